@@ -1,0 +1,42 @@
+#include "app/modStartup.h"
+
+#include "counter/FrmMain.h"
+#include "platform/ProgramFolder.h"
+#include "screenkit/modMsgBox.h"
+#include "shell/FrmInitMsg.h"
+#include "shell/Globals.h"
+#include "shell/modMain.h"
+#include "shell/modOptions.h"
+
+using namespace Qt::StringLiterals;
+
+QString SingleCopyLockPath()
+{
+    return ProgramPath(u"nuribit.lock"_s);
+}
+
+FrmMain *RunStartup(std::unique_ptr<QLockFile> &lock)
+{
+    // One copy per workstation. A lock left by a copy that died is taken over.
+    lock = std::make_unique<QLockFile>(SingleCopyLockPath());
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0) && lock->error() == QLockFile::LockFailedError) {
+        MsgInfo(u"이미 프로그램이 실행 중입니다."_s, QString());
+        lock.reset();
+        return nullptr;
+    }
+
+    if (!InitApp())
+        return nullptr;
+
+    if (GetAppSetting(u"NoMsg"_s, u"0"_s) == u"0"_s) {
+        FrmInitMsg notice;
+        notice.exec();
+    }
+
+    CheckUserInfo();
+
+    FrmMain *main = FrmMain::instance();
+    main->show();
+    return main;
+}

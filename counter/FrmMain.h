@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QMainWindow>
+
+class QAction;
+class QLabel;
+
+// The main window: one instance for the whole run. Closing it ends the
+// program (DestroyApp).
+class FrmMain : public QMainWindow
+{
+    Q_OBJECT
+public:
+    static FrmMain *instance();
+    ~FrmMain() override;
+
+    QLabel *pnlUserName() const { return m_pnlUserName; }
+    QAction *mnuAutoCallerId() const { return m_mnuAutoCallerId; }
+
+    // Reads the shop name again into the name panel.
+    void RefreshShopName();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    explicit FrmMain(QWidget *parent = nullptr);
+    void buildMenus();
+
+    QLabel *m_pnlUserName = nullptr;
+    QAction *m_mnuAutoCallerId = nullptr;
+    QList<QAction *> m_ringvuMenus;
+    bool m_destroyed = false;
+};
+
+// The shop-name line of printed lists: the caption of the main window's
+// shop-name panel.
+QString GetPrintShopName();

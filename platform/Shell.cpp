@@ -1,0 +1,42 @@
+#include "platform/Shell.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QProcess>
+#include <QUrl>
+
+namespace {
+
+Launcher s_launcher;
+
+bool launchForReal(const LaunchRequest &request)
+{
+    if (request.kind == LaunchRequest::Program)
+        return QProcess::startDetached(request.target, request.arguments);
+    QUrl url = QUrl::fromUserInput(request.target, QString(), QUrl::AssumeLocalFile);
+    if (QFileInfo::exists(request.target))
+        url = QUrl::fromLocalFile(QFileInfo(request.target).absoluteFilePath());
+    return QDesktopServices::openUrl(url);
+}
+
+bool launch(const LaunchRequest &request)
+{
+    return s_launcher ? s_launcher(request) : launchForReal(request);
+}
+
+}
+
+bool ShellOpen(const QString &target)
+{
+    return launch({LaunchRequest::Open, target, {}});
+}
+
+bool StartProgram(const QString &program, const QStringList &arguments)
+{
+    return launch({LaunchRequest::Program, program, arguments});
+}
+
+void SetLauncher(Launcher launcher)
+{
+    s_launcher = std::move(launcher);
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// Everything the program starts outside itself goes through here: a document
+// or web address opened with the desktop's handler, or a program started with
+// an argument list (never through a shell string). Tests replace the launcher
+// with a recorder.
+struct LaunchRequest {
+    enum Kind { Open, Program };
+    Kind kind = Open;
+    QString target;      // address or file to open, or program path
+    QStringList arguments;
+};
+
+using Launcher = std::function<bool(const LaunchRequest &)>;
+
+// Opens a file or web address ("Open" verb). True when the desktop took it.
+bool ShellOpen(const QString &target);
+
+// Starts a program detached with its arguments. True when it started.
+bool StartProgram(const QString &program, const QStringList &arguments = {});
+
+// Replaces the launcher; an empty function restores the real one.
+void SetLauncher(Launcher launcher);

@@ -1,0 +1,110 @@
+#include "records/DbTransaction.h"
+
+#include "records/modAdoDB.h"
+
+#include <QHash>
+#include <QSqlQuery>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct UnitState {
+    int depth = 0;
+    bool doomed = false;
+};
+
+QHash<QString, UnitState> &states()
+{
+    static QHash<QString, UnitState> s;
+    return s;
+}
+
+}
+
+DbTransaction::DbTransaction(const QSqlDatabase &cn)
+    : m_name(cn.connectionName())
+{
+    UnitState &state = states()[m_name];
+    if (state.depth > 0) {
+        ++state.depth;
+        m_begun = true;
+        return;
+    }
+    if (!cn.isValid() || !cn.isOpen()) {
+        m_error = {AdoError::kObjectMissing, u"Data Base MDB가 선언되지 않았습니다."_s};
+        m_done = true;
+        return;
+    }
+    QSqlQuery q(cn);
+    if (!q.exec(u"BEGIN IMMEDIATE"_s)) {
+        m_error = ErrFromSql(q.lastError());
+        m_done = true;
+        return;
+    }
+    state = UnitState{1, false};
+    m_begun = true;
+    m_outermost = true;
+}
+
+DbTransaction::~DbTransaction()
+{
+    if (!m_done)
+        rollback();
+}
+
+bool DbTransaction::commit()
+{
+    if (m_done)
+        return false;
+    m_done = true;
+    UnitState &state = states()[m_name];
+    if (!m_outermost) {
+        --state.depth;
+        return !state.doomed;
+    }
+    QSqlDatabase cn = QSqlDatabase::database(m_name, false);
+    QSqlQuery q(cn);
+    if (state.doomed) {
+        q.exec(u"ROLLBACK"_s);
+        states().remove(m_name);
+        return false;
+    }
+    if (!q.exec(u"COMMIT"_s)) {
+        m_error = ErrFromSql(q.lastError());
+        QSqlQuery(cn).exec(u"ROLLBACK"_s);
+        states().remove(m_name);
+        return false;
+    }
+    states().remove(m_name);
+    return true;
+}
+
+void DbTransaction::rollback()
+{
+    if (m_done && !m_begun)
+        return;
+    const bool wasDone = m_done;
+    m_done = true;
+    if (!m_begun)
+        return;
+    UnitState &state = states()[m_name];
+    if (!m_outermost) {
+        if (!wasDone) {
+            --state.depth;
+            state.doomed = true;
+        }
+        return;
+    }
+    if (wasDone)
+        return;
+    QSqlDatabase cn = QSqlDatabase::database(m_name, false);
+    QSqlQuery(cn).exec(u"ROLLBACK"_s);
+    states().remove(m_name);
+}
+
+bool DbTransaction::isActive(const QSqlDatabase &cn)
+{
+    const auto it = states().constFind(cn.connectionName());
+    return it != states().constEnd() && it->depth > 0;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "screenkit/modMsgBox.h"
+
+#include <QSqlDatabase>
+
+// One write unit: a record save or delete, a column edit, and every
+// running-total posting it causes land together or not at all.
+//
+// The outermost unit on a connection opens the transaction with BEGIN
+// IMMEDIATE (it takes the write lock at once, so a second workstation waits
+// for it instead of failing half-way). A unit opened while another is
+// active on the same connection joins it: its commit does nothing, and its
+// failure dooms the outer unit, which then rolls back.
+// A unit that is neither committed nor failed when it goes out of scope
+// counts as failed.
+class DbTransaction
+{
+public:
+    explicit DbTransaction(const QSqlDatabase &cn);
+    ~DbTransaction();
+    DbTransaction(const DbTransaction &) = delete;
+    DbTransaction &operator=(const DbTransaction &) = delete;
+
+    // False when the transaction could not be begun (see error()).
+    bool begun() const { return m_begun; }
+    bool isOutermost() const { return m_outermost; }
+
+    // Commits (outermost) or hands over to the outer unit. False when the
+    // whole unit was rolled back instead: because an inner unit failed or
+    // because the commit itself failed.
+    bool commit();
+    void rollback();
+
+    ErrInfo error() const { return m_error; }
+
+    // True while a unit is open on the connection.
+    static bool isActive(const QSqlDatabase &cn);
+
+private:
+    QString m_name;
+    bool m_begun = false;
+    bool m_outermost = false;
+    bool m_done = false;
+    ErrInfo m_error;
+};

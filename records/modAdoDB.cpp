@@ -1,0 +1,303 @@
+#include "records/modAdoDB.h"
+
+#include "platform/InstallSettings.h"
+#include "platform/PasswordRecord.h"
+#include "platform/Shell.h"
+
+#include <QFileInfo>
+#include <QSqlRecord>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kSqliteError = 1;
+constexpr int kSqliteBusy = 5;
+constexpr int kSqliteLocked = 6;
+constexpr int kSqliteConstraint = 19;
+constexpr int kConstraintForeignKey = 787;
+constexpr int kConstraintUnique = 2067;
+constexpr int kConstraintPrimaryKey = 1555;
+
+bool isSyntaxError(const QSqlError &error)
+{
+    if ((NativeCode(error) & 0xFF) != kSqliteError)
+        return false;
+    const QString text = error.databaseText();
+    return text.contains(u"syntax error"_s) || text.contains(u"incomplete input"_s)
+           || text.contains(u"unrecognized token"_s);
+}
+
+void showConnectionFailure(const ErrInfo &err)
+{
+    MsgWarn(u"DB 연결 실패\r\n"_s + QString::number(err.number) + u" : "_s + err.description,
+            u"오류"_s);
+    const int answer = MsgYesNo(
+        u"MDAC(Microsoft Data Access Components)가 설치 되어 있지 않습니다. \r\n"_s
+        u"당사 홈페이지 기타 자료실 10번[데이타전송/임대회원용 설치파일]에서 다운로드하여 설치하세요.\r\n"_s
+        u"지금 다운로드 하시겠습니까?"_s,
+        u"MDAC누락"_s, true);
+    if (answer == vbYes) {
+        const QString page = InstallSettings::dataAccessDownloadPage();
+        if (!page.isEmpty())
+            ShellOpen(page);
+    }
+}
+
+// The password record kept in the database stands in for a file password:
+// a database that carries one opens only with the matching password.
+bool checkPassword(const QSqlDatabase &cn, const QString &password, ErrInfo &err)
+{
+    QSqlQuery probe(cn);
+    probe.prepare(u"SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?"_s);
+    probe.addBindValue(u"접속암호"_s);
+    if (!probe.exec() || !probe.next()) {
+        err = ErrFromSql(probe.lastError());
+        return false;
+    }
+    if (probe.value(0).toInt() == 0)
+        return true;
+    QSqlQuery record(cn);
+    if (!record.exec(u"SELECT 암호기록 FROM 접속암호"_s)) {
+        err = ErrFromSql(record.lastError());
+        return false;
+    }
+    if (!record.next())
+        return true;
+    const QString stored = record.value(0).toString();
+    if (stored.isEmpty() || PasswordRecord::verify(password, stored))
+        return true;
+    err = {AdoError::kNotValidPassword, u"올바른 암호가 아닙니다."_s};
+    return false;
+}
+
+}
+
+// ---- AdoRecordset ---------------------------------------------------------
+
+AdoRecordset::AdoRecordset(const QSqlDatabase &cn)
+    : m_query(cn)
+{
+}
+
+bool AdoRecordset::open(const QString &sql, const QVariantList &params, int cursorType)
+{
+    m_query.setForwardOnly(cursorType == adOpenForwardOnly);
+    if (!m_query.prepare(sql))
+        return false;
+    for (const QVariant &v : params)
+        m_query.addBindValue(v);
+    if (!m_query.exec())
+        return false;
+    m_open = true;
+    m_eof = !m_query.next();
+    return true;
+}
+
+void AdoRecordset::moveNext()
+{
+    if (m_open && !m_eof)
+        m_eof = !m_query.next();
+}
+
+void AdoRecordset::close()
+{
+    m_query.finish();
+    m_open = false;
+    m_eof = true;
+}
+
+int AdoRecordset::fieldCount() const
+{
+    return m_query.record().count();
+}
+
+QVariant AdoRecordset::value(int index) const
+{
+    return eof() ? QVariant() : m_query.value(index);
+}
+
+QVariant AdoRecordset::value(const QString &name) const
+{
+    return eof() ? QVariant() : m_query.value(name);
+}
+
+// ---- routines -------------------------------------------------------------
+
+QSqlDatabase NewConnection(const QString &name)
+{
+    if (QSqlDatabase::contains(name)) {
+        {
+            QSqlDatabase old = QSqlDatabase::database(name, false);
+            old.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+    return QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
+}
+
+bool OpenAdoConnection(QSqlDatabase &cn, const QString &path, const QString &password)
+{
+    ErrInfo err;
+    if (!cn.isValid()) {
+        err = {AdoError::kObjectMissing, u"개체 변수가 설정되지 않았습니다."_s};
+    } else if (!QFileInfo(path).isFile()) {
+        // SQLite would make a new, empty file; the program never creates the database.
+        err = {AdoError::kFileMissing, u"'"_s + path + u"' 파일을 찾을 수 없습니다."_s};
+    } else {
+        cn.close();
+        // Open read-write without creating, through a URI so that no character
+        // of the path is read as an option.
+        QUrl uri = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+        uri.setQuery(u"mode=rw"_s);
+        cn.setDatabaseName(uri.toString(QUrl::FullyEncoded));
+        cn.setConnectOptions(u"QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT="_s + QString::number(kBusyTimeoutMs));
+        if (!cn.open()) {
+            err = ErrFromSql(cn.lastError());
+        } else {
+            QSqlQuery setup(cn);
+            if (!setup.exec(u"PRAGMA foreign_keys = ON"_s)) {
+                err = ErrFromSql(setup.lastError());
+            } else if (checkPassword(cn, password, err)) {
+                return true;
+            }
+            cn.close();
+        }
+    }
+    if (err.number == 0)
+        err.number = -1;
+    showConnectionFailure(err);
+    return false;
+}
+
+bool OpenAdoRecordset(const QSqlDatabase &cn, RecordsetPtr &rs, const QString &sql,
+                      const QVariantList &params, int cursorType, int lockType, int options)
+{
+    Q_UNUSED(lockType);
+    Q_UNUSED(options);
+    CloseAdoObject(rs);
+    rs = std::make_unique<AdoRecordset>(cn);
+
+    if (cn.isValid() && cn.isOpen() && rs->open(sql, params, cursorType))
+        return true;
+    ShowQueryError(cn, rs->lastError(), sql);
+    return false;
+}
+
+void ShowQueryError(const QSqlDatabase &cn, const QSqlError &error, const QString &sql)
+{
+    QString first;
+    QString title;
+    const int code = NativeCode(error) & 0xFF;
+    if (!cn.isValid() || !cn.isOpen()) {
+        first = u"Data Base MDB가 선언되지 않았습니다."_s;
+        title = u"MDB 오류"_s;
+    } else if (isSyntaxError(error)) {
+        first = u"Jet Data Base Engine의 식을 확인하세요."_s;
+        title = u"Query"_s;
+    } else if (code == kSqliteBusy || code == kSqliteLocked) {
+        first = ErrFromSql(error).description;
+        title = u"MDB 오류"_s;
+    } else {
+        first = ErrFromSql(error).description;
+        title = u"ERROR"_s;
+    }
+    MsgInfo(first + u'\r' + sql, title);
+}
+
+void CloseAdoObject(RecordsetPtr &rs)
+{
+    if (!rs)
+        return;
+    if (rs->isOpen())
+        rs->close();
+    rs.reset();
+}
+
+void CloseAdoObject(QSqlDatabase &cn)
+{
+    if (!cn.isValid())
+        return;
+    const QString name = cn.connectionName();
+    cn.close();
+    cn = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name);
+}
+
+int RecCount(const QSqlDatabase &cn, const QString &table, const QString &condition,
+             const QVariantList &params)
+{
+    RecordsetPtr rs;
+    if (!OpenAdoRecordset(cn, rs, u"SELECT COUNT(*) FROM "_s + table + condition, params))
+        return 0;
+    bool ok = false;
+    const int count = rs->value(0).toInt(&ok);
+    CloseAdoObject(rs);
+    if (!ok) {
+        ShowUnexpectedError({13, u"형식이 일치하지 않습니다."_s}, u"RecCount"_s, u"MduAdoDB"_s);
+        return 0;
+    }
+    return count;
+}
+
+QString NullToStr(const QVariant &value)
+{
+    if (value.isNull())
+        return QString();
+    return value.toString();
+}
+
+bool ExecSql(const QSqlDatabase &cn, const QString &sql, const QVariantList &params,
+             ErrInfo *err, QSqlQuery *result)
+{
+    if (!cn.isValid() || !cn.isOpen()) {
+        if (err)
+            *err = {AdoError::kObjectMissing, u"Data Base MDB가 선언되지 않았습니다."_s};
+        return false;
+    }
+    QSqlQuery local(cn);
+    QSqlQuery &q = result ? *result : local;
+    if (result)
+        q = QSqlQuery(cn);
+    bool ok = q.prepare(sql);
+    if (ok) {
+        for (const QVariant &v : params)
+            q.addBindValue(v);
+        ok = q.exec();
+    }
+    if (!ok && err)
+        *err = ErrFromSql(q.lastError());
+    return ok;
+}
+
+int NativeCode(const QSqlError &error)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    return ok ? code : -1;
+}
+
+ErrInfo ErrFromSql(const QSqlError &error)
+{
+    QString text = error.databaseText();
+    if (text.isEmpty())
+        text = error.driverText();
+    if (text.isEmpty())
+        text = error.text();
+    return {NativeCode(error), text};
+}
+
+bool IsForeignKeyError(const QSqlError &error)
+{
+    const int code = NativeCode(error);
+    return code == kConstraintForeignKey
+           || (code == kSqliteConstraint && error.databaseText().contains(u"FOREIGN KEY"_s));
+}
+
+bool IsUniqueError(const QSqlError &error)
+{
+    const int code = NativeCode(error);
+    return code == kConstraintUnique || code == kConstraintPrimaryKey
+           || (code == kSqliteConstraint && error.databaseText().contains(u"UNIQUE"_s));
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+// Connections and recordsets: every read of the program goes through these
+// routines, which report their own failures to the user and return a
+// failure value, so callers only test the result.
+//
+// A "connection object" is a QSqlDatabase handle: an invalid handle is a
+// connection that was never created. Values always go into SQL as bound
+// parameters (positional '?'); table and column names come only from the
+// program's own constants.
+
+#include "screenkit/modMsgBox.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+#include <memory>
+
+// Recordset arguments, as the callers give them.
+enum AdoCursor { adOpenForwardOnly = 0, adOpenStatic = 3 };
+enum AdoLock { adLockReadOnly = 1, adLockOptimistic = 3 };
+enum AdoOptions { adCmdText = 1 };
+
+// Error numbers the program reports when a connection or query fails.
+namespace AdoError {
+inline constexpr long kObjectMissing = 91;        // no connection object
+inline constexpr long kSyntax = 3011;             // statement does not parse
+inline constexpr long kLocked = 3261;             // locked by another user
+inline constexpr long kNotValidPassword = 3031;   // password check failed
+inline constexpr long kFileMissing = 3024;        // database file not found
+}
+
+// A read-only result positioned on its first row after opening (eof() when
+// there is none).
+class AdoRecordset
+{
+public:
+    explicit AdoRecordset(const QSqlDatabase &cn);
+
+    bool open(const QString &sql, const QVariantList &params, int cursorType);
+    bool isOpen() const { return m_open; }
+    bool eof() const { return !m_open || m_eof; }
+    void moveNext();
+    void close();
+
+    int fieldCount() const;
+    QVariant value(int index) const;
+    QVariant value(const QString &name) const;
+    QSqlError lastError() const { return m_query.lastError(); }
+
+private:
+    QSqlQuery m_query;
+    bool m_open = false;
+    bool m_eof = true;
+};
+
+using RecordsetPtr = std::unique_ptr<AdoRecordset>;
+
+// Makes a new, not yet open connection object with its own name (an earlier
+// one of that name is closed and removed first).
+QSqlDatabase NewConnection(const QString &name);
+
+bool OpenAdoConnection(QSqlDatabase &cn, const QString &path, const QString &password);
+bool OpenAdoRecordset(const QSqlDatabase &cn, RecordsetPtr &rs, const QString &sql,
+                      const QVariantList &params = {}, int cursorType = adOpenForwardOnly,
+                      int lockType = adLockReadOnly, int options = adCmdText);
+void CloseAdoObject(RecordsetPtr &rs);
+void CloseAdoObject(QSqlDatabase &cn);
+int RecCount(const QSqlDatabase &cn, const QString &table, const QString &condition,
+             const QVariantList &params = {});
+QString NullToStr(const QVariant &value);
+
+// Runs one statement with its values; reports nothing (the caller knows what
+// the statement was for and reports with its own text). err gets the engine's
+// number and description on failure.
+bool ExecSql(const QSqlDatabase &cn, const QString &sql, const QVariantList &params = {},
+             ErrInfo *err = nullptr, QSqlQuery *result = nullptr);
+
+// The engine's error as number and text (the number is the native SQLite code).
+ErrInfo ErrFromSql(const QSqlError &error);
+int NativeCode(const QSqlError &error);
+bool IsForeignKeyError(const QSqlError &error);
+bool IsUniqueError(const QSqlError &error);
+
+// Connection tuning shared by every connection that is opened.
+inline constexpr int kBusyTimeoutMs = 30000;
+
+// Shows the box that a query which cannot be opened gets: a first part by
+// the kind of error, a carriage return, and the SQL text.
+void ShowQueryError(const QSqlDatabase &cn, const QSqlError &error, const QString &sql);

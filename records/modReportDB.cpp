@@ -1,0 +1,148 @@
+#include "records/modReportDB.h"
+
+#include "platform/ProgramFolder.h"
+#include "records/modAdoDB.h"
+#include "shell/Globals.h"
+
+#include <QFile>
+#include <QSqlQuery>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kModule = u"MduReportDB"_s;
+const QString kReportConnection = u"report"_s;
+
+ErrInfo errOf(const QSqlQuery &q)
+{
+    return ErrFromSql(q.lastError());
+}
+
+}
+
+QString ReportTemplatePath()
+{
+    return ProgramPath(u"DBS/dbReport_SRC.db"_s);
+}
+
+QString ReportCopyPath()
+{
+    return ProgramPath(u"DBS/dbReport.db"_s);
+}
+
+bool ClearTable(const QString &table)
+{
+    QSqlQuery q(g_cnReport);
+    if (!g_cnReport.isValid() || !g_cnReport.isOpen()) {
+        ShowUnexpectedError({AdoError::kObjectMissing, u"Data Base MDB가 선언되지 않았습니다."_s},
+                            u"ClearTable"_s, kModule);
+        return false;
+    }
+    if (!q.exec(u"BEGIN IMMEDIATE"_s)) {
+        ShowUnexpectedError(errOf(q), u"ClearTable"_s, kModule);
+        return false;
+    }
+    if (!q.exec(u"DELETE FROM "_s + table)) {
+        const ErrInfo err = errOf(q);
+        QSqlQuery(g_cnReport).exec(u"ROLLBACK"_s);
+        ShowUnexpectedError(err, u"ClearTable"_s, kModule);
+        return false;
+    }
+    if (!q.exec(u"COMMIT"_s)) {
+        const ErrInfo err = errOf(q);
+        QSqlQuery(g_cnReport).exec(u"ROLLBACK"_s);
+        ShowUnexpectedError(err, u"ClearTable"_s, kModule);
+        return false;
+    }
+    return true;
+}
+
+bool RPTUpdate(const QString &sql, const QString &table, const QString &column, int valueIndex,
+               const QString &keyColumn, int keyIndex, const QString &secondColumn,
+               int secondValueIndex, const QVariantList &params)
+{
+    RecordsetPtr rs;
+    if (!OpenAdoRecordset(g_cnMain, rs, sql, params))
+        return false;
+
+    const bool hasSecond = !secondColumn.isEmpty();
+    QString update = u"UPDATE "_s + table + u" SET "_s + column + u" = "_s + column + u" + ?"_s;
+    if (hasSecond)
+        update += u", "_s + secondColumn + u" = "_s + secondColumn + u" + ?"_s;
+    update += u" WHERE "_s + keyColumn + u" = ?"_s;
+
+    auto fail = [&](const ErrInfo &err, bool rollback) {
+        CloseAdoObject(rs);
+        if (rollback)
+            QSqlQuery(g_cnReport).exec(u"ROLLBACK"_s);
+        ShowUnexpectedError(err, u"RPTUpdate"_s, kModule);
+        return false;
+    };
+
+    if (!g_cnReport.isValid() || !g_cnReport.isOpen())
+        return fail({AdoError::kObjectMissing, u"Data Base MDB가 선언되지 않았습니다."_s}, false);
+    QSqlQuery begin(g_cnReport);
+    if (!begin.exec(u"BEGIN IMMEDIATE"_s))
+        return fail(errOf(begin), false);
+
+    QSqlQuery q(g_cnReport);
+    if (!q.prepare(update))
+        return fail(errOf(q), true);
+    // An empty sum comes back as Null: it adds nothing.
+    auto valueOf = [](const QVariant &v) { return v.isNull() ? QVariant(0) : v; };
+    for (; !rs->eof(); rs->moveNext()) {
+        const QVariant key = rs->value(keyIndex);
+        if (key.isNull())
+            continue;
+        q.addBindValue(valueOf(rs->value(valueIndex)));
+        if (hasSecond)
+            q.addBindValue(valueOf(rs->value(secondValueIndex)));
+        q.addBindValue(key);
+        if (!q.exec())
+            return fail(errOf(q), true);
+    }
+    QSqlQuery commit(g_cnReport);
+    if (!commit.exec(u"COMMIT"_s))
+        return fail(errOf(commit), true);
+    CloseAdoObject(rs);
+    return true;
+}
+
+bool CreateRPTFile()
+{
+    const QString source = ReportTemplatePath();
+    if (!QFile::exists(source)) {
+        MsgWarn(u"원본 레포트DB파일이 없어졌거나 옮겨졌습니다.\r\n원본 레포트DB파일을 확인하세요.\r\n"_s + source,
+                u"파일 오류"_s);
+        return false;
+    }
+    const QString copy = ReportCopyPath();
+    // The template is never opened, so a file copy is a faithful one.
+    if (QFile::exists(copy) && !QFile::remove(copy))
+        ShowUnexpectedError({75, u"경로/파일 액세스 오류입니다."_s}, u"CreateRPTFile"_s, kModule);
+    else if (!QFile::copy(source, copy))
+        ShowUnexpectedError({75, u"경로/파일 액세스 오류입니다."_s}, u"CreateRPTFile"_s, kModule);
+    else
+        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+    g_sReportDBFile = copy;
+    if (!QFile::exists(copy)) {
+        MsgWarn(u"레포트DB파일이 없어졌거나 옮겨졌습니다.\r\n레포트DB파일을 확인하세요.\r\n"_s + copy,
+                u"파일 오류"_s);
+        return false;
+    }
+    g_cnReport = NewConnection(kReportConnection);
+    if (!OpenAdoConnection(g_cnReport, copy, QString()))
+        return false;
+    // The work tables never outlive the run: no need to wait for the disk.
+    QSqlQuery tune(g_cnReport);
+    tune.exec(u"PRAGMA synchronous = OFF"_s);
+    return true;
+}
+
+void CloseRPTFile()
+{
+    CloseAdoObject(g_cnReport);
+    if (!g_sReportDBFile.isEmpty() && QFile::exists(g_sReportDBFile))
+        QFile::remove(g_sReportDBFile);
+}

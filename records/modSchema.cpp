@@ -1,0 +1,378 @@
+#include "records/modSchema.h"
+
+#include "platform/PasswordRecord.h"
+
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Opens (and creates) a file for building; a private connection name so that
+// nothing else of the program sees it.
+class BuildConnection
+{
+public:
+    explicit BuildConnection(const QString &file)
+        : m_name(u"build-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces))
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, m_name);
+        db.setDatabaseName(file);
+        m_ok = db.open();
+        if (m_ok)
+            QSqlQuery(db).exec(u"PRAGMA foreign_keys = ON"_s);
+        else
+            m_error = db.lastError().text();
+    }
+    ~BuildConnection()
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_name, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    bool ok() const { return m_ok; }
+    QString error() const { return m_error; }
+    QSqlDatabase db() const { return QSqlDatabase::database(m_name, false); }
+
+private:
+    QString m_name;
+    bool m_ok = false;
+    QString m_error;
+};
+
+bool createFile(const QString &file, const QStringList &statements, QString *error)
+{
+    if (QFile::exists(file)) {
+        if (error)
+            *error = u"이미 있는 파일입니다: "_s + file;
+        return false;
+    }
+    bool ok = false;
+    {
+        BuildConnection build(file);
+        if (!build.ok()) {
+            if (error)
+                *error = build.error();
+        } else {
+            ok = Schema::runStatements(build.db(), statements, error);
+        }
+    }
+    if (!ok) {
+        QFile::remove(file);
+        return false;
+    }
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    return true;
+}
+
+}
+
+namespace Schema {
+
+QStringList mainDatabaseStatements()
+{
+    return {
+        // Code tables.
+        uR"(CREATE TABLE 매출구분 (
+            구분코드 INTEGER NOT NULL,
+            구분명 TEXT(20) NOT NULL DEFAULT '',
+            구분색 INTEGER NOT NULL DEFAULT 0,
+            CONSTRAINT PrimaryKey_saletype PRIMARY KEY (구분코드)))"_s,
+        uR"(CREATE TABLE 고객등급 (
+            등급코드 INTEGER NOT NULL,
+            등급명 TEXT(20) NOT NULL DEFAULT '',
+            CONSTRAINT PrimaryKey_clientlevel PRIMARY KEY (등급코드)))"_s,
+
+        // Master records.
+        uR"(CREATE TABLE 고객 (
+            고객코드 INTEGER PRIMARY KEY AUTOINCREMENT,
+            고객구분 INTEGER NOT NULL DEFAULT 0,
+            고객명 TEXT(50) DEFAULT '',
+            고객약명 TEXT(30) DEFAULT '',
+            초기미수금 NUMERIC NOT NULL DEFAULT 0,
+            현재미수금 NUMERIC NOT NULL DEFAULT 0,
+            초기포인트 INTEGER NOT NULL DEFAULT 0,
+            현재포인트 INTEGER NOT NULL DEFAULT 0,
+            전화번호1 TEXT(20) DEFAULT '',
+            전화번호2 TEXT(20) DEFAULT '',
+            전화번호3 TEXT(20) DEFAULT '',
+            전화번호4 TEXT(20) DEFAULT '',
+            전화번호5 TEXT(20) DEFAULT '',
+            전화번호6 TEXT(20) DEFAULT '',
+            우편번호 TEXT(10) DEFAULT '',
+            주소일반 TEXT(100) DEFAULT '',
+            주소상세 TEXT(100) DEFAULT '',
+            생일 TEXT(10) DEFAULT '',
+            기념일 TEXT(10) DEFAULT '',
+            음력여부 INTEGER NOT NULL DEFAULT 0,
+            대표자명 TEXT(30) DEFAULT '',
+            사업자번호 TEXT(20) DEFAULT '',
+            업태 TEXT(50) DEFAULT '',
+            종목 TEXT(50) DEFAULT '',
+            메모 TEXT(255) DEFAULT '',
+            등급 INTEGER NOT NULL DEFAULT 0,
+            바코드 TEXT(20) DEFAULT '',
+            고객등록일자 TEXT(10) DEFAULT '',
+            등록자리 TEXT(1) DEFAULT '0',
+            최종수정일 TEXT,
+            CONSTRAINT clevel_client FOREIGN KEY (등급) REFERENCES 고객등급 (등급코드)))"_s,
+        uR"(CREATE TABLE 상품 (
+            상품코드 INTEGER NOT NULL PRIMARY KEY,
+            상품명 TEXT(50) DEFAULT '',
+            판매단가 REAL NOT NULL DEFAULT 0,
+            매입단가 REAL NOT NULL DEFAULT 0,
+            단위 TEXT(20) DEFAULT '',
+            포인트 INTEGER NOT NULL DEFAULT 0,
+            초기재고 REAL NOT NULL DEFAULT 0,
+            현재재고 REAL NOT NULL DEFAULT 0,
+            비재고여부 INTEGER NOT NULL DEFAULT 0,
+            바코드 TEXT(20) DEFAULT '',
+            메모 TEXT(255) DEFAULT '',
+            상품등록일자 TEXT(10) DEFAULT '',
+            등록자리 TEXT(1) DEFAULT '0',
+            최종수정일 TEXT))"_s,
+        uR"(CREATE TABLE 직원 (
+            직원코드 INTEGER NOT NULL PRIMARY KEY,
+            직원명 TEXT(50) DEFAULT '',
+            직원구분 INTEGER NOT NULL DEFAULT 0,
+            입사일자 TEXT(10) DEFAULT '',
+            퇴사일자 TEXT(10) DEFAULT '',
+            메모 TEXT(255) DEFAULT '',
+            전화번호1 TEXT(20) DEFAULT '',
+            전화번호2 TEXT(20) DEFAULT '',
+            우편번호 TEXT(10) DEFAULT '',
+            주소일반 TEXT(100) DEFAULT '',
+            주소상세 TEXT(100) DEFAULT '',
+            생일 TEXT(10) DEFAULT '',
+            기념일 TEXT(10) DEFAULT '',
+            직원등록일자 TEXT(10) DEFAULT '',
+            최종수정일 TEXT))"_s,
+        uR"(CREATE TABLE 신용카드 (
+            카드코드 INTEGER NOT NULL PRIMARY KEY,
+            카드이름 TEXT(50) DEFAULT '',
+            수수료율 REAL NOT NULL DEFAULT 0,
+            메모 TEXT(255) DEFAULT '',
+            자료등록일자 TEXT(10) DEFAULT '',
+            최종수정일 TEXT))"_s,
+
+        // Transactions.
+        uR"(CREATE TABLE 매출 (
+            매출코드 INTEGER PRIMARY KEY AUTOINCREMENT,
+            매출일자 TEXT(10) DEFAULT '',
+            접수시간 TEXT(5) DEFAULT '',
+            고객코드 INTEGER NOT NULL REFERENCES 고객 (고객코드),
+            상품코드 INTEGER NOT NULL DEFAULT 0 REFERENCES 상품 (상품코드),
+            수량 REAL NOT NULL DEFAULT 0,
+            단가 REAL NOT NULL DEFAULT 0,
+            할인금액 NUMERIC NOT NULL DEFAULT 0,
+            합계금액 NUMERIC NOT NULL DEFAULT 0,
+            판매구분 INTEGER NOT NULL DEFAULT 0,
+            담당자 INTEGER NOT NULL DEFAULT 0 REFERENCES 직원 (직원코드),
+            판매완료 INTEGER NOT NULL DEFAULT 0,
+            포인트 INTEGER NOT NULL DEFAULT 0,
+            메모 TEXT DEFAULT '',
+            매출등록일자 TEXT(10) DEFAULT '',
+            등록자리 TEXT(1) DEFAULT '0',
+            최종수정일 TEXT,
+            CONSTRAINT saletype_sale FOREIGN KEY (판매구분) REFERENCES 매출구분 (구분코드)))"_s,
+        uR"(CREATE TABLE 수금 (
+            수금코드 INTEGER PRIMARY KEY AUTOINCREMENT,
+            수금일자 TEXT(10) DEFAULT '',
+            고객코드 INTEGER NOT NULL REFERENCES 고객 (고객코드),
+            수금구분 INTEGER NOT NULL DEFAULT 0,
+            수금액 NUMERIC NOT NULL DEFAULT 0,
+            할인금액 NUMERIC NOT NULL DEFAULT 0,
+            수수료 NUMERIC NOT NULL DEFAULT 0,
+            카드코드 INTEGER NOT NULL DEFAULT 0 REFERENCES 신용카드 (카드코드),
+            매출코드 INTEGER NOT NULL DEFAULT 0,
+            사용포인트 INTEGER NOT NULL DEFAULT 0,
+            메모 TEXT(255) DEFAULT '',
+            수금등록일자 TEXT(10) DEFAULT '',
+            등록자리 TEXT(1) DEFAULT '0',
+            최종수정일 TEXT))"_s,
+        uR"(CREATE TABLE 지불 (
+            지불코드 INTEGER PRIMARY KEY AUTOINCREMENT,
+            지불일자 TEXT(10) DEFAULT '',
+            고객코드 INTEGER NOT NULL REFERENCES 고객 (고객코드),
+            지불구분 INTEGER NOT NULL DEFAULT 0,
+            지불액 NUMERIC NOT NULL DEFAULT 0,
+            할인금액 NUMERIC NOT NULL DEFAULT 0,
+            카드코드 INTEGER NOT NULL DEFAULT 0 REFERENCES 신용카드 (카드코드),
+            메모 TEXT(255) DEFAULT '',
+            자료등록일자 TEXT(10) DEFAULT '',
+            등록자리 TEXT(1) DEFAULT '0',
+            최종수정일 TEXT))"_s,
+        uR"(CREATE TABLE 매입 (
+            매입코드 INTEGER PRIMARY KEY AUTOINCREMENT,
+            매입일자 TEXT(10) DEFAULT '',
+            고객코드 INTEGER NOT NULL REFERENCES 고객 (고객코드),
+            상품코드 INTEGER NOT NULL DEFAULT 0 REFERENCES 상품 (상품코드),
+            수량 REAL NOT NULL DEFAULT 0,
+            단가 REAL NOT NULL DEFAULT 0,
+            할인금액 NUMERIC NOT NULL DEFAULT 0,
+            합계금액 NUMERIC NOT NULL DEFAULT 0,
+            메모 TEXT DEFAULT '',
+            자료등록일자 TEXT(10) DEFAULT '',
+            등록자리 TEXT(1) DEFAULT '0',
+            최종수정일 TEXT))"_s,
+        uR"(CREATE TABLE 예약 (
+            예약코드 INTEGER PRIMARY KEY AUTOINCREMENT,
+            예약일자 TEXT(10) DEFAULT '',
+            예약시간 TEXT(5) DEFAULT '',
+            고객코드 INTEGER NOT NULL REFERENCES 고객 (고객코드),
+            상품코드 INTEGER NOT NULL DEFAULT 0 REFERENCES 상품 (상품코드),
+            수량 REAL NOT NULL DEFAULT 0,
+            단가 REAL NOT NULL DEFAULT 0,
+            합계금액 NUMERIC NOT NULL DEFAULT 0,
+            판매구분 INTEGER NOT NULL DEFAULT 0,
+            메모 TEXT DEFAULT '',
+            자료등록일자 TEXT(10) DEFAULT '',
+            등록자리 TEXT(1) DEFAULT '0',
+            최종수정일 TEXT,
+            CONSTRAINT saletype_resv FOREIGN KEY (판매구분) REFERENCES 매출구분 (구분코드)))"_s,
+
+        // Settings, rights and the shop.
+        u"CREATE TABLE 환경설정 (구분 TEXT, 설정값 TEXT)"_s,
+        u"CREATE TABLE 보안설정 (폼이름 TEXT, 폼설명 TEXT DEFAULT '', 사용권한 INTEGER NOT NULL DEFAULT 0, 메모 TEXT DEFAULT '')"_s,
+        uR"(CREATE TABLE 사용자정보 (
+            상호명 TEXT(50) DEFAULT '',
+            대표자명 TEXT(30) DEFAULT '',
+            사업자번호 TEXT(20) DEFAULT '',
+            우편번호 TEXT(10) DEFAULT '',
+            주소일반 TEXT(100) DEFAULT '',
+            주소상세 TEXT(100) DEFAULT '',
+            전화번호 TEXT(20) DEFAULT '',
+            팩스번호 TEXT(20) DEFAULT '',
+            업태 TEXT(50) DEFAULT '',
+            종목 TEXT(50) DEFAULT '',
+            자료등록일자 TEXT(10) DEFAULT '',
+            최종수정일 TEXT))"_s,
+
+        // Indexes: unique names and keys, then the date, party and product
+        // columns so that a day, a party or a product is found without a
+        // scan, and the referring columns so that a refused delete is quick.
+        u"CREATE UNIQUE INDEX 상품_상품명 ON 상품 (상품명)"_s,
+        u"CREATE UNIQUE INDEX 환경설정_구분 ON 환경설정 (구분)"_s,
+        u"CREATE UNIQUE INDEX 보안설정_폼이름 ON 보안설정 (폼이름 COLLATE NOCASE)"_s,
+        u"CREATE INDEX 고객_고객명 ON 고객 (고객명)"_s,
+        u"CREATE INDEX 고객_등급 ON 고객 (등급)"_s,
+        u"CREATE INDEX 매출_매출일자 ON 매출 (매출일자)"_s,
+        u"CREATE INDEX 매출_고객코드 ON 매출 (고객코드, 매출일자)"_s,
+        u"CREATE INDEX 매출_상품코드 ON 매출 (상품코드, 매출일자)"_s,
+        u"CREATE INDEX 매출_담당자 ON 매출 (담당자)"_s,
+        u"CREATE INDEX 매출_판매구분 ON 매출 (판매구분)"_s,
+        u"CREATE INDEX 매출_최종수정일 ON 매출 (최종수정일)"_s,
+        u"CREATE INDEX 수금_수금일자 ON 수금 (수금일자)"_s,
+        u"CREATE INDEX 수금_고객코드 ON 수금 (고객코드, 수금일자)"_s,
+        u"CREATE INDEX 수금_매출코드 ON 수금 (매출코드)"_s,
+        u"CREATE INDEX 수금_카드코드 ON 수금 (카드코드)"_s,
+        u"CREATE INDEX 지불_지불일자 ON 지불 (지불일자)"_s,
+        u"CREATE INDEX 지불_고객코드 ON 지불 (고객코드, 지불일자)"_s,
+        u"CREATE INDEX 지불_카드코드 ON 지불 (카드코드)"_s,
+        u"CREATE INDEX 매입_매입일자 ON 매입 (매입일자)"_s,
+        u"CREATE INDEX 매입_고객코드 ON 매입 (고객코드, 매입일자)"_s,
+        u"CREATE INDEX 매입_상품코드 ON 매입 (상품코드, 매입일자)"_s,
+        u"CREATE INDEX 예약_예약일자 ON 예약 (예약일자, 예약시간)"_s,
+        u"CREATE INDEX 예약_고객코드 ON 예약 (고객코드)"_s,
+        u"CREATE INDEX 예약_상품코드 ON 예약 (상품코드)"_s,
+        u"CREATE INDEX 예약_판매구분 ON 예약 (판매구분)"_s,
+
+        // Built-in rows: code 0 stands for "none" in a transaction.
+        u"INSERT INTO 매출구분 (구분코드, 구분명, 구분색) VALUES (0, '매장', 0)"_s,
+        u"INSERT INTO 매출구분 (구분코드, 구분명, 구분색) VALUES (1, '출장', 16711680)"_s,
+        u"INSERT INTO 고객등급 (등급코드, 등급명) VALUES (0, '일반')"_s,
+        u"INSERT INTO 고객등급 (등급코드, 등급명) VALUES (1, '우수')"_s,
+        u"INSERT INTO 상품 (상품코드, 상품명, 비재고여부) VALUES (0, '', 1)"_s,
+        u"INSERT INTO 직원 (직원코드, 직원명, 직원구분) VALUES (0, '', 1)"_s,
+        u"INSERT INTO 신용카드 (카드코드, 카드이름) VALUES (0, '')"_s,
+        u"INSERT INTO 환경설정 (구분, 설정값) VALUES ('DBVer', '2')"_s,
+    };
+}
+
+QStringList reportTemplateStatements()
+{
+    return {
+        uR"(CREATE TABLE 고객별미수금 (
+            고객코드 INTEGER NOT NULL,
+            고객명 TEXT DEFAULT '',
+            이월 NUMERIC NOT NULL DEFAULT 0,
+            판매금액 NUMERIC NOT NULL DEFAULT 0,
+            입금액 NUMERIC NOT NULL DEFAULT 0,
+            미수금액 NUMERIC NOT NULL DEFAULT 0))"_s,
+        u"CREATE INDEX 고객별미수금_고객코드 ON 고객별미수금 (고객코드)"_s,
+    };
+}
+
+bool runStatements(const QSqlDatabase &cn, const QStringList &statements, QString *error)
+{
+    QSqlQuery q(cn);
+    if (!q.exec(u"BEGIN IMMEDIATE"_s)) {
+        if (error)
+            *error = q.lastError().text();
+        return false;
+    }
+    for (const QString &sql : statements) {
+        if (!q.exec(sql)) {
+            if (error)
+                *error = q.lastError().text() + u"\n"_s + sql;
+            QSqlQuery(cn).exec(u"ROLLBACK"_s);
+            return false;
+        }
+    }
+    if (!q.exec(u"COMMIT"_s)) {
+        if (error)
+            *error = q.lastError().text();
+        QSqlQuery(cn).exec(u"ROLLBACK"_s);
+        return false;
+    }
+    return true;
+}
+
+bool createMainDatabase(const QString &file, const QString &password, QString *error)
+{
+    QStringList statements = mainDatabaseStatements();
+    statements << u"CREATE TABLE 접속암호 (암호기록 TEXT NOT NULL)"_s;
+    if (!createFile(file, statements, error))
+        return false;
+    if (password.isEmpty())
+        return true;
+    const QString record = PasswordRecord::make(password);
+    bool stored = false;
+    {
+        BuildConnection build(file);
+        QSqlQuery q(build.db());
+        stored = build.ok() && !record.isEmpty()
+                 && q.prepare(u"INSERT INTO 접속암호 (암호기록) VALUES (?)"_s);
+        if (stored) {
+            q.addBindValue(record);
+            stored = q.exec();
+        }
+        if (!stored && error)
+            *error = u"접속 암호를 기록하지 못했습니다: "_s + q.lastError().text();
+    }
+    // A file without its password record would open for anyone.
+    if (!stored)
+        QFile::remove(file);
+    return stored;
+}
+
+bool createReportTemplate(const QString &file, QString *error)
+{
+    return createFile(file, reportTemplateStatements(), error);
+}
+
+bool createPostDatabase(const QString &file, QString *error)
+{
+    return createFile(file,
+                      {u"CREATE TABLE Post (ZIPCODE TEXT, SIDO TEXT, GUGUN TEXT, DONG TEXT, BUNJI TEXT)"_s,
+                       u"CREATE INDEX Post_ZIPCODE ON Post (ZIPCODE)"_s,
+                       u"CREATE INDEX Post_DONG ON Post (DONG)"_s},
+                      error);
+}
+
+}

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+scripts/install-deps
+export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
+jobs="$(nproc)"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "$jobs"
+cd build
+ctest --output-on-failure -j "$jobs" "$@"

@@ -1,0 +1,120 @@
+#include "tests/testkit/ProgramFixture.h"
+
+#include "platform/Clock.h"
+#include "platform/SpreadPrinter.h"
+#include "records/modAdoDB.h"
+#include "records/modReportDB.h"
+#include "shell/Globals.h"
+#include "shell/modOptions.h"
+#include "tools/ProgramFolderSetup.h"
+
+#include <QDir>
+#include <QSettings>
+#include <QSqlQuery>
+
+using namespace Qt::StringLiterals;
+
+TempProgramFolder::TempProgramFolder(bool layOut)
+{
+    const QString root = m_dir.path();
+    qputenv("NURIBIT_HOME", root.toUtf8());
+    const QString config = root + u"/.config"_s;
+    QDir().mkpath(config);
+    qputenv("XDG_CONFIG_HOME", config.toUtf8());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config);
+    if (layOut) {
+        ProgramFolderSetup setup;
+        setup.folder = root;
+        setup.dataBasePassword = password();
+        QString error;
+        if (!setup.run(&error))
+            ADD_FAILURE() << "program folder setup failed: " << error.toStdString();
+    }
+}
+
+TempProgramFolder::~TempProgramFolder()
+{
+    qunsetenv("NURIBIT_HOME");
+}
+
+QString TempProgramFolder::password()
+{
+    return u"시험'암호;1"_s;
+}
+
+void ResetGlobals()
+{
+    CloseAdoObject(g_cnMain);
+    CloseAdoObject(g_cnReport);
+    g_sAppTitle = kAppTitle;
+    g_sDBPath.clear();
+    g_sDBMainFile.clear();
+    g_sReportDBFile.clear();
+    g_sOutputPath.clear();
+    g_oPrint.reset();
+    g_sTerminalNo = u"0"_s;
+    g_iCSType = 0;
+    g_dGridRowHeight = 14;
+    g_iGridFontSize = 10;
+    g_sAdminPWD.clear();
+    g_iQtyDecPlaces = 0;
+    g_iPriceDecPlaces = 0;
+    g_lDCInputMode = 0;
+    g_lDefaultSaleType = 0;
+    g_lDefaultCursor = 0;
+    g_iAutoShowCharge = 0;
+    g_lPointMode = 0;
+    g_dPointPercent = 0;
+    g_lPointUseMode = 0;
+    g_lPointUseValue = 1;
+    g_bRingvuEnabled = false;
+    g_bRefreshSale = false;
+    SetSpreadPrinterFactory({});
+}
+
+void ProgramTest::SetUp()
+{
+    ResetGlobals();
+    Clock::setFixed(QDateTime(QDate(2026, 3, 15), QTime(10, 30, 0)));
+    folder = std::make_unique<TempProgramFolder>();
+}
+
+void ProgramTest::TearDown()
+{
+    closeDatabases();
+    EXPECT_EQ(msg.pending(), 0) << "message boxes were expected but not shown";
+    ResetGlobals();
+    Clock::clearFixed();
+    folder.reset();
+}
+
+bool ProgramTest::openDatabases()
+{
+    g_sAppTitle = kAppTitle;
+    SetDBPath(folder->file(u"DBS"_s));
+    if (!CreateRPTFile())
+        return false;
+    g_cnMain = NewConnection(u"main"_s);
+    return OpenAdoConnection(g_cnMain, g_sDBMainFile, TempProgramFolder::password());
+}
+
+void ProgramTest::closeDatabases()
+{
+    CloseAdoObject(g_cnMain);
+    CloseRPTFile();
+    for (const QString &name : QSqlDatabase::connectionNames()) {
+        if (name.startsWith(u"other"_s))
+            QSqlDatabase::removeDatabase(name);
+    }
+}
+
+QSqlDatabase ProgramTest::otherWorkstation(const QString &name)
+{
+    QSqlDatabase db = NewConnection(name);
+    db.setDatabaseName(folder->mainDatabase());
+    db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT="_s + QString::number(kBusyTimeoutMs));
+    if (db.open())
+        QSqlQuery(db).exec(u"PRAGMA foreign_keys = ON"_s);
+    return db;
+}

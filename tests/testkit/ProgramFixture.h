@@ -1,0 +1,55 @@
+#pragma once
+
+#include "tests/testkit/MsgResponder.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+// A temporary program folder laid out by the setup code, with the per-user
+// settings redirected into it, so that no test touches the user's files.
+class TempProgramFolder
+{
+public:
+    // layOut false: only the empty folder and the settings root.
+    explicit TempProgramFolder(bool layOut = true);
+    ~TempProgramFolder();
+
+    QString path() const { return m_dir.path(); }
+    QString file(const QString &relative) const { return m_dir.path() + u'/' + relative; }
+    QString mainDatabase() const { return file(QStringLiteral("DBS/dbMain.db")); }
+
+    // The database password the folder was made with; it holds a quote, a
+    // semicolon and Hangul on purpose.
+    static QString password();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Puts every program-wide value back to its state before start-up.
+void ResetGlobals();
+
+// Base of tests that need a program folder and answered message boxes. The
+// clock is fixed at 2026-03-15 10:30:00. A box nobody expected fails the
+// test; boxes still queued at the end fail it too.
+class ProgramTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Opens the main database and the report database as start-up does
+    // (without the rest of start-up). False when it failed.
+    bool openDatabases();
+    void closeDatabases();
+
+    // A second, independent connection to the main database, as another
+    // workstation would have it.
+    QSqlDatabase otherWorkstation(const QString &name = QStringLiteral("other"));
+
+    std::unique_ptr<TempProgramFolder> folder;
+    MsgResponder msg;
+};

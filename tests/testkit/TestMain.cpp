@@ -1,0 +1,17 @@
+// Entry point of every test program: a headless application, quick password
+// records, then GoogleTest.
+
+#include "platform/PasswordRecord.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    // Records made during tests need not resist brute force.
+    PasswordRecord::setDefaultIterations(1000);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

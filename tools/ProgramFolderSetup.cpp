@@ -1,0 +1,64 @@
+#include "tools/ProgramFolderSetup.h"
+
+#include "platform/InstallSettings.h"
+#include "platform/PasswordRecord.h"
+#include "records/modSchema.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+bool makeFolder(const QString &path, QString *error)
+{
+    if (!QDir().mkpath(path)) {
+        if (error)
+            *error = u"폴더를 만들 수 없습니다: "_s + path;
+        return false;
+    }
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return true;
+}
+
+}
+
+bool ProgramFolderSetup::run(QString *error)
+{
+    createdMainDatabase = false;
+    const QString root = QDir::cleanPath(folder);
+    if (!makeFolder(root, error))
+        return false;
+    for (const QString &sub : {u"RPT"_s, u"DBS"_s, u"FormIni"_s, u"ExpExcel"_s, u"Image"_s, u"Doc"_s}) {
+        if (!makeFolder(root + u'/' + sub, error))
+            return false;
+    }
+
+    const QString dbs = root + u"/DBS/"_s;
+    const QString mainFile = dbs + u"dbMain.db"_s;
+    const QString iniFile = root + u"/install.ini"_s;
+    if (!QFile::exists(mainFile)) {
+        QString password = dataBasePassword;
+        if (password.isEmpty())
+            password = PasswordRecord::randomSecret(24);
+        // The settings first: a database whose password is written nowhere
+        // could never be opened.
+        if (!InstallSettings::write(iniFile, password, downloadPage)) {
+            if (error)
+                *error = u"설치 설정을 쓸 수 없습니다: "_s + iniFile;
+            return false;
+        }
+        if (!Schema::createMainDatabase(mainFile, password, error))
+            return false;
+        createdMainDatabase = true;
+    }
+
+    // The template is rebuilt when missing; it holds no data of its own.
+    if (!QFile::exists(dbs + u"dbReport_SRC.db"_s)
+        && !Schema::createReportTemplate(dbs + u"dbReport_SRC.db"_s, error))
+        return false;
+    if (!QFile::exists(dbs + u"dbPost.db"_s) && !Schema::createPostDatabase(dbs + u"dbPost.db"_s, error))
+        return false;
+    return true;
+}
