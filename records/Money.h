@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <cstdint>
+#include <optional>
+
+// A currency amount in ten-thousandths, 64 bits, as the database keeps
+// money. Sums across rows are made in this type, never in double.
+class Money
+{
+public:
+    constexpr Money() = default;
+
+    static constexpr Money fromUnits(std::int64_t tenThousandths) { Money m; m.m_units = tenThousandths; return m; }
+    static constexpr Money fromWon(std::int64_t won) { return fromUnits(won * kScale); }
+    // Rounds half away from zero to a ten-thousandth.
+    static Money fromDouble(double value);
+    // Reads what the database holds: integer, real or text ("1500", "1500.5").
+    // A Null or unreadable value is 0.
+    static Money fromVariant(const QVariant &value);
+    // Parses a decimal text ("-1,234.5" is accepted); nullopt when it is not a number.
+    static std::optional<Money> parse(const QString &text);
+
+    constexpr std::int64_t units() const { return m_units; }
+    double toDouble() const { return double(m_units) / kScale; }
+    // The value to bind into SQL: an integer when whole, else a real.
+    QVariant toVariant() const;
+
+    // Rounded half away from zero to whole won.
+    Money roundedToWon() const;
+    std::int64_t wholeWon() const { return roundedToWon().m_units / kScale; }
+
+    // Plain decimal text with a point and no grouping ("1500", "-12.5").
+    QString toString() const;
+
+    constexpr Money operator+(Money o) const { return fromUnits(m_units + o.m_units); }
+    constexpr Money operator-(Money o) const { return fromUnits(m_units - o.m_units); }
+    constexpr Money operator-() const { return fromUnits(-m_units); }
+    Money &operator+=(Money o) { m_units += o.m_units; return *this; }
+    Money &operator-=(Money o) { m_units -= o.m_units; return *this; }
+    constexpr auto operator<=>(const Money &) const = default;
+    constexpr bool isZero() const { return m_units == 0; }
+
+    static constexpr std::int64_t kScale = 10000;
+
+private:
+    std::int64_t m_units = 0;
+};
