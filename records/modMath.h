@@ -1,0 +1,6 @@
+#pragma once
+
+// Rounds half away from zero to the given number of decimal places
+// (2.5 gives 3, -2.5 gives -3). Every whole-amount rounding of the program
+// goes through here with 0 places, so totals agree wherever they are made.
+double RoundNum(double value, double places);
