@@ -1,0 +1,169 @@
+#pragma once
+
+// The members that one window calls on another by name. A window offers a
+// contract by inheriting it; a caller casts the window it holds with
+// dynamic_cast and does nothing when the window does not offer it, so the
+// compiler checks every such call.
+
+#include <QString>
+
+class QWidget;
+class CClient;
+class CProduct;
+class CEmploye;
+class CCreditCard;
+class CPayment;
+class CReceive;
+
+// List windows and pickers: the function keys F2 to F5 land here.
+class IListWindow
+{
+public:
+    virtual ~IListWindow() = default;
+    virtual void ActionAdd() = 0;
+    virtual void ActionEdit() = 0;
+    virtual void ActionDelete() = 0;
+    virtual void RefreshSheet() = 0;
+};
+
+// A window with the find box TxtFind (F6 puts the cursor there).
+class IFindBox
+{
+public:
+    virtual ~IFindBox() = default;
+    virtual QWidget *TxtFind() const = 0;
+};
+
+// A list window with a find box: F7 and the "다음" button.
+class INextFind
+{
+public:
+    virtual ~INextFind() = default;
+    virtual void ActionNextFind() = 0;
+};
+
+// Pickers of customers, products, staff and card companies.
+class IPicker
+{
+public:
+    virtual ~IPicker() = default;
+    // Searches without showing the window; the number of matches. With
+    // exactly one, ResultCode and ResultName are already taken from it.
+    virtual int FindRecords(const QString &sFindString) = 0;
+    virtual int ResultCode() const = 0;          // -1 when nothing was chosen
+    virtual QString ResultName() const = 0;
+};
+
+// The customer and product pickers also take a filter (party kind; product
+// multi-select).
+class IFilteredPicker
+{
+public:
+    virtual ~IFilteredPicker() = default;
+    virtual void setCFilter(short filter) = 0;
+};
+
+// Edit dialogs: the window to call back after a save, add (1) or edit (2),
+// and the record to edit.
+class IEditDialog
+{
+public:
+    virtual ~IEditDialog() = default;
+    virtual void setCallForm(QWidget *callForm) = 0;
+    virtual void setMode(int mode) = 0;
+    virtual void setCCode(int code) = 0;
+};
+
+// The customer, product and staff dialogs: a name to start with.
+class IDefaultNameDialog
+{
+public:
+    virtual ~IDefaultNameDialog() = default;
+    virtual void setDefaultName(const QString &name) = 0;
+};
+
+// The customer dialog: the party kind (0 customer, 1 supplier) preset.
+class IPartyKindDialog
+{
+public:
+    virtual ~IPartyKindDialog() = default;
+    virtual void setPartyKind(int kind) = 0;
+};
+
+// The payment and receipt dialogs: the party, and for a receipt the sale line.
+class IPartyDialog
+{
+public:
+    virtual ~IPartyDialog() = default;
+    virtual void setClientID(int code) = 0;
+};
+
+class ISaleLinkedDialog
+{
+public:
+    virtual ~ISaleLinkedDialog() = default;
+    virtual void setSaleCode(int code) = 0;
+};
+
+// Windows that add records on the fly (main window, reservation book,
+// purchase window): what the last quick add created.
+class IOpener
+{
+public:
+    virtual ~IOpener() = default;
+    int m_lNewAddedCode = 0;
+    QString m_sNewAddedName;
+};
+
+// Callbacks of the edit dialogs after a successful save.
+class IClientReceiver
+{
+public:
+    virtual ~IClientReceiver() = default;
+    virtual void LinkUpdateClient(CClient &record, bool bAdd) = 0;
+};
+
+class IProductReceiver
+{
+public:
+    virtual ~IProductReceiver() = default;
+    virtual void LinkUpdateProduct(CProduct &record, bool bAdd) = 0;
+};
+
+class IEmployeReceiver
+{
+public:
+    virtual ~IEmployeReceiver() = default;
+    virtual void LinkUpdateEmploye(CEmploye &record, bool bAdd) = 0;
+};
+
+class ICreditCardReceiver
+{
+public:
+    virtual ~ICreditCardReceiver() = default;
+    virtual void LinkUpdateCreditCard(CCreditCard &record, bool bAdd) = 0;
+};
+
+class IPaymentReceiver
+{
+public:
+    virtual ~IPaymentReceiver() = default;
+    virtual void LinkUpdatePayment(CPayment &record, const QString &clientName,
+                                   const QString &cardName, bool bAdd) = 0;
+};
+
+class IReceiveReceiver
+{
+public:
+    virtual ~IReceiveReceiver() = default;
+    virtual void LinkUpdateReceive(CReceive &record, const QString &clientName,
+                                   const QString &cardName, bool bAdd) = 0;
+};
+
+// Reports that serve the sales side (0) or the purchase side (1).
+class ITwoModeReport
+{
+public:
+    virtual ~ITwoModeReport() = default;
+    virtual void setFormType(short formType) = 0;
+};
