@@ -1,0 +1,298 @@
+// Start-up and shutdown: each way a start can fail, and a normal start.
+
+#include "app/modStartup.h"
+#include "counter/FrmMain.h"
+#include "platform/Registry.h"
+#include "records/modAdoDB.h"
+#include "records/modOption.h"
+#include "records/modReportDB.h"
+#include "shell/FrmInitMsg.h"
+#include "shell/Globals.h"
+#include "shell/modMain.h"
+#include "shell/modOptions.h"
+#include "tests/testkit/LaunchRecorder.h"
+#include "tests/testkit/ModalHelper.h"
+#include "tests/testkit/ProgramFixture.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QSettings>
+#include <QSqlQuery>
+#include <QtTest/QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class Startup : public ProgramTest
+{
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        SetFirstRunDialog({});
+    }
+    void TearDown() override
+    {
+        if (m_main) {
+            m_main->close();
+            delete m_main.data();
+        }
+        lock.reset();
+        SetFirstRunDialog({});
+        ProgramTest::TearDown();
+    }
+
+    // Runs the start-up with the notice switched off unless asked for.
+    FrmMain *start(bool withNotice = false)
+    {
+        if (!withNotice)
+            SaveAppSetting(u"NoMsg"_s, u"1"_s);
+        m_main = RunStartup(lock);
+        return m_main;
+    }
+
+    // The start fails with exactly one box of this routine, title and first line.
+    void expectFailure(const QString &routine, const QString &title, const QString &firstLine)
+    {
+        EXPECT_EQ(start(), nullptr);
+        const QList<MsgBoxCall> boxes = msg.boxes();
+        ASSERT_FALSE(boxes.isEmpty());
+        EXPECT_EQ(boxes[0].routine, routine);
+        EXPECT_EQ(boxes[0].title, title);
+        EXPECT_TRUE(boxes[0].text.startsWith(firstLine)) << boxes[0].text.toStdString();
+    }
+
+    std::unique_ptr<QLockFile> lock;
+    QPointer<FrmMain> m_main;
+};
+
+} // namespace
+
+TEST_F(Startup, SecondCopyIsRefused)
+{
+    QLockFile first(SingleCopyLockPath());
+    ASSERT_TRUE(first.tryLock(0));
+    msg.expect(u"MsgInfo"_s, u"이미 프로그램이 실행 중입니다."_s);
+    EXPECT_EQ(start(), nullptr);
+    EXPECT_EQ(msg.boxes()[0].text, u"이미 프로그램이 실행 중입니다."_s);
+    EXPECT_EQ(msg.boxes()[0].title, u"누리빗"_s);
+    EXPECT_FALSE(g_cnMain.isValid()) << "the second copy set nothing up";
+    first.unlock();
+}
+
+TEST_F(Startup, MissingOutputFolderEnds)
+{
+    ASSERT_TRUE(QDir(folder->file(u"RPT"_s)).removeRecursively());
+    msg.expect(u"MsgWarn"_s);
+    expectFailure(u"MsgWarn"_s, u"파일 경로 오류"_s, u"출력 파일 경로가 없어졌거나 옮겨졌습니다.\r\n"_s);
+    EXPECT_TRUE(msg.boxes()[0].text.endsWith(folder->file(u"RPT"_s)));
+}
+
+TEST_F(Startup, MissingDatabaseFolderEndsWithoutMapping)
+{
+    // A server installation, and a client without its network settings: no
+    // mapping is tried.
+    for (const QString &kind : {u"0"_s, u"1"_s}) {
+        msg.clear();
+        SaveAppSetting(u"CSType"_s, kind);
+        SaveAppSetting(u"DB경로"_s, folder->file(u"없는폴더"_s));
+        SaveAppSetting(u"네트웍경로"_s, kind == u"1"_s ? QString() : folder->path());
+        SaveAppSetting(u"네트웍드라이브"_s, u"/old"_s);
+        msg.expect(u"MsgWarn"_s);
+        expectFailure(u"MsgWarn"_s, u"파일 경로 오류"_s, u"데이터베이스 파일 경로가 없어졌거나 옮겨졌습니다.\r\n"_s);
+        EXPECT_EQ(GetAppSetting(u"네트웍드라이브"_s), u"/old"_s);
+        DestroyApp();
+    }
+}
+
+TEST_F(Startup, NetworkClientReconnectsToItsServer)
+{
+    // The server's program folder is reachable at another place than stored.
+    const QString server = folder->file(u"server"_s);
+    ASSERT_TRUE(QDir().mkpath(server + u"/DBS"_s));
+    ASSERT_TRUE(QFile::copy(folder->mainDatabase(), server + u"/DBS/dbMain.db"_s));
+    SaveAppSetting(u"CSType"_s, u"1"_s);
+    SaveAppSetting(u"단말기번호"_s, u"3"_s);
+    SaveAppSetting(u"DB경로"_s, u"/nonexistent/DBS"_s);
+    SaveAppSetting(u"DataBaseMain"_s, u"/nonexistent/DBS/dbMain.db"_s);
+    SaveAppSetting(u"네트웍경로"_s, server);
+    SaveAppSetting(u"네트웍드라이브"_s, u"/nonexistent"_s);
+
+    ASSERT_NE(start(), nullptr);
+    EXPECT_EQ(GetAppSetting(u"네트웍드라이브"_s), server);
+    EXPECT_EQ(GetAppSetting(u"DB경로"_s), server + u"/DBS"_s);
+    EXPECT_EQ(GetAppSetting(u"DataBaseMain"_s), server + u"/DBS/dbMain.db"_s);
+    EXPECT_EQ(g_sTerminalNo, u"3"_s);
+    EXPECT_EQ(g_iCSType, 1);
+    EXPECT_EQ(g_cnMain.databaseName().contains(u"server"_s), true);
+}
+
+TEST_F(Startup, MissingMainDatabaseEnds)
+{
+    ASSERT_TRUE(QFile::remove(folder->mainDatabase()));
+    msg.expect(u"MsgWarn"_s);
+    expectFailure(u"MsgWarn"_s, u"파일 오류"_s, u"메인DB파일이 없어졌거나 옮겨졌습니다.\r\n메인DB파일을 확인하세요.\r\n"_s);
+    EXPECT_FALSE(QFile::exists(folder->mainDatabase()));
+}
+
+TEST_F(Startup, MissingReportTemplateEnds)
+{
+    ASSERT_TRUE(QFile::remove(ReportTemplatePath()));
+    msg.expect(u"MsgWarn"_s);
+    expectFailure(u"MsgWarn"_s, u"파일 오류"_s, u"원본 레포트DB파일이 없어졌거나 옮겨졌습니다."_s);
+}
+
+TEST_F(Startup, WrongDatabasePasswordEnds)
+{
+    QSettings ini(folder->file(u"install.ini"_s), QSettings::IniFormat);
+    ini.setValue(u"Install/DataBasePassword"_s, u"다른암호"_s);
+    ini.sync();
+    LaunchRecorder launches;
+    msg.expect(u"MsgWarn"_s).expect(u"MsgYesNo"_s, u"MDAC"_s, vbNo);
+    expectFailure(u"MsgWarn"_s, u"오류"_s, u"DB 연결 실패\r\n"_s);
+    EXPECT_TRUE(launches.requests().isEmpty());
+    // The report copy made before the failure stays until the next start.
+    EXPECT_TRUE(QFile::exists(ReportCopyPath()));
+}
+
+TEST_F(Startup, UnreadableOptionsEnd)
+{
+    {
+        QSqlDatabase db = otherWorkstation();
+        QSqlQuery(db).exec(u"INSERT INTO 환경설정 VALUES ('수량소수점적용', '99999')"_s);
+    }
+    msg.expect(u"MsgBox"_s);
+    expectFailure(u"MsgBox"_s, u"누리빗"_s, u"Error 6 (오버플로) in procedure ReadOptions of Module modMain"_s);
+}
+
+TEST_F(Startup, PrintComponentThatCannotBeMadeIsReportedTwice)
+{
+    SetSpreadPrinterFactory([] { return std::unique_ptr<SpreadPrinter>(); });
+    msg.expect(u"MsgBox"_s, u"in procedure InitApp of Module modMain"_s)
+        .expect(u"MsgBox"_s, u"in procedure InitApp of Module modMain"_s);
+    ASSERT_NE(start(), nullptr);
+    EXPECT_EQ(msg.boxes().size(), 2);
+    EXPECT_FALSE(g_oPrint);
+}
+
+TEST_F(Startup, FirstStartStoresPathsAndStartsTheMainWindow)
+{
+    FrmMain *main = start();
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(msg.boxes().isEmpty());
+
+    // Workstation defaults.
+    EXPECT_EQ(g_dGridRowHeight, 14.0);
+    EXPECT_EQ(g_iGridFontSize, 10);
+    EXPECT_EQ(g_sTerminalNo, u"0"_s);
+    EXPECT_EQ(g_iCSType, 0);
+    EXPECT_EQ(g_sAppTitle, u"누리빗"_s);
+    ASSERT_TRUE(g_oPrint);
+    EXPECT_EQ(g_oPrint->appTitle(), u"누리빗"_s);
+
+    // The database folder and file were stored, and where the backup program looks.
+    const QString dbs = folder->file(u"DBS"_s);
+    EXPECT_EQ(GetAppSetting(u"DB경로"_s), dbs);
+    EXPECT_EQ(GetAppSetting(u"DataBaseMain"_s), dbs + u"/dbMain.db"_s);
+    EXPECT_EQ(GetSetting(u"Backup"_s, u"DB경로"_s, u"경로"_s), dbs + u'/');
+
+    // The main window: one instance, the shop name, caller-ID menus enabled.
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(main->objectName(), u"FrmMain"_s);
+    EXPECT_EQ(FrmMain::instance(), main);
+    EXPECT_EQ(main->pnlUserName()->text(), u"로벨Soft"_s);
+    EXPECT_EQ(GetPrintShopName(), u"로벨Soft"_s);
+    EXPECT_TRUE(g_bRingvuEnabled);
+    EXPECT_TRUE(main->mnuAutoCallerId()->isEnabled());
+    EXPECT_FALSE(main->mnuAutoCallerId()->isChecked());
+
+    // Closing it ends the run: connections closed, report database gone.
+    EXPECT_TRUE(QFile::exists(ReportCopyPath()));
+    main->close();
+    EXPECT_FALSE(QFile::exists(ReportCopyPath()));
+    EXPECT_FALSE(g_cnMain.isValid());
+    EXPECT_FALSE(g_oPrint);
+}
+
+TEST_F(Startup, DatabaseFolderSetButFileMissingIsCompleted)
+{
+    SaveAppSetting(u"DB경로"_s, folder->file(u"DBS"_s));
+    SaveAppSetting(u"RingvuUse"_s, u"1"_s, u"Registration"_s);
+    FrmMain *main = start();
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(GetAppSetting(u"DataBaseMain"_s), folder->file(u"DBS/dbMain.db"_s));
+    EXPECT_TRUE(main->mnuAutoCallerId()->isChecked());
+}
+
+TEST_F(Startup, ShopNameComesFromTheShopTable)
+{
+    {
+        QSqlDatabase db = otherWorkstation();
+        QSqlQuery(db).exec(u"INSERT INTO 사용자정보 (상호명, 사업자번호) VALUES ('머리방 ''미소''', '123')"_s);
+    }
+    bool firstRunAsked = false;
+    SetFirstRunDialog([&] { firstRunAsked = true; });
+    FrmMain *main = start();
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->pnlUserName()->text(), u"머리방 '미소'"_s);
+    EXPECT_FALSE(firstRunAsked) << "a registered shop is not asked again";
+}
+
+TEST_F(Startup, UnregisteredShopGetsTheFirstRunDialog)
+{
+    int asked = 0;
+    SetFirstRunDialog([&] { ++asked; });
+    ASSERT_NE(start(), nullptr);
+    EXPECT_EQ(asked, 1);
+}
+
+TEST_F(Startup, NoticeIsShownUntilTickedOff)
+{
+    // "NoMsg" missing: the notice comes; ticking and clearing again stores
+    // "0", ticking stores "1".
+    bool shown = false;
+    OnNextModal([&](QWidget *w) {
+        shown = w->objectName() == u"FrmInitMsg"_s;
+        auto *check = w->findChild<QCheckBox *>(u"ChkCheck"_s);
+        ASSERT_NE(check, nullptr);
+        EXPECT_EQ(check->text(), u"다음부터 이 화면을 띄우지 않음."_s);
+        QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(4, check->height() / 2));
+        EXPECT_EQ(GetAppSetting(u"NoMsg"_s), u"1"_s);
+        QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(4, check->height() / 2));
+        EXPECT_EQ(GetAppSetting(u"NoMsg"_s), u"0"_s);
+        QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(4, check->height() / 2));
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    ASSERT_NE(start(true), nullptr);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(GetAppSetting(u"NoMsg"_s), u"1"_s);
+}
+
+TEST_F(Startup, NoticeClosesWithEnterAndItsButton)
+{
+    FrmInitMsg notice;
+    EXPECT_EQ(notice.windowTitle(), u"안내 메세지"_s);
+    auto *close = notice.findChild<QPushButton *>(u"Command1"_s);
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->text(), u"닫기(&C)"_s);
+    OnNextModal([](QWidget *w) { QTest::keyClick(w, Qt::Key_Return); });
+    EXPECT_EQ(notice.exec(), QDialog::Accepted);
+}
+
+TEST_F(Startup, ShutdownErrorIsReportedAndShutdownGoesOn)
+{
+    ASSERT_NE(start(), nullptr);
+    // The report database cannot be removed (a folder stands in its place).
+    CloseAdoObject(g_cnReport);
+    ASSERT_TRUE(QFile::remove(ReportCopyPath()));
+    ASSERT_TRUE(QDir().mkpath(ReportCopyPath() + u"/x"_s));
+    msg.expect(u"MsgBox"_s, u"in procedure DestroyApp of Module modMain"_s);
+    m_main->close();
+    EXPECT_FALSE(g_cnMain.isValid());
+    QDir(ReportCopyPath()).removeRecursively();
+}
