@@ -1,0 +1,160 @@
+// The standard message boxes and the self-closing message, shown for real.
+
+#include "screenkit/frmFloatMsg.h"
+#include "screenkit/modFloatMsg.h"
+#include "screenkit/modMsgBox.h"
+#include "shell/Globals.h"
+#include "tests/testkit/ModalHelper.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMessageBox>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// What the box looked like when it was answered.
+struct Seen {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QStringList buttons;
+};
+
+// Answers the next real box with a key and records it.
+void answerWithKey(Seen &seen, Qt::Key key)
+{
+    OnNextModal([&seen, key](QWidget *w) {
+        auto *box = qobject_cast<QMessageBox *>(w);
+        ASSERT_NE(box, nullptr);
+        seen.title = box->windowTitle();
+        seen.text = box->text();
+        seen.icon = box->icon();
+        for (QAbstractButton *b : box->buttons())
+            seen.buttons << b->text();
+        QTest::keyClick(box, key);
+    });
+}
+
+class MessageBoxes : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetMsgBoxResponder({});
+        g_sAppTitle = u"누리빗"_s;
+    }
+};
+
+}
+
+TEST_F(MessageBoxes, TitleRuleAndIcons)
+{
+    Seen seen;
+    answerWithKey(seen, Qt::Key_Return);
+    MsgInfo(u"안내"_s, QString());
+    EXPECT_EQ(seen.title, u"누리빗"_s);
+    EXPECT_EQ(seen.icon, QMessageBox::Information);
+
+    seen = {};
+    answerWithKey(seen, Qt::Key_Return);
+    MsgWarn(u"경고"_s, u" "_s);
+    EXPECT_EQ(seen.title, u" "_s) << "a blank title stays blank";
+    EXPECT_EQ(seen.icon, QMessageBox::Warning);
+}
+
+TEST_F(MessageBoxes, DefaultButtonsAnswerEnterAndEscape)
+{
+    struct Case {
+        std::function<int()> show;
+        Qt::Key key;
+        int expected;
+    };
+    const Case cases[] = {
+        {[] { return MsgYesNo(u"q"_s, QString(), true); }, Qt::Key_Return, vbYes},
+        {[] { return MsgYesNo(u"q"_s, QString(), false); }, Qt::Key_Return, vbNo},
+        {[] { return MsgYesNoCancel(u"q"_s, QString(), 0); }, Qt::Key_Return, vbYes},
+        {[] { return MsgYesNoCancel(u"q"_s, QString(), vbDefaultButton2); }, Qt::Key_Return, vbNo},
+        {[] { return MsgYesNoCancel(u"q"_s, QString(), vbDefaultButton3); }, Qt::Key_Return, vbCancel},
+        {[] { return MsgYesNoCancel(u"q"_s, QString(), 0); }, Qt::Key_Escape, vbCancel},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        Seen seen;
+        answerWithKey(seen, c.key);
+        EXPECT_EQ(c.show(), c.expected) << "case " << n;
+        EXPECT_EQ(seen.icon, QMessageBox::Question) << "case " << n;
+        ++n;
+    }
+}
+
+TEST_F(MessageBoxes, ErrorBoxHasThreeLines)
+{
+    Seen seen;
+    answerWithKey(seen, Qt::Key_Return);
+    MsgError(u"자료를 저장하는 중 오류가 발생했습니다."_s, {-2147217900, QString()});
+    EXPECT_EQ(seen.title, u"오류"_s);
+    EXPECT_EQ(seen.text, u"자료를 저장하는 중 오류가 발생했습니다.\r\n오류번호 : -2147217900\r\n오류내용 : "_s);
+    EXPECT_EQ(seen.icon, QMessageBox::Warning);
+}
+
+TEST_F(MessageBoxes, UnexpectedErrorNamesProcedureAndModule)
+{
+    Seen seen;
+    answerWithKey(seen, Qt::Key_Return);
+    ShowUnexpectedError({3021, u"현재 레코드가 없습니다."_s}, u"Find"_s, u"CClient"_s, u"Class Module"_s);
+    EXPECT_EQ(seen.text, u"Error 3021 (현재 레코드가 없습니다.) in procedure Find of Class Module CClient"_s);
+    EXPECT_EQ(seen.title, u"누리빗"_s);
+}
+
+TEST(FloatMessage, ModalMessageClosesItselfAndReturns)
+{
+    SetMsgBoxResponder({});
+    QWidget owner;
+    owner.resize(600, 400);
+    owner.show();
+    QElapsedTimer timer;
+    timer.start();
+    ShowFloatMsg(u"자료가 저장되었습니다."_s, 200, 1, 0x00FFFF00);
+    EXPECT_GE(timer.elapsed(), 150);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frmFloatMsg::current(), nullptr) << "the window is gone";
+}
+
+TEST(FloatMessage, ModelessMessageStaysOnTopAndIsReused)
+{
+    SetMsgBoxResponder({});
+    ShowFloatMsg(u"설정이 저장되었습니다."_s, 200, 0, 0x00FFFF00);
+    frmFloatMsg *window = frmFloatMsg::current();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(window->timerArmed());
+    EXPECT_EQ(window->findChild<QLabel *>(u"pnlCaption"_s)->text(), u"설정이 저장되었습니다."_s);
+
+    // A second call while it shows reuses it with the new text.
+    ShowFloatMsg(u"자료를 삭제하였습니다."_s, 200, 0, 0x00FFFF00);
+    EXPECT_EQ(frmFloatMsg::current(), window);
+    EXPECT_EQ(window->message(), u"자료를 삭제하였습니다."_s);
+
+    EXPECT_TRUE(WaitFor([] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return frmFloatMsg::current() == nullptr;
+    }, 3000));
+}
+
+TEST(FloatMessage, WithoutDelayNoTimerIsArmed)
+{
+    frmFloatMsg window;
+    window.InitForm(u"메시지"_s, 0, 0);
+    EXPECT_FALSE(window.timerArmed());
+    window.InitForm(u"메시지"_s, 500, 0);
+    EXPECT_TRUE(window.timerArmed());
+    window.close();
+    EXPECT_FALSE(window.timerArmed()) << "unloading stops the timer first";
+}
