@@ -1,0 +1,128 @@
+// Laying out a program folder, by the setup code and by the setup tool.
+
+#include "platform/InstallSettings.h"
+#include "platform/PasswordRecord.h"
+#include "records/modAdoDB.h"
+#include "tests/testkit/ProgramFixture.h"
+#include "tools/ProgramFolderSetup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QFile::Permissions ownerOnlyMask()
+{
+    return QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther
+           | QFile::ExeOther;
+}
+
+}
+
+TEST(ProgramFolderSetupTest, LaysOutEverythingOwnerOnly)
+{
+    QTemporaryDir dir;
+    ProgramFolderSetup setup;
+    setup.folder = dir.path() + u"/새 폴더"_s;
+    QString error;
+    ASSERT_TRUE(setup.run(&error)) << error.toStdString();
+    EXPECT_TRUE(setup.createdMainDatabase);
+
+    for (const QString &sub : {u"RPT"_s, u"DBS"_s, u"FormIni"_s, u"ExpExcel"_s, u"Image"_s, u"Doc"_s})
+        EXPECT_TRUE(QFileInfo(setup.folder + u'/' + sub).isDir()) << sub.toStdString();
+    for (const QString &file : {u"DBS/dbMain.db"_s, u"DBS/dbReport_SRC.db"_s, u"DBS/dbPost.db"_s, u"install.ini"_s}) {
+        const QString path = setup.folder + u'/' + file;
+        ASSERT_TRUE(QFile::exists(path)) << file.toStdString();
+        EXPECT_EQ(QFile::permissions(path) & ownerOnlyMask(), QFile::Permissions()) << file.toStdString();
+    }
+
+    // The generated password is in install.ini, only a record of it in the
+    // database, and it opens the database.
+    QSettings ini(setup.folder + u"/install.ini"_s, QSettings::IniFormat);
+    const QString password = ini.value(u"Install/DataBasePassword"_s).toString();
+    EXPECT_GE(password.size(), 16);
+    EXPECT_FALSE(ini.value(u"Install/DataAccessDownloadPage"_s).toString().isEmpty());
+    QFile raw(setup.folder + u"/DBS/dbMain.db"_s);
+    ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(raw.readAll().contains(password.toUtf8())) << "the password is never stored in the clear";
+
+    QSqlDatabase cn = NewConnection(u"setup-check"_s);
+    SetMsgBoxResponder([](const MsgBoxCall &c) {
+        ADD_FAILURE() << c.text.toStdString();
+        return int(vbNo);
+    });
+    EXPECT_TRUE(OpenAdoConnection(cn, setup.folder + u"/DBS/dbMain.db"_s, password));
+    CloseAdoObject(cn);
+    SetMsgBoxResponder({});
+}
+
+TEST(ProgramFolderSetupTest, NeverOverwritesAnExistingDatabase)
+{
+    QTemporaryDir dir;
+    ProgramFolderSetup setup;
+    setup.folder = dir.path();
+    setup.dataBasePassword = u"첫 암호"_s;
+    ASSERT_TRUE(setup.run());
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"direct"_s);
+        db.setDatabaseName(dir.path() + u"/DBS/dbMain.db"_s);
+        ASSERT_TRUE(db.open());
+        ASSERT_TRUE(QSqlQuery(db).exec(u"INSERT INTO 고객 (고객명) VALUES ('남아야 할 고객')"_s));
+    }
+    QSqlDatabase::removeDatabase(u"direct"_s);
+    ASSERT_TRUE(QFile::remove(dir.path() + u"/DBS/dbReport_SRC.db"_s));
+
+    ProgramFolderSetup again;
+    again.folder = dir.path();
+    again.dataBasePassword = u"다른 암호"_s;
+    ASSERT_TRUE(again.run());
+    EXPECT_FALSE(again.createdMainDatabase);
+    EXPECT_TRUE(QFile::exists(dir.path() + u"/DBS/dbReport_SRC.db"_s)) << "a missing template is made again";
+    QSettings ini(dir.path() + u"/install.ini"_s, QSettings::IniFormat);
+    EXPECT_EQ(ini.value(u"Install/DataBasePassword"_s).toString(), u"첫 암호"_s);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"direct"_s);
+        db.setDatabaseName(dir.path() + u"/DBS/dbMain.db"_s);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(u"SELECT COUNT(*) FROM 고객"_s) && q.next());
+        EXPECT_EQ(q.value(0).toInt(), 1);
+    }
+    QSqlDatabase::removeDatabase(u"direct"_s);
+}
+
+TEST(ProgramFolderSetupTest, PasswordRecordsVerifyOnlyTheirPassword)
+{
+    const QString record = PasswordRecord::make(u"비밀'번호;"_s, 1000);
+    EXPECT_TRUE(PasswordRecord::isRecord(record));
+    EXPECT_FALSE(record.contains(u"비밀"_s));
+    EXPECT_TRUE(PasswordRecord::verify(u"비밀'번호;"_s, record));
+    EXPECT_FALSE(PasswordRecord::verify(u"비밀'번호"_s, record));
+    EXPECT_FALSE(PasswordRecord::verify(QString(), record));
+    EXPECT_FALSE(PasswordRecord::verify(u"x"_s, u"plain text"_s));
+    EXPECT_NE(PasswordRecord::make(u"같은"_s, 1000), PasswordRecord::make(u"같은"_s, 1000)) << "salted";
+}
+
+TEST(ProgramFolderSetupTest, ToolMakesAFolderAndReportsUsage)
+{
+    const QString bin = qEnvironmentVariable("NURIBIT_TEST_BIN");
+    if (bin.isEmpty())
+        GTEST_SKIP() << "run under ctest to find the setup tool";
+    QTemporaryDir dir;
+    const QString target = dir.path() + u"/prog"_s;
+    QProcess tool;
+    tool.start(bin + u"/nuribit-setup"_s, {target});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    EXPECT_TRUE(QFile::exists(target + u"/DBS/dbMain.db"_s));
+
+    tool.start(bin + u"/nuribit-setup"_s, {u"-x"_s});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    EXPECT_EQ(tool.exitCode(), 2);
+}
