@@ -2,8 +2,10 @@
 
 #include "counter/FrmMain.h"
 #include "platform/ProgramFolder.h"
+#include "records/modDBUpgrade.h"
 #include "screenkit/modMsgBox.h"
 #include "shell/FrmInitMsg.h"
+#include "shell/FrmLogin.h"
 #include "shell/Globals.h"
 #include "shell/modMain.h"
 #include "shell/modOptions.h"
@@ -28,6 +30,23 @@ FrmMain *RunStartup(std::unique_ptr<QLockFile> &lock)
 
     if (!InitApp())
         return nullptr;
+
+    // An upgraded database needs a fresh start of the program.
+    if (CheckDBVer()) {
+        DestroyApp();
+        return nullptr;
+    }
+
+    bool loggedIn = false;
+    {
+        FrmLogin login;
+        login.exec();
+        loggedIn = login.bSucc();
+    }
+    if (!loggedIn) {
+        DestroyApp();
+        return nullptr;
+    }
 
     if (GetAppSetting(u"NoMsg"_s, u"0"_s) == u"0"_s) {
         FrmInitMsg notice;

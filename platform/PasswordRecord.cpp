@@ -14,7 +14,7 @@ namespace {
 constexpr int kSaltBytes = 16;
 constexpr int kHashBytes = 32;
 int s_defaultIterations = PasswordRecord::kDefaultIterations;
-const QString kScheme = u"pbkdf2-sha256"_s;
+const QString kScheme = u"PBKDF2-SHA256"_s;
 
 QByteArray derive(const QString &password, const QByteArray &salt, int iterations)
 {

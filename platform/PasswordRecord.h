@@ -2,12 +2,12 @@
 
 #include <QString>
 
-// Salted password records: "pbkdf2-sha256$<iterations>$<salt>$<hash>" with
+// Salted password records: "PBKDF2-SHA256$<iterations>$<salt>$<key>" with
 // salt and hash in base64. A record never holds the password; a check derives
 // the hash again from the typed text and compares in constant time.
 namespace PasswordRecord {
 
-inline constexpr int kDefaultIterations = 200000;
+inline constexpr int kDefaultIterations = 600000;
 
 QString make(const QString &password, int iterations = kDefaultIterations);
 bool verify(const QString &password, const QString &record);

@@ -5,6 +5,7 @@
 #include "records/modOption.h"
 #include "screenkit/modMsgBox.h"
 #include "shell/Globals.h"
+#include "shell/modAuthority.h"
 
 using namespace Qt::StringLiterals;
 
@@ -54,7 +55,10 @@ bool ReadOptions()
         ShowUnexpectedError({6, u"오버플로"_s}, u"ReadOptions"_s, u"modMain"_s);
         return false;
     }
-    g_sAdminPWD = GetOption(u"관리자암호"_s, QString());
+    // Clear passwords of an earlier version become records; a failure leaves
+    // them for the next start and does not stop this one.
+    ConvertClearPasswords();
+    g_sAdminPWD = GetOption(kAdminPasswordKey, QString());
     return true;
 }
 

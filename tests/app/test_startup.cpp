@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSettings>
@@ -47,11 +48,22 @@ protected:
         ProgramTest::TearDown();
     }
 
-    // Runs the start-up with the notice switched off unless asked for.
-    FrmMain *start(bool withNotice = false)
+    // Runs the start-up with the notice switched off unless asked for. When
+    // the start gets as far as the login, Enter logs in (no login password
+    // is set) and afterNotice, when given, handles the notice.
+    FrmMain *start(bool withNotice = false, bool reachesLogin = true,
+                   std::function<void(QWidget *)> afterLogin = {})
     {
         if (!withNotice)
             SaveAppSetting(u"NoMsg"_s, u"1"_s);
+        if (reachesLogin) {
+            OnNextModal([afterLogin](QWidget *w) {
+                EXPECT_EQ(w->objectName(), u"FrmLogin"_s);
+                if (afterLogin)
+                    OnNextModal(afterLogin);
+                QTest::keyClick(w->findChild<QLineEdit *>(u"txtPass"_s), Qt::Key_Return);
+            });
+        }
         m_main = RunStartup(lock);
         return m_main;
     }
@@ -59,7 +71,7 @@ protected:
     // The start fails with exactly one box of this routine, title and first line.
     void expectFailure(const QString &routine, const QString &title, const QString &firstLine)
     {
-        EXPECT_EQ(start(), nullptr);
+        EXPECT_EQ(start(false, false), nullptr);
         const QList<MsgBoxCall> boxes = msg.boxes();
         ASSERT_FALSE(boxes.isEmpty());
         EXPECT_EQ(boxes[0].routine, routine);
@@ -78,7 +90,7 @@ TEST_F(Startup, SecondCopyIsRefused)
     QLockFile first(SingleCopyLockPath());
     ASSERT_TRUE(first.tryLock(0));
     msg.expect(u"MsgInfo"_s, u"이미 프로그램이 실행 중입니다."_s);
-    EXPECT_EQ(start(), nullptr);
+    EXPECT_EQ(start(false, false), nullptr);
     EXPECT_EQ(msg.boxes()[0].text, u"이미 프로그램이 실행 중입니다."_s);
     EXPECT_EQ(msg.boxes()[0].title, u"누리빗"_s);
     EXPECT_FALSE(g_cnMain.isValid()) << "the second copy set nothing up";
@@ -256,7 +268,7 @@ TEST_F(Startup, NoticeIsShownUntilTickedOff)
     // "NoMsg" missing: the notice comes; ticking and clearing again stores
     // "0", ticking stores "1".
     bool shown = false;
-    OnNextModal([&](QWidget *w) {
+    auto notice = [&](QWidget *w) {
         shown = w->objectName() == u"FrmInitMsg"_s;
         auto *check = w->findChild<QCheckBox *>(u"ChkCheck"_s);
         ASSERT_NE(check, nullptr);
@@ -267,8 +279,8 @@ TEST_F(Startup, NoticeIsShownUntilTickedOff)
         EXPECT_EQ(GetAppSetting(u"NoMsg"_s), u"0"_s);
         QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(4, check->height() / 2));
         QTest::keyClick(w, Qt::Key_Escape);
-    });
-    ASSERT_NE(start(true), nullptr);
+    };
+    ASSERT_NE(start(true, true, notice), nullptr);
     EXPECT_TRUE(shown);
     EXPECT_EQ(GetAppSetting(u"NoMsg"_s), u"1"_s);
 }

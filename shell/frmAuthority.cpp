@@ -1,0 +1,110 @@
+#include "shell/frmAuthority.h"
+
+#include "records/modAdoDB.h"
+#include "screenkit/modMsgBox.h"
+#include "shell/Globals.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QString kFailed = u"프로그램 수행도중 오류가 발생했습니다."_s;
+}
+
+frmAuthority::frmAuthority(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                          | Qt::WindowCloseButtonHint)
+{
+    setObjectName(u"frmAuthority"_s);
+    setWindowTitle(u"사용 권한 설정"_s);
+    setFixedSize(466, 591);
+
+    m_chkAll = new QCheckBox(u"전체"_s, this);
+    m_chkAll->setObjectName(u"chkAll"_s);
+    m_chkAll->setGeometry(8, 8, 60, 22);
+    auto *hint = new QLabel(u"- 관리자만 사용할 프로그램에 체크를 해 주세요."_s, this);
+    hint->setGeometry(72, 8, 380, 22);
+
+    m_list = new QListWidget(this);
+    m_list->setObjectName(u"List1"_s);
+    QFont font(u"굴림"_s);
+    font.setPointSizeF(9.75);
+    m_list->setFont(font);
+    m_list->setGeometry(8, 36, 450, 500);
+
+    auto *keys = new QLabel(u"선택: 스페이스바, 클릭"_s, this);
+    keys->setGeometry(8, 552, 200, 22);
+    auto *ok = new QPushButton(u"확인(&O)"_s, this);
+    ok->setObjectName(u"cmdOK"_s);
+    ok->setGeometry(300, 548, 76, 30);
+    ok->setDefault(true);
+    auto *cancel = new QPushButton(u"취소(&C)"_s, this);
+    cancel->setObjectName(u"cmdCancel"_s);
+    cancel->setGeometry(382, 548, 76, 30);
+
+    connect(m_list, &QListWidget::itemChanged, this, &frmAuthority::onItemChanged);
+    connect(m_chkAll, &QCheckBox::clicked, this, &frmAuthority::onAllClicked);
+    connect(ok, &QPushButton::clicked, this, &frmAuthority::onOK);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    LoadAuthority();
+}
+
+void frmAuthority::LoadAuthority()
+{
+    m_loading = true;
+    m_list->clear();
+    m_names.clear();
+    m_changed.clear();
+    RecordsetPtr rs;
+    if (OpenAdoRecordset(g_cnMain, rs, u"SELECT 폼이름, 폼설명, 사용권한 FROM 보안설정 ORDER BY 폼설명"_s)) {
+        for (; !rs->eof(); rs->moveNext()) {
+            auto *item = new QListWidgetItem(NullToStr(rs->value(1)), m_list);
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            // Only right 1 shows ticked; other values written by hand stay as they are.
+            item->setCheckState(rs->value(2).toInt() == 1 ? Qt::Checked : Qt::Unchecked);
+            m_names << NullToStr(rs->value(0));
+            m_changed << false;
+        }
+    }
+    CloseAdoObject(rs);
+    m_loading = false;
+}
+
+void frmAuthority::onItemChanged(QListWidgetItem *item)
+{
+    if (m_loading)
+        return;
+    const int row = m_list->row(item);
+    if (row >= 0 && row < m_changed.size())
+        m_changed[row] = true;
+}
+
+void frmAuthority::onAllClicked(bool checked)
+{
+    for (int i = 0; i < m_list->count(); ++i) {
+        m_list->item(i)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+        m_changed[i] = true;
+    }
+}
+
+void frmAuthority::onOK()
+{
+    for (int i = 0; i < m_list->count(); ++i) {
+        if (!m_changed[i])
+            continue;
+        const int right = m_list->item(i)->checkState() == Qt::Checked ? 1 : 0;
+        ErrInfo err;
+        if (!ExecSql(g_cnMain, u"UPDATE 보안설정 SET 사용권한 = ? WHERE UPPER(폼이름) = ?"_s,
+                     {right, m_names[i].toUpper()}, &err)) {
+            MsgError(kFailed, err);
+            return;
+        }
+        m_changed[i] = false;
+    }
+    accept();
+}
