@@ -3,6 +3,7 @@
 #include "screenkit/modMsgBox.h"
 
 #include <QList>
+#include "tests/testkit/QtPrinters.h"
 #include <QString>
 
 // Answers the program's message boxes in a test. Each expected box is

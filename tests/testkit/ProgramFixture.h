@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/testkit/MsgResponder.h"
+#include "tests/testkit/QtPrinters.h"
 
 #include <QSqlDatabase>
 #include <QString>

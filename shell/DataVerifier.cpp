@@ -1,0 +1,285 @@
+#include "shell/DataVerifier.h"
+
+#include "records/CClient.h"
+#include "records/CProduct.h"
+#include "records/DbTransaction.h"
+#include "records/Money.h"
+#include "records/modAdoDB.h"
+#include "records/modMath.h"
+#include "records/modReportDB.h"
+#include "screenkit/modMsgBox.h"
+#include "shell/Globals.h"
+
+#include <QSqlQuery>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kForm = u"FrmVerify"_s;
+const QString kWork = u"고객별미수금"_s;
+
+// Sums of money are made by the engine in whole ten-thousandths, so that no
+// floating-point remainder shows up as a difference.
+QString unitsOf(const QString &column)
+{
+    return u"CAST(ROUND(COALESCE("_s + column + u", 0) * 10000) AS BIGINT)"_s;
+}
+
+Money moneyFromUnits(const QVariant &v)
+{
+    return Money::fromUnits(v.toLongLong());
+}
+
+bool sameStock(double a, double b)
+{
+    return std::fabs(a - b) <= 1e-9 * std::max({1.0, std::fabs(a), std::fabs(b)});
+}
+
+// Fails a pass: the report work of the pass is dropped, the main write unit
+// is rolled back by its owner, the box names the procedure.
+bool failPass(const ErrInfo &err, const QString &procedure)
+{
+    QSqlQuery(g_cnReport).exec(u"ROLLBACK"_s);
+    ShowUnexpectedError(err, procedure, kForm, u"Form"_s);
+    return false;
+}
+
+}
+
+QString PlainNumber(double value)
+{
+    if (!std::isfinite(value) || value == 0)
+        return u"0"_s;
+    return QString::number(value, 'g', 15);
+}
+
+void DataVerifier::advance()
+{
+    ++m_steps;
+    if (onAdvance)
+        onAdvance(m_steps);
+}
+
+int DataVerifier::workCount(const QString &lastRun) const
+{
+    const QString changed = u" WHERE 최종수정일 >= ?"_s;
+    return 3 * RecCount(g_cnMain, u"고객"_s, QString()) + RecCount(g_cnMain, u"매출"_s, changed, {lastRun})
+           + RecCount(g_cnMain, u"매입"_s, changed, {lastRun})
+           + 3 * RecCount(g_cnMain, u"상품"_s, u" WHERE 비재고여부 = 0"_s);
+}
+
+bool DataVerifier::Check_Total(const QString &lastRun, const QString &table)
+{
+    DbTransaction unit(g_cnMain);
+    if (!unit.begun())
+        return failPass(unit.error(), u"Check_Total"_s);
+
+    const QString sql = u"SELECT "_s + table + u"코드, "_s + table + u"일자, 고객코드, 상품코드, 수량, 단가, 할인금액, 합계금액 FROM "_s
+                        + table + u" WHERE 최종수정일 >= ? ORDER BY "_s + table + u"일자, "_s + table + u"코드"_s;
+    RecordsetPtr rs;
+    if (!OpenAdoRecordset(g_cnMain, rs, sql, {lastRun}))
+        return false;
+
+    CClient client;
+    CProduct product;
+    const QString update = u"UPDATE "_s + table + u" SET 합계금액 = ? WHERE "_s + table + u"코드 = ?"_s;
+    for (; !rs->eof(); rs->moveNext()) {
+        const double quantity = rs->value(4).toDouble();
+        const double price = rs->value(5).toDouble();
+        const Money discount = Money::fromVariant(rs->value(6));
+        const Money stored = Money::fromVariant(rs->value(7));
+        const Money expected = Money::fromDouble(RoundNum(quantity * price - discount.toDouble(), 0));
+        if (stored != expected) {
+            ErrInfo err;
+            if (!ExecSql(g_cnMain, update, {expected.toVariant(), rs->value(0)}, &err)) {
+                CloseAdoObject(rs);
+                return failPass(err, u"Check_Total"_s);
+            }
+            m_repairs << u"["_s + table + u"합계금액 오류 수정] : "_s + NullToStr(rs->value(1)) + u' '
+                             + client.GetClientName(rs->value(2).toInt()) + u' '
+                             + product.GetProductName(rs->value(3).toInt()) + u' ' + PlainNumber(quantity) + u'x'
+                             + PlainNumber(price) + u"(할인금액:"_s + discount.toString() + u")   "_s + stored.toString()
+                             + u" ▷ "_s + expected.toString() + u" 수정"_s;
+        }
+        advance();
+    }
+    CloseAdoObject(rs);
+    if (!unit.commit())
+        return failPass(unit.error(), u"Check_Total"_s);
+    return true;
+}
+
+bool DataVerifier::Check_Client(int kind)
+{
+    if (!ClearTable(kWork))
+        return false;
+    DbTransaction unit(g_cnMain);
+    if (!unit.begun())
+        return failPass(unit.error(), u"Check_Client"_s);
+
+    RecordsetPtr rs;
+    const QString parties = u"SELECT 고객코드, 고객명, "_s + unitsOf(u"초기미수금"_s) + u", "_s + unitsOf(u"현재미수금"_s)
+                            + u", 초기포인트, 현재포인트 FROM 고객 WHERE 고객구분 = ? ORDER BY 고객코드"_s;
+    if (!OpenAdoRecordset(g_cnMain, rs, parties, {kind}))
+        return false;
+    QSqlQuery report(g_cnReport);
+    if (!report.exec(u"BEGIN"_s))
+        return failPass(ErrFromSql(report.lastError()), u"Check_Client"_s);
+    // The work table holds money in ten-thousandths during the pass.
+    QSqlQuery insert(g_cnReport);
+    insert.prepare(u"INSERT INTO 고객별미수금 (고객코드, 고객명, 이월, 판매금액, 입금액, 미수금액) VALUES (?, ?, ?, ?, ?, ?)"_s);
+    for (; !rs->eof(); rs->moveNext()) {
+        for (int i = 0; i < 6; ++i)
+            insert.addBindValue(i == 1 ? QVariant(NullToStr(rs->value(1))) : QVariant(rs->value(i).toLongLong()));
+        if (!insert.exec()) {
+            CloseAdoObject(rs);
+            return failPass(ErrFromSql(insert.lastError()), u"Check_Client"_s);
+        }
+        advance();
+    }
+    if (!report.exec(u"COMMIT"_s))
+        return failPass(ErrFromSql(report.lastError()), u"Check_Client"_s);
+
+    const QString moves[2] = {
+        kind == 0 ? u"SELECT 고객코드, SUM("_s + unitsOf(u"합계금액"_s) + u"), SUM(COALESCE(포인트, 0)) FROM 매출 GROUP BY 고객코드"_s
+                  : u"SELECT 고객코드, SUM("_s + unitsOf(u"합계금액"_s) + u"), 0 FROM 매입 GROUP BY 고객코드"_s,
+        kind == 0 ? u"SELECT 고객코드, -SUM("_s + unitsOf(u"수금액"_s) + u" + "_s + unitsOf(u"할인금액"_s)
+                        + u"), -SUM(COALESCE(사용포인트, 0)) FROM 수금 GROUP BY 고객코드"_s
+                  : u"SELECT 고객코드, -SUM("_s + unitsOf(u"지불액"_s) + u" + "_s + unitsOf(u"할인금액"_s)
+                        + u"), 0 FROM 지불 GROUP BY 고객코드"_s,
+    };
+    QSqlQuery add(g_cnReport);
+    add.prepare(u"UPDATE 고객별미수금 SET 이월 = 이월 + ?, 입금액 = 입금액 + ? WHERE 고객코드 = ?"_s);
+    for (const QString &sql : moves) {
+        if (!OpenAdoRecordset(g_cnMain, rs, sql))
+            return false;
+        if (!report.exec(u"BEGIN"_s))
+            return failPass(ErrFromSql(report.lastError()), u"Check_Client"_s);
+        for (; !rs->eof(); rs->moveNext()) {
+            add.addBindValue(rs->value(1).toLongLong());
+            add.addBindValue(rs->value(2).toLongLong());
+            add.addBindValue(rs->value(0));
+            if (!add.exec()) {
+                CloseAdoObject(rs);
+                return failPass(ErrFromSql(add.lastError()), u"Check_Client"_s);
+            }
+            advance();
+        }
+        if (!report.exec(u"COMMIT"_s))
+            return failPass(ErrFromSql(report.lastError()), u"Check_Client"_s);
+    }
+
+    if (!OpenAdoRecordset(g_cnReport, rs,
+                          u"SELECT 고객코드, 고객명, 이월, 판매금액, 입금액, 미수금액 FROM 고객별미수금 "
+                          u"WHERE 이월 <> 판매금액 OR 입금액 <> 미수금액 ORDER BY 고객코드"_s))
+        return false;
+    for (; !rs->eof(); rs->moveNext()) {
+        const QVariant code = rs->value(0);
+        const QString name = NullToStr(rs->value(1));
+        const Money computed = moneyFromUnits(rs->value(2));
+        const Money stored = moneyFromUnits(rs->value(3));
+        ErrInfo err;
+        if (computed != stored) {
+            if (!ExecSql(g_cnMain, u"UPDATE 고객 SET 현재미수금 = ? WHERE 고객코드 = ?"_s, {computed.toVariant(), code}, &err)) {
+                CloseAdoObject(rs);
+                return failPass(err, u"Check_Client"_s);
+            }
+            m_repairs << u"[잔액계산 오류 수정] : "_s + name + u' ' + stored.toString() + u" ▷ "_s + computed.toString()
+                             + u" 수정"_s;
+        }
+        const qlonglong points = rs->value(4).toLongLong();
+        const qlonglong storedPoints = rs->value(5).toLongLong();
+        if (points != storedPoints) {
+            if (!ExecSql(g_cnMain, u"UPDATE 고객 SET 현재포인트 = ? WHERE 고객코드 = ?"_s, {points, code}, &err)) {
+                CloseAdoObject(rs);
+                return failPass(err, u"Check_Client"_s);
+            }
+            m_repairs << u"[포인트계산 오류 수정] : "_s + name + u' ' + QString::number(storedPoints) + u" ▷ "_s
+                             + QString::number(points) + u" 수정"_s;
+        }
+    }
+    CloseAdoObject(rs);
+    if (!unit.commit())
+        return failPass(unit.error(), u"Check_Client"_s);
+    return true;
+}
+
+bool DataVerifier::Check_Stock()
+{
+    if (!ClearTable(kWork))
+        return false;
+    DbTransaction unit(g_cnMain);
+    if (!unit.begun())
+        return failPass(unit.error(), u"Check_Stock"_s);
+
+    RecordsetPtr rs;
+    if (!OpenAdoRecordset(g_cnMain, rs,
+                          u"SELECT 상품코드, 상품명, 초기재고, 현재재고 FROM 상품 WHERE 비재고여부 = 0 ORDER BY 상품코드"_s))
+        return false;
+    QSqlQuery report(g_cnReport);
+    if (!report.exec(u"BEGIN"_s))
+        return failPass(ErrFromSql(report.lastError()), u"Check_Stock"_s);
+    QSqlQuery insert(g_cnReport);
+    insert.prepare(u"INSERT INTO 고객별미수금 (고객코드, 고객명, 이월, 판매금액) VALUES (?, ?, ?, ?)"_s);
+    for (; !rs->eof(); rs->moveNext()) {
+        insert.addBindValue(rs->value(0));
+        insert.addBindValue(NullToStr(rs->value(1)));
+        insert.addBindValue(rs->value(2).toDouble());
+        insert.addBindValue(rs->value(3).toDouble());
+        if (!insert.exec()) {
+            CloseAdoObject(rs);
+            return failPass(ErrFromSql(insert.lastError()), u"Check_Stock"_s);
+        }
+        advance();
+    }
+    if (!report.exec(u"COMMIT"_s))
+        return failPass(ErrFromSql(report.lastError()), u"Check_Stock"_s);
+
+    const QString moves[2] = {
+        u"SELECT 매입.상품코드, SUM(매입.수량) FROM 매입 LEFT JOIN 상품 ON 매입.상품코드 = 상품.상품코드 "
+        u"WHERE 상품.비재고여부 = 0 AND 매입.수량 <> 0 GROUP BY 매입.상품코드"_s,
+        u"SELECT 매출.상품코드, -SUM(매출.수량) FROM 매출 LEFT JOIN 상품 ON 매출.상품코드 = 상품.상품코드 "
+        u"WHERE 상품.비재고여부 = 0 AND 매출.수량 <> 0 GROUP BY 매출.상품코드"_s,
+    };
+    QSqlQuery add(g_cnReport);
+    add.prepare(u"UPDATE 고객별미수금 SET 이월 = 이월 + ? WHERE 고객코드 = ?"_s);
+    for (const QString &sql : moves) {
+        if (!OpenAdoRecordset(g_cnMain, rs, sql))
+            return false;
+        if (!report.exec(u"BEGIN"_s))
+            return failPass(ErrFromSql(report.lastError()), u"Check_Stock"_s);
+        for (; !rs->eof(); rs->moveNext()) {
+            add.addBindValue(rs->value(1).toDouble());
+            add.addBindValue(rs->value(0));
+            if (!add.exec()) {
+                CloseAdoObject(rs);
+                return failPass(ErrFromSql(add.lastError()), u"Check_Stock"_s);
+            }
+            advance();
+        }
+        if (!report.exec(u"COMMIT"_s))
+            return failPass(ErrFromSql(report.lastError()), u"Check_Stock"_s);
+    }
+
+    if (!OpenAdoRecordset(g_cnReport, rs, u"SELECT 고객코드, 고객명, 이월, 판매금액 FROM 고객별미수금 ORDER BY 고객코드"_s))
+        return false;
+    for (; !rs->eof(); rs->moveNext()) {
+        const double computed = rs->value(2).toDouble();
+        const double stored = rs->value(3).toDouble();
+        if (sameStock(computed, stored))
+            continue;
+        ErrInfo err;
+        if (!ExecSql(g_cnMain, u"UPDATE 상품 SET 현재재고 = ? WHERE 상품코드 = ?"_s, {computed, rs->value(0)}, &err)) {
+            CloseAdoObject(rs);
+            return failPass(err, u"Check_Stock"_s);
+        }
+        m_repairs << u"[재고계산 오류 수정] : "_s + NullToStr(rs->value(1)) + u' ' + PlainNumber(stored) + u" ▷ "_s
+                         + PlainNumber(computed) + u" 수정"_s;
+    }
+    CloseAdoObject(rs);
+    if (!unit.commit())
+        return failPass(unit.error(), u"Check_Stock"_s);
+    return true;
+}

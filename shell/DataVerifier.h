@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QDateTime>
+#include <QStringList>
+#include <functional>
+
+// Recomputes the running totals from the transaction tables and repairs
+// every stored value that differs: line totals of purchase and sale lines
+// written since the last complete run, then every party's balance and
+// points, then every stock-managed product's stock. Each pass runs in one
+// write transaction of the main database, so a posting made by another
+// workstation meanwhile waits for it instead of being overwritten by a
+// repair computed from older sums.
+class DataVerifier
+{
+public:
+    // Called once per step; the argument is the step count so far.
+    std::function<void(int)> onAdvance;
+
+    // The steps a run will take (for the progress bar): 3 × parties + lines
+    // changed since the last run + 3 × stock-managed products.
+    int workCount(const QString &lastRun) const;
+
+    bool Check_Total(const QString &lastRun, const QString &table);
+    bool Check_Client(int kind);
+    bool Check_Stock();
+
+    // The repairs written so far, in order.
+    const QStringList &repairs() const { return m_repairs; }
+    void clearRepairs() { m_repairs.clear(); m_steps = 0; }
+
+    static inline const QString kLastRunKey = QStringLiteral("최종자료검증일");
+    static inline const QString kNeverRun = QStringLiteral("1900-01-01 00:00:00");
+
+private:
+    void advance();
+
+    QStringList m_repairs;
+    int m_steps = 0;
+};
+
+// Plain decimal text of a quantity or price: at most 15 significant digits,
+// no grouping, no trailing zeros.
+QString PlainNumber(double value);

@@ -1,0 +1,195 @@
+#include "shell/FrmNTSetup.h"
+
+#include "platform/ProgramFolder.h"
+#include "screenkit/HCText.h"
+#include "screenkit/modFloatMsg.h"
+#include "screenkit/modFrmCtrl.h"
+#include "screenkit/modMsgBox.h"
+#include "shell/Globals.h"
+#include "shell/modNTDrv.h"
+#include "shell/modOptions.h"
+
+#include <QFileDialog>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// How a folder is chosen; tests replace it.
+std::function<QString(QWidget *, const QString &)> s_chooseFolder = [](QWidget *owner, const QString &title) {
+    return QFileDialog::getExistingDirectory(owner, title);
+};
+
+bool isNumber(const QString &text)
+{
+    bool ok = false;
+    text.trimmed().toDouble(&ok);
+    return ok && !text.trimmed().isEmpty();
+}
+
+}
+
+void SetFolderChooser(std::function<QString(QWidget *, const QString &)> chooser)
+{
+    s_chooseFolder = chooser ? std::move(chooser) : [](QWidget *owner, const QString &title) {
+        return QFileDialog::getExistingDirectory(owner, title);
+    };
+}
+
+FrmNTSetup::FrmNTSetup(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                          | Qt::WindowCloseButtonHint)
+{
+    setObjectName(u"FrmNTSetup"_s);
+    setWindowTitle(u"네트워크 설정"_s);
+    setFixedSize(431, 162);
+
+    m_optServer = new QRadioButton(u"서버"_s, this);
+    m_optServer->setObjectName(u"optCSType0"_s);
+    m_optServer->setGeometry(12, 6, 100, 20);
+    m_optClient = new QRadioButton(u"클라이언트"_s, this);
+    m_optClient->setObjectName(u"optCSType1"_s);
+    m_optClient->setGeometry(120, 6, 120, 20);
+
+    m_frame = new QGroupBox(this);
+    m_frame->setGeometry(6, 28, 419, 92);
+    const QString captions[3] = {u"서버     경로:"_s, u"네트웍 Drive:"_s, u"단말기  번호:"_s};
+    for (int i = 0; i < 3; ++i) {
+        auto *label = new QLabel(captions[i], m_frame);
+        label->setGeometry(8, 8 + i * 27, 90, 22);
+        m_txtInput[i] = new HCText(m_frame);
+        m_txtInput[i]->setObjectName(u"txtInput"_s + QString::number(i));
+        m_txtInput[i]->setGeometry(100, 8 + i * 27, i == 2 ? 40 : 230, 22);
+    }
+    m_txtInput[2]->setMaxLength(1);
+    m_txtInput[2]->installEventFilter(this);
+
+    m_btnPath = new QPushButton(u"경로설정"_s, m_frame);
+    m_btnPath->setObjectName(u"btnPath"_s);
+    m_btnPath->setGeometry(334, 8, 78, 22);
+    m_cmdAutoNTDrv = new QPushButton(u"자동연결"_s, m_frame);
+    m_cmdAutoNTDrv->setObjectName(u"cmdAutoNTDrv"_s);
+    m_cmdAutoNTDrv->setGeometry(334, 35, 78, 22);
+    m_cmdTIDHelp = new QPushButton(u"?"_s, m_frame);
+    m_cmdTIDHelp->setObjectName(u"cmdTIDHelp"_s);
+    m_cmdTIDHelp->setGeometry(144, 62, 24, 22);
+
+    auto *save = new QPushButton(u"저장(&S)"_s, this);
+    save->setObjectName(u"btnSave"_s);
+    save->setGeometry(263, 128, 78, 28);
+    auto *close = new QPushButton(u"닫기(&C)"_s, this);
+    close->setObjectName(u"btnClose"_s);
+    close->setGeometry(347, 128, 78, 28);
+
+    connect(m_optServer, &QRadioButton::toggled, this, [this](bool on) { setClientInputs(!on); });
+    connect(m_btnPath, &QPushButton::clicked, this, &FrmNTSetup::onBrowse);
+    connect(m_cmdAutoNTDrv, &QPushButton::clicked, this, &FrmNTSetup::onAutoConnect);
+    connect(m_cmdTIDHelp, &QPushButton::clicked, this, &FrmNTSetup::onTerminalHelp);
+    connect(save, &QPushButton::clicked, this, &FrmNTSetup::onSave);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+
+    // Loading.
+    m_txtInput[0]->setText(GetAppSetting(u"네트웍경로"_s));
+    m_txtInput[1]->setText(GetAppSetting(u"네트웍드라이브"_s));
+    m_txtInput[2]->setText(GetAppSetting(u"단말기번호"_s, u"0"_s));
+    if (g_iCSType != 0) {
+        m_optClient->setChecked(true);
+        setClientInputs(true);
+    } else {
+        m_optServer->setChecked(true);
+        setClientInputs(false);
+    }
+    if (!m_txtInput[1]->Text().isEmpty())
+        m_cmdAutoNTDrv->setEnabled(false);
+}
+
+void FrmNTSetup::setClientInputs(bool enabled)
+{
+    m_frame->setEnabled(enabled);
+    for (HCText *box : m_txtInput) {
+        box->setEnabled(enabled);
+        QPalette pal = box->palette();
+        pal.setColor(QPalette::Base, enabled ? palette().color(QPalette::Base) : palette().color(QPalette::Button));
+        box->setPalette(pal);
+    }
+}
+
+void FrmNTSetup::onBrowse()
+{
+    const QString title = u"서버 경로 설정(서버내『"_s + g_sAppTitle + u"』폴더를 선택하세요.)"_s;
+    m_txtInput[0]->setText(s_chooseFolder(this, title));
+    m_txtInput[1]->setText(QString());
+    m_cmdAutoNTDrv->setEnabled(true);
+}
+
+void FrmNTSetup::onAutoConnect()
+{
+    if (m_txtInput[0]->Text().isEmpty()) {
+        MsgInfo(u"서버경로를 먼저 설정하세요."_s, QString());
+        return;
+    }
+    const QString drive = AutoConnectNTDrv(m_txtInput[0]->Text().trimmed(), QString());
+    if (drive.isEmpty()) {
+        ShowFloatMsg(u"드라이브 연결이 실패되었습니다."_s, 500, 1, 0x00FFFF00);
+        return;
+    }
+    ShowFloatMsg(drive + u"/ 드라이브로 네트워크 드라이브 연결이 되었습니다."_s, 500, 1, 0x00FFFF00);
+    m_txtInput[1]->setText(drive);
+    m_cmdAutoNTDrv->setEnabled(false);
+}
+
+void FrmNTSetup::onTerminalHelp()
+{
+    MsgInfo(QString(20, u' ') + u"[단말기 번호 부여]"_s + QString(16, u' ') + u"\r\n\r\n"_s
+                + u"네트워크 버전은 각 컴퓨터마다 고유번호를 부여 해야 합니다.\r\n"_s
+                + u"현재 사용중인 컴퓨터에 부여할 번호를 입력하세요.\r\n"_s
+                + u"번호의 입력범위는 1 ~ 9 사이 입니다.\r\n"_s
+                + u"컴퓨터별로 번호 중복여부는 체크하지 않으므로,\r\n"_s
+                + u"순차적으로 중복되지 않게 부여하세요.\r\n\r\n"_s
+                + u"※번호가 중복될 경우 전표처리시 오류가 발생할 수 있으며,\r\n"_s
+                + u" 그외 예기치 않은 오류가 발생할 수도 있습니다."_s,
+            QString());
+}
+
+bool FrmNTSetup::eventFilter(QObject *watched, QEvent *event)
+{
+    // Leaving the terminal number with anything but a number keeps the cursor there.
+    if (watched == m_txtInput[2] && event->type() == QEvent::FocusOut && isVisible()
+        && m_optClient->isChecked() && !isNumber(m_txtInput[2]->Text())) {
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            MsgInfo(u"단말기 번호는 숫자만 입력 가능합니다."_s, QString());
+            m_txtInput[2]->setFocus();
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void FrmNTSetup::onSave()
+{
+    QString dbFolder;
+    if (m_optClient->isChecked()) {
+        if (CheckRequired(m_txtInput[0], u"서버경로"_s, false)
+            || CheckRequired(m_txtInput[1], u"네트웍 Drive"_s, false)
+            || CheckRequired(m_txtInput[2], u"단말기 번호"_s, true))
+            return;
+        SaveAppSetting(u"네트웍경로"_s, m_txtInput[0]->Text());
+        SaveAppSetting(u"네트웍드라이브"_s, m_txtInput[1]->Text());
+        SaveAppSetting(u"단말기번호"_s, m_txtInput[2]->Text());
+        dbFolder = m_txtInput[1]->Text() + u"/DBS"_s;
+    } else {
+        dbFolder = ProgramPath(u"DBS"_s);
+    }
+    SetDBPath(dbFolder);
+    g_iCSType = m_optClient->isChecked() ? 1 : 0;
+    SaveAppSetting(u"CSType"_s, QString::number(g_iCSType));
+    ShowFloatMsg(u"설정이 저장되었습니다."_s, 500, 1, 0x00FFFF00);
+    MsgInfo(u"설정이 저장되었습니다.\r\n프로그램을 다시 시작해야 정상적으로 적용됩니다.\r\n\r\n프로그램을 종료후 다시 시작하세요."_s,
+            QString());
+    accept();
+}

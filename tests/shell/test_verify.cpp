@@ -1,0 +1,213 @@
+// Data verification and repair.
+
+#include "platform/Clock.h"
+#include "records/Money.h"
+#include "records/modAdoDB.h"
+#include "records/modOption.h"
+#include "shell/DataVerifier.h"
+#include "shell/FrmVerify.h"
+#include "shell/FrmVerifyReport.h"
+#include "shell/Globals.h"
+#include "tests/testkit/ModalHelper.h"
+#include "tests/testkit/ProgramFixture.h"
+
+#include <QListWidget>
+#include <QProgressBar>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
+#include <atomic>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kFound = u"문제가 있는 자료가 발견 되었습니다.    \r\n이자료는 모두 자동 수정되었습니다.\r\n수정된 자료에 대한 보고서를 보시겠습니까?"_s;
+
+class Verify : public ProgramTest
+{
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        ASSERT_TRUE(openDatabases());
+    }
+
+    void sql(const QString &text, const QVariantList &params = {})
+    {
+        ErrInfo err;
+        ASSERT_TRUE(ExecSql(g_cnMain, text, params, &err)) << err.description.toStdString() << " / " << text.toStdString();
+    }
+    QVariant value(const QString &text, const QVariantList &params = {})
+    {
+        QSqlQuery q(g_cnMain);
+        q.prepare(text);
+        for (const QVariant &p : params)
+            q.addBindValue(p);
+        return q.exec() && q.next() ? q.value(0) : QVariant();
+    }
+    QStringList listLines(FrmVerify &w)
+    {
+        QStringList out;
+        for (int i = 0; i < w.report()->List1()->count(); ++i)
+            out << w.report()->List1()->item(i)->text();
+        return out;
+    }
+
+    // A small shop whose stored totals are consistent.
+    void consistentShop()
+    {
+        const QString stamp = u"2026-03-01 09:00:00"_s;
+        sql(u"INSERT INTO 고객 (고객코드, 고객구분, 고객명, 초기미수금, 현재미수금, 초기포인트, 현재포인트, 최종수정일) "
+            u"VALUES (1, 0, '김''미영', 1000, 3502, 10, 13, ?)"_s, {stamp});
+        sql(u"INSERT INTO 고객 (고객코드, 고객구분, 고객명, 초기미수금, 현재미수금, 초기포인트, 현재포인트) "
+            u"VALUES (2, 1, '거래처', 0, 5000, 0, 0)"_s);
+        sql(u"INSERT INTO 상품 (상품코드, 상품명, 초기재고, 현재재고, 비재고여부) VALUES (1, '샴푸', 10, 18.5, 0)"_s);
+        sql(u"INSERT INTO 상품 (상품코드, 상품명, 초기재고, 현재재고, 비재고여부) VALUES (2, '커트', 0, 77, 1)"_s);
+        sql(u"INSERT INTO 매출 (매출일자, 고객코드, 상품코드, 수량, 단가, 할인금액, 합계금액, 포인트, 최종수정일) "
+            u"VALUES ('2026-03-01', 1, 1, 1.5, 1001, 0, 1502, 3, ?)"_s, {stamp});
+        sql(u"INSERT INTO 매출 (매출일자, 고객코드, 상품코드, 수량, 단가, 할인금액, 합계금액, 포인트, 최종수정일) "
+            u"VALUES ('2026-03-01', 1, 2, 1, 2000, 0, 2000, 0, ?)"_s, {stamp});
+        sql(u"INSERT INTO 수금 (수금일자, 고객코드, 수금액, 할인금액, 사용포인트) VALUES ('2026-03-02', 1, 900, 100, 0)"_s);
+        sql(u"INSERT INTO 매입 (매입일자, 고객코드, 상품코드, 수량, 단가, 합계금액, 최종수정일) "
+            u"VALUES ('2026-03-01', 2, 1, 10, 500, 5000, ?)"_s, {stamp});
+    }
+};
+
+}
+
+TEST_F(Verify, NothingToExamine)
+{
+    FrmVerify w;
+    msg.expect(u"MsgInfo"_s, u"검색대상 자료가 없습니다."_s);
+    w.btnStart_Click();
+    EXPECT_EQ(GetOption(DataVerifier::kLastRunKey, u"unset"_s), DataVerifier::kNeverRun);
+}
+
+TEST_F(Verify, ConsistentShopIsReportedClean)
+{
+    consistentShop();
+    FrmVerify w;
+    msg.expect(u"MsgInfo"_s, u"모든 자료가 정상입니다."_s);
+    w.btnStart_Click();
+    EXPECT_EQ(GetOption(DataVerifier::kLastRunKey, QString()), u"2026-03-15 10:30:00"_s);
+    EXPECT_EQ(w.progress()->value(), w.progress()->maximum());
+    // 3 × 2 parties + 2 sale lines + 1 purchase line + 3 × 1 stock-managed product.
+    EXPECT_EQ(w.progress()->maximum(), 12);
+}
+
+TEST_F(Verify, RepairsEveryWrongTotalAndListsIt)
+{
+    consistentShop();
+    // Spoil: a line total, a balance and points, a supplier's points, the stock.
+    sql(u"UPDATE 매출 SET 합계금액 = 1501 WHERE 상품코드 = 1"_s);
+    sql(u"INSERT INTO 매출 (매출일자, 고객코드, 상품코드, 수량, 단가, 합계금액, 최종수정일) "
+        u"VALUES ('2026-03-03', 1, 2, -1, 1000.5, 0, '2026-03-03 10:00:00')"_s);
+    sql(u"UPDATE 고객 SET 현재미수금 = 9999, 현재포인트 = 1 WHERE 고객코드 = 1"_s);
+    sql(u"UPDATE 고객 SET 현재포인트 = 40 WHERE 고객코드 = 2"_s);
+    sql(u"UPDATE 상품 SET 현재재고 = 3 WHERE 상품코드 = 1"_s);
+
+    FrmVerify w;
+    msg.expect(u"MsgYesNo"_s, kFound, vbNo);
+    w.btnStart_Click();
+    EXPECT_EQ(listLines(w), (QStringList{
+        u"[매출합계금액 오류 수정] : 2026-03-01 김'미영 샴푸 1.5x1001(할인금액:0)   1501 ▷ 1502 수정"_s,
+        u"[매출합계금액 오류 수정] : 2026-03-03 김'미영 커트 -1x1000.5(할인금액:0)   0 ▷ -1001 수정"_s,
+        u"[잔액계산 오류 수정] : 김'미영 9999 ▷ 2501 수정"_s,
+        u"[포인트계산 오류 수정] : 김'미영 1 ▷ 13 수정"_s,
+        u"[포인트계산 오류 수정] : 거래처 40 ▷ 0 수정"_s,
+        u"[재고계산 오류 수정] : 샴푸 3 ▷ 18.5 수정"_s,
+    }));
+    EXPECT_EQ(Money::fromVariant(value(u"SELECT 현재미수금 FROM 고객 WHERE 고객코드 = 1"_s)), Money::fromWon(2501));
+    EXPECT_EQ(value(u"SELECT 현재포인트 FROM 고객 WHERE 고객코드 = 2"_s).toInt(), 0);
+    EXPECT_DOUBLE_EQ(value(u"SELECT 현재재고 FROM 상품 WHERE 상품코드 = 1"_s).toDouble(), 18.5);
+    EXPECT_DOUBLE_EQ(value(u"SELECT 현재재고 FROM 상품 WHERE 상품코드 = 2"_s).toDouble(), 77) << "not managed: untouched";
+    // The line-total repair touches only that column.
+    EXPECT_EQ(value(u"SELECT 최종수정일 FROM 매출 WHERE 상품코드 = 1"_s).toString(), u"2026-03-01 09:00:00"_s);
+
+    // A second run finds nothing: lines are examined only when written since.
+    msg.expect(u"MsgInfo"_s, u"모든 자료가 정상입니다."_s);
+    w.btnStart_Click();
+}
+
+TEST_F(Verify, LinesWrittenBeforeTheLastRunAreNotExamined)
+{
+    consistentShop();
+    SetOption(DataVerifier::kLastRunKey, u"2026-03-10 00:00:00"_s);
+    sql(u"UPDATE 매출 SET 합계금액 = 1501 WHERE 상품코드 = 1"_s);   // stamp stays 2026-03-01
+    FrmVerify w;
+    msg.expect(u"MsgYesNo"_s, kFound, vbYes);
+    OnNextModal([](QWidget *report) {
+        EXPECT_EQ(report->objectName(), u"FrmVerifyReport"_s);
+        report->close();
+    });
+    w.btnStart_Click();
+    // The wrong total stays; the balance is recomputed from it.
+    EXPECT_EQ(listLines(w), QStringList{u"[잔액계산 오류 수정] : 김'미영 3502 ▷ 3501 수정"_s});
+}
+
+TEST_F(Verify, FailingCheckKeepsTheLastRunTime)
+{
+    consistentShop();
+    sql(u"DROP TABLE 지불"_s);
+    FrmVerify w;
+    msg.expect(u"MsgInfo"_s, u"no such table: 지불"_s);
+    w.btnStart_Click();
+    EXPECT_EQ(GetOption(DataVerifier::kLastRunKey, u"unset"_s), DataVerifier::kNeverRun);
+}
+
+TEST_F(Verify, RacingPostingsAreNeverLost)
+{
+    consistentShop();
+    const QString file = folder->mainDatabase();
+    std::atomic<bool> stop{false};
+    std::atomic<int> posted{0};
+    // Another workstation keeps selling: a line and its posting, together.
+    QThread *poster = QThread::create([&] {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"poster"_s);
+            db.setDatabaseName(file);
+            db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=30000"_s);
+            db.open();
+            QSqlQuery q(db);
+            while (!stop.load()) {
+                bool ok = q.exec(u"BEGIN IMMEDIATE"_s);
+                ok = ok && q.exec(u"INSERT INTO 매출 (매출일자, 고객코드, 상품코드, 수량, 단가, 합계금액, 포인트, 최종수정일) "
+                                  u"VALUES ('2026-03-15', 1, 1, 1, 100, 100, 1, '2026-03-15 10:30:00')"_s);
+                ok = ok && q.exec(u"UPDATE 고객 SET 현재미수금 = 현재미수금 + 100, 현재포인트 = 현재포인트 + 1 WHERE 고객코드 = 1"_s);
+                ok = ok && q.exec(u"UPDATE 상품 SET 현재재고 = 현재재고 - 1 WHERE 상품코드 = 1"_s);
+                if (ok && q.exec(u"COMMIT"_s))
+                    ++posted;
+                else
+                    q.exec(u"ROLLBACK"_s);
+                QThread::usleep(200);
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(u"poster"_s);
+    });
+    poster->start();
+    msg.setLenient(true);
+    for (int i = 0; i < 40; ++i) {
+        FrmVerify w;
+        w.btnStart_Click();
+        EXPECT_TRUE(w.report()->List1()->count() == 0) << "a consistent database needs no repair";
+    }
+    stop = true;
+    poster->wait();
+    delete poster;
+    EXPECT_GT(posted.load(), 0);
+
+    const int n = posted.load();
+    EXPECT_EQ(Money::fromVariant(value(u"SELECT 현재미수금 FROM 고객 WHERE 고객코드 = 1"_s)), Money::fromWon(3502 + 100 * n));
+    EXPECT_EQ(value(u"SELECT 현재포인트 FROM 고객 WHERE 고객코드 = 1"_s).toInt(), 13 + n);
+    EXPECT_DOUBLE_EQ(value(u"SELECT 현재재고 FROM 상품 WHERE 상품코드 = 1"_s).toDouble(), 18.5 - n);
+}
+
+TEST(VerifyNumbers, PlainNumbersHaveNoTrailingZeros)
+{
+    EXPECT_EQ(PlainNumber(15000), u"15000"_s);
+    EXPECT_EQ(PlainNumber(2.5), u"2.5"_s);
+    EXPECT_EQ(PlainNumber(-0.0), u"0"_s);
+    EXPECT_EQ(PlainNumber(0.1 + 0.2), u"0.3"_s);
+}
