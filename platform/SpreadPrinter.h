@@ -1,11 +1,22 @@
 #pragma once
 
+#include <QMarginsF>
 #include <QString>
 #include <functional>
 #include <memory>
 
+class PrintTarget;
+class QTableView;
+
 // The print component: created once at start, initialised with the program
 // title, used by the list and report windows to print a grid.
+//
+// A printed grid has on every page a header block (the title, centred and
+// large; the subtitle centred below it; the shop-name line at the left under
+// both), then the grid's column headers and as many of its rows as fit,
+// then "page / pages" at the foot. Hidden columns and hidden rows are left
+// out, and so are the empty rows after the last row holding data. A grid
+// wider than the page is scaled down to fit its width.
 class SpreadPrinter
 {
 public:
@@ -16,9 +27,31 @@ public:
     bool isInitialised() const { return m_initialised; }
     QString appTitle() const { return m_title; }
 
+    // Prints the grid on the system's default printer, or, when the
+    // workstation has none, into a PDF file in <program folder>/RPT which is
+    // then opened. orientation: 1 portrait, 2 landscape (anything else is
+    // portrait). The four margins are in inches, in the order left, right,
+    // top, bottom. True when the pages went out.
+    virtual bool PrintSpread(QTableView *grid, const QString &formName, const QString &title,
+                             const QString &shopLine, const QString &subTitle, int orientation,
+                             double m1, double m2, double m3, double m4);
+
+    // The PDF written by the last PrintSpread, when there was no printer.
+    QString lastOutputFile() const { return m_lastOutputFile; }
+
+    // The page margins PrintSpread uses for m1..m4 (inches), kept within
+    // sensible bounds: none negative, none beyond a third of the page.
+    static QMarginsF marginsFor(double m1, double m2, double m3, double m4, int orientation);
+
+    // Draws the pages of a printed grid on a target; returns the number of
+    // pages. PrintSpread uses it on the printer, tests on a recorder.
+    static int LayoutSpread(PrintTarget &target, const QTableView *grid, const QString &title,
+                            const QString &shopLine, const QString &subTitle);
+
 private:
     QString m_title;
     bool m_initialised = false;
+    QString m_lastOutputFile;
 };
 
 // Creates the print component. A factory set by a test can refuse (return

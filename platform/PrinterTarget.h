@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/PrintTarget.h"
+
+#include <QString>
+#include <memory>
+
+class QPainter;
+class QPrinter;
+
+// Pages drawn on a printer. The document starts with the first operation
+// and ends with endDoc(). When the workstation has no printer (or runs
+// without a display), the pages go to a PDF file in the program's RPT
+// folder instead, which endDoc() then opens.
+class PrinterTarget : public PrintTarget
+{
+public:
+    explicit PrinterTarget(QPrinter *printer);
+    ~PrinterTarget() override;
+
+    QSizeF pageSize() const override;
+    void newPage() override;
+    bool isPrinter() const override { return true; }
+
+    // Name of the next document (print job, and the PDF file's name).
+    void setDocumentName(const QString &name) { m_docName = name; }
+    QPrinter *printer() const { return m_printer; }
+
+    // Ends the document. True when it went to the printer or file; false
+    // when nothing was drawn or the printer could not start.
+    bool endDoc();
+    bool isActive() const;
+    // The PDF written by the last document when there was no printer.
+    QString outputFile() const { return m_outputFile; }
+    // When false, endDoc() leaves a PDF written in place of paper unopened.
+    void setOpenPdf(bool open) { m_openPdf = open; }
+
+protected:
+    void output(const PrintOp &op) override;
+
+private:
+    bool begin();
+
+    QPrinter *m_printer;
+    std::unique_ptr<QPainter> m_painter;
+    QString m_docName;
+    QString m_outputFile;
+    bool m_failed = false;
+    bool m_openPdf = true;
+};

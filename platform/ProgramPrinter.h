@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class PrinterTarget;
+class QPrinter;
+
+// The program's printer: the system's default printer until another
+// installed printer is chosen, for the rest of the run.
+QPrinter &ProgramPrinter();
+// The program's printer as a print target.
+PrinterTarget &ProgramPrinterTarget();
+
+// Device names of the installed printers, in the platform's order.
+QStringList InstalledPrinters();
+// Makes the first installed printer whose device name equals deviceName
+// exactly the program's printer. False (and no change) when none matches.
+bool SelectProgramPrinter(const QString &deviceName);
+// Device name of the program's printer; empty when there is none.
+QString ProgramPrinterName();
+
+// Whether printing reaches a real printer: false without a display
+// (offscreen) or without any installed printer.
+bool HasSystemPrinter();
+
+// Before a document starts on printer: when there is no real printer, points
+// it at a new PDF file <program folder>/RPT/<documentName>_yyMMdd_HHmmss.pdf
+// and returns that path; otherwise returns an empty text.
+QString PreparePrinterOutput(QPrinter &printer, const QString &documentName);
+
+// Test seam: replaces the list of installed printers (an empty function
+// restores the platform's).
+void SetInstalledPrintersProvider(std::function<QStringList()> provider);

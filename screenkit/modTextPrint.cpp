@@ -1,0 +1,138 @@
+#include "screenkit/modTextPrint.h"
+
+#include "platform/PrintTarget.h"
+#include "platform/PrinterTarget.h"
+#include "platform/ProgramPrinter.h"
+
+#include <QColor>
+#include <QPrinter>
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr double kColumnsPerInch = 15.0;
+constexpr double kLinesPerInch = 6.0;
+
+struct Layout {
+    PrintTarget *target = nullptr;
+    double colOffset = 0;
+    double rowOffset = 0;
+};
+
+Layout s_layout;
+
+// The layout's target while it still exists.
+PrintTarget *current()
+{
+    if (s_layout.target && !PrintTarget::exists(s_layout.target))
+        s_layout.target = nullptr;
+    return s_layout.target;
+}
+
+double columnX(double col)
+{
+    return (col + s_layout.colOffset) / kColumnsPerInch;
+}
+
+double lineY(double line)
+{
+    return (line + s_layout.rowOffset) / kLinesPerInch;
+}
+
+QColor fromRgbNumber(qint32 colour)
+{
+    const quint32 c = quint32(colour);
+    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+
+}
+
+void PrtStart(PrintTarget *target, const QString &deviceName, double colOffset, double rowOffset,
+              qint16 copies)
+{
+    s_layout.colOffset = colOffset;
+    s_layout.rowOffset = rowOffset;
+    if (!target) {
+        if (!deviceName.isEmpty())
+            SelectPrinter(deviceName);
+        PrinterTarget &printer = ProgramPrinterTarget();
+        // Always set, so that copies asked for once do not carry over to the
+        // next document.
+        if (!printer.isActive())
+            printer.printer()->setCopyCount(std::max<int>(1, copies));
+        target = &printer;
+    }
+    s_layout.target = target;
+    target->resetState();
+}
+
+void PrtSetPos(double line, double col)
+{
+    PrintTarget *target = current();
+    if (!target)
+        return;
+    if (line != 0)
+        target->printPos.setY(lineY(line));
+    if (col != 0)
+        target->printPos.setX(columnX(col));
+}
+
+void PrtText(double line, double col, const QString &text, qint16 size, bool bold)
+{
+    PrintTarget *target = current();
+    if (!target)
+        return;
+    if (line != 0 || col != 0)
+        PrtSetPos(line, col);
+    if (size != 0)
+        PrtFontSize(size);
+    target->printFont.setBold(bold);
+
+    PrintOp op;
+    op.kind = PrintOp::Text;
+    op.rect = QRectF(target->printPos, QSizeF(0, 0));
+    op.text = text;
+    op.font = target->printFont;
+    op.colour = Qt::black;
+    target->draw(op);
+    target->printPos.rx() += PrintTarget::textWidth(text, target->printFont);
+}
+
+void PrtLine(double line1, double col1, double line2, double col2, qint16 width, qint32 colour,
+             bool box)
+{
+    PrintTarget *target = current();
+    if (!target)
+        return;
+    const QPointF p1(columnX(col1 + 0.5), lineY(line1 + 0.5));
+    const QPointF p2(columnX(col2 + 0.5), lineY(line2 + 0.5));
+    target->printLineWidth = width;
+
+    PrintOp op;
+    op.kind = box ? PrintOp::Box : PrintOp::Line;
+    op.from = p1;
+    op.to = p2;
+    op.rect = QRectF(p1, p2).normalized();
+    op.lineWidth = width;
+    op.colour = fromRgbNumber(colour);
+    target->draw(op);
+}
+
+void PrtFontSize(qint16 size)
+{
+    PrintTarget *target = current();
+    if (target && size >= 1)
+        target->printFont.setPointSizeF(size);
+}
+
+bool SelectPrinter(const QString &name)
+{
+    return SelectProgramPrinter(name);
+}
+
+PrintTarget *PrtTarget()
+{
+    return current();
+}

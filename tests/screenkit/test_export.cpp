@@ -1,0 +1,495 @@
+// Spreadsheet export of a grid: the file, its content, the questions, and
+// the grid left as it was.
+
+#include "screenkit/SpreadGrid.h"
+#include "screenkit/modExcel.h"
+#include "tests/testkit/LaunchRecorder.h"
+#include "tests/testkit/ProgramFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QXmlStreamReader>
+#include <QtEndian>
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Reads the members of a zip archive (what a spreadsheet file is).
+class ZipArchive
+{
+public:
+    explicit ZipArchive(const QString &file)
+    {
+        QFile f(file);
+        if (f.open(QIODevice::ReadOnly))
+            m_data = f.readAll();
+        parse();
+    }
+
+    bool isValid() const { return m_valid; }
+    QStringList names() const { return m_entries.keys(); }
+    QByteArray member(const QString &name) const
+    {
+        if (!m_entries.contains(name))
+            return {};
+        const Entry e = m_entries.value(name);
+        const qsizetype local = e.localOffset;
+        if (local + 30 > m_data.size() || u32(local) != 0x04034b50)
+            return {};
+        const qsizetype start = local + 30 + u16(local + 26) + u16(local + 28);
+        const QByteArray packed = m_data.mid(start, e.packedSize);
+        if (e.method == 0)
+            return packed;
+        if (e.method != 8)
+            return {};
+        QByteArray out(e.size, '\0');
+        z_stream z{};
+        if (inflateInit2(&z, -MAX_WBITS) != Z_OK)
+            return {};
+        z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(packed.constData()));
+        z.avail_in = uInt(packed.size());
+        z.next_out = reinterpret_cast<Bytef *>(out.data());
+        z.avail_out = uInt(out.size());
+        const int rc = inflate(&z, Z_FINISH);
+        inflateEnd(&z);
+        return rc == Z_STREAM_END ? out : QByteArray();
+    }
+
+private:
+    struct Entry {
+        int method = 0;
+        qsizetype packedSize = 0;
+        qsizetype size = 0;
+        qsizetype localOffset = 0;
+    };
+
+    quint32 u32(qsizetype at) const { return qFromLittleEndian<quint32>(m_data.constData() + at); }
+    quint16 u16(qsizetype at) const { return qFromLittleEndian<quint16>(m_data.constData() + at); }
+
+    void parse()
+    {
+        qsizetype end = -1;
+        for (qsizetype i = m_data.size() - 22; i >= 0; --i) {
+            if (u32(i) == 0x06054b50) {
+                end = i;
+                break;
+            }
+        }
+        if (end < 0)
+            return;
+        const int count = u16(end + 10);
+        qsizetype at = u32(end + 16);
+        for (int n = 0; n < count; ++n) {
+            if (at + 46 > m_data.size() || u32(at) != 0x02014b50)
+                return;
+            Entry e;
+            e.method = u16(at + 10);
+            e.packedSize = u32(at + 20);
+            e.size = u32(at + 24);
+            const int nameLen = u16(at + 28);
+            e.localOffset = u32(at + 42);
+            m_entries.insert(QString::fromUtf8(m_data.mid(at + 46, nameLen)), e);
+            at += 46 + nameLen + u16(at + 30) + u16(at + 32);
+        }
+        m_valid = m_data.startsWith("PK") && !m_entries.isEmpty();
+    }
+
+    QByteArray m_data;
+    QHash<QString, Entry> m_entries;
+    bool m_valid = false;
+};
+
+// One cell as the sheet holds it.
+struct SheetCell {
+    bool number = false;
+    QString value;
+    int style = 0;
+    QString format;   // number format code ("General" when none)
+};
+
+// The first sheet of a spreadsheet file: its name and its cells by
+// reference ("A1").
+struct Spreadsheet {
+    QString sheetName;
+    QHash<QString, SheetCell> cells;
+    QList<int> rows;             // row numbers that hold cells, in order
+    bool hasFormula = false;
+    bool ok = false;
+
+    explicit Spreadsheet(const QString &file)
+    {
+        const ZipArchive zip(file);
+        if (!zip.isValid())
+            return;
+        QXmlStreamReader book(zip.member(u"xl/workbook.xml"_s));
+        while (book.readNextStartElement() || !book.atEnd()) {
+            if (book.isStartElement() && book.name() == u"sheet"_s) {
+                sheetName = book.attributes().value(u"name"_s).toString();
+                break;
+            }
+            if (!book.isStartElement())
+                book.readNext();
+        }
+        QStringList shared;
+        QXmlStreamReader strings(zip.member(u"xl/sharedStrings.xml"_s));
+        QString current;
+        bool inItem = false;
+        while (!strings.atEnd()) {
+            strings.readNext();
+            if (strings.isStartElement() && strings.name() == u"si"_s) {
+                inItem = true;
+                current.clear();
+            } else if (strings.isStartElement() && strings.name() == u"t"_s && inItem) {
+                current += strings.readElementText();
+            } else if (strings.isEndElement() && strings.name() == u"si"_s) {
+                shared << current;
+                inItem = false;
+            }
+        }
+        // Number formats by style index: the file's own codes, and the
+        // built-in ones a writer refers to by number.
+        QHash<int, QString> codes{{0, u"General"_s}, {1, u"0"_s}, {2, u"0.00"_s}, {3, u"#,##0"_s}, {4, u"#,##0.00"_s}};
+        QList<QString> styleFormats;
+        QXmlStreamReader styles(zip.member(u"xl/styles.xml"_s));
+        bool inCellXfs = false;
+        while (!styles.atEnd()) {
+            styles.readNext();
+            if (styles.isStartElement() && styles.name() == u"numFmt"_s)
+                codes.insert(styles.attributes().value(u"numFmtId"_s).toInt(),
+                             styles.attributes().value(u"formatCode"_s).toString());
+            else if (styles.isStartElement() && styles.name() == u"cellXfs"_s)
+                inCellXfs = true;
+            else if (styles.isEndElement() && styles.name() == u"cellXfs"_s)
+                inCellXfs = false;
+            else if (inCellXfs && styles.isStartElement() && styles.name() == u"xf"_s)
+                styleFormats << codes.value(styles.attributes().value(u"numFmtId"_s).toInt(), u"?"_s);
+        }
+        const QByteArray sheetXml = zip.member(u"xl/worksheets/sheet1.xml"_s);
+        QXmlStreamReader sheet(sheetXml);
+        QString ref, type;
+        int style = 0;
+        while (!sheet.atEnd()) {
+            sheet.readNext();
+            if (!sheet.isStartElement())
+                continue;
+            if (sheet.name() == u"row"_s) {
+                rows << sheet.attributes().value(u"r"_s).toInt();
+            } else if (sheet.name() == u"c"_s) {
+                ref = sheet.attributes().value(u"r"_s).toString();
+                type = sheet.attributes().value(u"t"_s).toString();
+                style = sheet.attributes().value(u"s"_s).toInt();
+            } else if (sheet.name() == u"f"_s) {
+                hasFormula = true;
+            } else if (sheet.name() == u"v"_s) {
+                const QString v = sheet.readElementText();
+                SheetCell cell;
+                cell.style = style;
+                cell.format = styleFormats.value(style, u"General"_s);
+                if (type == u"s"_s) {
+                    cell.value = shared.value(v.toInt());
+                } else {
+                    cell.number = true;
+                    cell.value = v;
+                }
+                cells.insert(ref, cell);
+            }
+        }
+        ok = !sheetXml.isEmpty() && !sheet.hasError();
+    }
+
+    QString text(const QString &ref) const { return cells.value(ref).value; }
+    bool isNumber(const QString &ref) const { return cells.value(ref).number; }
+};
+
+// Everything a user could see of a grid.
+struct GridSnapshot {
+    QList<QStringList> cells;
+    QStringList headers;
+    int rows = 0, cols = 0;
+    QModelIndex current;
+
+    explicit GridSnapshot(const QTableView &grid)
+    {
+        const QAbstractItemModel *m = grid.model();
+        rows = m->rowCount();
+        cols = m->columnCount();
+        for (int c = 0; c < cols; ++c)
+            headers << m->headerData(c, Qt::Horizontal).toString();
+        for (int r = 0; r < rows; ++r) {
+            QStringList row;
+            for (int c = 0; c < cols; ++c)
+                row << m->index(r, c).data().toString() + u'|' + QString::number(int(m->flags(m->index(r, c))));
+            cells << row;
+        }
+        current = grid.currentIndex();
+    }
+    bool operator==(const GridSnapshot &) const = default;
+};
+
+class Export : public ProgramTest
+{
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        grid.setObjectName(u"spList"_s);
+        model = new QStandardItemModel(&grid);
+        model->setHorizontalHeaderLabels({u"코드"_s, u"고객명"_s, u"전화번호"_s, u"미수금"_s, u"비고"_s});
+        grid.setModel(model);
+    }
+
+    void addRow(const QStringList &cells, bool locked = true)
+    {
+        QList<QStandardItem *> items;
+        for (const QString &text : cells) {
+            auto *item = new QStandardItem(text);
+            item->setEditable(!locked);
+            items << item;
+        }
+        model->appendRow(items);
+    }
+
+    // The list of a report window: codes with leading zeros, telephone
+    // numbers, amounts with separators, Hangul, characters XML escapes, a
+    // blank row between data rows and the blank entry row at the end.
+    void fillList()
+    {
+        addRow({u"007"_s, u"홍길동"_s, u"010-1234-5678"_s, u"1,234,500"_s, QString()});
+        addRow({u"12"_s, u"김 & <철수>"_s, QString(), u"-2,000.50"_s, u"메모"_s});
+        addRow({QString(), QString(), QString(), QString(), QString()});
+        addRow({u"3"_s, u"이영희"_s, u"02-123-4567"_s, u"0"_s, u"1.5.2"_s});
+        addRow({QString(), QString(), QString(), QString(), QString()}, false);
+        grid.setCurrentIndex(model->index(1, 1));
+    }
+
+    QString expFile(const QString &suffix) const
+    {
+        return folder->file(u"ExpExcel/Exp260315_103000"_s + suffix);
+    }
+
+    QStringList exported() const
+    {
+        return QDir(folder->file(u"ExpExcel"_s)).entryList(QDir::Files);
+    }
+
+    QTableView grid;
+    QStandardItemModel *model = nullptr;
+};
+
+}
+
+TEST_F(Export, WritesHeadersThenRowsAsValuesAndOpensTheFile)
+{
+    fillList();
+    const GridSnapshot before(grid);
+    LaunchRecorder launches;
+    msg.expect(u"MsgYesNo"_s, u"엑셀로 자료를 내보내기 하시겠습니까?"_s, vbYes);
+
+    EXPECT_TRUE(ExportToExcelFile(&grid, u"Sheet1"_s, true, false));
+
+    ASSERT_EQ(msg.boxes().size(), 1);
+    EXPECT_EQ(msg.boxes()[0].title, u"누리빗"_s);
+    EXPECT_TRUE(msg.boxes()[0].style & vbYesNo);
+    EXPECT_FALSE(msg.boxes()[0].style & vbDefaultButton2) << "Yes is the default";
+
+    EXPECT_EQ(exported(), (QStringList{u"Exp260315_103000.XLS"_s, u"Exp260315_103000LOG.TXT"_s}));
+    ASSERT_EQ(launches.requests().size(), 1);
+    EXPECT_EQ(launches.requests()[0].kind, LaunchRequest::Open);
+    EXPECT_EQ(launches.requests()[0].target, expFile(u".XLS"_s));
+
+    const Spreadsheet sheet(expFile(u".XLS"_s));
+    ASSERT_TRUE(sheet.ok);
+    EXPECT_EQ(sheet.sheetName, u"Sheet1"_s);
+    EXPECT_FALSE(sheet.hasFormula);
+    EXPECT_EQ(sheet.rows, (QList<int>{1, 2, 3, 5})) << "header first; the blank middle row has no cells; no entry row";
+
+    const QStringList heads{u"코드"_s, u"고객명"_s, u"전화번호"_s, u"미수금"_s, u"비고"_s};
+    for (int c = 0; c < heads.size(); ++c) {
+        const QString ref = QChar(u'A' + c) + u"1"_s;
+        EXPECT_EQ(sheet.text(ref), heads[c]) << ref.toStdString();
+        EXPECT_FALSE(sheet.isNumber(ref));
+        EXPECT_NE(sheet.cells.value(ref).style, 0) << "headers carry their bold, centred format";
+    }
+
+    const struct {
+        const char *ref;
+        QString value;
+        bool number;
+    } expected[] = {
+        {"A2", u"007"_s, false},          {"B2", u"홍길동"_s, false},
+        {"C2", u"010-1234-5678"_s, false}, {"D2", u"1234500"_s, true},
+        {"A3", u"12"_s, true},            {"B3", u"김 & <철수>"_s, false},
+        {"D3", u"-2000.5"_s, true},       {"E3", u"메모"_s, false},
+        {"A5", u"3"_s, true},             {"D5", u"0"_s, true},
+        {"E5", u"1.5.2"_s, false},
+    };
+    for (const auto &e : expected) {
+        const QString ref = QString::fromLatin1(e.ref);
+        ASSERT_TRUE(sheet.cells.contains(ref)) << e.ref;
+        EXPECT_EQ(sheet.isNumber(ref), e.number) << e.ref;
+        if (e.number)
+            EXPECT_DOUBLE_EQ(sheet.text(ref).toDouble(), e.value.toDouble()) << e.ref;
+        else
+            EXPECT_EQ(sheet.text(ref), e.value) << e.ref;
+    }
+    EXPECT_FALSE(sheet.cells.contains(u"E2"_s)) << "an empty cell stays empty";
+    EXPECT_FALSE(sheet.cells.contains(u"C3"_s));
+
+    EXPECT_TRUE(GridSnapshot(grid) == before) << "the grid shows exactly what it showed before";
+
+    QFile log(expFile(u"LOG.TXT"_s));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString logText = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(logText.contains(u"Result    : OK"_s)) << logText.toStdString();
+    EXPECT_TRUE(logText.contains(u"Data rows : 4"_s)) << logText.toStdString();
+}
+
+TEST_F(Export, NoQuestionWhenTheCallerSaysSoAndTheUnlockedGridStaysUnlocked)
+{
+    fillList();
+    const GridSnapshot before(grid);
+    LaunchRecorder launches;
+    EXPECT_TRUE(ExportToExcelFile(&grid, u"매입등록"_s, false, true));
+    EXPECT_TRUE(msg.boxes().isEmpty());
+    const Spreadsheet sheet(expFile(u".XLS"_s));
+    ASSERT_TRUE(sheet.ok);
+    EXPECT_EQ(sheet.sheetName, u"매입등록"_s);
+    EXPECT_TRUE(GridSnapshot(grid) == before);
+}
+
+TEST_F(Export, EmptyGridGetsTheNoDataBoxAndNoFile)
+{
+    LaunchRecorder launches;
+    for (int blankRows : {0, 2}) {
+        model->setRowCount(blankRows);
+        msg.expect(u"MsgInfo"_s, u"엑셀로 보낼 데이터가 없습니다.\n자료 검색후 엑셀로 보내세요."_s);
+        EXPECT_FALSE(ExportToExcelFile(&grid, u"Sheet1"_s, true, false)) << blankRows;
+        EXPECT_EQ(model->rowCount(), blankRows);
+    }
+    ASSERT_EQ(msg.boxes().size(), 2);
+    EXPECT_EQ(msg.boxes()[0].title, u"누리빗"_s);
+    EXPECT_TRUE(exported().isEmpty());
+    EXPECT_TRUE(launches.requests().isEmpty());
+}
+
+TEST_F(Export, AnsweringNoLeavesEverythingAsItWas)
+{
+    fillList();
+    const GridSnapshot before(grid);
+    LaunchRecorder launches;
+    msg.expect(u"MsgYesNo"_s, u"엑셀로 자료를 내보내기 하시겠습니까?"_s, vbNo);
+    EXPECT_FALSE(ExportToExcelFile(&grid, u"Sheet1"_s, true, false));
+    EXPECT_TRUE(exported().isEmpty());
+    EXPECT_TRUE(launches.requests().isEmpty());
+    EXPECT_TRUE(GridSnapshot(grid) == before);
+}
+
+TEST_F(Export, FailedWriteWarnsLeavesNoSheetAndOpensNothing)
+{
+    fillList();
+    const GridSnapshot before(grid);
+    LaunchRecorder launches;
+    // A name a spreadsheet cannot take makes the writer fail.
+    msg.expect(u"MsgWarn"_s, u"엑셀로 내보내기에 실패했습니다."_s);
+    EXPECT_FALSE(ExportToExcelFile(&grid, u"Sheet[1]"_s, true, true));
+    ASSERT_EQ(msg.boxes().size(), 1);
+    EXPECT_EQ(msg.boxes()[0].title, u"누리빗"_s);
+    EXPECT_FALSE(QFile::exists(expFile(u".XLS"_s)));
+    QFile log(expFile(u"LOG.TXT"_s));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("FAILED"));
+    EXPECT_TRUE(launches.requests().isEmpty());
+    EXPECT_TRUE(GridSnapshot(grid) == before);
+}
+
+TEST_F(Export, FolderThatCannotBeMadeIsAnUnexpectedError)
+{
+    fillList();
+    QDir(folder->file(u"ExpExcel"_s)).removeRecursively();
+    QFile blocker(folder->file(u"ExpExcel"_s));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    LaunchRecorder launches;
+    msg.expect(u"MsgBox"_s, u"in procedure ExportToExcelFile of Module modExcel"_s);
+    EXPECT_FALSE(ExportToExcelFile(&grid, u"Sheet1"_s, true, true));
+    EXPECT_TRUE(launches.requests().isEmpty());
+}
+
+TEST_F(Export, MissingFolderIsCreated)
+{
+    fillList();
+    QDir(folder->file(u"ExpExcel"_s)).removeRecursively();
+    LaunchRecorder launches;
+    EXPECT_TRUE(ExportToExcelFile(&grid, u"Sheet1"_s, true, true));
+    EXPECT_TRUE(QFile::exists(expFile(u".XLS"_s)));
+}
+
+TEST_F(Export, ProgramGridGivesRawNumbersInItsOwnFormats)
+{
+    SpreadGrid sheetGrid;
+    sheetGrid.setObjectName(u"spList"_s);
+    sheetGrid.SetMaxCols(5);
+    sheetGrid.SetMaxRows(5);
+    const QStringList heads{u"일자"_s, u"고객명"_s, u"수량"_s, u"금액"_s, QString()};
+    for (int c = 1; c <= 5; ++c)
+        sheetGrid.SetText(c, 0, heads[c - 1]);
+    sheetGrid.SetNumberCell(3, -1, 2, true);
+    sheetGrid.SetCurrencyCell(4, -1);
+    sheetGrid.SetBlock(1, 1, {{u"2026-03-15"_s, u"홍길동"_s, u"1234.5"_s, u"15000"_s, u"x"_s},
+                              {u"2026-03-16"_s, u"007"_s, u"2"_s, u"-3000"_s, QString()}});
+    sheetGrid.SetMaxRows(5);   // blank rows after the data, as list grids have them
+    sheetGrid.Lock(-1, -1, true);
+    sheetGrid.SetActiveCell(2, 2);
+
+    const auto snapshot = [&] {
+        QStringList cells;
+        for (int r = 0; r <= sheetGrid.MaxRows(); ++r)
+            for (int c = 1; c <= sheetGrid.MaxCols(); ++c)
+                cells << sheetGrid.GetText(c, r) + u'|' + sheetGrid.CellText(c, r) + u'|'
+                             + QString::number(sheetGrid.IsLocked(c, r));
+        cells << QString::number(sheetGrid.ActiveCol()) + u',' + QString::number(sheetGrid.ActiveRow());
+        return cells;
+    };
+    const QStringList before = snapshot();
+    ASSERT_EQ(sheetGrid.CellText(3, 1), u"1,234.50"_s);
+
+    LaunchRecorder launches;
+    msg.expect(u"MsgYesNo"_s, u"엑셀로 자료를 내보내기 하시겠습니까?"_s, vbYes);
+    ASSERT_TRUE(ExportToExcelFile(&sheetGrid, u"Sheet1"_s, true, false));
+    EXPECT_EQ(snapshot(), before) << "same rows, same texts, same lock state";
+    EXPECT_EQ(sheetGrid.MaxRows(), 5);
+
+    const Spreadsheet sheet(expFile(u".XLS"_s));
+    ASSERT_TRUE(sheet.ok);
+    EXPECT_EQ(sheet.rows, (QList<int>{1, 2, 3}));
+    EXPECT_EQ(sheet.text(u"A1"_s), u"일자"_s);
+    EXPECT_EQ(sheet.text(u"D1"_s), u"금액"_s);
+    EXPECT_EQ(sheet.text(u"E1"_s), QString()) << "a header without text is not a column letter";
+    EXPECT_EQ(sheet.text(u"A2"_s), u"2026-03-15"_s);
+    EXPECT_FALSE(sheet.isNumber(u"A2"_s));
+    EXPECT_EQ(sheet.text(u"B3"_s), u"007"_s);
+    ASSERT_TRUE(sheet.isNumber(u"C2"_s));
+    EXPECT_DOUBLE_EQ(sheet.text(u"C2"_s).toDouble(), 1234.5);
+    EXPECT_EQ(sheet.cells.value(u"C2"_s).format, u"#,##0.00"_s);
+    ASSERT_TRUE(sheet.isNumber(u"D3"_s));
+    EXPECT_DOUBLE_EQ(sheet.text(u"D3"_s).toDouble(), -3000);
+    EXPECT_EQ(sheet.cells.value(u"D3"_s).format, u"#,##0"_s);
+}
+
+TEST_F(Export, ShownNumbersKeepTheirSeparatorsAndDecimals)
+{
+    fillList();
+    LaunchRecorder launches;
+    ASSERT_TRUE(ExportToExcelFile(&grid, u"Sheet1"_s, true, true));
+    const Spreadsheet sheet(expFile(u".XLS"_s));
+    ASSERT_TRUE(sheet.ok);
+    EXPECT_EQ(sheet.cells.value(u"D2"_s).format, u"#,##0"_s);
+    EXPECT_EQ(sheet.cells.value(u"D3"_s).format, u"#,##0.00"_s);
+    EXPECT_EQ(sheet.cells.value(u"A3"_s).format, u"0"_s);
+}

@@ -1,0 +1,528 @@
+// Printing: the text print layer on its targets (recorder, preview, the
+// program's printer) and the grid printer.
+
+#include "platform/PrintPreview.h"
+#include "platform/PrintRecorder.h"
+#include "platform/PrinterTarget.h"
+#include "platform/ProgramPrinter.h"
+#include "platform/SpreadPrinter.h"
+#include "screenkit/SpreadGrid.h"
+#include "screenkit/modTextPrint.h"
+#include "shell/Globals.h"
+#include "tests/testkit/LaunchRecorder.h"
+#include "tests/testkit/ProgramFixture.h"
+
+#include <QFile>
+#include <QHeaderView>
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardItemModel>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr qint32 kRed = 0x0000FF;   // RGB(255, 0, 0) as the layer takes colours
+
+// A customer receipt laid out as the receipt window does: explicit lines and
+// columns, a title, body text, a rule and a box. The same routine draws on
+// every target.
+void layReceipt(PrintTarget *target, double colOffset, double rowOffset)
+{
+    PrtStart(target, QString(), colOffset, rowOffset, 1);
+    PrtText(1, 30, u"영 수 증"_s, 14, true);
+    PrtLine(3, 0, 3, 80, 1, 0, false);
+    PrtFontSize(9);
+    PrtText(4, 2, u"고객명 : 홍길동"_s, 0, false);
+    PrtText(4, 50, u"2026-03-15"_s, 0, false);
+    PrtText(6, 2, u"커트"_s, 0, false);
+    PrtText(6, 60, u"15,000"_s, 0, false);
+    PrtLine(8, 0, 12, 80, 2, kRed, true);
+    PrtText(9, 2, u"합계"_s, 0, true);
+    PrtText(0, 0, u"(부가세 포함)"_s, 0, false);
+}
+
+QByteArray readAll(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+int pdfPageCount(const QByteArray &pdf)
+{
+    static const QRegularExpression page(u"/Type\\s*/Page(?![a-zA-Z])"_s);
+    int n = 0;
+    auto it = page.globalMatch(QString::fromLatin1(pdf));
+    while (it.hasNext()) {
+        it.next();
+        ++n;
+    }
+    return n;
+}
+
+class TextPrint : public ProgramTest
+{
+protected:
+    void TearDown() override
+    {
+        SetInstalledPrintersProvider({});
+        ProgramTest::TearDown();
+    }
+};
+
+class GridPrint : public ProgramTest
+{
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        grid.setObjectName(u"spList"_s);
+        model = new QStandardItemModel(&grid);
+        grid.setModel(model);
+    }
+
+    // A customer list: code (hidden, as list windows keep it), name, phone,
+    // balance; rows rows of data, then blank rows as an entry grid has.
+    void fill(int rows, int blankRows = 3)
+    {
+        model->setHorizontalHeaderLabels({u"코드"_s, u"고객명"_s, u"전화번호"_s, u"미수금"_s});
+        for (int r = 0; r < rows; ++r) {
+            QList<QStandardItem *> items{
+                new QStandardItem(u"C%1"_s.arg(r + 1, 4, 10, QChar(u'0'))),
+                new QStandardItem(u"고객 %1"_s.arg(r + 1, 3, 10, QChar(u'0'))),
+                new QStandardItem(u"010-0000-%1"_s.arg(r, 4, 10, QChar(u'0'))),
+                new QStandardItem(QLocale(QLocale::English).toString(1000 * (r + 1))),
+            };
+            items[3]->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            model->appendRow(items);
+        }
+        for (int r = 0; r < blankRows; ++r)
+            model->appendRow({new QStandardItem(), new QStandardItem(), new QStandardItem(), new QStandardItem()});
+        grid.setColumnWidth(0, 60);
+        grid.setColumnWidth(1, 120);
+        grid.setColumnWidth(2, 140);
+        grid.setColumnWidth(3, 100);
+        grid.setColumnHidden(0, true);
+    }
+
+    QTableView grid;
+    QStandardItemModel *model = nullptr;
+};
+
+}
+
+// ------------------------------------------------------------- text print
+
+TEST_F(TextPrint, ReceiptTextsStandAtTheirLinesAndColumns)
+{
+    for (const auto &[colOffset, rowOffset] : {std::pair{0.0, 0.0}, std::pair{2.0, 1.5}}) {
+        SCOPED_TRACE(colOffset);
+        PrintRecorder page;
+        layReceipt(&page, colOffset, rowOffset);
+
+        const struct {
+            QString text;
+            double line, column, size;
+            bool bold;
+        } expected[] = {
+            {u"영 수 증"_s, 1, 30, 14, true},
+            {u"고객명 : 홍길동"_s, 4, 2, 9, false},
+            {u"2026-03-15"_s, 4, 50, 9, false},
+            {u"커트"_s, 6, 2, 9, false},
+            {u"15,000"_s, 6, 60, 9, false},
+            {u"합계"_s, 9, 2, 9, true},
+        };
+        const auto texts = page.texts();
+        ASSERT_EQ(texts.size(), 7);
+        for (int i = 0; i < 6; ++i) {
+            const auto &e = expected[i];
+            SCOPED_TRACE(e.text.toStdString());
+            EXPECT_EQ(texts[i].text, e.text);
+            EXPECT_DOUBLE_EQ(texts[i].line, e.line + rowOffset);
+            EXPECT_DOUBLE_EQ(texts[i].column, e.column + colOffset);
+            EXPECT_DOUBLE_EQ(texts[i].pointSize, e.size);
+            EXPECT_EQ(texts[i].bold, e.bold);
+            EXPECT_EQ(texts[i].page, 1);
+        }
+        // Line 0, column 0: printed where the last text ended, on its line.
+        const auto &tail = texts[6];
+        EXPECT_EQ(tail.text, u"(부가세 포함)"_s);
+        EXPECT_DOUBLE_EQ(tail.line, 9 + rowOffset);
+        const double afterTotal = 2 + colOffset + PrintTarget::textWidth(u"합계"_s, PrintTarget::textFont(9, true)) * 15;
+        EXPECT_NEAR(tail.column, afterTotal, 1e-6);
+        EXPECT_GT(tail.column, 2 + colOffset + 1);
+        EXPECT_FALSE(tail.bold);
+        EXPECT_EQ(page.texts()[0].rect.topLeft(), QPointF((30 + colOffset) / 15, (1 + rowOffset) / 6));
+    }
+}
+
+TEST_F(TextPrint, LinesAndBoxesJoinTheMiddlesOfCells)
+{
+    PrintRecorder page;
+    layReceipt(&page, 0, 0);
+    const auto drawn = page.lines();
+    ASSERT_EQ(drawn.size(), 2);
+
+    const PrintOp &rule = drawn[0];
+    EXPECT_EQ(rule.kind, PrintOp::Line);
+    EXPECT_DOUBLE_EQ(rule.from.x(), 0.5 / 15);
+    EXPECT_DOUBLE_EQ(rule.to.x(), 80.5 / 15);
+    EXPECT_DOUBLE_EQ(rule.from.y(), 3.5 / 6);
+    EXPECT_DOUBLE_EQ(rule.to.y(), 3.5 / 6);
+    EXPECT_EQ(rule.lineWidth, 1);
+    EXPECT_EQ(rule.colour, QColor(Qt::black));
+
+    const PrintOp &frame = drawn[1];
+    EXPECT_EQ(frame.kind, PrintOp::Box);
+    EXPECT_DOUBLE_EQ(frame.rect.left(), 0.5 / 15);
+    EXPECT_DOUBLE_EQ(frame.rect.right(), 80.5 / 15);
+    EXPECT_DOUBLE_EQ(frame.rect.top(), 8.5 / 6);
+    EXPECT_DOUBLE_EQ(frame.rect.bottom(), 12.5 / 6);
+    EXPECT_EQ(frame.lineWidth, 2);
+    EXPECT_EQ(frame.colour, QColor(255, 0, 0));
+    EXPECT_EQ(page.printLineWidth, 2) << "the width stays on the target";
+
+    // Offsets move lines as they move texts.
+    PrintRecorder shifted;
+    PrtStart(&shifted, QString(), 3, 2, 1);
+    PrtLine(3, 0, 3, 80, 1, 0, false);
+    ASSERT_EQ(shifted.lines().size(), 1);
+    EXPECT_DOUBLE_EQ(shifted.lines()[0].from.x(), 3.5 / 15);
+    EXPECT_DOUBLE_EQ(shifted.lines()[0].from.y(), 5.5 / 6);
+}
+
+TEST_F(TextPrint, PositionFontAndBoldStayOnTheTarget)
+{
+    PrintRecorder page;
+    PrtStart(&page, QString(), 0, 0, 1);
+    EXPECT_EQ(page.printFont.family(), u"NanumGothicCoding"_s);
+    EXPECT_DOUBLE_EQ(page.printFont.pointSizeF(), 9);
+
+    PrtSetPos(3, 5);
+    PrtSetPos(0, 10);   // only across
+    EXPECT_EQ(page.printPos, QPointF(10.0 / 15, 3.0 / 6));
+    PrtSetPos(7, 0);    // only down
+    EXPECT_EQ(page.printPos, QPointF(10.0 / 15, 7.0 / 6));
+
+    PrtText(0, 0, u"X"_s, 12, true);
+    PrtText(2, 4, u"Y"_s, 0, true);     // size stays 12
+    PrtFontSize(0);                      // no size: ignored
+    PrtText(3, 4, u"Z"_s, 0, false);
+    const auto texts = page.texts();
+    ASSERT_EQ(texts.size(), 3);
+    EXPECT_DOUBLE_EQ(texts[0].line, 7);
+    EXPECT_DOUBLE_EQ(texts[0].column, 10);
+    EXPECT_DOUBLE_EQ(texts[1].pointSize, 12);
+    EXPECT_TRUE(texts[1].bold);
+    EXPECT_DOUBLE_EQ(texts[2].pointSize, 12);
+    EXPECT_FALSE(texts[2].bold);
+
+    // A new layout starts again from the print font at 9 points.
+    PrtStart(&page, QString(), 0, 0, 1);
+    EXPECT_DOUBLE_EQ(page.printFont.pointSizeF(), 9);
+    EXPECT_FALSE(page.printFont.bold());
+    EXPECT_EQ(page.printPos, QPointF(0, 0));
+}
+
+TEST_F(TextPrint, PreviewDrawsTheSameLayoutAndKeepsIt)
+{
+    PrintRecorder recorded;
+    layReceipt(&recorded, 1, 1);
+
+    PrintPreview preview;
+    preview.resize(900, 400);
+    layReceipt(&preview, 1, 1);
+    ASSERT_EQ(preview.ops().size(), recorded.ops().size());
+    for (qsizetype i = 0; i < recorded.ops().size(); ++i) {
+        const PrintOp &a = recorded.ops()[i];
+        const PrintOp &b = preview.ops()[i];
+        EXPECT_EQ(a.kind, b.kind) << i;
+        EXPECT_EQ(a.text, b.text) << i;
+        EXPECT_EQ(a.rect, b.rect) << i;
+        EXPECT_EQ(a.from, b.from) << i;
+        EXPECT_EQ(a.to, b.to) << i;
+        EXPECT_EQ(a.font, b.font) << i;
+        EXPECT_EQ(a.colour, b.colour) << i;
+    }
+
+    // What it shows: the rule at line 3 is drawn across, the paper around
+    // it stays white; painting again (the window uncovered) shows the same.
+    preview.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+    const QImage shot = preview.grab().toImage();
+    const QImage again = preview.grab().toImage();
+    EXPECT_EQ(shot, again);
+    const double dpiX = preview.logicalDpiX(), dpiY = preview.logicalDpiY();
+    const int ruleY = int(std::lround((3.5 + 1) / 6 * dpiY));
+    const int midX = int(std::lround((40 + 1) / 15.0 * dpiX));
+    int darkest = 255;
+    for (int y = ruleY - 2; y <= ruleY + 2; ++y)
+        darkest = std::min(darkest, qGray(shot.pixel(midX, y)));
+    EXPECT_LT(darkest, 128) << "the rule is visible";
+    const int boxLeft = int(std::lround((0.5 + 1) / 15 * dpiX));
+    const int boxMidY = int(std::lround((10.5 + 1) / 6 * dpiY));
+    bool red = false;
+    for (int x = boxLeft - 2; x <= boxLeft + 2; ++x) {
+        const QColor c = shot.pixelColor(x, boxMidY);
+        red = red || (c.red() > 150 && c.green() < 120 && c.blue() < 120);
+    }
+    EXPECT_TRUE(red) << "the box's left edge is red";
+    EXPECT_EQ(qGray(shot.pixel(5, shot.height() - 5)), 255) << "blank paper stays white";
+
+    preview.clear();
+    EXPECT_TRUE(preview.ops().isEmpty());
+}
+
+TEST_F(TextPrint, PreviewLeavesTheProgramPrinterAlone)
+{
+    SetInstalledPrintersProvider([] { return QStringList{u"Office"_s, u"Counter"_s}; });
+    ProgramPrinter().setCopyCount(1);
+    const QString before = ProgramPrinterName();
+
+    PrintPreview preview;
+    PrtStart(&preview, u"Counter"_s, 0, 0, 3);
+    EXPECT_EQ(PrtTarget(), &preview);
+    EXPECT_EQ(ProgramPrinterName(), before);
+    EXPECT_EQ(ProgramPrinter().copyCount(), 1);
+}
+
+TEST_F(TextPrint, ChoosingThePrinterAndCopies)
+{
+    SetInstalledPrintersProvider([] { return QStringList{u"Office"_s, u"Counter"_s, u"Counter 2"_s}; });
+    EXPECT_EQ(ProgramPrinterName(), u"Office"_s) << "the first installed printer until one is chosen";
+
+    PrtStart(nullptr, u"Counter"_s, 0, 0, 2);
+    EXPECT_EQ(PrtTarget(), &ProgramPrinterTarget());
+    EXPECT_EQ(ProgramPrinterName(), u"Counter"_s);
+    EXPECT_EQ(ProgramPrinter().copyCount(), 2);
+
+    // No exact match: the printer in use stays; one copy is one copy again.
+    PrtStart(nullptr, u"counter"_s, 0, 0, 1);
+    EXPECT_EQ(ProgramPrinterName(), u"Counter"_s);
+    EXPECT_EQ(ProgramPrinter().copyCount(), 1);
+    EXPECT_FALSE(SelectPrinter(u"Counter 3"_s));
+    EXPECT_TRUE(SelectPrinter(u"Counter 2"_s));
+    EXPECT_EQ(ProgramPrinterName(), u"Counter 2"_s);
+}
+
+TEST_F(TextPrint, PrintedReceiptWithoutAPrinterBecomesAPdf)
+{
+    LaunchRecorder launches;
+    layReceipt(nullptr, 0, 0);
+    PrinterTarget &printer = ProgramPrinterTarget();
+    EXPECT_TRUE(printer.isActive());
+    EXPECT_TRUE(printer.endDoc());
+    const QString pdf = printer.outputFile();
+    EXPECT_TRUE(pdf.startsWith(folder->file(u"RPT/"_s))) << pdf.toStdString();
+    const QByteArray bytes = readAll(pdf);
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    EXPECT_EQ(pdfPageCount(bytes), 1);
+    ASSERT_EQ(launches.requests().size(), 1);
+    EXPECT_EQ(launches.requests()[0].target, pdf);
+    EXPECT_FALSE(printer.endDoc()) << "nothing more to end";
+}
+
+TEST_F(TextPrint, ClosedPreviewIsNoLongerDrawnOn)
+{
+    auto preview = std::make_unique<PrintPreview>();
+    PrtStart(preview.get(), QString(), 0, 0, 1);
+    preview.reset();
+    EXPECT_EQ(PrtTarget(), nullptr);
+    PrtText(1, 1, u"x"_s, 9, false);   // must not touch the closed window
+    PrtLine(1, 1, 2, 2, 1, 0, false);
+}
+
+// ------------------------------------------------------------- grid print
+
+TEST_F(GridPrint, PagesCarryHeadersAndEveryRowOnce)
+{
+    fill(120);
+    PrintRecorder paper(QSizeF(11.69 - 0.45, 8.27 - 1.0));
+    const int pages = SpreadPrinter::LayoutSpread(paper, &grid, u"고객 관리"_s, u"누리빗 미용실"_s, u"(판매고객)"_s);
+    ASSERT_GE(pages, 2);
+    EXPECT_EQ(paper.pageCount(), pages);
+
+    const auto texts = paper.texts();
+    for (int p = 1; p <= pages; ++p) {
+        SCOPED_TRACE(p);
+        const auto onPage = [&](const QString &t) {
+            return std::count_if(texts.begin(), texts.end(), [&](const auto &x) { return x.page == p && x.text == t; });
+        };
+        EXPECT_EQ(onPage(u"고객 관리"_s), 1);
+        EXPECT_EQ(onPage(u"(판매고객)"_s), 1);
+        EXPECT_EQ(onPage(u"누리빗 미용실"_s), 1);
+        EXPECT_EQ(onPage(u"고객명"_s), 1);
+        EXPECT_EQ(onPage(u"미수금"_s), 1);
+        EXPECT_EQ(onPage(u"%1 / %2"_s.arg(p).arg(pages)), 1);
+        EXPECT_EQ(onPage(u"코드"_s), 0) << "hidden columns stay off the paper";
+    }
+    // The title is above the subtitle, which is above the column headers.
+    const auto title = paper.find(u"고객 관리"_s), sub = paper.find(u"(판매고객)"_s), head = paper.find(u"고객명"_s);
+    EXPECT_LT(title.rect.top(), sub.rect.top());
+    EXPECT_LT(sub.rect.top(), head.rect.top());
+    EXPECT_TRUE(title.bold);
+
+    // Every customer once, in grid order; no code of the hidden column.
+    int lastPage = 0;
+    double lastTop = -1;
+    for (int r = 1; r <= 120; ++r) {
+        const QString name = u"고객 %1"_s.arg(r, 3, 10, QChar(u'0'));
+        const auto count = std::count_if(texts.begin(), texts.end(), [&](const auto &x) { return x.text == name; });
+        ASSERT_EQ(count, 1) << name.toStdString();
+        const auto t = paper.find(name);
+        EXPECT_TRUE(t.page > lastPage || (t.page == lastPage && t.rect.top() > lastTop)) << name.toStdString();
+        lastPage = t.page;
+        lastTop = t.rect.top();
+    }
+    EXPECT_EQ(paper.find(u"C0001"_s).page, 0);
+    EXPECT_TRUE(paper.find(u"120,000"_s).alignment & Qt::AlignRight) << "numbers keep their alignment";
+
+    // Nothing runs off the page; the blank entry rows print no cells.
+    for (const PrintOp &op : paper.ops()) {
+        const QRectF r = op.kind == PrintOp::Line ? QRectF(op.from, op.to).normalized() : op.rect;
+        EXPECT_LE(r.right(), paper.pageSize().width() + 1e-9);
+        EXPECT_LE(r.bottom(), paper.pageSize().height() + 1e-9);
+    }
+    const auto cellBoxes = std::count_if(paper.ops().begin(), paper.ops().end(),
+                                         [](const PrintOp &op) { return op.kind == PrintOp::Box; });
+    EXPECT_EQ(cellBoxes, 3 * (120 + pages)) << "3 visible columns x (rows + one header row per page)";
+}
+
+TEST_F(GridPrint, WideGridIsScaledToThePageWidth)
+{
+    model->setColumnCount(12);
+    model->setRowCount(3);
+    for (int c = 0; c < 12; ++c) {
+        model->setHeaderData(c, Qt::Horizontal, u"항목%1"_s.arg(c + 1));
+        grid.setColumnWidth(c, 200);
+        for (int r = 0; r < 3; ++r)
+            model->setItem(r, c, new QStandardItem(u"%1-%2"_s.arg(r).arg(c)));
+    }
+    PrintRecorder paper(QSizeF(7.5, 10.5));
+    EXPECT_EQ(SpreadPrinter::LayoutSpread(paper, &grid, u"T"_s, u"S"_s, QString()), 1);
+    double right = 0;
+    for (const PrintOp &op : paper.lines())
+        right = std::max(right, op.rect.right());
+    EXPECT_NEAR(right, 7.5, 1e-6) << "the twelve columns fill the width exactly";
+    EXPECT_LT(paper.find(u"2-11"_s).pointSize, grid.font().pointSizeF());
+}
+
+TEST_F(GridPrint, PrintSpreadWithoutAPrinterWritesAPdfInRpt)
+{
+    fill(60);
+    LaunchRecorder launches;
+    g_oPrint = CreateSpreadPrinter();
+    ASSERT_TRUE(g_oPrint);
+    g_oPrint->Init(g_sAppTitle);
+
+    EXPECT_TRUE(g_oPrint->PrintSpread(&grid, u"FrmMain"_s, u"판매현황"_s, u"누리빗 미용실"_s,
+                                      u"( 판매기간: 2026-03-01 - 2026-03-15 )"_s, 2, 0.2, 0.25, 0.5, 0.5));
+    const QString pdf = g_oPrint->lastOutputFile();
+    EXPECT_EQ(pdf, folder->file(u"RPT/FrmMain_260315_103000.pdf"_s));
+    const QByteArray bytes = readAll(pdf);
+    ASSERT_TRUE(bytes.startsWith("%PDF"));
+    // As many pages as the layout makes on paper of that size.
+    const QPageLayout landscape(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+                                SpreadPrinter::marginsFor(0.2, 0.25, 0.5, 0.5, 2), QPageLayout::Inch);
+    PrintRecorder paper(landscape.paintRect(QPageLayout::Inch).size());
+    const int pages = SpreadPrinter::LayoutSpread(paper, &grid, u"판매현황"_s, u"누리빗 미용실"_s, u"( 판매기간: 2026-03-01 - 2026-03-15 )"_s);
+    ASSERT_GE(pages, 2);
+    EXPECT_EQ(pdfPageCount(bytes), pages);
+    // Landscape A4: the page is wider than high.
+    static const QRegularExpression box(u"/MediaBox\\s*\\[\\s*0\\s+0\\s+([0-9.]+)\\s+([0-9.]+)"_s);
+    const auto m = box.match(QString::fromLatin1(bytes));
+    ASSERT_TRUE(m.hasMatch());
+    EXPECT_GT(m.captured(1).toDouble(), m.captured(2).toDouble());
+    ASSERT_EQ(launches.requests().size(), 1);
+    EXPECT_EQ(launches.requests()[0].target, pdf);
+
+    const QString pdftotext = QStandardPaths::findExecutable(u"pdftotext"_s);
+    if (!pdftotext.isEmpty()) {
+        QProcess p;
+        p.start(pdftotext, {pdf, u"-"_s});
+        ASSERT_TRUE(p.waitForFinished());
+        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+        EXPECT_TRUE(text.contains(u"판매현황"_s));
+        EXPECT_TRUE(text.contains(u"고객 060"_s));
+    }
+
+    // A second print a moment later gets a file of its own.
+    EXPECT_TRUE(g_oPrint->PrintSpread(&grid, u"FrmMain"_s, u"판매현황"_s, QString(), QString(), 1, 0.8, 0.25, 0.5, 0.5));
+    EXPECT_NE(g_oPrint->lastOutputFile(), pdf);
+    EXPECT_TRUE(QFile::exists(pdf));
+}
+
+TEST_F(GridPrint, EmptyGridPrintsItsHeadersAndNoGridPrintsNothing)
+{
+    fill(0, 2);
+    LaunchRecorder launches;
+    SpreadPrinter printer;
+    EXPECT_TRUE(printer.PrintSpread(&grid, u"FrmClient"_s, u"고객 관리"_s, u"누리빗"_s, QString(), 1, 0.8, 0.25, 0.5, 0.5));
+    EXPECT_EQ(pdfPageCount(readAll(printer.lastOutputFile())), 1);
+
+    EXPECT_FALSE(printer.PrintSpread(nullptr, u"FrmClient"_s, u"고객 관리"_s, QString(), QString(), 1, 0, 0, 0, 0));
+    EXPECT_TRUE(printer.lastOutputFile().isEmpty());
+    EXPECT_EQ(launches.requests().size(), 1);
+}
+
+TEST_F(GridPrint, MarginsAreInchesLeftRightTopBottomWithinBounds)
+{
+    const struct {
+        double m1, m2, m3, m4;
+        int orientation;
+        QMarginsF expected;
+    } cases[] = {
+        {0.8, 0.25, 0.5, 0.5, 2, QMarginsF(0.8, 0.5, 0.25, 0.5)},
+        {0.15, 0.15, 0.5, 0.5, 1, QMarginsF(0.15, 0.5, 0.15, 0.5)},
+        {-1, 0, 0.5, 0.5, 1, QMarginsF(0, 0.5, 0, 0.5)},
+        {std::nan(""), 0.2, 0.2, 0.2, 1, QMarginsF(0, 0.2, 0.2, 0.2)},
+        {50, 50, 50, 50, 1, QMarginsF(8.27 / 3, 11.69 / 3, 8.27 / 3, 11.69 / 3)},
+        {50, 50, 50, 50, 2, QMarginsF(11.69 / 3, 8.27 / 3, 11.69 / 3, 8.27 / 3)},
+    };
+    for (const auto &c : cases) {
+        const QMarginsF m = SpreadPrinter::marginsFor(c.m1, c.m2, c.m3, c.m4, c.orientation);
+        EXPECT_NEAR(m.left(), c.expected.left(), 0.01);
+        EXPECT_NEAR(m.top(), c.expected.top(), 0.01);
+        EXPECT_NEAR(m.right(), c.expected.right(), 0.01);
+        EXPECT_NEAR(m.bottom(), c.expected.bottom(), 0.01);
+    }
+}
+
+TEST_F(GridPrint, ProgramGridPrintsWhatItShows)
+{
+    SpreadGrid sheet;
+    sheet.SetMaxCols(4);
+    sheet.SetMaxRows(6);
+    sheet.SetText(1, 0, u"코드"_s);
+    sheet.SetText(2, 0, u"상품명"_s);
+    sheet.SetText(3, 0, u"수량"_s);
+    sheet.SetText(4, 0, u"금액"_s);
+    sheet.SetNumberCell(3, -1, 1, true);
+    sheet.SetCurrencyCell(4, -1);
+    sheet.SetBlock(1, 1, {{u"1"_s, u"샴푸"_s, u"1200"_s, u"15000"_s}, {u"2"_s, u"린스"_s, u"3"_s, u"8000"_s}});
+    sheet.SetMaxRows(6);
+    sheet.SetColHidden(1, true);
+    sheet.SetBold(-1, 2, true);
+
+    PrintRecorder paper(QSizeF(7.5, 10.5));
+    EXPECT_EQ(SpreadPrinter::LayoutSpread(paper, &sheet, u"상품 관리"_s, u"누리빗"_s, QString()), 1);
+    EXPECT_EQ(paper.find(u"15,000"_s).page, 1);
+    EXPECT_EQ(paper.find(u"1,200.0"_s).page, 1);
+    EXPECT_EQ(paper.find(u"상품명"_s).page, 1);
+    EXPECT_EQ(paper.find(u"코드"_s).page, 0) << "hidden column";
+    EXPECT_TRUE(paper.find(u"린스"_s).bold);
+    EXPECT_FALSE(paper.find(u"샴푸"_s).bold);
+    EXPECT_LT(paper.find(u"샴푸"_s).rect.top(), paper.find(u"린스"_s).rect.top());
+    const auto boxes = std::count_if(paper.ops().begin(), paper.ops().end(),
+                                     [](const PrintOp &op) { return op.kind == PrintOp::Box; });
+    EXPECT_EQ(boxes, 3 * 3) << "header row and two data rows; the blank rows stay off";
+}
