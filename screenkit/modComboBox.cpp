@@ -1,0 +1,363 @@
+#include "screenkit/modComboBox.h"
+
+#include "records/modAdoDB.h"
+#include "records/modConvert.h"
+#include "screenkit/modMsgBox.h"
+#include "screenkit/modRecordSearch.h"
+#include "shell/Globals.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QListWidget>
+#include <QSignalBlocker>
+#include <cmath>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The error texts the fill routines report, as the user knows them.
+const ErrInfo kNoObject{91, u"개체 변수가 설정되지 않았습니다."_s};
+const ErrInfo kTypeMismatch{13, u"형식이 일치하지 않습니다."_s};
+const ErrInfo kInvalidNull{94, u"Null을 잘못 사용했습니다."_s};
+const ErrInfo kOverflow{6, u"오버플로"_s};
+
+// The user sees the wait cursor while a box is filled.
+class WaitCursor
+{
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
+// Only blanks count, as in the rest of the program's text handling.
+QString trimBlanks(const QString &text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text[first] == u' ')
+        ++first;
+    while (last > first && text[last - 1] == u' ')
+        --last;
+    return text.mid(first, last - first);
+}
+
+// The code column as the "code name" text shows it: a number with at least
+// two digits; a text that is not a number as it is; nothing for Null.
+QString codeCellText(const QVariant &value)
+{
+    if (value.isNull())
+        return QString();
+    bool ok = false;
+    const double number = value.toString().trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(number))
+        return value.toString();
+    const long long whole = std::llround(number);
+    QString digits = QString::number(whole < 0 ? -whole : whole);
+    if (digits.size() < 2)
+        digits.prepend(u'0');
+    return whole < 0 ? u'-' + digits : digits;
+}
+
+// The code column as item data (32-bit).
+std::optional<int> codeCellData(const QVariant &value, ErrInfo &err)
+{
+    if (value.isNull()) {
+        err = kInvalidNull;
+        return std::nullopt;
+    }
+    bool ok = false;
+    const double number = value.toString().trimmed().toDouble(&ok);
+    if (!ok) {
+        err = kTypeMismatch;
+        return std::nullopt;
+    }
+    const std::optional<int> code = ToWholeNumber<int>(number);
+    if (!code)
+        err = kOverflow;
+    return code;
+}
+
+// What the two fill routines need of a combo box or a list box.
+struct ComboTarget
+{
+    QComboBox *box;
+    bool exists() const { return box != nullptr; }
+    void clear() const { box->clear(); }
+    void add(const QString &text, const QVariant &data) const { box->addItem(text, data); }
+};
+
+struct ListTarget
+{
+    QListWidget *box;
+    bool exists() const { return box != nullptr; }
+    void clear() const { box->clear(); }
+    void add(const QString &text, const QVariant &data) const
+    {
+        auto *item = new QListWidgetItem(text);
+        if (data.isValid())
+            item->setData(Qt::UserRole, data);
+        box->addItem(item);
+    }
+};
+
+enum class ItemForm { CodeName, ItemData };
+
+// NotOpened: the box was not touched. Stopped: a fault (already reported)
+// ended the filling; the box keeps the items added before it.
+enum class FillResult { NotOpened, Stopped, Filled };
+
+// Adds an item per row; the fault that stopped it, if any.
+template<typename Target>
+ErrInfo addRows(AdoRecordset &rs, const Target &target, bool bBlankFirst, ItemForm form)
+{
+    ErrInfo err;
+    if (!target.exists())
+        return kNoObject;
+    target.clear();
+    if (bBlankFirst)
+        target.add(QString(), form == ItemForm::ItemData ? QVariant(0) : QVariant());
+    for (; !rs.eof(); rs.moveNext()) {
+        const QString name = NullToStr(rs.value(1));
+        if (form == ItemForm::CodeName) {
+            target.add(codeCellText(rs.value(0)) + u' ' + name, QVariant());
+        } else {
+            const std::optional<int> code = codeCellData(rs.value(0), err);
+            if (!code)
+                return err;
+            target.add(name, *code);
+        }
+    }
+    // A read that fails part-way ends the rows early; the engine says why.
+    if (rs.lastError().type() != QSqlError::NoError)
+        err = ErrFromSql(rs.lastError());
+    return err;
+}
+
+template<typename Target>
+FillResult fillFromQuery(const QString &sql, const QVariantList &params, const Target &target,
+                         bool bBlankFirst, ItemForm form, const QString &procedure)
+{
+    ErrInfo err;
+    {
+        WaitCursor wait;
+        RecordsetPtr rs;
+        if (!OpenAdoRecordset(g_cnMain, rs, sql, params))
+            return FillResult::NotOpened;
+        err = addRows(*rs, target, bBlankFirst, form);
+        CloseAdoObject(rs);
+    }
+    // The pointer is back to normal before the user is told.
+    if (err.number != 0) {
+        ShowUnexpectedError(err, procedure, u"modMain"_s);
+        return FillResult::Stopped;
+    }
+    return FillResult::Filled;
+}
+
+// A filled combo starts with nothing chosen; a window reacts to the user's
+// choices, not to the filling, so the box is quiet meanwhile.
+void fillCombo(const QString &sql, const QVariantList &params, QComboBox *cmb, bool bBlankFirst,
+               ItemForm form, const QString &procedure)
+{
+    std::optional<QSignalBlocker> quiet;
+    QString editText;
+    if (cmb) {
+        quiet.emplace(cmb);
+        editText = cmb->currentText();
+    }
+    const FillResult result = fillFromQuery(sql, params, ComboTarget{cmb}, bBlankFirst, form, procedure);
+    if (!cmb || result == FillResult::NotOpened)
+        return;
+    // Adding to an empty box would choose its first item by itself.
+    cmb->setCurrentIndex(-1);
+    if (cmb->isEditable()) {
+        // The code-name boxes take typed search words, so a complete fill
+        // leaves them empty; otherwise what was typed stays.
+        const bool empty = form == ItemForm::CodeName && result == FillResult::Filled;
+        cmb->setEditText(empty ? QString() : editText);
+    }
+}
+
+void fillList(const QString &sql, const QVariantList &params, QListWidget *lst, bool bBlankFirst,
+              ItemForm form, const QString &procedure)
+{
+    std::optional<QSignalBlocker> quiet;
+    if (lst)
+        quiet.emplace(lst);
+    const FillResult result = fillFromQuery(sql, params, ListTarget{lst}, bBlankFirst, form, procedure);
+    if (lst && result != FillResult::NotOpened)
+        lst->setCurrentRow(-1);
+}
+
+const QString kSaleTypeQuery = u"SELECT 구분코드, 구분명 FROM 매출구분 ORDER BY 구분코드"_s;
+
+}
+
+QString CodeNameText(int code, const QString &name)
+{
+    return codeCellText(code) + u' ' + name;
+}
+
+void FillCommon(const QString &sql, QComboBox *cmb, bool bBlankFirst, const QVariantList &params)
+{
+    fillCombo(sql, params, cmb, bBlankFirst, ItemForm::CodeName, u"FillCommon"_s);
+}
+
+void FillCommon(const QString &sql, QListWidget *lst, bool bBlankFirst, const QVariantList &params)
+{
+    fillList(sql, params, lst, bBlankFirst, ItemForm::CodeName, u"FillCommon"_s);
+}
+
+void FillCommon2(const QString &sql, QComboBox *cmb, bool bBlankFirst, const QVariantList &params)
+{
+    fillCombo(sql, params, cmb, bBlankFirst, ItemForm::ItemData, u"FillCommon2"_s);
+}
+
+void FillCommon2(const QString &sql, QListWidget *lst, bool bBlankFirst, const QVariantList &params)
+{
+    fillList(sql, params, lst, bBlankFirst, ItemForm::ItemData, u"FillCommon2"_s);
+}
+
+void FillClient(QComboBox *cmb, int iKind, bool bBlankFirst)
+{
+    QString sql = u"SELECT 고객코드,고객명 FROM 고객"_s;
+    QVariantList params;
+    if (iKind != -1) {
+        sql += u" WHERE 고객구분 = ?"_s;
+        params << iKind;
+    }
+    sql += u" ORDER BY 고객코드"_s;
+    FillCommon(sql, cmb, bBlankFirst, params);
+}
+
+void FillEmploye(QComboBox *cmb, int iKind, bool bBlankFirst)
+{
+    QString sql = u"SELECT 직원코드,직원명 FROM 직원"_s;
+    QVariantList params;
+    if (iKind != -1) {
+        sql += u" WHERE 직원구분 = ?"_s;
+        params << iKind;
+    }
+    sql += u" ORDER BY 직원코드"_s;
+    FillCommon(sql, cmb, bBlankFirst, params);
+}
+
+void FillProduct(QComboBox *cmb, bool bBlankFirst)
+{
+    FillCommon(u"SELECT 상품코드, 상품명 FROM 상품 WHERE 상품코드 > 0 ORDER BY 상품코드"_s, cmb,
+               bBlankFirst);
+}
+
+void FillSaleType(QComboBox *cmb, int iSelect, bool bBlankFirst)
+{
+    FillCommon2(kSaleTypeQuery, cmb, bBlankFirst);
+    if (cmb && iSelect >= 0 && cmb->count() > iSelect)
+        cmb->setCurrentIndex(iSelect);
+}
+
+void FillSaleType(QListWidget *lst, int iSelect, bool bBlankFirst)
+{
+    FillCommon2(kSaleTypeQuery, lst, bBlankFirst);
+    if (lst && iSelect >= 0 && lst->count() > iSelect)
+        lst->setCurrentRow(iSelect);
+}
+
+void FillClientLevel(QComboBox *cmb, bool bBlankFirst)
+{
+    FillCommon2(u"SELECT 등급코드, 등급명 FROM 고객등급 ORDER BY 등급코드"_s, cmb, bBlankFirst);
+}
+
+int GetCmbCode(const QComboBox *cmb)
+{
+    if (!cmb)
+        return -1;
+    const QString text = cmb->currentText();
+    if (trimBlanks(text).isEmpty())
+        return -1;
+    const qsizetype blank = text.indexOf(u' ');
+    if (blank < 0)
+        return 0;
+    // A code too large for a record number names no record.
+    return ToWholeNumber<int>(ValNumber(text.left(blank + 1))).value_or(-1);
+}
+
+QString GetCmbName(const QComboBox *cmb)
+{
+    if (!cmb)
+        return QString();
+    const QString text = cmb->currentText();
+    return text.mid(text.indexOf(u' ') + 1);
+}
+
+int CmbFindItemData(QComboBox *cmb, int value, bool bSelect)
+{
+    if (!cmb)
+        return -1;
+    for (int i = 0; i < cmb->count(); ++i) {
+        if (cmb->itemData(i).toInt() == value) {
+            if (bSelect)
+                cmb->setCurrentIndex(i);
+            return i;
+        }
+    }
+    return -1;
+}
+
+int CmbGetItemData(const QComboBox *cmb, int defaultValue)
+{
+    if (!cmb || cmb->currentIndex() < 0)
+        return defaultValue;
+    return cmb->itemData(cmb->currentIndex()).toInt();
+}
+
+bool CmbSearchData(QComboBox *cmb, PickerKind picker, const QString &sKind, bool bBrowse, int iFilter)
+{
+    if (!cmb)
+        return false;
+    const QString text = cmb->currentText();
+    const bool searchWord = !text.contains(u' ') && !trimBlanks(text).isEmpty();
+    if (!searchWord && !bBrowse)
+        return true;
+
+    int count = 0;
+    int code = -1;
+    QString name;
+    if (!SearchDataForm(searchWord ? text : QString(), picker, count, code, name, iFilter, cmb->window())) {
+        if (count != 0)
+            return true;        // the user closed the picker without a choice
+        if (searchWord) {
+            MsgBox(u"["_s + text + u"]"_s + sKind + u"은(는) 등록되어 있지 않습니다."_s, vbOKOnly);
+            return false;
+        }
+        MsgInfo(u"등록된 "_s + sKind + u"이(가) 없습니다.\r\n"_s + sKind + u"관리에서 "_s + sKind
+                + u"을(를) 등록하세요."_s);
+        return true;
+    }
+
+    const QString chosen = CodeNameText(code, name);
+    const int index = cmb->findText(chosen, Qt::MatchExactly);
+    if (index >= 0)
+        cmb->setCurrentIndex(index);
+    else if (cmb->isEditable())
+        cmb->setEditText(chosen);
+    return true;
+}
+
+bool CmbSearchClient(QComboBox *cmb, bool bBrowse, int iFilter)
+{
+    return CmbSearchData(cmb, PickerKind::Client, u"고객"_s, bBrowse, iFilter);
+}
+
+bool CmbSearchEmploye(QComboBox *cmb, bool bBrowse)
+{
+    return CmbSearchData(cmb, PickerKind::Employe, u"직원"_s, bBrowse, -1);
+}
+
+bool CmbSearchProduct(QComboBox *cmb, bool bBrowse)
+{
+    return CmbSearchData(cmb, PickerKind::Product, u"상품"_s, bBrowse, -1);
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+// Combo boxes of coded records. Two forms:
+//  - "code name": the item text is the code as at least two digits, a blank
+//    and the name ("05 홍길동"); customers, suppliers, staff and products.
+//    The code is read back from the text.
+//  - item data: the item text is the name and the code is the item's data
+//    (Qt::UserRole, 32-bit); sale categories and customer levels.
+// A code of -1 means that no record is chosen.
+
+#include "screenkit/RecordWindowRegistry.h"
+
+#include <QString>
+#include <QVariantList>
+
+class QComboBox;
+class QListWidget;
+
+// The "code name" text of a record.
+QString CodeNameText(int code, const QString &name);
+
+// Fill from a query on the main connection whose first column is the code
+// and second the name, in the query's order. Values of the query go in
+// params. A query that cannot be opened leaves the box as it was.
+void FillCommon(const QString &sql, QComboBox *cmb, bool bBlankFirst, const QVariantList &params = {});
+void FillCommon(const QString &sql, QListWidget *lst, bool bBlankFirst, const QVariantList &params = {});
+// The item-data form; the blank first item has item data 0.
+void FillCommon2(const QString &sql, QComboBox *cmb, bool bBlankFirst, const QVariantList &params = {});
+void FillCommon2(const QString &sql, QListWidget *lst, bool bBlankFirst, const QVariantList &params = {});
+
+// Party kind and staff kind -1 list every kind.
+void FillClient(QComboBox *cmb, int iKind = -1, bool bBlankFirst = false);
+void FillEmploye(QComboBox *cmb, int iKind = -1, bool bBlankFirst = false);
+// Never lists the built-in product 0.
+void FillProduct(QComboBox *cmb, bool bBlankFirst = false);
+// Selects the list position iSelect when the list is long enough.
+void FillSaleType(QComboBox *cmb, int iSelect, bool bBlankFirst = false);
+void FillSaleType(QListWidget *lst, int iSelect, bool bBlankFirst = false);
+void FillClientLevel(QComboBox *cmb, bool bBlankFirst = false);
+
+// The code of a "code name" text: -1 for a blank text, 0 for a text without
+// a code before its first blank.
+int GetCmbCode(const QComboBox *cmb);
+// The name part of a "code name" text; the whole text when it has no blank.
+QString GetCmbName(const QComboBox *cmb);
+// List position of the first item whose data equals value (-1 when none);
+// selected when bSelect is set.
+int CmbFindItemData(QComboBox *cmb, int value, bool bSelect);
+// The data of the selected item; defaultValue when no item is selected.
+int CmbGetItemData(const QComboBox *cmb, int defaultValue = -1);
+
+// Resolves the text typed into a "code name" combo through a picker:
+// a search word (no blank) is looked up, a blank or "code name" text opens
+// the picker on every record when bBrowse is set. A chosen record replaces
+// the text. False only when a search word matched nothing (the user has
+// been told); the caller then keeps the focus in the box.
+bool CmbSearchData(QComboBox *cmb, PickerKind picker, const QString &sKind, bool bBrowse, int iFilter);
+// iFilter: 0 customers, 1 suppliers, -1 every party.
+bool CmbSearchClient(QComboBox *cmb, bool bBrowse, int iFilter);
+bool CmbSearchEmploye(QComboBox *cmb, bool bBrowse);
+bool CmbSearchProduct(QComboBox *cmb, bool bBrowse);
