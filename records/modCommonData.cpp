@@ -14,3 +14,58 @@ QString GetShopName()
     CloseAdoObject(rs);
     return name.isEmpty() ? u"로벨Soft"_s : name;
 }
+
+QString GetLevelName(int code)
+{
+    RecordsetPtr rs;
+    QString name;
+    if (OpenAdoRecordset(g_cnMain, rs, u"SELECT 등급명 FROM 고객등급 WHERE 등급코드 = ?"_s, {code}) && !rs->eof())
+        name = NullToStr(rs->value(0));
+    CloseAdoObject(rs);
+    return name;
+}
+
+std::optional<Money> GetAnyBalance(const QString &date, int code)
+{
+    // Opening balances count whatever the date; only customers have sales
+    // and receipts, so those two need no kind filter.
+    struct Term {
+        QString sql;
+        QVariantList params;
+        bool subtract;
+    };
+    const bool one = code >= 0;
+    const Term terms[] = {
+        {u"SELECT SUM(초기미수금) FROM 고객 Where 고객구분 = 0"_s + (one ? u" And 고객코드 = ?"_s : QString()),
+         one ? QVariantList{code} : QVariantList{}, false},
+        {u"SELECT SUM(합계금액) FROM 매출 WHERE 매출일자 < ?"_s + (one ? u" AND 고객코드 = ?"_s : QString()),
+         one ? QVariantList{date, code} : QVariantList{date}, false},
+        {u"SELECT SUM(수금액+할인금액) FROM 수금 WHERE 수금일자 < ?"_s + (one ? u" AND 고객코드 = ?"_s : QString()),
+         one ? QVariantList{date, code} : QVariantList{date}, true},
+    };
+    Money amount;
+    for (const Term &term : terms) {
+        RecordsetPtr rs;
+        if (!OpenAdoRecordset(g_cnMain, rs, term.sql, term.params))
+            return std::nullopt;
+        const QVariant sum = rs->value(0);
+        CloseAdoObject(rs);
+        if (sum.isNull())
+            continue;
+        if (term.subtract)
+            amount -= Money::fromVariant(sum);
+        else
+            amount += Money::fromVariant(sum);
+    }
+    return amount;
+}
+
+QString GetLastTradeDate(int code)
+{
+    RecordsetPtr rs;
+    QString date;
+    if (OpenAdoRecordset(g_cnMain, rs, u"Select Max(매출일자) From 매출 Where 고객코드 = ?"_s, {code}) && !rs->eof())
+        date = NullToStr(rs->value(0));
+    CloseAdoObject(rs);
+    return date;
+}

@@ -1,0 +1,348 @@
+#include "records/CClient.h"
+
+#include "records/DbTransaction.h"
+#include "records/RowReader.h"
+#include "records/modAdoDB.h"
+#include "records/modRecordIO.h"
+#include "shell/Globals.h"
+
+#include <QSqlQuery>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kModule = u"CClient"_s;
+const QString kClassModule = u"Class Module"_s;
+
+const QString kSaveFailed = u"자료를 저장하는 중 오류가 발생했습니다."_s;
+const QString kPostFailed = u"자료를 수정하는 중 오류가 발생했습니다."_s;
+const QString kFindFailed = u"자료를 찾는 중 오류가 발생했습니다."_s;
+
+// The columns a save writes after the stamps, in this order; the current
+// totals are handled apart because a rewrite moves them instead of
+// overwriting them.
+const QStringList kTextColumns = {
+    u"고객명"_s, u"고객약명"_s,
+    u"전화번호1"_s, u"전화번호2"_s, u"전화번호3"_s, u"전화번호4"_s, u"전화번호5"_s, u"전화번호6"_s,
+    u"우편번호"_s, u"주소일반"_s, u"주소상세"_s, u"생일"_s, u"기념일"_s,
+    u"대표자명"_s, u"사업자번호"_s, u"업태"_s, u"종목"_s, u"메모"_s,
+};
+
+}
+
+CClient::CClient()
+{
+    ClearField();
+}
+
+void CClient::setFldMoneyLeftBegin(Money v)
+{
+    m_moneyLeftCurrent = m_moneyLeftCurrent + v - m_moneyLeftBegin;
+    m_moneyLeftBegin = v;
+}
+
+void CClient::setFldPointBegin(int v)
+{
+    m_pointCurrent = m_pointCurrent + v - m_pointBegin;
+    m_pointBegin = v;
+}
+
+void CClient::setFldBirthDay(const QString &v)
+{
+    m_birthDay = RecordIO::DateFromDigits(v);
+}
+
+void CClient::setFldMemoDay(const QString &v)
+{
+    m_memoDay = RecordIO::DateFromDigits(v);
+}
+
+void CClient::ClearField()
+{
+    m_code = -1;
+    m_section = 0;
+    m_bcode.clear();
+    m_name.clear();
+    m_shortName.clear();
+    m_moneyLeftBegin = Money();
+    m_pointBegin = 0;
+    for (QString &t : m_tel)
+        t.clear();
+    m_zipCode.clear();
+    m_addr1.clear();
+    m_addr2.clear();
+    m_birthDay.clear();
+    m_isMDay = false;
+    m_level = 0;
+    m_memoDay.clear();
+    m_ceoName.clear();
+    m_serialNum.clear();
+    m_status.clear();
+    m_item.clear();
+    m_memo.clear();
+    m_pointCurrent = 0;
+    m_moneyLeftCurrent = Money();
+    m_regDate.clear();
+}
+
+bool CClient::UpdateBalance(int code, Money cValue)
+{
+    return postTotal(u"현재미수금"_s, code, cValue.toVariant());
+}
+
+bool CClient::UpdatePoint(int code, int lValue)
+{
+    return postTotal(u"현재포인트"_s, code, lValue);
+}
+
+// One statement that adds the change, so postings of several workstations
+// add up instead of overwriting each other.
+bool CClient::postTotal(const QString &column, int code, const QVariant &change)
+{
+    if (code == -1) {
+        MsgWarn(u"고객코드 정의 오류입니다."_s);
+        return false;
+    }
+    m_code = code;
+
+    DbTransaction unit(g_cnMain);
+    if (!unit.begun()) {
+        MsgError(kPostFailed, unit.error());
+        return false;
+    }
+    QSqlQuery q(g_cnMain);
+    ErrInfo err;
+    if (!ExecSql(g_cnMain, u"UPDATE 고객 SET "_s + column + u" = "_s + column + u" + ? WHERE 고객코드 = ?"_s,
+                 {change, code}, &err, &q)) {
+        unit.rollback();
+        MsgError(kPostFailed, err);
+        return false;
+    }
+    if (q.numRowsAffected() < 1) {
+        unit.rollback();
+        MsgWarn(u"고객코드["_s + QString::number(code) + u"]에 해당하는 자료를 찾을 수 없습니다."_s);
+        return false;
+    }
+    if (!unit.commit()) {
+        // A joined unit that an earlier failure doomed: that failure was
+        // already told; only the outermost commit reports its own.
+        if (unit.isOutermost())
+            MsgError(kPostFailed, unit.error());
+        return false;
+    }
+    return true;
+}
+
+bool CClient::Save(bool bNew)
+{
+    // The question comes before the write unit: no lock is held while the
+    // user thinks.
+    if (bNew) {
+        const int same = RecCount(g_cnMain, u"고객"_s, u" WHERE 고객명 = ?"_s,
+                                  {m_name.isNull() ? u""_s : m_name});
+        if (same > 0) {
+            const int answer = MsgYesNo(u"이미 같은 이름의 고객이 있습니다.\r\n정말로 등록하시겠습니까?"_s,
+                                        QString(), false);
+            if (answer != vbYes)
+                return false;
+        }
+        m_code = -1;
+    }
+
+    const QString now = RecordIO::NowStamp();
+    QVariantList texts;
+    for (const QString *t : {&m_name, &m_shortName, &m_tel[0], &m_tel[1], &m_tel[2], &m_tel[3], &m_tel[4],
+                             &m_tel[5], &m_zipCode, &m_addr1, &m_addr2, &m_birthDay, &m_memoDay, &m_ceoName,
+                             &m_serialNum, &m_status, &m_item, &m_memo})
+        texts << (t->isNull() ? u""_s : *t);
+
+    DbTransaction unit(g_cnMain);
+    if (!unit.begun()) {
+        MsgError(kSaveFailed, unit.error());
+        return false;
+    }
+
+    QSqlQuery q(g_cnMain);
+    ErrInfo err;
+    QString regDate;
+    bool ok = false;
+    if (bNew) {
+        regDate = RecordIO::TodayStamp();
+        QString sql = u"INSERT INTO 고객 (고객등록일자, 등록자리, 고객구분, 최종수정일, 초기미수금, 현재미수금, "
+                      u"초기포인트, 현재포인트, 등급, 음력여부, 바코드"_s;
+        for (const QString &c : kTextColumns)
+            sql += u", "_s + c;
+        sql += u") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?"_s + u", ?"_s.repeated(kTextColumns.size()) + u')';
+        QVariantList params = {regDate, g_sTerminalNo, m_section, now,
+                               m_moneyLeftBegin.toVariant(), m_moneyLeftCurrent.toVariant(),
+                               m_pointBegin, m_pointCurrent, m_level, m_isMDay ? 1 : 0,
+                               m_bcode.isNull() ? u""_s : m_bcode};
+        params << texts;
+        ok = ExecSql(g_cnMain, sql, params, &err, &q);
+        if (ok) {
+            const int newCode = q.lastInsertId().toInt(&ok);
+            if (ok)
+                m_code = newCode;
+            else
+                err = RecordIO::NoCurrentRecord();
+        }
+    } else {
+        // The stored totals move by the change of the opening values only
+        // (the SET expressions see the row as it was), so a posting another
+        // workstation made after this record was loaded survives.
+        QString sql = u"UPDATE 고객 SET 고객구분 = ?, 최종수정일 = ?, "
+                      u"현재미수금 = 현재미수금 + ? - 초기미수금, 초기미수금 = ?, "
+                      u"현재포인트 = 현재포인트 + ? - 초기포인트, 초기포인트 = ?, "
+                      u"등급 = ?, 음력여부 = ?, 바코드 = ?"_s;
+        for (const QString &c : kTextColumns)
+            sql += u", "_s + c + u" = ?"_s;
+        sql += u" WHERE 고객코드 = ?"_s;
+        QVariantList params = {m_section, now,
+                               m_moneyLeftBegin.toVariant(), m_moneyLeftBegin.toVariant(),
+                               m_pointBegin, m_pointBegin, m_level, m_isMDay ? 1 : 0,
+                               m_bcode.isNull() ? u""_s : m_bcode};
+        params << texts << m_code;
+        ok = ExecSql(g_cnMain, sql, params, &err, &q);
+        if (ok && q.numRowsAffected() < 1) {
+            ok = false;
+            err = RecordIO::NoCurrentRecord();
+        }
+        if (ok) {
+            // The object shows the totals as they now stand.
+            QSqlQuery back(g_cnMain);
+            ok = ExecSql(g_cnMain, u"SELECT 현재미수금, 현재포인트 FROM 고객 WHERE 고객코드 = ?"_s, {m_code},
+                         &err, &back)
+                 && back.next();
+            if (ok) {
+                m_moneyLeftCurrent = Money::fromVariant(back.value(0));
+                m_pointCurrent = back.value(1).toInt();
+            } else if (err.number == 0) {
+                err = RecordIO::NoCurrentRecord();
+            }
+        }
+    }
+    q.finish();
+    if (!ok) {
+        unit.rollback();
+        MsgError(kSaveFailed, err);
+        return false;
+    }
+    if (!unit.commit()) {
+        if (unit.isOutermost())
+            MsgError(kSaveFailed, unit.error());
+        return false;
+    }
+    if (bNew)
+        m_regDate = regDate;
+    return true;
+}
+
+bool CClient::Delete()
+{
+    return RecordIO::DeleteRecordRow(u"고객"_s, u"고객코드"_s, m_code,
+                                     u"해당 고객의 자료가 매출등의 다른곳에서 사용되고 있어 삭제할 수 없습니다."_s);
+}
+
+bool CClient::Find()
+{
+    RecordsetPtr rs;
+    if (!OpenAdoRecordset(g_cnMain, rs, u"SELECT * FROM 고객 WHERE 고객코드 = ?"_s, {m_code}))
+        return false;
+    if (rs->eof()) {
+        CloseAdoObject(rs);
+        return false;
+    }
+    RowReader row(*rs);
+    const int section = row.integer(u"고객구분"_s);
+    const QString bcode = row.text(u"바코드"_s);
+    const QString name = row.text(u"고객명"_s);
+    const QString shortName = row.text(u"고객약명"_s);
+    const Money moneyBegin = row.money(u"초기미수금"_s);
+    const Money moneyCurrent = row.money(u"현재미수금"_s);
+    const int pointBegin = row.integer(u"초기포인트"_s);
+    const int pointCurrent = row.integer(u"현재포인트"_s);
+    QString tel[6];
+    for (int i = 0; i < 6; ++i)
+        tel[i] = row.text(u"전화번호"_s + QString::number(i + 1));
+    const QString zipCode = row.text(u"우편번호"_s);
+    const QString addr1 = row.text(u"주소일반"_s);
+    const QString addr2 = row.text(u"주소상세"_s);
+    const QString birthDay = row.text(u"생일"_s);
+    const bool isMDay = row.boolean(u"음력여부"_s);
+    const int level = row.integer(u"등급"_s);
+    const QString memoDay = row.text(u"기념일"_s);
+    const QString ceoName = row.text(u"대표자명"_s);
+    const QString serialNum = row.text(u"사업자번호"_s);
+    const QString status = row.text(u"업태"_s);
+    const QString item = row.text(u"종목"_s);
+    const QString memo = row.text(u"메모"_s);
+    const QString regDate = row.text(u"고객등록일자"_s);
+    CloseAdoObject(rs);
+    if (!row.ok()) {
+        MsgError(kFindFailed, row.error());
+        return false;
+    }
+
+    m_section = section;
+    m_bcode = bcode;
+    m_name = name;
+    m_shortName = shortName;
+    m_moneyLeftBegin = moneyBegin;
+    m_moneyLeftCurrent = moneyCurrent;
+    m_pointBegin = pointBegin;
+    m_pointCurrent = pointCurrent;
+    for (int i = 0; i < 6; ++i)
+        m_tel[i] = tel[i];
+    m_zipCode = zipCode;
+    m_addr1 = addr1;
+    m_addr2 = addr2;
+    // Loaded as stored: the date rule belongs to entry, not to reading.
+    m_birthDay = birthDay;
+    m_isMDay = isMDay;
+    m_level = level;
+    m_memoDay = memoDay;
+    m_ceoName = ceoName;
+    m_serialNum = serialNum;
+    m_status = status;
+    m_item = item;
+    m_memo = memo;
+    m_regDate = regDate;
+    return true;
+}
+
+QString CClient::GetClientName(int ClientCode)
+{
+    const int code = ClientCode == -1 ? m_code : ClientCode;
+    RecordsetPtr rs;
+    if (!OpenAdoRecordset(g_cnMain, rs, u"SELECT 고객명 FROM 고객 WHERE 고객코드 = ?"_s, {code}))
+        return u"0"_s;
+    QString name = u"0"_s;
+    if (!rs->eof()) {
+        const QVariant v = rs->value(0);
+        if (v.isNull())
+            ShowUnexpectedError(RecordIO::InvalidUseOfNull(), u"GetClientName"_s, kModule, kClassModule);
+        else
+            name = v.toString();
+    }
+    CloseAdoObject(rs);
+    return name;
+}
+
+Money CClient::GetBalance(int ClientCode)
+{
+    const int code = ClientCode == -1 ? m_code : ClientCode;
+    RecordsetPtr rs;
+    if (!OpenAdoRecordset(g_cnMain, rs, u"SELECT 현재미수금 FROM 고객 WHERE 고객코드 = ?"_s, {code}))
+        return {};
+    Money balance;
+    if (!rs->eof()) {
+        const QVariant v = rs->value(0);
+        if (v.isNull())
+            ShowUnexpectedError(RecordIO::InvalidUseOfNull(), u"GetBalance"_s, kModule, kClassModule);
+        else
+            balance = Money::fromVariant(v);
+    }
+    CloseAdoObject(rs);
+    return balance;
+}

@@ -1,0 +1,342 @@
+#include "records/CProduct.h"
+
+#include "records/DbTransaction.h"
+#include "records/RowReader.h"
+#include "records/modAdoDB.h"
+#include "records/modRecordIO.h"
+#include "shell/Globals.h"
+
+#include <QSqlQuery>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kModule = u"CProduct"_s;
+const QString kClassModule = u"Class Module"_s;
+
+const QString kSaveFailed = u"자료를 저장하는 중 오류가 발생했습니다."_s;
+const QString kPostFailed = u"자료를 수정하는 중 오류가 발생했습니다."_s;
+const QString kFindFailed = u"자료를 찾는 중 오류가 발생했습니다."_s;
+const QString kSameName = u"이미 같은 이름의 상품이 있습니다."_s;
+
+QString notNull(const QString &t)
+{
+    return t.isNull() ? u""_s : t;
+}
+
+// How a save fails: the box is shown after the write unit has let go.
+struct SaveFailure {
+    enum Kind { None, Reported, SameName, Error } kind = None;
+    ErrInfo err;
+};
+
+}
+
+void CProduct::ClearField()
+{
+    m_code = -1;
+    m_name.clear();
+    m_bcode.clear();
+    m_memo.clear();
+    m_unitName.clear();
+    m_regDate.clear();
+    m_salePrice = 0;
+    m_buyPrice = 0;
+    m_beginQuantity = 0;
+    m_nowQuantity = 0;
+    m_point = 0;
+    m_notManage = true;
+}
+
+int CProduct::NewCode()
+{
+    RecordsetPtr rs;
+    if (!OpenAdoRecordset(g_cnMain, rs, u"SELECT MAX(상품코드) FROM 상품"_s))
+        return -1;
+    const QVariant top = rs->value(0);
+    CloseAdoObject(rs);
+    return top.isNull() ? 1 : top.toInt() + 1;
+}
+
+double CProduct::CalcStock(int code, bool *ok)
+{
+    if (ok)
+        *ok = false;
+    RecordsetPtr rs;
+    if (!OpenAdoRecordset(g_cnMain, rs, u"SELECT 초기재고,비재고여부 FROM 상품 Where 상품코드 = ?"_s, {code}))
+        return 0;
+    if (rs->eof()) {
+        CloseAdoObject(rs);
+        if (ok)
+            *ok = true;
+        return 0;
+    }
+    double stock = rs->value(0).toDouble();
+    if (!OpenAdoRecordset(g_cnMain, rs, u"SELECT SUM(수량) FROM 매입 Where 상품코드 = ?"_s, {code}))
+        return 0;
+    stock += rs->value(0).toDouble();
+    if (!OpenAdoRecordset(g_cnMain, rs, u"SELECT SUM(수량) FROM 매출 Where 상품코드 = ?"_s, {code}))
+        return 0;
+    stock -= rs->value(0).toDouble();
+    CloseAdoObject(rs);
+    if (ok)
+        *ok = true;
+    return stock;
+}
+
+bool CProduct::Save(bool bNew)
+{
+    // Checks and their boxes come before the write unit; the new code is
+    // drawn inside it, so two workstations adding at once cannot draw the
+    // same code.
+    if (!bNew) {
+        if (m_code == 0) {
+            MsgInfo(u"해당 상품은 시스템에서 기본값으로 사용하고 있어 수정할 수 없습니다."_s);
+            return false;
+        }
+        if (m_code == -1) {
+            MsgWarn(u"상품코드 생성 및 정의 오류입니다."_s);
+            return false;
+        }
+    }
+
+    DbTransaction unit(g_cnMain);
+    if (!unit.begun()) {
+        MsgError(kSaveFailed, unit.error());
+        return false;
+    }
+
+    SaveFailure failure;
+    const QString now = RecordIO::NowStamp();
+    QString regDate;
+    double nowQuantity = 0;
+    QSqlQuery q(g_cnMain);
+    ErrInfo err;
+
+    if (bNew) {
+        const int code = NewCode();
+        if (code == -1) {
+            unit.rollback();
+            MsgWarn(u"상품코드 생성 및 정의 오류입니다."_s);
+            return false;
+        }
+        m_code = code;
+        regDate = RecordIO::TodayStamp();
+        if (m_notManage)
+            m_beginQuantity = 0;
+        nowQuantity = m_beginQuantity;
+        const QString sql =
+            u"INSERT INTO 상품 (상품코드, 상품등록일자, 등록자리, 현재재고, 최종수정일, 상품명, 판매단가, 단위, "
+            u"포인트, 메모, 매입단가, 초기재고, 비재고여부, 바코드) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s;
+        if (!ExecSql(g_cnMain, sql,
+                     {m_code, regDate, g_sTerminalNo, nowQuantity, now, notNull(m_name), m_salePrice,
+                      notNull(m_unitName), m_point, notNull(m_memo), m_buyPrice, m_beginQuantity,
+                      m_notManage ? 1 : 0, notNull(m_bcode)},
+                     &err, &q)) {
+            failure.kind = IsUniqueError(q.lastError()) ? SaveFailure::SameName : SaveFailure::Error;
+            failure.err = err;
+        }
+    } else {
+        // The stored row decides how the stock moves. The unit holds the
+        // write lock from here to the commit, so no posting of another
+        // workstation can fall between this read and the write below.
+        RecordsetPtr rs;
+        if (!OpenAdoRecordset(g_cnMain, rs, u"SELECT 비재고여부, 초기재고 FROM 상품 WHERE 상품코드 = ?"_s,
+                              {m_code})) {
+            failure.kind = SaveFailure::Reported;
+        } else if (rs->eof()) {
+            failure = {SaveFailure::Error, RecordIO::NoCurrentRecord()};
+        } else {
+            RowReader row(*rs);
+            const bool storedNotManage = row.boolean(u"비재고여부"_s);
+            const double storedBegin = row.real(u"초기재고"_s);
+            CloseAdoObject(rs);
+            QString stockExpr = u"?"_s;
+            QVariant stockValue;
+            if (!row.ok()) {
+                failure = {SaveFailure::Error, row.error()};
+            } else if (storedNotManage && m_notManage) {
+                stockValue = 0.0;
+            } else if (!storedNotManage && !m_notManage) {
+                // Moves by the change of the opening stock only.
+                stockExpr = u"현재재고 + ? - 초기재고"_s;
+                stockValue = m_beginQuantity;
+            } else if (!storedNotManage && m_notManage) {
+                stockValue = m_beginQuantity;
+            } else {
+                // Becomes stock-managed: the whole history counts, including
+                // the movements made while it was not managed.
+                bool ok = false;
+                const double calc = CalcStock(m_code, &ok);
+                if (!ok)
+                    failure.kind = SaveFailure::Reported;
+                else
+                    stockValue = calc + m_beginQuantity - storedBegin;
+            }
+            if (failure.kind == SaveFailure::None) {
+                const QString sql = u"UPDATE 상품 SET 현재재고 = "_s + stockExpr
+                                    + u", 최종수정일 = ?, 상품명 = ?, 판매단가 = ?, 단위 = ?, 포인트 = ?, 메모 = ?, "
+                                      u"매입단가 = ?, 초기재고 = ?, 비재고여부 = ?, 바코드 = ? WHERE 상품코드 = ?"_s;
+                if (!ExecSql(g_cnMain, sql,
+                             {stockValue, now, notNull(m_name), m_salePrice, notNull(m_unitName), m_point,
+                              notNull(m_memo), m_buyPrice, m_beginQuantity, m_notManage ? 1 : 0,
+                              notNull(m_bcode), m_code},
+                             &err, &q)) {
+                    failure.kind = IsUniqueError(q.lastError()) ? SaveFailure::SameName : SaveFailure::Error;
+                    failure.err = err;
+                } else if (q.numRowsAffected() < 1) {
+                    failure = {SaveFailure::Error, RecordIO::NoCurrentRecord()};
+                }
+            }
+        }
+        CloseAdoObject(rs);
+        if (failure.kind == SaveFailure::None) {
+            QVariant stock;
+            bool found = false;
+            QSqlError readError;
+            if (!RecordIO::QuietScalar(g_cnMain, u"SELECT 현재재고 FROM 상품 WHERE 상품코드 = ?"_s, {m_code},
+                                       stock, found, readError))
+                failure = {SaveFailure::Error, RecordIO::StatementError(g_cnMain, readError)};
+            else if (!found)
+                failure = {SaveFailure::Error, RecordIO::NoCurrentRecord()};
+            else
+                nowQuantity = stock.toDouble();
+        }
+    }
+    q.finish();
+
+    if (failure.kind != SaveFailure::None) {
+        unit.rollback();
+        if (failure.kind == SaveFailure::SameName)
+            MsgInfo(kSameName);
+        else if (failure.kind == SaveFailure::Error)
+            MsgError(kSaveFailed, failure.err);
+        return false;
+    }
+    if (!unit.commit()) {
+        if (unit.isOutermost())
+            MsgError(kSaveFailed, unit.error());
+        return false;
+    }
+    m_nowQuantity = nowQuantity;
+    if (bNew)
+        m_regDate = regDate;
+    return true;
+}
+
+bool CProduct::Delete()
+{
+    if (m_code == 0) {
+        MsgInfo(u"해당 상품은 시스템에서 기본값으로 사용하고 있어 삭제할 수 없습니다."_s);
+        return false;
+    }
+    return RecordIO::DeleteRecordRow(u"상품"_s, u"상품코드"_s, m_code,
+                                     u"해당 상품의 자료가 매출등의 다른곳에서 사용되고 있어 삭제할 수 없습니다."_s);
+}
+
+bool CProduct::Find()
+{
+    RecordsetPtr rs;
+    if (!OpenAdoRecordset(g_cnMain, rs, u"SELECT * FROM 상품 WHERE 상품코드 = ?"_s, {m_code}))
+        return false;
+    if (rs->eof()) {
+        CloseAdoObject(rs);
+        return false;
+    }
+    RowReader row(*rs);
+    const QString regDate = row.text(u"상품등록일자"_s);
+    const QString name = row.text(u"상품명"_s);
+    const double salePrice = row.real(u"판매단가"_s);
+    const QString unitName = row.text(u"단위"_s);
+    const int point = row.integer(u"포인트"_s);
+    const QString memo = row.text(u"메모"_s);
+    const double buyPrice = row.real(u"매입단가"_s);
+    const double beginQuantity = row.real(u"초기재고"_s);
+    const double nowQuantity = row.real(u"현재재고"_s);
+    const bool notManage = row.boolean(u"비재고여부"_s);
+    const QString bcode = row.text(u"바코드"_s);
+    CloseAdoObject(rs);
+    if (!row.ok()) {
+        MsgError(kFindFailed, row.error());
+        return false;
+    }
+    m_regDate = regDate;
+    m_name = name;
+    m_salePrice = salePrice;
+    m_unitName = unitName;
+    m_point = point;
+    m_memo = memo;
+    m_buyPrice = buyPrice;
+    m_beginQuantity = beginQuantity;
+    m_nowQuantity = nowQuantity;
+    m_notManage = notManage;
+    m_bcode = bcode;
+    return true;
+}
+
+double CProduct::GetPrice(int code, bool bSale)
+{
+    if (code == -1)
+        code = m_code;
+    RecordsetPtr rs;
+    const QString sql = bSale ? u"SELECT 판매단가 FROM 상품 WHERE 상품코드 = ?"_s
+                              : u"SELECT 매입단가 FROM 상품 WHERE 상품코드 = ?"_s;
+    if (!OpenAdoRecordset(g_cnMain, rs, sql, {code}))
+        return 0;
+    const QVariant v = rs->value(0);
+    CloseAdoObject(rs);
+    return v.isNull() ? 0 : v.toDouble();
+}
+
+int CProduct::GetPoint(int code)
+{
+    if (code == -1)
+        code = m_code;
+    RecordsetPtr rs;
+    if (!OpenAdoRecordset(g_cnMain, rs, u"SELECT 포인트 FROM 상품 WHERE 상품코드 = ?"_s, {code}))
+        return 0;
+    const QVariant v = rs->value(0);
+    CloseAdoObject(rs);
+    return v.isNull() ? 0 : v.toInt();
+}
+
+QString CProduct::GetProductName(int code)
+{
+    if (code == -1)
+        code = m_code;
+    RecordsetPtr rs;
+    if (!OpenAdoRecordset(g_cnMain, rs, u"SELECT 상품명 FROM 상품 WHERE 상품코드 = ?"_s, {code}))
+        return QString();
+    const QVariant v = rs->value(0);
+    CloseAdoObject(rs);
+    return v.isNull() ? QString() : v.toString();
+}
+
+// One statement that adds the change: postings of several workstations add
+// up, and items whose stock is not managed are left alone.
+bool CProduct::UpdateQuantity(int code, double cValue)
+{
+    if (code <= 0) {
+        MsgWarn(u"상품코드 정의 오류입니다."_s);
+        return false;
+    }
+    DbTransaction unit(g_cnMain);
+    if (!unit.begun()) {
+        MsgError(kPostFailed, unit.error());
+        return false;
+    }
+    ErrInfo err;
+    if (!ExecSql(g_cnMain, u"UPDATE 상품 SET 현재재고 = 현재재고 + ? WHERE 상품코드 = ? AND 비재고여부 = 0"_s,
+                 {cValue, code}, &err)) {
+        unit.rollback();
+        MsgError(kPostFailed, err);
+        return false;
+    }
+    if (!unit.commit()) {
+        if (unit.isOutermost())
+            MsgError(kPostFailed, unit.error());
+        return false;
+    }
+    return true;
+}
