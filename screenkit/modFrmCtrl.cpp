@@ -1,0 +1,219 @@
+#include "screenkit/modFrmCtrl.h"
+
+#include "screenkit/HCText.h"
+#include "screenkit/IDateBox.h"
+#include "screenkit/modMsgBox.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextEdit>
+#include <QTimer>
+#include <QVariant>
+#include <QWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Twips to pixels at the program's fixed 15 twips per pixel.
+int twipsToPixels(int twips)
+{
+    return twips / 15;
+}
+
+void selectAllOf(QWidget *control)
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(control)) {
+        // A masked box selects its mask's full length as well.
+        const int length = int(edit->text().size());
+        edit->setCursorPosition(0);
+        if (length > 0)
+            edit->setSelection(0, length);
+        return;
+    }
+    if (auto *combo = qobject_cast<QComboBox *>(control)) {
+        if (QLineEdit *edit = combo->lineEdit())
+            selectAllOf(edit);
+        return;
+    }
+    if (auto *spin = qobject_cast<QAbstractSpinBox *>(control)) {
+        spin->selectAll();
+        return;
+    }
+    if (auto *text = qobject_cast<QTextEdit *>(control)) {
+        text->selectAll();
+        return;
+    }
+    if (auto *plain = qobject_cast<QPlainTextEdit *>(control))
+        plain->selectAll();
+}
+
+void sendKeyStroke(QWidget *target, int key, Qt::KeyboardModifiers modifiers, const QString &text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(target, &release);
+}
+
+// The stroke goes to whatever holds the focus when it is delivered, as a
+// typed key would.
+void queueTab(bool backward)
+{
+    QTimer::singleShot(0, qApp, [backward] {
+        QWidget *target = QApplication::focusWidget();
+        if (!target)
+            return;
+        if (backward)
+            sendKeyStroke(target, Qt::Key_Backtab, Qt::ShiftModifier, QString());
+        else
+            sendKeyStroke(target, Qt::Key_Tab, Qt::NoModifier, u"\t"_s);
+    });
+}
+
+}
+
+void SelectAllText()
+{
+    QWidget *window = QApplication::activeWindow();
+    QWidget *control = window ? window->focusWidget() : nullptr;
+    if (!control)
+        return;
+    selectAllOf(control);
+}
+
+void PlacePopupForm(QWidget *popup, QWidget *anchor, int horizontal, int vertical, int dxTwips,
+                    int dyTwips)
+{
+    if (!popup || !anchor)
+        return;
+    const QPoint origin = anchor->mapToGlobal(QPoint(0, 0));
+    const QSize popupSize = popup->frameGeometry().size();
+    const int controlWidth = anchor->width();
+    const int controlHeight = anchor->height();
+
+    int left = 0;
+    switch (horizontal) {
+    case popupLeftEdges: left = origin.x(); break;
+    case popupRightEdges: left = origin.x() + controlWidth - popupSize.width(); break;
+    case popupCentreH: left = origin.x() - (popupSize.width() - controlWidth) / 2; break;
+    default: break;
+    }
+    int top = 0;
+    switch (vertical) {
+    case popupBelow: top = origin.y() + controlHeight; break;
+    case popupAbove: top = origin.y() - popupSize.height(); break;
+    case popupCentreV: top = origin.y() - (popupSize.height() - controlHeight) / 2; break;
+    case popupSameTop: top = origin.y(); break;
+    default: break;
+    }
+    popup->move(left + twipsToPixels(dxTwips), top + twipsToPixels(dyTwips));
+}
+
+void MoveFocusByKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Down:
+        queueTab(false);
+        break;
+    case Qt::Key_Up:
+        queueTab(true);
+        break;
+    default:
+        break;
+    }
+}
+
+bool CheckRequired(QWidget *control, const QString &caption, bool zeroIsEmpty)
+{
+    const QString text = ControlText(control);
+    const bool empty = text.isEmpty() || (zeroIsEmpty && text == u"0"_s);
+    if (!empty)
+        return false;
+    if (!caption.isEmpty())
+        MsgInfo(u"["_s + caption + u"]은(는) 필수 입력 사항입니다."_s, u"필수입력"_s);
+    else
+        MsgInfo(u"필수 입력사항을 입력하지 않았습니다."_s, u"필수입력"_s);
+    if (control && control->isEnabled() && control->isVisible())
+        control->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void ShowFormFront(QWidget *window)
+{
+    if (!window)
+        return;
+    window->show();
+    if (window->isMinimized())
+        window->showNormal();
+    window->raise();
+    window->activateWindow();
+    window->setFocus(Qt::OtherFocusReason);
+}
+
+QString ControlText(QWidget *control)
+{
+    if (!control)
+        return QString();
+    if (auto *box = qobject_cast<HCText *>(control))
+        return box->Text();
+    if (auto *dateBox = dynamic_cast<IDateBox *>(control))
+        return dateBox->DateText();
+    if (auto *edit = qobject_cast<QLineEdit *>(control))
+        return edit->text();
+    if (auto *combo = qobject_cast<QComboBox *>(control))
+        return combo->currentText();
+    if (auto *spin = qobject_cast<QAbstractSpinBox *>(control))
+        return spin->text();
+    if (auto *text = qobject_cast<QTextEdit *>(control))
+        return text->toPlainText();
+    if (auto *plain = qobject_cast<QPlainTextEdit *>(control))
+        return plain->toPlainText();
+    const QVariant value = control->property("text");
+    return value.canConvert<QString>() ? value.toString() : QString();
+}
+
+bool SetControlText(QWidget *control, const QString &text)
+{
+    if (!control)
+        return false;
+    if (auto *box = qobject_cast<HCText *>(control)) {
+        box->setText(text);
+        return true;
+    }
+    if (auto *dateBox = dynamic_cast<IDateBox *>(control)) {
+        dateBox->SetDateText(text);
+        return true;
+    }
+    if (auto *edit = qobject_cast<QLineEdit *>(control)) {
+        edit->setText(text);
+        return true;
+    }
+    if (auto *combo = qobject_cast<QComboBox *>(control)) {
+        if (combo->isEditable())
+            combo->setEditText(text);
+        else
+            combo->setCurrentText(text);
+        return true;
+    }
+    if (auto *textEdit = qobject_cast<QTextEdit *>(control)) {
+        textEdit->setPlainText(text);
+        return true;
+    }
+    if (auto *plain = qobject_cast<QPlainTextEdit *>(control)) {
+        plain->setPlainText(text);
+        return true;
+    }
+    // Only a declared property: setProperty would otherwise add a dynamic
+    // one and nothing would show it.
+    if (control->metaObject()->indexOfProperty("text") < 0)
+        return false;
+    return control->setProperty("text", text);
+}
