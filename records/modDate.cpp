@@ -55,36 +55,6 @@ QString completeDate(const QString &typed)
     }
 }
 
-// The full date spellings we take: year-month-day with '-', '/' or '.' (the
-// same one twice), month and day with or without leading zeros, and the
-// Korean "2004년 1월 1일". A four-digit year from 1000 keeps the stored
-// text sortable; a month above 12 or a day the month lacks is refused.
-std::optional<QDate> readDate(const QString &text)
-{
-    static const QRegularExpression numeric(
-        u"^([0-9]{4})([-/.])([0-9]{1,2})\\2([0-9]{1,2})$"_s);
-    static const QRegularExpression korean(
-        u"^([0-9]{4})년 *([0-9]{1,2})월 *([0-9]{1,2})일$"_s);
-    const QString trimmed = text.trimmed();
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    if (const auto m = numeric.match(trimmed); m.hasMatch()) {
-        year = m.captured(1).toInt();
-        month = m.captured(3).toInt();
-        day = m.captured(4).toInt();
-    } else if (const auto k = korean.match(trimmed); k.hasMatch()) {
-        year = k.captured(1).toInt();
-        month = k.captured(2).toInt();
-        day = k.captured(3).toInt();
-    } else {
-        return std::nullopt;
-    }
-    if (year < 1000 || !QDate::isValid(year, month, day))
-        return std::nullopt;
-    return QDate(year, month, day);
-}
-
 QString dateRefusal(const QString &typed)
 {
     // The first line's trailing blanks widen the box as the shop is used to.
@@ -128,10 +98,40 @@ bool isTimeText(const QString &text)
 
 }
 
+// The full date spellings we take: year-month-day with '-', '/' or '.' (the
+// same one twice), month and day with or without leading zeros, and the
+// Korean "2004년 1월 1일". A four-digit year from 1000 keeps the stored
+// text sortable; a month above 12 or a day the month lacks is refused.
+std::optional<QDate> ReadDateText(const QString &text)
+{
+    static const QRegularExpression numeric(
+        u"^([0-9]{4})([-/.])([0-9]{1,2})\\2([0-9]{1,2})$"_s);
+    static const QRegularExpression korean(
+        u"^([0-9]{4})년 *([0-9]{1,2})월 *([0-9]{1,2})일$"_s);
+    const QString trimmed = text.trimmed();
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    if (const auto m = numeric.match(trimmed); m.hasMatch()) {
+        year = m.captured(1).toInt();
+        month = m.captured(3).toInt();
+        day = m.captured(4).toInt();
+    } else if (const auto k = korean.match(trimmed); k.hasMatch()) {
+        year = k.captured(1).toInt();
+        month = k.captured(2).toInt();
+        day = k.captured(3).toInt();
+    } else {
+        return std::nullopt;
+    }
+    if (year < 1000 || !QDate::isValid(year, month, day))
+        return std::nullopt;
+    return QDate(year, month, day);
+}
+
 bool CheckDateInput(QString &date)
 {
     const QString typed = date;
-    if (const auto value = readDate(completeDate(typed))) {
+    if (const auto value = ReadDateText(completeDate(typed))) {
         date = value->toString(u"yyyy-MM-dd"_s);
         return true;
     }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
+
+#include <optional>
 
 // Completion of typed dates and times. The counter's staff type the least
 // they can ("5" for the 5th of this month, "1425" for 14:25); these turn it
@@ -19,3 +22,9 @@ bool CheckDateInput(QString &date);
 // shows an information box naming the completed text and leaves the typed
 // text as it was.
 bool CheckTimeInput(QString &time);
+
+// Reads a full date text: year-month-day with '-', '/' or '.' (the same one
+// twice), month and day with or without leading zeros, or "2004년 1월 1일".
+// A four-digit year from 1000; nullopt for anything else or a day the month
+// lacks.
+std::optional<QDate> ReadDateText(const QString &text);

@@ -1,5 +1,7 @@
 #include "screenkit/FrmCalendar.h"
 
+#include "records/modDate.h"
+
 #include <QCalendarWidget>
 #include <QDate>
 #include <QKeyEvent>
@@ -17,34 +19,6 @@ namespace {
 constexpr int kDesignWidth = 2370 / 15;
 constexpr int kDesignHeight = 2265 / 15;
 
-// The spellings of a full date the program writes or users type:
-// year-month-day with '-', '/' or '.' (the same one twice), month and day
-// with or without leading zeros, and "2024년 2월 29일".
-std::optional<QDate> readDate(const QString &text)
-{
-    static const QRegularExpression numeric(u"^([0-9]{4})([-/.])([0-9]{1,2})\\2([0-9]{1,2})$"_s);
-    static const QRegularExpression korean(u"^([0-9]{4})년 *([0-9]{1,2})월 *([0-9]{1,2})일$"_s);
-    const QString trimmed = text.trimmed();
-    QRegularExpressionMatch m = numeric.match(trimmed);
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    if (m.hasMatch()) {
-        year = m.captured(1).toInt();
-        month = m.captured(3).toInt();
-        day = m.captured(4).toInt();
-    } else if (m = korean.match(trimmed); m.hasMatch()) {
-        year = m.captured(1).toInt();
-        month = m.captured(2).toInt();
-        day = m.captured(3).toInt();
-    } else {
-        return std::nullopt;
-    }
-    const QDate date(year, month, day);
-    if (!date.isValid())
-        return std::nullopt;
-    return date;
-}
 
 }
 
@@ -76,7 +50,7 @@ FrmCalendar::FrmCalendar(QWidget *parent)
 
 void FrmCalendar::setText(const QString &sText)
 {
-    const std::optional<QDate> date = readDate(sText);
+    const std::optional<QDate> date = ReadDateText(sText);
     if (!date)
         return;
     m_text = sText;
