@@ -1,0 +1,466 @@
+#include "records/CSale.h"
+
+#include "platform/Clock.h"
+#include "records/CReceive.h"
+#include "records/DbTransaction.h"
+#include "records/LedgerPosting.h"
+#include "records/RowReader.h"
+#include "records/UnitFailure.h"
+#include "records/modAdoDB.h"
+#include "records/modConvert.h"
+#include "records/modMath.h"
+#include "records/modRecordIO.h"
+#include "shell/Globals.h"
+
+#include <QHash>
+#include <cmath>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kSaveFailed = u"자료를 저장하는 중 오류가 발생했습니다."_s;
+const QString kEditFailed = u"자료를 수정하는 중 오류가 발생했습니다."_s;
+const QString kDeleteFailed = u"자료를 삭제하는 중 오류가 발생했습니다."_s;
+const QString kFindFailed = u"자료를 찾는 중 오류가 발생했습니다."_s;
+const QString kBadCode = u"매출코드 정의 오류입니다."_s;
+
+QString notFoundText(int code)
+{
+    return u"매출코드["_s + QString::number(code) + u"]에 해당하는 자료를 찾을 수 없습니다."_s;
+}
+
+// The columns a caller may write through EditCol, with the kind of value
+// each holds. The key and the stamps are not among them: the key is the
+// engine's, and the registration stamps are written once at insert.
+enum class ColumnKind { Text, Whole, Real, Amount, YesNo };
+
+std::optional<ColumnKind> editableColumn(const QString &name)
+{
+    static const QHash<QString, ColumnKind> columns = {
+        {u"매출일자"_s, ColumnKind::Text},   {u"접수시간"_s, ColumnKind::Text},
+        {u"고객코드"_s, ColumnKind::Whole},  {u"상품코드"_s, ColumnKind::Whole},
+        {u"수량"_s, ColumnKind::Real},       {u"단가"_s, ColumnKind::Real},
+        {u"할인금액"_s, ColumnKind::Amount}, {u"합계금액"_s, ColumnKind::Amount},
+        {u"판매구분"_s, ColumnKind::Whole},  {u"담당자"_s, ColumnKind::Whole},
+        {u"판매완료"_s, ColumnKind::YesNo},  {u"포인트"_s, ColumnKind::Whole},
+        {u"메모"_s, ColumnKind::Text},
+    };
+    const auto it = columns.constFind(name);
+    if (it == columns.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+ErrInfo noSuchColumn()
+{
+    return {3265, u"요청한 이름이나 서수에 해당하는 항목을 컬렉션에서 찾을 수 없습니다."_s};
+}
+
+// The numeric value of a cell value: a number as it is, a text as the
+// number it spells (grouping commas allowed), a Boolean as -1 or 0.
+std::optional<double> numberOf(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return std::nullopt;
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? -1.0 : 0.0;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return value.toDouble();
+    default:
+        break;
+    }
+    if (value.metaType() == QMetaType::fromType<Money>())
+        return value.value<Money>().toDouble();
+    QString text = value.toString().trimmed();
+    text.remove(u',');
+    bool ok = false;
+    const double d = text.toDouble(&ok);
+    if (!ok || !std::isfinite(d))
+        return std::nullopt;
+    return d;
+}
+
+// The value to bind for a column of the given kind, converted as the
+// engine would convert a cell value; an error when it cannot be.
+std::optional<QVariant> columnValue(ColumnKind kind, const QVariant &value, ErrInfo &err)
+{
+    switch (kind) {
+    case ColumnKind::Text:
+        // An empty field is stored as "", never as Null.
+        return Ledger::Text(value.isNull() ? QString() : value.toString());
+    case ColumnKind::Whole: {
+        const auto d = numberOf(value);
+        if (!d) {
+            err = RecordIO::TypeMismatch();
+            return std::nullopt;
+        }
+        const auto n = ToWholeNumber<int>(*d);
+        if (!n) {
+            err = Ledger::Overflow();
+            return std::nullopt;
+        }
+        return QVariant(*n);
+    }
+    case ColumnKind::Real: {
+        const auto d = numberOf(value);
+        if (!d) {
+            err = RecordIO::TypeMismatch();
+            return std::nullopt;
+        }
+        return QVariant(*d);
+    }
+    case ColumnKind::Amount: {
+        std::optional<Money> m;
+        if (value.typeId() == QMetaType::QString)
+            m = Money::parse(value.toString());
+        else if (const auto d = numberOf(value))
+            m = Money::fromDouble(*d);
+        if (!m) {
+            err = RecordIO::TypeMismatch();
+            return std::nullopt;
+        }
+        return m->toVariant();
+    }
+    case ColumnKind::YesNo: {
+        if (value.typeId() == QMetaType::QString) {
+            const QString t = value.toString().trimmed();
+            if (t.compare(u"true"_s, Qt::CaseInsensitive) == 0)
+                return QVariant(1);
+            if (t.compare(u"false"_s, Qt::CaseInsensitive) == 0)
+                return QVariant(0);
+        }
+        const auto d = numberOf(value);
+        if (!d) {
+            err = RecordIO::TypeMismatch();
+            return std::nullopt;
+        }
+        return QVariant(*d != 0 ? 1 : 0);
+    }
+    }
+    err = RecordIO::TypeMismatch();
+    return std::nullopt;
+}
+
+// What the postings of a stored line are taken against.
+struct StoredLine {
+    int client = 0;
+    int product = 0;
+    double quantity = 0;
+    Money total;
+    int point = 0;
+};
+
+// Reads the stored line inside a write unit, telling nobody: a failure is
+// kept in `failure` and shown once the unit has let go of the lock.
+bool readStoredLine(int code, StoredLine &line, bool &found, UnitFailure &failure)
+{
+    const QString sql = u"SELECT 고객코드, 상품코드, 수량, 합계금액, 포인트 FROM 매출 WHERE 매출코드 = ?"_s;
+    AdoRecordset rs(g_cnMain);
+    if (!rs.open(sql, {code}, adOpenForwardOnly)) {
+        failure.setQuery(sql, rs.lastError());
+        return false;
+    }
+    found = !rs.eof();
+    if (found) {
+        RowReader row(rs);
+        line.client = row.integer(u"고객코드"_s);
+        line.product = row.integer(u"상품코드"_s);
+        line.quantity = row.real(u"수량"_s);
+        line.total = row.money(u"합계금액"_s);
+        line.point = row.integer(u"포인트"_s);
+        if (!row.ok()) {
+            failure.setError(row.error());
+            rs.close();
+            return false;
+        }
+    }
+    rs.close();
+    return true;
+}
+
+} // namespace
+
+void CSale::setFldSaleDay(const QString &v)
+{
+    m_saleDay = RecordIO::DateFromDigits(v);
+}
+
+void CSale::setFldTotal(Money v)
+{
+    m_total = v.roundedToWon();
+}
+
+void CSale::ClearField()
+{
+    m_saleDay.clear();
+    m_saleTime.clear();
+    m_cCode = -1;
+    m_pCode = -1;
+    m_quantity = 0;
+    m_price = 0;
+    m_dc = Money();
+    m_total = Money();
+    m_saleType = 0;
+    m_eCode = 0;
+    m_complete = false;
+    m_point = 0;
+    m_code = -1;
+    m_memo.clear();
+    m_regDate.clear();
+}
+
+bool CSale::Save(bool bNew)
+{
+    Q_UNUSED(bNew);
+    m_code = -1;
+    m_regDate = RecordIO::TodayStamp();
+    if (m_saleTime.isEmpty())
+        m_saleTime = Clock::now().toString(u"HH:mm"_s);
+
+    DbTransaction unit(g_cnMain);
+    if (!unit.begun()) {
+        MsgError(kSaveFailed, unit.error());
+        return false;
+    }
+    UnitFailure failure;
+    QVariant newCode;
+    const bool written =
+        Ledger::PostPoint(m_cCode, m_point, failure)
+        && Ledger::PostBalance(m_cCode, m_total, failure)
+        && (m_quantity == 0 || Ledger::PostStock(m_pCode, -m_quantity, failure))
+        && Ledger::RunStatement(
+            u"INSERT INTO 매출 (매출등록일자, 접수시간, 등록자리, 최종수정일, 매출일자, 고객코드, "
+            u"상품코드, 수량, 단가, 할인금액, 합계금액, 판매구분, 담당자, 판매완료, 포인트, 메모) "
+            u"VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+            {m_regDate, Ledger::Text(m_saleTime), g_sTerminalNo, RecordIO::NowStamp(),
+             Ledger::Text(m_saleDay), m_cCode, m_pCode, m_quantity, m_price, m_dc.toVariant(),
+             m_total.toVariant(), m_saleType, m_eCode, m_complete ? 1 : 0, m_point, Ledger::Text(m_memo)},
+            failure, nullptr, &newCode)
+        && Ledger::CommitUnit(unit, failure);
+    if (!written) {
+        unit.rollback();
+        failure.show(kSaveFailed);
+        return false;
+    }
+    m_code = newCode.toInt();
+    return true;
+}
+
+bool CSale::EditCol(int code, const QString &sColName, QVariant &vNewValue)
+{
+    if (code == -1) {
+        MsgWarn(kBadCode);
+        return false;
+    }
+    m_code = code;
+
+    // The value is converted before the unit begins; what cannot be written
+    // is told after the line has been looked for, as the engine would.
+    ErrInfo valueError;
+    std::optional<QVariant> bound;
+    const std::optional<ColumnKind> kind = editableColumn(sColName);
+    if (!kind) {
+        valueError = noSuchColumn();
+    } else if (sColName == u"합계금액"_s) {
+        if (const auto d = numberOf(vNewValue)) {
+            const double whole = RoundNum(*d, 0);
+            vNewValue = whole;
+            bound = Money::fromDouble(whole).toVariant();
+        } else {
+            valueError = RecordIO::TypeMismatch();
+        }
+    } else {
+        bound = columnValue(*kind, vNewValue, valueError);
+    }
+
+    DbTransaction unit(g_cnMain);
+    if (!unit.begun()) {
+        MsgError(kEditFailed, unit.error());
+        return false;
+    }
+    UnitFailure failure;
+    StoredLine old;
+    bool found = false;
+    if (readStoredLine(code, old, found, failure)) {
+        if (!found)
+            failure.setWarning(notFoundText(code));
+        else if (!bound)
+            failure.setError(valueError);
+    }
+
+    if (!failure.failed()) {
+        bool posted = true;
+        if (sColName == u"포인트"_s) {
+            posted = Ledger::PostPoint(old.client, qint64(bound->toInt()) - old.point, failure);
+        } else if (sColName == u"합계금액"_s) {
+            posted = Ledger::PostBalance(old.client, Money::fromVariant(*bound) - old.total, failure);
+        } else if (sColName == u"수량"_s) {
+            posted = Ledger::PostStock(old.product, -(bound->toDouble() - old.quantity), failure);
+        } else if (sColName == u"상품코드"_s) {
+            if (old.quantity != 0) {
+                posted = Ledger::PostStock(old.product, old.quantity, failure)
+                         && Ledger::PostStock(bound->toInt(), -old.quantity, failure);
+            }
+        } else if (sColName == u"고객코드"_s) {
+            const int newClient = bound->toInt();
+            posted = Ledger::PostPoint(old.client, -qint64(old.point), failure)
+                     && Ledger::PostPoint(newClient, old.point, failure)
+                     && Ledger::PostBalance(old.client, -old.total, failure)
+                     && Ledger::PostBalance(newClient, old.total, failure);
+        }
+        // The column name is one of the table's own (checked above), never
+        // the caller's text as such.
+        if (posted) {
+            Ledger::RunStatement(u"UPDATE 매출 SET 최종수정일 = ?, "_s + sColName + u" = ? WHERE 매출코드 = ?"_s,
+                         {RecordIO::NowStamp(), *bound, code}, failure)
+                && Ledger::CommitUnit(unit, failure);
+        }
+    }
+    if (failure.failed()) {
+        unit.rollback();
+        failure.show(kEditFailed);
+        return false;
+    }
+    return true;
+}
+
+bool CSale::Delete()
+{
+    const int code = m_code;
+    if (code < 1) {
+        MsgWarn(kBadCode);
+        return false;
+    }
+    // Everything the user is asked comes before the unit takes the lock.
+    {
+        RecordsetPtr rs;
+        if (!OpenAdoRecordset(g_cnMain, rs, u"SELECT 매출코드 FROM 매출 WHERE 매출코드 = ?"_s, {code},
+                              adOpenForwardOnly, adLockReadOnly))
+            return false;
+        const bool exists = !rs->eof();
+        CloseAdoObject(rs);
+        if (!exists) {
+            MsgWarn(notFoundText(code));
+            return false;
+        }
+    }
+    CReceive receipt;
+    const int receiptCode = receipt.GetRevCodeBySaleCode(code);
+    bool deleteReceipt = false;
+    if (receiptCode > 0) {
+        receipt.setFldCode(receiptCode);
+        deleteReceipt = MsgYesNo(u"해당 매출에 관련된 입금자료가 있습니다.\r\n입금자료도 삭제 하시겠습니까?"_s,
+                                 QString(), true)
+                        == vbYes;
+    }
+
+    DbTransaction unit(g_cnMain);
+    if (!unit.begun()) {
+        MsgError(kDeleteFailed, unit.error());
+        return false;
+    }
+    UnitFailure failure;
+    StoredLine line;
+    bool found = false;
+    // Read again under the lock: another workstation may have changed the
+    // line while the question was open.
+    if (readStoredLine(code, line, found, failure) && !found)
+        failure.setWarning(notFoundText(code));
+
+    if (!failure.failed()) {
+        bool settled = true;
+        if (receiptCode > 0) {
+            // The receipt's own unit joins this one; it tells its own failures.
+            settled = deleteReceipt ? receipt.Delete() : receipt.ClearSaleCode();
+            if (!settled)
+                failure.setReported();
+        }
+        int deleted = 0;
+        settled = settled && Ledger::PostBalance(line.client, -line.total, failure)
+                  && Ledger::PostStock(line.product, line.quantity, failure)
+                  && Ledger::PostPoint(line.client, -qint64(line.point), failure)
+                  && Ledger::RunStatement(u"DELETE FROM 매출 WHERE 매출코드 = ?"_s, {code}, failure, &deleted);
+        if (settled && deleted != 1)
+            failure.setWarning(notFoundText(code));
+        else if (settled)
+            Ledger::CommitUnit(unit, failure);
+    }
+    if (failure.failed()) {
+        unit.rollback();
+        failure.show(kDeleteFailed);
+        return false;
+    }
+    return true;
+}
+
+bool CSale::Find()
+{
+    RecordsetPtr rs;
+    if (!OpenAdoRecordset(g_cnMain, rs, u"SELECT * FROM 매출 WHERE 매출코드 = ?"_s, {m_code},
+                          adOpenForwardOnly, adLockReadOnly))
+        return false;
+    if (rs->eof()) {
+        CloseAdoObject(rs);
+        return false;
+    }
+    RowReader row(*rs);
+    const QString regDate = row.text(u"매출등록일자"_s);
+    const QString saleDay = row.text(u"매출일자"_s);
+    const QString saleTime = row.text(u"접수시간"_s);
+    const int cCode = row.integer(u"고객코드"_s);
+    const int pCode = row.integer(u"상품코드"_s);
+    const double quantity = row.real(u"수량"_s);
+    const double price = row.real(u"단가"_s);
+    const Money dc = row.money(u"할인금액"_s);
+    const Money total = row.money(u"합계금액"_s);
+    const int saleType = row.integer(u"판매구분"_s);
+    const int eCode = row.integer(u"담당자"_s);
+    const bool complete = row.boolean(u"판매완료"_s);
+    const int point = row.integer(u"포인트"_s);
+    const QString memo = row.text(u"메모"_s);
+    CloseAdoObject(rs);
+    if (!row.ok()) {
+        MsgError(kFindFailed, row.error());
+        return false;
+    }
+    // Straight into the fields: the stored values are taken as they are.
+    m_regDate = regDate;
+    m_saleDay = saleDay;
+    m_saleTime = saleTime;
+    m_cCode = cCode;
+    m_pCode = pCode;
+    m_quantity = quantity;
+    m_price = price;
+    m_dc = dc;
+    m_total = total;
+    m_saleType = saleType;
+    m_eCode = eCode;
+    m_complete = complete;
+    m_point = point;
+    m_memo = memo;
+    return true;
+}
+
+QString CSale::GetMemo(int lSaleCode)
+{
+    const int code = lSaleCode == -1 ? m_code : lSaleCode;
+    RecordsetPtr rs;
+    if (!OpenAdoRecordset(g_cnMain, rs, u"SELECT 메모 FROM 매출 WHERE 매출코드 = ?"_s, {code},
+                          adOpenForwardOnly, adLockReadOnly))
+        return u"0"_s;
+    const QVariant memo = rs->value(0);
+    CloseAdoObject(rs);
+    if (!memo.isValid() || memo.isNull())
+        return u"0"_s;
+    return memo.toString();
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "records/Money.h"
+
+#include <QString>
+#include <QVariant>
+
+// One sale line of 매출. Every insert, column edit and delete keeps the
+// customer's 현재미수금 and 현재포인트 and the product's 현재재고 in step
+// through their owners (CClient, CProduct). Each of these operations is one
+// write unit: the line and every posting it causes land together or not at
+// all, so a refused posting never leaves a line half posted.
+class CSale
+{
+public:
+    QString fldSaleDay() const { return m_saleDay; }
+    // Eight characters YYYYMMDD are stored as "YYYY-MM-DD".
+    void setFldSaleDay(const QString &v);
+    QString fldSaleTime() const { return m_saleTime; }
+    void setFldSaleTime(const QString &v) { m_saleTime = v; }
+    int fldCCode() const { return m_cCode; }
+    void setFldCCode(int v) { m_cCode = v; }
+    int fldPCode() const { return m_pCode; }
+    void setFldPCode(int v) { m_pCode = v; }
+    double fldQuantity() const { return m_quantity; }
+    void setFldQuantity(double v) { m_quantity = v; }
+    double fldPrice() const { return m_price; }
+    void setFldPrice(double v) { m_price = v; }
+    Money fldDC() const { return m_dc; }
+    void setFldDC(Money v) { m_dc = v; }
+    Money fldTotal() const { return m_total; }
+    // Rounded half away from zero to a whole amount.
+    void setFldTotal(Money v);
+    int fldSaleType() const { return m_saleType; }
+    void setFldSaleType(int v) { m_saleType = v; }
+    int fldECode() const { return m_eCode; }
+    void setFldECode(int v) { m_eCode = v; }
+    bool fldComplete() const { return m_complete; }
+    void setFldComplete(bool v) { m_complete = v; }
+    int fldPoint() const { return m_point; }
+    void setFldPoint(int v) { m_point = v; }
+    int fldCode() const { return m_code; }
+    void setFldCode(int v) { m_code = v; }
+    QString fldMemo() const { return m_memo; }
+    void setFldMemo(const QString &v) { m_memo = v; }
+
+    void ClearField();
+
+    // Inserts a new line from the properties (whatever bNew says: lines are
+    // only ever inserted here, and changed through EditCol), posting its
+    // points, total and quantity. Afterwards fldCode holds the new number
+    // and an empty fldSaleTime the current "HH:MM".
+    bool Save(bool bNew);
+
+    // Writes one column of the stored line `code` with the postings that
+    // its change requires, and stamps 최종수정일. For "합계금액" the value is
+    // first rounded to a whole amount and handed back through vNewValue.
+    // Only the line's data columns can be written.
+    bool EditCol(int code, const QString &sColName, QVariant &vNewValue);
+
+    // Deletes the line fldCode and takes back its postings. A receipt linked
+    // to it is deleted or unlinked, as the user answers; the question comes
+    // before anything is written.
+    bool Delete();
+
+    // Loads the line fldCode; false without a message when there is none.
+    bool Find();
+
+    // 메모 of a line (-1: fldCode); "0" when there is no such line.
+    QString GetMemo(int lSaleCode = -1);
+
+private:
+    QString m_saleDay;
+    QString m_saleTime;
+    int m_cCode = 0;
+    int m_pCode = 0;
+    double m_quantity = 0;
+    double m_price = 0;
+    Money m_dc;
+    Money m_total;
+    int m_saleType = 0;
+    int m_eCode = 0;
+    bool m_complete = false;
+    int m_point = 0;
+    int m_code = 0;
+    QString m_memo;
+    QString m_regDate;
+};

@@ -1,0 +1,92 @@
+#include "records/LedgerPosting.h"
+
+#include "records/CClient.h"
+#include "records/CProduct.h"
+#include "records/DbTransaction.h"
+#include "records/modAdoDB.h"
+#include "shell/Globals.h"
+
+#include <QSqlQuery>
+#include <limits>
+
+using namespace Qt::StringLiterals;
+
+namespace Ledger {
+
+ErrInfo Overflow()
+{
+    return {6, u"오버플로"_s};
+}
+
+QVariant Text(const QString &text)
+{
+    return text.isNull() ? QVariant(u""_s) : QVariant(text);
+}
+
+bool PostBalance(int client, Money change, UnitFailure &failure)
+{
+    if (change.isZero())
+        return true;
+    CClient owner;
+    if (owner.UpdateBalance(client, change))
+        return true;
+    failure.setReported();
+    return false;
+}
+
+bool PostPoint(int client, qint64 change, UnitFailure &failure)
+{
+    if (change == 0)
+        return true;
+    if (change < std::numeric_limits<int>::min() || change > std::numeric_limits<int>::max()) {
+        failure.setError(Overflow());
+        return false;
+    }
+    CClient owner;
+    if (owner.UpdatePoint(client, int(change)))
+        return true;
+    failure.setReported();
+    return false;
+}
+
+bool PostStock(int product, double change, UnitFailure &failure)
+{
+    if (product <= 0 || change == 0)
+        return true;
+    CProduct owner;
+    if (owner.UpdateQuantity(product, change))
+        return true;
+    failure.setReported();
+    return false;
+}
+
+bool RunStatement(const QString &sql, const QVariantList &params, UnitFailure &failure,
+                  int *rowsAffected, QVariant *insertId)
+{
+    QSqlQuery q(g_cnMain);
+    ErrInfo err;
+    if (!ExecSql(g_cnMain, sql, params, &err, &q)) {
+        failure.setError(err);
+        return false;
+    }
+    if (rowsAffected)
+        *rowsAffected = q.numRowsAffected();
+    if (insertId)
+        *insertId = q.lastInsertId();
+    q.finish();
+    return true;
+}
+
+bool CommitUnit(DbTransaction &unit, UnitFailure &failure)
+{
+    if (unit.commit())
+        return true;
+    const ErrInfo err = unit.error();
+    if (err.number != 0 || !err.description.isEmpty())
+        failure.setError(err);
+    else
+        failure.setReported();
+    return false;
+}
+
+}

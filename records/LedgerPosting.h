@@ -1,0 +1,39 @@
+#pragma once
+
+// The running-total postings of the transaction records, made inside the
+// caller's write unit. Each returns false when the posting did not land; a
+// refusal of the owner (CClient, CProduct) has been told by the owner, any
+// other failure is kept in `failure` to be told after the unit rolled back.
+
+#include "records/Money.h"
+#include "records/UnitFailure.h"
+
+#include <QString>
+#include <QVariantList>
+
+class DbTransaction;
+
+namespace Ledger {
+
+// 현재미수금 of a party += change (nothing to do for 0).
+bool PostBalance(int client, Money change, UnitFailure &failure);
+// 현재포인트 of a customer += change; a change beyond 32 bits is an overflow.
+bool PostPoint(int client, qint64 change, UnitFailure &failure);
+// 현재재고 += change; only real products (code above 0) have stock.
+bool PostStock(int product, double change, UnitFailure &failure);
+
+// Runs one statement on the main connection, quietly.
+bool RunStatement(const QString &sql, const QVariantList &params, UnitFailure &failure,
+                  int *rowsAffected = nullptr, QVariant *insertId = nullptr);
+
+// Commits the unit; a failed commit is an error of the operation, a unit
+// doomed by a posting owner has been told already.
+bool CommitUnit(DbTransaction &unit, UnitFailure &failure);
+
+// A text column's value: an empty field is stored as "", never as Null.
+QVariant Text(const QString &text);
+
+// The overflow error of a 32-bit value.
+ErrInfo Overflow();
+
+}

@@ -1,0 +1,142 @@
+#include "tests/records/LedgerTestData.h"
+
+#include "records/CClient.h"
+#include "records/CProduct.h"
+#include "records/CSale.h"
+#include "shell/Globals.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+using namespace Qt::StringLiterals;
+
+namespace ledgertest {
+
+namespace {
+
+QSqlDatabase orMain(const QSqlDatabase &db)
+{
+    return db.isValid() ? db : g_cnMain;
+}
+
+}
+
+int AddParty(const QString &name, Money openingBalance, int openingPoints, int section)
+{
+    CClient client;
+    client.ClearField();
+    client.setFldName(name);
+    client.setFldSection(section);
+    client.setFldMoneyLeftBegin(openingBalance);
+    client.setFldPointBegin(openingPoints);
+    if (!client.Save(true)) {
+        ADD_FAILURE() << "party not saved: " << name.toStdString();
+        return -1;
+    }
+    return client.fldCode();
+}
+
+int AddProduct(const QString &name, double openingStock, bool notManage)
+{
+    CProduct product;
+    product.ClearField();
+    product.setFldName(name);
+    product.setFldBeginQuantity(openingStock);
+    product.setFldNotManage(notManage);
+    product.setFldSalePrice(10000);
+    if (!product.Save(true)) {
+        ADD_FAILURE() << "product not saved: " << name.toStdString();
+        return -1;
+    }
+    return product.fldCode();
+}
+
+QVariant Scalar(const QString &sql, const QVariantList &params, const QSqlDatabase &db)
+{
+    QSqlQuery q(orMain(db));
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) {
+        ADD_FAILURE() << "prepare failed: " << sql.toStdString() << ": " << q.lastError().text().toStdString();
+        return {};
+    }
+    for (const QVariant &v : params)
+        q.addBindValue(v);
+    if (!q.exec()) {
+        ADD_FAILURE() << "query failed: " << sql.toStdString() << ": " << q.lastError().text().toStdString();
+        return {};
+    }
+    return q.next() ? q.value(0) : QVariant();
+}
+
+bool Exec(const QSqlDatabase &db, const QString &sql, const QVariantList &params)
+{
+    QSqlQuery q(orMain(db));
+    bool ok = q.prepare(sql);
+    if (ok) {
+        for (const QVariant &v : params)
+            q.addBindValue(v);
+        ok = q.exec();
+    }
+    if (!ok)
+        ADD_FAILURE() << "statement failed: " << sql.toStdString() << ": " << q.lastError().text().toStdString();
+    return ok;
+}
+
+bool TryExec(const QSqlDatabase &db, const QString &sql, const QVariantList &params)
+{
+    QSqlQuery q(orMain(db));
+    if (!q.prepare(sql))
+        return false;
+    for (const QVariant &v : params)
+        q.addBindValue(v);
+    return q.exec();
+}
+
+StrictResponderOnExit::~StrictResponderOnExit()
+{
+    SetMsgBoxResponder([](const MsgBoxCall &call) {
+        ADD_FAILURE() << "message box after the test's own responder: " << call.text.toStdString();
+        return int(vbOK);
+    });
+}
+
+Money BalanceOf(int client, const QSqlDatabase &db)
+{
+    return Money::fromVariant(Scalar(u"SELECT 현재미수금 FROM 고객 WHERE 고객코드 = ?"_s, {client}, db));
+}
+
+int PointsOf(int client, const QSqlDatabase &db)
+{
+    return Scalar(u"SELECT 현재포인트 FROM 고객 WHERE 고객코드 = ?"_s, {client}, db).toInt();
+}
+
+double StockOf(int product, const QSqlDatabase &db)
+{
+    return Scalar(u"SELECT 현재재고 FROM 상품 WHERE 상품코드 = ?"_s, {product}, db).toDouble();
+}
+
+int AddSale(int client, int product, double quantity, Money total, int points, const QString &day)
+{
+    CSale sale;
+    sale.ClearField();
+    sale.setFldSaleDay(day);
+    sale.setFldCCode(client);
+    sale.setFldPCode(product);
+    sale.setFldQuantity(quantity);
+    sale.setFldPrice(quantity != 0 ? total.toDouble() / quantity : 0);
+    sale.setFldTotal(total);
+    sale.setFldPoint(points);
+    if (!sale.Save(true)) {
+        ADD_FAILURE() << "sale line not saved";
+        return -1;
+    }
+    return sale.fldCode();
+}
+
+} // namespace ledgertest
+
+void LedgerTest::SetUp()
+{
+    ProgramTest::SetUp();
+    ASSERT_TRUE(openDatabases());
+}

@@ -1,0 +1,637 @@
+// Sale lines: insert, column edits with their postings, delete with a
+// linked receipt, and the write unit that keeps a line and its postings
+// together.
+
+#include "platform/Clock.h"
+#include "records/CReceive.h"
+#include "records/CSale.h"
+#include "shell/Globals.h"
+#include "tests/records/InvariantCheck.h"
+#include "tests/records/LedgerTestData.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <functional>
+
+using namespace Qt::StringLiterals;
+using namespace ledgertest;
+
+namespace {
+
+// Every column of a stored line, for "nothing else changed" checks.
+QVariantMap lineRow(int code)
+{
+    QSqlQuery q(g_cnMain);
+    q.prepare(u"SELECT * FROM 매출 WHERE 매출코드 = ?"_s);
+    q.addBindValue(code);
+    QVariantMap row;
+    if (q.exec() && q.next()) {
+        const QSqlRecord rec = q.record();
+        for (int i = 0; i < rec.count(); ++i)
+            row.insert(rec.fieldName(i), q.value(i));
+    }
+    return row;
+}
+
+int lineCount()
+{
+    return Scalar(u"SELECT COUNT(*) FROM 매출"_s).toInt();
+}
+
+// Boxes other than the self-closing messages.
+int boxCount(const MsgResponder &msg)
+{
+    return int(msg.boxes().size());
+}
+
+class SaleLine : public LedgerTest
+{
+protected:
+    void SetUp() override
+    {
+        LedgerTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        customer = AddParty(u"김민지"_s, Money::fromWon(10000), 100);
+        other = AddParty(u"박서준"_s, Money::fromWon(3000), 7);
+        productA = AddProduct(u"샴푸"_s, 10);
+        productB = AddProduct(u"트리트먼트"_s, 20);
+        service = AddProduct(u"커트"_s, 0, true);
+    }
+
+    int customer = -1;
+    int other = -1;
+    int productA = -1;
+    int productB = -1;
+    int service = -1;
+};
+
+} // namespace
+
+// ---- insert ---------------------------------------------------------------
+
+TEST_F(SaleLine, GridInsertPostsNothingAndStampsTheLine)
+{
+    g_sTerminalNo = u"3"_s;
+    CSale sale;
+    sale.ClearField();
+    sale.setFldCCode(customer);
+    sale.setFldPCode(0);
+    sale.setFldSaleType(g_lDefaultSaleType);
+    sale.setFldSaleDay(u"2026-03-14"_s);
+    sale.setFldSaleTime(QString());
+    ASSERT_TRUE(sale.Save(true));
+
+    EXPECT_GT(sale.fldCode(), 0);
+    EXPECT_EQ(sale.fldSaleTime(), u"10:30"_s);
+    const QVariantMap row = lineRow(sale.fldCode());
+    ASSERT_FALSE(row.isEmpty());
+    EXPECT_EQ(row[u"매출일자"_s].toString(), u"2026-03-14"_s);
+    EXPECT_EQ(row[u"접수시간"_s].toString(), u"10:30"_s);
+    EXPECT_EQ(row[u"매출등록일자"_s].toString(), u"2026-03-15"_s);
+    EXPECT_EQ(row[u"등록자리"_s].toString(), u"3"_s);
+    EXPECT_EQ(row[u"최종수정일"_s].toString(), u"2026-03-15 10:30:00"_s);
+    EXPECT_EQ(row[u"상품코드"_s].toInt(), 0);
+    EXPECT_EQ(row[u"메모"_s].toString(), u""_s);
+    EXPECT_FALSE(row[u"메모"_s].isNull());
+
+    EXPECT_EQ(BalanceOf(customer), Money::fromWon(10000));
+    EXPECT_EQ(PointsOf(customer), 100);
+    EXPECT_TRUE(InvariantCheck::TotalsHold(g_cnMain));
+
+    // A given time is kept.
+    sale.setFldSaleTime(u"09:05"_s);
+    ASSERT_TRUE(sale.Save(true));
+    EXPECT_EQ(lineRow(sale.fldCode())[u"접수시간"_s].toString(), u"09:05"_s);
+}
+
+TEST_F(SaleLine, ReservationInsertPostsPointsBalanceAndStock)
+{
+    CSale sale;
+    sale.setFldSaleDay(u"2026-03-15"_s);
+    sale.setFldCCode(customer);
+    sale.setFldPCode(productA);
+    sale.setFldPoint(150);
+    sale.setFldQuantity(1);
+    sale.setFldPrice(15000);
+    sale.setFldDC(Money());
+    sale.setFldTotal(Money::fromWon(15000));
+    sale.setFldSaleType(1);
+    ASSERT_TRUE(sale.Save(true));
+
+    EXPECT_EQ(PointsOf(customer), 250);
+    EXPECT_EQ(BalanceOf(customer), Money::fromWon(25000));
+    EXPECT_DOUBLE_EQ(StockOf(productA), 9);
+    const QVariantMap row = lineRow(sale.fldCode());
+    EXPECT_EQ(Money::fromVariant(row[u"합계금액"_s]), Money::fromWon(15000));
+    EXPECT_EQ(row[u"판매구분"_s].toInt(), 1);
+
+    // A service keeps no stock; a fractional quantity moves stock exactly.
+    AddSale(customer, service, 2, Money::fromWon(30000), 0);
+    EXPECT_DOUBLE_EQ(StockOf(service), 0);
+    AddSale(customer, productB, 0.25, Money::fromWon(1000), 0);
+    EXPECT_DOUBLE_EQ(StockOf(productB), 19.75);
+    EXPECT_TRUE(InvariantCheck::TotalsHold(g_cnMain));
+}
+
+TEST_F(SaleLine, PropertySettersAndClearedState)
+{
+    struct TotalCase {
+        Money in;
+        Money out;
+    };
+    const TotalCase totals[] = {
+        {Money::fromUnits(123455000), Money::fromWon(12346)},    // 12,345.5
+        {Money::fromUnits(-123455000), Money::fromWon(-12346)},  // -12,345.5
+        {Money::fromUnits(123454999), Money::fromWon(12345)},
+        {Money::fromWon(7), Money::fromWon(7)},
+        {Money::fromUnits(-4999), Money()},
+    };
+    CSale sale;
+    for (const TotalCase &c : totals) {
+        sale.setFldTotal(c.in);
+        EXPECT_EQ(sale.fldTotal(), c.out) << c.in.toString().toStdString();
+    }
+
+    const std::pair<QString, QString> days[] = {
+        {u"20260315"_s, u"2026-03-15"_s},
+        {u"2026-03-15"_s, u"2026-03-15"_s},
+        {u""_s, u""_s},
+        {u"2026031"_s, u"2026031"_s},
+    };
+    for (const auto &[in, out] : days) {
+        sale.setFldSaleDay(in);
+        EXPECT_EQ(sale.fldSaleDay(), out) << in.toStdString();
+    }
+
+    // A new object holds zeros; ClearField gives -1 codes.
+    const CSale fresh;
+    EXPECT_EQ(fresh.fldCode(), 0);
+    EXPECT_EQ(fresh.fldCCode(), 0);
+    sale.setFldQuantity(3);
+    sale.setFldComplete(true);
+    sale.ClearField();
+    EXPECT_EQ(sale.fldCode(), -1);
+    EXPECT_EQ(sale.fldCCode(), -1);
+    EXPECT_EQ(sale.fldPCode(), -1);
+    EXPECT_EQ(sale.fldQuantity(), 0);
+    EXPECT_EQ(sale.fldTotal(), Money());
+    EXPECT_FALSE(sale.fldComplete());
+    EXPECT_TRUE(sale.fldSaleDay().isEmpty());
+}
+
+// ---- column edits ---------------------------------------------------------
+
+TEST_F(SaleLine, EditColPostsExactlyWhatTheColumnMoves)
+{
+    struct Start {
+        int product;   // 0 none, 1 A, 2 B, 3 service
+        double quantity;
+        qint64 total;
+        int points;
+    };
+    struct Case {
+        const char *label;
+        Start start;
+        QString column;
+        std::function<QVariant()> value;
+        QString stored;          // the column's text afterwards
+        qint64 balance;          // change of the customer's balance
+        int points;              // change of the customer's points
+        double stockA;
+        double stockB;
+        qint64 otherBalance = 0;
+        int otherPoints = 0;
+    };
+    const auto code = [this](int which) { return which == 1 ? productA : which == 2 ? productB : which == 3 ? service : 0; };
+    const Case cases[] = {
+        {"quantity up on a stocked product", {1, 2, 20000, 0}, u"수량"_s, [] { return QVariant(5); }, u"5"_s, 0, 0, -3, 0},
+        {"quantity down as text", {1, 2, 20000, 0}, u"수량"_s, [] { return QVariant(u"1.5"_s); }, u"1.5"_s, 0, 0, 0.5, 0},
+        {"quantity on product 0", {0, 2, 20000, 0}, u"수량"_s, [] { return QVariant(5); }, u"5"_s, 0, 0, 0, 0},
+        {"quantity on a service", {3, 2, 20000, 0}, u"수량"_s, [] { return QVariant(5); }, u"5"_s, 0, 0, 0, 0},
+        {"total from a grouped text", {1, 2, 20000, 0}, u"합계금액"_s, [] { return QVariant(u"25,000.4"_s); }, u"25000"_s, 5000, 0, 0, 0},
+        {"total rounds half away from zero", {1, 2, 20000, 0}, u"합계금액"_s, [] { return QVariant(19999.5); }, u"20000"_s, 0, 0, 0, 0},
+        {"total negative", {1, 2, 20000, 0}, u"합계금액"_s, [] { return QVariant(-100.5); }, u"-101"_s, -20101, 0, 0, 0},
+        {"points up", {1, 2, 20000, 50}, u"포인트"_s, [] { return QVariant(80); }, u"80"_s, 0, 30, 0, 0},
+        {"points down as text", {1, 2, 20000, 50}, u"포인트"_s, [] { return QVariant(u"20"_s); }, u"20"_s, 0, -30, 0, 0},
+        {"product A to B", {1, 2, 20000, 0}, u"상품코드"_s, [&] { return QVariant(productB); }, QString::number(productB), 0, 0, 2, -2},
+        {"product A to 0", {1, 2, 20000, 0}, u"상품코드"_s, [] { return QVariant(0); }, u"0"_s, 0, 0, 2, 0},
+        {"product 0 to A", {0, 2, 20000, 0}, u"상품코드"_s, [&] { return QVariant(productA); }, QString::number(productA), 0, 0, -2, 0},
+        {"product change on quantity 0", {1, 0, 20000, 0}, u"상품코드"_s, [&] { return QVariant(productB); }, QString::number(productB), 0, 0, 0, 0},
+        {"customer change moves total and points", {1, 2, 20000, 50}, u"고객코드"_s, [&] { return QVariant(other); }, QString::number(other), -20000, -50, 0, 0, 20000, 50},
+        {"unit price", {1, 2, 20000, 50}, u"단가"_s, [] { return QVariant(12000.5); }, u"12000.5"_s, 0, 0, 0, 0},
+        {"discount", {1, 2, 20000, 50}, u"할인금액"_s, [] { return QVariant(u"1,000.5"_s); }, u"1000.5"_s, 0, 0, 0, 0},
+        {"sale category", {1, 2, 20000, 50}, u"판매구분"_s, [] { return QVariant(1); }, u"1"_s, 0, 0, 0, 0},
+        {"staff", {1, 2, 20000, 50}, u"담당자"_s, [] { return QVariant(0); }, u"0"_s, 0, 0, 0, 0},
+        {"completed", {1, 2, 20000, 50}, u"판매완료"_s, [] { return QVariant(true); }, u"1"_s, 0, 0, 0, 0},
+        {"date", {1, 2, 20000, 50}, u"매출일자"_s, [] { return QVariant(u"2026-03-16"_s); }, u"2026-03-16"_s, 0, 0, 0, 0},
+        {"time", {1, 2, 20000, 50}, u"접수시간"_s, [] { return QVariant(u"11:05"_s); }, u"11:05"_s, 0, 0, 0, 0},
+        {"memo with a quote", {1, 2, 20000, 50}, u"메모"_s, [] { return QVariant(u"파마' OR 1=1 --"_s); }, u"파마' OR 1=1 --"_s, 0, 0, 0, 0},
+    };
+
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        Clock::setFixed(QDateTime(QDate(2026, 3, 15), QTime(10, 30, 0)));
+        const int line = AddSale(customer, code(c.start.product), c.start.quantity, Money::fromWon(c.start.total),
+                                 c.start.points);
+        ASSERT_GT(line, 0);
+        const QVariantMap before = lineRow(line);
+        const Money balance = BalanceOf(customer);
+        const int points = PointsOf(customer);
+        const Money otherBalance = BalanceOf(other);
+        const int otherPoints = PointsOf(other);
+        const double stockA = StockOf(productA);
+        const double stockB = StockOf(productB);
+
+        Clock::setFixed(QDateTime(QDate(2026, 3, 16), QTime(11, 45, 9)));
+        CSale sale;
+        QVariant value = c.value();
+        ASSERT_TRUE(sale.EditCol(line, c.column, value));
+        EXPECT_EQ(sale.fldCode(), line);
+        EXPECT_EQ(boxCount(msg), 0);
+
+        const QVariantMap after = lineRow(line);
+        EXPECT_EQ(after[c.column].toString(), c.stored);
+        EXPECT_EQ(after[u"최종수정일"_s].toString(), u"2026-03-16 11:45:09"_s);
+        for (auto it = before.cbegin(); it != before.cend(); ++it) {
+            if (it.key() != c.column && it.key() != u"최종수정일"_s) {
+                EXPECT_EQ(after[it.key()], it.value()) << it.key().toStdString();
+            }
+        }
+        EXPECT_EQ(BalanceOf(customer) - balance, Money::fromWon(c.balance));
+        EXPECT_EQ(PointsOf(customer) - points, c.points);
+        EXPECT_EQ(BalanceOf(other) - otherBalance, Money::fromWon(c.otherBalance));
+        EXPECT_EQ(PointsOf(other) - otherPoints, c.otherPoints);
+        EXPECT_DOUBLE_EQ(StockOf(productA) - stockA, c.stockA);
+        EXPECT_DOUBLE_EQ(StockOf(productB) - stockB, c.stockB);
+        EXPECT_DOUBLE_EQ(StockOf(service), 0);
+        ASSERT_TRUE(InvariantCheck::TotalsHold(g_cnMain));
+    }
+}
+
+TEST_F(SaleLine, EditColOfTotalHandsTheRoundedValueBack)
+{
+    const int line = AddSale(customer, productA, 2, Money::fromWon(20000), 0);
+    CSale sale;
+    QVariant value = u"25,000.4"_s;
+    ASSERT_TRUE(sale.EditCol(line, u"합계금액"_s, value));
+    EXPECT_EQ(value.typeId(), QMetaType::Double);
+    EXPECT_DOUBLE_EQ(value.toDouble(), 25000.0);
+    EXPECT_EQ(BalanceOf(customer), Money::fromWon(10000 + 25000));
+}
+
+TEST_F(SaleLine, EditColRefusesBadCodesColumnsAndValuesWithoutWriting)
+{
+    const int line = AddSale(customer, productA, 2, Money::fromWon(20000), 50);
+    const QVariantMap before = lineRow(line);
+    const Money balance = BalanceOf(customer);
+    const double stock = StockOf(productA);
+    CSale sale;
+    QVariant value = 5;
+
+    msg.expect(u"MsgWarn"_s, u"매출코드 정의 오류입니다."_s);
+    EXPECT_FALSE(sale.EditCol(-1, u"수량"_s, value));
+
+    msg.expect(u"MsgWarn"_s, u"매출코드[987654]에 해당하는 자료를 찾을 수 없습니다."_s);
+    EXPECT_FALSE(sale.EditCol(987654, u"수량"_s, value));
+    EXPECT_EQ(sale.fldCode(), 987654);
+
+    // Not a writable column: the key, a stamp, or text meant to reach the SQL.
+    for (const QString &column : {u"매출코드"_s, u"매출등록일자"_s, u"등록자리"_s, u"없는열"_s,
+                                  u"메모 = '', 합계금액 = 0 --"_s}) {
+        SCOPED_TRACE(column.toStdString());
+        msg.expect(u"MsgError"_s, u"자료를 수정하는 중 오류가 발생했습니다."_s);
+        QVariant v = 1;
+        EXPECT_FALSE(sale.EditCol(line, column, v));
+    }
+
+    // A value that is not a number for a number column.
+    for (const QString &column : {u"수량"_s, u"합계금액"_s, u"포인트"_s, u"상품코드"_s}) {
+        SCOPED_TRACE(column.toStdString());
+        msg.expect(u"MsgError"_s, u"자료를 수정하는 중 오류가 발생했습니다."_s);
+        QVariant v = u"다섯"_s;
+        EXPECT_FALSE(sale.EditCol(line, column, v));
+    }
+    // Points beyond 32 bits.
+    msg.expect(u"MsgError"_s, u"자료를 수정하는 중 오류가 발생했습니다."_s);
+    QVariant huge = 1e12;
+    EXPECT_FALSE(sale.EditCol(line, u"포인트"_s, huge));
+
+    EXPECT_EQ(lineRow(line), before);
+    EXPECT_EQ(BalanceOf(customer), balance);
+    EXPECT_DOUBLE_EQ(StockOf(productA), stock);
+    EXPECT_TRUE(InvariantCheck::TotalsHold(g_cnMain));
+}
+
+TEST_F(SaleLine, EditColTakesItsDifferenceAgainstTheRowAsStoredNow)
+{
+    // The grid loaded the line at 20,000; another workstation then raised it
+    // to 22,000 with its posting. Our edit to 25,000 posts only 3,000 more.
+    const int line = AddSale(customer, productA, 2, Money::fromWon(20000), 10);
+    QSqlDatabase otherDb = otherWorkstation();
+    ASSERT_TRUE(Exec(otherDb, u"BEGIN IMMEDIATE"_s));
+    ASSERT_TRUE(Exec(otherDb, u"UPDATE 매출 SET 합계금액 = 22000 WHERE 매출코드 = ?"_s, {line}));
+    ASSERT_TRUE(Exec(otherDb, u"UPDATE 고객 SET 현재미수금 = 현재미수금 + 2000 WHERE 고객코드 = ?"_s, {customer}));
+    ASSERT_TRUE(Exec(otherDb, u"COMMIT"_s));
+
+    CSale sale;
+    QVariant value = 25000;
+    ASSERT_TRUE(sale.EditCol(line, u"합계금액"_s, value));
+    EXPECT_EQ(BalanceOf(customer), Money::fromWon(10000 + 25000));
+    EXPECT_TRUE(InvariantCheck::TotalsHold(g_cnMain));
+}
+
+// ---- find and memo --------------------------------------------------------
+
+TEST_F(SaleLine, FindLoadsTheStoredLineAndGetMemoFallsBackToZero)
+{
+    const int line = AddSale(customer, productA, 1.5, Money::fromWon(7000), 12);
+    CSale writer;
+    QVariant memo = u"염색 예약"_s;
+    ASSERT_TRUE(writer.EditCol(line, u"메모"_s, memo));
+    QVariant dc = u"0.5"_s;
+    ASSERT_TRUE(writer.EditCol(line, u"할인금액"_s, dc));
+
+    CSale sale;
+    sale.setFldCode(line);
+    ASSERT_TRUE(sale.Find());
+    EXPECT_EQ(sale.fldCCode(), customer);
+    EXPECT_EQ(sale.fldPCode(), productA);
+    EXPECT_DOUBLE_EQ(sale.fldQuantity(), 1.5);
+    EXPECT_EQ(sale.fldTotal(), Money::fromWon(7000));
+    EXPECT_EQ(sale.fldDC(), Money::fromUnits(5000));
+    EXPECT_EQ(sale.fldPoint(), 12);
+    EXPECT_EQ(sale.fldSaleDay(), u"2026-03-15"_s);
+    EXPECT_EQ(sale.fldMemo(), u"염색 예약"_s);
+    EXPECT_EQ(sale.GetMemo(-1), u"염색 예약"_s);
+    EXPECT_EQ(sale.GetMemo(line), u"염색 예약"_s);
+    EXPECT_EQ(sale.GetMemo(line + 1000), u"0"_s);
+
+    sale.setFldCode(line + 1000);
+    EXPECT_FALSE(sale.Find());
+    EXPECT_EQ(sale.fldCCode(), customer);   // the fields keep what they held
+
+    // A Null memo reads as "0"; Find of such a row is an error.
+    ASSERT_TRUE(Exec(g_cnMain, u"UPDATE 매출 SET 메모 = NULL WHERE 매출코드 = ?"_s, {line}));
+    EXPECT_EQ(sale.GetMemo(line), u"0"_s);
+    sale.setFldCode(line);
+    msg.expect(u"MsgError"_s, u"자료를 찾는 중 오류가 발생했습니다."_s);
+    EXPECT_FALSE(sale.Find());
+}
+
+// ---- delete ---------------------------------------------------------------
+
+TEST_F(SaleLine, DeleteWithLinkedReceiptAnsweredYesDeletesTheReceiptToo)
+{
+    const int line = AddSale(customer, productA, 2, Money::fromWon(20000), 50);
+    CReceive receipt;
+    receipt.setFldClientCode(customer);
+    receipt.setFldType(2);
+    receipt.setFldAmount(Money::fromWon(15000));
+    receipt.setFldDC(Money::fromWon(500));
+    receipt.setFldUsePoint(30);
+    receipt.setFldSaleCode(line);
+    receipt.setFldReceiveDate(u"2026-03-15"_s);
+    ASSERT_TRUE(receipt.Save(true));
+    EXPECT_EQ(BalanceOf(customer), Money::fromWon(10000 + 20000 - 15500));
+    EXPECT_EQ(PointsOf(customer), 100 + 50 - 30);
+
+    msg.expect(u"MsgYesNo"_s, u"해당 매출에 관련된 입금자료가 있습니다.\r\n입금자료도 삭제 하시겠습니까?"_s, vbYes);
+    CSale sale;
+    sale.setFldCode(line);
+    ASSERT_TRUE(sale.Delete());
+    ASSERT_EQ(boxCount(msg), 1);
+    const MsgBoxCall question = msg.boxes().first();
+    EXPECT_EQ(question.title, g_sAppTitle);
+    EXPECT_EQ(question.style & vbDefaultButton2, 0) << "Yes is the default";
+
+    EXPECT_TRUE(lineRow(line).isEmpty());
+    EXPECT_EQ(Scalar(u"SELECT COUNT(*) FROM 수금 WHERE 수금코드 = ?"_s, {receipt.fldCode()}).toInt(), 0);
+    EXPECT_EQ(BalanceOf(customer), Money::fromWon(10000));
+    EXPECT_EQ(PointsOf(customer), 100);
+    EXPECT_DOUBLE_EQ(StockOf(productA), 10);
+    EXPECT_TRUE(InvariantCheck::TotalsHold(g_cnMain));
+}
+
+TEST_F(SaleLine, DeleteWithLinkedReceiptAnsweredNoKeepsTheReceiptUnlinked)
+{
+    const int line = AddSale(customer, productA, 2, Money::fromWon(20000), 50);
+    CReceive receipt;
+    receipt.setFldClientCode(customer);
+    receipt.setFldAmount(Money::fromWon(15000));
+    receipt.setFldSaleCode(line);
+    ASSERT_TRUE(receipt.Save(true));
+    const QString stamp = Scalar(u"SELECT 최종수정일 FROM 수금 WHERE 수금코드 = ?"_s, {receipt.fldCode()}).toString();
+
+    Clock::setFixed(QDateTime(QDate(2026, 3, 17), QTime(9, 0, 0)));
+    msg.expect(u"MsgYesNo"_s, u"입금자료도 삭제 하시겠습니까?"_s, vbNo);
+    CSale sale;
+    sale.setFldCode(line);
+    ASSERT_TRUE(sale.Delete());
+
+    EXPECT_TRUE(lineRow(line).isEmpty());
+    EXPECT_EQ(Scalar(u"SELECT 매출코드 FROM 수금 WHERE 수금코드 = ?"_s, {receipt.fldCode()}).toInt(), 0);
+    EXPECT_EQ(Scalar(u"SELECT 최종수정일 FROM 수금 WHERE 수금코드 = ?"_s, {receipt.fldCode()}).toString(), stamp);
+    // The line's postings are taken back; the receipt's stay.
+    EXPECT_EQ(BalanceOf(customer), Money::fromWon(10000 - 15000));
+    EXPECT_EQ(PointsOf(customer), 100);
+    EXPECT_DOUBLE_EQ(StockOf(productA), 10);
+    EXPECT_TRUE(InvariantCheck::TotalsHold(g_cnMain));
+}
+
+TEST_F(SaleLine, DeleteWithoutReceiptAsksNothingAndBadCodesWarn)
+{
+    const int line = AddSale(customer, productB, 3, Money::fromWon(9000), 9);
+    CSale sale;
+    sale.setFldCode(line);
+    ASSERT_TRUE(sale.Delete());
+    EXPECT_EQ(boxCount(msg), 0);
+    EXPECT_EQ(BalanceOf(customer), Money::fromWon(10000));
+    EXPECT_EQ(PointsOf(customer), 100);
+    EXPECT_DOUBLE_EQ(StockOf(productB), 20);
+
+    for (int code : {0, -1}) {
+        msg.expect(u"MsgWarn"_s, u"매출코드 정의 오류입니다."_s);
+        sale.setFldCode(code);
+        EXPECT_FALSE(sale.Delete());
+    }
+    msg.expect(u"MsgWarn"_s, u"매출코드["_s + QString::number(line) + u"]에 해당하는 자료를 찾을 수 없습니다."_s);
+    sale.setFldCode(line);
+    EXPECT_FALSE(sale.Delete());
+    EXPECT_TRUE(InvariantCheck::TotalsHold(g_cnMain));
+}
+
+TEST_F(SaleLine, DeleteTakesBackWhatTheLineHoldsWhenItIsDeleted)
+{
+    // While the question is open another workstation edits the line; the
+    // take-back follows the line as it stands when the delete runs.
+    const int line = AddSale(customer, productA, 2, Money::fromWon(20000), 50);
+    CReceive receipt;
+    receipt.setFldClientCode(customer);
+    receipt.setFldAmount(Money::fromWon(1000));
+    receipt.setFldSaleCode(line);
+    ASSERT_TRUE(receipt.Save(true));
+
+    StrictResponderOnExit strict;
+    QSqlDatabase otherDb = otherWorkstation();
+    ASSERT_TRUE(Exec(otherDb, u"PRAGMA busy_timeout = 0"_s));
+    bool otherWrote = false;
+    SetMsgBoxResponder([&](const MsgBoxCall &call) {
+        EXPECT_EQ(call.routine, u"MsgYesNo"_s);
+        // No lock is held while the user is asked.
+        otherWrote = TryExec(otherDb, u"BEGIN IMMEDIATE"_s)
+                     && TryExec(otherDb, u"UPDATE 매출 SET 수량 = 5 WHERE 매출코드 = ?"_s, {line})
+                     && TryExec(otherDb, u"UPDATE 상품 SET 현재재고 = 현재재고 - 3 WHERE 상품코드 = ?"_s, {productA})
+                     && TryExec(otherDb, u"COMMIT"_s);
+        return int(vbYes);
+    });
+    CSale sale;
+    sale.setFldCode(line);
+    ASSERT_TRUE(sale.Delete());
+    EXPECT_TRUE(otherWrote);
+    EXPECT_DOUBLE_EQ(StockOf(productA), 10);
+    EXPECT_EQ(BalanceOf(customer), Money::fromWon(10000));
+    EXPECT_TRUE(InvariantCheck::TotalsHold(g_cnMain));
+}
+
+// ---- one write unit -------------------------------------------------------
+
+TEST_F(SaleLine, ProductDeletedElsewhereRollsTheWholeEditBack)
+{
+    const int line = AddSale(customer, productA, 2, Money::fromWon(20000), 0);
+    const int gone = AddProduct(u"단종상품"_s, 5);
+    QSqlDatabase otherDb = otherWorkstation();
+    ASSERT_TRUE(Exec(otherDb, u"DELETE FROM 상품 WHERE 상품코드 = ?"_s, {gone}));
+    const QVariantMap before = lineRow(line);
+
+    // Product A gets its 2 back first; the line then cannot name a product
+    // that no longer exists, and the give-back must not stay behind.
+    msg.expect(u"MsgError"_s, u"자료를 수정하는 중 오류가 발생했습니다."_s);
+    CSale sale;
+    QVariant value = gone;
+    EXPECT_FALSE(sale.EditCol(line, u"상품코드"_s, value));
+    EXPECT_EQ(boxCount(msg), 1);
+    EXPECT_DOUBLE_EQ(StockOf(productA), 8);
+    EXPECT_EQ(lineRow(line), before);
+    EXPECT_TRUE(InvariantCheck::TotalsHold(g_cnMain));
+}
+
+TEST_F(SaleLine, CustomerRefusedByItsOwnerRollsTheMoveBack)
+{
+    const int line = AddSale(customer, productA, 2, Money::fromWon(20000), 50);
+    const int gone = AddParty(u"탈퇴고객"_s);
+    QSqlDatabase otherDb = otherWorkstation();
+    ASSERT_TRUE(Exec(otherDb, u"DELETE FROM 고객 WHERE 고객코드 = ?"_s, {gone}));
+
+    // The old customer's points are taken off first, then the owner refuses
+    // the new one: the first posting must be undone with the rest.
+    msg.expect(u"MsgWarn"_s, u"고객코드["_s + QString::number(gone) + u"]에 해당하는 자료를 찾을 수 없습니다."_s);
+    CSale sale;
+    QVariant value = gone;
+    EXPECT_FALSE(sale.EditCol(line, u"고객코드"_s, value));
+    EXPECT_EQ(boxCount(msg), 1);
+    EXPECT_EQ(PointsOf(customer), 150);
+    EXPECT_EQ(BalanceOf(customer), Money::fromWon(30000));
+    EXPECT_EQ(lineRow(line)[u"고객코드"_s].toInt(), customer);
+    EXPECT_TRUE(InvariantCheck::TotalsHold(g_cnMain));
+}
+
+TEST_F(SaleLine, InsertThatCannotBeStoredLeavesNoPosting)
+{
+    const int gone = AddProduct(u"단종상품"_s, 5);
+    ASSERT_TRUE(Exec(otherWorkstation(), u"DELETE FROM 상품 WHERE 상품코드 = ?"_s, {gone}));
+    const int lines = lineCount();
+
+    msg.expect(u"MsgError"_s, u"자료를 저장하는 중 오류가 발생했습니다."_s);
+    CSale sale;
+    sale.setFldCCode(customer);
+    sale.setFldPCode(gone);
+    sale.setFldQuantity(1);
+    sale.setFldTotal(Money::fromWon(15000));
+    sale.setFldPoint(150);
+    EXPECT_FALSE(sale.Save(true));
+    EXPECT_EQ(sale.fldCode(), -1);
+    EXPECT_EQ(lineCount(), lines);
+    EXPECT_EQ(PointsOf(customer), 100);
+    EXPECT_EQ(BalanceOf(customer), Money::fromWon(10000));
+
+    // A customer that its owner does not know: told once, nothing stored.
+    msg.expect(u"MsgWarn"_s, u"고객코드[424242]에 해당하는 자료를 찾을 수 없습니다."_s);
+    sale.setFldCCode(424242);
+    sale.setFldPCode(productA);
+    EXPECT_FALSE(sale.Save(true));
+    EXPECT_EQ(boxCount(msg), 2);
+    EXPECT_EQ(lineCount(), lines);
+    EXPECT_DOUBLE_EQ(StockOf(productA), 10);
+    EXPECT_TRUE(InvariantCheck::TotalsHold(g_cnMain));
+}
+
+TEST_F(SaleLine, DeleteThatCannotRemoveTheLineLeavesReceiptAndTotals)
+{
+    const int line = AddSale(customer, productA, 2, Money::fromWon(20000), 50);
+    CReceive receipt;
+    receipt.setFldClientCode(customer);
+    receipt.setFldAmount(Money::fromWon(5000));
+    receipt.setFldSaleCode(line);
+    ASSERT_TRUE(receipt.Save(true));
+    const Money balance = BalanceOf(customer);
+    ASSERT_TRUE(Exec(g_cnMain, u"CREATE TRIGGER 매출_잠금 BEFORE DELETE ON 매출 "
+                               u"BEGIN SELECT RAISE(ABORT, 'locked line'); END"_s));
+
+    msg.expect(u"MsgYesNo"_s, u"입금자료도 삭제"_s, vbYes);
+    msg.expect(u"MsgError"_s, u"자료를 삭제하는 중 오류가 발생했습니다."_s);
+    CSale sale;
+    sale.setFldCode(line);
+    EXPECT_FALSE(sale.Delete());
+    EXPECT_EQ(boxCount(msg), 2);
+    EXPECT_FALSE(lineRow(line).isEmpty());
+    EXPECT_EQ(Scalar(u"SELECT 매출코드 FROM 수금 WHERE 수금코드 = ?"_s, {receipt.fldCode()}).toInt(), line);
+    EXPECT_EQ(BalanceOf(customer), balance);
+    EXPECT_EQ(PointsOf(customer), 150);
+    EXPECT_DOUBLE_EQ(StockOf(productA), 8);
+    EXPECT_TRUE(InvariantCheck::TotalsHold(g_cnMain));
+}
+
+TEST_F(SaleLine, ColumnWriteRefusedAfterThePostingRollsThePostingBack)
+{
+    const int line = AddSale(customer, productA, 2, Money::fromWon(20000), 50);
+    ASSERT_TRUE(Exec(g_cnMain, u"CREATE TRIGGER 매출_합계잠금 BEFORE UPDATE OF 합계금액 ON 매출 "
+                               u"BEGIN SELECT RAISE(ABORT, 'locked total'); END"_s));
+    msg.expect(u"MsgError"_s, u"자료를 수정하는 중 오류가 발생했습니다."_s);
+    CSale sale;
+    QVariant value = 90000;
+    EXPECT_FALSE(sale.EditCol(line, u"합계금액"_s, value));
+    EXPECT_EQ(BalanceOf(customer), Money::fromWon(30000));
+    EXPECT_TRUE(InvariantCheck::TotalsHold(g_cnMain));
+}
+
+TEST_F(SaleLine, FailuresAreToldAfterTheLockIsReleased)
+{
+    const int line = AddSale(customer, productA, 2, Money::fromWon(20000), 0);
+    const int gone = AddProduct(u"단종상품"_s, 5);
+    StrictResponderOnExit strict;
+    QSqlDatabase otherDb = otherWorkstation();
+    ASSERT_TRUE(Exec(otherDb, u"DELETE FROM 상품 WHERE 상품코드 = ?"_s, {gone}));
+    ASSERT_TRUE(Exec(otherDb, u"PRAGMA busy_timeout = 0"_s));
+
+    QStringList shown;
+    int writesWhileShown = 0;
+    SetMsgBoxResponder([&](const MsgBoxCall &call) {
+        shown << call.text;
+        if (TryExec(otherDb, u"UPDATE 고객 SET 메모 = ? WHERE 고객코드 = ?"_s, {call.routine, other}))
+            ++writesWhileShown;
+        return int(vbOK);
+    });
+    CSale sale;
+    QVariant missingLine = 3;
+    EXPECT_FALSE(sale.EditCol(line + 500, u"수량"_s, missingLine));
+    QVariant product = gone;
+    EXPECT_FALSE(sale.EditCol(line, u"상품코드"_s, product));
+    sale.setFldCode(line + 500);
+    EXPECT_FALSE(sale.Delete());
+
+    ASSERT_EQ(shown.size(), 3);
+    EXPECT_TRUE(shown[0].contains(u"에 해당하는 자료를 찾을 수 없습니다."_s));
+    EXPECT_TRUE(shown[1].contains(u"자료를 수정하는 중 오류가 발생했습니다."_s));
+    EXPECT_EQ(writesWhileShown, 3);
+}
