@@ -45,6 +45,7 @@ DbTransaction::DbTransaction(const QSqlDatabase &cn)
     state = UnitState{1, false};
     m_begun = true;
     m_outermost = true;
+    HoldInformationBoxes();
 }
 
 DbTransaction::~DbTransaction()
@@ -65,19 +66,18 @@ bool DbTransaction::commit()
     }
     QSqlDatabase cn = QSqlDatabase::database(m_name, false);
     QSqlQuery q(cn);
+    bool committed = false;
     if (state.doomed) {
         q.exec(u"ROLLBACK"_s);
-        states().remove(m_name);
-        return false;
-    }
-    if (!q.exec(u"COMMIT"_s)) {
+    } else if (!q.exec(u"COMMIT"_s)) {
         m_error = ErrFromSql(q.lastError());
         QSqlQuery(cn).exec(u"ROLLBACK"_s);
-        states().remove(m_name);
-        return false;
+    } else {
+        committed = true;
     }
     states().remove(m_name);
-    return true;
+    ReleaseInformationBoxes();
+    return committed;
 }
 
 void DbTransaction::rollback()
@@ -101,6 +101,7 @@ void DbTransaction::rollback()
     QSqlDatabase cn = QSqlDatabase::database(m_name, false);
     QSqlQuery(cn).exec(u"ROLLBACK"_s);
     states().remove(m_name);
+    ReleaseInformationBoxes();
 }
 
 bool DbTransaction::isActive(const QSqlDatabase &cn)

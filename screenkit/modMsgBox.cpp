@@ -6,11 +6,15 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace {
 
 MsgBoxResponder s_responder;
+int s_holdDepth = 0;
+QList<MsgBoxCall> s_held;
 
 QString effectiveTitle(const QString &title)
 {
@@ -60,6 +64,11 @@ int showReal(const QString &text, int style, const QString &title)
 int show(const QString &routine, const QString &text, int style, const QString &title)
 {
     const MsgBoxCall call{routine, text, title, style};
+    const bool informOnly = (style & 0x0F) == vbOKOnly;
+    if (informOnly && s_holdDepth > 0) {
+        s_held.append(call);
+        return vbOK;
+    }
     if (s_responder)
         return s_responder(call);
     return showReal(text, style, title);
@@ -107,6 +116,20 @@ void ShowUnexpectedError(const ErrInfo &err, const QString &procedure, const QSt
     MsgBox(u"Error "_s + QString::number(err.number) + u" ("_s + err.description
                + u") in procedure "_s + procedure + u" of "_s + kind + u' ' + module,
            vbOKOnly);
+}
+
+void HoldInformationBoxes()
+{
+    ++s_holdDepth;
+}
+
+void ReleaseInformationBoxes()
+{
+    if (s_holdDepth == 0 || --s_holdDepth > 0)
+        return;
+    const QList<MsgBoxCall> held = std::exchange(s_held, {});
+    for (const MsgBoxCall &call : held)
+        show(call.routine, call.text, call.style, call.title);
 }
 
 void SetMsgBoxResponder(MsgBoxResponder responder)

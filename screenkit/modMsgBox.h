@@ -42,6 +42,14 @@ int MsgBox(const QString &prompt, int style, const QString &title = QString());
 void ShowUnexpectedError(const ErrInfo &err, const QString &procedure, const QString &module,
                          const QString &kind = QStringLiteral("Module"));
 
+// While a write unit holds the database's write lock, boxes that only
+// inform (OK boxes: MsgInfo, MsgWarn, MsgError, plain OK boxes) are held
+// back and shown, in order, when the outermost unit has ended, so no other
+// workstation waits on a box nobody has read yet. Questions are shown at
+// once. Calls nest.
+void HoldInformationBoxes();
+void ReleaseInformationBoxes();
+
 // What a box looked like, for the test seam.
 struct MsgBoxCall {
     QString routine;   // "MsgInfo", "MsgWarn", "MsgYesNo", "MsgYesNoCancel", "MsgError", "MsgBox", "ShowFloatMsg"

@@ -436,3 +436,29 @@ TEST_F(Database, WriteUnitsLandWholeOrNotAtAll)
     }
     EXPECT_EQ(scalar(other, u"SELECT COUNT(*) FROM 고객"_s).toInt(), 3);
 }
+
+TEST_F(Database, InformationBoxesWaitUntilTheWriteLockIsGone)
+{
+    QSqlDatabase other = otherWorkstation();
+    QSqlQuery(other).exec(u"PRAGMA busy_timeout = 0"_s);
+    bool otherCouldWrite = false;
+    SetMsgBoxResponder([&](const MsgBoxCall &call) {
+        EXPECT_EQ(call.text, u"재고가 부족합니다."_s);
+        QSqlQuery q(other);
+        otherCouldWrite = q.exec(u"BEGIN IMMEDIATE"_s);
+        q.exec(u"ROLLBACK"_s);
+        return int(vbOK);
+    });
+    {
+        DbTransaction outer(g_cnMain);
+        {
+            DbTransaction inner(g_cnMain);
+            MsgWarn(u"재고가 부족합니다."_s, QString());   // an owner refusing inside the unit
+            inner.rollback();
+        }
+        EXPECT_FALSE(otherCouldWrite) << "not shown while the lock is held";
+        EXPECT_FALSE(outer.commit());
+    }
+    EXPECT_TRUE(otherCouldWrite) << "shown once the unit has ended";
+    SetMsgBoxResponder({});
+}
