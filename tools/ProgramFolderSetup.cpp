@@ -4,7 +4,9 @@
 #include "platform/PasswordRecord.h"
 #include "records/modSchema.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 
 using namespace Qt::StringLiterals;
@@ -60,5 +62,20 @@ bool ProgramFolderSetup::run(QString *error)
         return false;
     if (!QFile::exists(dbs + u"dbPost.db"_s) && !Schema::createPostDatabase(dbs + u"dbPost.db"_s, error))
         return false;
+
+    // The backup program the counter program starts lies in the program
+    // folder; a newer build beside this tool replaces the one there.
+    const QString backupTool = QCoreApplication::applicationDirPath() + u"/데이터압축"_s;
+    const QString installedTool = root + u"/데이터압축"_s;
+    if (QCoreApplication::instance() && QFileInfo(backupTool).isFile()
+        && QFileInfo(backupTool).canonicalFilePath() != QFileInfo(installedTool).canonicalFilePath()) {
+        QFile::remove(installedTool);
+        if (!QFile::copy(backupTool, installedTool)) {
+            if (error)
+                *error = u"백업 프로그램을 복사할 수 없습니다: "_s + installedTool;
+            return false;
+        }
+        QFile::setPermissions(installedTool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
     return true;
 }

@@ -1,0 +1,40 @@
+#include "tools/backup/BackupToolUi.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QProgressDialog>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+BackupToolUi BackupToolUi::desktop()
+{
+    // One progress window for the run, made when the first step is shown.
+    auto window = std::make_shared<std::unique_ptr<QProgressDialog>>();
+    BackupToolUi ui;
+    ui.chooseFolder = [window](const QString &start) {
+        return QFileDialog::getExistingDirectory(window->get(), u"백업 파일을 저장할 폴더를 선택하세요"_s, start);
+    };
+    ui.chooseBackupFile = [window](const QString &start) {
+        return QFileDialog::getOpenFileName(window->get(), u"복구할 백업 파일을 선택하세요"_s, start,
+                                            u"누리빗 백업 파일 (*.nbk)"_s);
+    };
+    ui.progress = [window](int percent, const QString &step) {
+        if (!*window) {
+            *window = std::make_unique<QProgressDialog>();
+            (*window)->setWindowTitle(u"데이터압축"_s);
+            (*window)->setCancelButton(nullptr);
+            (*window)->setRange(0, 100);
+            (*window)->setMinimumDuration(0);
+            (*window)->setMinimumWidth(360);
+            (*window)->setAutoClose(false);
+            (*window)->setAutoReset(false);
+        }
+        (*window)->setLabelText(step);
+        (*window)->setValue(percent);
+        (*window)->show();
+        QApplication::processEvents();
+    };
+    ui.done = [window] { window->reset(); };
+    return ui;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+// What the backup program asks of the screen besides its message boxes
+// (which go through the program's message-box routines): choosing a folder
+// or a backup file, and showing how far the work has come. The desktop
+// version uses file dialogs and a progress window; tests give their own.
+struct BackupToolUi {
+    // The folder for a hard-disk backup; empty when the user cancelled.
+    std::function<QString(const QString &startFolder)> chooseFolder;
+    // The backup file to restore; empty when the user cancelled.
+    std::function<QString(const QString &startFolder)> chooseBackupFile;
+    // percent 0 to 100 and the step being done.
+    std::function<void(int percent, const QString &step)> progress;
+    // The work is over (the progress window goes away).
+    std::function<void()> done;
+
+    static BackupToolUi desktop();
+};

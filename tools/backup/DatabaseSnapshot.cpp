@@ -1,0 +1,71 @@
+#include "tools/backup/DatabaseSnapshot.h"
+
+#include "records/modAdoDB.h"
+#include "tools/backup/ScopedConnection.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kSqliteBusy = 5;
+constexpr int kSqliteLocked = 6;
+constexpr int kSqliteCorrupt = 11;
+constexpr int kSqliteNotADatabase = 26;
+
+}
+
+DatabaseSnapshot::Result DatabaseSnapshot::take(const QString &liveFile, const QString &target,
+                                                int busyTimeoutMs, QString *engineText)
+{
+    if (!QFileInfo(liveFile).isFile())
+        return Missing;
+    // Read-write, so that the engine can roll back a transaction a crashed
+    // writer left behind before it reads.
+    ScopedConnection cn(liveFile, ScopedConnection::ReadWrite, busyTimeoutMs);
+    if (!cn.isOpen()) {
+        if (engineText)
+            *engineText = cn.error();
+        return Failed;
+    }
+    return take(cn.db(), target, engineText);
+}
+
+DatabaseSnapshot::Result DatabaseSnapshot::take(const QSqlDatabase &db, const QString &target,
+                                                QString *engineText)
+{
+    // Never over a file of somebody else's (and never removing it below).
+    if (QFileInfo::exists(target)) {
+        if (engineText)
+            *engineText = u"이미 있는 파일입니다: "_s + target;
+        return Failed;
+    }
+    Result result = Taken;
+    {
+        QSqlQuery q(db);
+        if (!q.prepare(u"VACUUM INTO ?"_s)) {
+            result = Failed;
+        } else {
+            q.addBindValue(target);
+            if (!q.exec())
+                result = Failed;
+        }
+        if (result != Taken) {
+            const int code = NativeCode(q.lastError()) & 0xFF;
+            if (code == kSqliteBusy || code == kSqliteLocked)
+                result = Busy;
+            else if (code == kSqliteCorrupt || code == kSqliteNotADatabase)
+                result = Damaged;
+            if (engineText)
+                *engineText = q.lastError().databaseText();
+        }
+    }
+    if (result != Taken)
+        QFile::remove(target);
+    else
+        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+    return result;
+}

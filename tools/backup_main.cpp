@@ -1,0 +1,17 @@
+// 데이터압축: the backup program the counter program starts for backup,
+// after-service copies and restore. See tools/backup/BackupTool.h for its
+// command lines and tools/backup/BackupArchive.h for its file format.
+
+#include "shell/Globals.h"
+#include "tools/backup/BackupTool.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    g_sAppTitle = kAppTitle;
+    BackupTool tool(BackupToolUi::desktop());
+    return tool.run(app.arguments().mid(1));
+}
