@@ -1,12 +1,16 @@
 #include "app/modStartup.h"
 #include "counter/FrmMain.h"
+#include "shell/frmOptions.h"
+#include "shell/modMain.h"
 
 #include <QApplication>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    QApplication::setApplicationVersion(QStringLiteral(NURIBIT_VERSION));
     QApplication::setQuitOnLastWindowClosed(true);
+    SetFirstRunDialog(ShowOptionsFirstRun);
     std::unique_ptr<QLockFile> lock;
     if (!RunStartup(lock))
         return 0;
