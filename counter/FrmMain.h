@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QMainWindow>
+#include <functional>
 
 class QAction;
 class QLabel;
+class QMenu;
 
 // The main window: one instance for the whole run. Closing it ends the
 // program (DestroyApp).
@@ -26,6 +28,17 @@ protected:
 private:
     explicit FrmMain(QWidget *parent = nullptr);
     void buildMenus();
+    QAction *addMenuItem(QMenu *menu, const QString &name, const QString &caption, void (FrmMain::*slot)());
+
+    // Backup, restore and the support copy: server only, every client out,
+    // and the program ends once the backup program has started.
+    void runToolMenu(const std::function<bool()> &launch);
+    void onBackUp();
+    void onRestore();
+    void onAfterService();
+    void onVerify();
+    void onNetwork();
+    void onAbout();
 
     QLabel *m_pnlUserName = nullptr;
     QAction *m_mnuAutoCallerId = nullptr;

@@ -39,10 +39,7 @@ protected:
     }
     void TearDown() override
     {
-        if (m_main) {
-            m_main->close();
-            delete m_main.data();
-        }
+        delete m_main.data();
         lock.reset();
         SetFirstRunDialog({});
         ProgramTest::TearDown();
@@ -223,8 +220,13 @@ TEST_F(Startup, FirstStartStoresPathsAndStartsTheMainWindow)
     EXPECT_TRUE(main->mnuAutoCallerId()->isEnabled());
     EXPECT_FALSE(main->mnuAutoCallerId()->isChecked());
 
-    // Closing it ends the run: connections closed, report database gone.
+    // Closing it asks for the exit-time backup; exiting without one ends the
+    // run: connections closed, report database gone.
     EXPECT_TRUE(QFile::exists(ReportCopyPath()));
+    OnNextModal([](QWidget *w) {
+        EXPECT_EQ(w->objectName(), u"frmMsgBackUp"_s);
+        w->findChild<QPushButton *>(u"btnResult_2"_s)->click();
+    });
     main->close();
     EXPECT_FALSE(QFile::exists(ReportCopyPath()));
     EXPECT_FALSE(g_cnMain.isValid());
@@ -304,7 +306,29 @@ TEST_F(Startup, ShutdownErrorIsReportedAndShutdownGoesOn)
     ASSERT_TRUE(QFile::remove(ReportCopyPath()));
     ASSERT_TRUE(QDir().mkpath(ReportCopyPath() + u"/x"_s));
     msg.expect(u"MsgBox"_s, u"in procedure DestroyApp of Module modMain"_s);
-    m_main->close();
+    delete m_main.data();
     EXPECT_FALSE(g_cnMain.isValid());
     QDir(ReportCopyPath()).removeRecursively();
+}
+
+TEST_F(Startup, ClosingAsksFirstAndCanBeCancelled)
+{
+    FrmMain *main = start();
+    ASSERT_NE(main, nullptr);
+    // Server: cancel in the exit-time backup dialog keeps the window.
+    OnNextModal([](QWidget *w) { w->findChild<QPushButton *>(u"btnResult_3"_s)->click(); });
+    main->close();
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_TRUE(g_cnMain.isOpen());
+
+    // Client: the exit question, No keeps it, Yes ends the run.
+    g_iCSType = 1;
+    msg.expect(u"MsgYesNo"_s, u"프로그램을 종료하시겠습니까?"_s, vbNo)
+        .expect(u"MsgYesNo"_s, u"프로그램을 종료하시겠습니까?"_s, vbYes);
+    main->close();
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(msg.boxes().last().title, u"프로그램 종료"_s);
+    main->close();
+    EXPECT_FALSE(g_cnMain.isValid());
+    EXPECT_FALSE(QFile::exists(ReportCopyPath()));
 }
