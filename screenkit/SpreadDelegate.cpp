@@ -1,0 +1,68 @@
+#include "screenkit/SpreadDelegate.h"
+
+#include "screenkit/SpreadGrid.h"
+#include "screenkit/SpreadModel.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+namespace {
+const QColor kGridLine(192, 192, 192);
+}
+
+SpreadDelegate::SpreadDelegate(SpreadGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+void SpreadDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const QRect r = opt.rect;
+    const bool selected = opt.state & QStyle::State_Selected;
+    const int merge = index.data(SpreadModel::MergeRole).toInt();
+    const auto type = SpreadCellType(index.data(SpreadModel::TypeRole).toInt());
+
+    painter->save();
+    const QColor back = selected ? m_grid->SelBackColor() : index.data(Qt::BackgroundRole).value<QColor>();
+    painter->fillRect(r, back);
+
+    // A cell merged with the one above shows its text only when the cell
+    // above is scrolled out of view.
+    bool showText = true;
+    if (merge & SpreadModel::MergedAbove) {
+        const int above = index.row() - 1;
+        const int y = m_grid->rowViewportPosition(above);
+        showText = y + m_grid->rowHeight(above) <= 0;
+    }
+
+    if (type == SpreadCellType::CheckBox) {
+        QStyleOptionButton box;
+        const int size = std::min(13, std::min(r.width(), r.height()) - 2);
+        box.rect = QRect(r.center().x() - size / 2, r.center().y() - size / 2, size, size);
+        box.state = QStyle::State_Enabled
+                    | (index.data(SpreadModel::CheckedRole).toBool() ? QStyle::State_On : QStyle::State_Off);
+        QApplication::style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, m_grid);
+    } else if (showText && !opt.text.isEmpty()) {
+        painter->setClipRect(r);
+        painter->setFont(opt.font);
+        const QVariant fore = index.data(Qt::ForegroundRole);
+        painter->setPen(fore.isValid() ? fore.value<QColor>() : QColor(Qt::black));
+        painter->drawText(r.adjusted(3, 1, -3, -1), int(opt.displayAlignment), opt.text);
+        painter->setClipping(false);
+    }
+
+    painter->setPen(kGridLine);
+    painter->drawLine(r.topRight(), r.bottomRight());
+    if (!(merge & SpreadModel::MergedBelow))
+        painter->drawLine(r.bottomLeft(), r.bottomRight());
+
+    if (index == m_grid->currentIndex() && m_grid->GetOperationMode() == SpreadGrid::OperationMode::Normal) {
+        QPen pen(m_grid->hasFocus() ? QColor(0, 0, 0) : QColor(96, 96, 96));
+        pen.setWidth(m_grid->hasFocus() ? 2 : 1);
+        painter->setPen(pen);
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(r.adjusted(1, 1, -1, -1));
+    }
+    painter->restore();
+}

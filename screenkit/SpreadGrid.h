@@ -1,0 +1,397 @@
+#pragma once
+
+// The grid of every list, entry and report window.
+//
+// ADDRESSING. Columns and rows count from 1. Row 0 is the column-header row
+// (SetText(col, 0, "매출일자") sets a header), column 0 the row-header
+// column, (0, 0) the top-left corner. Attribute setters take -1 for "all":
+// (col, -1) is the whole column, (-1, row) the whole row, (-1, -1) the whole
+// sheet; setting a range replaces that attribute of every cell inside it,
+// and a cell's own setting goes before its row's, which goes before its
+// column's, which goes before the sheet's. The routines of modSpread60 take
+// -2 for the active column or row; the grid's own members do not.
+//
+// VALUES. GetText() is the raw value: a number cell keeps "1234.5" (what
+// callers read numbers from), a check cell "1" or "0", a combo cell the
+// chosen item's text, a formula cell its result. CellText() is what the cell
+// shows ("1,234.5" with separators and the column's decimals). SetText() on a
+// number cell accepts "1,234"; on a combo cell an item text or an item
+// position ("0" chooses the first item); on a check cell "1", "-1", "True".
+// InsertRows() and DeleteRows() keep MaxRows as it is (rows pushed past the
+// end are dropped, blank rows come in at the end): grow or shrink MaxRows
+// yourself, as the grid routines do.
+//
+// FORMULAS. Row-and-column style: "SUM(R1C10:R9C10)", "RC10*RC11-RC12"
+// (RC10 = column 10 of the cell's own row). SetFormula(col, -1, f) gives the
+// whole column the formula, rows added later included; SetText() on such a
+// cell replaces the formula there. Removing a formula (SetFormula(c, r, ""))
+// leaves the value it showed. Absolute row references follow inserted and
+// deleted rows. Values are always current when read. FormulaChanged(col,
+// row) reports each single-cell formula (not column formulas) whose value
+// changed; it fires once control returns to the event loop after the change,
+// at once after a user's edit, or when you call Recalc().
+//
+// EVENTS. Connect with the default (direct) connection; the reference
+// arguments are how a handler answers (cancel, swallow a key).
+//   KeyDown(key, modifiers)      every key the grid gets, as a Qt::Key, before
+//                                anything else happens with it; set key = 0 to
+//                                swallow it.
+//   KeyPress(keyAscii)           then, for characters: the character code,
+//                                13 for Enter, 27 for Esc, 8 for Backspace;
+//                                set 0 to swallow, or another code to replace.
+//   EditMode(col, row, mode, changeMade)
+//                                mode 1: the cell starts editing (its old text
+//                                is GetText()); mode 0: editing ends, the new
+//                                value is already in the cell and changeMade
+//                                says whether the user changed it. Every mode
+//                                1 is followed by exactly one mode 0 of the
+//                                same cell.
+//   Change(col, row)             the user changed the cell's value (fires
+//                                before EditMode mode 0; for check and combo
+//                                cells at the tick or the choice).
+//   LeaveCell(col, row, newCol, newRow, cancel)
+//                                the active cell is about to move; set cancel
+//                                to stay. A handler may place the cursor
+//                                itself with SetActiveCell(); that placement
+//                                stands and the grid's own move is dropped.
+//   ButtonClicked(col, row, buttonDown)
+//                                a check cell was ticked (1) or unticked (0)
+//                                by the user; the cell is in edit mode then.
+//   ComboSelChange(col, row), ComboCloseUp(col, row, selChanged)
+//                                an item of a combo cell's list was chosen;
+//                                the list closed (reported just after it has
+//                                gone, so a handler may open a dialog).
+//   Click(col, row), DblClick(col, row), RightClick(col, row)
+//                                mouse button released over a cell (row 0 for
+//                                a column header), double-click, right button
+//                                released (the right button does not move the
+//                                active cell).
+//   ColWidthChange(col1, col2)   the user finished changing column widths.
+//   BeforeUserSort(col, cancel), AfterUserSort(col)
+//                                around the sort of a header click (see
+//                                SetUserColActionSort); MaxRows is read after
+//                                BeforeUserSort, so a handler may remove a
+//                                last entry or total row there.
+//
+// ORDER. A user's move from cell A to cell B (Enter, Tab, arrow, click):
+//   KeyDown -> KeyPress (Enter 13) -> [Change(A)] -> EditMode(A, 0, changed)
+//   -> LeaveCell(A -> B) -> the move -> EditMode(B, 1)   (entry grids)
+// Enter is therefore always seen before the cell leaves edit mode, and
+// edit mode always ends before the move. Enter that cannot move (no further
+// cell, or SetEditEnterAction(None)) still ends the edit and, on an entry
+// grid, starts it again on the same cell. When the EditMode(A, 0) handler
+// places the cursor itself (SetActiveCell), no LeaveCell follows. When the
+// focus leaves the grid, editing ends (EditMode mode 0, no LeaveCell) and
+// starts again when the focus comes back.
+//
+// ENTRY GRIDS. With SetEditModePermanent(true) (CommonSpreadDesign does it
+// for editable grids, together with SetEditEnterAction(Next): Enter moves to
+// the next cell, at the end of a row to the first cell of the next) the
+// active cell is in edit mode whenever the grid has the focus and the cell
+// can be edited (not locked, not static, not in a hidden column); typing
+// replaces the cell's text (SetEditModeReplace). Switching the permanent
+// mode in LeaveCell applies to the cell being moved to. Without it, typing,
+// F2, a double-click or a click on the active cell starts the edit. A check
+// cell is in edit mode while it is active; Space or a click ticks it. A
+// combo cell opens its list on a click, Alt+Down or F4; while it is edited a
+// typed letter picks the item that begins with it.
+// Left and Right move the caret inside a text and leave the cell at its
+// edge; Up, Down, Tab, Shift+Tab, Page keys and Ctrl+Home/End always move.
+//
+// FILLING. SetReDraw(false) ... SetReDraw(true) around a fill takes every
+// change in one step; SetBlock() and LoadRecordset() do that by themselves.
+// 10,000 rows of 20 columns fill in well under 100 ms (bench/README.md).
+//
+// RE-ENTRANCY. A handler may open a modal picker, a message box or any
+// dialog, change cells, insert or delete rows, reload the whole grid or move
+// the cursor. While a handler runs, the grid takes no new user move: mouse
+// presses are ignored and keys that arrive (typed ahead or posted) wait until
+// the running sequence has finished, then are handled in order. No event is
+// fired twice: the sequence above completes, or stops at a cancelled
+// LeaveCell, exactly once.
+//
+// SetActiveCell() from code ends an edit in progress (EditMode mode 0, no
+// LeaveCell) and moves without LeaveCell; on an entry grid with the focus
+// the new cell then starts editing.
+
+#include "screenkit/SpreadModel.h"
+
+#include <QPointer>
+#include <QTableView>
+
+#include <memory>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class SpreadComboEditor;
+class SpreadDelegate;
+class AdoRecordset;
+
+class SpreadGrid : public QTableView
+{
+    Q_OBJECT
+
+public:
+    // Where Enter sends the cursor (the numbers of the grid control's property).
+    enum class EnterAction { None = 0, Up = 1, Down = 2, Left = 3, Right = 4, Next = 5, Previous = 6, NextRow = 8 };
+    // Normal: cells; RowMode: clicking selects whole rows (read-only lists).
+    enum class OperationMode { Normal = 0, RowMode = 2 };
+
+    explicit SpreadGrid(QWidget *parent = nullptr);
+    ~SpreadGrid() override;
+
+    SpreadModel *spreadModel() const { return m_model; }
+
+    // --- size -----------------------------------------------------------------
+    int MaxRows() const;
+    void SetMaxRows(int rows);
+    int MaxCols() const;
+    void SetMaxCols(int cols);
+    // The last row that holds data; 0 when none.
+    int DataRowCnt() const;
+    void InsertRows(int row, int count);
+    void DeleteRows(int row, int count);
+
+    // --- values -----------------------------------------------------------------
+    QString GetText(int col, int row) const;          // raw value
+    QString CellText(int col, int row) const;         // as shown
+    void SetText(int col, int row, const QString &text);
+    double GetFloat(int col, int row) const;          // 0 for an empty or non-numeric cell
+    void ClearRange(int col, int row, int col2, int row2);
+    bool SetFormula(int col, int row, const QString &formula);
+    QString Formula(int col, int row) const;
+    void Recalc();
+    int ComboCurSel(int col, int row) const;          // -1 when nothing is chosen
+    void SetComboCurSel(int col, int row, int index);
+    bool IsChecked(int col, int row) const;
+    // Fills a block in one step (rows[i][j] to column firstCol + j, row
+    // firstRow + i), growing MaxRows and MaxCols as needed.
+    void SetBlock(int firstCol, int firstRow, const QList<QStringList> &rows);
+    // Replaces the rows with those of an open recordset, from column
+    // firstCol on: MaxRows becomes the number of rows read. Numbers come in
+    // plain form, Null as an empty cell. Returns the number of rows.
+    int LoadRecordset(AdoRecordset &rs, int firstCol = 1);
+
+    // --- cell types ---------------------------------------------------------------
+    void SetCellType(int col, int row, const SpreadCellFormat &format);
+    SpreadCellFormat CellFormat(int col, int row) const;
+    SpreadCellType CellType(int col, int row) const;
+    void SetTextCell(int col, int row);
+    void SetStaticCell(int col, int row);
+    void SetNumberCell(int col, int row, int decimals, bool separator, double min = -1e15, double max = 1e15);
+    void SetCurrencyCell(int col, int row, int decimals = 0, double min = -999999999999.0,
+                         double max = 999999999999.0);
+    void SetComboCell(int col, int row, const QStringList &items);
+    void SetCheckCell(int col, int row);
+    void SetDateCell(int col, int row);
+
+    // --- attributes -------------------------------------------------------------
+    void Lock(int col, int row, bool locked);
+    bool IsLocked(int col, int row) const;
+    void SetBackColor(int col, int row, const QColor &color);
+    void SetBlockBackColor(int col, int row, int col2, int row2, const QColor &color);
+    QColor BackColor(int col, int row) const;
+    void SetForeColor(int col, int row, const QColor &color);
+    QColor ForeColor(int col, int row) const;
+    void SetBold(int col, int row, bool bold);
+    bool IsBold(int col, int row) const;
+    // Points. (-1, -1) is the grid's own font, row 0 the header row.
+    void SetFontSize(int col, int row, double points);
+    double FontSize(int col, int row) const;
+    void SetHAlign(int col, int row, Qt::Alignment align);
+    void SetVAlign(int col, int row, Qt::Alignment align);
+    void SetOddEvenRowColor(const QColor &oddBack, const QColor &oddFore, const QColor &evenBack,
+                            const QColor &evenFore);
+    void ClearOddEvenRowColor();
+    void SetSelBackColor(const QColor &color);
+    QColor SelBackColor() const { return m_selBack; }
+    // The colour of the area below and beside the cells.
+    void SetGrayAreaBackColor(const QColor &color);
+    QColor GrayAreaBackColor() const;
+
+    // --- columns and rows ---------------------------------------------------------
+    // Widths in the grid's character units (one unit = 8 pixels, plus 4).
+    void SetColWidth(int col, double width);
+    double ColWidth(int col) const;
+    void SetColWidthPixels(int col, int pixels);
+    int ColWidthPixels(int col) const;
+    void SetColHidden(int col, bool hidden);
+    bool IsColHidden(int col) const;
+    void SetColID(int col, const QString &id);
+    QString ColID(int col) const;
+    int ColByID(const QString &id) const;             // -1 when no column has it
+    void SetColMerge(int col, SpreadMerge merge);
+    SpreadMerge ColMerge(int col) const;
+    // Whether a cell is drawn as part of the merged cell above or below it.
+    bool IsMergedWithAbove(int col, int row) const;
+    bool IsMergedWithBelow(int col, int row) const;
+    // Row heights in points: row -1 all rows, 0 the column-header row.
+    void SetRowHeight(int row, double height);
+    double RowHeight(int row) const;
+    void SetRowHeadersShow(bool show);
+    bool RowHeadersShow() const;
+    void SetColHeadersShow(bool show);
+    bool ColHeadersShow() const;
+    // Width of the row-header column in character units.
+    void SetRowHeaderWidth(double width);
+    double RowHeaderWidth() const;
+
+    // --- cursor and behaviour ---------------------------------------------------------
+    int ActiveCol() const { return m_activeCol; }
+    int ActiveRow() const { return m_activeRow; }
+    // (0, 0): no active cell.
+    void SetActiveCell(int col, int row);
+    // Scrolls so the cell is shown: position 0-2 at the top, 3-5 in the
+    // middle, 6-8 at the bottom of the view; any other value as near as it gets.
+    void ShowCell(int col, int row, int position);
+    // The grid control's EditMode property: a cell is being edited.
+    bool IsEditing() const { return m_editing; }
+    void SetEditModePermanent(bool permanent);
+    bool EditModePermanent() const { return m_permanent; }
+    void SetEditModeReplace(bool replace) { m_replace = replace; }
+    bool EditModeReplace() const { return m_replace; }
+    void SetEditEnterAction(EnterAction action) { m_enterAction = action; }
+    EnterAction EditEnterAction() const { return m_enterAction; }
+    void SetOperationMode(OperationMode mode);
+    OperationMode GetOperationMode() const { return m_operationMode; }
+    // A click on a column header sorts the rows by it (every other click
+    // reverses the order).
+    void SetUserColActionSort(bool sort) { m_userSort = sort; }
+    bool UserColActionSort() const { return m_userSort; }
+    void Sort(int col, int firstRow, int lastRow, bool ascending);
+    // See SpreadModel::searchCol.
+    int SearchCol(int col, int afterRow, int lastRow, const QString &text, bool partial,
+                  bool caseSensitive = false) const;
+    // Off: the grid stops drawing and every change is taken in one step when
+    // it is switched on again.
+    void SetReDraw(bool redraw);
+    bool ReDraw() const { return !m_redrawOff; }
+    // Gives the grid a key as if the user pressed it, once the current event
+    // is done (an EditMode handler that wants the cell left at once sends
+    // Qt::Key_Return).
+    void SendKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+Q_SIGNALS:
+    void KeyDown(int &key, Qt::KeyboardModifiers modifiers);
+    void KeyPress(int &keyAscii);
+    void EditMode(int col, int row, int mode, bool changeMade);
+    void Change(int col, int row);
+    void LeaveCell(int col, int row, int newCol, int newRow, bool &cancel);
+    void ButtonClicked(int col, int row, int buttonDown);
+    void ComboSelChange(int col, int row);
+    void ComboCloseUp(int col, int row, bool selChanged);
+    void Click(int col, int row);
+    void DblClick(int col, int row);
+    void RightClick(int col, int row);
+    void ColWidthChange(int col1, int col2);
+    void BeforeUserSort(int col, bool &cancel);
+    void AfterUserSort(int col);
+    void FormulaChanged(int col, int row);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void updateGeometries() override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    friend class SpreadDelegate;
+    class Busy;
+    enum class EditStart { Select, KeepText, WithText };
+
+    bool validCell(int col, int row) const;
+    bool editableCell(int col, int row) const;
+    bool hasFocusWithin() const;
+    QModelIndex indexOf(int col, int row) const;
+
+    bool handleKey(QKeyEvent *event);
+    void passToEditor(QObject *editor, QKeyEvent *event);
+    void deferKey(QKeyEvent *event);
+    void replayKeys();
+    void navigateTo(int col, int row);
+    void enterPressed();
+    int stepCol(int col, int direction) const;
+    int firstVisibleCol() const;
+    int lastVisibleCol() const;
+    int pageRows() const;
+
+    bool beginEdit(EditStart start, const QString &typed = QString());
+    bool endEdit(bool commit);
+    void openEditor(EditStart start, const QString &typed);
+    void closeEditor();
+    void positionEditor();
+    void toggleCheck();
+    void openComboList();
+    void revertEdit();
+    void settle();
+    void settleLater();
+    void setActiveInternal(int col, int row);
+    void onStructureChanged();
+    void reapplyLayout();
+    void onFocusChanged(QWidget *old, QWidget *now);
+    void onHeaderClicked(int section);
+    void onSectionResized(int section, int oldSize, int newSize);
+    void onComboActivated(int index);
+    void onComboClosed();
+    void updateCorner();
+    int unitsToPixels(double units) const;
+
+    SpreadModel *m_model = nullptr;
+    SpreadDelegate *m_delegate = nullptr;
+    QLineEdit *m_lineEditor = nullptr;
+    SpreadComboEditor *m_comboEditor = nullptr;
+    QWidget *m_editor = nullptr;            // the open editor widget, if any
+    QLabel *m_corner = nullptr;
+
+    int m_activeCol = 0;
+    int m_activeRow = 0;
+    bool m_noActive = false;
+    bool m_editing = false;
+    int m_editCol = 0;
+    int m_editRow = 0;
+    QString m_editOrig;
+    bool m_comboChosen = false;
+
+    bool m_permanent = false;
+    bool m_replace = true;
+    EnterAction m_enterAction = EnterAction::None;
+    OperationMode m_operationMode = OperationMode::Normal;
+    bool m_userSort = false;
+    int m_sortCol = 0;
+    bool m_sortAscending = true;
+    bool m_redrawOff = false;
+    QColor m_selBack = QColor(254, 254, 186);
+
+    int m_busy = 0;
+    bool m_focusAtStart = false;
+    bool m_awaitFocus = false;
+    quint64 m_placements = 0;
+    int m_settleDepth = 0;
+    bool m_settlePending = false;
+    bool m_internalFocus = false;
+    std::vector<std::unique_ptr<QKeyEvent>> m_pendingKeys;
+    int m_pressCol = 0;
+    int m_pressRow = 0;
+    Qt::MouseButton m_pressButton = Qt::NoButton;
+
+    struct ColView {
+        int widthPx = -1;     // -1: the default width
+        bool hidden = false;
+    };
+    std::vector<ColView> m_colView;      // index = column
+    bool m_applyingLayout = false;
+    int m_resizedFirst = 0;
+    int m_resizedLast = 0;
+    bool m_headerPressed = false;
+    double m_defaultRowHeight = 0;       // points; 0: not set
+    double m_headerRowHeight = 0;
+    double m_rowHeaderWidth = 0;
+};

@@ -1,0 +1,467 @@
+#include "screenkit/modSpread60.h"
+
+#include "platform/Clock.h"
+#include "records/Money.h"
+#include "records/modConvert.h"
+#include "screenkit/SpreadGrid.h"
+#include "screenkit/modFloatMsg.h"
+#include "screenkit/modFormIni.h"
+#include "screenkit/modMsgBox.h"
+#include "shell/Globals.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QInputDialog>
+#include <QMenu>
+
+#include <cmath>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const ErrInfo kNoGrid{91, u"Object variable or With block variable not set"_s};
+
+int resolveCol(SpreadGrid *grid, int col)
+{
+    return col == kActiveCell ? grid->ActiveCol() : col;
+}
+
+int resolveRow(SpreadGrid *grid, int row)
+{
+    return row == kActiveCell ? grid->ActiveRow() : row;
+}
+
+// The input box: the answer, or "" when the user cancels.
+QString askText(QWidget *owner, const QString &prompt, const QString &title, const QString &defaultText)
+{
+    QInputDialog box(owner);
+    box.setObjectName(u"InputBox"_s);
+    box.setWindowTitle(title.isEmpty() ? g_sAppTitle : title);
+    box.setLabelText(prompt);
+    box.setTextValue(defaultText);
+    box.setInputMode(QInputDialog::TextInput);
+    if (box.exec() != QDialog::Accepted)
+        return QString();
+    return box.textValue();
+}
+
+// Asks for a row height or font size until the answer is 0 or 8 to 20;
+// "" when the user gave up.
+QString askGridValue(QWidget *owner, const QString &prompt, const QString &title, int current)
+{
+    for (;;) {
+        const QString answer = askText(owner, prompt, title, QString::number(current));
+        if (answer.isEmpty())
+            return QString();
+        const double value = ValNumber(answer);
+        if (value == 0 || (value >= 8 && value <= 20))
+            return answer;
+    }
+}
+
+void changeRowHeight(QWidget *window, SpreadGrid *grid)
+{
+    const int current = int(std::floor(grid->RowHeight(grid->MaxRows() >= 1 ? 1 : -1)));
+    const QString answer = askGridValue(window, u"변경할 그리드의 줄높이를 입력하세요.(입력범위: 8~20, 0:기본값)"_s,
+                                        u"그리드의 줄높이 변경"_s, current);
+    if (answer.isEmpty())
+        return;
+    const double value = ValNumber(answer);
+    if (value == current)
+        return;
+    if (value == 0) {
+        ApplyGridFont(grid);
+    } else {
+        grid->SetRowHeight(-1, value);
+        grid->SetRowHeight(0, value + 2);
+    }
+    if (window)
+        SaveSpreadIni_Gn(window, grid, u"RowHeight"_s, answer);
+}
+
+void changeFontSize(QWidget *window, SpreadGrid *grid)
+{
+    const int current = int(std::floor(grid->FontSize(1, 1)));
+    const QString answer = askGridValue(window, u"변경할 글자의 크기를 입력하세요.(입력범위: 8~20, 0:기본값)"_s,
+                                        u"그리드내 글자크기 변경"_s, current);
+    if (answer.isEmpty())
+        return;
+    const double value = ValNumber(answer);
+    if (value == current)
+        return;
+    if (value == 0) {
+        ApplyGridFont(grid);
+    } else {
+        grid->SetFontSize(-1, -1, value);
+        grid->SetFontSize(-1, 0, 10);
+    }
+    if (window)
+        SaveSpreadIni_Gn(window, grid, u"FontSize"_s, answer);
+}
+
+void resetSettings(QWidget *window, SpreadGrid *grid)
+{
+    const QString question = u"해당폼의 폼의 위치 및 크기, 그리드의 각 칸의 넓이\r\n\r\n"
+                             u", 줄높이, 글자크기등이 모두 초기화 됩니다.\r\n\r\n"
+                             u"초기화 하시겠습니까?"_s;
+    if (MsgYesNo(question, QString(), true) != vbYes)
+        return;
+    if (window)
+        DelFormIni(window->objectName());
+    ApplyGridFont(grid);
+    MsgInfo(u"초기화를 완료하였습니다.\r\n\r\n현재창을 닫고 다시 열어 주셔야 초기화된 형태가 제대로 보여집니다."_s);
+}
+
+} // namespace
+
+QColor GetLockedColor()
+{
+    return QColor(225, 225, 225);
+}
+
+QColor GetOddRowColor()
+{
+    return QColor(255, 255, 255);
+}
+
+QColor GetEvenRowColor()
+{
+    return QColor(245, 245, 245);
+}
+
+QColor GetSelectionColor()
+{
+    return QColor(254, 254, 186);
+}
+
+QColor GetTotalRowColor()
+{
+    return QColor(224, 240, 224);
+}
+
+QColor GetSubTotalRowColor()
+{
+    return QColor(224, 255, 224);
+}
+
+QColor GetDateBoxTextColor()
+{
+    return QColor(0, 0, 255);
+}
+
+void CommonSpreadDesign(SpreadGrid *grid, bool readOnly, bool clearRows, bool sortByHeader, bool rowMode,
+                        bool oddEvenColors)
+{
+    if (!grid) {
+        ShowUnexpectedError(kNoGrid, u"CommonSpreadDesign"_s, u"MduSpread"_s);
+        return;
+    }
+    if (readOnly) {
+        if (rowMode)
+            grid->SetOperationMode(SpreadGrid::OperationMode::RowMode);
+        grid->viewport()->setCursor(Qt::ArrowCursor);
+        grid->SetEditModePermanent(false);
+        grid->Lock(-1, -1, true);
+    } else {
+        grid->SetEditModePermanent(true);
+        grid->SetEditModeReplace(true);
+        // Entry grids move on with Enter, as their cell logic expects.
+        grid->SetEditEnterAction(SpreadGrid::EnterAction::Next);
+    }
+    if (sortByHeader)
+        grid->SetUserColActionSort(true);
+    ApplyGridFont(grid);
+    grid->SetSelBackColor(GetSelectionColor());
+    if (clearRows)
+        grid->SetMaxRows(0);
+    if (oddEvenColors)
+        grid->SetOddEvenRowColor(GetOddRowColor(), QColor(0, 0, 0), GetEvenRowColor(), QColor(0, 0, 0));
+    if (grid->RowHeadersShow())
+        grid->SetText(0, 0, kCornerHeader);
+}
+
+void ApplyGridFont(SpreadGrid *grid)
+{
+    if (!grid || g_dGridRowHeight == 0 || g_iGridFontSize == 0)
+        return;
+    grid->SetFontSize(-1, -1, g_iGridFontSize);
+    grid->SetRowHeight(-1, g_dGridRowHeight);
+    grid->SetFontSize(-1, 0, 10);
+    grid->SetRowHeight(0, g_dGridRowHeight + 2);
+}
+
+void SetGridRowHeight(double height)
+{
+    g_dGridRowHeight = height;
+}
+
+void SetGridFontSize(short size)
+{
+    g_iGridFontSize = size;
+}
+
+void ShowGridMenu(QWidget *window, SpreadGrid *grid)
+{
+    if (!grid)
+        return;
+    QMenu menu(grid);
+    menu.setObjectName(u"GridMenu"_s);
+    auto add = [&menu](const QString &text, int item) { menu.addAction(text)->setData(item); };
+    add(u"그리드 줄높이 변경"_s, 1);
+    add(u"글자크기        변경"_s, 2);
+    menu.addSeparator();
+    add(u"폼 및 그리드 설정 초기화"_s, 3);
+    menu.addSeparator();
+    add(u"메    뉴      닫    기"_s, 0);
+    QAction *chosen = menu.exec(QCursor::pos());
+    switch (chosen ? chosen->data().toInt() : 0) {
+    case 1:
+        changeRowHeight(window, grid);
+        break;
+    case 2:
+        changeFontSize(window, grid);
+        break;
+    case 3:
+        resetSettings(window, grid);
+        break;
+    default:
+        break;
+    }
+}
+
+void InitDateSpread(SpreadGrid *grid, bool firstOfMonth)
+{
+    if (!grid)
+        return;
+    grid->SetMaxCols(1);
+    grid->SetMaxRows(1);
+    grid->SetColHeadersShow(false);
+    grid->SetRowHeadersShow(false);
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const int frame = 2 * grid->frameWidth();
+    grid->SetColWidthPixels(1, std::max(1, grid->width() - frame));
+    grid->SetRowHeight(1, std::max(1, grid->height() - frame) * 72.0 / grid->logicalDpiY());
+    grid->SetDateCell(1, 1);
+    grid->SetEditModePermanent(true);
+    grid->SetEditModeReplace(true);
+    QDate day = Clock::today();
+    if (firstOfMonth)
+        day = QDate(day.year(), day.month(), 1);
+    grid->SetText(1, 1, day.toString(u"yyyy-MM-dd"_s));
+    grid->SetFontSize(1, 1, 10);
+    grid->SetBold(1, 1, true);
+    grid->SetForeColor(1, 1, GetDateBoxTextColor());
+    grid->SetHAlign(1, 1, Qt::AlignLeft);
+    grid->SetVAlign(1, 1, Qt::AlignVCenter);
+    grid->SetActiveCell(1, 1);
+}
+
+void InitTotalSpread(SpreadGrid *totalGrid, SpreadGrid *listGrid, int labelCol)
+{
+    if (!totalGrid || !listGrid)
+        return;
+    totalGrid->SetMaxCols(listGrid->MaxCols());
+    for (int c = 1; c <= listGrid->MaxCols(); ++c) {
+        if (listGrid->IsColHidden(c))
+            totalGrid->SetColHidden(c, true);
+        else
+            totalGrid->SetColWidthPixels(c, listGrid->ColWidthPixels(c));
+    }
+    CommonSpreadDesign(totalGrid, true, false, true, true, true);
+    totalGrid->SetOperationMode(SpreadGrid::OperationMode::Normal);
+    if (totalGrid->MaxRows() < 1)
+        totalGrid->SetMaxRows(1);
+    totalGrid->SetText(labelCol, 1, kTotalLabel);
+    totalGrid->SetActiveCell(0, 0);
+    totalGrid->SetBackColor(-1, totalGrid->MaxRows(), GetTotalRowColor());
+    totalGrid->SetGrayAreaBackColor(GetTotalRowColor());
+    if (listGrid->RowHeadersShow()) {
+        totalGrid->SetRowHeadersShow(true);
+        totalGrid->SetColWidthPixels(0, listGrid->ColWidthPixels(0));
+        totalGrid->SetStaticCell(0, 1);
+        totalGrid->SetText(0, 1, u" "_s);
+    }
+}
+
+void AddTotalRow(SpreadGrid *grid, int labelCol, bool bold)
+{
+    if (!grid)
+        return;
+    grid->SetMaxRows(grid->MaxRows() + 1);
+    const int row = grid->MaxRows();
+    grid->SetText(labelCol, row, kTotalLabel);
+    grid->SetBackColor(-1, row, GetTotalRowColor());
+    grid->Lock(-1, row, true);
+    if (bold)
+        grid->SetBold(-1, row, true);
+}
+
+void SetSumFormula(SpreadGrid *grid, int col)
+{
+    if (!grid || grid->MaxRows() < 1)
+        return;
+    const int last = grid->MaxRows() - 1;
+    const QString n = QString::number(col);
+    grid->SetFormula(col, grid->MaxRows(),
+                     u"SUM(R1C"_s + n + u":R"_s + QString::number(last) + u"C"_s + n + u")"_s);
+}
+
+void InsertSubTotal(SpreadGrid *grid, int keyCol, const QList<int> &sumCols, short lastIndex, int labelCol,
+                    int carryCol1, int startRow, bool hasTotalRow, int endRow, bool twoKeys, int carryCol2,
+                    bool writeKey, int keyCarryCol, bool bold)
+{
+    if (!grid) {
+        ShowUnexpectedError(kNoGrid, u"InsertSubTotal"_s, u"modMain"_s);
+        return;
+    }
+    if (grid->DataRowCnt() < 3)
+        return;
+
+    int used = lastIndex;
+    if (used >= sumCols.size()) {
+        // A sum-column list shorter than its last index: the missing entries
+        // are reported once and left out.
+        ShowUnexpectedError({9, u"Subscript out of range"_s}, u"InsertSubTotal"_s, u"modMain"_s);
+        used = int(sumCols.size()) - 1;
+    }
+    // Summed in fixed point: the subtotal of a column of amounts is exact.
+    std::vector<Money> sums(size_t(std::max(used + 1, 0)));
+
+    if (hasTotalRow)
+        grid->SetFormula(-1, grid->MaxRows(), QString());
+
+    auto keyOf = [&](int row) {
+        QString key = GetCellText(grid, keyCol, row);
+        if (twoKeys)
+            key = GetCellText(grid, keyCol - 1, row) + key;
+        return key;
+    };
+    auto copyUp = [grid](int col, int row) {
+        grid->SetText(col, row, GetCellText(grid, col, row - 1));
+    };
+
+    int row = startRow;
+    QString current = keyOf(startRow);
+    int groups = 0;
+    int count = 0;
+    if (endRow == 0)
+        endRow = grid->MaxRows();
+
+    for (;;) {
+        QString key;
+        if (row < endRow) {
+            key = keyOf(row);
+        } else {
+            if ((hasTotalRow && groups == 0) || count < 2)
+                return;
+            key = current + QChar(0xFFFF);   // differs, so the last group closes
+        }
+        if (key != current) {
+            if (count >= 2) {
+                grid->SetMaxRows(grid->MaxRows() + 1);
+                ++endRow;
+                grid->InsertRows(row, 1);
+                LockRow(grid, row);
+                if (bold)
+                    grid->SetBold(-1, row, true);
+                if (writeKey) {
+                    grid->SetText(keyCol, row, current);
+                    if (keyCarryCol != 0)
+                        copyUp(keyCarryCol, row);
+                }
+                grid->SetText(labelCol, row, kSubTotalLabel);
+                grid->SetBackColor(-1, row, GetSubTotalRowColor());
+                for (int i = 0; i <= used; ++i)
+                    grid->SetText(sumCols.at(i), row, sums[size_t(i)].toString());
+                if (carryCol1 > 0)
+                    copyUp(carryCol1, row);
+                if (carryCol2 > 0)
+                    copyUp(carryCol2, row);
+                ++row;
+            }
+            std::fill(sums.begin(), sums.end(), Money());
+            ++groups;
+            current = key;
+            count = 0;
+        }
+        if (row >= endRow)
+            return;
+        for (int i = 0; i <= used; ++i)
+            sums[size_t(i)] += Money::parse(GetCellText(grid, sumCols.at(i), row)).value_or(Money());
+        ++count;
+        ++row;
+    }
+}
+
+void SetCurrencyCol(SpreadGrid *grid, int col, bool centreVertically)
+{
+    if (!grid)
+        return;
+    grid->SetCurrencyCell(col, -1, 0, -999999999999.0, 999999999999.0);
+    if (centreVertically)
+        grid->SetVAlign(col, -1, Qt::AlignVCenter);
+}
+
+void SetNumberCol(SpreadGrid *grid, int col, bool centreVertically)
+{
+    if (!grid)
+        return;
+    grid->SetNumberCell(col, -1, 0, false);
+    if (centreVertically)
+        grid->SetVAlign(col, -1, Qt::AlignVCenter);
+}
+
+void LockCol(SpreadGrid *grid, int col, bool lockedColor)
+{
+    if (!grid)
+        return;
+    grid->Lock(col, -1, true);
+    if (lockedColor)
+        grid->SetBackColor(col, -1, GetLockedColor());
+}
+
+void LockRow(SpreadGrid *grid, int row)
+{
+    if (!grid)
+        return;
+    grid->Lock(-1, row, true);
+}
+
+void SetBlockBackColor(SpreadGrid *grid, int col, int row, int col2, int row2, const QColor &color)
+{
+    if (!grid)
+        return;
+    grid->SetBlockBackColor(col, row, col2, row2, color);
+}
+
+QString GetCellText(SpreadGrid *grid, int col, int row)
+{
+    if (!grid)
+        return QString();
+    return grid->GetText(resolveCol(grid, col), resolveRow(grid, row));
+}
+
+QString GetCellTextAt(SpreadGrid *grid, int col, int row)
+{
+    if (!grid)
+        return QString();
+    return grid->CellText(resolveCol(grid, col), resolveRow(grid, row));
+}
+
+void DeleteSpreadRow(SpreadGrid *grid, int row, bool showMessage, bool shrink)
+{
+    if (!grid)
+        return;
+    row = resolveRow(grid, row);
+    if (row < 1 || row > grid->MaxRows())
+        return;
+    grid->DeleteRows(row, 1);
+    if (shrink)
+        grid->SetMaxRows(grid->DataRowCnt());
+    grid->viewport()->update();
+    if (showMessage)
+        ShowFloatMsg(u"자료를 삭제하였습니다."_s, 500, 1, 0x00FFFF00);
+}

@@ -1,0 +1,331 @@
+// What the grid keeps: raw values apart from shown text, formulas that stay
+// right when rows come and go, attributes at their levels, merged cells,
+// search and bulk loading.
+
+#include "records/modAdoDB.h"
+#include "screenkit/SpreadGrid.h"
+#include "shell/Globals.h"
+#include "tests/testkit/ProgramFixture.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QSignalSpy>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void settle()
+{
+    for (int i = 0; i < 4; ++i)
+        QApplication::processEvents();
+}
+
+QStringList columnTexts(const SpreadGrid &grid, int col)
+{
+    QStringList out;
+    for (int r = 1; r <= grid.MaxRows(); ++r)
+        out << grid.GetText(col, r);
+    return out;
+}
+
+} // namespace
+
+TEST(GridValues, RawValueAndShownTextByCellType)
+{
+    SpreadGrid grid;
+    grid.SetMaxCols(6);
+    grid.SetMaxRows(1);
+    grid.SetNumberCell(1, -1, 0, false);
+    grid.SetCurrencyCell(2, -1);
+    grid.SetNumberCell(3, -1, 2, true);
+    grid.SetCheckCell(4, -1);
+    grid.SetComboCell(5, -1, {u"매장"_s, u"출장"_s});
+    struct Case {
+        int col;
+        QString input, raw, shown;
+    };
+    const Case cases[] = {
+        {1, u"1,234"_s, u"1234"_s, u"1234"_s},
+        {1, u"abc"_s, QString(), QString()},
+        {1, u"-0.5"_s, u"-0.5"_s, u"-1"_s},          // shown rounded half away from zero
+        {1, QString(), QString(), QString()},
+        {2, u"1234567.5"_s, u"1234567.5"_s, u"1,234,568"_s},
+        {2, u"-1,000"_s, u"-1000"_s, u"-1,000"_s},
+        {3, u"1234.5"_s, u"1234.5"_s, u"1,234.50"_s},
+        {3, u"0.125"_s, u"0.125"_s, u"0.13"_s},
+        {4, u"True"_s, u"1"_s, QString()},
+        {4, u"-1"_s, u"1"_s, QString()},
+        {4, u"False"_s, u"0"_s, QString()},
+        {5, u"1"_s, u"출장"_s, u"출장"_s},             // an item position
+        {5, u"매장"_s, u"매장"_s, u"매장"_s},
+        {5, u"7"_s, u"7"_s, u"7"_s},                   // no such item: kept as typed
+        {6, u" a b "_s, u" a b "_s, u" a b "_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.input.toStdString() + " in column " + std::to_string(c.col));
+        grid.SetText(c.col, 1, c.input);
+        EXPECT_EQ(grid.GetText(c.col, 1), c.raw);
+        EXPECT_EQ(grid.CellText(c.col, 1), c.shown);
+    }
+    grid.SetText(5, 1, u"출장"_s);
+    EXPECT_EQ(grid.ComboCurSel(5, 1), 1);
+    grid.SetText(5, 1, u"없음"_s);
+    EXPECT_EQ(grid.ComboCurSel(5, 1), -1);
+    grid.SetComboCurSel(5, 1, 0);
+    EXPECT_EQ(grid.GetText(5, 1), u"매장"_s);
+    // A type given later turns the values already there into its form.
+    grid.SetText(6, 1, u"2,500"_s);
+    grid.SetCurrencyCell(6, -1);
+    EXPECT_EQ(grid.GetText(6, 1), u"2500"_s);
+}
+
+TEST(GridFormulas, ColumnFormulaAndSumsFollowTheRows)
+{
+    SpreadGrid grid;
+    grid.SetMaxCols(4);
+    grid.SetMaxRows(3);
+    for (int r = 1; r <= 3; ++r) {
+        grid.SetText(1, r, QString::number(r));          // quantity
+        grid.SetText(2, r, u"1000"_s);                    // unit price
+        grid.SetText(3, r, QString::number(r * 100));    // discount
+    }
+    ASSERT_TRUE(grid.SetFormula(4, -1, u"RC1*RC2-RC3"_s));
+    EXPECT_EQ(columnTexts(grid, 4), (QStringList{u"900"_s, u"1800"_s, u"2700"_s}));
+    // Rows added later get the column formula as well.
+    grid.SetMaxRows(4);
+    grid.SetText(1, 4, u"0.5"_s);
+    grid.SetText(2, 4, u"3"_s);
+    EXPECT_EQ(grid.GetText(4, 4), u"1.5"_s);
+    EXPECT_EQ(grid.Formula(4, 4), u"RC1*RC2-RC3"_s);
+    // A value written into one cell replaces the formula there only.
+    grid.SetText(4, 2, u"7"_s);
+    EXPECT_EQ(grid.GetText(4, 2), u"7"_s);
+    EXPECT_TRUE(grid.Formula(4, 2).isEmpty());
+    EXPECT_EQ(grid.GetText(4, 3), u"2700"_s);
+
+    // A total row below, summing every row above it.
+    grid.SetMaxRows(5);
+    ASSERT_TRUE(grid.SetFormula(3, 5, u"SUM(R1C3:R4C3)"_s));
+    EXPECT_EQ(grid.GetText(3, 5), u"600"_s);
+    // Rows inserted inside the range are counted, the formula follows.
+    grid.SetMaxRows(6);
+    grid.InsertRows(2, 1);
+    grid.SetText(3, 2, u"50"_s);
+    EXPECT_EQ(grid.Formula(3, 6), u"SUM(R1C3:R5C3)"_s);
+    EXPECT_EQ(grid.GetText(3, 6), u"650"_s);
+    // Deleted rows leave it.
+    grid.DeleteRows(1, 2);
+    EXPECT_EQ(grid.Formula(3, 4), u"SUM(R1C3:R3C3)"_s);
+    EXPECT_EQ(grid.GetText(3, 4), u"500"_s);
+    // Removing a formula keeps the value it showed.
+    grid.SetFormula(3, 4, QString());
+    EXPECT_TRUE(grid.Formula(3, 4).isEmpty());
+    EXPECT_EQ(grid.GetText(3, 4), u"500"_s);
+    grid.SetText(3, 1, u"1"_s);
+    EXPECT_EQ(grid.GetText(3, 4), u"500"_s);
+
+    EXPECT_FALSE(grid.SetFormula(1, 1, u"SUM(R1C1:"_s));
+    EXPECT_FALSE(grid.SetFormula(1, 1, u"hello"_s));
+}
+
+TEST(GridFormulas, SumsAmountsExactlyAndReportsChangesOnce)
+{
+    SpreadGrid grid;
+    grid.SetMaxCols(1);
+    grid.SetMaxRows(4);
+    grid.SetText(1, 1, u"0.1"_s);
+    grid.SetText(1, 2, u"0.2"_s);
+    grid.SetText(1, 3, u"1000000000.07"_s);
+    grid.SetFormula(1, 4, u"SUM(R1C1:R3C1)"_s);
+    EXPECT_EQ(grid.GetText(1, 4), u"1000000000.37"_s);
+
+    settle();
+    QSignalSpy changed(&grid, &SpreadGrid::FormulaChanged);
+    grid.SetText(1, 1, u"1"_s);
+    grid.SetText(1, 2, u"2"_s);   // two changes, one report when the event loop runs
+    EXPECT_EQ(changed.count(), 0);
+    settle();
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.at(0).at(0).toInt(), 1);
+    EXPECT_EQ(changed.at(0).at(1).toInt(), 4);
+    grid.SetText(1, 2, u"2"_s);   // same value: nothing to report
+    settle();
+    EXPECT_EQ(changed.count(), 1);
+    // Recalc reports at once.
+    grid.SetText(1, 3, u"0"_s);
+    grid.Recalc();
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_EQ(grid.GetText(1, 4), u"3"_s);
+}
+
+TEST(GridRows, InsertAndDeleteKeepMaxRows)
+{
+    SpreadGrid grid;
+    grid.SetMaxCols(1);
+    grid.SetMaxRows(4);
+    for (int r = 1; r <= 4; ++r)
+        grid.SetText(1, r, u"r%1"_s.arg(r));
+    grid.InsertRows(2, 1);
+    EXPECT_EQ(columnTexts(grid, 1), (QStringList{u"r1"_s, QString(), u"r2"_s, u"r3"_s}));   // r4 pushed out
+    grid.DeleteRows(1, 2);
+    EXPECT_EQ(columnTexts(grid, 1), (QStringList{u"r2"_s, u"r3"_s, QString(), QString()}));
+    EXPECT_EQ(grid.DataRowCnt(), 2);
+    // A column formula is not data; a formula of its own is.
+    grid.SetFormula(1, -1, u"RC1+0"_s);
+    grid.SetMaxCols(2);
+    grid.SetFormula(2, 3, u"1+1"_s);
+    EXPECT_EQ(grid.DataRowCnt(), 3);
+}
+
+TEST(GridAttributes, CellOverRowOverColumnOverSheet)
+{
+    SpreadGrid grid;
+    grid.SetMaxCols(3);
+    grid.SetMaxRows(4);
+    const QColor sheet(10, 10, 10), column(20, 20, 20), row(30, 30, 30), cell(40, 40, 40);
+    grid.SetOddEvenRowColor(Qt::white, Qt::black, QColor(245, 245, 245), Qt::black);
+    EXPECT_EQ(grid.BackColor(1, 1), QColor(Qt::white));
+    EXPECT_EQ(grid.BackColor(1, 2), QColor(245, 245, 245));
+    grid.SetBackColor(2, 2, cell);
+    grid.SetBackColor(-1, 2, row);
+    EXPECT_EQ(grid.BackColor(2, 2), row);     // setting the row replaces the cell's own
+    grid.SetBackColor(2, 2, cell);
+    grid.SetBackColor(2, -1, column);
+    EXPECT_EQ(grid.BackColor(2, 2), row);     // the row goes before the column
+    EXPECT_EQ(grid.BackColor(2, 3), column);
+    EXPECT_EQ(grid.BackColor(1, 3), QColor(Qt::white));
+    grid.SetBackColor(-1, -1, sheet);
+    EXPECT_EQ(grid.BackColor(2, 2), sheet);   // the sheet replaces everything
+
+    grid.Lock(-1, -1, true);
+    grid.Lock(3, -1, false);
+    EXPECT_TRUE(grid.IsLocked(1, 1));
+    EXPECT_FALSE(grid.IsLocked(3, 4));
+    grid.Lock(-1, 4, true);
+    EXPECT_TRUE(grid.IsLocked(3, 4));
+
+    grid.SetBlockBackColor(1, 1, 2, 2, cell);
+    EXPECT_EQ(grid.BackColor(1, 1), cell);
+    EXPECT_EQ(grid.BackColor(2, 2), cell);
+    EXPECT_EQ(grid.BackColor(3, 1), sheet);
+}
+
+TEST(GridMerge, EqualNeighboursMergeAndRestrictedFollowsTheLeftColumn)
+{
+    SpreadGrid grid;
+    grid.SetMaxCols(3);
+    grid.SetMaxRows(5);
+    const QStringList dates{u"2026-03-01"_s, u"2026-03-01"_s, u"2026-03-02"_s, u"2026-03-02"_s, QString()};
+    const QStringList names{u"김"_s, u"김"_s, u"김"_s, u"이"_s, QString()};
+    for (int r = 1; r <= 5; ++r) {
+        grid.SetText(1, r, dates[r - 1]);
+        grid.SetText(2, r, names[r - 1]);
+        grid.SetText(3, r, names[r - 1]);
+    }
+    grid.SetColMerge(1, SpreadMerge::Always);
+    grid.SetColMerge(2, SpreadMerge::Restricted);
+    EXPECT_FALSE(grid.IsMergedWithAbove(1, 1));
+    EXPECT_TRUE(grid.IsMergedWithAbove(1, 2));
+    EXPECT_TRUE(grid.IsMergedWithBelow(1, 1));
+    EXPECT_FALSE(grid.IsMergedWithAbove(1, 3));
+    EXPECT_TRUE(grid.IsMergedWithAbove(2, 2));
+    // Same name, but the date cell to its left starts a new run.
+    EXPECT_FALSE(grid.IsMergedWithAbove(2, 3));
+    EXPECT_FALSE(grid.IsMergedWithAbove(1, 5));   // empty cells never merge
+    EXPECT_FALSE(grid.IsMergedWithAbove(3, 2));   // no merge flag
+}
+
+TEST(GridMerge, MergedCellShowsItsTextOnceAndNoLineInside)
+{
+    SpreadGrid grid;
+    grid.SetMaxCols(1);
+    grid.SetMaxRows(4);
+    grid.SetColWidth(1, 20);
+    for (int r = 1; r <= 3; ++r)
+        grid.SetText(1, r, u"WWWWWWWW"_s);
+    grid.SetActiveCell(1, 4);   // the cursor's frame elsewhere
+    grid.resize(300, 200);
+    auto render = [&grid] {
+        QImage image(grid.viewport()->size(), QImage::Format_RGB32);
+        grid.viewport()->render(&image);
+        return image;
+    };
+    auto hasInk = [](const QImage &image, const QRect &r) {
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                if (qGray(image.pixel(x, y)) < 160)
+                    return true;
+        return false;
+    };
+    const QRect row1 = grid.visualRect(grid.model()->index(0, 0));
+    const QRect row2 = grid.visualRect(grid.model()->index(1, 0));
+    const QRect inside2 = row2.adjusted(4, 3, -4, -3);
+
+    const QImage plain = render();
+    EXPECT_TRUE(hasInk(plain, inside2));
+    EXPECT_NE(plain.pixel(row1.center().x(), row1.bottom()), qRgb(255, 255, 255));   // a line under row 1
+
+    grid.SetColMerge(1, SpreadMerge::Always);
+    const QImage merged = render();
+    EXPECT_TRUE(hasInk(merged, row1.adjusted(4, 3, -4, -3)));
+    EXPECT_FALSE(hasInk(merged, inside2));
+    EXPECT_EQ(merged.pixel(row1.center().x(), row1.bottom()), qRgb(255, 255, 255));
+}
+
+TEST(GridSearch, ExactPartialAndShownText)
+{
+    SpreadGrid grid;
+    grid.SetMaxCols(2);
+    grid.SetMaxRows(5);
+    grid.SetCurrencyCell(2, -1);
+    const QStringList names{u"홍길동"_s, u"Kim Minsu"_s, u"홍길순"_s, u"kim"_s, u"이영희"_s};
+    for (int r = 1; r <= 5; ++r) {
+        grid.SetText(1, r, names[r - 1]);
+        grid.SetText(2, r, QString::number(r * 1000));
+    }
+    EXPECT_EQ(grid.SearchCol(1, 0, -1, u"홍길"_s, true), 1);
+    EXPECT_EQ(grid.SearchCol(1, 1, -1, u"홍길"_s, true), 3);
+    EXPECT_EQ(grid.SearchCol(1, 3, -1, u"홍길"_s, true), -1);
+    EXPECT_EQ(grid.SearchCol(1, 0, -1, u"홍길"_s, false), -1);
+    EXPECT_EQ(grid.SearchCol(1, 0, -1, u"KIM"_s, false), 4);          // letter case ignored
+    EXPECT_EQ(grid.SearchCol(1, 0, -1, u"KIM"_s, false, true), -1);
+    EXPECT_EQ(grid.SearchCol(2, 0, -1, u"3,000"_s, false), 3);        // as shown
+    EXPECT_EQ(grid.SearchCol(2, 0, -1, u"3000"_s, false), 3);         // as kept
+    EXPECT_EQ(grid.SearchCol(1, 0, 2, u"이영희"_s, false), -1);       // beyond the last row asked
+}
+
+TEST(GridBulk, BlockFillAndSortOfText)
+{
+    SpreadGrid grid;
+    grid.SetBlock(2, 1, {{u"다"_s, u"3"_s}, {QString(), u"9"_s}, {u"가"_s, u"1"_s}});
+    EXPECT_EQ(grid.MaxRows(), 3);
+    EXPECT_EQ(grid.MaxCols(), 3);
+    EXPECT_EQ(grid.GetText(3, 2), u"9"_s);
+    grid.Sort(2, 1, 3, true);
+    EXPECT_EQ(columnTexts(grid, 2), (QStringList{u"가"_s, u"다"_s, QString()}));   // empty last
+    EXPECT_EQ(columnTexts(grid, 3), (QStringList{u"1"_s, u"3"_s, u"9"_s}));
+    // A text column sorts by text: "10" before "9".
+    grid.SetText(3, 1, u"10"_s);
+    grid.Sort(3, 1, 3, true);
+    EXPECT_EQ(columnTexts(grid, 3), (QStringList{u"10"_s, u"3"_s, u"9"_s}));
+}
+
+class GridLoad : public ProgramTest
+{
+};
+
+TEST_F(GridLoad, RecordsetFillsTheRows)
+{
+    ASSERT_TRUE(openDatabases());
+    SpreadGrid grid;
+    grid.SetMaxCols(2);
+    grid.SetMaxRows(7);
+    grid.SetText(1, 7, u"old"_s);
+    RecordsetPtr rs;
+    ASSERT_TRUE(OpenAdoRecordset(g_cnMain, rs, u"SELECT 구분코드, 구분명 FROM 매출구분 ORDER BY 구분코드"_s));
+    EXPECT_EQ(grid.LoadRecordset(*rs), 2);
+    EXPECT_EQ(grid.MaxRows(), 2);
+    EXPECT_EQ(columnTexts(grid, 1), (QStringList{u"0"_s, u"1"_s}));
+    EXPECT_EQ(columnTexts(grid, 2), (QStringList{u"매장"_s, u"출장"_s}));
+}
