@@ -1,0 +1,1146 @@
+#include "shell/frmOptions.h"
+
+#include "records/DbTransaction.h"
+#include "records/UnitFailure.h"
+#include "records/modAdoDB.h"
+#include "records/modConvert.h"
+#include "records/modOption.h"
+#include "records/modRecordIO.h"
+#include "records/modString.h"
+#include "screenkit/HCText.h"
+#include "screenkit/SpreadGrid.h"
+#include "screenkit/modComboBox.h"
+#include "screenkit/modFloatMsg.h"
+#include "screenkit/modFormKeys.h"
+#include "screenkit/modFrmCtrl.h"
+#include "screenkit/modMsgBox.h"
+#include "screenkit/modOptionBtn.h"
+#include "screenkit/modSpread60.h"
+#include "shell/Globals.h"
+#include "shell/IPostSearch.h"
+#include "shell/OptionsWindowRegistry.h"
+#include "shell/frmAuthority.h"
+#include "shell/modAuthority.h"
+#include "shell/modOptions.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QTabBar>
+#include <QTabWidget>
+
+#include <functional>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kFailed = u"프로그램 수행도중 오류가 발생했습니다."_s;
+const QString kCodingMissing = u"코딩누락"_s;
+
+// The shop table's columns, in the order of the boxes txtInput(0) to (9),
+// with each box's limit in CP949 bytes.
+struct ShopField {
+    QString column;
+    int limit;
+};
+const ShopField kShopFields[10] = {
+    {u"상호명"_s, 30},  {u"대표자명"_s, 20}, {u"사업자번호"_s, 12}, {u"우편번호"_s, 7}, {u"주소일반"_s, 50},
+    {u"주소상세"_s, 20}, {u"전화번호"_s, 13}, {u"팩스번호"_s, 13},   {u"업태"_s, 40},     {u"종목"_s, 40},
+};
+const QString kShopTable = u"사용자정보"_s;
+const QString kRegisteredColumn = u"자료등록일자"_s;
+const QString kModifiedColumn = u"최종수정일"_s;
+
+// The grid defaults are accepted in this range.
+constexpr double kGridMin = 8;
+constexpr double kGridMax = 20;
+
+// Numbers are stored as plain decimal text: no separators, no trailing zeros.
+QString plainNumber(double value)
+{
+    QString text = QString::number(value, 'f', 10);
+    if (text.contains(u'.')) {
+        while (text.endsWith(u'0'))
+            text.chop(1);
+        if (text.endsWith(u'.'))
+            text.chop(1);
+    }
+    if (text == u"-0"_s)
+        text = u"0"_s;
+    return text;
+}
+
+// Blanks only, as the shop boxes trim them.
+QString trimBlanks(const QString &text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && text.at(start) == u' ')
+        ++start;
+    while (end > start && text.at(end - 1) == u' ')
+        --end;
+    return text.mid(start, end - start);
+}
+
+QLabel *panel(const QString &caption, QWidget *parent, const QRect &geometry)
+{
+    auto *label = new QLabel(caption, parent);
+    label->setObjectName(u"SSPanel1"_s);
+    label->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    label->setAlignment(Qt::AlignCenter);
+    label->setGeometry(geometry);
+    return label;
+}
+
+QLabel *note(const QString &caption, QWidget *parent, const QRect &geometry)
+{
+    auto *label = new QLabel(caption, parent);
+    label->setGeometry(geometry);
+    return label;
+}
+
+QRadioButton *option(const QString &name, int index, const QString &caption, QWidget *parent,
+                     const QRect &geometry)
+{
+    auto *button = new QRadioButton(caption, parent);
+    button->setObjectName(name + QString::number(index));
+    button->setGeometry(geometry);
+    return button;
+}
+
+QFont gulim(double points)
+{
+    QFont font(u"굴림"_s);
+    font.setPointSizeF(points);
+    return font;
+}
+
+template<size_t N>
+QList<QAbstractButton *> buttonList(const std::array<QRadioButton *, N> &buttons)
+{
+    QList<QAbstractButton *> list;
+    for (QRadioButton *button : buttons)
+        list.append(button);
+    return list;
+}
+
+// Chooses the button of a stored value; a value outside the array is told
+// and leaves the first button chosen.
+template<size_t N>
+void chooseStored(const std::array<QRadioButton *, N> &buttons, long long value)
+{
+    if (value >= 0 && value < static_cast<long long>(N)) {
+        buttons[size_t(value)]->setChecked(true);
+        return;
+    }
+    MsgInfo(kCodingMissing);
+    buttons[0]->setChecked(true);
+}
+
+// The main window's grid of that name, when the main window has one.
+SpreadGrid *mainWindowGrid(const QString &name)
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == u"FrmMain"_s)
+            return window->findChild<SpreadGrid *>(name);
+    }
+    return nullptr;
+}
+
+}
+
+frmOptions::frmOptions(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                          | Qt::WindowCloseButtonHint)
+{
+    setObjectName(u"frmOptions"_s);
+    setWindowTitle(u"옵션"_s);
+    setFixedSize(410, 328);
+
+    m_tbsOptions = new QTabWidget(this);
+    m_tbsOptions->setObjectName(u"tbsOptions"_s);
+    m_tbsOptions->setGeometry(4, 4, 402, 284);
+    // Every page change goes through changePage (input check, password).
+    m_tbsOptions->tabBar()->setFocusPolicy(Qt::NoFocus);
+    const QString captions[5] = {u"  사용자 등록  "_s, u"  포인트  "_s, u"  암호설정  "_s, u"  전표관련  "_s,
+                                 u"  기타  "_s};
+    for (int i = 0; i < 5; ++i) {
+        auto *page = new QWidget;
+        m_fraTabRound[i] = new QFrame(page);
+        m_fraTabRound[i]->setObjectName(u"fraTabRound"_s + QString::number(i));
+        m_fraTabRound[i]->setGeometry(0, 0, 396, 256);
+        m_tbsOptions->addTab(page, captions[i]);
+    }
+    buildShopPage(m_fraTabRound[pageShop]);
+    buildPointsPage(m_fraTabRound[pagePoints]);
+    buildPasswordPage(m_fraTabRound[pagePasswords]);
+    buildSaleEntryPage(m_fraTabRound[pageSaleEntry]);
+    buildOtherPage(m_fraTabRound[pageOther]);
+
+    m_cmdOK = new QPushButton(u"확인(&O)"_s, this);
+    m_cmdOK->setObjectName(u"cmdOK"_s);
+    m_cmdOK->setGeometry(164, 294, 76, 28);
+    m_cmdCancel = new QPushButton(u"취소(&C)"_s, this);
+    m_cmdCancel->setObjectName(u"cmdCancel"_s);
+    m_cmdCancel->setGeometry(246, 294, 76, 28);
+    m_cmdApply = new QPushButton(u"적용(&A)"_s, this);
+    m_cmdApply->setObjectName(u"cmdApply"_s);
+    m_cmdApply->setGeometry(328, 294, 76, 28);
+    // Enter belongs to the inputs (a move to the next one), never to a button.
+    for (QPushButton *button : findChildren<QPushButton *>())
+        button->setAutoDefault(false);
+
+    connect(m_cmdOK, &QPushButton::clicked, this, &frmOptions::onOK);
+    connect(m_cmdCancel, &QPushButton::clicked, this, &frmOptions::reject);
+    connect(m_cmdApply, &QPushButton::clicked, this, &frmOptions::onApply);
+    connect(m_tbsOptions, &QTabWidget::currentChanged, this, &frmOptions::onTabChanged);
+    connectMarks();
+
+    // Keys are seen by the window before its controls.
+    installEventFilter(this);
+    for (QWidget *child : findChildren<QWidget *>())
+        child->installEventFilter(this);
+
+    // Loading.
+    CenterForm(this, true);
+    m_confirmed = false;
+    LoadUserInfo();
+    loadOptions();
+    for (int i = 0; i < 5; ++i)
+        setPageEnabled(i, i == pageShop);
+    m_tbsOptions->setCurrentIndex(pageShop);
+    m_currentPage = pageShop;
+    m_cmdApply->setEnabled(false);
+    m_changed.fill(false);
+    m_loading = false;
+}
+
+frmOptions::~frmOptions() = default;
+
+// --- building -----------------------------------------------------------------
+
+void frmOptions::buildShopPage(QFrame *frame)
+{
+    struct Row {
+        QString caption;
+        int y;
+    };
+    const Row rows[] = {{u"*상 호 명"_s, 8},  {u" 대 표 자"_s, 34}, {u"*사업자번호"_s, 60}, {u"우편번호"_s, 86},
+                        {u"주    소"_s, 112},  {u"전화/팩스"_s, 164}, {u"업     태"_s, 190},  {u"종     목"_s, 216}};
+    for (const Row &row : rows)
+        panel(row.caption, frame, QRect(8, row.y, 84, 22));
+
+    const QRect boxes[10] = {
+        QRect(96, 8, 280, 22),   QRect(96, 34, 160, 22),  QRect(96, 60, 120, 22),  QRect(96, 86, 70, 22),
+        QRect(96, 112, 290, 22), QRect(96, 138, 290, 22), QRect(96, 164, 140, 22), QRect(242, 164, 144, 22),
+        QRect(96, 190, 290, 22), QRect(96, 216, 290, 22),
+    };
+    for (int i = 0; i < 10; ++i) {
+        m_txtInput[i] = new QLineEdit(frame);
+        m_txtInput[i]->setObjectName(u"txtInput"_s + QString::number(i));
+        m_txtInput[i]->setFont(gulim(9.75));
+        m_txtInput[i]->setGeometry(boxes[i]);
+        m_txtInput[i]->setMaxLength(kShopFields[i].limit);
+        if (i == 3) {
+            m_txtInput[i]->setAlignment(Qt::AlignCenter);
+            // The button sits beside the postal-code box; Enter in the box
+            // runs it, so it stays out of the Enter/Tab chain.
+            m_btnPost = new QPushButton(u"검색"_s, frame);
+            m_btnPost->setObjectName(u"btnPost"_s);
+            m_btnPost->setGeometry(170, 86, 60, 22);
+            m_btnPost->setFocusPolicy(Qt::NoFocus);
+        }
+    }
+    connect(m_btnPost, &QPushButton::clicked, this, &frmOptions::onPostSearch);
+}
+
+void frmOptions::buildPointsPage(QFrame *frame)
+{
+    auto *accrual = new QGroupBox(frame);
+    accrual->setObjectName(u"fraPoint0"_s);
+    accrual->setGeometry(8, 8, 380, 96);
+    panel(u"포인트 적립 방식"_s, accrual, QRect(8, 6, 150, 22));
+    m_optPointType[0] = option(u"optPointType"_s, 0, u"상품별로 포인트 설정"_s, accrual, QRect(16, 34, 200, 22));
+    m_optPointType[1] = option(u"optPointType"_s, 1, u"판매금액의 일정비율"_s, accrual, QRect(16, 62, 170, 22));
+    m_HCTxtPointPercent = new HCText(accrual);
+    m_HCTxtPointPercent->setObjectName(u"HCTxtPointPercent"_s);
+    m_HCTxtPointPercent->setGeometry(190, 62, 80, 22);
+    HCTextProperties percent;
+    percent.AcceptType = HCText::acceptNumbers;
+    // Nine digits: the stored value must stay readable as a number at start.
+    percent.MaxLength = 9;
+    m_HCTxtPointPercent->LoadProperties(percent);
+    note(u"%"_s, accrual, QRect(274, 62, 20, 22));
+
+    auto *use = new QGroupBox(frame);
+    use->setObjectName(u"fraPoint1"_s);
+    use->setGeometry(8, 112, 380, 96);
+    panel(u"포인트 사용 방식"_s, use, QRect(8, 6, 150, 22));
+    m_optPointCnvType[0] = option(u"optPointCnvType"_s, 0, u"금액 1원당 포인트"_s, use, QRect(16, 34, 170, 22));
+    m_optPointCnvType[1] =
+        option(u"optPointCnvType"_s, 1, u"포인트로 입금처리시 항상"_s, use, QRect(16, 62, 170, 22));
+    for (int i = 0; i < 2; ++i) {
+        m_HCTxtPoint[i] = new HCText(use);
+        m_HCTxtPoint[i]->setObjectName(u"HCTxtPoint"_s + QString::number(i));
+        m_HCTxtPoint[i]->setGeometry(190, 34 + i * 28, 80, 22);
+        HCTextProperties p;
+        p.AcceptType = HCText::acceptNumbers;
+        p.ShowSeparate = i == 1;
+        // The value is a 32-bit whole number: nine digits (and their
+        // separators) always fit.
+        p.MaxLength = i == 1 ? 11 : 9;
+        m_HCTxtPoint[i]->LoadProperties(p);
+        note(u"점 사용"_s, use, QRect(274, 34 + i * 28, 60, 22));
+    }
+
+    auto *accrualGroup = new QButtonGroup(accrual);
+    auto *useGroup = new QButtonGroup(use);
+    for (int i = 0; i < 2; ++i) {
+        accrualGroup->addButton(m_optPointType[i], i);
+        useGroup->addButton(m_optPointCnvType[i], i);
+    }
+}
+
+void frmOptions::buildPasswordPage(QFrame *frame)
+{
+    const QString captions[4] = {u"로그인 암호변경"_s, u"재확인"_s, u"관리자암호변경"_s, u"재확인"_s};
+    for (int i = 0; i < 4; ++i) {
+        const int y = 12 + i * 30 + (i >= 2 ? 14 : 0);
+        panel(captions[i], frame, QRect(40, y, 120, 22));
+        m_txtPWD[i] = new QLineEdit(frame);
+        m_txtPWD[i]->setObjectName(u"txtPWD"_s + QString::number(i));
+        m_txtPWD[i]->setEchoMode(QLineEdit::Password);
+        m_txtPWD[i]->setStyleSheet(u"QLineEdit { lineedit-password-character: 42; }"_s);
+        m_txtPWD[i]->setFont(gulim(9.75));
+        m_txtPWD[i]->setGeometry(164, y, 180, 22);
+    }
+    m_cmdAuthority = new QPushButton(u"사용 권한설정"_s, frame);
+    m_cmdAuthority->setObjectName(u"cmdAuthority"_s);
+    m_cmdAuthority->setGeometry(164, 160, 180, 28);
+    connect(m_cmdAuthority, &QPushButton::clicked, this, &frmOptions::onAuthority);
+}
+
+void frmOptions::buildSaleEntryPage(QFrame *frame)
+{
+    panel(u"기본 판매구분"_s, frame, QRect(8, 6, 120, 22));
+    m_cmbSaleType = new QComboBox(frame);
+    m_cmbSaleType->setObjectName(u"cmbSaleType"_s);
+    m_cmbSaleType->setFont(gulim(11.25));
+    m_cmbSaleType->setGeometry(8, 32, 200, 26);
+    m_cmdSTypeAdmin = new QPushButton(u"관리..."_s, frame);
+    m_cmdSTypeAdmin->setObjectName(u"cmdSTypeAdmin"_s);
+    m_cmdSTypeAdmin->setGeometry(214, 32, 70, 26);
+    note(u"판매/예약을 등록할때 기본으로 저장될 판매구분을 설정합니다."_s, frame, QRect(8, 60, 384, 18));
+
+    panel(u"기본 커서위치"_s, frame, QRect(8, 86, 120, 22));
+    m_cmbCursor = new QComboBox(frame);
+    m_cmbCursor->setObjectName(u"cmbCursor"_s);
+    m_cmbCursor->setGeometry(8, 112, 200, 24);
+    m_cmbCursor->addItems({u"다른 상품검색"_s, u"다른 고객검색"_s, u"판매 담당자"_s, u"판매 구분"_s, u"수량"_s});
+    m_cmbCursor->setCurrentIndex(-1);
+    note(u"판매를 등록할때 상품선택후 커서가 어디에 위치할지를 설정합니다."_s, frame, QRect(8, 138, 384, 18));
+    m_chkAutoShowCharge = new QCheckBox(u"담당자 검색창 자동으로 띄우기(위 설정이 담당자인 경우)"_s, frame);
+    m_chkAutoShowCharge->setObjectName(u"chkAutoShowCharge"_s);
+    m_chkAutoShowCharge->setGeometry(8, 158, 384, 22);
+
+    panel(u"바코드"_s, frame, QRect(8, 192, 120, 22));
+    m_optUseBarcode[0] = option(u"optUseBarcode"_s, 0, u"사용안함"_s, frame, QRect(140, 192, 100, 22));
+    m_optUseBarcode[1] = option(u"optUseBarcode"_s, 1, u"사용함"_s, frame, QRect(244, 192, 100, 22));
+    auto *barcode = new QButtonGroup(frame);
+    for (int i = 0; i < 2; ++i)
+        barcode->addButton(m_optUseBarcode[i], i);
+
+    connect(m_cmdSTypeAdmin, &QPushButton::clicked, this, &frmOptions::onSaleTypeAdmin);
+    connect(m_cmbCursor, &QComboBox::currentIndexChanged, this, &frmOptions::onCursorChanged);
+}
+
+void frmOptions::buildOtherPage(QFrame *frame)
+{
+    auto *dc = new QGroupBox(frame);
+    dc->setObjectName(u"fraDC"_s);
+    dc->setGeometry(8, 4, 380, 52);
+    panel(u"D/C 입력 방식"_s, dc, QRect(8, 6, 110, 22));
+    m_OptDC[0] = option(u"OptDC"_s, 0, u"금액으로 입력"_s, dc, QRect(124, 6, 110, 22));
+    m_OptDC[1] = option(u"OptDC"_s, 1, u"퍼센트(%)로 입력"_s, dc, QRect(240, 6, 130, 22));
+    auto *dcGroup = new QButtonGroup(dc);
+    for (int i = 0; i < 2; ++i)
+        dcGroup->addButton(m_OptDC[i], i);
+
+    auto *decimals = new QGroupBox(frame);
+    decimals->setObjectName(u"fraDecPlaces"_s);
+    decimals->setGeometry(8, 60, 380, 100);
+    panel(u"소수점"_s, decimals, QRect(8, 6, 110, 22));
+    note(u"수량, 단가에 적용할 소수점 자리수를 설정합니다."_s, decimals, QRect(124, 6, 250, 22));
+    const QString places[3] = {u"소수점 적용안함"_s, u"한자리"_s, u"두자리"_s};
+    note(u"수량:"_s, decimals, QRect(8, 40, 40, 22));
+    note(u"단가:"_s, decimals, QRect(8, 68, 40, 22));
+    auto *qtyGroup = new QButtonGroup(decimals);
+    auto *priceGroup = new QButtonGroup(decimals);
+    for (int i = 0; i < 3; ++i) {
+        const int x = i == 0 ? 52 : 180 + (i - 1) * 90;
+        m_OptDecPlacesQ[i] = option(u"OptDecPlacesQ"_s, i, places[i], decimals, QRect(x, 40, i == 0 ? 124 : 86, 22));
+        m_OptDecPlacesP[i] = option(u"OptDecPlacesP"_s, i, places[i], decimals, QRect(x, 68, i == 0 ? 124 : 86, 22));
+        qtyGroup->addButton(m_OptDecPlacesQ[i], i);
+        priceGroup->addButton(m_OptDecPlacesP[i], i);
+    }
+
+    auto *grid = new QGroupBox(frame);
+    grid->setObjectName(u"fraGrid"_s);
+    grid->setGeometry(8, 164, 380, 88);
+    panel(u"그리드 설정"_s, grid, QRect(8, 6, 110, 22));
+    const QString labels[2] = {u"줄높이:"_s, u"글자크기:"_s};
+    for (int i = 0; i < 2; ++i) {
+        note(labels[i], grid, QRect(8, 34 + i * 26, 60, 22));
+        m_HCTxtGrid[i] = new HCText(grid);
+        m_HCTxtGrid[i]->setObjectName(u"HCTxtGrid"_s + QString::number(i));
+        m_HCTxtGrid[i]->setGeometry(70, 34 + i * 26, 40, 22);
+        HCTextProperties p;
+        p.AcceptType = HCText::acceptNumbers;
+        p.MaxLength = 2;
+        m_HCTxtGrid[i]->LoadProperties(p);
+    }
+    m_spPreview = new SpreadGrid(grid);
+    m_spPreview->setObjectName(u"spPreview"_s);
+    m_spPreview->setGeometry(124, 30, 248, 54);
+    m_spPreview->SetColHeadersShow(false);
+    m_spPreview->SetRowHeadersShow(false);
+    m_spPreview->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_spPreview->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_spPreview->SetMaxCols(2);
+    m_spPreview->SetMaxRows(2);
+    for (int row = 1; row <= 2; ++row) {
+        for (int col = 1; col <= 2; ++col)
+            m_spPreview->SetText(col, row, u"미리보기"_s);
+    }
+    m_spPreview->Lock(-1, -1, true);
+    m_spPreview->setFocusPolicy(Qt::NoFocus);
+}
+
+void frmOptions::connectMarks()
+{
+    for (int i = 0; i < 10; ++i) {
+        connect(m_txtInput[i], &QLineEdit::textChanged, this, [this, i] {
+            if (m_invalidBox == m_txtInput[i])
+                m_invalidBox = nullptr;
+            // A new postal code no longer belongs to the address shown.
+            if (i == 3)
+                m_txtInput[4]->clear();
+            mark(grpShopInfo);
+        });
+    }
+    for (int i = 0; i < 4; ++i) {
+        connect(m_txtPWD[i], &QLineEdit::textChanged, this,
+                [this, i] { mark(i < 2 ? grpLoginPassword : grpAdminPassword); });
+    }
+
+    // Option buttons mark on a change of choice, not on a click on the
+    // button already chosen.
+    auto onChoice = [this](QRadioButton *button, auto handler) {
+        connect(button, &QRadioButton::toggled, this, [this, handler](bool on) {
+            if (on && !m_loading)
+                handler();
+        });
+    };
+    for (int i = 0; i < 2; ++i) {
+        onChoice(m_optPointType[i], [this, i] { onPointTypeClicked(i); });
+        onChoice(m_optPointCnvType[i], [this, i] { onPointCnvTypeClicked(i); });
+        onChoice(m_OptDC[i], [this] { mark(grpDiscountInput); });
+        onChoice(m_optUseBarcode[i], [this] { mark(grpBarcodeInput); });
+    }
+    for (int i = 0; i < 3; ++i) {
+        onChoice(m_OptDecPlacesQ[i], [this] { mark(grpDecimalPlaces); });
+        onChoice(m_OptDecPlacesP[i], [this] { mark(grpDecimalPlaces); });
+    }
+    connect(m_HCTxtPointPercent, &HCText::Change, this, [this] { mark(grpPointAccrual); });
+    for (HCText *box : m_HCTxtPoint)
+        connect(box, &HCText::Change, this, [this] { mark(grpPointUse); });
+
+    connect(m_cmbSaleType, &QComboBox::activated, this, [this] { mark(grpDefaultSaleType); });
+    connect(m_cmbCursor, &QComboBox::activated, this, [this] { mark(grpCursorAfterProduct); });
+    connect(m_chkAutoShowCharge, &QCheckBox::clicked, this, [this] { mark(grpAutoShowCharge); });
+
+    for (int i = 0; i < 2; ++i) {
+        connect(m_HCTxtGrid[i], &HCText::Change, this, [this, i] {
+            if (m_invalidBox == m_HCTxtGrid[i])
+                m_invalidBox = nullptr;
+            updatePreview();
+            mark(i == 0 ? grpGridRowHeight : grpGridFontSize);
+        });
+    }
+}
+
+// --- loading ------------------------------------------------------------------
+
+void frmOptions::LoadUserInfo()
+{
+    QStringList columns;
+    for (const ShopField &field : kShopFields)
+        columns << field.column;
+    RecordsetPtr rs;
+    if (!OpenAdoRecordset(g_cnMain, rs, u"SELECT "_s + columns.join(u", "_s) + u" FROM "_s + kShopTable))
+        return;
+    if (!rs->eof()) {
+        for (int i = 0; i < 10; ++i) {
+            const QVariant value = rs->value(i);
+            if (!value.isNull())
+                m_txtInput[i]->setText(value.toString());
+        }
+    }
+    CloseAdoObject(rs);
+}
+
+void frmOptions::loadOptions()
+{
+    // What the database holds now, changes of other workstations included.
+    ReadOptions();
+
+    chooseStored(m_optPointType, g_lPointMode);
+    chooseStored(m_optPointCnvType, g_lPointUseMode);
+    applyPointTypeState();
+    applyPointCnvTypeState(true);
+    m_HCTxtPointPercent->setText(plainNumber(g_dPointPercent));
+    m_HCTxtPoint[m_optPointCnvType[1]->isChecked() ? 1 : 0]->setText(QString::number(g_lPointUseValue));
+
+    // The password boxes stay empty: a stored password is never read back.
+
+    chooseStored(m_OptDC, g_lDCInputMode);
+    chooseStored(m_OptDecPlacesQ, g_iQtyDecPlaces);
+    chooseStored(m_OptDecPlacesP, g_iPriceDecPlaces);
+
+    FillSaleType(m_cmbSaleType, g_lDefaultSaleType);
+    m_cmbCursor->setCurrentIndex(g_lDefaultCursor >= 0 && g_lDefaultCursor <= 4 ? g_lDefaultCursor : -1);
+    onCursorChanged(m_cmbCursor->currentIndex());
+    m_chkAutoShowCharge->setChecked(g_iAutoShowCharge == 1);
+
+    m_HCTxtGrid[0]->setText(plainNumber(ValNumber(GetAppSetting(u"그리드줄높이"_s, u"14"_s))));
+    m_HCTxtGrid[1]->setText(plainNumber(ValNumber(GetAppSetting(u"그리드글자크기"_s, u"10"_s))));
+    updatePreview();
+
+    const bool barcode = GetAppSetting(u"BarcodeUse"_s, u"0"_s, u"Registration"_s) == u"1"_s;
+    m_optUseBarcode[barcode ? 1 : 0]->setChecked(true);
+}
+
+// --- marks --------------------------------------------------------------------
+
+void frmOptions::mark(Group group)
+{
+    if (m_loading)
+        return;
+    m_changed[group] = true;
+    m_cmdApply->setEnabled(true);
+}
+
+// --- pages --------------------------------------------------------------------
+
+void frmOptions::changePage(int page)
+{
+    if (page == m_currentPage || page < 0 || page >= m_tbsOptions->count())
+        return;
+    // Leaving the page leaves its box: the box's check comes first.
+    QWidget *focus = QApplication::focusWidget();
+    if (isCheckedBox(focus) && !leaveCheck(focus))
+        return;
+    const bool askNow = page == pagePasswords && !m_confirmed;
+    if (askNow) {
+        if (!AdminPWDConfirm())
+            return;
+        m_confirmed = true;
+    }
+    showPage(page);
+    if (askNow)
+        m_txtPWD[0]->setFocus(Qt::OtherFocusReason);
+}
+
+void frmOptions::showPage(int page)
+{
+    if (page == m_currentPage)
+        return;
+    // Only the page in front takes input. The new page is enabled before it
+    // comes to the front, so the focus can move into it.
+    m_pageChanging = true;
+    setPageEnabled(page, true);
+    m_tbsOptions->setCurrentIndex(page);
+    setPageEnabled(m_currentPage, false);
+    m_currentPage = page;
+    m_pageChanging = false;
+}
+
+void frmOptions::onTabChanged(int index)
+{
+    if (m_pageChanging || m_loading)
+        return;
+    // A change that did not come through changePage is taken back and made
+    // again through it.
+    m_pageChanging = true;
+    m_tbsOptions->setCurrentIndex(m_currentPage);
+    m_pageChanging = false;
+    changePage(index);
+}
+
+void frmOptions::setPageEnabled(int page, bool enabled)
+{
+    if (page >= 0 && page < int(m_fraTabRound.size()))
+        m_fraTabRound[size_t(page)]->setEnabled(enabled);
+}
+
+// --- input checks -------------------------------------------------------------
+
+bool frmOptions::isCheckedBox(QObject *object) const
+{
+    if (!object)
+        return false;
+    for (QLineEdit *box : m_txtInput) {
+        if (object == box)
+            return true;
+    }
+    return object == m_HCTxtGrid[0] || object == m_HCTxtGrid[1];
+}
+
+bool frmOptions::leaveCheck(QWidget *box)
+{
+    for (int i = 0; i < 10; ++i) {
+        if (box != m_txtInput[i])
+            continue;
+        const QString trimmed = trimBlanks(m_txtInput[i]->text());
+        if (trimmed != m_txtInput[i]->text())
+            m_txtInput[i]->setText(trimmed);
+        const int limit = kShopFields[i].limit;
+        if (!trimmed.isEmpty() && LenByAnsi(trimmed) > limit) {
+            MsgInfo(u"최대입력길이를 넘었습니다.\r\n최대입력길이는 "_s + QString::number(limit)
+                        + u"입니다.\r\n한글은 한 글자당 길이가 2입니다."_s,
+                    QString());
+            m_invalidBox = box;
+            box->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+        m_invalidBox = nullptr;
+        return true;
+    }
+    if (box == m_HCTxtGrid[0] || box == m_HCTxtGrid[1]) {
+        const double value = ValNumber(static_cast<HCText *>(box)->Text());
+        if (value < kGridMin || value > kGridMax) {
+            MsgInfo(u"그리드의 줄높이및 글자크기의 입력범위는 8~20 입니다."_s);
+            m_invalidBox = box;
+            box->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+        m_invalidBox = nullptr;
+    }
+    return true;
+}
+
+bool frmOptions::inputAccepted()
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (isCheckedBox(focus)) {
+        // A box whose check has just failed (the click that left it) and
+        // that has not changed since: it has been told already.
+        if (focus == m_invalidBox)
+            return false;
+        return leaveCheck(focus);
+    }
+    return m_invalidBox == nullptr;
+}
+
+bool frmOptions::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_loading)
+        return QDialog::eventFilter(watched, event);
+
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+            && (key->modifiers() & Qt::ControlModifier)) {
+            // Ctrl+Tab (Ctrl alone) is the next page, after the last the first.
+            if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::ControlModifier)
+                changePage((m_currentPage + 1) % m_tbsOptions->count());
+            return true;
+        }
+        const bool shopBox = std::find(m_txtInput.begin(), m_txtInput.end(), watched) != m_txtInput.end();
+        const bool passwordBox = std::find(m_txtPWD.begin(), m_txtPWD.end(), watched) != m_txtPWD.end();
+        if (!shopBox && !passwordBox)
+            break;
+        switch (key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (watched == m_txtInput[3])
+                onPostKey();
+            else
+                MoveFocusByKey(key->key());
+            return true;
+        case Qt::Key_Down:
+        case Qt::Key_Up:
+            MoveFocusByKey(key->key());
+            return true;
+        default:
+            break;
+        }
+        break;
+    }
+    case QEvent::FocusIn: {
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        auto *box = qobject_cast<QLineEdit *>(watched);
+        const bool plainBox = box && (std::find(m_txtInput.begin(), m_txtInput.end(), box) != m_txtInput.end()
+                                      || std::find(m_txtPWD.begin(), m_txtPWD.end(), box) != m_txtPWD.end());
+        // The box that has the cursor when the window opens counts as
+        // entered; coming back from another window does not.
+        const bool entered = reason == Qt::ActiveWindowFocusReason ? m_firstFocus : reason != Qt::PopupFocusReason;
+        if (isAncestorOf(static_cast<QWidget *>(watched)))
+            m_firstFocus = false;
+        if (plainBox && entered) {
+            // After the box's own handling of the click or key that brought it.
+            QMetaObject::invokeMethod(
+                box,
+                [box] {
+                    if (box->hasFocus())
+                        box->selectAll();
+                },
+                Qt::QueuedConnection);
+        }
+        break;
+    }
+    case QEvent::FocusOut: {
+        if (!isCheckedBox(watched) || m_closing || m_pageChanging || !isVisible())
+            break;
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            break;
+        auto *box = static_cast<QWidget *>(watched);
+        if (!box->isVisible() || !box->isEnabled())
+            break;
+        // Cancel does not check the box being left.
+        if (QApplication::focusWidget() == m_cmdCancel)
+            break;
+        if (!leaveCheck(box))
+            return true; // the box has the focus again
+        break;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (watched == m_tbsOptions->tabBar()) {
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            if (mouse->button() == Qt::LeftButton && event->type() == QEvent::MouseButtonPress) {
+                const int index = m_tbsOptions->tabBar()->tabAt(mouse->position().toPoint());
+                if (index >= 0)
+                    changePage(index);
+            }
+            return true;
+        }
+        break;
+    case QEvent::Wheel:
+        if (watched == m_tbsOptions->tabBar())
+            return true;
+        break;
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// --- shop page ----------------------------------------------------------------
+
+void frmOptions::onPostKey()
+{
+    if (m_txtInput[4]->text().isEmpty() && !m_txtInput[3]->text().isEmpty())
+        onPostSearch();
+    else
+        m_txtInput[6]->setFocus(Qt::OtherFocusReason);
+}
+
+void frmOptions::onPostSearch()
+{
+    std::unique_ptr<QDialog> owned(CreatePostSearch(this));
+    QPointer<QDialog> window(owned.get());
+    auto *search = dynamic_cast<IPostSearch *>(owned.get());
+    if (search) {
+        const int result = search->InitForm(m_txtInput[3]->text());
+        if (result == 0 || !window) {
+            if (!window)
+                (void)owned.release(); // it has unloaded itself
+            MsgInfo(u"해당하는 주소가 검색되지 않습니다."_s);
+            m_txtInput[3]->clear();
+            m_txtInput[3]->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        bool take = result == 1;
+        if (result == 2) {
+            owned->exec();
+            take = window && !search->Post().isEmpty();
+        }
+        if (take) {
+            m_txtInput[3]->setText(search->Post());
+            m_txtInput[4]->setText(search->Addr());
+        }
+        if (!window)
+            (void)owned.release();
+    }
+    owned.reset();
+    m_txtInput[5]->setFocus(Qt::OtherFocusReason);
+}
+
+// --- points page --------------------------------------------------------------
+
+void frmOptions::onPointTypeClicked(int)
+{
+    applyPointTypeState();
+    mark(grpPointAccrual);
+}
+
+void frmOptions::onPointCnvTypeClicked(int)
+{
+    applyPointCnvTypeState(true);
+    mark(grpPointUse);
+}
+
+void frmOptions::applyPointTypeState()
+{
+    // The percentage keeps its number while it is switched off.
+    m_HCTxtPointPercent->setEnabled(m_optPointType[1]->isChecked());
+}
+
+void frmOptions::applyPointCnvTypeState(bool resetOther)
+{
+    const int chosen = m_optPointCnvType[1]->isChecked() ? 1 : 0;
+    const int other = 1 - chosen;
+    m_HCTxtPoint[chosen]->setEnabled(true);
+    m_HCTxtPoint[other]->setEnabled(false);
+    if (resetOther)
+        m_HCTxtPoint[other]->setText(u"0"_s);
+}
+
+// --- sale-entry and password pages ---------------------------------------------
+
+void frmOptions::onCursorChanged(int index)
+{
+    // The staff picker opens by itself only when the cursor goes to the staff
+    // column; the tick is kept either way.
+    m_chkAutoShowCharge->setEnabled(index == 2);
+}
+
+void frmOptions::onSaleTypeAdmin()
+{
+    std::unique_ptr<QDialog> window(CreateSaleTypeAdmin(this));
+    if (window)
+        ShowFormChecked(window.get(), true, QString(), 1, -1);
+    window.reset();
+
+    // Shown or refused, the list is read again: another workstation may
+    // have changed it too.
+    m_cmbSaleType->clear();
+    FillSaleType(m_cmbSaleType, g_lDefaultSaleType);
+    if (g_lDefaultSaleType >= 0 && g_lDefaultSaleType < m_cmbSaleType->count())
+        mark(grpDefaultSaleType);
+    MsgInfo(u"판매구분을 수정한 경우 모든 컴퓨터를 다시 시작해 주세요."_s);
+}
+
+void frmOptions::onAuthority()
+{
+    // The page itself has asked for the administrator password.
+    frmAuthority editor(this);
+    editor.exec();
+}
+
+// --- other page ---------------------------------------------------------------
+
+void frmOptions::updatePreview()
+{
+    const double height = ValNumber(m_HCTxtGrid[0]->Text());
+    const double size = ValNumber(m_HCTxtGrid[1]->Text());
+    if (height < kGridMin || height > kGridMax || size < kGridMin || size > kGridMax)
+        return;
+    m_spPreview->SetFontSize(-1, -1, size);
+    m_spPreview->SetRowHeight(-1, height);
+}
+
+// --- saving -------------------------------------------------------------------
+
+void frmOptions::reject()
+{
+    // Closing checks nothing and saves nothing.
+    m_closing = true;
+    QDialog::reject();
+}
+
+void frmOptions::onApply()
+{
+    if (!inputAccepted())
+        return;
+    Apply();
+}
+
+void frmOptions::onOK()
+{
+    if (!inputAccepted())
+        return;
+    Apply();
+    if (!m_cmdApply->isEnabled()) {
+        m_closing = true;
+        accept();
+    }
+}
+
+void frmOptions::Apply()
+{
+    if (!m_cmdApply->isEnabled())
+        return;
+
+    // Each group is saved only when marked; its mark is cleared only when
+    // all of its writes landed, so a failed group is saved again next time.
+    bool failed = false;
+    auto save = [&](Group group, const std::function<bool()> &write) {
+        if (!m_changed[group])
+            return;
+        if (write())
+            m_changed[group] = false;
+        else
+            failed = true;
+    };
+
+    if (m_changed[grpShopInfo]) {
+        if (!SaveUserInfo())
+            return;
+        m_changed[grpShopInfo] = false;
+    }
+    save(grpPointAccrual, [this] { return savePointAccrual(); });
+    save(grpPointUse, [this] { return savePointUse(); });
+
+    if (m_changed[grpLoginPassword] || m_changed[grpAdminPassword]) {
+        if (!checkPasswordPairs())
+            return;
+        save(grpLoginPassword, [this] { return StorePassword(kLoginPasswordKey, m_txtPWD[0]->text()); });
+        save(grpAdminPassword, [this] { return StorePassword(kAdminPasswordKey, m_txtPWD[2]->text()); });
+    }
+
+    save(grpDiscountInput, [this] {
+        const int mode = m_OptDC[1]->isChecked() ? 1 : 0;
+        if (!saveOption(u"DC입력방식"_s, QString::number(mode)))
+            return false;
+        g_lDCInputMode = mode;
+        return true;
+    });
+    save(grpDecimalPlaces, [this] {
+        const short qty = short(GetSelOptionIdx(buttonList(m_OptDecPlacesQ)));
+        if (!saveOption(u"수량소수점적용"_s, QString::number(qty)))
+            return false;
+        g_iQtyDecPlaces = qty;
+        const short price = short(GetSelOptionIdx(buttonList(m_OptDecPlacesP)));
+        if (!saveOption(u"단가소수점적용"_s, QString::number(price)))
+            return false;
+        g_iPriceDecPlaces = price;
+        return true;
+    });
+    save(grpDefaultSaleType, [this] {
+        const int position = m_cmbSaleType->currentIndex();
+        if (!saveOption(u"기본판매구분"_s, QString::number(position)))
+            return false;
+        g_lDefaultSaleType = position;
+        return true;
+    });
+    save(grpCursorAfterProduct, [this] {
+        const int position = m_cmbCursor->currentIndex();
+        if (!saveOption(u"기본커서위치"_s, QString::number(position)))
+            return false;
+        g_lDefaultCursor = position;
+        return true;
+    });
+    save(grpAutoShowCharge, [this] {
+        const short on = m_chkAutoShowCharge->isChecked() ? 1 : 0;
+        if (!saveOption(u"담당자자동팝업"_s, QString::number(on)))
+            return false;
+        g_iAutoShowCharge = on;
+        return true;
+    });
+    save(grpGridRowHeight, [this] { return saveGridRowHeight(); });
+    save(grpGridFontSize, [this] { return saveGridFontSize(); });
+    save(grpBarcodeInput, [this] {
+        return saveSetting(u"BarcodeUse"_s, QString::number(GetSelOptionIdx(buttonList(m_optUseBarcode))),
+                           u"Registration"_s);
+    });
+
+    if (failed)
+        return; // the user has been told; what failed stays marked
+    ShowFloatMsg(u"자료가 저장되었습니다."_s, 500, 1, 0x00FFFF00);
+    m_cmdApply->setEnabled(false);
+}
+
+bool frmOptions::SaveUserInfo()
+{
+    const std::pair<int, QString> required[] = {{0, u"상호명"_s}, {2, u"사업자번호"_s}};
+    for (const auto &[index, caption] : required) {
+        if (!ControlText(m_txtInput[index]).isEmpty())
+            continue;
+        showPage(pageShop);
+        CheckRequired(m_txtInput[index], caption, false);
+        return false;
+    }
+
+    QStringList columns;
+    QVariantList values;
+    for (int i = 0; i < 10; ++i) {
+        columns << kShopFields[i].column;
+        values << m_txtInput[i]->text();
+    }
+    const QStringList allColumns = columns + QStringList{kRegisteredColumn, kModifiedColumn};
+    const QString select = u"SELECT "_s + allColumns.join(u", "_s) + u" FROM "_s + kShopTable;
+    const QString now = RecordIO::NowStamp();
+
+    // The shop row is one write unit; nothing is told to the user while it
+    // holds the write lock.
+    UnitFailure failure;
+    {
+        DbTransaction unit(g_cnMain);
+        if (!unit.begun()) {
+            failure.setError(unit.error());
+        } else {
+            QSqlQuery query(g_cnMain);
+            query.setForwardOnly(true);
+            ErrInfo err;
+            if (!query.prepare(select) || !query.exec()) {
+                failure.setQuery(select, query.lastError());
+            } else if (!query.next()) {
+                const QString insert = u"INSERT INTO "_s + kShopTable + u" ("_s + allColumns.join(u", "_s)
+                                       + u") VALUES ("_s + QStringList(allColumns.size(), u"?"_s).join(u", "_s)
+                                       + u")"_s;
+                if (!ExecSql(g_cnMain, insert, values + QVariantList{RecordIO::TodayStamp(), now}, &err))
+                    failure.setError(err);
+            } else {
+                // The first row of the query is the one written; the table
+                // has no key, so the row is found again by all its values.
+                QVariantList first;
+                for (int i = 0; i < allColumns.size(); ++i)
+                    first << query.value(i);
+                query.finish();
+                QStringList sets;
+                QStringList match;
+                for (const QString &column : columns)
+                    sets << column + u" = ?"_s;
+                sets << kModifiedColumn + u" = ?"_s;
+                for (const QString &column : allColumns)
+                    match << column + u" IS NOT DISTINCT FROM ?"_s;
+                const QString update = u"UPDATE "_s + kShopTable + u" SET "_s + sets.join(u", "_s) + u" WHERE "_s
+                                       + match.join(u" AND "_s);
+                QSqlQuery written(g_cnMain);
+                if (!ExecSql(g_cnMain, update, values + QVariantList{now} + first, &err, &written))
+                    failure.setError(err);
+                else if (written.numRowsAffected() < 1)
+                    failure.setError(RecordIO::NoCurrentRecord());
+            }
+            if (failure.failed())
+                unit.rollback();
+            else if (!unit.commit())
+                failure.setError(unit.error());
+        }
+    }
+    if (failure.failed()) {
+        failure.show(kFailed);
+        return false;
+    }
+    return true;
+}
+
+bool frmOptions::savePointAccrual()
+{
+    const int mode = m_optPointType[1]->isChecked() ? 1 : 0;
+    if (mode == 1) {
+        const double percent = ValNumber(m_HCTxtPointPercent->Text());
+        if (!saveOption(u"포인트누적퍼센트"_s, plainNumber(percent)))
+            return false;
+        g_dPointPercent = percent;
+    }
+    if (!saveOption(u"포인트관리방식"_s, QString::number(mode)))
+        return false;
+    g_lPointMode = mode;
+    return true;
+}
+
+bool frmOptions::savePointUse()
+{
+    const int mode = m_optPointCnvType[1]->isChecked() ? 1 : 0;
+    const double value = ValNumber(m_HCTxtPoint[size_t(mode)]->Text());
+    if (!saveOption(u"포인트사용방식"_s, QString::number(mode)))
+        return false;
+    g_lPointUseMode = mode;
+    if (!saveOption(u"포인트사용값"_s, plainNumber(value)))
+        return false;
+    g_lPointUseValue = ToWholeNumber<int>(value).value_or(g_lPointUseValue);
+    return true;
+}
+
+bool frmOptions::checkPasswordPairs()
+{
+    const struct {
+        int first;
+        QString text;
+    } pairs[] = {{0, u"로그인 암호와 재확인이 일치 하지 않습니다."_s}, {2, u"관리자 암호와 재확인이 일치 하지 않습니다."_s}};
+    for (const auto &pair : pairs) {
+        if (m_txtPWD[size_t(pair.first)]->text() == m_txtPWD[size_t(pair.first + 1)]->text())
+            continue;
+        MsgInfo(pair.text + u"\r\n다시 입력하여 주십시요."_s);
+        showPage(pagePasswords);
+        m_txtPWD[size_t(pair.first)]->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    return true;
+}
+
+bool frmOptions::saveOption(const QString &key, const QString &value)
+{
+    return SetOption(key, value);
+}
+
+bool frmOptions::saveSetting(const QString &key, const QString &value, const QString &section)
+{
+    if (SaveAppSetting(key, value, section))
+        return true;
+    MsgError(kFailed, {75, u"경로/파일 액세스 오류입니다."_s});
+    return false;
+}
+
+bool frmOptions::saveGridRowHeight()
+{
+    const QString text = m_HCTxtGrid[0]->Text();
+    if (!saveSetting(u"그리드줄높이"_s, text, u"환경설정"_s))
+        return false;
+    const double height = ValNumber(text);
+    SetGridRowHeight(height);
+    if (SpreadGrid *list = mainWindowGrid(u"spList"_s)) {
+        list->SetRowHeight(-1, height);
+        list->SetRowHeight(0, height + 2);
+    }
+    return true;
+}
+
+bool frmOptions::saveGridFontSize()
+{
+    const QString text = m_HCTxtGrid[1]->Text();
+    if (!saveSetting(u"그리드글자크기"_s, text, u"환경설정"_s))
+        return false;
+    const short size = ToWholeNumber<short>(ValNumber(text)).value_or(g_iGridFontSize);
+    SetGridFontSize(size);
+    for (const QString &name : {u"spList"_s, u"spTotal"_s}) {
+        if (SpreadGrid *grid = mainWindowGrid(name))
+            grid->SetFontSize(-1, -1, size);
+    }
+    return true;
+}
+
+void ShowOptionsFirstRun()
+{
+    frmOptions dialog;
+    dialog.exec();
+}
