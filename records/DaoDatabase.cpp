@@ -1,0 +1,290 @@
+#include "records/DaoDatabase.h"
+
+#include "records/DbTransaction.h"
+#include "records/modAdoDB.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kConnectionName = u"dbupgrade"_s;
+
+// SQLite's code for a refused relation, kept so the user sees the engine's
+// usual number for it.
+constexpr long kForeignKeyRefused = 787;
+
+ErrInfo ownError(const QString &text)
+{
+    return {1, text};
+}
+
+// Restores the relation checks of the connection whatever way the rebuild
+// ends; the switch cannot change inside a transaction, so it wraps it.
+class ForeignKeysOff
+{
+public:
+    explicit ForeignKeysOff(const QSqlDatabase &cn)
+        : m_cn(cn)
+    {
+        QSqlQuery(m_cn).exec(u"PRAGMA foreign_keys = OFF"_s);
+    }
+    ~ForeignKeysOff() { QSqlQuery(m_cn).exec(u"PRAGMA foreign_keys = ON"_s); }
+
+private:
+    QSqlDatabase m_cn;
+};
+
+}
+
+DaoDatabase::~DaoDatabase()
+{
+    close();
+}
+
+bool DaoDatabase::open(const QString &file, const QString &password)
+{
+    close();
+    m_cn = NewConnection(kConnectionName);
+    if (OpenAdoConnection(m_cn, file, password))
+        return true;
+    close();
+    return false;
+}
+
+void DaoDatabase::close()
+{
+    CloseAdoObject(m_cn);
+}
+
+bool DaoDatabase::isOpen() const
+{
+    return m_cn.isValid() && m_cn.isOpen();
+}
+
+bool DaoDatabase::execute(const QString &sql, const QVariantList &params, ErrInfo *err)
+{
+    return ExecSql(m_cn, sql, params, err);
+}
+
+QString DaoDatabase::quoteName(const QString &name)
+{
+    QString quoted = name;
+    quoted.replace(u'"', u"\"\""_s);
+    return u'"' + quoted + u'"';
+}
+
+bool DaoDatabase::tableExists(const QString &table) const
+{
+    QSqlQuery q(m_cn);
+    q.prepare(u"SELECT COUNT(*) FROM sqlite_master WHERE type = ? AND name = ? COLLATE NOCASE"_s);
+    q.addBindValue(u"table"_s);
+    q.addBindValue(table);
+    return q.exec() && q.next() && q.value(0).toInt() > 0;
+}
+
+bool DaoDatabase::indexExists(const QString &index) const
+{
+    QSqlQuery q(m_cn);
+    q.prepare(u"SELECT COUNT(*) FROM sqlite_master WHERE type = ? AND name = ? COLLATE NOCASE"_s);
+    q.addBindValue(u"index"_s);
+    q.addBindValue(index);
+    return q.exec() && q.next() && q.value(0).toInt() > 0;
+}
+
+QStringList DaoDatabase::fieldNames(const QString &table) const
+{
+    QStringList names;
+    if (!tableExists(table))
+        return names;
+    QSqlQuery q(m_cn);
+    q.prepare(u"SELECT name FROM pragma_table_info(?) ORDER BY cid"_s);
+    q.addBindValue(table);
+    if (q.exec()) {
+        while (q.next())
+            names << q.value(0).toString();
+    }
+    return names;
+}
+
+bool DaoDatabase::hasField(const QString &table, const QString &field) const
+{
+    return fieldNames(table).contains(field, Qt::CaseInsensitive);
+}
+
+bool DaoDatabase::hasRelation(const QString &table, const QString &field, const QString &foreignTable) const
+{
+    QSqlQuery q(m_cn);
+    q.prepare(u"SELECT \"table\", \"from\" FROM pragma_foreign_key_list(?)"_s);
+    q.addBindValue(table);
+    if (!q.exec())
+        return false;
+    while (q.next()) {
+        if (q.value(0).toString().compare(foreignTable, Qt::CaseInsensitive) == 0
+            && q.value(1).toString().compare(field, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+DaoDatabase::RelationResult DaoDatabase::createRelation(const QString &name, const QString &table,
+                                                        const QString &field, const QString &foreignTable,
+                                                        const QString &foreignField, ErrInfo *err)
+{
+    ErrInfo local;
+    ErrInfo &e = err ? *err : local;
+    e = {};
+    if (!isOpen()) {
+        e = {AdoError::kObjectMissing, u"Data Base MDB가 선언되지 않았습니다."_s};
+        return RelationResult::Failed;
+    }
+    if (!hasField(table, field)) {
+        e = ownError(u"no such column: "_s + table + u'.' + field);
+        return RelationResult::Failed;
+    }
+    if (!hasField(foreignTable, foreignField)) {
+        e = ownError(u"no such column: "_s + foreignTable + u'.' + foreignField);
+        return RelationResult::Failed;
+    }
+    const ForeignKeysOff off(m_cn);
+    return rebuildWithRelation(name, table, field, foreignTable, foreignField, e);
+}
+
+DaoDatabase::RelationResult DaoDatabase::rebuildWithRelation(const QString &name, const QString &table,
+                                                             const QString &field, const QString &foreignTable,
+                                                             const QString &foreignField, ErrInfo &err)
+{
+    DbTransaction unit(m_cn);
+    if (!unit.begun()) {
+        err = unit.error();
+        return RelationResult::Failed;
+    }
+    // Looked at under the write lock, so two workstations starting the new
+    // release together do not both rebuild.
+    if (hasRelation(table, field, foreignTable)) {
+        err = {3012, u"'"_s + name + u"' 개체가 이미 있습니다."_s};
+        return RelationResult::AlreadyExists;
+    }
+
+    auto fail = [&](const QSqlQuery &q) {
+        err = ErrFromSql(q.lastError());
+        return RelationResult::Failed;
+    };
+
+    QSqlQuery q(m_cn);
+    q.prepare(u"SELECT name, sql FROM sqlite_master WHERE type = ? AND name = ? COLLATE NOCASE"_s);
+    q.addBindValue(u"table"_s);
+    q.addBindValue(table);
+    if (!q.exec())
+        return fail(q);
+    if (!q.next()) {
+        err = ownError(u"no such table: "_s + table);
+        return RelationResult::Failed;
+    }
+    const QString storedName = q.value(0).toString();
+    const QString createSql = q.value(1).toString();
+    q.finish();
+
+    // The definition keeps every column and constraint; the relation goes
+    // in before its closing parenthesis.
+    const qsizetype open = createSql.indexOf(u'(');
+    const qsizetype close = createSql.lastIndexOf(u')');
+    if (open < 0 || close < open || !createSql.mid(close + 1).trimmed().isEmpty()) {
+        err = ownError(u"unexpected table definition: "_s + storedName);
+        return RelationResult::Failed;
+    }
+    const QString workName = storedName + u"_upgrade"_s;
+    if (tableExists(workName)) {
+        err = ownError(u"table "_s + workName + u" already exists"_s);
+        return RelationResult::Failed;
+    }
+    const QString body = createSql.mid(open, close - open) + u",\n    CONSTRAINT "_s + quoteName(name)
+                         + u" FOREIGN KEY ("_s + quoteName(field) + u") REFERENCES "_s + quoteName(foreignTable)
+                         + u" ("_s + quoteName(foreignField) + u"))"_s;
+
+    // What dropping the table takes with it.
+    QStringList dependents;
+    q.prepare(u"SELECT sql FROM sqlite_master WHERE type IN (?, ?) AND tbl_name = ? "
+              u"AND sql IS NOT NULL ORDER BY type, name"_s);
+    q.addBindValue(u"index"_s);
+    q.addBindValue(u"trigger"_s);
+    q.addBindValue(storedName);
+    if (!q.exec())
+        return fail(q);
+    while (q.next())
+        dependents << q.value(0).toString();
+    q.finish();
+
+    // An AUTOINCREMENT table must go on numbering after the highest number
+    // it ever gave, not after the highest row it still has.
+    QVariant lastNumber;
+    if (tableExists(u"sqlite_sequence"_s)) {
+        q.prepare(u"SELECT seq FROM sqlite_sequence WHERE name = ?"_s);
+        q.addBindValue(storedName);
+        if (!q.exec())
+            return fail(q);
+        if (q.next())
+            lastNumber = q.value(0);
+        q.finish();
+    }
+
+    const QString columns = [&] {
+        QStringList quoted;
+        for (const QString &c : fieldNames(storedName))
+            quoted << quoteName(c);
+        return quoted.join(u", "_s);
+    }();
+
+    const QStringList rebuild = {
+        u"CREATE TABLE "_s + quoteName(workName) + u' ' + body,
+        u"INSERT INTO "_s + quoteName(workName) + u" ("_s + columns + u") SELECT "_s + columns + u" FROM "_s
+            + quoteName(storedName),
+        u"DROP TABLE "_s + quoteName(storedName),
+        u"ALTER TABLE "_s + quoteName(workName) + u" RENAME TO "_s + quoteName(storedName),
+    };
+    for (const QString &sql : rebuild + dependents) {
+        if (!q.exec(sql))
+            return fail(q);
+    }
+
+    if (lastNumber.isValid()) {
+        q.prepare(u"UPDATE sqlite_sequence SET seq = ? WHERE name = ? AND seq < ?"_s);
+        q.addBindValue(lastNumber);
+        q.addBindValue(storedName);
+        q.addBindValue(lastNumber);
+        if (!q.exec())
+            return fail(q);
+        q.prepare(u"INSERT INTO sqlite_sequence (name, seq) SELECT ?, ? "
+                  u"WHERE NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = ?)"_s);
+        q.addBindValue(storedName);
+        q.addBindValue(lastNumber);
+        q.addBindValue(storedName);
+        if (!q.exec())
+            return fail(q);
+    }
+
+    // Rows that the new relation refuses: the relation is not made. Older
+    // broken references to other tables are not this relation's concern.
+    q.prepare(u"SELECT COUNT(*) FROM pragma_foreign_key_check(?) WHERE parent = ? COLLATE NOCASE"_s);
+    q.addBindValue(storedName);
+    q.addBindValue(foreignTable);
+    if (!q.exec() || !q.next())
+        return fail(q);
+    const int refused = q.value(0).toInt();
+    q.finish();
+    if (refused > 0) {
+        unit.rollback();
+        err = {kForeignKeyRefused, u"FOREIGN KEY constraint failed: "_s + QString::number(refused) + u" row(s) of "_s
+                                       + storedName + u'.' + field + u" have no "_s + foreignTable + u'.'
+                                       + foreignField};
+        return RelationResult::RefusedByRows;
+    }
+
+    if (!unit.commit()) {
+        err = unit.error();
+        return RelationResult::Failed;
+    }
+    return RelationResult::Created;
+}
