@@ -111,15 +111,15 @@ bool CClient::postTotal(const QString &column, int code, const QVariant &change)
         MsgError(kPostFailed, unit.error());
         return false;
     }
-    QSqlQuery q(g_cnMain);
     ErrInfo err;
-    if (!ExecSql(g_cnMain, u"UPDATE 고객 SET "_s + column + u" = "_s + column + u" + ? WHERE 고객코드 = ?"_s,
-                 {change, code}, &err, &q)) {
+    ExecOutcome outcome;
+    if (!ExecPrepared(g_cnMain, u"UPDATE 고객 SET "_s + column + u" = "_s + column + u" + ? WHERE 고객코드 = ?"_s,
+                      {change, code}, &err, &outcome)) {
         unit.rollback();
         MsgError(kPostFailed, err);
         return false;
     }
-    if (q.numRowsAffected() < 1) {
+    if (outcome.rowsAffected < 1) {
         unit.rollback();
         MsgWarn(u"고객코드["_s + QString::number(code) + u"]에 해당하는 자료를 찾을 수 없습니다."_s);
         return false;

@@ -20,6 +20,17 @@ QHash<QString, UnitState> &states()
     return s;
 }
 
+// BEGIN, COMMIT and ROLLBACK run at every write unit, so they are kept
+// prepared like the statements of the unit itself.
+bool runControl(const QSqlDatabase &cn, const QString &sql, QSqlError *error = nullptr)
+{
+    StatementLease lease = StatementLease::acquire(cn, sql);
+    const bool ok = lease.prepared() && lease.query().exec();
+    if (!ok && error)
+        *error = lease.query().lastError();
+    return ok;
+}
+
 }
 
 DbTransaction::DbTransaction(const QSqlDatabase &cn)
@@ -36,9 +47,9 @@ DbTransaction::DbTransaction(const QSqlDatabase &cn)
         m_done = true;
         return;
     }
-    QSqlQuery q(cn);
-    if (!q.exec(u"BEGIN IMMEDIATE"_s)) {
-        m_error = ErrFromSql(q.lastError());
+    QSqlError beginError;
+    if (!runControl(cn, u"BEGIN IMMEDIATE"_s, &beginError)) {
+        m_error = ErrFromSql(beginError);
         m_done = true;
         return;
     }
@@ -65,13 +76,13 @@ bool DbTransaction::commit()
         return !state.doomed;
     }
     QSqlDatabase cn = QSqlDatabase::database(m_name, false);
-    QSqlQuery q(cn);
     bool committed = false;
+    QSqlError commitError;
     if (state.doomed) {
-        q.exec(u"ROLLBACK"_s);
-    } else if (!q.exec(u"COMMIT"_s)) {
-        m_error = ErrFromSql(q.lastError());
-        QSqlQuery(cn).exec(u"ROLLBACK"_s);
+        runControl(cn, u"ROLLBACK"_s);
+    } else if (!runControl(cn, u"COMMIT"_s, &commitError)) {
+        m_error = ErrFromSql(commitError);
+        runControl(cn, u"ROLLBACK"_s);
     } else {
         committed = true;
     }
@@ -99,7 +110,7 @@ void DbTransaction::rollback()
     if (wasDone)
         return;
     QSqlDatabase cn = QSqlDatabase::database(m_name, false);
-    QSqlQuery(cn).exec(u"ROLLBACK"_s);
+    runControl(cn, u"ROLLBACK"_s);
     states().remove(m_name);
     ReleaseInformationBoxes();
 }

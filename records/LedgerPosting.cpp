@@ -6,7 +6,6 @@
 #include "records/modAdoDB.h"
 #include "shell/Globals.h"
 
-#include <QSqlQuery>
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -63,17 +62,16 @@ bool PostStock(int product, double change, UnitFailure &failure)
 bool RunStatement(const QString &sql, const QVariantList &params, UnitFailure &failure,
                   int *rowsAffected, QVariant *insertId)
 {
-    QSqlQuery q(g_cnMain);
     ErrInfo err;
-    if (!ExecSql(g_cnMain, sql, params, &err, &q)) {
+    ExecOutcome outcome;
+    if (!ExecPrepared(g_cnMain, sql, params, &err, &outcome)) {
         failure.setError(err);
         return false;
     }
     if (rowsAffected)
-        *rowsAffected = q.numRowsAffected();
+        *rowsAffected = outcome.rowsAffected;
     if (insertId)
-        *insertId = q.lastInsertId();
-    q.finish();
+        *insertId = outcome.insertId;
     return true;
 }
 

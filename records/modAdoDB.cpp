@@ -77,50 +77,59 @@ bool checkPassword(const QSqlDatabase &cn, const QString &password, ErrInfo &err
 // ---- AdoRecordset ---------------------------------------------------------
 
 AdoRecordset::AdoRecordset(const QSqlDatabase &cn)
-    : m_query(cn)
+    : m_connection(cn.connectionName())
 {
 }
 
 bool AdoRecordset::open(const QString &sql, const QVariantList &params, int cursorType)
 {
-    m_query.setForwardOnly(cursorType == adOpenForwardOnly);
-    if (!m_query.prepare(sql))
+    close();
+    m_lease = StatementLease::acquire(QSqlDatabase::database(m_connection, false), sql,
+                                      cursorType == adOpenForwardOnly);
+    if (!m_lease.prepared() || !m_lease.bindValues(params))
         return false;
-    for (const QVariant &v : params)
-        m_query.addBindValue(v);
-    if (!m_query.exec())
+    QSqlQuery &q = m_lease.query();
+    if (!q.exec())
         return false;
     m_open = true;
-    m_eof = !m_query.next();
+    m_eof = !q.next();
     return true;
 }
 
 void AdoRecordset::moveNext()
 {
     if (m_open && !m_eof)
-        m_eof = !m_query.next();
+        m_eof = !m_lease.query().next();
 }
 
 void AdoRecordset::close()
 {
-    m_query.finish();
+    if (m_lease.isActive()) {
+        m_lastError = m_lease.query().lastError();
+        m_lease.release();
+    }
     m_open = false;
     m_eof = true;
 }
 
 int AdoRecordset::fieldCount() const
 {
-    return m_query.record().count();
+    return m_lease.isActive() ? m_lease.query().record().count() : 0;
 }
 
 QVariant AdoRecordset::value(int index) const
 {
-    return eof() ? QVariant() : m_query.value(index);
+    return eof() ? QVariant() : m_lease.query().value(index);
 }
 
 QVariant AdoRecordset::value(const QString &name) const
 {
-    return eof() ? QVariant() : m_query.value(name);
+    return eof() ? QVariant() : m_lease.query().value(name);
+}
+
+QSqlError AdoRecordset::lastError() const
+{
+    return m_lease.isActive() ? m_lease.query().lastError() : m_lastError;
 }
 
 // ---- routines -------------------------------------------------------------
@@ -128,6 +137,7 @@ QVariant AdoRecordset::value(const QString &name) const
 QSqlDatabase NewConnection(const QString &name)
 {
     if (QSqlDatabase::contains(name)) {
+        StatementLease::forgetConnection(name);
         {
             QSqlDatabase old = QSqlDatabase::database(name, false);
             old.close();
@@ -220,6 +230,7 @@ void CloseAdoObject(QSqlDatabase &cn)
     if (!cn.isValid())
         return;
     const QString name = cn.connectionName();
+    StatementLease::forgetConnection(name);
     cn.close();
     cn = QSqlDatabase();
     QSqlDatabase::removeDatabase(name);
@@ -251,20 +262,41 @@ QString NullToStr(const QVariant &value)
 bool ExecSql(const QSqlDatabase &cn, const QString &sql, const QVariantList &params,
              ErrInfo *err, QSqlQuery *result)
 {
+    if (!result)
+        return ExecPrepared(cn, sql, params, err);
     if (!cn.isValid() || !cn.isOpen()) {
         if (err)
             *err = {AdoError::kObjectMissing, u"Data Base MDB가 선언되지 않았습니다."_s};
         return false;
     }
-    QSqlQuery local(cn);
-    QSqlQuery &q = result ? *result : local;
-    if (result)
-        q = QSqlQuery(cn);
+    QSqlQuery &q = *result;
+    q = QSqlQuery(cn);
     bool ok = q.prepare(sql);
     if (ok) {
         for (const QVariant &v : params)
             q.addBindValue(v);
         ok = q.exec();
+    }
+    if (!ok && err)
+        *err = ErrFromSql(q.lastError());
+    return ok;
+}
+
+bool ExecPrepared(const QSqlDatabase &cn, const QString &sql, const QVariantList &params, ErrInfo *err,
+                  ExecOutcome *outcome)
+{
+    if (!cn.isValid() || !cn.isOpen()) {
+        if (err)
+            *err = {AdoError::kObjectMissing, u"Data Base MDB가 선언되지 않았습니다."_s};
+        return false;
+    }
+    StatementLease lease = StatementLease::acquire(cn, sql);
+    QSqlQuery &q = lease.query();
+    const bool ok = lease.prepared() && lease.bindValues(params) && q.exec();
+    if (outcome) {
+        outcome->error = q.lastError();
+        outcome->rowsAffected = ok ? q.numRowsAffected() : -1;
+        outcome->insertId = ok ? q.lastInsertId() : QVariant();
     }
     if (!ok && err)
         *err = ErrFromSql(q.lastError());

@@ -9,6 +9,7 @@
 // parameters (positional '?'); table and column names come only from the
 // program's own constants.
 
+#include "records/StatementLease.h"
 #include "screenkit/modMsgBox.h"
 
 #include <QSqlDatabase>
@@ -47,10 +48,14 @@ public:
     int fieldCount() const;
     QVariant value(int index) const;
     QVariant value(const QString &name) const;
-    QSqlError lastError() const { return m_query.lastError(); }
+    QSqlError lastError() const;
 
 private:
-    QSqlQuery m_query;
+    // The statement comes from the connection's kept statements and goes
+    // back to them when the recordset is closed or destroyed.
+    QString m_connection;
+    StatementLease m_lease;
+    QSqlError m_lastError;
     bool m_open = false;
     bool m_eof = true;
 };
@@ -73,9 +78,24 @@ QString NullToStr(const QVariant &value);
 
 // Runs one statement with its values; reports nothing (the caller knows what
 // the statement was for and reports with its own text). err gets the engine's
-// number and description on failure.
+// number and description on failure. With result the statement is a fresh
+// one the caller goes on reading; without, a kept one (see ExecPrepared).
 bool ExecSql(const QSqlDatabase &cn, const QString &sql, const QVariantList &params = {},
              ErrInfo *err = nullptr, QSqlQuery *result = nullptr);
+
+// What a statement run through ExecPrepared did, read before its
+// statement was reset.
+struct ExecOutcome {
+    int rowsAffected = -1;
+    QVariant insertId;
+    QSqlError error;
+};
+
+// ExecSql through a statement kept prepared for its text (StatementLease):
+// the form for statements that run again and again. outcome gets the rows
+// changed, the key of an inserted row and the engine's error.
+bool ExecPrepared(const QSqlDatabase &cn, const QString &sql, const QVariantList &params = {},
+                  ErrInfo *err = nullptr, ExecOutcome *outcome = nullptr);
 
 // The engine's error as number and text (the number is the native SQLite code).
 ErrInfo ErrFromSql(const QSqlError &error);

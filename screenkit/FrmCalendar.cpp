@@ -1,6 +1,7 @@
 #include "screenkit/FrmCalendar.h"
 
 #include "records/modDate.h"
+#include "screenkit/modFormDesign.h"
 
 #include <QCalendarWidget>
 #include <QDate>
@@ -23,8 +24,7 @@ constexpr int kDesignHeight = 2265 / 15;
 }
 
 FrmCalendar::FrmCalendar(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint)
+    : QDialog(parent, kFixedDialogFlags)
 {
     setObjectName(u"FrmCalendar"_s);
     setWindowTitle(u"일자 선택"_s);

@@ -1,5 +1,6 @@
 #include "screenkit/HCText.h"
 
+#include "platform/PlainText.h"
 #include "records/modString.h"
 #include "screenkit/modFrmCtrl.h"
 #include "screenkit/modMsgBox.h"
@@ -114,18 +115,6 @@ QString formatText(const QString &text, bool separators, int places)
 {
     const std::optional<NumberText> n = readNumber(text);
     return n ? formatNumber(*n, separators, places) : text;
-}
-
-// Blanks only: tabs and other white space are the user's own.
-QString trimBlanks(const QString &text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && text.at(start) == u' ')
-        ++start;
-    while (end > start && text.at(end - 1) == u' ')
-        --end;
-    return text.mid(start, end - start);
 }
 
 // The character a key types, in the codes the filter speaks; -1 for keys
@@ -509,7 +498,7 @@ void HCText::leaveRules()
         setText(u"0"_s);
         return;
     }
-    const QString trimmed = trimBlanks(text());
+    const QString trimmed = TrimBlanks(text());
     if (trimmed != text())
         setText(trimmed);
     if (trimmed.isEmpty() || m_maxLength <= 0)

@@ -1,5 +1,6 @@
 #include "screenkit/SpreadFormula.h"
 
+#include "platform/PlainText.h"
 #include "records/Money.h"
 
 #include <cmath>
@@ -13,15 +14,10 @@ QString SpreadFormula::plainNumber(double value)
         return u"0"_s;
     if (value == std::floor(value) && std::fabs(value) < 1e15)
         return QString::number(qint64(value));
-    QString text = QString::number(value, 'g', 15);
+    const QString text = QString::number(value, 'g', 15);
     if (!text.contains(u'e'))
         return text;
-    text = QString::number(value, 'f', 10);
-    while (text.endsWith(u'0'))
-        text.chop(1);
-    if (text.endsWith(u'.'))
-        text.chop(1);
-    return text == u"-0"_s ? u"0"_s : text;
+    return DecimalText(value, 10);
 }
 
 class SpreadFormula::Parser

@@ -1,5 +1,6 @@
 #include "screenkit/modComboBox.h"
 
+#include "platform/PlainText.h"
 #include "records/modAdoDB.h"
 #include "records/modConvert.h"
 #include "screenkit/modMsgBox.h"
@@ -32,18 +33,6 @@ public:
     WaitCursor(const WaitCursor &) = delete;
     WaitCursor &operator=(const WaitCursor &) = delete;
 };
-
-// Only blanks count, as in the rest of the program's text handling.
-QString trimBlanks(const QString &text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text[first] == u' ')
-        ++first;
-    while (last > first && text[last - 1] == u' ')
-        --last;
-    return text.mid(first, last - first);
-}
 
 // The code column as the "code name" text shows it: a number with at least
 // two digits; a text that is not a number as it is; nothing for Null.
@@ -195,6 +184,30 @@ void fillList(const QString &sql, const QVariantList &params, QListWidget *lst, 
 
 const QString kSaleTypeQuery = u"SELECT 구분코드, 구분명 FROM 매출구분 ORDER BY 구분코드"_s;
 
+// A table of people and the columns its "code name" lists read.
+struct PeopleTable {
+    QString table;
+    QString codeColumn;
+    QString nameColumn;
+    QString kindColumn;
+};
+const PeopleTable kClients{u"고객"_s, u"고객코드"_s, u"고객명"_s, u"고객구분"_s};
+const PeopleTable kStaff{u"직원"_s, u"직원코드"_s, u"직원명"_s, u"직원구분"_s};
+
+// The people of the table as "code name" items in code order: those of one
+// kind, or all of them when the kind is -1.
+void fillPeople(QComboBox *cmb, const PeopleTable &people, int iKind, bool bBlankFirst)
+{
+    QString sql = u"SELECT "_s + people.codeColumn + u","_s + people.nameColumn + u" FROM "_s + people.table;
+    QVariantList params;
+    if (iKind != -1) {
+        sql += u" WHERE "_s + people.kindColumn + u" = ?"_s;
+        params << iKind;
+    }
+    sql += u" ORDER BY "_s + people.codeColumn;
+    FillCommon(sql, cmb, bBlankFirst, params);
+}
+
 }
 
 QString CodeNameText(int code, const QString &name)
@@ -224,26 +237,12 @@ void FillCommon2(const QString &sql, QListWidget *lst, bool bBlankFirst, const Q
 
 void FillClient(QComboBox *cmb, int iKind, bool bBlankFirst)
 {
-    QString sql = u"SELECT 고객코드,고객명 FROM 고객"_s;
-    QVariantList params;
-    if (iKind != -1) {
-        sql += u" WHERE 고객구분 = ?"_s;
-        params << iKind;
-    }
-    sql += u" ORDER BY 고객코드"_s;
-    FillCommon(sql, cmb, bBlankFirst, params);
+    fillPeople(cmb, kClients, iKind, bBlankFirst);
 }
 
 void FillEmploye(QComboBox *cmb, int iKind, bool bBlankFirst)
 {
-    QString sql = u"SELECT 직원코드,직원명 FROM 직원"_s;
-    QVariantList params;
-    if (iKind != -1) {
-        sql += u" WHERE 직원구분 = ?"_s;
-        params << iKind;
-    }
-    sql += u" ORDER BY 직원코드"_s;
-    FillCommon(sql, cmb, bBlankFirst, params);
+    fillPeople(cmb, kStaff, iKind, bBlankFirst);
 }
 
 void FillProduct(QComboBox *cmb, bool bBlankFirst)
@@ -276,7 +275,7 @@ int GetCmbCode(const QComboBox *cmb)
     if (!cmb)
         return -1;
     const QString text = cmb->currentText();
-    if (trimBlanks(text).isEmpty())
+    if (TrimBlanks(text).isEmpty())
         return -1;
     const qsizetype blank = text.indexOf(u' ');
     if (blank < 0)
@@ -319,7 +318,7 @@ bool CmbSearchData(QComboBox *cmb, PickerKind picker, const QString &sKind, bool
     if (!cmb)
         return false;
     const QString text = cmb->currentText();
-    const bool searchWord = !text.contains(u' ') && !trimBlanks(text).isEmpty();
+    const bool searchWord = !text.contains(u' ') && !TrimBlanks(text).isEmpty();
     if (!searchWord && !bBrowse)
         return true;
 

@@ -1,5 +1,6 @@
 #include "screenkit/modFormIni.h"
 
+#include "platform/PlainText.h"
 #include "platform/ProfileString.h"
 #include "platform/ProgramFolder.h"
 #include "records/modConvert.h"
@@ -168,16 +169,7 @@ QString FormIniNumber(double value)
 {
     if (!std::isfinite(value))
         return u"0"_s;
-    QString text = QString::number(value, 'f', 6);
-    if (text.contains(u'.')) {
-        while (text.endsWith(u'0'))
-            text.chop(1);
-        if (text.endsWith(u'.'))
-            text.chop(1);
-    }
-    if (text == u"-0"_s)
-        text = u"0"_s;
-    return text;
+    return DecimalText(value, 6);
 }
 
 void LoadFormIni(QWidget *form, bool positionOnly)

@@ -150,12 +150,19 @@ void ShowFormFront(QWidget *window)
 {
     if (!window)
         return;
+    ShowFormRaised(window);
+    window->setFocus(Qt::OtherFocusReason);
+}
+
+void ShowFormRaised(QWidget *window)
+{
+    if (!window)
+        return;
     window->show();
     if (window->isMinimized())
         window->showNormal();
     window->raise();
     window->activateWindow();
-    window->setFocus(Qt::OtherFocusReason);
 }
 
 QString ControlText(QWidget *control)

@@ -45,6 +45,10 @@ bool CheckRequired(QWidget *control, const QString &caption, bool zeroIsEmpty);
 // focus.
 void ShowFormFront(QWidget *window);
 
+// Shows the window modeless, restores it when minimised, raises and
+// activates it; its focus stays on the control it had chosen.
+void ShowFormRaised(QWidget *window);
+
 // The text an input control holds: line edits (the text-box control's
 // value), combo boxes, spin and date boxes, date boxes offering IDateBox,
 // plain-text editors, or else the widget's "text" property.

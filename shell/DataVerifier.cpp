@@ -62,6 +62,27 @@ void DataVerifier::advance()
         onAdvance(m_steps);
 }
 
+bool DataVerifier::postRows(RecordsetPtr &rs, QSqlQuery &statement,
+                            const std::function<QVariantList(const AdoRecordset &)> &valuesOf,
+                            const QString &procedure)
+{
+    QSqlQuery report(g_cnReport);
+    if (!report.exec(u"BEGIN"_s))
+        return failPass(ErrFromSql(report.lastError()), procedure);
+    for (; !rs->eof(); rs->moveNext()) {
+        for (const QVariant &value : valuesOf(*rs))
+            statement.addBindValue(value);
+        if (!statement.exec()) {
+            CloseAdoObject(rs);
+            return failPass(ErrFromSql(statement.lastError()), procedure);
+        }
+        advance();
+    }
+    if (!report.exec(u"COMMIT"_s))
+        return failPass(ErrFromSql(report.lastError()), procedure);
+    return true;
+}
+
 int DataVerifier::workCount(const QString &lastRun) const
 {
     const QString changed = u" WHERE 최종수정일 >= ?"_s;
@@ -124,23 +145,17 @@ bool DataVerifier::Check_Client(int kind)
                             + u", 초기포인트, 현재포인트 FROM 고객 WHERE 고객구분 = ? ORDER BY 고객코드"_s;
     if (!OpenAdoRecordset(g_cnMain, rs, parties, {kind}))
         return false;
-    QSqlQuery report(g_cnReport);
-    if (!report.exec(u"BEGIN"_s))
-        return failPass(ErrFromSql(report.lastError()), u"Check_Client"_s);
     // The work table holds money in ten-thousandths during the pass.
     QSqlQuery insert(g_cnReport);
     insert.prepare(u"INSERT INTO 고객별미수금 (고객코드, 고객명, 이월, 판매금액, 입금액, 미수금액) VALUES (?, ?, ?, ?, ?, ?)"_s);
-    for (; !rs->eof(); rs->moveNext()) {
+    const auto partyRow = [](const AdoRecordset &row) {
+        QVariantList values;
         for (int i = 0; i < 6; ++i)
-            insert.addBindValue(i == 1 ? QVariant(NullToStr(rs->value(1))) : QVariant(rs->value(i).toLongLong()));
-        if (!insert.exec()) {
-            CloseAdoObject(rs);
-            return failPass(ErrFromSql(insert.lastError()), u"Check_Client"_s);
-        }
-        advance();
-    }
-    if (!report.exec(u"COMMIT"_s))
-        return failPass(ErrFromSql(report.lastError()), u"Check_Client"_s);
+            values << (i == 1 ? QVariant(NullToStr(row.value(1))) : QVariant(row.value(i).toLongLong()));
+        return values;
+    };
+    if (!postRows(rs, insert, partyRow, u"Check_Client"_s))
+        return false;
 
     const QString moves[2] = {
         kind == 0 ? u"SELECT 고객코드, SUM("_s + unitsOf(u"합계금액"_s) + u"), SUM(COALESCE(포인트, 0)) FROM 매출 GROUP BY 고객코드"_s
@@ -152,23 +167,14 @@ bool DataVerifier::Check_Client(int kind)
     };
     QSqlQuery add(g_cnReport);
     add.prepare(u"UPDATE 고객별미수금 SET 이월 = 이월 + ?, 입금액 = 입금액 + ? WHERE 고객코드 = ?"_s);
+    const auto moveRow = [](const AdoRecordset &row) {
+        return QVariantList{row.value(1).toLongLong(), row.value(2).toLongLong(), row.value(0)};
+    };
     for (const QString &sql : moves) {
         if (!OpenAdoRecordset(g_cnMain, rs, sql))
             return false;
-        if (!report.exec(u"BEGIN"_s))
-            return failPass(ErrFromSql(report.lastError()), u"Check_Client"_s);
-        for (; !rs->eof(); rs->moveNext()) {
-            add.addBindValue(rs->value(1).toLongLong());
-            add.addBindValue(rs->value(2).toLongLong());
-            add.addBindValue(rs->value(0));
-            if (!add.exec()) {
-                CloseAdoObject(rs);
-                return failPass(ErrFromSql(add.lastError()), u"Check_Client"_s);
-            }
-            advance();
-        }
-        if (!report.exec(u"COMMIT"_s))
-            return failPass(ErrFromSql(report.lastError()), u"Check_Client"_s);
+        if (!postRows(rs, add, moveRow, u"Check_Client"_s))
+            return false;
     }
 
     if (!OpenAdoRecordset(g_cnReport, rs,
@@ -218,24 +224,13 @@ bool DataVerifier::Check_Stock()
     if (!OpenAdoRecordset(g_cnMain, rs,
                           u"SELECT 상품코드, 상품명, 초기재고, 현재재고 FROM 상품 WHERE 비재고여부 = 0 ORDER BY 상품코드"_s))
         return false;
-    QSqlQuery report(g_cnReport);
-    if (!report.exec(u"BEGIN"_s))
-        return failPass(ErrFromSql(report.lastError()), u"Check_Stock"_s);
     QSqlQuery insert(g_cnReport);
     insert.prepare(u"INSERT INTO 고객별미수금 (고객코드, 고객명, 이월, 판매금액) VALUES (?, ?, ?, ?)"_s);
-    for (; !rs->eof(); rs->moveNext()) {
-        insert.addBindValue(rs->value(0));
-        insert.addBindValue(NullToStr(rs->value(1)));
-        insert.addBindValue(rs->value(2).toDouble());
-        insert.addBindValue(rs->value(3).toDouble());
-        if (!insert.exec()) {
-            CloseAdoObject(rs);
-            return failPass(ErrFromSql(insert.lastError()), u"Check_Stock"_s);
-        }
-        advance();
-    }
-    if (!report.exec(u"COMMIT"_s))
-        return failPass(ErrFromSql(report.lastError()), u"Check_Stock"_s);
+    const auto productRow = [](const AdoRecordset &row) {
+        return QVariantList{row.value(0), NullToStr(row.value(1)), row.value(2).toDouble(), row.value(3).toDouble()};
+    };
+    if (!postRows(rs, insert, productRow, u"Check_Stock"_s))
+        return false;
 
     const QString moves[2] = {
         u"SELECT 매입.상품코드, SUM(매입.수량) FROM 매입 LEFT JOIN 상품 ON 매입.상품코드 = 상품.상품코드 "
@@ -245,22 +240,12 @@ bool DataVerifier::Check_Stock()
     };
     QSqlQuery add(g_cnReport);
     add.prepare(u"UPDATE 고객별미수금 SET 이월 = 이월 + ? WHERE 고객코드 = ?"_s);
+    const auto moveRow = [](const AdoRecordset &row) { return QVariantList{row.value(1).toDouble(), row.value(0)}; };
     for (const QString &sql : moves) {
         if (!OpenAdoRecordset(g_cnMain, rs, sql))
             return false;
-        if (!report.exec(u"BEGIN"_s))
-            return failPass(ErrFromSql(report.lastError()), u"Check_Stock"_s);
-        for (; !rs->eof(); rs->moveNext()) {
-            add.addBindValue(rs->value(1).toDouble());
-            add.addBindValue(rs->value(0));
-            if (!add.exec()) {
-                CloseAdoObject(rs);
-                return failPass(ErrFromSql(add.lastError()), u"Check_Stock"_s);
-            }
-            advance();
-        }
-        if (!report.exec(u"COMMIT"_s))
-            return failPass(ErrFromSql(report.lastError()), u"Check_Stock"_s);
+        if (!postRows(rs, add, moveRow, u"Check_Stock"_s))
+            return false;
     }
 
     if (!OpenAdoRecordset(g_cnReport, rs, u"SELECT 고객코드, 고객명, 이월, 판매금액 FROM 고객별미수금 ORDER BY 고객코드"_s))

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "records/modAdoDB.h"
+
 #include <QDateTime>
 #include <QStringList>
 #include <functional>
+
+class QSqlQuery;
 
 // Recomputes the running totals from the transaction tables and repairs
 // every stored value that differs: line totals of purchase and sale lines
@@ -34,6 +38,11 @@ public:
 
 private:
     void advance();
+    // Runs the report statement once for each row of rs, with the values the
+    // row gives, in one report transaction; every row is a step. False once
+    // the user has been told of a failure.
+    bool postRows(RecordsetPtr &rs, QSqlQuery &statement,
+                  const std::function<QVariantList(const AdoRecordset &)> &valuesOf, const QString &procedure);
 
     QStringList m_repairs;
     int m_steps = 0;

@@ -1,6 +1,7 @@
 #include "shell/FrmInitMsg.h"
 
 #include "platform/ProgramFolder.h"
+#include "screenkit/modFormDesign.h"
 #include "shell/modOptions.h"
 
 #include <QCheckBox>
@@ -11,16 +12,13 @@
 using namespace Qt::StringLiterals;
 
 FrmInitMsg::FrmInitMsg(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint)
+    : QDialog(parent, kFixedDialogFlags)
 {
     setObjectName(u"FrmInitMsg"_s);
     setWindowTitle(u"안내 메세지"_s);
     setFixedSize(454, 437);
 
-    m_picture = new QLabel(this);
-    m_picture->setObjectName(u"Picture1"_s);
-    m_picture->setGeometry(0, 0, 454, 404);
+    m_picture = PlaceControl(new QLabel(this), u"Picture1"_s, QRect(0, 0, 454, 404));
     m_picture->setAutoFillBackground(true);
     m_picture->setStyleSheet(u"background: white;"_s);
     const QString file = ProgramPath(u"Image/SoftwareInfoMsg.jpg"_s);
@@ -33,9 +31,7 @@ FrmInitMsg::FrmInitMsg(QWidget *parent)
     m_check->setGeometry(8, 410, 300, 22);
     connect(m_check, &QCheckBox::clicked, this, &FrmInitMsg::onCheckClicked);
 
-    m_close = new QPushButton(u"닫기(&C)"_s, this);
-    m_close->setObjectName(u"Command1"_s);
-    m_close->setGeometry(364, 408, 84, 26);
+    m_close = PlaceControl(new QPushButton(u"닫기(&C)"_s, this), u"Command1"_s, QRect(364, 408, 84, 26));
     m_close->setDefault(true);
     m_close->setAutoDefault(true);
     connect(m_close, &QPushButton::clicked, this, &QDialog::accept);

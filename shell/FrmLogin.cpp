@@ -2,6 +2,7 @@
 
 #include "records/modCommonData.h"
 #include "records/modOption.h"
+#include "screenkit/modFormDesign.h"
 #include "screenkit/modMsgBox.h"
 #include "shell/modAuthority.h"
 #include "shell/modMain.h"
@@ -18,9 +19,7 @@ namespace {
 
 QLineEdit *makeBox(QWidget *parent, const QString &name, const QRect &geometry)
 {
-    auto *box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setGeometry(geometry);
+    auto *box = PlaceControl(new QLineEdit(parent), name, geometry);
     box->setStyleSheet(u"background: #EEFFEE;"_s);
     QFont font(u"굴림"_s);
     font.setPointSizeF(9.75);

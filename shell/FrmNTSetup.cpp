@@ -3,6 +3,7 @@
 #include "platform/ProgramFolder.h"
 #include "screenkit/HCText.h"
 #include "screenkit/modFloatMsg.h"
+#include "screenkit/modFormDesign.h"
 #include "screenkit/modFrmCtrl.h"
 #include "screenkit/modMsgBox.h"
 #include "shell/Globals.h"
@@ -42,19 +43,14 @@ void SetFolderChooser(std::function<QString(QWidget *, const QString &)> chooser
 }
 
 FrmNTSetup::FrmNTSetup(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint)
+    : QDialog(parent, kFixedDialogFlags)
 {
     setObjectName(u"FrmNTSetup"_s);
     setWindowTitle(u"네트워크 설정"_s);
     setFixedSize(431, 162);
 
-    m_optServer = new QRadioButton(u"서버"_s, this);
-    m_optServer->setObjectName(u"optCSType0"_s);
-    m_optServer->setGeometry(12, 6, 100, 20);
-    m_optClient = new QRadioButton(u"클라이언트"_s, this);
-    m_optClient->setObjectName(u"optCSType1"_s);
-    m_optClient->setGeometry(120, 6, 120, 20);
+    m_optServer = PlaceControl(new QRadioButton(u"서버"_s, this), u"optCSType0"_s, QRect(12, 6, 100, 20));
+    m_optClient = PlaceControl(new QRadioButton(u"클라이언트"_s, this), u"optCSType1"_s, QRect(120, 6, 120, 20));
 
     m_frame = new QGroupBox(this);
     m_frame->setGeometry(6, 28, 419, 92);
@@ -62,29 +58,19 @@ FrmNTSetup::FrmNTSetup(QWidget *parent)
     for (int i = 0; i < 3; ++i) {
         auto *label = new QLabel(captions[i], m_frame);
         label->setGeometry(8, 8 + i * 27, 90, 22);
-        m_txtInput[i] = new HCText(m_frame);
-        m_txtInput[i]->setObjectName(u"txtInput"_s + QString::number(i));
-        m_txtInput[i]->setGeometry(100, 8 + i * 27, i == 2 ? 40 : 230, 22);
+        m_txtInput[i] = PlaceControl(new HCText(m_frame), u"txtInput"_s + QString::number(i),
+                                     QRect(100, 8 + i * 27, i == 2 ? 40 : 230, 22));
     }
     m_txtInput[2]->setMaxLength(1);
     m_txtInput[2]->installEventFilter(this);
 
-    m_btnPath = new QPushButton(u"경로설정"_s, m_frame);
-    m_btnPath->setObjectName(u"btnPath"_s);
-    m_btnPath->setGeometry(334, 8, 78, 22);
-    m_cmdAutoNTDrv = new QPushButton(u"자동연결"_s, m_frame);
-    m_cmdAutoNTDrv->setObjectName(u"cmdAutoNTDrv"_s);
-    m_cmdAutoNTDrv->setGeometry(334, 35, 78, 22);
-    m_cmdTIDHelp = new QPushButton(u"?"_s, m_frame);
-    m_cmdTIDHelp->setObjectName(u"cmdTIDHelp"_s);
-    m_cmdTIDHelp->setGeometry(144, 62, 24, 22);
+    m_btnPath = PlaceControl(new QPushButton(u"경로설정"_s, m_frame), u"btnPath"_s, QRect(334, 8, 78, 22));
+    m_cmdAutoNTDrv = PlaceControl(new QPushButton(u"자동연결"_s, m_frame), u"cmdAutoNTDrv"_s,
+                                  QRect(334, 35, 78, 22));
+    m_cmdTIDHelp = PlaceControl(new QPushButton(u"?"_s, m_frame), u"cmdTIDHelp"_s, QRect(144, 62, 24, 22));
 
-    auto *save = new QPushButton(u"저장(&S)"_s, this);
-    save->setObjectName(u"btnSave"_s);
-    save->setGeometry(263, 128, 78, 28);
-    auto *close = new QPushButton(u"닫기(&C)"_s, this);
-    close->setObjectName(u"btnClose"_s);
-    close->setGeometry(347, 128, 78, 28);
+    auto *save = PlaceControl(new QPushButton(u"저장(&S)"_s, this), u"btnSave"_s, QRect(263, 128, 78, 28));
+    auto *close = PlaceControl(new QPushButton(u"닫기(&C)"_s, this), u"btnClose"_s, QRect(347, 128, 78, 28));
 
     connect(m_optServer, &QRadioButton::toggled, this, [this](bool on) { setClientInputs(!on); });
     connect(m_btnPath, &QPushButton::clicked, this, &FrmNTSetup::onBrowse);

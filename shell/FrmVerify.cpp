@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "records/modOption.h"
 #include "records/modReportDB.h"
+#include "screenkit/modFormDesign.h"
 #include "screenkit/modFormKeys.h"
 #include "screenkit/modMsgBox.h"
 #include "shell/FrmVerifyReport.h"
@@ -16,8 +17,7 @@
 using namespace Qt::StringLiterals;
 
 FrmVerify::FrmVerify(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint)
+    : QDialog(parent, kFixedDialogFlags)
 {
     setObjectName(u"FrmVerify"_s);
     setWindowTitle(u"자료검증"_s);
@@ -27,15 +27,9 @@ FrmVerify::FrmVerify(QWidget *parent)
     note->setGeometry(8, 6, 440, 18);
     auto *scope = new QLabel(u"검색대상: 재고, 고객 미수금, 고객 포인트, 매출,매입 합계금액"_s, this);
     scope->setGeometry(8, 26, 440, 18);
-    auto *start = new QPushButton(u"시작(&S)"_s, this);
-    start->setObjectName(u"btnStart"_s);
-    start->setGeometry(456, 8, 78, 34);
-    auto *close = new QPushButton(u"닫기(&C)"_s, this);
-    close->setObjectName(u"btnClose"_s);
-    close->setGeometry(538, 8, 78, 34);
-    m_progress = new QProgressBar(this);
-    m_progress->setObjectName(u"ProgressBar1"_s);
-    m_progress->setGeometry(4, 52, 616, 24);
+    auto *start = PlaceControl(new QPushButton(u"시작(&S)"_s, this), u"btnStart"_s, QRect(456, 8, 78, 34));
+    auto *close = PlaceControl(new QPushButton(u"닫기(&C)"_s, this), u"btnClose"_s, QRect(538, 8, 78, 34));
+    m_progress = PlaceControl(new QProgressBar(this), u"ProgressBar1"_s, QRect(4, 52, 616, 24));
     m_progress->setValue(0);
 
     connect(start, &QPushButton::clicked, this, &FrmVerify::btnStart_Click);

@@ -1,6 +1,7 @@
 #include "shell/frmAbout.h"
 
 #include "platform/Shell.h"
+#include "screenkit/modFormDesign.h"
 #include "screenkit/modFormKeys.h"
 #include "screenkit/modMsgBox.h"
 #include "shell/Globals.h"
@@ -32,17 +33,14 @@ QFrame *separator(QWidget *parent, const QString &name, const QString &colour, i
 }
 
 frmAbout::frmAbout(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint)
+    : QDialog(parent, kFixedDialogFlags)
 {
     setObjectName(u"frmAbout"_s);
     setFixedSize(382, 237);
     CenterForm(this, true);
     setWindowTitle(g_sAppTitle + u" 정보"_s);
 
-    m_picIcon = new QLabel(this);
-    m_picIcon->setObjectName(u"picIcon"_s);
-    m_picIcon->setGeometry(12, 12, 32, 32);
+    m_picIcon = PlaceControl(new QLabel(this), u"picIcon"_s, QRect(12, 12, 32, 32));
     m_picIcon->setPixmap(windowIcon().pixmap(32, 32));
 
     m_lblTitle = new QLabel(g_sAppTitle, this);
@@ -53,9 +51,8 @@ frmAbout::frmAbout(QWidget *parent)
     m_lblTitle->setFont(titleFont);
     m_lblTitle->setGeometry(60, 10, 300, 22);
 
-    m_lblVersion = new QLabel(u"버전 "_s + VersionText(), this);
-    m_lblVersion->setObjectName(u"lblVersion"_s);
-    m_lblVersion->setGeometry(60, 34, 300, 18);
+    m_lblVersion = PlaceControl(new QLabel(u"버전 "_s + VersionText(), this), u"lblVersion"_s,
+                                QRect(60, 34, 300, 18));
 
     m_lblDescription = new QLabel(this);
     m_lblDescription->setObjectName(u"lblDescription"_s);
@@ -74,15 +71,12 @@ frmAbout::frmAbout(QWidget *parent)
     m_lblDisclaimer->setStyleSheet(u"color: red;"_s);
     m_lblDisclaimer->setGeometry(8, 176, 250, 52);
 
-    m_cmdOK = new QPushButton(u"확인"_s, this);
-    m_cmdOK->setObjectName(u"cmdOK"_s);
-    m_cmdOK->setGeometry(266, 174, 108, 26);
+    m_cmdOK = PlaceControl(new QPushButton(u"확인"_s, this), u"cmdOK"_s, QRect(266, 174, 108, 26));
     m_cmdOK->setDefault(true);
     connect(m_cmdOK, &QPushButton::clicked, this, &QDialog::accept);
 
-    m_cmdSysInfo = new QPushButton(u"시스템 정보(&S)..."_s, this);
-    m_cmdSysInfo->setObjectName(u"cmdSysInfo"_s);
-    m_cmdSysInfo->setGeometry(266, 204, 108, 26);
+    m_cmdSysInfo = PlaceControl(new QPushButton(u"시스템 정보(&S)..."_s, this), u"cmdSysInfo"_s,
+                                QRect(266, 204, 108, 26));
     m_cmdSysInfo->setAutoDefault(false);
     connect(m_cmdSysInfo, &QPushButton::clicked, this, &frmAbout::StartSysInfo);
 }

@@ -1,6 +1,7 @@
 #include "shell/frmAuthority.h"
 
 #include "records/modAdoDB.h"
+#include "screenkit/modFormDesign.h"
 #include "screenkit/modMsgBox.h"
 #include "shell/Globals.h"
 
@@ -16,16 +17,13 @@ const QString kFailed = u"프로그램 수행도중 오류가 발생했습니다
 }
 
 frmAuthority::frmAuthority(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint)
+    : QDialog(parent, kFixedDialogFlags)
 {
     setObjectName(u"frmAuthority"_s);
     setWindowTitle(u"사용 권한 설정"_s);
     setFixedSize(466, 591);
 
-    m_chkAll = new QCheckBox(u"전체"_s, this);
-    m_chkAll->setObjectName(u"chkAll"_s);
-    m_chkAll->setGeometry(8, 8, 60, 22);
+    m_chkAll = PlaceControl(new QCheckBox(u"전체"_s, this), u"chkAll"_s, QRect(8, 8, 60, 22));
     auto *hint = new QLabel(u"- 관리자만 사용할 프로그램에 체크를 해 주세요."_s, this);
     hint->setGeometry(72, 8, 380, 22);
 
@@ -38,13 +36,9 @@ frmAuthority::frmAuthority(QWidget *parent)
 
     auto *keys = new QLabel(u"선택: 스페이스바, 클릭"_s, this);
     keys->setGeometry(8, 552, 200, 22);
-    auto *ok = new QPushButton(u"확인(&O)"_s, this);
-    ok->setObjectName(u"cmdOK"_s);
-    ok->setGeometry(300, 548, 76, 30);
+    auto *ok = PlaceControl(new QPushButton(u"확인(&O)"_s, this), u"cmdOK"_s, QRect(300, 548, 76, 30));
     ok->setDefault(true);
-    auto *cancel = new QPushButton(u"취소(&C)"_s, this);
-    cancel->setObjectName(u"cmdCancel"_s);
-    cancel->setGeometry(382, 548, 76, 30);
+    auto *cancel = PlaceControl(new QPushButton(u"취소(&C)"_s, this), u"cmdCancel"_s, QRect(382, 548, 76, 30));
 
     connect(m_list, &QListWidget::itemChanged, this, &frmAuthority::onItemChanged);
     connect(m_chkAll, &QCheckBox::clicked, this, &frmAuthority::onAllClicked);

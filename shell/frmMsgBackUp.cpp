@@ -1,5 +1,7 @@
 #include "shell/frmMsgBackUp.h"
 
+#include "screenkit/modFormDesign.h"
+
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -26,8 +28,7 @@ QString notice()
 }
 
 frmMsgBackUp::frmMsgBackUp(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint)
+    : QDialog(parent, kFixedDialogFlags)
 {
     setObjectName(u"frmMsgBackUp"_s);
     setWindowTitle(u"데이터 백업"_s);
@@ -45,9 +46,8 @@ frmMsgBackUp::frmMsgBackUp(QWidget *parent)
 
     const QStringList captions = {u"서버백업"_s, u"하드백업"_s, u"종료"_s, u"취소"_s};
     for (int i = 0; i < 4; ++i) {
-        auto *button = new QPushButton(captions[i], this);
-        button->setObjectName(u"btnResult_"_s + QString::number(i));
-        button->setGeometry(13 + i * 86, 160, 82, 37);
+        auto *button = PlaceControl(new QPushButton(captions[i], this), u"btnResult_"_s + QString::number(i),
+                                    QRect(13 + i * 86, 160, 82, 37));
         connect(button, &QPushButton::clicked, this, [this, i] { onButton(i); });
         m_buttons[i] = button;
     }

@@ -1,5 +1,6 @@
 #include "shell/frmOptions.h"
 
+#include "platform/PlainText.h"
 #include "records/DbTransaction.h"
 #include "records/UnitFailure.h"
 #include "records/modAdoDB.h"
@@ -11,6 +12,7 @@
 #include "screenkit/SpreadGrid.h"
 #include "screenkit/modComboBox.h"
 #include "screenkit/modFloatMsg.h"
+#include "screenkit/modFormDesign.h"
 #include "screenkit/modFormKeys.h"
 #include "screenkit/modFrmCtrl.h"
 #include "screenkit/modMsgBox.h"
@@ -72,28 +74,7 @@ constexpr double kGridMax = 20;
 // Numbers are stored as plain decimal text: no separators, no trailing zeros.
 QString plainNumber(double value)
 {
-    QString text = QString::number(value, 'f', 10);
-    if (text.contains(u'.')) {
-        while (text.endsWith(u'0'))
-            text.chop(1);
-        if (text.endsWith(u'.'))
-            text.chop(1);
-    }
-    if (text == u"-0"_s)
-        text = u"0"_s;
-    return text;
-}
-
-// Blanks only, as the shop boxes trim them.
-QString trimBlanks(const QString &text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && text.at(start) == u' ')
-        ++start;
-    while (end > start && text.at(end - 1) == u' ')
-        --end;
-    return text.mid(start, end - start);
+    return DecimalText(value, 10);
 }
 
 QLabel *panel(const QString &caption, QWidget *parent, const QRect &geometry)
@@ -116,10 +97,7 @@ QLabel *note(const QString &caption, QWidget *parent, const QRect &geometry)
 QRadioButton *option(const QString &name, int index, const QString &caption, QWidget *parent,
                      const QRect &geometry)
 {
-    auto *button = new QRadioButton(caption, parent);
-    button->setObjectName(name + QString::number(index));
-    button->setGeometry(geometry);
-    return button;
+    return PlaceControl(new QRadioButton(caption, parent), name + QString::number(index), geometry);
 }
 
 QFont gulim(double points)
@@ -164,25 +142,21 @@ SpreadGrid *mainWindowGrid(const QString &name)
 }
 
 frmOptions::frmOptions(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint)
+    : QDialog(parent, kFixedDialogFlags)
 {
     setObjectName(u"frmOptions"_s);
     setWindowTitle(u"옵션"_s);
     setFixedSize(410, 328);
 
-    m_tbsOptions = new QTabWidget(this);
-    m_tbsOptions->setObjectName(u"tbsOptions"_s);
-    m_tbsOptions->setGeometry(4, 4, 402, 284);
+    m_tbsOptions = PlaceControl(new QTabWidget(this), u"tbsOptions"_s, QRect(4, 4, 402, 284));
     // Every page change goes through changePage (input check, password).
     m_tbsOptions->tabBar()->setFocusPolicy(Qt::NoFocus);
     const QString captions[5] = {u"  사용자 등록  "_s, u"  포인트  "_s, u"  암호설정  "_s, u"  전표관련  "_s,
                                  u"  기타  "_s};
     for (int i = 0; i < 5; ++i) {
         auto *page = new QWidget;
-        m_fraTabRound[i] = new QFrame(page);
-        m_fraTabRound[i]->setObjectName(u"fraTabRound"_s + QString::number(i));
-        m_fraTabRound[i]->setGeometry(0, 0, 396, 256);
+        m_fraTabRound[i] = PlaceControl(new QFrame(page), u"fraTabRound"_s + QString::number(i),
+                                        QRect(0, 0, 396, 256));
         m_tbsOptions->addTab(page, captions[i]);
     }
     buildShopPage(m_fraTabRound[pageShop]);
@@ -191,15 +165,9 @@ frmOptions::frmOptions(QWidget *parent)
     buildSaleEntryPage(m_fraTabRound[pageSaleEntry]);
     buildOtherPage(m_fraTabRound[pageOther]);
 
-    m_cmdOK = new QPushButton(u"확인(&O)"_s, this);
-    m_cmdOK->setObjectName(u"cmdOK"_s);
-    m_cmdOK->setGeometry(164, 294, 76, 28);
-    m_cmdCancel = new QPushButton(u"취소(&C)"_s, this);
-    m_cmdCancel->setObjectName(u"cmdCancel"_s);
-    m_cmdCancel->setGeometry(246, 294, 76, 28);
-    m_cmdApply = new QPushButton(u"적용(&A)"_s, this);
-    m_cmdApply->setObjectName(u"cmdApply"_s);
-    m_cmdApply->setGeometry(328, 294, 76, 28);
+    m_cmdOK = PlaceControl(new QPushButton(u"확인(&O)"_s, this), u"cmdOK"_s, QRect(164, 294, 76, 28));
+    m_cmdCancel = PlaceControl(new QPushButton(u"취소(&C)"_s, this), u"cmdCancel"_s, QRect(246, 294, 76, 28));
+    m_cmdApply = PlaceControl(new QPushButton(u"적용(&A)"_s, this), u"cmdApply"_s, QRect(328, 294, 76, 28));
     // Enter belongs to the inputs (a move to the next one), never to a button.
     for (QPushButton *button : findChildren<QPushButton *>())
         button->setAutoDefault(false);
@@ -259,9 +227,7 @@ void frmOptions::buildShopPage(QFrame *frame)
             m_txtInput[i]->setAlignment(Qt::AlignCenter);
             // The button sits beside the postal-code box; Enter in the box
             // runs it, so it stays out of the Enter/Tab chain.
-            m_btnPost = new QPushButton(u"검색"_s, frame);
-            m_btnPost->setObjectName(u"btnPost"_s);
-            m_btnPost->setGeometry(170, 86, 60, 22);
+            m_btnPost = PlaceControl(new QPushButton(u"검색"_s, frame), u"btnPost"_s, QRect(170, 86, 60, 22));
             m_btnPost->setFocusPolicy(Qt::NoFocus);
         }
     }
@@ -270,15 +236,11 @@ void frmOptions::buildShopPage(QFrame *frame)
 
 void frmOptions::buildPointsPage(QFrame *frame)
 {
-    auto *accrual = new QGroupBox(frame);
-    accrual->setObjectName(u"fraPoint0"_s);
-    accrual->setGeometry(8, 8, 380, 96);
+    auto *accrual = PlaceControl(new QGroupBox(frame), u"fraPoint0"_s, QRect(8, 8, 380, 96));
     panel(u"포인트 적립 방식"_s, accrual, QRect(8, 6, 150, 22));
     m_optPointType[0] = option(u"optPointType"_s, 0, u"상품별로 포인트 설정"_s, accrual, QRect(16, 34, 200, 22));
     m_optPointType[1] = option(u"optPointType"_s, 1, u"판매금액의 일정비율"_s, accrual, QRect(16, 62, 170, 22));
-    m_HCTxtPointPercent = new HCText(accrual);
-    m_HCTxtPointPercent->setObjectName(u"HCTxtPointPercent"_s);
-    m_HCTxtPointPercent->setGeometry(190, 62, 80, 22);
+    m_HCTxtPointPercent = PlaceControl(new HCText(accrual), u"HCTxtPointPercent"_s, QRect(190, 62, 80, 22));
     HCTextProperties percent;
     percent.AcceptType = HCText::acceptNumbers;
     // Nine digits: the stored value must stay readable as a number at start.
@@ -286,17 +248,14 @@ void frmOptions::buildPointsPage(QFrame *frame)
     m_HCTxtPointPercent->LoadProperties(percent);
     note(u"%"_s, accrual, QRect(274, 62, 20, 22));
 
-    auto *use = new QGroupBox(frame);
-    use->setObjectName(u"fraPoint1"_s);
-    use->setGeometry(8, 112, 380, 96);
+    auto *use = PlaceControl(new QGroupBox(frame), u"fraPoint1"_s, QRect(8, 112, 380, 96));
     panel(u"포인트 사용 방식"_s, use, QRect(8, 6, 150, 22));
     m_optPointCnvType[0] = option(u"optPointCnvType"_s, 0, u"금액 1원당 포인트"_s, use, QRect(16, 34, 170, 22));
     m_optPointCnvType[1] =
         option(u"optPointCnvType"_s, 1, u"포인트로 입금처리시 항상"_s, use, QRect(16, 62, 170, 22));
     for (int i = 0; i < 2; ++i) {
-        m_HCTxtPoint[i] = new HCText(use);
-        m_HCTxtPoint[i]->setObjectName(u"HCTxtPoint"_s + QString::number(i));
-        m_HCTxtPoint[i]->setGeometry(190, 34 + i * 28, 80, 22);
+        m_HCTxtPoint[i] = PlaceControl(new HCText(use), u"HCTxtPoint"_s + QString::number(i),
+                                       QRect(190, 34 + i * 28, 80, 22));
         HCTextProperties p;
         p.AcceptType = HCText::acceptNumbers;
         p.ShowSeparate = i == 1;
@@ -328,9 +287,8 @@ void frmOptions::buildPasswordPage(QFrame *frame)
         m_txtPWD[i]->setFont(gulim(9.75));
         m_txtPWD[i]->setGeometry(164, y, 180, 22);
     }
-    m_cmdAuthority = new QPushButton(u"사용 권한설정"_s, frame);
-    m_cmdAuthority->setObjectName(u"cmdAuthority"_s);
-    m_cmdAuthority->setGeometry(164, 160, 180, 28);
+    m_cmdAuthority = PlaceControl(new QPushButton(u"사용 권한설정"_s, frame), u"cmdAuthority"_s,
+                                  QRect(164, 160, 180, 28));
     connect(m_cmdAuthority, &QPushButton::clicked, this, &frmOptions::onAuthority);
 }
 
@@ -341,21 +299,17 @@ void frmOptions::buildSaleEntryPage(QFrame *frame)
     m_cmbSaleType->setObjectName(u"cmbSaleType"_s);
     m_cmbSaleType->setFont(gulim(11.25));
     m_cmbSaleType->setGeometry(8, 32, 200, 26);
-    m_cmdSTypeAdmin = new QPushButton(u"관리..."_s, frame);
-    m_cmdSTypeAdmin->setObjectName(u"cmdSTypeAdmin"_s);
-    m_cmdSTypeAdmin->setGeometry(214, 32, 70, 26);
+    m_cmdSTypeAdmin = PlaceControl(new QPushButton(u"관리..."_s, frame), u"cmdSTypeAdmin"_s,
+                                   QRect(214, 32, 70, 26));
     note(u"판매/예약을 등록할때 기본으로 저장될 판매구분을 설정합니다."_s, frame, QRect(8, 60, 384, 18));
 
     panel(u"기본 커서위치"_s, frame, QRect(8, 86, 120, 22));
-    m_cmbCursor = new QComboBox(frame);
-    m_cmbCursor->setObjectName(u"cmbCursor"_s);
-    m_cmbCursor->setGeometry(8, 112, 200, 24);
+    m_cmbCursor = PlaceControl(new QComboBox(frame), u"cmbCursor"_s, QRect(8, 112, 200, 24));
     m_cmbCursor->addItems({u"다른 상품검색"_s, u"다른 고객검색"_s, u"판매 담당자"_s, u"판매 구분"_s, u"수량"_s});
     m_cmbCursor->setCurrentIndex(-1);
     note(u"판매를 등록할때 상품선택후 커서가 어디에 위치할지를 설정합니다."_s, frame, QRect(8, 138, 384, 18));
-    m_chkAutoShowCharge = new QCheckBox(u"담당자 검색창 자동으로 띄우기(위 설정이 담당자인 경우)"_s, frame);
-    m_chkAutoShowCharge->setObjectName(u"chkAutoShowCharge"_s);
-    m_chkAutoShowCharge->setGeometry(8, 158, 384, 22);
+    m_chkAutoShowCharge = PlaceControl(new QCheckBox(u"담당자 검색창 자동으로 띄우기(위 설정이 담당자인 경우)"_s, frame), u"chkAutoShowCharge"_s,
+                                       QRect(8, 158, 384, 22));
 
     panel(u"바코드"_s, frame, QRect(8, 192, 120, 22));
     m_optUseBarcode[0] = option(u"optUseBarcode"_s, 0, u"사용안함"_s, frame, QRect(140, 192, 100, 22));
@@ -370,9 +324,7 @@ void frmOptions::buildSaleEntryPage(QFrame *frame)
 
 void frmOptions::buildOtherPage(QFrame *frame)
 {
-    auto *dc = new QGroupBox(frame);
-    dc->setObjectName(u"fraDC"_s);
-    dc->setGeometry(8, 4, 380, 52);
+    auto *dc = PlaceControl(new QGroupBox(frame), u"fraDC"_s, QRect(8, 4, 380, 52));
     panel(u"D/C 입력 방식"_s, dc, QRect(8, 6, 110, 22));
     m_OptDC[0] = option(u"OptDC"_s, 0, u"금액으로 입력"_s, dc, QRect(124, 6, 110, 22));
     m_OptDC[1] = option(u"OptDC"_s, 1, u"퍼센트(%)로 입력"_s, dc, QRect(240, 6, 130, 22));
@@ -380,9 +332,7 @@ void frmOptions::buildOtherPage(QFrame *frame)
     for (int i = 0; i < 2; ++i)
         dcGroup->addButton(m_OptDC[i], i);
 
-    auto *decimals = new QGroupBox(frame);
-    decimals->setObjectName(u"fraDecPlaces"_s);
-    decimals->setGeometry(8, 60, 380, 100);
+    auto *decimals = PlaceControl(new QGroupBox(frame), u"fraDecPlaces"_s, QRect(8, 60, 380, 100));
     panel(u"소수점"_s, decimals, QRect(8, 6, 110, 22));
     note(u"수량, 단가에 적용할 소수점 자리수를 설정합니다."_s, decimals, QRect(124, 6, 250, 22));
     const QString places[3] = {u"소수점 적용안함"_s, u"한자리"_s, u"두자리"_s};
@@ -398,24 +348,19 @@ void frmOptions::buildOtherPage(QFrame *frame)
         priceGroup->addButton(m_OptDecPlacesP[i], i);
     }
 
-    auto *grid = new QGroupBox(frame);
-    grid->setObjectName(u"fraGrid"_s);
-    grid->setGeometry(8, 164, 380, 88);
+    auto *grid = PlaceControl(new QGroupBox(frame), u"fraGrid"_s, QRect(8, 164, 380, 88));
     panel(u"그리드 설정"_s, grid, QRect(8, 6, 110, 22));
     const QString labels[2] = {u"줄높이:"_s, u"글자크기:"_s};
     for (int i = 0; i < 2; ++i) {
         note(labels[i], grid, QRect(8, 34 + i * 26, 60, 22));
-        m_HCTxtGrid[i] = new HCText(grid);
-        m_HCTxtGrid[i]->setObjectName(u"HCTxtGrid"_s + QString::number(i));
-        m_HCTxtGrid[i]->setGeometry(70, 34 + i * 26, 40, 22);
+        m_HCTxtGrid[i] = PlaceControl(new HCText(grid), u"HCTxtGrid"_s + QString::number(i),
+                                      QRect(70, 34 + i * 26, 40, 22));
         HCTextProperties p;
         p.AcceptType = HCText::acceptNumbers;
         p.MaxLength = 2;
         m_HCTxtGrid[i]->LoadProperties(p);
     }
-    m_spPreview = new SpreadGrid(grid);
-    m_spPreview->setObjectName(u"spPreview"_s);
-    m_spPreview->setGeometry(124, 30, 248, 54);
+    m_spPreview = PlaceControl(new SpreadGrid(grid), u"spPreview"_s, QRect(124, 30, 248, 54));
     m_spPreview->SetColHeadersShow(false);
     m_spPreview->SetRowHeadersShow(false);
     m_spPreview->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -615,7 +560,7 @@ bool frmOptions::leaveCheck(QWidget *box)
     for (int i = 0; i < 10; ++i) {
         if (box != m_txtInput[i])
             continue;
-        const QString trimmed = trimBlanks(m_txtInput[i]->text());
+        const QString trimmed = TrimBlanks(m_txtInput[i]->text());
         if (trimmed != m_txtInput[i]->text())
             m_txtInput[i]->setText(trimmed);
         const int limit = kShopFields[i].limit;
@@ -926,44 +871,30 @@ void frmOptions::Apply()
         save(grpAdminPassword, [this] { return StorePassword(kAdminPasswordKey, m_txtPWD[2]->text()); });
     }
 
-    save(grpDiscountInput, [this] {
-        const int mode = m_OptDC[1]->isChecked() ? 1 : 0;
-        if (!saveOption(u"DC입력방식"_s, QString::number(mode)))
+    // A whole-number option is taken into the running program only once it
+    // is stored.
+    auto saveNumber = [this](const QString &key, auto value, auto &current) {
+        if (!saveOption(key, QString::number(value)))
             return false;
-        g_lDCInputMode = mode;
+        current = value;
         return true;
+    };
+    save(grpDiscountInput, [&] {
+        return saveNumber(u"DC입력방식"_s, m_OptDC[1]->isChecked() ? 1 : 0, g_lDCInputMode);
     });
-    save(grpDecimalPlaces, [this] {
-        const short qty = short(GetSelOptionIdx(buttonList(m_OptDecPlacesQ)));
-        if (!saveOption(u"수량소수점적용"_s, QString::number(qty)))
-            return false;
-        g_iQtyDecPlaces = qty;
-        const short price = short(GetSelOptionIdx(buttonList(m_OptDecPlacesP)));
-        if (!saveOption(u"단가소수점적용"_s, QString::number(price)))
-            return false;
-        g_iPriceDecPlaces = price;
-        return true;
+    save(grpDecimalPlaces, [&] {
+        return saveNumber(u"수량소수점적용"_s, short(GetSelOptionIdx(buttonList(m_OptDecPlacesQ))), g_iQtyDecPlaces)
+               && saveNumber(u"단가소수점적용"_s, short(GetSelOptionIdx(buttonList(m_OptDecPlacesP))),
+                             g_iPriceDecPlaces);
     });
-    save(grpDefaultSaleType, [this] {
-        const int position = m_cmbSaleType->currentIndex();
-        if (!saveOption(u"기본판매구분"_s, QString::number(position)))
-            return false;
-        g_lDefaultSaleType = position;
-        return true;
+    save(grpDefaultSaleType, [&] {
+        return saveNumber(u"기본판매구분"_s, m_cmbSaleType->currentIndex(), g_lDefaultSaleType);
     });
-    save(grpCursorAfterProduct, [this] {
-        const int position = m_cmbCursor->currentIndex();
-        if (!saveOption(u"기본커서위치"_s, QString::number(position)))
-            return false;
-        g_lDefaultCursor = position;
-        return true;
+    save(grpCursorAfterProduct, [&] {
+        return saveNumber(u"기본커서위치"_s, m_cmbCursor->currentIndex(), g_lDefaultCursor);
     });
-    save(grpAutoShowCharge, [this] {
-        const short on = m_chkAutoShowCharge->isChecked() ? 1 : 0;
-        if (!saveOption(u"담당자자동팝업"_s, QString::number(on)))
-            return false;
-        g_iAutoShowCharge = on;
-        return true;
+    save(grpAutoShowCharge, [&] {
+        return saveNumber(u"담당자자동팝업"_s, short(m_chkAutoShowCharge->isChecked() ? 1 : 0), g_iAutoShowCharge);
     });
     save(grpGridRowHeight, [this] { return saveGridRowHeight(); });
     save(grpGridFontSize, [this] { return saveGridFontSize(); });

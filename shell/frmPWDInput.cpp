@@ -1,5 +1,6 @@
 #include "shell/frmPWDInput.h"
 
+#include "screenkit/modFormDesign.h"
 #include "screenkit/modMsgBox.h"
 #include "shell/modAuthority.h"
 
@@ -11,16 +12,13 @@
 using namespace Qt::StringLiterals;
 
 frmPWDInput::frmPWDInput(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint)
+    : QDialog(parent, kFixedDialogFlags)
 {
     setObjectName(u"frmPWDInput"_s);
     setWindowTitle(u"관리자 암호확인"_s);
     setFixedSize(245, 92);
 
-    auto *note = new QLabel(u"※영문 대,소문자를 구분하지 않습니다."_s, this);
-    note->setObjectName(u"Label11"_s);
-    note->setGeometry(6, 4, 235, 18);
+    PlaceControl(new QLabel(u"※영문 대,소문자를 구분하지 않습니다."_s, this), u"Label11"_s, QRect(6, 4, 235, 18));
     auto *caption = new QLabel(u"암호"_s, this);
     caption->setObjectName(u"SSPanel1"_s);
     caption->setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -35,13 +33,9 @@ frmPWDInput::frmPWDInput(QWidget *parent)
     m_txtPWD->setFont(font);
     m_txtPWD->setGeometry(70, 28, 168, 22);
 
-    m_cmdOK = new QPushButton(u"확인(&O)"_s, this);
-    m_cmdOK->setObjectName(u"cmdOK"_s);
-    m_cmdOK->setGeometry(86, 58, 74, 26);
+    m_cmdOK = PlaceControl(new QPushButton(u"확인(&O)"_s, this), u"cmdOK"_s, QRect(86, 58, 74, 26));
     m_cmdOK->setDefault(true);
-    m_cmdCancel = new QPushButton(u"취소(&C)"_s, this);
-    m_cmdCancel->setObjectName(u"cmdCancel"_s);
-    m_cmdCancel->setGeometry(164, 58, 74, 26);
+    m_cmdCancel = PlaceControl(new QPushButton(u"취소(&C)"_s, this), u"cmdCancel"_s, QRect(164, 58, 74, 26));
     setTabOrder(m_txtPWD, m_cmdOK);
     setTabOrder(m_cmdOK, m_cmdCancel);
 

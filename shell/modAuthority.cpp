@@ -4,6 +4,7 @@
 #include "records/modAdoDB.h"
 #include "records/modOption.h"
 #include "screenkit/WindowContracts.h"
+#include "screenkit/modFrmCtrl.h"
 #include "screenkit/modMsgBox.h"
 #include "shell/Globals.h"
 #include "shell/frmPWDInput.h"
@@ -99,11 +100,7 @@ void ShowFormChecked(QWidget *window, bool modal, const QString &description, in
         showModal(window);
         return;
     }
-    window->show();
-    if (window->isMinimized())
-        window->showNormal();
-    window->raise();
-    window->activateWindow();
+    ShowFormRaised(window);
 }
 
 bool AdminPWDConfirm()

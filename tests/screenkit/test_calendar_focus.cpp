@@ -14,6 +14,7 @@
 #include "tests/testkit/LaunchRecorder.h"
 #include "tests/testkit/ModalHelper.h"
 #include "tests/testkit/ProgramFixture.h"
+#include "tests/testkit/ScreenHelpers.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -124,11 +125,6 @@ protected:
         w->show();
         w->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    }
-    static QWidget *focusAfterQueue()
-    {
-        QCoreApplication::processEvents();
-        return QApplication::focusWidget();
     }
 };
 
@@ -334,17 +330,17 @@ TEST_F(ScreenRoutines, FocusMovesAndSelectAll)
 
     MoveFocusByKey(Qt::Key_Return);
     EXPECT_TRUE(w.name->hasFocus()) << "the move is queued";
-    EXPECT_EQ(focusAfterQueue(), w.phone);
+    EXPECT_EQ(FocusAfterQueue(), w.phone);
     MoveFocusByKey(Qt::Key_Down);
-    EXPECT_EQ(focusAfterQueue(), w.kind);
+    EXPECT_EQ(FocusAfterQueue(), w.kind);
     MoveFocusByKey(Qt::Key_Up);
-    EXPECT_EQ(focusAfterQueue(), w.phone);
+    EXPECT_EQ(FocusAfterQueue(), w.phone);
     MoveFocusByKey(Qt::Key_Left);
     MoveFocusByKey(Qt::Key_Tab);
-    EXPECT_EQ(focusAfterQueue(), w.phone) << "other keys do nothing";
+    EXPECT_EQ(FocusAfterQueue(), w.phone) << "other keys do nothing";
     w.save->setFocus();
     MoveFocusByKey(Qt::Key_Enter);
-    EXPECT_EQ(focusAfterQueue(), w.name) << "Enter on the last control wraps to the first";
+    EXPECT_EQ(FocusAfterQueue(), w.name) << "Enter on the last control wraps to the first";
 
     w.phone->setText(u"010-1234-5678"_s);
     w.phone->setFocus();

@@ -5,6 +5,7 @@
 #include "screenkit/SpreadGrid.h"
 #include "tests/testkit/ModalHelper.h"
 #include "tests/testkit/ProgramFixture.h"
+#include "tests/testkit/ScreenHelpers.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -66,12 +67,6 @@ public:
     QStringList lines;
 };
 
-void settle()
-{
-    for (int i = 0; i < 6; ++i)
-        QApplication::processEvents();
-}
-
 } // namespace
 
 class GridEvents : public ProgramTest
@@ -108,17 +103,17 @@ protected:
     void focusGrid()
     {
         grid->setFocus();
-        settle();
+        SettleEvents();
     }
     void press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
         QTest::keyClick(QApplication::focusWidget(), key, mods);
-        settle();
+        SettleEvents();
     }
     void type(const QString &ascii)
     {
         QTest::keyClicks(QApplication::focusWidget(), ascii);
-        settle();
+        SettleEvents();
     }
     QPoint cellCenter(int col, int row) const
     {
@@ -127,13 +122,13 @@ protected:
     void click(int col, int row, Qt::MouseButton button = Qt::LeftButton)
     {
         QTest::mouseClick(grid->viewport(), button, Qt::NoModifier, cellCenter(col, row));
-        settle();
+        SettleEvents();
     }
     // Moves the cursor from code and forgets the events that caused.
     void placeAt(int col, int row)
     {
         grid->SetActiveCell(col, row);
-        settle();
+        SettleEvents();
         log->take();
     }
 
@@ -271,7 +266,7 @@ TEST_F(GridEvents, ModalDialogDuringLeaveDefersKeysAndFiresNothingTwice)
         static_cast<QDialog *>(modal)->accept();
     });
     press(Qt::Key_Tab);
-    settle();
+    SettleEvents();
     EXPECT_EQ(dialogs, 1);
     EXPECT_EQ(log->take(), (QStringList{u"KeyDown Tab"_s, u"EditMode 2,1 off"_s, u"Leave 2,1>3,1"_s, u"Dialog"_s,
                                         u"EditMode 3,1 on"_s, u"KeyDown Tab"_s, u"EditMode 3,1 off"_s,
@@ -376,7 +371,7 @@ TEST_F(GridEvents, ComboCellChoosesFromItsList)
     ASSERT_NE(list, nullptr);
     QTest::keyClick(list, Qt::Key_Down);
     QTest::keyClick(list, Qt::Key_Return);
-    settle();
+    SettleEvents();
     QStringList events = log->take();
     events.removeAll(u"KeyDown Alt"_s);   // the modifier's own key-down
     EXPECT_EQ(events, (QStringList{u"KeyDown Down"_s, u"Change 3,1"_s, u"ComboSel 3,1"_s, u"CloseUp 3,1 1"_s}));
@@ -425,7 +420,7 @@ TEST_F(GridEvents, HangulThroughTheInputMethodStartsTheEdit)
     QInputMethodEvent commit;
     commit.setCommitString(u"홍길동"_s);
     QApplication::sendEvent(QApplication::focusWidget(), &commit);
-    settle();
+    SettleEvents();
     EXPECT_TRUE(grid->IsEditing());
     press(Qt::Key_Return);
     EXPECT_EQ(grid->GetText(2, 1), u"홍길동"_s);
@@ -459,11 +454,11 @@ TEST_F(GridEvents, FocusLeavingEndsTheEditWithoutALeave)
     type(u"12"_s);
     log->take();
     other->setFocus();
-    settle();
+    SettleEvents();
     EXPECT_EQ(log->take(), (QStringList{u"Change 1,1"_s, u"EditMode 1,1 off changed"_s}));
     EXPECT_EQ(grid->GetText(1, 1), u"12"_s);
     grid->setFocus();
-    settle();
+    SettleEvents();
     EXPECT_EQ(log->take(), QStringList{u"EditMode 1,1 on"_s});
 }
 
@@ -473,7 +468,7 @@ TEST_F(GridEvents, CursorPlacedByCodeEndsTheEditWithoutALeave)
     type(u"7"_s);
     log->take();
     grid->SetActiveCell(3, 2);
-    settle();
+    SettleEvents();
     EXPECT_EQ(log->take(), (QStringList{u"Change 1,1"_s, u"EditMode 1,1 off changed"_s, u"EditMode 3,2 on"_s}));
     // Enter with nowhere to go still ends the edit and starts it again.
     placeAt(4, 3);
@@ -531,7 +526,7 @@ TEST_F(GridEvents, MouseClicksReportTheirCell)
     click(2, 2);
     EXPECT_EQ(log->take(), (QStringList{u"Leave 1,1>2,2"_s, u"Click 2,2"_s}));
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cellCenter(2, 2));
-    settle();
+    SettleEvents();
     EXPECT_TRUE(log->take().contains(u"DblClick 2,2"_s));
     click(3, 1, Qt::RightButton);
     EXPECT_EQ(log->take(), QStringList{u"RightClick 3,1"_s});
@@ -556,12 +551,12 @@ TEST_F(GridEvents, DraggingAColumnEdgeReportsOneWidthChange)
     send(QEvent::MouseMove, QPoint(edge + 15, y), Qt::LeftButton);
     send(QEvent::MouseMove, QPoint(edge + 30, y), Qt::LeftButton);
     send(QEvent::MouseButtonRelease, QPoint(edge + 30, y), Qt::NoButton);
-    settle();
+    SettleEvents();
     EXPECT_EQ(log->take().filter(u"Width"_s), QStringList{u"Width 2-2"_s});
     EXPECT_EQ(grid->ColWidthPixels(2), before + 30);
     // Widths set by code report nothing.
     grid->SetColWidth(3, 5);
-    settle();
+    SettleEvents();
     EXPECT_TRUE(log->take().filter(u"Width"_s).isEmpty());
 }
 
@@ -590,7 +585,7 @@ TEST_F(GridEvents, HeaderClickSortsAndKeepsTheEntryRowLast)
     auto clickHeader = [&](int col) {
         QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
                           QPoint(header->sectionViewportPosition(col - 1) + 5, header->height() / 2));
-        settle();
+        SettleEvents();
     };
     auto column = [&](int col) {
         QStringList out;

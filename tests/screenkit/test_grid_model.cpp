@@ -6,30 +6,13 @@
 #include "screenkit/SpreadGrid.h"
 #include "shell/Globals.h"
 #include "tests/testkit/ProgramFixture.h"
+#include "tests/testkit/ScreenHelpers.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QSignalSpy>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-void settle()
-{
-    for (int i = 0; i < 4; ++i)
-        QApplication::processEvents();
-}
-
-QStringList columnTexts(const SpreadGrid &grid, int col)
-{
-    QStringList out;
-    for (int r = 1; r <= grid.MaxRows(); ++r)
-        out << grid.GetText(col, r);
-    return out;
-}
-
-} // namespace
 
 TEST(GridValues, RawValueAndShownTextByCellType)
 {
@@ -91,7 +74,7 @@ TEST(GridFormulas, ColumnFormulaAndSumsFollowTheRows)
         grid.SetText(3, r, QString::number(r * 100));    // discount
     }
     ASSERT_TRUE(grid.SetFormula(4, -1, u"RC1*RC2-RC3"_s));
-    EXPECT_EQ(columnTexts(grid, 4), (QStringList{u"900"_s, u"1800"_s, u"2700"_s}));
+    EXPECT_EQ(ColumnTexts(grid, 4), (QStringList{u"900"_s, u"1800"_s, u"2700"_s}));
     // Rows added later get the column formula as well.
     grid.SetMaxRows(4);
     grid.SetText(1, 4, u"0.5"_s);
@@ -140,17 +123,17 @@ TEST(GridFormulas, SumsAmountsExactlyAndReportsChangesOnce)
     grid.SetFormula(1, 4, u"SUM(R1C1:R3C1)"_s);
     EXPECT_EQ(grid.GetText(1, 4), u"1000000000.37"_s);
 
-    settle();
+    SettleEvents(4);
     QSignalSpy changed(&grid, &SpreadGrid::FormulaChanged);
     grid.SetText(1, 1, u"1"_s);
     grid.SetText(1, 2, u"2"_s);   // two changes, one report when the event loop runs
     EXPECT_EQ(changed.count(), 0);
-    settle();
+    SettleEvents(4);
     ASSERT_EQ(changed.count(), 1);
     EXPECT_EQ(changed.at(0).at(0).toInt(), 1);
     EXPECT_EQ(changed.at(0).at(1).toInt(), 4);
     grid.SetText(1, 2, u"2"_s);   // same value: nothing to report
-    settle();
+    SettleEvents(4);
     EXPECT_EQ(changed.count(), 1);
     // Recalc reports at once.
     grid.SetText(1, 3, u"0"_s);
@@ -167,9 +150,9 @@ TEST(GridRows, InsertAndDeleteKeepMaxRows)
     for (int r = 1; r <= 4; ++r)
         grid.SetText(1, r, u"r%1"_s.arg(r));
     grid.InsertRows(2, 1);
-    EXPECT_EQ(columnTexts(grid, 1), (QStringList{u"r1"_s, QString(), u"r2"_s, u"r3"_s}));   // r4 pushed out
+    EXPECT_EQ(ColumnTexts(grid, 1), (QStringList{u"r1"_s, QString(), u"r2"_s, u"r3"_s}));   // r4 pushed out
     grid.DeleteRows(1, 2);
-    EXPECT_EQ(columnTexts(grid, 1), (QStringList{u"r2"_s, u"r3"_s, QString(), QString()}));
+    EXPECT_EQ(ColumnTexts(grid, 1), (QStringList{u"r2"_s, u"r3"_s, QString(), QString()}));
     EXPECT_EQ(grid.DataRowCnt(), 2);
     // A column formula is not data; a formula of its own is.
     grid.SetFormula(1, -1, u"RC1+0"_s);
@@ -303,12 +286,12 @@ TEST(GridBulk, BlockFillAndSortOfText)
     EXPECT_EQ(grid.MaxCols(), 3);
     EXPECT_EQ(grid.GetText(3, 2), u"9"_s);
     grid.Sort(2, 1, 3, true);
-    EXPECT_EQ(columnTexts(grid, 2), (QStringList{u"가"_s, u"다"_s, QString()}));   // empty last
-    EXPECT_EQ(columnTexts(grid, 3), (QStringList{u"1"_s, u"3"_s, u"9"_s}));
+    EXPECT_EQ(ColumnTexts(grid, 2), (QStringList{u"가"_s, u"다"_s, QString()}));   // empty last
+    EXPECT_EQ(ColumnTexts(grid, 3), (QStringList{u"1"_s, u"3"_s, u"9"_s}));
     // A text column sorts by text: "10" before "9".
     grid.SetText(3, 1, u"10"_s);
     grid.Sort(3, 1, 3, true);
-    EXPECT_EQ(columnTexts(grid, 3), (QStringList{u"10"_s, u"3"_s, u"9"_s}));
+    EXPECT_EQ(ColumnTexts(grid, 3), (QStringList{u"10"_s, u"3"_s, u"9"_s}));
 }
 
 class GridLoad : public ProgramTest
@@ -326,6 +309,6 @@ TEST_F(GridLoad, RecordsetFillsTheRows)
     ASSERT_TRUE(OpenAdoRecordset(g_cnMain, rs, u"SELECT 구분코드, 구분명 FROM 매출구분 ORDER BY 구분코드"_s));
     EXPECT_EQ(grid.LoadRecordset(*rs), 2);
     EXPECT_EQ(grid.MaxRows(), 2);
-    EXPECT_EQ(columnTexts(grid, 1), (QStringList{u"0"_s, u"1"_s}));
-    EXPECT_EQ(columnTexts(grid, 2), (QStringList{u"매장"_s, u"출장"_s}));
+    EXPECT_EQ(ColumnTexts(grid, 1), (QStringList{u"0"_s, u"1"_s}));
+    EXPECT_EQ(ColumnTexts(grid, 2), (QStringList{u"매장"_s, u"출장"_s}));
 }

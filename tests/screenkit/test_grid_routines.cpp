@@ -10,6 +10,7 @@
 #include "shell/Globals.h"
 #include "tests/testkit/ModalHelper.h"
 #include "tests/testkit/ProgramFixture.h"
+#include "tests/testkit/ScreenHelpers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,20 +27,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-void settle()
-{
-    for (int i = 0; i < 6; ++i)
-        QApplication::processEvents();
-}
-
-QStringList columnTexts(const SpreadGrid &grid, int col)
-{
-    QStringList out;
-    for (int r = 1; r <= grid.MaxRows(); ++r)
-        out << grid.GetText(col, r);
-    return out;
-}
 
 // A list: key in column 1, amounts in 2 and 3, a running balance in 4.
 void fillList(SpreadGrid &grid, const QStringList &keys, int extraRows = 0)
@@ -120,7 +107,7 @@ TEST_F(GridRoutines, SubtotalsAfterGroupsOfTwoOrMore)
     fillList(grid, {u"A"_s, u"A"_s, u"B"_s, u"C"_s, u"C"_s, u"C"_s}, 1);   // row 7: the blank entry row
     InsertSubTotal(&grid, 1, {2, 3}, 1, 1, 0, 1, false, 0, false, 0, false, 0, true);
 
-    EXPECT_EQ(columnTexts(grid, 1), (QStringList{u"A"_s, u"A"_s, kSubTotalLabel, u"B"_s, u"C"_s, u"C"_s, u"C"_s,
+    EXPECT_EQ(ColumnTexts(grid, 1), (QStringList{u"A"_s, u"A"_s, kSubTotalLabel, u"B"_s, u"C"_s, u"C"_s, u"C"_s,
                                                  kSubTotalLabel, QString()}));
     EXPECT_EQ(grid.GetText(2, 3), u"3000"_s);      // 1000 + 2000
     EXPECT_EQ(grid.GetText(3, 3), u"3.5"_s);       // 1.25 + 2.25
@@ -141,7 +128,7 @@ TEST_F(GridRoutines, SubtotalsWithoutABlankLastRowLeaveTheLastRowOut)
     SpreadGrid grid;
     fillList(grid, {u"A"_s, u"A"_s, u"B"_s, u"C"_s, u"C"_s, u"C"_s});
     InsertSubTotal(&grid, 1, {2}, 0, 1, 0, 1, false);
-    EXPECT_EQ(columnTexts(grid, 1), (QStringList{u"A"_s, u"A"_s, kSubTotalLabel, u"B"_s, u"C"_s, u"C"_s,
+    EXPECT_EQ(ColumnTexts(grid, 1), (QStringList{u"A"_s, u"A"_s, kSubTotalLabel, u"B"_s, u"C"_s, u"C"_s,
                                                  kSubTotalLabel, u"C"_s}));
     EXPECT_EQ(grid.GetText(2, 7), u"9000"_s);
 }
@@ -169,7 +156,7 @@ TEST_F(GridRoutines, SubtotalsWithATotalRow)
         SetSumFormula(&grid, 2);
         ASSERT_FALSE(grid.Formula(2, grid.MaxRows()).isEmpty());
         InsertSubTotal(&grid, 1, {2}, 0, 1, 0, 1, true, 0, false, 0, false, 0, true);
-        EXPECT_EQ(columnTexts(grid, 1), c.expectedKeys);
+        EXPECT_EQ(ColumnTexts(grid, 1), c.expectedKeys);
         // The total keeps the sum of the data rows; its formula became that value.
         EXPECT_EQ(grid.GetText(2, grid.MaxRows()), c.total);
         EXPECT_TRUE(grid.Formula(2, grid.MaxRows()).isEmpty());
@@ -199,7 +186,7 @@ TEST_F(GridRoutines, SubtotalsCarryColumnsAndWriteTheKey)
     // Ledger style: key written, balance (4) carried, column 5 carried with
     // the key, the label in column 6.
     InsertSubTotal(&grid, 1, {2}, 0, 6, 4, 1, false, 0, false, 0, true, 5, false);
-    EXPECT_EQ(columnTexts(grid, 1), (QStringList{u"A"_s, u"A"_s, u"A"_s, u"B"_s, u"B"_s, u"B"_s, QString()}));
+    EXPECT_EQ(ColumnTexts(grid, 1), (QStringList{u"A"_s, u"A"_s, u"A"_s, u"B"_s, u"B"_s, u"B"_s, QString()}));
     EXPECT_EQ(grid.GetText(6, 3), kSubTotalLabel);
     EXPECT_EQ(grid.GetText(4, 3), u"bal2"_s);   // the group's last row
     EXPECT_EQ(grid.GetText(4, 6), u"bal4"_s);
@@ -216,7 +203,7 @@ TEST_F(GridRoutines, SubtotalsCarryColumnsAndWriteTheKey)
     for (int r = 1; r <= 3; ++r)
         two.SetText(5, r, u"1"_s);
     InsertSubTotal(&two, 5, {2}, 0, 1, 0, 1, false, 0, true);
-    EXPECT_EQ(columnTexts(two, 1), (QStringList{u"A"_s, u"A"_s, kSubTotalLabel, u"A"_s, QString()}));
+    EXPECT_EQ(ColumnTexts(two, 1), (QStringList{u"A"_s, u"A"_s, kSubTotalLabel, u"A"_s, QString()}));
 }
 
 TEST_F(GridRoutines, SumListShorterThanItsLastIndexIsReported)
@@ -251,18 +238,18 @@ TEST_F(GridRoutines, TotalRowFollowsEditsTypedIntoTheList)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     grid->SetActiveCell(2, 3);
     grid->setFocus();
-    settle();
+    SettleEvents();
     QSignalSpy totals(grid, &SpreadGrid::FormulaChanged);
     QTest::keyClicks(QApplication::focusWidget(), u"10,500"_s);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    settle();
+    SettleEvents();
     EXPECT_EQ(grid->GetText(2, 3), u"10500"_s);
     EXPECT_EQ(grid->GetText(2, 6), u"22500"_s);
     ASSERT_EQ(totals.count(), 1);
     EXPECT_EQ(totals.at(0).at(1).toInt(), 6);
     // The total row itself cannot be typed into.
     grid->SetActiveCell(2, 6);
-    settle();
+    SettleEvents();
     EXPECT_FALSE(grid->IsEditing());
     QTest::keyClicks(QApplication::focusWidget(), u"1"_s);
     EXPECT_EQ(grid->GetText(2, 6), u"22500"_s);
@@ -381,13 +368,13 @@ TEST_F(GridRoutines, DeleteSpreadRowDeletesTheActiveRowAndShrinks)
         grid.SetText(1, r, u"r%1"_s.arg(r));
     grid.SetActiveCell(1, 2);
     DeleteSpreadRow(&grid, kActiveCell, true, false);
-    EXPECT_EQ(columnTexts(grid, 1), (QStringList{u"r1"_s, u"r3"_s, u"r4"_s, QString(), QString(), QString()}));
+    EXPECT_EQ(ColumnTexts(grid, 1), (QStringList{u"r1"_s, u"r3"_s, u"r4"_s, QString(), QString(), QString()}));
     EXPECT_EQ(msg.floatMessages(), QStringList{u"자료를 삭제하였습니다."_s});
     ASSERT_EQ(msg.calls().size(), 1);
     EXPECT_EQ(msg.calls().at(0).style, 1);   // modal, it waits
 
     DeleteSpreadRow(&grid, 1, false, true);
-    EXPECT_EQ(columnTexts(grid, 1), (QStringList{u"r3"_s, u"r4"_s}));
+    EXPECT_EQ(ColumnTexts(grid, 1), (QStringList{u"r3"_s, u"r4"_s}));
     EXPECT_EQ(msg.floatMessages().size(), 1);
     DeleteSpreadRow(&grid, 9, true, true);   // no such row: nothing happens
     EXPECT_EQ(grid.MaxRows(), 2);
@@ -427,7 +414,7 @@ TEST_F(GridRoutines, FindInSpreadMovesToTheNextMatch)
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     other->setFocus();
-    settle();
+    SettleEvents();
 
     FindInSpread(grid, 1, u"홍길동"_s, 0, true);
     EXPECT_EQ(grid->ActiveRow(), 20);
@@ -449,7 +436,7 @@ TEST_F(GridRoutines, FindInSpreadMovesToTheNextMatch)
     EXPECT_EQ(grid->ActiveRow(), 7);
     // An empty text only gives the grid the focus.
     other->setFocus();
-    settle();
+    SettleEvents();
     FindInSpread(grid, 1, QString(), 0, true);
     EXPECT_TRUE(grid->hasFocus());
     EXPECT_EQ(grid->ActiveRow(), 7);
@@ -586,7 +573,7 @@ protected:
         AnswerInputBoxes(answers, shown);
         OnNextMenu(item);
         ShowGridMenu(window.get(), grid);
-        settle();
+        SettleEvents();
         return *shown;
     }
 

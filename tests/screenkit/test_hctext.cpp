@@ -5,6 +5,7 @@
 #include "shell/Globals.h"
 #include "tests/testkit/ModalHelper.h"
 #include "tests/testkit/ProgramFixture.h"
+#include "tests/testkit/ScreenHelpers.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -68,12 +69,6 @@ protected:
     {
         box->setFocus(Qt::TabFocusReason);
         ASSERT_TRUE(box->hasFocus());
-    }
-    // Lets the queued focus moves arrive.
-    static QWidget *focusAfterQueue()
-    {
-        QCoreApplication::processEvents();
-        return QApplication::focusWidget();
     }
     static void commitHangul(QWidget *box, const QString &text)
     {
@@ -257,7 +252,7 @@ TEST_F(HCTextTyping, FiltersRefuseWithABeep)
     EXPECT_EQ(refused.count(), 4);
     QTest::keyClick(letters, Qt::Key_Return);
     EXPECT_EQ(letters->text(), u"abc"_s);
-    EXPECT_EQ(focusAfterQueue(), form->second) << "Enter passes and moves on";
+    EXPECT_EQ(FocusAfterQueue(), form->second) << "Enter passes and moves on";
 
     HCText *number = form->second;
     number->setAcceptType(HCText::acceptNumbers);
@@ -348,17 +343,17 @@ TEST_F(HCTextTyping, EnterDownAndUpMoveTheFocusAfterTheHandler)
                      });
     enter(form->first);
     QTest::keyClick(form->first, Qt::Key_Down);
-    EXPECT_EQ(focusAfterQueue(), form->second);
+    EXPECT_EQ(FocusAfterQueue(), form->second);
     QTest::keyClick(form->second, Qt::Key_Down);
     EXPECT_EQ(focusDuringKeyDown, form->second) << "the container's handler runs before the move";
-    EXPECT_EQ(focusAfterQueue(), form->third);
+    EXPECT_EQ(FocusAfterQueue(), form->third);
     QTest::keyClick(form->third, Qt::Key_Up);
-    EXPECT_EQ(focusAfterQueue(), form->second);
+    EXPECT_EQ(FocusAfterQueue(), form->second);
     QTest::keyClick(form->second, Qt::Key_Return);
-    EXPECT_EQ(focusAfterQueue(), form->third);
+    EXPECT_EQ(FocusAfterQueue(), form->third);
     EXPECT_EQ(form->third->text(), QString()) << "Enter types nothing";
     QTest::keyClick(form->third, Qt::Key_Enter);
-    EXPECT_EQ(focusAfterQueue(), form->button);
+    EXPECT_EQ(FocusAfterQueue(), form->button);
 }
 
 TEST_F(HCTextTyping, EnteringSelectsAllAndClearsTheChangedFlag)

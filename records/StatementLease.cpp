@@ -1,0 +1,184 @@
+#include "records/StatementLease.h"
+
+#include <QHash>
+#include <QSqlDriver>
+#include <QSqlResult>
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+struct KeptStatement {
+    QSqlQuery query;
+    bool lent = false;
+};
+
+namespace {
+
+// Enough for every fixed statement of the program; texts built from a
+// user's filter come and go, so past this the idle ones are dropped.
+constexpr qsizetype kMaxKept = 256;
+
+struct Key {
+    QString connection;
+    QString sql;
+    bool forwardOnly = true;
+
+    bool operator==(const Key &other) const
+    {
+        return forwardOnly == other.forwardOnly && connection == other.connection && sql == other.sql;
+    }
+};
+
+size_t qHash(const Key &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.connection, key.sql, key.forwardOnly);
+}
+
+using Statements = QHash<Key, std::shared_ptr<KeptStatement>>;
+
+// Connections belong to the thread that opened them, and so do their
+// statements.
+Statements &kept()
+{
+    thread_local Statements statements;
+    return statements;
+}
+
+// A kept statement may be lent again only while it still belongs to the
+// connection as it is now: closing a connection finalizes its statements
+// (their handle becomes null), and a connection added again under the same
+// name has another driver.
+bool stillUsable(const QSqlQuery &query, const QSqlDatabase &cn)
+{
+    if (!cn.isOpen() || query.driver() != cn.driver())
+        return false;
+    const QSqlResult *result = query.result();
+    if (!result)
+        return false;
+    const QVariant handle = result->handle();
+    return handle.isValid() && qstrcmp(handle.typeName(), "sqlite3_stmt*") == 0
+           && *static_cast<void *const *>(handle.constData()) != nullptr;
+}
+
+void dropIdle(Statements &statements)
+{
+    for (auto it = statements.begin(); it != statements.end();) {
+        if ((*it)->lent)
+            ++it;
+        else
+            it = statements.erase(it);
+    }
+}
+
+}
+
+StatementLease::~StatementLease()
+{
+    release();
+}
+
+StatementLease::StatementLease(StatementLease &&other) noexcept
+    : m_statement(std::move(other.m_statement)), m_prepared(other.m_prepared)
+{
+    other.m_prepared = false;
+}
+
+StatementLease &StatementLease::operator=(StatementLease &&other) noexcept
+{
+    if (this != &other) {
+        release();
+        m_statement = std::move(other.m_statement);
+        m_prepared = other.m_prepared;
+        other.m_prepared = false;
+    }
+    return *this;
+}
+
+StatementLease StatementLease::acquire(const QSqlDatabase &cn, const QString &sql, bool forwardOnly)
+{
+    StatementLease lease;
+    Statements &statements = kept();
+    const bool keepable = cn.isValid() && cn.driverName() == u"QSQLITE"_s;
+    Key key;
+    if (keepable) {
+        key = Key{cn.connectionName(), sql, forwardOnly};
+        const auto it = statements.find(key);
+        if (it != statements.end() && !(*it)->lent) {
+            if (stillUsable((*it)->query, cn)) {
+                (*it)->lent = true;
+                lease.m_statement = *it;
+                lease.m_prepared = true;
+                return lease;
+            }
+            statements.erase(it);
+        }
+    }
+
+    auto statement = std::make_shared<KeptStatement>();
+    statement->query = QSqlQuery(cn);
+    statement->query.setForwardOnly(forwardOnly);
+    statement->lent = true;
+    lease.m_prepared = statement->query.prepare(sql);
+    // While the kept one is lent out this fresh one serves once and goes.
+    if (keepable && lease.m_prepared && !statements.contains(key)) {
+        if (statements.size() >= kMaxKept)
+            dropIdle(statements);
+        statements.insert(key, statement);
+    }
+    lease.m_statement = std::move(statement);
+    return lease;
+}
+
+QSqlQuery &StatementLease::query()
+{
+    return m_statement->query;
+}
+
+const QSqlQuery &StatementLease::query() const
+{
+    return m_statement->query;
+}
+
+bool StatementLease::bindValues(const QVariantList &values)
+{
+    QSqlQuery &q = m_statement->query;
+    // A kept statement still holds the values of its last use. A call that
+    // gives fewer must run as it would on a fresh statement, never with a
+    // value left over from another call.
+    if (q.boundValues().size() > values.size()) {
+        m_prepared = q.prepare(q.lastQuery());
+        if (!m_prepared)
+            return false;
+    }
+    for (qsizetype i = 0; i < values.size(); ++i)
+        q.bindValue(int(i), values.at(i));
+    return true;
+}
+
+void StatementLease::release()
+{
+    if (!m_statement)
+        return;
+    m_statement->query.finish();
+    m_statement->lent = false;
+    m_statement.reset();
+    m_prepared = false;
+}
+
+void StatementLease::forgetConnection(const QString &connectionName)
+{
+    Statements &statements = kept();
+    for (auto it = statements.begin(); it != statements.end();) {
+        if (it.key().connection == connectionName)
+            it = statements.erase(it);
+        else
+            ++it;
+    }
+}
+
+int StatementLease::keptCount(const QString &connectionName)
+{
+    const Statements &statements = kept();
+    return int(std::count_if(statements.keyBegin(), statements.keyEnd(),
+                             [&](const Key &key) { return key.connection == connectionName; }));
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QStringList>
+
+class QWidget;
+class SpreadGrid;
+
+// Runs that many passes of the event loop, so that queued work (focus moves,
+// a grid's deferred settling) has arrived before the test looks.
+void SettleEvents(int passes = 6);
+
+// The widget with the focus once the queued focus moves have arrived.
+QWidget *FocusAfterQueue();
+
+// The shown texts of one grid column, from row 1 to the last row.
+QStringList ColumnTexts(const SpreadGrid &grid, int col);
