@@ -6,6 +6,9 @@ cd "$(dirname "$0")"
 
 scripts/install-deps
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# Files are picked up by folder; make moc look at the headers again so that a
+# class added since the last build gets its meta-object.
+find build -path '*_autogen/timestamp' -delete 2>/dev/null || true
 cmake --build build --target nuribit nuribit-setup
 
 folder="${NURIBIT_HOME:-$HOME/.local/share/nuribit}"

@@ -7,6 +7,9 @@ scripts/install-deps
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 jobs="$(nproc)"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# Files are picked up by folder; make moc look at the headers again so that a
+# class added since the last build gets its meta-object.
+find build -path '*_autogen/timestamp' -delete 2>/dev/null || true
 cmake --build build -j "$jobs"
 cd build
 ctest --output-on-failure -j "$jobs" "$@"
