@@ -13,11 +13,9 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kModule = u"CClient"_s;
-const QString kClassModule = u"Class Module"_s;
 
 const QString kSaveFailed = u"자료를 저장하는 중 오류가 발생했습니다."_s;
 const QString kPostFailed = u"자료를 수정하는 중 오류가 발생했습니다."_s;
-const QString kFindFailed = u"자료를 찾는 중 오류가 발생했습니다."_s;
 
 // The columns a save writes after the stamps, in this order; the current
 // totals are handled apart because a rewrite moves them instead of
@@ -107,10 +105,8 @@ bool CClient::postTotal(const QString &column, int code, const QVariant &change)
     m_code = code;
 
     DbTransaction unit(g_cnMain);
-    if (!unit.begun()) {
-        MsgError(kPostFailed, unit.error());
+    if (!RecordIO::BeginUnit(unit, kPostFailed))
         return false;
-    }
     ErrInfo err;
     ExecOutcome outcome;
     if (!ExecPrepared(g_cnMain, u"UPDATE 고객 SET "_s + column + u" = "_s + column + u" + ? WHERE 고객코드 = ?"_s,
@@ -124,14 +120,7 @@ bool CClient::postTotal(const QString &column, int code, const QVariant &change)
         MsgWarn(u"고객코드["_s + QString::number(code) + u"]에 해당하는 자료를 찾을 수 없습니다."_s);
         return false;
     }
-    if (!unit.commit()) {
-        // A joined unit that an earlier failure doomed: that failure was
-        // already told; only the outermost commit reports its own.
-        if (unit.isOutermost())
-            MsgError(kPostFailed, unit.error());
-        return false;
-    }
-    return true;
+    return RecordIO::CommitUnit(unit, kPostFailed);
 }
 
 bool CClient::Save(bool bNew)
@@ -140,7 +129,7 @@ bool CClient::Save(bool bNew)
     // user thinks.
     if (bNew) {
         const int same = RecCount(g_cnMain, u"고객"_s, u" WHERE 고객명 = ?"_s,
-                                  {m_name.isNull() ? u""_s : m_name});
+                                  {RecordIO::NotNull(m_name)});
         if (same > 0) {
             const int answer = MsgYesNo(u"이미 같은 이름의 고객이 있습니다.\r\n정말로 등록하시겠습니까?"_s,
                                         QString(), false);
@@ -155,13 +144,11 @@ bool CClient::Save(bool bNew)
     for (const QString *t : {&m_name, &m_shortName, &m_tel[0], &m_tel[1], &m_tel[2], &m_tel[3], &m_tel[4],
                              &m_tel[5], &m_zipCode, &m_addr1, &m_addr2, &m_birthDay, &m_memoDay, &m_ceoName,
                              &m_serialNum, &m_status, &m_item, &m_memo})
-        texts << (t->isNull() ? u""_s : *t);
+        texts << RecordIO::NotNull(*t);
 
     DbTransaction unit(g_cnMain);
-    if (!unit.begun()) {
-        MsgError(kSaveFailed, unit.error());
+    if (!RecordIO::BeginUnit(unit, kSaveFailed))
         return false;
-    }
 
     QSqlQuery q(g_cnMain);
     ErrInfo err;
@@ -177,7 +164,7 @@ bool CClient::Save(bool bNew)
         QVariantList params = {regDate, g_sTerminalNo, m_section, now,
                                m_moneyLeftBegin.toVariant(), m_moneyLeftCurrent.toVariant(),
                                m_pointBegin, m_pointCurrent, m_level, m_isMDay ? 1 : 0,
-                               m_bcode.isNull() ? u""_s : m_bcode};
+                               RecordIO::NotNull(m_bcode)};
         params << texts;
         ok = ExecSql(g_cnMain, sql, params, &err, &q);
         if (ok) {
@@ -201,7 +188,7 @@ bool CClient::Save(bool bNew)
         QVariantList params = {m_section, now,
                                m_moneyLeftBegin.toVariant(), m_moneyLeftBegin.toVariant(),
                                m_pointBegin, m_pointBegin, m_level, m_isMDay ? 1 : 0,
-                               m_bcode.isNull() ? u""_s : m_bcode};
+                               RecordIO::NotNull(m_bcode)};
         params << texts << m_code;
         ok = ExecSql(g_cnMain, sql, params, &err, &q);
         if (ok && q.numRowsAffected() < 1) {
@@ -228,11 +215,8 @@ bool CClient::Save(bool bNew)
         MsgError(kSaveFailed, err);
         return false;
     }
-    if (!unit.commit()) {
-        if (unit.isOutermost())
-            MsgError(kSaveFailed, unit.error());
+    if (!RecordIO::CommitUnit(unit, kSaveFailed))
         return false;
-    }
     if (bNew)
         m_regDate = regDate;
     return true;
@@ -246,103 +230,53 @@ bool CClient::Delete()
 
 bool CClient::Find()
 {
-    RecordsetPtr rs;
-    if (!OpenAdoRecordset(g_cnMain, rs, u"SELECT * FROM 고객 WHERE 고객코드 = ?"_s, {m_code}))
+    // Into a copy first: a row that cannot be read leaves the object as it
+    // was. Loaded as stored: the date rule belongs to entry, not to reading.
+    CClient loaded(*this);
+    if (!RecordIO::LoadRow(u"SELECT * FROM 고객 WHERE 고객코드 = ?"_s, {m_code}, [&loaded](RowReader &row) {
+            loaded.m_section = row.integer(u"고객구분"_s);
+            loaded.m_bcode = row.text(u"바코드"_s);
+            loaded.m_name = row.text(u"고객명"_s);
+            loaded.m_shortName = row.text(u"고객약명"_s);
+            loaded.m_moneyLeftBegin = row.money(u"초기미수금"_s);
+            loaded.m_moneyLeftCurrent = row.money(u"현재미수금"_s);
+            loaded.m_pointBegin = row.integer(u"초기포인트"_s);
+            loaded.m_pointCurrent = row.integer(u"현재포인트"_s);
+            for (int i = 0; i < 6; ++i)
+                loaded.m_tel[i] = row.text(u"전화번호"_s + QString::number(i + 1));
+            loaded.m_zipCode = row.text(u"우편번호"_s);
+            loaded.m_addr1 = row.text(u"주소일반"_s);
+            loaded.m_addr2 = row.text(u"주소상세"_s);
+            loaded.m_birthDay = row.text(u"생일"_s);
+            loaded.m_isMDay = row.boolean(u"음력여부"_s);
+            loaded.m_level = row.integer(u"등급"_s);
+            loaded.m_memoDay = row.text(u"기념일"_s);
+            loaded.m_ceoName = row.text(u"대표자명"_s);
+            loaded.m_serialNum = row.text(u"사업자번호"_s);
+            loaded.m_status = row.text(u"업태"_s);
+            loaded.m_item = row.text(u"종목"_s);
+            loaded.m_memo = row.text(u"메모"_s);
+            loaded.m_regDate = row.text(u"고객등록일자"_s);
+        }))
         return false;
-    if (rs->eof()) {
-        CloseAdoObject(rs);
-        return false;
-    }
-    RowReader row(*rs);
-    const int section = row.integer(u"고객구분"_s);
-    const QString bcode = row.text(u"바코드"_s);
-    const QString name = row.text(u"고객명"_s);
-    const QString shortName = row.text(u"고객약명"_s);
-    const Money moneyBegin = row.money(u"초기미수금"_s);
-    const Money moneyCurrent = row.money(u"현재미수금"_s);
-    const int pointBegin = row.integer(u"초기포인트"_s);
-    const int pointCurrent = row.integer(u"현재포인트"_s);
-    QString tel[6];
-    for (int i = 0; i < 6; ++i)
-        tel[i] = row.text(u"전화번호"_s + QString::number(i + 1));
-    const QString zipCode = row.text(u"우편번호"_s);
-    const QString addr1 = row.text(u"주소일반"_s);
-    const QString addr2 = row.text(u"주소상세"_s);
-    const QString birthDay = row.text(u"생일"_s);
-    const bool isMDay = row.boolean(u"음력여부"_s);
-    const int level = row.integer(u"등급"_s);
-    const QString memoDay = row.text(u"기념일"_s);
-    const QString ceoName = row.text(u"대표자명"_s);
-    const QString serialNum = row.text(u"사업자번호"_s);
-    const QString status = row.text(u"업태"_s);
-    const QString item = row.text(u"종목"_s);
-    const QString memo = row.text(u"메모"_s);
-    const QString regDate = row.text(u"고객등록일자"_s);
-    CloseAdoObject(rs);
-    if (!row.ok()) {
-        MsgError(kFindFailed, row.error());
-        return false;
-    }
-
-    m_section = section;
-    m_bcode = bcode;
-    m_name = name;
-    m_shortName = shortName;
-    m_moneyLeftBegin = moneyBegin;
-    m_moneyLeftCurrent = moneyCurrent;
-    m_pointBegin = pointBegin;
-    m_pointCurrent = pointCurrent;
-    for (int i = 0; i < 6; ++i)
-        m_tel[i] = tel[i];
-    m_zipCode = zipCode;
-    m_addr1 = addr1;
-    m_addr2 = addr2;
-    // Loaded as stored: the date rule belongs to entry, not to reading.
-    m_birthDay = birthDay;
-    m_isMDay = isMDay;
-    m_level = level;
-    m_memoDay = memoDay;
-    m_ceoName = ceoName;
-    m_serialNum = serialNum;
-    m_status = status;
-    m_item = item;
-    m_memo = memo;
-    m_regDate = regDate;
+    *this = loaded;
     return true;
 }
 
 QString CClient::GetClientName(int ClientCode)
 {
-    const int code = ClientCode == -1 ? m_code : ClientCode;
-    RecordsetPtr rs;
-    if (!OpenAdoRecordset(g_cnMain, rs, u"SELECT 고객명 FROM 고객 WHERE 고객코드 = ?"_s, {code}))
+    QVariant name;
+    if (!RecordIO::LookupValue(u"SELECT 고객명 FROM 고객 WHERE 고객코드 = ?"_s, ClientCode == -1 ? m_code : ClientCode,
+                               u"GetClientName"_s, kModule, name))
         return u"0"_s;
-    QString name = u"0"_s;
-    if (!rs->eof()) {
-        const QVariant v = rs->value(0);
-        if (v.isNull())
-            ShowUnexpectedError(RecordIO::InvalidUseOfNull(), u"GetClientName"_s, kModule, kClassModule);
-        else
-            name = v.toString();
-    }
-    CloseAdoObject(rs);
-    return name;
+    return name.toString();
 }
 
 Money CClient::GetBalance(int ClientCode)
 {
-    const int code = ClientCode == -1 ? m_code : ClientCode;
-    RecordsetPtr rs;
-    if (!OpenAdoRecordset(g_cnMain, rs, u"SELECT 현재미수금 FROM 고객 WHERE 고객코드 = ?"_s, {code}))
+    QVariant balance;
+    if (!RecordIO::LookupValue(u"SELECT 현재미수금 FROM 고객 WHERE 고객코드 = ?"_s, ClientCode == -1 ? m_code : ClientCode,
+                               u"GetBalance"_s, kModule, balance))
         return {};
-    Money balance;
-    if (!rs->eof()) {
-        const QVariant v = rs->value(0);
-        if (v.isNull())
-            ShowUnexpectedError(RecordIO::InvalidUseOfNull(), u"GetBalance"_s, kModule, kClassModule);
-        else
-            balance = Money::fromVariant(v);
-    }
-    CloseAdoObject(rs);
-    return balance;
+    return Money::fromVariant(balance);
 }

@@ -1,12 +1,9 @@
 #include "records/CCreditCard.h"
 
-#include "records/DbTransaction.h"
 #include "records/RowReader.h"
 #include "records/modAdoDB.h"
 #include "records/modRecordIO.h"
 #include "shell/Globals.h"
-
-#include <QSqlQuery>
 
 using namespace Qt::StringLiterals;
 
@@ -14,14 +11,7 @@ namespace {
 
 const QString kModule = u"CCreditCard"_s;
 const QString kClassModule = u"Class Module"_s;
-const QString kSaveFailed = u"자료를 저장하는 중 오류가 발생했습니다."_s;
-const QString kFindFailed = u"자료를 찾는 중 오류가 발생했습니다."_s;
 const QString kCodeError = u"카드코드 생성 및 정의 오류입니다."_s;
-
-QString notNull(const QString &t)
-{
-    return t.isNull() ? u""_s : t;
-}
 
 }
 
@@ -33,77 +23,18 @@ void CCreditCard::ClearField()
     m_memo.clear();
 }
 
-int CCreditCard::NewCode()
-{
-    RecordsetPtr rs;
-    if (!OpenAdoRecordset(g_cnMain, rs, u"SELECT MAX(카드코드) FROM 신용카드"_s))
-        return -1;
-    const QVariant top = rs->value(0);
-    CloseAdoObject(rs);
-    return top.isNull() ? 1 : top.toInt() + 1;
-}
-
 bool CCreditCard::Save(bool bNew)
 {
-    if (!bNew) {
-        if (m_code == 0) {
-            MsgInfo(u"해당 카드는 시스템에서 기본값으로 사용하고 있어 수정할 수 없습니다."_s);
-            return false;
-        }
-        if (m_code == -1) {
-            MsgWarn(kCodeError);
-            return false;
-        }
-    }
-
-    DbTransaction unit(g_cnMain);
-    if (!unit.begun()) {
-        MsgError(kSaveFailed, unit.error());
+    if (!RecordIO::MayRewrite(bNew, m_code, u"해당 카드는 시스템에서 기본값으로 사용하고 있어 수정할 수 없습니다."_s,
+                              kCodeError))
         return false;
-    }
-    // Drawn inside the unit, so two workstations adding at once cannot draw
-    // the same code.
-    if (bNew) {
-        const int code = NewCode();
-        if (code == -1) {
-            unit.rollback();
-            MsgWarn(kCodeError);
-            return false;
-        }
-        m_code = code;
-    }
-
     // The stored name member, not the getter's "no card" rule.
-    const QVariantList values = {RecordIO::NowStamp(), notNull(m_name), m_charge, notNull(m_memo)};
-    QSqlQuery q(g_cnMain);
-    ErrInfo err;
-    bool ok;
-    if (bNew) {
-        ok = ExecSql(g_cnMain,
-                     u"INSERT INTO 신용카드 (카드코드, 자료등록일자, 최종수정일, 카드이름, 수수료율, 메모) "
-                     u"VALUES (?, ?, ?, ?, ?, ?)"_s,
-                     QVariantList{m_code, RecordIO::TodayStamp()} + values, &err, &q);
-    } else {
-        ok = ExecSql(g_cnMain,
-                     u"UPDATE 신용카드 SET 최종수정일 = ?, 카드이름 = ?, 수수료율 = ?, 메모 = ? WHERE 카드코드 = ?"_s,
-                     values + QVariantList{m_code}, &err, &q);
-        if (ok && q.numRowsAffected() < 1) {
-            ok = false;
-            err = RecordIO::NoCurrentRecord();
-        }
-    }
-    q.finish();
-    if (!ok) {
-        unit.rollback();
-        MsgError(kSaveFailed, err);
-        return false;
-    }
-    if (!unit.commit()) {
-        if (unit.isOutermost())
-            MsgError(kSaveFailed, unit.error());
-        return false;
-    }
-    return true;
+    return RecordIO::SaveCodedRow(
+        bNew, m_code, u"신용카드"_s, u"카드코드"_s, kCodeError,
+        u"INSERT INTO 신용카드 (카드코드, 자료등록일자, 최종수정일, 카드이름, 수수료율, 메모) "
+        u"VALUES (?, ?, ?, ?, ?, ?)"_s,
+        u"UPDATE 신용카드 SET 최종수정일 = ?, 카드이름 = ?, 수수료율 = ?, 메모 = ? WHERE 카드코드 = ?"_s,
+        {RecordIO::NowStamp(), RecordIO::NotNull(m_name), m_charge, RecordIO::NotNull(m_memo)});
 }
 
 bool CCreditCard::Delete()
@@ -118,64 +49,38 @@ bool CCreditCard::Delete()
 
 bool CCreditCard::Find()
 {
-    RecordsetPtr rs;
-    if (!OpenAdoRecordset(g_cnMain, rs, u"SELECT * FROM 신용카드 WHERE 카드코드 = ?"_s, {m_code}))
+    // Into a copy first: a row that cannot be read leaves the object as it was.
+    CCreditCard loaded(*this);
+    if (!RecordIO::LoadRow(u"SELECT * FROM 신용카드 WHERE 카드코드 = ?"_s, {m_code}, [&loaded](RowReader &row) {
+            loaded.m_name = row.text(u"카드이름"_s);
+            loaded.m_charge = row.real(u"수수료율"_s);
+            loaded.m_memo = row.text(u"메모"_s);
+        }))
         return false;
-    if (rs->eof()) {
-        CloseAdoObject(rs);
-        return false;
-    }
-    RowReader row(*rs);
-    const QString name = row.text(u"카드이름"_s);
-    const double charge = row.real(u"수수료율"_s);
-    const QString memo = row.text(u"메모"_s);
-    CloseAdoObject(rs);
-    if (!row.ok()) {
-        MsgError(kFindFailed, row.error());
-        return false;
-    }
-    m_name = name;
-    m_charge = charge;
-    m_memo = memo;
+    *this = loaded;
     return true;
 }
 
 QString CCreditCard::GetCardName(int cardcode)
 {
-    const int code = cardcode == -1 ? m_code : cardcode;
-    RecordsetPtr rs;
-    if (!OpenAdoRecordset(g_cnMain, rs, u"SELECT 카드이름 FROM 신용카드 WHERE 카드코드 = ?"_s, {code}))
+    QVariant name;
+    if (!RecordIO::LookupValue(u"SELECT 카드이름 FROM 신용카드 WHERE 카드코드 = ?"_s, cardcode == -1 ? m_code : cardcode,
+                               u"GetCardName"_s, kModule, name))
         return u"0"_s;
-    QString name = u"0"_s;
-    if (!rs->eof()) {
-        const QVariant v = rs->value(0);
-        if (v.isNull())
-            ShowUnexpectedError(RecordIO::InvalidUseOfNull(), u"GetCardName"_s, kModule, kClassModule);
-        else
-            name = v.toString();
-    }
-    CloseAdoObject(rs);
-    return name;
+    return name.toString();
 }
 
 double CCreditCard::GetCharge(int cardcode)
 {
-    const int code = cardcode == -1 ? m_code : cardcode;
-    RecordsetPtr rs;
-    if (!OpenAdoRecordset(g_cnMain, rs, u"SELECT 수수료율 FROM 신용카드 WHERE 카드코드 = ?"_s, {code}))
+    QVariant charge;
+    if (!RecordIO::LookupValue(u"SELECT 수수료율 FROM 신용카드 WHERE 카드코드 = ?"_s, cardcode == -1 ? m_code : cardcode,
+                               u"GetCharge"_s, kModule, charge))
         return 0;
-    double charge = 0;
-    if (!rs->eof()) {
-        const QVariant v = rs->value(0);
-        bool ok = false;
-        const double d = v.toDouble(&ok);
-        if (v.isNull())
-            ShowUnexpectedError(RecordIO::InvalidUseOfNull(), u"GetCharge"_s, kModule, kClassModule);
-        else if (!ok)
-            ShowUnexpectedError(RecordIO::TypeMismatch(), u"GetCharge"_s, kModule, kClassModule);
-        else
-            charge = d;
+    bool ok = false;
+    const double d = charge.toDouble(&ok);
+    if (!ok) {
+        ShowUnexpectedError(RecordIO::TypeMismatch(), u"GetCharge"_s, kModule, kClassModule);
+        return 0;
     }
-    CloseAdoObject(rs);
-    return charge;
+    return d;
 }

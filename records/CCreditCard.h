@@ -31,8 +31,6 @@ public:
     double GetCharge(int cardcode = -1);
 
 private:
-    int NewCode();
-
     double m_charge = 0;
     int m_code = 0;
     QString m_name;

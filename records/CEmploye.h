@@ -46,8 +46,6 @@ public:
     QString GetEmployeName(int EmployeCode = -1);
 
 private:
-    int NewCode();
-
     QString m_memoDay;
     QString m_birthDay;
     QString m_addr2;

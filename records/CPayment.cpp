@@ -14,7 +14,6 @@ namespace {
 
 const QString kSaveFailed = u"자료를 저장하는 중 오류가 발생했습니다."_s;
 const QString kDeleteFailed = u"자료를 삭제하는 중 오류가 발생했습니다."_s;
-const QString kFindFailed = u"자료를 찾는 중 오류가 발생했습니다."_s;
 const QString kBadCode = u"지불코드 정의 오류입니다."_s;
 
 constexpr int kCard = 1;
@@ -35,26 +34,12 @@ struct StoredPayment {
 // Reads the stored row inside a write unit, telling nobody.
 bool readStored(int code, StoredPayment &row, bool &found, UnitFailure &failure)
 {
-    const QString sql = u"SELECT 고객코드, 지불구분, 지불액, 할인금액 FROM 지불 WHERE 지불코드 = ?"_s;
-    AdoRecordset rs(g_cnMain);
-    if (!rs.open(sql, {code}, adOpenForwardOnly)) {
-        failure.setQuery(sql, rs.lastError());
-        return false;
-    }
-    found = !rs.eof();
-    if (found) {
-        RowReader reader(rs);
-        row.client = reader.integer(u"고객코드"_s);
-        row.type = reader.integer(u"지불구분"_s);
-        row.sum = reader.money(u"지불액"_s) + reader.money(u"할인금액"_s);
-        if (!reader.ok()) {
-            failure.setError(reader.error());
-            rs.close();
-            return false;
-        }
-    }
-    rs.close();
-    return true;
+    return Ledger::ReadStored(u"SELECT 고객코드, 지불구분, 지불액, 할인금액 FROM 지불 WHERE 지불코드 = ?"_s, code,
+                              found, failure, [&row](RowReader &reader) {
+                                  row.client = reader.integer(u"고객코드"_s);
+                                  row.type = reader.integer(u"지불구분"_s);
+                                  row.sum = reader.money(u"지불액"_s) + reader.money(u"할인금액"_s);
+                              });
 }
 
 } // namespace
@@ -77,10 +62,8 @@ bool CPayment::Save(bool bNew)
         m_code = -1;
 
     DbTransaction unit(g_cnMain);
-    if (!unit.begun()) {
-        MsgError(kSaveFailed, unit.error());
+    if (!RecordIO::BeginUnit(unit, kSaveFailed))
         return false;
-    }
     UnitFailure failure;
     // What to take off the payment's supplier.
     Money balanceChange;
@@ -117,22 +100,15 @@ bool CPayment::Save(bool bNew)
                                  nullptr, &newCode)
                 && Ledger::CommitUnit(unit, failure);
         } else {
-            int updated = 0;
-            if (Ledger::RunStatement(u"UPDATE 지불 SET 최종수정일 = ?, 지불일자 = ?, 고객코드 = ?, 지불구분 = ?, "
-                                     u"지불액 = ?, 할인금액 = ?, 카드코드 = ?, 메모 = ? WHERE 지불코드 = ?"_s,
-                                     values + QVariantList{m_code}, failure, &updated)) {
-                if (updated != 1)
-                    failure.setError(RecordIO::NoCurrentRecord());
-                else
-                    Ledger::CommitUnit(unit, failure);
-            }
+            Ledger::ChangeOneRow(unit,
+                                 u"UPDATE 지불 SET 최종수정일 = ?, 지불일자 = ?, 고객코드 = ?, 지불구분 = ?, "
+                                 u"지불액 = ?, 할인금액 = ?, 카드코드 = ?, 메모 = ? WHERE 지불코드 = ?"_s,
+                                 values + QVariantList{m_code}, failure,
+                                 [&failure] { failure.setError(RecordIO::NoCurrentRecord()); });
         }
     }
-    if (failure.failed()) {
-        unit.rollback();
-        failure.show(kSaveFailed);
+    if (!Ledger::FinishUnit(unit, failure, kSaveFailed))
         return false;
-    }
     if (bNew)
         m_code = newCode.toInt();
     return true;
@@ -146,62 +122,35 @@ bool CPayment::Delete()
         return false;
     }
     DbTransaction unit(g_cnMain);
-    if (!unit.begun()) {
-        MsgError(kDeleteFailed, unit.error());
+    if (!RecordIO::BeginUnit(unit, kDeleteFailed))
         return false;
-    }
     UnitFailure failure;
     StoredPayment stored;
     bool found = false;
     if (readStored(code, stored, found, failure) && !found)
         failure.setWarning(notFoundText(code));
     if (!failure.failed()) {
-        int deleted = 0;
-        if (Ledger::PostBalance(stored.client, stored.sum, failure)
-            && Ledger::RunStatement(u"DELETE FROM 지불 WHERE 지불코드 = ?"_s, {code}, failure, &deleted)) {
-            if (deleted != 1)
-                failure.setWarning(notFoundText(code));
-            else
-                Ledger::CommitUnit(unit, failure);
-        }
+        Ledger::PostBalance(stored.client, stored.sum, failure)
+            && Ledger::ChangeOneRow(unit, u"DELETE FROM 지불 WHERE 지불코드 = ?"_s, {code}, failure,
+                                    [&failure, code] { failure.setWarning(notFoundText(code)); });
     }
-    if (failure.failed()) {
-        unit.rollback();
-        failure.show(kDeleteFailed);
-        return false;
-    }
-    return true;
+    return Ledger::FinishUnit(unit, failure, kDeleteFailed);
 }
 
 bool CPayment::Find()
 {
-    RecordsetPtr rs;
-    if (!OpenAdoRecordset(g_cnMain, rs, u"SELECT * FROM 지불 WHERE 지불코드 = ?"_s, {m_code},
-                          adOpenForwardOnly, adLockReadOnly))
+    // Into a copy first: a row that cannot be read leaves the object as it was.
+    CPayment loaded(*this);
+    if (!RecordIO::LoadRow(u"SELECT * FROM 지불 WHERE 지불코드 = ?"_s, {m_code}, [&loaded](RowReader &row) {
+            loaded.m_paymentDate = row.text(u"지불일자"_s);
+            loaded.m_clientCode = row.integer(u"고객코드"_s);
+            loaded.m_type = row.integer(u"지불구분"_s);
+            loaded.m_amount = row.money(u"지불액"_s);
+            loaded.m_dc = row.money(u"할인금액"_s);
+            loaded.m_cardCode = row.integer(u"카드코드"_s);
+            loaded.m_memo = row.text(u"메모"_s);
+        }))
         return false;
-    if (rs->eof()) {
-        CloseAdoObject(rs);
-        return false;
-    }
-    RowReader row(*rs);
-    const QString paymentDate = row.text(u"지불일자"_s);
-    const int clientCode = row.integer(u"고객코드"_s);
-    const int type = row.integer(u"지불구분"_s);
-    const Money amount = row.money(u"지불액"_s);
-    const Money dc = row.money(u"할인금액"_s);
-    const int cardCode = row.integer(u"카드코드"_s);
-    const QString memo = row.text(u"메모"_s);
-    CloseAdoObject(rs);
-    if (!row.ok()) {
-        MsgError(kFindFailed, row.error());
-        return false;
-    }
-    m_paymentDate = paymentDate;
-    m_clientCode = clientCode;
-    m_type = type;
-    m_amount = amount;
-    m_dc = dc;
-    m_cardCode = cardCode;
-    m_memo = memo;
+    *this = loaded;
     return true;
 }

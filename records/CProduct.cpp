@@ -17,13 +17,7 @@ const QString kClassModule = u"Class Module"_s;
 
 const QString kSaveFailed = u"자료를 저장하는 중 오류가 발생했습니다."_s;
 const QString kPostFailed = u"자료를 수정하는 중 오류가 발생했습니다."_s;
-const QString kFindFailed = u"자료를 찾는 중 오류가 발생했습니다."_s;
 const QString kSameName = u"이미 같은 이름의 상품이 있습니다."_s;
-
-QString notNull(const QString &t)
-{
-    return t.isNull() ? u""_s : t;
-}
 
 // How a save fails: the box is shown after the write unit has let go.
 struct SaveFailure {
@@ -51,12 +45,7 @@ void CProduct::ClearField()
 
 int CProduct::NewCode()
 {
-    RecordsetPtr rs;
-    if (!OpenAdoRecordset(g_cnMain, rs, u"SELECT MAX(상품코드) FROM 상품"_s))
-        return -1;
-    const QVariant top = rs->value(0);
-    CloseAdoObject(rs);
-    return top.isNull() ? 1 : top.toInt() + 1;
+    return RecordIO::NextCode(u"상품"_s, u"상품코드"_s);
 }
 
 double CProduct::CalcStock(int code, bool *ok)
@@ -90,22 +79,13 @@ bool CProduct::Save(bool bNew)
     // Checks and their boxes come before the write unit; the new code is
     // drawn inside it, so two workstations adding at once cannot draw the
     // same code.
-    if (!bNew) {
-        if (m_code == 0) {
-            MsgInfo(u"해당 상품은 시스템에서 기본값으로 사용하고 있어 수정할 수 없습니다."_s);
-            return false;
-        }
-        if (m_code == -1) {
-            MsgWarn(u"상품코드 생성 및 정의 오류입니다."_s);
-            return false;
-        }
-    }
+    if (!RecordIO::MayRewrite(bNew, m_code, u"해당 상품은 시스템에서 기본값으로 사용하고 있어 수정할 수 없습니다."_s,
+                              u"상품코드 생성 및 정의 오류입니다."_s))
+        return false;
 
     DbTransaction unit(g_cnMain);
-    if (!unit.begun()) {
-        MsgError(kSaveFailed, unit.error());
+    if (!RecordIO::BeginUnit(unit, kSaveFailed))
         return false;
-    }
 
     SaveFailure failure;
     const QString now = RecordIO::NowStamp();
@@ -130,9 +110,9 @@ bool CProduct::Save(bool bNew)
             u"INSERT INTO 상품 (상품코드, 상품등록일자, 등록자리, 현재재고, 최종수정일, 상품명, 판매단가, 단위, "
             u"포인트, 메모, 매입단가, 초기재고, 비재고여부, 바코드) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s;
         if (!ExecSql(g_cnMain, sql,
-                     {m_code, regDate, g_sTerminalNo, nowQuantity, now, notNull(m_name), m_salePrice,
-                      notNull(m_unitName), m_point, notNull(m_memo), m_buyPrice, m_beginQuantity,
-                      m_notManage ? 1 : 0, notNull(m_bcode)},
+                     {m_code, regDate, g_sTerminalNo, nowQuantity, now, RecordIO::NotNull(m_name), m_salePrice,
+                      RecordIO::NotNull(m_unitName), m_point, RecordIO::NotNull(m_memo), m_buyPrice, m_beginQuantity,
+                      m_notManage ? 1 : 0, RecordIO::NotNull(m_bcode)},
                      &err, &q)) {
             failure.kind = IsUniqueError(q.lastError()) ? SaveFailure::SameName : SaveFailure::Error;
             failure.err = err;
@@ -179,9 +159,9 @@ bool CProduct::Save(bool bNew)
                                     + u", 최종수정일 = ?, 상품명 = ?, 판매단가 = ?, 단위 = ?, 포인트 = ?, 메모 = ?, "
                                       u"매입단가 = ?, 초기재고 = ?, 비재고여부 = ?, 바코드 = ? WHERE 상품코드 = ?"_s;
                 if (!ExecSql(g_cnMain, sql,
-                             {stockValue, now, notNull(m_name), m_salePrice, notNull(m_unitName), m_point,
-                              notNull(m_memo), m_buyPrice, m_beginQuantity, m_notManage ? 1 : 0,
-                              notNull(m_bcode), m_code},
+                             {stockValue, now, RecordIO::NotNull(m_name), m_salePrice, RecordIO::NotNull(m_unitName), m_point,
+                              RecordIO::NotNull(m_memo), m_buyPrice, m_beginQuantity, m_notManage ? 1 : 0,
+                              RecordIO::NotNull(m_bcode), m_code},
                              &err, &q)) {
                     failure.kind = IsUniqueError(q.lastError()) ? SaveFailure::SameName : SaveFailure::Error;
                     failure.err = err;
@@ -214,11 +194,8 @@ bool CProduct::Save(bool bNew)
             MsgError(kSaveFailed, failure.err);
         return false;
     }
-    if (!unit.commit()) {
-        if (unit.isOutermost())
-            MsgError(kSaveFailed, unit.error());
+    if (!RecordIO::CommitUnit(unit, kSaveFailed))
         return false;
-    }
     m_nowQuantity = nowQuantity;
     if (bNew)
         m_regDate = regDate;
@@ -237,41 +214,23 @@ bool CProduct::Delete()
 
 bool CProduct::Find()
 {
-    RecordsetPtr rs;
-    if (!OpenAdoRecordset(g_cnMain, rs, u"SELECT * FROM 상품 WHERE 상품코드 = ?"_s, {m_code}))
+    // Into a copy first: a row that cannot be read leaves the object as it was.
+    CProduct loaded(*this);
+    if (!RecordIO::LoadRow(u"SELECT * FROM 상품 WHERE 상품코드 = ?"_s, {m_code}, [&loaded](RowReader &row) {
+            loaded.m_regDate = row.text(u"상품등록일자"_s);
+            loaded.m_name = row.text(u"상품명"_s);
+            loaded.m_salePrice = row.real(u"판매단가"_s);
+            loaded.m_unitName = row.text(u"단위"_s);
+            loaded.m_point = row.integer(u"포인트"_s);
+            loaded.m_memo = row.text(u"메모"_s);
+            loaded.m_buyPrice = row.real(u"매입단가"_s);
+            loaded.m_beginQuantity = row.real(u"초기재고"_s);
+            loaded.m_nowQuantity = row.real(u"현재재고"_s);
+            loaded.m_notManage = row.boolean(u"비재고여부"_s);
+            loaded.m_bcode = row.text(u"바코드"_s);
+        }))
         return false;
-    if (rs->eof()) {
-        CloseAdoObject(rs);
-        return false;
-    }
-    RowReader row(*rs);
-    const QString regDate = row.text(u"상품등록일자"_s);
-    const QString name = row.text(u"상품명"_s);
-    const double salePrice = row.real(u"판매단가"_s);
-    const QString unitName = row.text(u"단위"_s);
-    const int point = row.integer(u"포인트"_s);
-    const QString memo = row.text(u"메모"_s);
-    const double buyPrice = row.real(u"매입단가"_s);
-    const double beginQuantity = row.real(u"초기재고"_s);
-    const double nowQuantity = row.real(u"현재재고"_s);
-    const bool notManage = row.boolean(u"비재고여부"_s);
-    const QString bcode = row.text(u"바코드"_s);
-    CloseAdoObject(rs);
-    if (!row.ok()) {
-        MsgError(kFindFailed, row.error());
-        return false;
-    }
-    m_regDate = regDate;
-    m_name = name;
-    m_salePrice = salePrice;
-    m_unitName = unitName;
-    m_point = point;
-    m_memo = memo;
-    m_buyPrice = buyPrice;
-    m_beginQuantity = beginQuantity;
-    m_nowQuantity = nowQuantity;
-    m_notManage = notManage;
-    m_bcode = bcode;
+    *this = loaded;
     return true;
 }
 
@@ -322,10 +281,8 @@ bool CProduct::UpdateQuantity(int code, double cValue)
         return false;
     }
     DbTransaction unit(g_cnMain);
-    if (!unit.begun()) {
-        MsgError(kPostFailed, unit.error());
+    if (!RecordIO::BeginUnit(unit, kPostFailed))
         return false;
-    }
     ErrInfo err;
     if (!ExecSql(g_cnMain, u"UPDATE 상품 SET 현재재고 = 현재재고 + ? WHERE 상품코드 = ? AND 비재고여부 = 0"_s,
                  {cValue, code}, &err)) {
@@ -333,10 +290,5 @@ bool CProduct::UpdateQuantity(int code, double cValue)
         MsgError(kPostFailed, err);
         return false;
     }
-    if (!unit.commit()) {
-        if (unit.isOutermost())
-            MsgError(kPostFailed, unit.error());
-        return false;
-    }
-    return true;
+    return RecordIO::CommitUnit(unit, kPostFailed);
 }

@@ -14,7 +14,6 @@ namespace {
 
 const QString kSaveFailed = u"자료를 저장하는 중 오류가 발생했습니다."_s;
 const QString kDeleteFailed = u"자료를 삭제하는 중 오류가 발생했습니다."_s;
-const QString kFindFailed = u"자료를 찾는 중 오류가 발생했습니다."_s;
 const QString kUnlinkFailed = u"자료를 변경하는 중 오류가 발생했습니다."_s;
 const QString kBadCode = u"수금코드 정의 오류입니다."_s;
 
@@ -38,27 +37,13 @@ struct StoredReceipt {
 // Reads the stored row inside a write unit, telling nobody.
 bool readStored(int code, StoredReceipt &row, bool &found, UnitFailure &failure)
 {
-    const QString sql = u"SELECT 고객코드, 수금구분, 수금액, 할인금액, 사용포인트 FROM 수금 WHERE 수금코드 = ?"_s;
-    AdoRecordset rs(g_cnMain);
-    if (!rs.open(sql, {code}, adOpenForwardOnly)) {
-        failure.setQuery(sql, rs.lastError());
-        return false;
-    }
-    found = !rs.eof();
-    if (found) {
-        RowReader reader(rs);
-        row.client = reader.integer(u"고객코드"_s);
-        row.type = reader.integer(u"수금구분"_s);
-        row.sum = reader.money(u"수금액"_s) + reader.money(u"할인금액"_s);
-        row.points = reader.integer(u"사용포인트"_s);
-        if (!reader.ok()) {
-            failure.setError(reader.error());
-            rs.close();
-            return false;
-        }
-    }
-    rs.close();
-    return true;
+    return Ledger::ReadStored(u"SELECT 고객코드, 수금구분, 수금액, 할인금액, 사용포인트 FROM 수금 WHERE 수금코드 = ?"_s,
+                              code, found, failure, [&row](RowReader &reader) {
+                                  row.client = reader.integer(u"고객코드"_s);
+                                  row.type = reader.integer(u"수금구분"_s);
+                                  row.sum = reader.money(u"수금액"_s) + reader.money(u"할인금액"_s);
+                                  row.points = reader.integer(u"사용포인트"_s);
+                              });
 }
 
 } // namespace
@@ -84,10 +69,8 @@ bool CReceive::Save(bool bNew)
         m_code = -1;
 
     DbTransaction unit(g_cnMain);
-    if (!unit.begun()) {
-        MsgError(kSaveFailed, unit.error());
+    if (!RecordIO::BeginUnit(unit, kSaveFailed))
         return false;
-    }
     UnitFailure failure;
     // The amounts to post to the receipt's customer: A on the balance, Q on
     // the points (both taken off).
@@ -142,23 +125,16 @@ bool CReceive::Save(bool bNew)
                                  nullptr, &newCode)
                 && Ledger::CommitUnit(unit, failure);
         } else if (posted) {
-            int updated = 0;
-            if (Ledger::RunStatement(u"UPDATE 수금 SET 최종수정일 = ?, 수금일자 = ?, 고객코드 = ?, 수금구분 = ?, "
-                                     u"수금액 = ?, 할인금액 = ?, 수수료 = ?, 카드코드 = ?, 매출코드 = ?, "
-                                     u"사용포인트 = ?, 메모 = ? WHERE 수금코드 = ?"_s,
-                                     values + QVariantList{m_code}, failure, &updated)) {
-                if (updated != 1)
-                    failure.setError(RecordIO::NoCurrentRecord());
-                else
-                    Ledger::CommitUnit(unit, failure);
-            }
+            Ledger::ChangeOneRow(unit,
+                                 u"UPDATE 수금 SET 최종수정일 = ?, 수금일자 = ?, 고객코드 = ?, 수금구분 = ?, "
+                                 u"수금액 = ?, 할인금액 = ?, 수수료 = ?, 카드코드 = ?, 매출코드 = ?, "
+                                 u"사용포인트 = ?, 메모 = ? WHERE 수금코드 = ?"_s,
+                                 values + QVariantList{m_code}, failure,
+                                 [&failure] { failure.setError(RecordIO::NoCurrentRecord()); });
         }
     }
-    if (failure.failed()) {
-        unit.rollback();
-        failure.show(kSaveFailed);
+    if (!Ledger::FinishUnit(unit, failure, kSaveFailed))
         return false;
-    }
     if (bNew)
         m_code = newCode.toInt();
     return true;
@@ -172,71 +148,41 @@ bool CReceive::Delete()
         return false;
     }
     DbTransaction unit(g_cnMain);
-    if (!unit.begun()) {
-        MsgError(kDeleteFailed, unit.error());
+    if (!RecordIO::BeginUnit(unit, kDeleteFailed))
         return false;
-    }
     UnitFailure failure;
     StoredReceipt stored;
     bool found = false;
     if (readStored(code, stored, found, failure) && !found)
         failure.setWarning(notFoundText(code));
     if (!failure.failed()) {
-        int deleted = 0;
         // The balance is given back before the points.
-        if (Ledger::PostBalance(stored.client, stored.sum, failure)
+        Ledger::PostBalance(stored.client, stored.sum, failure)
             && Ledger::PostPoint(stored.client, stored.points, failure)
-            && Ledger::RunStatement(u"DELETE FROM 수금 WHERE 수금코드 = ?"_s, {code}, failure, &deleted)) {
-            if (deleted != 1)
-                failure.setWarning(notFoundText(code));
-            else
-                Ledger::CommitUnit(unit, failure);
-        }
+            && Ledger::ChangeOneRow(unit, u"DELETE FROM 수금 WHERE 수금코드 = ?"_s, {code}, failure,
+                                    [&failure, code] { failure.setWarning(notFoundText(code)); });
     }
-    if (failure.failed()) {
-        unit.rollback();
-        failure.show(kDeleteFailed);
-        return false;
-    }
-    return true;
+    return Ledger::FinishUnit(unit, failure, kDeleteFailed);
 }
 
 bool CReceive::Find()
 {
-    RecordsetPtr rs;
-    if (!OpenAdoRecordset(g_cnMain, rs, u"SELECT * FROM 수금 WHERE 수금코드 = ?"_s, {m_code},
-                          adOpenForwardOnly, adLockReadOnly))
+    // Into a copy first: a row that cannot be read leaves the object as it was.
+    CReceive loaded(*this);
+    if (!RecordIO::LoadRow(u"SELECT * FROM 수금 WHERE 수금코드 = ?"_s, {m_code}, [&loaded](RowReader &row) {
+            loaded.m_receiveDate = row.text(u"수금일자"_s);
+            loaded.m_clientCode = row.integer(u"고객코드"_s);
+            loaded.m_type = row.integer(u"수금구분"_s);
+            loaded.m_amount = row.money(u"수금액"_s);
+            loaded.m_dc = row.money(u"할인금액"_s);
+            loaded.m_charge = row.money(u"수수료"_s);
+            loaded.m_cardCode = row.integer(u"카드코드"_s);
+            loaded.m_saleCode = row.integer(u"매출코드"_s);
+            loaded.m_usePoint = row.integer(u"사용포인트"_s);
+            loaded.m_memo = row.text(u"메모"_s);
+        }))
         return false;
-    if (rs->eof()) {
-        CloseAdoObject(rs);
-        return false;
-    }
-    RowReader row(*rs);
-    const QString receiveDate = row.text(u"수금일자"_s);
-    const int clientCode = row.integer(u"고객코드"_s);
-    const int type = row.integer(u"수금구분"_s);
-    const Money amount = row.money(u"수금액"_s);
-    const Money dc = row.money(u"할인금액"_s);
-    const Money charge = row.money(u"수수료"_s);
-    const int cardCode = row.integer(u"카드코드"_s);
-    const int saleCode = row.integer(u"매출코드"_s);
-    const int usePoint = row.integer(u"사용포인트"_s);
-    const QString memo = row.text(u"메모"_s);
-    CloseAdoObject(rs);
-    if (!row.ok()) {
-        MsgError(kFindFailed, row.error());
-        return false;
-    }
-    m_receiveDate = receiveDate;
-    m_clientCode = clientCode;
-    m_type = type;
-    m_amount = amount;
-    m_dc = dc;
-    m_charge = charge;
-    m_cardCode = cardCode;
-    m_saleCode = saleCode;
-    m_usePoint = usePoint;
-    m_memo = memo;
+    *this = loaded;
     return true;
 }
 
@@ -274,23 +220,11 @@ bool CReceive::ClearSaleCode()
         return false;
     }
     DbTransaction unit(g_cnMain);
-    if (!unit.begun()) {
-        MsgError(kUnlinkFailed, unit.error());
+    if (!RecordIO::BeginUnit(unit, kUnlinkFailed))
         return false;
-    }
     UnitFailure failure;
-    int updated = 0;
     // Only the link: no posting, and 최종수정일 stays as it was.
-    if (Ledger::RunStatement(u"UPDATE 수금 SET 매출코드 = ? WHERE 수금코드 = ?"_s, {0, code}, failure, &updated)) {
-        if (updated != 1)
-            failure.setWarning(notFoundText(code));
-        else
-            Ledger::CommitUnit(unit, failure);
-    }
-    if (failure.failed()) {
-        unit.rollback();
-        failure.show(kUnlinkFailed);
-        return false;
-    }
-    return true;
+    Ledger::ChangeOneRow(unit, u"UPDATE 수금 SET 매출코드 = ? WHERE 수금코드 = ?"_s, {0, code}, failure,
+                         [&failure, code] { failure.setWarning(notFoundText(code)); });
+    return Ledger::FinishUnit(unit, failure, kUnlinkFailed);
 }

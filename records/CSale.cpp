@@ -23,7 +23,6 @@ namespace {
 const QString kSaveFailed = u"자료를 저장하는 중 오류가 발생했습니다."_s;
 const QString kEditFailed = u"자료를 수정하는 중 오류가 발생했습니다."_s;
 const QString kDeleteFailed = u"자료를 삭제하는 중 오류가 발생했습니다."_s;
-const QString kFindFailed = u"자료를 찾는 중 오류가 발생했습니다."_s;
 const QString kBadCode = u"매출코드 정의 오류입니다."_s;
 
 QString notFoundText(int code)
@@ -164,28 +163,14 @@ struct StoredLine {
 // kept in `failure` and shown once the unit has let go of the lock.
 bool readStoredLine(int code, StoredLine &line, bool &found, UnitFailure &failure)
 {
-    const QString sql = u"SELECT 고객코드, 상품코드, 수량, 합계금액, 포인트 FROM 매출 WHERE 매출코드 = ?"_s;
-    AdoRecordset rs(g_cnMain);
-    if (!rs.open(sql, {code}, adOpenForwardOnly)) {
-        failure.setQuery(sql, rs.lastError());
-        return false;
-    }
-    found = !rs.eof();
-    if (found) {
-        RowReader row(rs);
-        line.client = row.integer(u"고객코드"_s);
-        line.product = row.integer(u"상품코드"_s);
-        line.quantity = row.real(u"수량"_s);
-        line.total = row.money(u"합계금액"_s);
-        line.point = row.integer(u"포인트"_s);
-        if (!row.ok()) {
-            failure.setError(row.error());
-            rs.close();
-            return false;
-        }
-    }
-    rs.close();
-    return true;
+    return Ledger::ReadStored(u"SELECT 고객코드, 상품코드, 수량, 합계금액, 포인트 FROM 매출 WHERE 매출코드 = ?"_s,
+                              code, found, failure, [&line](RowReader &row) {
+                                  line.client = row.integer(u"고객코드"_s);
+                                  line.product = row.integer(u"상품코드"_s);
+                                  line.quantity = row.real(u"수량"_s);
+                                  line.total = row.money(u"합계금액"_s);
+                                  line.point = row.integer(u"포인트"_s);
+                              });
 }
 
 } // namespace
@@ -228,10 +213,8 @@ bool CSale::Save(bool bNew)
         m_saleTime = Clock::now().toString(u"HH:mm"_s);
 
     DbTransaction unit(g_cnMain);
-    if (!unit.begun()) {
-        MsgError(kSaveFailed, unit.error());
+    if (!RecordIO::BeginUnit(unit, kSaveFailed))
         return false;
-    }
     UnitFailure failure;
     QVariant newCode;
     const bool written =
@@ -284,10 +267,8 @@ bool CSale::EditCol(int code, const QString &sColName, QVariant &vNewValue)
     }
 
     DbTransaction unit(g_cnMain);
-    if (!unit.begun()) {
-        MsgError(kEditFailed, unit.error());
+    if (!RecordIO::BeginUnit(unit, kEditFailed))
         return false;
-    }
     UnitFailure failure;
     StoredLine old;
     bool found = false;
@@ -326,12 +307,7 @@ bool CSale::EditCol(int code, const QString &sColName, QVariant &vNewValue)
                 && Ledger::CommitUnit(unit, failure);
         }
     }
-    if (failure.failed()) {
-        unit.rollback();
-        failure.show(kEditFailed);
-        return false;
-    }
-    return true;
+    return Ledger::FinishUnit(unit, failure, kEditFailed);
 }
 
 bool CSale::Delete()
@@ -365,10 +341,8 @@ bool CSale::Delete()
     }
 
     DbTransaction unit(g_cnMain);
-    if (!unit.begun()) {
-        MsgError(kDeleteFailed, unit.error());
+    if (!RecordIO::BeginUnit(unit, kDeleteFailed))
         return false;
-    }
     UnitFailure failure;
     StoredLine line;
     bool found = false;
@@ -385,69 +359,38 @@ bool CSale::Delete()
             if (!settled)
                 failure.setReported();
         }
-        int deleted = 0;
-        settled = settled && Ledger::PostBalance(line.client, -line.total, failure)
-                  && Ledger::PostStock(line.product, line.quantity, failure)
-                  && Ledger::PostPoint(line.client, -qint64(line.point), failure)
-                  && Ledger::RunStatement(u"DELETE FROM 매출 WHERE 매출코드 = ?"_s, {code}, failure, &deleted);
-        if (settled && deleted != 1)
-            failure.setWarning(notFoundText(code));
-        else if (settled)
-            Ledger::CommitUnit(unit, failure);
+        settled && Ledger::PostBalance(line.client, -line.total, failure)
+            && Ledger::PostStock(line.product, line.quantity, failure)
+            && Ledger::PostPoint(line.client, -qint64(line.point), failure)
+            && Ledger::ChangeOneRow(unit, u"DELETE FROM 매출 WHERE 매출코드 = ?"_s, {code}, failure,
+                                    [&failure, code] { failure.setWarning(notFoundText(code)); });
     }
-    if (failure.failed()) {
-        unit.rollback();
-        failure.show(kDeleteFailed);
-        return false;
-    }
-    return true;
+    return Ledger::FinishUnit(unit, failure, kDeleteFailed);
 }
 
 bool CSale::Find()
 {
-    RecordsetPtr rs;
-    if (!OpenAdoRecordset(g_cnMain, rs, u"SELECT * FROM 매출 WHERE 매출코드 = ?"_s, {m_code},
-                          adOpenForwardOnly, adLockReadOnly))
+    // Into a copy first: a row that cannot be read leaves the object as it
+    // was. The stored values are taken as they are, past the setters' rules.
+    CSale loaded(*this);
+    if (!RecordIO::LoadRow(u"SELECT * FROM 매출 WHERE 매출코드 = ?"_s, {m_code}, [&loaded](RowReader &row) {
+            loaded.m_regDate = row.text(u"매출등록일자"_s);
+            loaded.m_saleDay = row.text(u"매출일자"_s);
+            loaded.m_saleTime = row.text(u"접수시간"_s);
+            loaded.m_cCode = row.integer(u"고객코드"_s);
+            loaded.m_pCode = row.integer(u"상품코드"_s);
+            loaded.m_quantity = row.real(u"수량"_s);
+            loaded.m_price = row.real(u"단가"_s);
+            loaded.m_dc = row.money(u"할인금액"_s);
+            loaded.m_total = row.money(u"합계금액"_s);
+            loaded.m_saleType = row.integer(u"판매구분"_s);
+            loaded.m_eCode = row.integer(u"담당자"_s);
+            loaded.m_complete = row.boolean(u"판매완료"_s);
+            loaded.m_point = row.integer(u"포인트"_s);
+            loaded.m_memo = row.text(u"메모"_s);
+        }))
         return false;
-    if (rs->eof()) {
-        CloseAdoObject(rs);
-        return false;
-    }
-    RowReader row(*rs);
-    const QString regDate = row.text(u"매출등록일자"_s);
-    const QString saleDay = row.text(u"매출일자"_s);
-    const QString saleTime = row.text(u"접수시간"_s);
-    const int cCode = row.integer(u"고객코드"_s);
-    const int pCode = row.integer(u"상품코드"_s);
-    const double quantity = row.real(u"수량"_s);
-    const double price = row.real(u"단가"_s);
-    const Money dc = row.money(u"할인금액"_s);
-    const Money total = row.money(u"합계금액"_s);
-    const int saleType = row.integer(u"판매구분"_s);
-    const int eCode = row.integer(u"담당자"_s);
-    const bool complete = row.boolean(u"판매완료"_s);
-    const int point = row.integer(u"포인트"_s);
-    const QString memo = row.text(u"메모"_s);
-    CloseAdoObject(rs);
-    if (!row.ok()) {
-        MsgError(kFindFailed, row.error());
-        return false;
-    }
-    // Straight into the fields: the stored values are taken as they are.
-    m_regDate = regDate;
-    m_saleDay = saleDay;
-    m_saleTime = saleTime;
-    m_cCode = cCode;
-    m_pCode = pCode;
-    m_quantity = quantity;
-    m_price = price;
-    m_dc = dc;
-    m_total = total;
-    m_saleType = saleType;
-    m_eCode = eCode;
-    m_complete = complete;
-    m_point = point;
-    m_memo = memo;
+    *this = loaded;
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "records/CClient.h"
 #include "records/CProduct.h"
 #include "records/DbTransaction.h"
+#include "records/RowReader.h"
 #include "records/modAdoDB.h"
 #include "shell/Globals.h"
 
@@ -85,6 +86,50 @@ bool CommitUnit(DbTransaction &unit, UnitFailure &failure)
     else
         failure.setReported();
     return false;
+}
+
+bool ChangeOneRow(DbTransaction &unit, const QString &sql, const QVariantList &params,
+                  UnitFailure &failure, const std::function<void()> &noRow)
+{
+    int changed = 0;
+    if (!RunStatement(sql, params, failure, &changed))
+        return false;
+    if (changed != 1) {
+        noRow();
+        return false;
+    }
+    return CommitUnit(unit, failure);
+}
+
+bool FinishUnit(DbTransaction &unit, UnitFailure &failure, const QString &errorPrompt)
+{
+    if (!failure.failed())
+        return true;
+    unit.rollback();
+    failure.show(errorPrompt);
+    return false;
+}
+
+bool ReadStored(const QString &sql, int code, bool &found, UnitFailure &failure,
+                const std::function<void(RowReader &)> &read)
+{
+    AdoRecordset rs(g_cnMain);
+    if (!rs.open(sql, {code}, adOpenForwardOnly)) {
+        failure.setQuery(sql, rs.lastError());
+        return false;
+    }
+    found = !rs.eof();
+    if (found) {
+        RowReader reader(rs);
+        read(reader);
+        if (!reader.ok()) {
+            failure.setError(reader.error());
+            rs.close();
+            return false;
+        }
+    }
+    rs.close();
+    return true;
 }
 
 }

@@ -11,7 +11,10 @@
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
+
 class DbTransaction;
+class RowReader;
 
 namespace Ledger {
 
@@ -29,6 +32,21 @@ bool RunStatement(const QString &sql, const QVariantList &params, UnitFailure &f
 // Commits the unit; a failed commit is an error of the operation, a unit
 // doomed by a posting owner has been told already.
 bool CommitUnit(DbTransaction &unit, UnitFailure &failure);
+
+// Runs a statement that must change exactly one row and commits the unit;
+// when it changes none, noRow records what went wrong.
+bool ChangeOneRow(DbTransaction &unit, const QString &sql, const QVariantList &params,
+                  UnitFailure &failure, const std::function<void()> &noRow);
+
+// Ends the unit: a failure rolls it back and is told, errorPrompt being the
+// operation's MsgError text. True when nothing failed.
+bool FinishUnit(DbTransaction &unit, UnitFailure &failure, const QString &errorPrompt);
+
+// Reads the stored row of code that sql selects, inside the unit, telling
+// nobody: read takes the values from the row. found is false when there is
+// no such row.
+bool ReadStored(const QString &sql, int code, bool &found, UnitFailure &failure,
+                const std::function<void(RowReader &)> &read);
 
 // A text column's value: an empty field is stored as "", never as Null.
 QVariant Text(const QString &text);

@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "records/DbTransaction.h"
+#include "records/RowReader.h"
 #include "records/modAdoDB.h"
 #include "shell/Globals.h"
 
@@ -88,10 +89,8 @@ bool DeleteRecordRow(const QString &table, const QString &keyColumn, int code, c
 {
     const QString failed = u"자료를 삭제하는 중 오류가 발생했습니다."_s;
     DbTransaction unit(g_cnMain);
-    if (!unit.begun()) {
-        MsgError(failed, unit.error());
+    if (!BeginUnit(unit, failed))
         return false;
-    }
     QSqlQuery q(g_cnMain);
     ErrInfo err;
     if (!ExecSql(g_cnMain, u"DELETE FROM "_s + table + u" WHERE "_s + keyColumn + u" = ?"_s, {code}, &err, &q)) {
@@ -112,12 +111,133 @@ bool DeleteRecordRow(const QString &table, const QString &keyColumn, int code, c
         MsgWarn(u"코드["_s + QString::number(code) + u"]에 해당하는 자료를 삭제 할 수 없습니다."_s);
         return false;
     }
-    if (!unit.commit()) {
-        if (unit.isOutermost())
-            MsgError(failed, unit.error());
+    return CommitUnit(unit, failed);
+}
+
+bool BeginUnit(DbTransaction &unit, const QString &errorPrompt)
+{
+    if (unit.begun())
+        return true;
+    MsgError(errorPrompt, unit.error());
+    return false;
+}
+
+bool CommitUnit(DbTransaction &unit, const QString &errorPrompt)
+{
+    if (unit.commit())
+        return true;
+    if (unit.isOutermost())
+        MsgError(errorPrompt, unit.error());
+    return false;
+}
+
+QString NotNull(const QString &text)
+{
+    return text.isNull() ? u""_s : text;
+}
+
+int NextCode(const QString &table, const QString &keyColumn)
+{
+    RecordsetPtr rs;
+    if (!OpenAdoRecordset(g_cnMain, rs, u"SELECT MAX("_s + keyColumn + u") FROM "_s + table))
+        return -1;
+    const QVariant top = rs->value(0);
+    CloseAdoObject(rs);
+    return top.isNull() ? 1 : top.toInt() + 1;
+}
+
+bool MayRewrite(bool bNew, int code, const QString &defaultRowText, const QString &codeError)
+{
+    if (bNew)
+        return true;
+    if (code == 0) {
+        MsgInfo(defaultRowText);
+        return false;
+    }
+    if (code == -1) {
+        MsgWarn(codeError);
         return false;
     }
     return true;
+}
+
+bool SaveCodedRow(bool bNew, int &code, const QString &table, const QString &keyColumn,
+                  const QString &codeError, const QString &insertSql, const QString &updateSql,
+                  const QVariantList &values)
+{
+    const QString failed = u"자료를 저장하는 중 오류가 발생했습니다."_s;
+    DbTransaction unit(g_cnMain);
+    if (!BeginUnit(unit, failed))
+        return false;
+    if (bNew) {
+        const int drawn = NextCode(table, keyColumn);
+        if (drawn == -1) {
+            unit.rollback();
+            MsgWarn(codeError);
+            return false;
+        }
+        code = drawn;
+    }
+
+    QSqlQuery q(g_cnMain);
+    ErrInfo err;
+    bool ok;
+    if (bNew) {
+        ok = ExecSql(g_cnMain, insertSql, QVariantList{code, TodayStamp()} + values, &err, &q);
+    } else {
+        ok = ExecSql(g_cnMain, updateSql, values + QVariantList{code}, &err, &q);
+        if (ok && q.numRowsAffected() < 1) {
+            ok = false;
+            err = NoCurrentRecord();
+        }
+    }
+    q.finish();
+    if (!ok) {
+        unit.rollback();
+        MsgError(failed, err);
+        return false;
+    }
+    return CommitUnit(unit, failed);
+}
+
+bool LoadRow(const QString &sql, const QVariantList &params, const std::function<void(RowReader &)> &read)
+{
+    RecordsetPtr rs;
+    if (!OpenAdoRecordset(g_cnMain, rs, sql, params))
+        return false;
+    if (rs->eof()) {
+        CloseAdoObject(rs);
+        return false;
+    }
+    RowReader row(*rs);
+    read(row);
+    CloseAdoObject(rs);
+    if (!row.ok()) {
+        MsgError(u"자료를 찾는 중 오류가 발생했습니다."_s, row.error());
+        return false;
+    }
+    return true;
+}
+
+bool LookupValue(const QString &sql, int code, const QString &procedure, const QString &module,
+                 QVariant &value)
+{
+    value = QVariant();
+    RecordsetPtr rs;
+    if (!OpenAdoRecordset(g_cnMain, rs, sql, {code}))
+        return false;
+    bool found = false;
+    if (!rs->eof()) {
+        const QVariant v = rs->value(0);
+        if (v.isNull()) {
+            ShowUnexpectedError(InvalidUseOfNull(), procedure, module, u"Class Module"_s);
+        } else {
+            value = v;
+            found = true;
+        }
+    }
+    CloseAdoObject(rs);
+    return found;
 }
 
 }

@@ -13,6 +13,11 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <functional>
+
+class DbTransaction;
+class RowReader;
+
 namespace RecordIO {
 
 // Registration date of an insert, "YYYY-MM-DD".
@@ -41,6 +46,45 @@ bool QuietScalar(const QSqlDatabase &cn, const QString &sql, const QVariantList 
 // without a row the "코드[n]에 해당하는 자료를 삭제 할 수 없습니다." warning,
 // any other failure the delete error box. True when a row was deleted.
 bool DeleteRecordRow(const QString &table, const QString &keyColumn, int code, const QString &referredText);
+
+// Begins the caller's write unit; a unit that cannot begin is told with
+// errorPrompt. True when it has begun.
+bool BeginUnit(DbTransaction &unit, const QString &errorPrompt);
+// Commits the unit; a failed commit of the outermost unit is told with
+// errorPrompt (a joined unit doomed by an earlier failure was told already).
+bool CommitUnit(DbTransaction &unit, const QString &errorPrompt);
+
+// The text as a column value: an empty field is stored as "", never as Null.
+QString NotNull(const QString &text);
+
+// The next free code of a table whose codes the program draws: one above
+// the highest, 1 for an empty table, -1 when the table cannot be read.
+int NextCode(const QString &table, const QString &keyColumn);
+
+// The checks before a rewrite of a record with a drawn code: code 0 is the
+// system's default row (defaultRowText, information box), -1 no record
+// (codeError warning). A new record passes.
+bool MayRewrite(bool bNew, int code, const QString &defaultRowText, const QString &codeError);
+
+// Saves a record with a drawn code as one write unit. A new record draws
+// its code inside the unit (so two workstations adding at once cannot draw
+// the same one) and is written by insertSql with the code, the
+// registration date and then values; a rewrite by updateSql with values
+// and then the code, and must find its row.
+bool SaveCodedRow(bool bNew, int &code, const QString &table, const QString &keyColumn,
+                  const QString &codeError, const QString &insertSql, const QString &updateSql,
+                  const QVariantList &values);
+
+// Loads the one row sql selects: read takes the values from it. False when
+// the query failed (told by the recordset routine), there is no row, or a
+// column could not be read (told as a find error).
+bool LoadRow(const QString &sql, const QVariantList &params, const std::function<void(RowReader &)> &read);
+
+// The first column of the row sql selects for code. False when the query
+// failed (told), there is no row, or the value is Null (told as an
+// unexpected error of procedure in the class module).
+bool LookupValue(const QString &sql, int code, const QString &procedure, const QString &module,
+                 QVariant &value);
 
 // The error of a failed statement as the message boxes show it; a missing
 // connection gets the recordset routine's own text.

@@ -1,5 +1,6 @@
 #include "records/modString.h"
 
+#include "platform/PlainText.h"
 #include "screenkit/modMsgBox.h"
 
 #include <unicode/ucnv.h>
@@ -61,22 +62,6 @@ int charBytes(UConverter *conv, const QString &text, qsizetype pos, qsizetype un
 void reportLPadError(long number, const QString &description)
 {
     ShowUnexpectedError(ErrInfo{number, description}, u"LPad"_s, u"CKoreanString"_s, u"Class Module"_s);
-}
-
-bool isBlank(QChar c)
-{
-    return c == u' ';
-}
-
-QString trimBlanks(const QString &text)
-{
-    qsizetype from = 0;
-    qsizetype to = text.size();
-    while (from < to && isBlank(text.at(from)))
-        ++from;
-    while (to > from && isBlank(text.at(to - 1)))
-        --to;
-    return text.mid(from, to - from);
 }
 
 }
@@ -141,5 +126,5 @@ QString GetFirstWord(const QString &text)
     const qsizetype blank = text.indexOf(u' ');
     if (blank < 0)
         return QString();
-    return trimBlanks(text.left(blank + 1));
+    return TrimBlanks(text.left(blank + 1));
 }
