@@ -96,10 +96,6 @@ void FrmMain::buildMenus()
     exit->setObjectName(u"mnuFile_Exit"_s);
     connect(exit, &QAction::triggered, this, &QWidget::close);
 
-    QMenu *help = menuBar()->addMenu(u"도움말(&H)"_s);
-    help->setObjectName(u"mnuHelp"_s);
-    addMenuItem(help, u"mnuHelp_About"_s, u"프로그램 정보(&A)"_s, &FrmMain::onAbout);
-
     QMenu *ringvu = menuBar()->addMenu(u"발신번호(&R)"_s);
     ringvu->setObjectName(u"mnuRingvu"_s);
     m_mnuAutoCallerId = ringvu->addAction(u"자동 발신번호 사용"_s);
@@ -110,6 +106,10 @@ void FrmMain::buildMenus()
         SaveAppSetting(u"RingvuUse"_s, on ? u"1"_s : u"0"_s, u"Registration"_s);
     });
     m_ringvuMenus << m_mnuAutoCallerId;
+
+    QMenu *help = menuBar()->addMenu(u"도움말(&H)"_s);
+    help->setObjectName(u"mnuHelp"_s);
+    addMenuItem(help, u"mnuHelp_About"_s, u"프로그램 정보(&A)"_s, &FrmMain::onAbout);
 }
 
 void FrmMain::RefreshShopName()
