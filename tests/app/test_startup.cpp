@@ -102,15 +102,23 @@ TEST_F(Startup, MissingOutputFolderEnds)
     EXPECT_TRUE(msg.boxes()[0].text.endsWith(folder->file(u"RPT"_s)));
 }
 
-TEST_F(Startup, MissingDatabaseFolderEndsWithoutMapping)
+TEST_F(Startup, MissingDatabaseFolderEndsTheStart)
 {
-    // A server installation, and a client without its network settings: no
-    // mapping is tried.
-    for (const QString &kind : {u"0"_s, u"1"_s}) {
+    // A server installation, a client without its network settings, and a
+    // client whose server folder cannot be reached.
+    const struct {
+        QString kind;
+        QString serverPath;
+    } cases[] = {
+        {u"0"_s, folder->path()},
+        {u"1"_s, QString()},
+        {u"1"_s, u"/nonexistent/server"_s},
+    };
+    for (const auto &c : cases) {
         msg.clear();
-        SaveAppSetting(u"CSType"_s, kind);
+        SaveAppSetting(u"CSType"_s, c.kind);
         SaveAppSetting(u"DB경로"_s, folder->file(u"없는폴더"_s));
-        SaveAppSetting(u"네트웍경로"_s, kind == u"1"_s ? QString() : folder->path());
+        SaveAppSetting(u"네트웍경로"_s, c.serverPath);
         SaveAppSetting(u"네트웍드라이브"_s, u"/old"_s);
         msg.expect(u"MsgWarn"_s);
         expectFailure(u"MsgWarn"_s, u"파일 경로 오류"_s, u"데이터베이스 파일 경로가 없어졌거나 옮겨졌습니다.\r\n"_s);
