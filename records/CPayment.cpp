@@ -90,8 +90,8 @@ bool CPayment::Save(bool bNew)
 
     QVariant newCode;
     if (!failure.failed() && Ledger::PostBalance(m_clientCode, -balanceChange, failure)) {
-        const QVariantList values = {RecordIO::NowStamp(), Ledger::Text(m_paymentDate), m_clientCode, m_type,
-                                     m_amount.toVariant(), m_dc.toVariant(), m_cardCode, Ledger::Text(m_memo)};
+        const QVariantList values = {RecordIO::NowStamp(), RecordIO::NotNull(m_paymentDate), m_clientCode, m_type,
+                                     m_amount.toVariant(), m_dc.toVariant(), m_cardCode, RecordIO::NotNull(m_memo)};
         if (bNew) {
             Ledger::RunStatement(u"INSERT INTO 지불 (자료등록일자, 등록자리, 최종수정일, 지불일자, 고객코드, "
                                  u"지불구분, 지불액, 할인금액, 카드코드, 메모) "

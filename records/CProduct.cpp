@@ -174,10 +174,10 @@ bool CProduct::Save(bool bNew)
         if (failure.kind == SaveFailure::None) {
             QVariant stock;
             bool found = false;
-            QSqlError readError;
+            ErrInfo readError;
             if (!RecordIO::QuietScalar(g_cnMain, u"SELECT 현재재고 FROM 상품 WHERE 상품코드 = ?"_s, {m_code},
                                        stock, found, readError))
-                failure = {SaveFailure::Error, RecordIO::StatementError(g_cnMain, readError)};
+                failure = {SaveFailure::Error, readError};
             else if (!found)
                 failure = {SaveFailure::Error, RecordIO::NoCurrentRecord()};
             else

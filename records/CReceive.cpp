@@ -112,9 +112,9 @@ bool CReceive::Save(bool bNew)
 
     QVariant newCode;
     if (!failure.failed()) {
-        const QVariantList values = {RecordIO::NowStamp(), Ledger::Text(m_receiveDate), m_clientCode, m_type,
+        const QVariantList values = {RecordIO::NowStamp(), RecordIO::NotNull(m_receiveDate), m_clientCode, m_type,
                                      m_amount.toVariant(), m_dc.toVariant(), m_charge.toVariant(),
-                                     m_cardCode, m_saleCode, m_usePoint, Ledger::Text(m_memo)};
+                                     m_cardCode, m_saleCode, m_usePoint, RecordIO::NotNull(m_memo)};
         const bool posted = Ledger::PostPoint(m_clientCode, -pointChange, failure)
                             && Ledger::PostBalance(m_clientCode, -balanceChange, failure);
         if (posted && bNew) {

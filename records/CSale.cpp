@@ -96,7 +96,7 @@ std::optional<QVariant> columnValue(ColumnKind kind, const QVariant &value, ErrI
     switch (kind) {
     case ColumnKind::Text:
         // An empty field is stored as "", never as Null.
-        return Ledger::Text(value.isNull() ? QString() : value.toString());
+        return RecordIO::NotNull(value.isNull() ? QString() : value.toString());
     case ColumnKind::Whole: {
         const auto d = numberOf(value);
         if (!d) {
@@ -225,9 +225,9 @@ bool CSale::Save(bool bNew)
             u"INSERT INTO 매출 (매출등록일자, 접수시간, 등록자리, 최종수정일, 매출일자, 고객코드, "
             u"상품코드, 수량, 단가, 할인금액, 합계금액, 판매구분, 담당자, 판매완료, 포인트, 메모) "
             u"VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
-            {m_regDate, Ledger::Text(m_saleTime), g_sTerminalNo, RecordIO::NowStamp(),
-             Ledger::Text(m_saleDay), m_cCode, m_pCode, m_quantity, m_price, m_dc.toVariant(),
-             m_total.toVariant(), m_saleType, m_eCode, m_complete ? 1 : 0, m_point, Ledger::Text(m_memo)},
+            {m_regDate, RecordIO::NotNull(m_saleTime), g_sTerminalNo, RecordIO::NowStamp(),
+             RecordIO::NotNull(m_saleDay), m_cCode, m_pCode, m_quantity, m_price, m_dc.toVariant(),
+             m_total.toVariant(), m_saleType, m_eCode, m_complete ? 1 : 0, m_point, RecordIO::NotNull(m_memo)},
             failure, nullptr, &newCode)
         && Ledger::CommitUnit(unit, failure);
     if (!written) {

@@ -37,6 +37,16 @@ private:
     QSqlDatabase m_cn;
 };
 
+// Letter case does not count, as in the engine's own name look-up.
+bool schemaObjectExists(const QSqlDatabase &cn, const QString &type, const QString &name)
+{
+    QSqlQuery q(cn);
+    q.prepare(u"SELECT COUNT(*) FROM sqlite_master WHERE type = ? AND name = ? COLLATE NOCASE"_s);
+    q.addBindValue(type);
+    q.addBindValue(name);
+    return q.exec() && q.next() && q.value(0).toInt() > 0;
+}
+
 }
 
 DaoDatabase::~DaoDatabase()
@@ -78,20 +88,12 @@ QString DaoDatabase::quoteName(const QString &name)
 
 bool DaoDatabase::tableExists(const QString &table) const
 {
-    QSqlQuery q(m_cn);
-    q.prepare(u"SELECT COUNT(*) FROM sqlite_master WHERE type = ? AND name = ? COLLATE NOCASE"_s);
-    q.addBindValue(u"table"_s);
-    q.addBindValue(table);
-    return q.exec() && q.next() && q.value(0).toInt() > 0;
+    return schemaObjectExists(m_cn, u"table"_s, table);
 }
 
 bool DaoDatabase::indexExists(const QString &index) const
 {
-    QSqlQuery q(m_cn);
-    q.prepare(u"SELECT COUNT(*) FROM sqlite_master WHERE type = ? AND name = ? COLLATE NOCASE"_s);
-    q.addBindValue(u"index"_s);
-    q.addBindValue(index);
-    return q.exec() && q.next() && q.value(0).toInt() > 0;
+    return schemaObjectExists(m_cn, u"index"_s, index);
 }
 
 QStringList DaoDatabase::fieldNames(const QString &table) const
@@ -137,7 +139,7 @@ DaoDatabase::RelationResult DaoDatabase::createRelation(const QString &name, con
     ErrInfo &e = err ? *err : local;
     e = {};
     if (!isOpen()) {
-        e = {AdoError::kObjectMissing, u"Data Base MDB가 선언되지 않았습니다."_s};
+        e = NotDeclaredError();
         return RelationResult::Failed;
     }
     if (!hasField(table, field)) {

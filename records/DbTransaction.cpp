@@ -43,7 +43,7 @@ DbTransaction::DbTransaction(const QSqlDatabase &cn)
         return;
     }
     if (!cn.isValid() || !cn.isOpen()) {
-        m_error = {AdoError::kObjectMissing, u"Data Base MDB가 선언되지 않았습니다."_s};
+        m_error = NotDeclaredError();
         m_done = true;
         return;
     }

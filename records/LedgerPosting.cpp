@@ -18,11 +18,6 @@ ErrInfo Overflow()
     return {6, u"오버플로"_s};
 }
 
-QVariant Text(const QString &text)
-{
-    return text.isNull() ? QVariant(u""_s) : QVariant(text);
-}
-
 bool PostBalance(int client, Money change, UnitFailure &failure)
 {
     if (change.isZero())

@@ -48,9 +48,6 @@ bool FinishUnit(DbTransaction &unit, UnitFailure &failure, const QString &errorP
 bool ReadStored(const QString &sql, int code, bool &found, UnitFailure &failure,
                 const std::function<void(RowReader &)> &read);
 
-// A text column's value: an empty field is stored as "", never as Null.
-QVariant Text(const QString &text);
-
 // The overflow error of a 32-bit value.
 ErrInfo Overflow();
 

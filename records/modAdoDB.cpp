@@ -201,7 +201,7 @@ void ShowQueryError(const QSqlDatabase &cn, const QSqlError &error, const QStrin
     QString title;
     const int code = NativeCode(error) & 0xFF;
     if (!cn.isValid() || !cn.isOpen()) {
-        first = u"Data Base MDB가 선언되지 않았습니다."_s;
+        first = NotDeclaredError().description;
         title = u"MDB 오류"_s;
     } else if (isSyntaxError(error)) {
         first = u"Jet Data Base Engine의 식을 확인하세요."_s;
@@ -266,7 +266,7 @@ bool ExecSql(const QSqlDatabase &cn, const QString &sql, const QVariantList &par
         return ExecPrepared(cn, sql, params, err);
     if (!cn.isValid() || !cn.isOpen()) {
         if (err)
-            *err = {AdoError::kObjectMissing, u"Data Base MDB가 선언되지 않았습니다."_s};
+            *err = NotDeclaredError();
         return false;
     }
     QSqlQuery &q = *result;
@@ -287,7 +287,7 @@ bool ExecPrepared(const QSqlDatabase &cn, const QString &sql, const QVariantList
 {
     if (!cn.isValid() || !cn.isOpen()) {
         if (err)
-            *err = {AdoError::kObjectMissing, u"Data Base MDB가 선언되지 않았습니다."_s};
+            *err = NotDeclaredError();
         return false;
     }
     StatementLease lease = StatementLease::acquire(cn, sql);
@@ -301,6 +301,11 @@ bool ExecPrepared(const QSqlDatabase &cn, const QString &sql, const QVariantList
     if (!ok && err)
         *err = ErrFromSql(q.lastError());
     return ok;
+}
+
+ErrInfo NotDeclaredError()
+{
+    return {AdoError::kObjectMissing, u"Data Base MDB가 선언되지 않았습니다."_s};
 }
 
 int NativeCode(const QSqlError &error)

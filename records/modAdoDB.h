@@ -26,8 +26,6 @@ enum AdoOptions { adCmdText = 1 };
 // Error numbers the program reports when a connection or query fails.
 namespace AdoError {
 inline constexpr long kObjectMissing = 91;        // no connection object
-inline constexpr long kSyntax = 3011;             // statement does not parse
-inline constexpr long kLocked = 3261;             // locked by another user
 inline constexpr long kNotValidPassword = 3031;   // password check failed
 inline constexpr long kFileMissing = 3024;        // database file not found
 }
@@ -99,6 +97,8 @@ bool ExecPrepared(const QSqlDatabase &cn, const QString &sql, const QVariantList
 
 // The engine's error as number and text (the number is the native SQLite code).
 ErrInfo ErrFromSql(const QSqlError &error);
+// The error of a statement given a connection that was never opened.
+ErrInfo NotDeclaredError();
 int NativeCode(const QSqlError &error);
 bool IsForeignKeyError(const QSqlError &error);
 bool IsUniqueError(const QSqlError &error);

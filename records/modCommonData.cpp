@@ -5,24 +5,31 @@
 
 using namespace Qt::StringLiterals;
 
-QString GetShopName()
+namespace {
+
+// The first column of the first row as text; "" when there is none or the
+// query failed (told by the recordset routine).
+QString firstText(const QString &sql, const QVariantList &params = {})
 {
     RecordsetPtr rs;
-    QString name;
-    if (OpenAdoRecordset(g_cnMain, rs, u"SELECT 상호명 FROM 사용자정보"_s) && !rs->eof())
-        name = NullToStr(rs->value(0));
+    QString text;
+    if (OpenAdoRecordset(g_cnMain, rs, sql, params) && !rs->eof())
+        text = NullToStr(rs->value(0));
     CloseAdoObject(rs);
+    return text;
+}
+
+}
+
+QString GetShopName()
+{
+    const QString name = firstText(u"SELECT 상호명 FROM 사용자정보"_s);
     return name.isEmpty() ? u"로벨Soft"_s : name;
 }
 
 QString GetLevelName(int code)
 {
-    RecordsetPtr rs;
-    QString name;
-    if (OpenAdoRecordset(g_cnMain, rs, u"SELECT 등급명 FROM 고객등급 WHERE 등급코드 = ?"_s, {code}) && !rs->eof())
-        name = NullToStr(rs->value(0));
-    CloseAdoObject(rs);
-    return name;
+    return firstText(u"SELECT 등급명 FROM 고객등급 WHERE 등급코드 = ?"_s, {code});
 }
 
 std::optional<Money> GetAnyBalance(const QString &date, int code)
@@ -62,10 +69,5 @@ std::optional<Money> GetAnyBalance(const QString &date, int code)
 
 QString GetLastTradeDate(int code)
 {
-    RecordsetPtr rs;
-    QString date;
-    if (OpenAdoRecordset(g_cnMain, rs, u"Select Max(매출일자) From 매출 Where 고객코드 = ?"_s, {code}) && !rs->eof())
-        date = NullToStr(rs->value(0));
-    CloseAdoObject(rs);
-    return date;
+    return firstText(u"Select Max(매출일자) From 매출 Where 고객코드 = ?"_s, {code});
 }

@@ -49,40 +49,19 @@ QString DateFromDigits(const QString &text)
 }
 
 bool QuietScalar(const QSqlDatabase &cn, const QString &sql, const QVariantList &params,
-                 QVariant &value, bool &found, QSqlError &error)
+                 QVariant &value, bool &found, ErrInfo &error)
 {
     value = QVariant();
     found = false;
-    if (!cn.isValid() || !cn.isOpen()) {
-        error = QSqlError(u"Data Base MDB가 선언되지 않았습니다."_s, QString(),
-                          QSqlError::ConnectionError);
+    QSqlQuery q;
+    if (!ExecSql(cn, sql, params, &error, &q))
         return false;
-    }
-    QSqlQuery q(cn);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql)) {
-        error = q.lastError();
-        return false;
-    }
-    for (const QVariant &v : params)
-        q.addBindValue(v);
-    if (!q.exec()) {
-        error = q.lastError();
-        return false;
-    }
     if (q.next()) {
         found = true;
         value = q.value(0);
     }
     q.finish();
     return true;
-}
-
-ErrInfo StatementError(const QSqlDatabase &cn, const QSqlError &error)
-{
-    if (!cn.isValid() || !cn.isOpen())
-        return {AdoError::kObjectMissing, u"Data Base MDB가 선언되지 않았습니다."_s};
-    return ErrFromSql(error);
 }
 
 bool DeleteRecordRow(const QString &table, const QString &keyColumn, int code, const QString &referredText)

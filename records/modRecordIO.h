@@ -8,7 +8,6 @@
 #include "screenkit/modMsgBox.h"
 
 #include <QSqlDatabase>
-#include <QSqlError>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -37,9 +36,9 @@ ErrInfo TypeMismatch();
 QString DateFromDigits(const QString &text);
 
 // The first column of the first row. found is false when there is no row.
-// Reports nothing: on failure error and sql tell the caller what to report.
+// Reports nothing: on failure error is what the caller reports.
 bool QuietScalar(const QSqlDatabase &cn, const QString &sql, const QVariantList &params,
-                 QVariant &value, bool &found, QSqlError &error);
+                 QVariant &value, bool &found, ErrInfo &error);
 
 // Deletes the row whose key column holds code, as one write unit. A row
 // that other rows refer to gets referredText (information box), a code
@@ -85,9 +84,5 @@ bool LoadRow(const QString &sql, const QVariantList &params, const std::function
 // unexpected error of procedure in the class module).
 bool LookupValue(const QString &sql, int code, const QString &procedure, const QString &module,
                  QVariant &value);
-
-// The error of a failed statement as the message boxes show it; a missing
-// connection gets the recordset routine's own text.
-ErrInfo StatementError(const QSqlDatabase &cn, const QSqlError &error);
 
 }

@@ -1,6 +1,7 @@
 #include "records/modReportDB.h"
 
 #include "platform/ProgramFolder.h"
+#include "records/DbTransaction.h"
 #include "records/modAdoDB.h"
 #include "shell/Globals.h"
 
@@ -33,26 +34,21 @@ QString ReportCopyPath()
 
 bool ClearTable(const QString &table)
 {
-    QSqlQuery q(g_cnReport);
-    if (!g_cnReport.isValid() || !g_cnReport.isOpen()) {
-        ShowUnexpectedError({AdoError::kObjectMissing, u"Data Base MDB가 선언되지 않았습니다."_s},
-                            u"ClearTable"_s, kModule);
+    DbTransaction unit(g_cnReport);
+    if (!unit.begun()) {
+        ShowUnexpectedError(unit.error(), u"ClearTable"_s, kModule);
         return false;
     }
-    if (!q.exec(u"BEGIN IMMEDIATE"_s)) {
-        ShowUnexpectedError(errOf(q), u"ClearTable"_s, kModule);
-        return false;
-    }
-    if (!q.exec(u"DELETE FROM "_s + table)) {
-        const ErrInfo err = errOf(q);
-        QSqlQuery(g_cnReport).exec(u"ROLLBACK"_s);
+    ErrInfo err;
+    if (!ExecSql(g_cnReport, u"DELETE FROM "_s + table, {}, &err)) {
+        unit.rollback();
         ShowUnexpectedError(err, u"ClearTable"_s, kModule);
         return false;
     }
-    if (!q.exec(u"COMMIT"_s)) {
-        const ErrInfo err = errOf(q);
-        QSqlQuery(g_cnReport).exec(u"ROLLBACK"_s);
-        ShowUnexpectedError(err, u"ClearTable"_s, kModule);
+    if (!unit.commit()) {
+        // A joined unit doomed by an earlier failure has been told already.
+        if (unit.isOutermost())
+            ShowUnexpectedError(unit.error(), u"ClearTable"_s, kModule);
         return false;
     }
     return true;
@@ -72,23 +68,19 @@ bool RPTUpdate(const QString &sql, const QString &table, const QString &column, 
         update += u", "_s + secondColumn + u" = "_s + secondColumn + u" + ?"_s;
     update += u" WHERE "_s + keyColumn + u" = ?"_s;
 
-    auto fail = [&](const ErrInfo &err, bool rollback) {
+    DbTransaction unit(g_cnReport);
+    auto fail = [&](const ErrInfo &err) {
         CloseAdoObject(rs);
-        if (rollback)
-            QSqlQuery(g_cnReport).exec(u"ROLLBACK"_s);
+        unit.rollback();
         ShowUnexpectedError(err, u"RPTUpdate"_s, kModule);
         return false;
     };
-
-    if (!g_cnReport.isValid() || !g_cnReport.isOpen())
-        return fail({AdoError::kObjectMissing, u"Data Base MDB가 선언되지 않았습니다."_s}, false);
-    QSqlQuery begin(g_cnReport);
-    if (!begin.exec(u"BEGIN IMMEDIATE"_s))
-        return fail(errOf(begin), false);
+    if (!unit.begun())
+        return fail(unit.error());
 
     QSqlQuery q(g_cnReport);
     if (!q.prepare(update))
-        return fail(errOf(q), true);
+        return fail(errOf(q));
     // An empty sum comes back as Null: it adds nothing.
     auto valueOf = [](const QVariant &v) { return v.isNull() ? QVariant(0) : v; };
     for (; !rs->eof(); rs->moveNext()) {
@@ -100,12 +92,16 @@ bool RPTUpdate(const QString &sql, const QString &table, const QString &column, 
             q.addBindValue(valueOf(rs->value(secondValueIndex)));
         q.addBindValue(key);
         if (!q.exec())
-            return fail(errOf(q), true);
+            return fail(errOf(q));
     }
-    QSqlQuery commit(g_cnReport);
-    if (!commit.exec(u"COMMIT"_s))
-        return fail(errOf(commit), true);
+    q.finish();
     CloseAdoObject(rs);
+    if (!unit.commit()) {
+        // A joined unit doomed by an earlier failure has been told already.
+        if (unit.isOutermost())
+            ShowUnexpectedError(unit.error(), u"RPTUpdate"_s, kModule);
+        return false;
+    }
     return true;
 }
 

@@ -335,6 +335,28 @@ TEST_F(ReportDatabase, RPTUpdateFailureLeavesNothing)
     EXPECT_EQ(scalar(g_cnReport, u"SELECT COUNT(*) FROM 고객별미수금"_s).toInt(), 0);
 }
 
+TEST_F(ReportDatabase, FillingJoinsTheReportUnitAroundIt)
+{
+    // A report that fills its work table in one unit: the clear and the
+    // postings join it, so its rollback takes all of them back.
+    {
+        DbTransaction fill(g_cnReport);
+        ASSERT_TRUE(fill.begun());
+        ASSERT_TRUE(RPTUpdate(u"SELECT 1, 10"_s, u"고객별미수금"_s, u"판매금액"_s, 1, u"고객코드"_s, 0));
+        ASSERT_TRUE(ClearTable(u"고객별미수금"_s));
+        EXPECT_EQ(scalar(g_cnReport, u"SELECT COUNT(*) FROM 고객별미수금"_s).toInt(), 0);
+        fill.rollback();
+    }
+    EXPECT_EQ(column(u"판매금액"_s), (QList<double>{0, 0, 0}));
+
+    // Committed, all of it stays.
+    DbTransaction fill(g_cnReport);
+    ASSERT_TRUE(fill.begun());
+    ASSERT_TRUE(RPTUpdate(u"SELECT 2, 20"_s, u"고객별미수금"_s, u"판매금액"_s, 1, u"고객코드"_s, 0));
+    ASSERT_TRUE(fill.commit());
+    EXPECT_EQ(column(u"판매금액"_s), (QList<double>{0, 20, 0}));
+}
+
 TEST_F(Database, ReportFileIsMadeFreshAndRemoved)
 {
     // A copy left from an earlier run is replaced.
