@@ -65,10 +65,15 @@ FrmMain::FrmMain(QWidget *parent)
 
 FrmMain::~FrmMain()
 {
-    if (!m_destroyed) {
-        m_destroyed = true;
-        DestroyApp();
-    }
+    destroyApp();
+}
+
+void FrmMain::destroyApp()
+{
+    if (m_destroyed)
+        return;
+    m_destroyed = true;
+    DestroyApp();
 }
 
 QAction *FrmMain::addMenuItem(QMenu *menu, const QString &name, const QString &caption,
@@ -135,10 +140,7 @@ void FrmMain::closeEvent(QCloseEvent *event)
         }
     }
     event->accept();
-    if (!m_destroyed) {
-        m_destroyed = true;
-        DestroyApp();
-    }
+    destroyApp();
 }
 
 void FrmMain::runToolMenu(const std::function<bool()> &launch)

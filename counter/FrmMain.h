@@ -28,6 +28,8 @@ protected:
 private:
     explicit FrmMain(QWidget *parent = nullptr);
     void buildMenus();
+    // The program's shutdown, once, whether the window closes or is deleted.
+    void destroyApp();
     QAction *addMenuItem(QMenu *menu, const QString &name, const QString &caption, void (FrmMain::*slot)());
 
     // Backup, restore and the support copy: server only, every client out,

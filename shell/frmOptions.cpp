@@ -116,6 +116,16 @@ QList<QAbstractButton *> buttonList(const std::array<QRadioButton *, N> &buttons
     return list;
 }
 
+// Makes the buttons one choice of their own, apart from other option
+// buttons that share their parent.
+template<size_t N>
+void groupChoice(QObject *owner, const std::array<QRadioButton *, N> &buttons)
+{
+    auto *group = new QButtonGroup(owner);
+    for (QRadioButton *button : buttons)
+        group->addButton(button);
+}
+
 // Chooses the button of a stored value; a value outside the array is told
 // and leaves the first button chosen.
 template<size_t N>
@@ -265,13 +275,8 @@ void frmOptions::buildPointsPage(QFrame *frame)
         m_HCTxtPoint[i]->LoadProperties(p);
         note(u"점 사용"_s, use, QRect(274, 34 + i * 28, 60, 22));
     }
-
-    auto *accrualGroup = new QButtonGroup(accrual);
-    auto *useGroup = new QButtonGroup(use);
-    for (int i = 0; i < 2; ++i) {
-        accrualGroup->addButton(m_optPointType[i], i);
-        useGroup->addButton(m_optPointCnvType[i], i);
-    }
+    groupChoice(accrual, m_optPointType);
+    groupChoice(use, m_optPointCnvType);
 }
 
 void frmOptions::buildPasswordPage(QFrame *frame)
@@ -314,9 +319,7 @@ void frmOptions::buildSaleEntryPage(QFrame *frame)
     panel(u"바코드"_s, frame, QRect(8, 192, 120, 22));
     m_optUseBarcode[0] = option(u"optUseBarcode"_s, 0, u"사용안함"_s, frame, QRect(140, 192, 100, 22));
     m_optUseBarcode[1] = option(u"optUseBarcode"_s, 1, u"사용함"_s, frame, QRect(244, 192, 100, 22));
-    auto *barcode = new QButtonGroup(frame);
-    for (int i = 0; i < 2; ++i)
-        barcode->addButton(m_optUseBarcode[i], i);
+    groupChoice(frame, m_optUseBarcode);
 
     connect(m_cmdSTypeAdmin, &QPushButton::clicked, this, &frmOptions::onSaleTypeAdmin);
     connect(m_cmbCursor, &QComboBox::currentIndexChanged, this, &frmOptions::onCursorChanged);
@@ -328,9 +331,7 @@ void frmOptions::buildOtherPage(QFrame *frame)
     panel(u"D/C 입력 방식"_s, dc, QRect(8, 6, 110, 22));
     m_OptDC[0] = option(u"OptDC"_s, 0, u"금액으로 입력"_s, dc, QRect(124, 6, 110, 22));
     m_OptDC[1] = option(u"OptDC"_s, 1, u"퍼센트(%)로 입력"_s, dc, QRect(240, 6, 130, 22));
-    auto *dcGroup = new QButtonGroup(dc);
-    for (int i = 0; i < 2; ++i)
-        dcGroup->addButton(m_OptDC[i], i);
+    groupChoice(dc, m_OptDC);
 
     auto *decimals = PlaceControl(new QGroupBox(frame), u"fraDecPlaces"_s, QRect(8, 60, 380, 100));
     panel(u"소수점"_s, decimals, QRect(8, 6, 110, 22));
@@ -338,15 +339,13 @@ void frmOptions::buildOtherPage(QFrame *frame)
     const QString places[3] = {u"소수점 적용안함"_s, u"한자리"_s, u"두자리"_s};
     note(u"수량:"_s, decimals, QRect(8, 40, 40, 22));
     note(u"단가:"_s, decimals, QRect(8, 68, 40, 22));
-    auto *qtyGroup = new QButtonGroup(decimals);
-    auto *priceGroup = new QButtonGroup(decimals);
     for (int i = 0; i < 3; ++i) {
         const int x = i == 0 ? 52 : 180 + (i - 1) * 90;
         m_OptDecPlacesQ[i] = option(u"OptDecPlacesQ"_s, i, places[i], decimals, QRect(x, 40, i == 0 ? 124 : 86, 22));
         m_OptDecPlacesP[i] = option(u"OptDecPlacesP"_s, i, places[i], decimals, QRect(x, 68, i == 0 ? 124 : 86, 22));
-        qtyGroup->addButton(m_OptDecPlacesQ[i], i);
-        priceGroup->addButton(m_OptDecPlacesP[i], i);
     }
+    groupChoice(decimals, m_OptDecPlacesQ);
+    groupChoice(decimals, m_OptDecPlacesP);
 
     auto *grid = PlaceControl(new QGroupBox(frame), u"fraGrid"_s, QRect(8, 164, 380, 88));
     panel(u"그리드 설정"_s, grid, QRect(8, 6, 110, 22));

@@ -5,7 +5,6 @@
 #include <array>
 
 class HCText;
-class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QFrame;

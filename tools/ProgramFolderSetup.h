@@ -4,8 +4,8 @@
 
 // Lays out a program folder: RPT/, DBS/ with a new main database, the report
 // template and the postal database, FormIni/, ExpExcel/, Image/, Doc/, and
-// install.ini. An existing main database is never overwritten; missing
-// pieces around it are added.
+// install.ini. An existing main database is never overwritten; whatever is
+// missing around it is added.
 struct ProgramFolderSetup {
     QString folder;
     QString dataBasePassword;   // empty: a random one is generated for a new database

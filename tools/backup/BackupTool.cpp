@@ -23,6 +23,8 @@ const QString kBackupTitle = u"데이터 백업"_s;
 const QString kSupportTitle = u"데이터 A/S접수"_s;
 const QString kRestoreTitle = u"데이터 복구"_s;
 const QString kUnchanged = u"\r\n현재 데이터는 바뀌지 않았습니다."_s;
+const QString kNoLocation =
+    u"데이터베이스 위치를 알 수 없습니다.\r\n누리빗 프로그램을 한 번 실행한 뒤 다시 시도하세요."_s;
 
 QString stamp()
 {
@@ -104,6 +106,17 @@ void BackupTool::finish()
         m_ui.done();
 }
 
+QString BackupTool::waitForProgramExit(ProgramExitWait &program)
+{
+    const QString waiting = u"누리빗 프로그램이 종료되기를 기다리는 중입니다..."_s;
+    progress(0, waiting);
+    if (program.acquire(m_programWaitMs, [this, &waiting](int) { progress(0, waiting); }))
+        return QString();
+    return program.programStillRunning()
+               ? u"누리빗 프로그램이 아직 실행 중입니다.\r\n프로그램을 종료한 뒤 다시 시도하세요."_s
+               : u"프로그램 폴더에 잠금 파일을 만들 수 없습니다.\r\n"_s + BackupLocations::programLockFile();
+}
+
 bool BackupTool::backUp(Mode mode, QString *file)
 {
     const QString title = mode == Mode::AfterService ? kSupportTitle : kBackupTitle;
@@ -116,19 +129,13 @@ bool BackupTool::backUp(Mode mode, QString *file)
 
     const QString live = BackupLocations::mainDatabaseFile();
     if (live.isEmpty())
-        return fail(u"데이터베이스 위치를 알 수 없습니다.\r\n누리빗 프로그램을 한 번 실행한 뒤 다시 시도하세요."_s);
+        return fail(kNoLocation);
     if (!QFileInfo(live).isFile())
         return fail(u"데이터베이스 파일이 없습니다.\r\n"_s + live);
 
-    progress(0, u"누리빗 프로그램이 종료되기를 기다리는 중입니다..."_s);
     ProgramExitWait program(BackupLocations::programLockFile());
-    if (!program.acquire(m_programWaitMs, [this](int) {
-            progress(0, u"누리빗 프로그램이 종료되기를 기다리는 중입니다..."_s);
-        })) {
-        return fail(program.programStillRunning()
-                        ? u"누리빗 프로그램이 아직 실행 중입니다.\r\n프로그램을 종료한 뒤 다시 시도하세요."_s
-                        : u"프로그램 폴더에 잠금 파일을 만들 수 없습니다.\r\n"_s + BackupLocations::programLockFile());
-    }
+    if (const QString refusal = waitForProgramExit(program); !refusal.isEmpty())
+        return fail(refusal);
 
     QString folder;
     switch (mode) {
@@ -214,19 +221,13 @@ bool BackupTool::restore(QString *keptFile)
 
     const QString live = BackupLocations::mainDatabaseFile();
     if (live.isEmpty())
-        return fail(u"데이터베이스 위치를 알 수 없습니다.\r\n누리빗 프로그램을 한 번 실행한 뒤 다시 시도하세요."_s);
+        return fail(kNoLocation);
     if (!QFileInfo(QFileInfo(live).absolutePath()).isDir())
         return fail(u"데이터베이스 폴더가 없습니다.\r\n"_s + QFileInfo(live).absolutePath());
 
-    progress(0, u"누리빗 프로그램이 종료되기를 기다리는 중입니다..."_s);
     ProgramExitWait program(BackupLocations::programLockFile());
-    if (!program.acquire(m_programWaitMs, [this](int) {
-            progress(0, u"누리빗 프로그램이 종료되기를 기다리는 중입니다..."_s);
-        })) {
-        return fail(program.programStillRunning()
-                        ? u"누리빗 프로그램이 아직 실행 중입니다.\r\n프로그램을 종료한 뒤 다시 시도하세요."_s
-                        : u"프로그램 폴더에 잠금 파일을 만들 수 없습니다.\r\n"_s + BackupLocations::programLockFile());
-    }
+    if (const QString refusal = waitForProgramExit(program); !refusal.isEmpty())
+        return fail(refusal);
 
     const QString chosen = m_ui.chooseBackupFile
                                ? m_ui.chooseBackupFile(BackupLocations::serverBackupFolder())

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <optional>
 
+class ProgramExitWait;
+
 // The backup program 데이터압축, started by the counter program with one of
 // four command lines:
 //   (none)     backup to a folder the user picks (hard disk, USB stick ...)
@@ -42,6 +44,9 @@ public:
 private:
     void progress(int percent, const QString &step);
     void finish();
+    // Waits until the counter program has closed and holds its lock in
+    // program; the message for the user when it did not close.
+    QString waitForProgramExit(ProgramExitWait &program);
 
     BackupToolUi m_ui;
     int m_programWaitMs = 60000;

@@ -18,6 +18,16 @@ constexpr int kSqliteNotADatabase = 26;
 
 }
 
+DatabaseSnapshot::Result DatabaseSnapshot::failureOf(const QSqlError &error)
+{
+    const int code = NativeCode(error) & 0xFF;
+    if (code == kSqliteBusy || code == kSqliteLocked)
+        return Busy;
+    if (code == kSqliteCorrupt || code == kSqliteNotADatabase)
+        return Damaged;
+    return Failed;
+}
+
 DatabaseSnapshot::Result DatabaseSnapshot::take(const QString &liveFile, const QString &target,
                                                 int busyTimeoutMs, QString *engineText)
 {
@@ -54,11 +64,7 @@ DatabaseSnapshot::Result DatabaseSnapshot::take(const QSqlDatabase &db, const QS
                 result = Failed;
         }
         if (result != Taken) {
-            const int code = NativeCode(q.lastError()) & 0xFF;
-            if (code == kSqliteBusy || code == kSqliteLocked)
-                result = Busy;
-            else if (code == kSqliteCorrupt || code == kSqliteNotADatabase)
-                result = Damaged;
+            result = failureOf(q.lastError());
             if (engineText)
                 *engineText = q.lastError().databaseText();
         }

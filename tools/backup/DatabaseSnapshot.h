@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 
 // A consistent copy of a database that may be in use, taken by the engine
@@ -19,4 +20,9 @@ public:
 
     // The same through a connection that is already open on the database.
     static Result take(const QSqlDatabase &db, const QString &target, QString *engineText = nullptr);
+
+    // What a failed statement on a database says about it: Busy when another
+    // connection holds a lock, Damaged when the engine cannot read the file,
+    // otherwise Failed.
+    static Result failureOf(const QSqlError &error);
 };

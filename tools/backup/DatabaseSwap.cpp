@@ -1,7 +1,5 @@
 #include "tools/backup/DatabaseSwap.h"
 
-#include "records/modAdoDB.h"
-
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -10,11 +8,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-constexpr int kSqliteBusy = 5;
-constexpr int kSqliteLocked = 6;
-constexpr int kSqliteCorrupt = 11;
-constexpr int kSqliteNotADatabase = 26;
 
 void setError(QString *error, const QString &text)
 {
@@ -101,12 +94,12 @@ DatabaseSwap::Result DatabaseSwap::replace(const QByteArray &bytes, QString *err
     {
         QSqlQuery lock(m_cn->db());
         if (!lock.exec(u"BEGIN EXCLUSIVE"_s)) {
-            const int code = NativeCode(lock.lastError()) & 0xFF;
             setError(error, lock.lastError().databaseText());
-            if (code == kSqliteBusy || code == kSqliteLocked)
-                return Busy;
-            if (code != kSqliteCorrupt && code != kSqliteNotADatabase)
-                return Failed;
+            switch (DatabaseSnapshot::failureOf(lock.lastError())) {
+            case DatabaseSnapshot::Busy: return Busy;
+            case DatabaseSnapshot::Damaged: break;
+            default: return Failed;
+            }
             // Nobody can work on a file the engine cannot read: it is
             // replaced as it is.
             return writeInPlace(m_liveFile, bytes, error) ? Swapped : Failed;
