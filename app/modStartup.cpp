@@ -12,10 +12,6 @@
 
 using namespace Qt::StringLiterals;
 
-QString SingleCopyLockPath()
-{
-    return ProgramPath(u"nuribit.lock"_s);
-}
 
 FrmMain *RunStartup(std::unique_ptr<QLockFile> &lock)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ProgramFolder.h"
+
 #include <QLockFile>
 #include <memory>
 
@@ -10,5 +12,3 @@ class FrmMain;
 // lock receives the single-copy lock, which must be held for the whole run.
 FrmMain *RunStartup(std::unique_ptr<QLockFile> &lock);
 
-// Name of the single-copy lock in the program folder.
-QString SingleCopyLockPath();

@@ -16,3 +16,8 @@ QString ProgramPath(const QString &relative)
 {
     return ProgramFolder() + u'/' + relative;
 }
+
+QString SingleCopyLockPath()
+{
+    return ProgramPath(u"nuribit.lock"_s);
+}

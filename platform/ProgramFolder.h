@@ -9,3 +9,10 @@ QString ProgramFolder();
 
 // A path below the program folder; parts are joined with '/'.
 QString ProgramPath(const QString &relative);
+
+// The main database's file name inside the database folder.
+inline const QString kMainDBFileName = QStringLiteral("dbMain.db");
+
+// The single-copy lock of the counter program; the backup program waits for
+// it and holds it while it works.
+QString SingleCopyLockPath();

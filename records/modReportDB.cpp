@@ -3,6 +3,7 @@
 #include "platform/ProgramFolder.h"
 #include "records/DbTransaction.h"
 #include "records/modAdoDB.h"
+#include "screenkit/RuntimeErrors.h"
 #include "shell/Globals.h"
 
 #include <QFile>
@@ -116,9 +117,9 @@ bool CreateRPTFile()
     const QString copy = ReportCopyPath();
     // The template is never opened, so a file copy is a faithful one.
     if (QFile::exists(copy) && !QFile::remove(copy))
-        ShowUnexpectedError({75, u"경로/파일 액세스 오류입니다."_s}, u"CreateRPTFile"_s, kModule);
+        ShowUnexpectedError(kErrFileAccess, u"CreateRPTFile"_s, kModule);
     else if (!QFile::copy(source, copy))
-        ShowUnexpectedError({75, u"경로/파일 액세스 오류입니다."_s}, u"CreateRPTFile"_s, kModule);
+        ShowUnexpectedError(kErrFileAccess, u"CreateRPTFile"_s, kModule);
     else
         QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
     g_sReportDBFile = copy;

@@ -102,11 +102,11 @@ QString LPad(const QString &text, int width, const QString &fill)
     constexpr int kMaxBytes = 32767;
     const int length = LenByAnsi(text);
     if (length > kMaxBytes || width > kMaxBytes) {
-        reportLPadError(6, u"Overflow"_s);
+        reportLPadError(6, u"오버플로"_s);
         return QString();
     }
     if (width < 0) {
-        reportLPadError(5, u"Invalid procedure call or argument"_s);
+        reportLPadError(5, u"프로시저 호출 또는 인수가 잘못되었습니다."_s);
         return QString();
     }
     if (length > width)
@@ -115,7 +115,7 @@ QString LPad(const QString &text, int width, const QString &fill)
     if (padding == 0)
         return text;
     if (fill.isEmpty()) {
-        reportLPadError(5, u"Invalid procedure call or argument"_s);
+        reportLPadError(5, u"프로시저 호출 또는 인수가 잘못되었습니다."_s);
         return QString();
     }
     return fill.left(charUnits(fill, 0)).repeated(padding) + text;

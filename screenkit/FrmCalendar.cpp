@@ -6,7 +6,6 @@
 #include <QCalendarWidget>
 #include <QDate>
 #include <QKeyEvent>
-#include <QRegularExpression>
 #include <QVBoxLayout>
 
 #include <optional>
@@ -17,9 +16,8 @@ namespace {
 
 // Design size 2370 x 2265 twips; the calendar's own minimum wins when the
 // desktop's font needs more room.
-constexpr int kDesignWidth = 2370 / 15;
-constexpr int kDesignHeight = 2265 / 15;
-
+constexpr int kDesignWidth = 2370 / kTwipsPerPixel;
+constexpr int kDesignHeight = 2265 / kTwipsPerPixel;
 
 }
 

@@ -1,5 +1,7 @@
 #include "screenkit/FrmProgress.h"
 
+#include "screenkit/modFormDesign.h"
+
 #include <QGuiApplication>
 #include <QProgressBar>
 #include <QScreen>
@@ -23,8 +25,7 @@ FrmProgress::FrmProgress(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_bar);
 
-    // 7680 x 480 twips.
-    setFixedSize(7680 / 15, 480 / 15);
+    setFixedSize(7680 / kTwipsPerPixel, 480 / kTwipsPerPixel);
 
     QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
     if (screen) {

@@ -3,11 +3,12 @@
 #include "platform/PlainText.h"
 #include "records/modAdoDB.h"
 #include "records/modConvert.h"
+#include "screenkit/RuntimeErrors.h"
+#include "screenkit/WaitCursor.h"
 #include "screenkit/modMsgBox.h"
 #include "screenkit/modRecordSearch.h"
 #include "shell/Globals.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QListWidget>
 #include <QSignalBlocker>
@@ -19,20 +20,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The error texts the fill routines report, as the user knows them.
-const ErrInfo kNoObject{91, u"개체 변수가 설정되지 않았습니다."_s};
 const ErrInfo kTypeMismatch{13, u"형식이 일치하지 않습니다."_s};
 const ErrInfo kInvalidNull{94, u"Null을 잘못 사용했습니다."_s};
-const ErrInfo kOverflow{6, u"오버플로"_s};
-
-// The user sees the wait cursor while a box is filled.
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
 
 // The code column as the "code name" text shows it: a number with at least
 // two digits; a text that is not a number as it is; nothing for Null.
@@ -66,7 +55,7 @@ std::optional<int> codeCellData(const QVariant &value, ErrInfo &err)
     }
     const std::optional<int> code = ToWholeNumber<int>(number);
     if (!code)
-        err = kOverflow;
+        err = kErrOverflow;
     return code;
 }
 
@@ -105,7 +94,7 @@ ErrInfo addRows(AdoRecordset &rs, const Target &target, bool bBlankFirst, ItemFo
 {
     ErrInfo err;
     if (!target.exists())
-        return kNoObject;
+        return kErrNoObject;
     target.clear();
     if (bBlankFirst)
         target.add(QString(), form == ItemForm::ItemData ? QVariant(0) : QVariant());

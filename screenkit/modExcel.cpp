@@ -3,11 +3,12 @@
 #include "platform/Clock.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Shell.h"
+#include "screenkit/RuntimeErrors.h"
 #include "screenkit/SpreadGrid.h"
+#include "screenkit/WaitCursor.h"
 #include "screenkit/modMsgBox.h"
 
 #include <QAbstractItemModel>
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -21,16 +22,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// VB's "Path/File access error", for the unexpected-error box.
-constexpr long kFileAccessError = 75;
-
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 // A cell text that is a plain number as the grid shows one: optional minus,
 // digits with or without thousands separators, optional decimals. Codes with
@@ -282,8 +273,7 @@ bool ExportToExcelFile(QTableView *grid, const QString &sheetName, bool lockedLi
 
     const QString folder = ProgramPath(u"ExpExcel"_s);
     if (!QDir().mkpath(folder)) {
-        ShowUnexpectedError({kFileAccessError, u"Path/File access error"_s}, u"ExportToExcelFile"_s,
-                            u"modExcel"_s);
+        ShowUnexpectedError(kErrFileAccess, u"ExportToExcelFile"_s, u"modExcel"_s);
         return false;
     }
     // Both names from one reading of the clock.

@@ -4,8 +4,11 @@
 #include "platform/ProfileString.h"
 #include "platform/ProgramFolder.h"
 #include "records/modConvert.h"
+#include "screenkit/RuntimeErrors.h"
 #include "screenkit/SpreadGrid.h"
+#include "screenkit/modFormDesign.h"
 #include "screenkit/modMsgBox.h"
+#include "screenkit/modSpread60.h"
 
 #include <QAbstractItemModel>
 #include <QDir>
@@ -23,12 +26,9 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kPositionSection = u"FormPosition"_s;
-constexpr int kTwipsPerPixel = 15;
 // The settings functions of old read into a 10-character buffer; values
 // longer than 9 characters were never meant to be read whole.
 constexpr int kReadLength = 9;
-// VB's "Path/File access error", the number the callers' boxes show.
-constexpr long kFileAccessError = 75;
 
 bool makeFormIniFolder()
 {
@@ -99,8 +99,7 @@ int pointsToPixels(const QWidget *w, double points)
 void setGridFontSize(QTableView *grid, double size)
 {
     if (auto *spread = qobject_cast<SpreadGrid *>(grid)) {
-        spread->SetFontSize(-1, -1, size);
-        spread->SetFontSize(-1, 0, 10);
+        SetSheetFontSize(spread, size);
         return;
     }
     QFont cells = grid->font();
@@ -115,8 +114,7 @@ void setGridFontSize(QTableView *grid, double size)
 void setGridRowHeight(QTableView *grid, double height)
 {
     if (auto *spread = qobject_cast<SpreadGrid *>(grid)) {
-        spread->SetRowHeight(-1, height);
-        spread->SetRowHeight(0, height + 2);
+        SetSheetRowHeight(spread, height);
         return;
     }
     QHeaderView *rows = grid->verticalHeader();
@@ -278,8 +276,7 @@ void SaveSpreadIni_Gn(QWidget *form, QTableView *grid, const QString &key, const
     if (!form || !grid)
         return;
     if (!WriteFormIni(form->objectName(), generalSection(grid), key, value)) {
-        ShowUnexpectedError({kFileAccessError, u"Path/File access error"_s}, u"SaveSpreadIni_Gn"_s,
-                            u"modFormIni"_s);
+        ShowUnexpectedError(kErrFileAccess, u"SaveSpreadIni_Gn"_s, u"modFormIni"_s);
     }
 }
 
@@ -289,7 +286,6 @@ void DelFormIni(const QString &formName)
         return;
     const QString file = FormIniPath(formName);
     if (QFile::exists(file) && !QFile::remove(file)) {
-        ShowUnexpectedError({kFileAccessError, u"Path/File access error"_s}, u"DelFormIni"_s,
-                            u"modFormIni"_s);
+        ShowUnexpectedError(kErrFileAccess, u"DelFormIni"_s, u"modFormIni"_s);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "screenkit/HCText.h"
 #include "screenkit/IDateBox.h"
+#include "screenkit/modFormDesign.h"
 #include "screenkit/modMsgBox.h"
 
 #include <QAbstractSpinBox>
@@ -19,12 +20,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Twips to pixels at the program's fixed 15 twips per pixel.
-int twipsToPixels(int twips)
-{
-    return twips / 15;
-}
 
 void selectAllOf(QWidget *control)
 {
@@ -112,7 +107,7 @@ void PlacePopupForm(QWidget *popup, QWidget *anchor, int horizontal, int vertica
     case popupSameTop: top = origin.y(); break;
     default: break;
     }
-    popup->move(left + twipsToPixels(dxTwips), top + twipsToPixels(dyTwips));
+    popup->move(left + dxTwips / kTwipsPerPixel, top + dyTwips / kTwipsPerPixel);
 }
 
 void MoveFocusByKey(int key)

@@ -1,5 +1,6 @@
 #include "screenkit/modOptionBtn.h"
 
+#include "screenkit/RuntimeErrors.h"
 #include "screenkit/modMsgBox.h"
 
 #include <QAbstractButton>
@@ -14,7 +15,7 @@ int firstTicked(const QList<QAbstractButton *> &options, const QString &procedur
 {
     for (int i = 0; i < options.size(); ++i) {
         if (!options.at(i)) {
-            ShowUnexpectedError({91, u"Object variable or With block variable not set"_s}, procedure,
+            ShowUnexpectedError(kErrNoObject, procedure,
                                 u"modOptionBtn"_s);
             return -2;
         }

@@ -1,6 +1,7 @@
 #include "screenkit/modRecordSearch.h"
 
 #include "screenkit/IPartyKindLock.h"
+#include "screenkit/RuntimeErrors.h"
 #include "screenkit/WindowContracts.h"
 #include "screenkit/modMsgBox.h"
 
@@ -15,11 +16,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kModule = u"modMain"_s;
-
-ErrInfo windowMissing()
-{
-    return {91, u"개체 변수가 설정되지 않았습니다."_s};
-}
 
 // One window for one task: made here, shown modally at most once, and gone
 // when the task is over, whatever the window's own close setting says.
@@ -49,7 +45,7 @@ bool actionAdd(EditDialogKind kind, const QString &procedure, const QString &sTe
 {
     TaskWindow dialog(CreateEditDialog(kind, caller));
     if (!dialog.get())
-        ShowUnexpectedError(windowMissing(), procedure, kModule);
+        ShowUnexpectedError(kErrNoObject, procedure, kModule);
 
     if (auto *edit = dialog.as<IEditDialog>())
         edit->setMode(1);
@@ -91,13 +87,13 @@ bool SearchDataForm(const QString &sFind, PickerKind picker, int &lCount, int &l
     lCount = 0;
     TaskWindow window(CreatePicker(picker, parent ? parent : QApplication::activeWindow()));
     if (!window.get()) {
-        ShowUnexpectedError(windowMissing(), procedure, kModule);
+        ShowUnexpectedError(kErrNoObject, procedure, kModule);
         return false;
     }
 
     if (iFilter != -1) {
         if (iFilter < std::numeric_limits<short>::min() || iFilter > std::numeric_limits<short>::max())
-            ShowUnexpectedError({6, u"오버플로"_s}, procedure, kModule);
+            ShowUnexpectedError(kErrOverflow, procedure, kModule);
         else if (auto *filtered = window.as<IFilteredPicker>())
             filtered->setCFilter(short(iFilter));
     }

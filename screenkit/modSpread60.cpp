@@ -6,6 +6,7 @@
 #include "screenkit/SpreadGrid.h"
 #include "screenkit/modFloatMsg.h"
 #include "screenkit/modFormIni.h"
+#include "screenkit/RuntimeErrors.h"
 #include "screenkit/modMsgBox.h"
 #include "shell/Globals.h"
 
@@ -21,7 +22,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const ErrInfo kNoGrid{91, u"Object variable or With block variable not set"_s};
+const ErrInfo kNoGrid = kErrNoObject;
 
 int resolveCol(SpreadGrid *grid, int col)
 {
@@ -71,12 +72,10 @@ void changeRowHeight(QWidget *window, SpreadGrid *grid)
     const double value = ValNumber(answer);
     if (value == current)
         return;
-    if (value == 0) {
+    if (value == 0)
         ApplyGridFont(grid);
-    } else {
-        grid->SetRowHeight(-1, value);
-        grid->SetRowHeight(0, value + 2);
-    }
+    else
+        SetSheetRowHeight(grid, value);
     if (window)
         SaveSpreadIni_Gn(window, grid, u"RowHeight"_s, answer);
 }
@@ -91,12 +90,10 @@ void changeFontSize(QWidget *window, SpreadGrid *grid)
     const double value = ValNumber(answer);
     if (value == current)
         return;
-    if (value == 0) {
+    if (value == 0)
         ApplyGridFont(grid);
-    } else {
-        grid->SetFontSize(-1, -1, value);
-        grid->SetFontSize(-1, 0, 10);
-    }
+    else
+        SetSheetFontSize(grid, value);
     if (window)
         SaveSpreadIni_Gn(window, grid, u"FontSize"_s, answer);
 }
@@ -186,10 +183,24 @@ void ApplyGridFont(SpreadGrid *grid)
 {
     if (!grid || g_dGridRowHeight == 0 || g_iGridFontSize == 0)
         return;
-    grid->SetFontSize(-1, -1, g_iGridFontSize);
-    grid->SetRowHeight(-1, g_dGridRowHeight);
+    SetSheetFontSize(grid, g_iGridFontSize);
+    SetSheetRowHeight(grid, g_dGridRowHeight);
+}
+
+void SetSheetFontSize(SpreadGrid *grid, double size)
+{
+    if (!grid)
+        return;
+    grid->SetFontSize(-1, -1, size);
     grid->SetFontSize(-1, 0, 10);
-    grid->SetRowHeight(0, g_dGridRowHeight + 2);
+}
+
+void SetSheetRowHeight(SpreadGrid *grid, double height)
+{
+    if (!grid)
+        return;
+    grid->SetRowHeight(-1, height);
+    grid->SetRowHeight(0, height + 2);
 }
 
 void SetGridRowHeight(double height)
@@ -324,7 +335,7 @@ void InsertSubTotal(SpreadGrid *grid, int keyCol, const QList<int> &sumCols, sho
     if (used >= sumCols.size()) {
         // A sum-column list shorter than its last index: the missing entries
         // are reported once and left out.
-        ShowUnexpectedError({9, u"Subscript out of range"_s}, u"InsertSubTotal"_s, u"modMain"_s);
+        ShowUnexpectedError({9, u"첨자 사용이 잘못되었습니다."_s}, u"InsertSubTotal"_s, u"modMain"_s);
         used = int(sumCols.size()) - 1;
     }
     // Summed in fixed point: the subtotal of a column of amounts is exact.

@@ -45,6 +45,10 @@ void CommonSpreadDesign(SpreadGrid *grid, bool readOnly, bool clearRows, bool so
 // then font size 10 and the height + 2 to the header row; nothing when
 // either default is 0.
 void ApplyGridFont(SpreadGrid *grid);
+// Every cell at the font size, the header row back at size 10.
+void SetSheetFontSize(SpreadGrid *grid, double size);
+// Every row at the height, the header row 2 higher.
+void SetSheetRowHeight(SpreadGrid *grid, double height);
 void SetGridRowHeight(double height);
 void SetGridFontSize(short size);
 

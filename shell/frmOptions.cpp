@@ -15,6 +15,7 @@
 #include "screenkit/modFormDesign.h"
 #include "screenkit/modFormKeys.h"
 #include "screenkit/modFrmCtrl.h"
+#include "screenkit/RuntimeErrors.h"
 #include "screenkit/modMsgBox.h"
 #include "screenkit/modOptionBtn.h"
 #include "screenkit/modSpread60.h"
@@ -1037,7 +1038,7 @@ bool frmOptions::saveSetting(const QString &key, const QString &value, const QSt
 {
     if (SaveAppSetting(key, value, section))
         return true;
-    MsgError(kFailed, {75, u"경로/파일 액세스 오류입니다."_s});
+    MsgError(kFailed, kErrFileAccess);
     return false;
 }
 

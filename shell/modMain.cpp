@@ -6,6 +6,7 @@
 #include "records/modAdoDB.h"
 #include "records/modConvert.h"
 #include "records/modReportDB.h"
+#include "screenkit/RuntimeErrors.h"
 #include "screenkit/modMsgBox.h"
 #include "shell/Globals.h"
 #include "shell/modNTDrv.h"
@@ -51,7 +52,7 @@ bool InitApp()
         // used; the program goes on without printing.
         const ErrInfo err{429, u"ActiveX 구성 요소는 개체를 만들 수 없습니다."_s};
         ShowUnexpectedError(err, u"InitApp"_s, u"modMain"_s);
-        ShowUnexpectedError({91, u"개체 변수가 설정되지 않았습니다."_s}, u"InitApp"_s, u"modMain"_s);
+        ShowUnexpectedError(kErrNoObject, u"InitApp"_s, u"modMain"_s);
     } else {
         g_oPrint->Init(g_sAppTitle);
     }
@@ -130,7 +131,7 @@ void DestroyApp()
     CloseAdoObject(g_cnMain);
     CloseRPTFile();
     if (!g_sReportDBFile.isEmpty() && QFileInfo::exists(g_sReportDBFile))
-        ShowUnexpectedError({75, u"경로/파일 액세스 오류입니다."_s}, u"DestroyApp"_s, u"modMain"_s);
+        ShowUnexpectedError(kErrFileAccess, u"DestroyApp"_s, u"modMain"_s);
 }
 
 void CheckUserInfo()

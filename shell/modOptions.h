@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ProgramFolder.h"
+
 #include <QString>
 
 // Per-user settings under the program title, section "환경설정" unless given.
@@ -18,6 +20,3 @@ void SetDBPath(const QString &folder);
 
 // True when barcode input is switched on ("Registration"/"BarcodeUse" = "1").
 bool IsBarcodeUse();
-
-// Name of the main database file inside the database folder.
-inline const QString kMainDBFileName = QStringLiteral("dbMain.db");

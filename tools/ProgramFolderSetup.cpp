@@ -2,6 +2,7 @@
 
 #include "platform/InstallSettings.h"
 #include "platform/PasswordRecord.h"
+#include "platform/ProgramFolder.h"
 #include "records/modSchema.h"
 
 #include <QCoreApplication>
@@ -38,7 +39,7 @@ bool ProgramFolderSetup::run(QString *error)
     }
 
     const QString dbs = root + u"/DBS/"_s;
-    const QString mainFile = dbs + u"dbMain.db"_s;
+    const QString mainFile = dbs + kMainDBFileName;
     const QString iniFile = root + u"/install.ini"_s;
     if (!QFile::exists(mainFile)) {
         QString password = dataBasePassword;

@@ -122,8 +122,8 @@ TEST_F(ValueAnsi, LPadPadsInFrontOrCutsToWidth)
 
 TEST_F(ValueAnsi, LPadReportsItsErrorsAndGivesEmptyText)
 {
-    const QString invalid = u"Error 5 (Invalid procedure call or argument) in procedure LPad of Class Module CKoreanString"_s;
-    const QString overflow = u"Error 6 (Overflow) in procedure LPad of Class Module CKoreanString"_s;
+    const QString invalid = u"Error 5 (프로시저 호출 또는 인수가 잘못되었습니다.) in procedure LPad of Class Module CKoreanString"_s;
+    const QString overflow = u"Error 6 (오버플로) in procedure LPad of Class Module CKoreanString"_s;
     const struct {
         QString text;
         int width;

@@ -22,7 +22,7 @@ QString databaseFolder()
 QString mainDatabaseFile()
 {
     const QString folder = databaseFolder();
-    return folder.isEmpty() ? QString() : folder + u"/dbMain.db"_s;
+    return folder.isEmpty() ? QString() : folder + u'/' + kMainDBFileName;
 }
 
 QString serverBackupFolder()
@@ -39,7 +39,7 @@ QString programLockFile()
 {
     // The same file the counter program locks at start (nuribit.lock in the
     // program folder).
-    return ProgramPath(u"nuribit.lock"_s);
+    return SingleCopyLockPath();
 }
 
 QString lastHardDiskFolder()
