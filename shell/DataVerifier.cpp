@@ -37,11 +37,10 @@ bool sameStock(double a, double b)
     return std::fabs(a - b) <= 1e-9 * std::max({1.0, std::fabs(a), std::fabs(b)});
 }
 
-// Fails a pass: the report work of the pass is dropped, the main write unit
-// is rolled back by its owner, the box names the procedure.
+// Fails a pass: the work units of the pass roll back with their owners, the
+// box names the procedure.
 bool failPass(const ErrInfo &err, const QString &procedure)
 {
-    QSqlQuery(g_cnReport).exec(u"ROLLBACK"_s);
     ShowUnexpectedError(err, procedure, kForm, u"Form"_s);
     return false;
 }
@@ -66,20 +65,22 @@ bool DataVerifier::postRows(RecordsetPtr &rs, QSqlQuery &statement,
                             const std::function<QVariantList(const AdoRecordset &)> &valuesOf,
                             const QString &procedure)
 {
-    QSqlQuery report(g_cnReport);
-    if (!report.exec(u"BEGIN"_s))
-        return failPass(ErrFromSql(report.lastError()), procedure);
+    DbTransaction work(g_cnReport);
+    if (!work.begun())
+        return failPass(work.error(), procedure);
     for (; !rs->eof(); rs->moveNext()) {
         for (const QVariant &value : valuesOf(*rs))
             statement.addBindValue(value);
         if (!statement.exec()) {
+            const ErrInfo err = ErrFromSql(statement.lastError());
             CloseAdoObject(rs);
-            return failPass(ErrFromSql(statement.lastError()), procedure);
+            work.rollback();
+            return failPass(err, procedure);
         }
         advance();
     }
-    if (!report.exec(u"COMMIT"_s))
-        return failPass(ErrFromSql(report.lastError()), procedure);
+    if (!work.commit())
+        return failPass(work.error(), procedure);
     return true;
 }
 
