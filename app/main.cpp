@@ -1,6 +1,7 @@
 #include "app/modStartup.h"
 #include "counter/FrmMain.h"
 #include "shell/frmOptions.h"
+#include "screenkit/modMsgBox.h"
 #include "shell/modMain.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral(NURIBIT_VERSION));
     QApplication::setQuitOnLastWindowClosed(true);
+    InstallMsgBoxPresenter();
     SetFirstRunDialog(ShowOptionsFirstRun);
     std::unique_ptr<QLockFile> lock;
     if (!RunStartup(lock))

@@ -15,7 +15,7 @@ namespace Ledger {
 
 ErrInfo Overflow()
 {
-    return {6, u"오버플로"_s};
+    return kErrOverflow;
 }
 
 bool PostBalance(int client, Money change, UnitFailure &failure)

@@ -5,7 +5,7 @@
 // categories, customer levels, their relations and the terminal-number
 // columns; 1 lacks the barcode columns; 2 is current.
 
-#include "screenkit/modMsgBox.h"
+#include "platform/MsgBoxRouting.h"
 
 #include <QString>
 #include <QVariant>

@@ -3,7 +3,7 @@
 #include "platform/ProgramFolder.h"
 #include "records/DbTransaction.h"
 #include "records/modAdoDB.h"
-#include "screenkit/RuntimeErrors.h"
+#include "platform/RuntimeErrors.h"
 #include "shell/Globals.h"
 
 #include <QFile>

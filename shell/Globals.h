@@ -4,6 +4,7 @@
 // CreateRPTFile) and by the options and network dialogs; nothing else in the
 // program is global.
 
+#include "platform/ProgramTitle.h"
 #include "platform/SpreadPrinter.h"
 
 #include <QSqlDatabase>
@@ -13,7 +14,6 @@
 // Connections and paths.
 inline QSqlDatabase g_cnMain;            // main database; invalid when not created
 inline QSqlDatabase g_cnReport;          // per-run report database
-inline QString g_sAppTitle;              // program title, default title of every box
 inline QString g_sDBPath;                // database folder
 inline QString g_sDBMainFile;            // main database file
 inline QString g_sReportDBFile;          // per-run report database file
@@ -42,6 +42,3 @@ inline int g_lPointUseValue = 1;
 // Flags.
 inline bool g_bRingvuEnabled = false;    // caller-ID features available
 inline bool g_bRefreshSale = false;      // the sales grid must be reloaded
-
-// The program title; also the settings application name.
-inline const QString kAppTitle = QStringLiteral("누리빗");

@@ -2,7 +2,7 @@
 // after-service copies and restore. See tools/backup/BackupTool.h for its
 // command lines and tools/backup/BackupArchive.h for its file format.
 
-#include "shell/Globals.h"
+#include "screenkit/modMsgBox.h"
 #include "tools/backup/BackupTool.h"
 
 #include <QApplication>
@@ -12,6 +12,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     g_sAppTitle = kAppTitle;
+    InstallMsgBoxPresenter();
     BackupTool tool(BackupToolUi::desktop());
     return tool.run(app.arguments().mid(1));
 }

@@ -2,6 +2,7 @@
 // records, then GoogleTest.
 
 #include "platform/PasswordRecord.h"
+#include "screenkit/modMsgBox.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    InstallMsgBoxPresenter();
     // Records made during tests need not resist brute force.
     PasswordRecord::setDefaultIterations(1000);
     ::testing::InitGoogleTest(&argc, argv);
