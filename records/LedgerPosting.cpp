@@ -5,7 +5,7 @@
 #include "records/DbTransaction.h"
 #include "records/RowReader.h"
 #include "records/modAdoDB.h"
-#include "shell/Globals.h"
+#include "records/Connections.h"
 
 #include <limits>
 

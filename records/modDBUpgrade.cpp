@@ -6,7 +6,7 @@
 #include "records/modConvert.h"
 #include "records/modOption.h"
 #include "records/modSchema.h"
-#include "shell/Globals.h"
+#include "records/Connections.h"
 
 #include <optional>
 

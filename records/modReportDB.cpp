@@ -4,7 +4,7 @@
 #include "records/DbTransaction.h"
 #include "records/modAdoDB.h"
 #include "platform/RuntimeErrors.h"
-#include "shell/Globals.h"
+#include "records/Connections.h"
 
 #include <QFile>
 #include <QSqlQuery>
