@@ -1,5 +1,6 @@
 #include "app/modStartup.h"
 #include "counter/FrmMain.h"
+#include "platform/DesktopOpener.h"
 #include "shell/frmOptions.h"
 #include "screenkit/modMsgBox.h"
 #include "shell/modMain.h"
@@ -12,6 +13,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationVersion(QStringLiteral(NURIBIT_VERSION));
     QApplication::setQuitOnLastWindowClosed(true);
     InstallMsgBoxPresenter();
+    InstallDesktopOpener();
     SetFirstRunDialog(ShowOptionsFirstRun);
     std::unique_ptr<QLockFile> lock;
     if (!RunStartup(lock))

@@ -2,6 +2,7 @@
 // after-service copies and restore. See tools/backup/BackupTool.h for its
 // command lines and tools/backup/BackupArchive.h for its file format.
 
+#include "platform/DesktopOpener.h"
 #include "screenkit/modMsgBox.h"
 #include "tools/backup/BackupTool.h"
 
@@ -13,6 +14,7 @@ int main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
     g_sAppTitle = kAppTitle;
     InstallMsgBoxPresenter();
+    InstallDesktopOpener();
     BackupTool tool(BackupToolUi::desktop());
     return tool.run(app.arguments().mid(1));
 }
