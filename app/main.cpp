@@ -1,4 +1,5 @@
 #include "app/modStartup.h"
+#include "platform/QtTranslations.h"
 #include "counter/FrmMain.h"
 #include "shell/frmOptions.h"
 #include "shell/modMain.h"
@@ -8,6 +9,7 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    InstallQtTranslations();
     QApplication::setApplicationVersion(QStringLiteral(NURIBIT_VERSION));
     QApplication::setQuitOnLastWindowClosed(true);
     SetFirstRunDialog(ShowOptionsFirstRun);

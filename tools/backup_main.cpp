@@ -2,6 +2,7 @@
 // after-service copies and restore. See tools/backup/BackupTool.h for its
 // command lines and tools/backup/BackupArchive.h for its file format.
 
+#include "platform/QtTranslations.h"
 #include "shell/Globals.h"
 #include "tools/backup/BackupTool.h"
 
@@ -10,6 +11,7 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    InstallQtTranslations();
     QApplication::setQuitOnLastWindowClosed(false);
     g_sAppTitle = kAppTitle;
     BackupTool tool(BackupToolUi::desktop());
