@@ -1,4 +1,5 @@
 #include "app/modStartup.h"
+#include "platform/QtTranslations.h"
 #include "counter/FrmMain.h"
 #include "platform/DesktopOpener.h"
 #include "shell/frmOptions.h"
@@ -10,6 +11,7 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    InstallQtTranslations();
     QApplication::setApplicationVersion(QStringLiteral(NURIBIT_VERSION));
     QApplication::setQuitOnLastWindowClosed(true);
     InstallMsgBoxPresenter();

@@ -3,6 +3,7 @@
 // command lines and tools/backup/BackupArchive.h for its file format.
 
 #include "platform/DesktopOpener.h"
+#include "platform/QtTranslations.h"
 #include "screenkit/modMsgBox.h"
 #include "tools/backup/BackupTool.h"
 
@@ -11,6 +12,7 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    InstallQtTranslations();
     QApplication::setQuitOnLastWindowClosed(false);
     g_sAppTitle = kAppTitle;
     InstallMsgBoxPresenter();

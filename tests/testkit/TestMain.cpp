@@ -1,9 +1,10 @@
 // Entry point of every test program: a headless application, quick password
-// records, then GoogleTest.
+// records, a guard against modal windows nobody answers, then GoogleTest.
 
 #include "platform/DesktopOpener.h"
 #include "platform/PasswordRecord.h"
 #include "screenkit/modMsgBox.h"
+#include "tests/testkit/ModalHelper.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -17,5 +18,7 @@ int main(int argc, char **argv)
     // Records made during tests need not resist brute force.
     PasswordRecord::setDefaultIterations(1000);
     ::testing::InitGoogleTest(&argc, argv);
+    // No test waits forever on a modal window.
+    InstallModalGuard();
     return RUN_ALL_TESTS();
 }
