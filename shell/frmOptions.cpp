@@ -288,8 +288,7 @@ void frmOptions::buildPasswordPage(QFrame *frame)
         panel(captions[i], frame, QRect(40, y, 120, 22));
         m_txtPWD[i] = new QLineEdit(frame);
         m_txtPWD[i]->setObjectName(u"txtPWD"_s + QString::number(i));
-        m_txtPWD[i]->setEchoMode(QLineEdit::Password);
-        m_txtPWD[i]->setStyleSheet(u"QLineEdit { lineedit-password-character: 42; }"_s);
+        MaskAsPassword(m_txtPWD[i]);
         m_txtPWD[i]->setFont(gulim(9.75));
         m_txtPWD[i]->setGeometry(164, y, 180, 22);
     }
