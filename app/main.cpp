@@ -2,6 +2,7 @@
 #include "platform/QtTranslations.h"
 #include "counter/FrmMain.h"
 #include "shell/frmOptions.h"
+#include "screenkit/modMsgBox.h"
 #include "shell/modMain.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@ int main(int argc, char **argv)
     InstallQtTranslations();
     QApplication::setApplicationVersion(QStringLiteral(NURIBIT_VERSION));
     QApplication::setQuitOnLastWindowClosed(true);
+    InstallMsgBoxPresenter();
     SetFirstRunDialog(ShowOptionsFirstRun);
     std::unique_ptr<QLockFile> lock;
     if (!RunStartup(lock))

@@ -3,6 +3,7 @@
 // command lines and tools/backup/BackupArchive.h for its file format.
 
 #include "platform/QtTranslations.h"
+#include "screenkit/modMsgBox.h"
 #include "shell/Globals.h"
 #include "tools/backup/BackupTool.h"
 
@@ -14,6 +15,7 @@ int main(int argc, char **argv)
     InstallQtTranslations();
     QApplication::setQuitOnLastWindowClosed(false);
     g_sAppTitle = kAppTitle;
+    InstallMsgBoxPresenter();
     BackupTool tool(BackupToolUi::desktop());
     return tool.run(app.arguments().mid(1));
 }

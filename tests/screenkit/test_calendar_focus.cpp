@@ -4,7 +4,7 @@
 #include "screenkit/FrmCalendar.h"
 #include "screenkit/FrmProgress.h"
 #include "screenkit/HCText.h"
-#include "screenkit/IDateBox.h"
+#include "screenkit/WindowContracts.h"
 #include "screenkit/SpreadGrid.h"
 #include "screenkit/modSpread60.h"
 #include "screenkit/modDateBoxes.h"

@@ -2,6 +2,7 @@
 // records, a guard against modal windows nobody answers, then GoogleTest.
 
 #include "platform/PasswordRecord.h"
+#include "screenkit/modMsgBox.h"
 #include "tests/testkit/ModalHelper.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    InstallMsgBoxPresenter();
     // Records made during tests need not resist brute force.
     PasswordRecord::setDefaultIterations(1000);
     ::testing::InitGoogleTest(&argc, argv);

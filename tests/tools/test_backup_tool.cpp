@@ -3,6 +3,7 @@
 
 #include "app/modStartup.h"
 #include "platform/Registry.h"
+#include "records/Money.h"
 #include "records/modAdoDB.h"
 #include "records/modSchema.h"
 #include "shell/Globals.h"
@@ -146,11 +147,11 @@ TEST(BackupWriterProcess, DISABLED_Run)
         QSqlQuery q(d.db());
         ASSERT_TRUE(q.prepare(u"INSERT INTO 고객 (고객명, 현재미수금) VALUES (?, ?)"_s));
         q.addBindValue(u"쓰기"_s + QString::number(i));
-        q.addBindValue(i * 1000);
+        q.addBindValue(Money::fromWon(i * 1000).toVariant());
         ASSERT_TRUE(q.exec());
         const qlonglong code = q.lastInsertId().toLongLong();
         ASSERT_TRUE(d.exec(u"INSERT INTO 매출 (매출일자, 고객코드, 상품코드, 수량, 단가, 합계금액) VALUES (?, ?, 0, 1, ?, ?)"_s,
-                           {u"2026-03-15"_s, code, i * 1000, i * 1000}));
+                           {u"2026-03-15"_s, code, i * 1000, Money::fromWon(i * 1000).toVariant()}));
         ASSERT_TRUE(d.exec(u"COMMIT"_s));
         ++commits;
         std::printf("committed %lld\n", code);
