@@ -1,6 +1,7 @@
 #include "app/modStartup.h"
 #include "platform/QtTranslations.h"
 #include "counter/FrmMain.h"
+#include "platform/DesktopOpener.h"
 #include "shell/frmOptions.h"
 #include "screenkit/modMsgBox.h"
 #include "shell/modMain.h"
@@ -14,6 +15,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationVersion(QStringLiteral(NURIBIT_VERSION));
     QApplication::setQuitOnLastWindowClosed(true);
     InstallMsgBoxPresenter();
+    InstallDesktopOpener();
     SetFirstRunDialog(ShowOptionsFirstRun);
     std::unique_ptr<QLockFile> lock;
     if (!RunStartup(lock))
