@@ -119,7 +119,7 @@ bool InitApp()
     SaveSetting(u"Backup"_s, u"DB경로"_s, u"경로"_s, g_sDBPath + u'/');
 
     g_cnMain = NewConnection(u"main"_s);
-    if (!OpenAdoConnection(g_cnMain, g_sDBMainFile, InstallSettings::dataBasePassword()))
+    if (!OpenAdoConnection(g_cnMain, g_sDBMainFile, InstallSettings::dataBasePassword(), DbContent::MainDatabase))
         return false;
 
     return ReadOptions();

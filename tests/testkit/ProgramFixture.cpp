@@ -96,7 +96,7 @@ bool ProgramTest::openDatabases()
     if (!CreateRPTFile())
         return false;
     g_cnMain = NewConnection(u"main"_s);
-    return OpenAdoConnection(g_cnMain, g_sDBMainFile, TempProgramFolder::password());
+    return OpenAdoConnection(g_cnMain, g_sDBMainFile, TempProgramFolder::password(), DbContent::MainDatabase);
 }
 
 void ProgramTest::closeDatabases()
