@@ -696,6 +696,80 @@ TEST_F(BackupToolTest, DamagedOrForeignBackupsAreRefusedAndTheDatabaseLeftAsItWa
     }
 }
 
+TEST_F(BackupToolTest, RestoreRefusesADatabaseWithoutTheWholeSchemaOfItsVersion)
+{
+    QTemporaryDir work;
+    const QString copy = work.filePath(u"copy.db"_s);
+    ASSERT_EQ(DatabaseSnapshot::take(live(), copy, 1000), DatabaseSnapshot::Taken);
+    auto packedVariant = [&](const QString &name, int version, const QStringList &statements) {
+        const QString file = work.filePath(name + u".db"_s);
+        EXPECT_TRUE(QFile::copy(copy, file));
+        {
+            Direct d(file);
+            for (const QString &sql : statements)
+                EXPECT_TRUE(d.exec(sql)) << sql.toStdString();
+        }
+        const QString archive = work.filePath(name + u".nbk"_s);
+        EXPECT_TRUE(packFile(file, archive, version));
+        return archive;
+    };
+    QStringList dropAllButOptions = {u"PRAGMA foreign_keys = OFF"_s};
+    for (const QString &table : Schema::mainTablesAt(kCurrentSchemaVersion) + QStringList{u"접속암호"_s}) {
+        if (table != u"환경설정"_s)
+            dropAllButOptions << u"DROP TABLE "_s + table;
+    }
+
+    const struct {
+        const char *what;
+        QString file;
+        QString message;
+    } cases[] = {
+        {"only the options table with the current version",
+         packedVariant(u"options"_s, kCurrentSchemaVersion, dropAllButOptions), u"누리빗 데이터베이스가 아닙니다."_s},
+        {"the sales table missing",
+         packedVariant(u"nosales"_s, kCurrentSchemaVersion, {u"PRAGMA foreign_keys = OFF"_s, u"DROP TABLE 매출"_s}),
+         u"없는 테이블: 매출"_s},
+        {"version 1 without its sale categories",
+         packedVariant(u"v1-nocategories"_s, 1,
+                       {u"PRAGMA foreign_keys = OFF"_s, u"DROP TABLE 매출구분"_s,
+                        u"UPDATE 환경설정 SET 설정값 = '1' WHERE 구분 = 'DBVer'"_s}),
+         u"없는 테이블: 매출구분"_s},
+    };
+
+    const QByteArray before = fileBytes(live());
+    BackupTool tool(ui);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        chosenFile = c.file;
+        msg.expect(u"MsgWarn"_s, c.message);
+        EXPECT_FALSE(tool.restore());
+        ASSERT_EQ(msg.pending(), 0) << "got: " << msg.boxes().last().text.toStdString();
+        EXPECT_TRUE(msg.boxes().last().text.endsWith(u"현재 데이터는 바뀌지 않았습니다."_s));
+        EXPECT_EQ(fileBytes(live()), before);
+    }
+}
+
+TEST_F(BackupToolTest, WriterOnAnotherWorkstationIsToldToRestartAfterARestore)
+{
+    const QString backup = serverBackup();
+    // The other workstation's program has the database open and idle.
+    ASSERT_TRUE(openDatabases());
+    ASSERT_TRUE(ExecSql(g_cnMain, u"INSERT INTO 고객 (고객명) VALUES (?)"_s, {u"복구 전"_s}));
+
+    chosenFile = backup;
+    BackupTool tool(ui);
+    msg.expect(u"MsgYesNo"_s, u"계속하시겠습니까?"_s, vbYes);
+    msg.expect(u"MsgInfo"_s, u"데이터 복구가 완료되었습니다."_s);
+    ASSERT_TRUE(tool.restore());
+
+    ErrInfo err;
+    EXPECT_FALSE(ExecSql(g_cnMain, u"INSERT INTO 고객 (고객명) VALUES (?)"_s, {u"복구 후"_s}, &err));
+    EXPECT_EQ(err.number, 1032);
+    EXPECT_EQ(err.description, u"데이터가 복구되어 데이터베이스가 바뀌었습니다. 프로그램을 다시 시작하십시오."_s);
+    closeDatabases();
+    EXPECT_TRUE(customerNames(live()).isEmpty()) << "nothing reached the restored database";
+}
+
 TEST_F(BackupToolTest, RestoreReplacesAMissingOrUnreadableDatabase)
 {
     addCustomers({u"살려낼 고객"_s});
