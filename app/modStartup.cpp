@@ -12,6 +12,23 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+bool s_mainShown = false;
+bool s_damageToTell = false;
+
+// Writes are blocked already; the user hears of it in the main window, which
+// offers the restore through its menu's route.
+void tellDamagedInMainWindow()
+{
+    s_damageToTell = false;
+    if (AskRestoreOfDamagedDatabase())
+        FrmMain::instance()->onRestore();
+}
+
+
+}
+
 
 FrmMain *RunStartup(std::unique_ptr<QLockFile> &lock)
 {
@@ -24,6 +41,14 @@ FrmMain *RunStartup(std::unique_ptr<QLockFile> &lock)
         return nullptr;
     }
 
+    s_mainShown = false;
+    s_damageToTell = false;
+    SetDamagedDatabaseHandler([] {
+        if (s_mainShown)
+            tellDamagedInMainWindow();
+        else
+            s_damageToTell = true;
+    });
     if (!InitApp())
         return nullptr;
 
@@ -53,5 +78,12 @@ FrmMain *RunStartup(std::unique_ptr<QLockFile> &lock)
 
     FrmMain *main = FrmMain::instance();
     main->show();
+    s_mainShown = true;
+    if (s_damageToTell) {
+        tellDamagedInMainWindow();
+        // The restore has started and the window closed.
+        if (!main->isVisible())
+            return nullptr;
+    }
     return main;
 }

@@ -164,11 +164,15 @@ bool recogniseMainDatabase(const QSqlDatabase &cn, int *version, ErrInfo *proble
     return true;
 }
 
-bool checkPages(const QSqlDatabase &cn, bool full, QString *problem)
+bool checkPages(const QSqlDatabase &cn, bool full, QString *problem, int *engineCode)
 {
+    if (engineCode)
+        *engineCode = 0;
     QSqlQuery q(cn);
     q.setForwardOnly(true);
     if (!q.exec(full ? u"PRAGMA integrity_check"_s : u"PRAGMA quick_check"_s)) {
+        if (engineCode)
+            *engineCode = NativeCode(q.lastError());
         if (problem)
             *problem = u"데이터베이스가 손상되었습니다.\r\n"_s + ErrFromSql(q.lastError()).description;
         return false;

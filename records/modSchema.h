@@ -51,8 +51,9 @@ bool recogniseMainDatabase(const QSqlDatabase &cn, int *version, ErrInfo *proble
 // The engine's check of every page of an open database: PRAGMA quick_check
 // (structure, in about the time of reading the file) or, with full, PRAGMA
 // integrity_check (also every index against its table). problem gets a text
-// for the user with the engine's first findings.
-bool checkPages(const QSqlDatabase &cn, bool full, QString *problem);
+// for the user with the engine's first findings; engineCode the engine's
+// error when the check itself could not run (0 when it ran).
+bool checkPages(const QSqlDatabase &cn, bool full, QString *problem, int *engineCode = nullptr);
 
 // Work-table statements of the report template. Report windows add theirs
 // here so that a new template carries every work table.
