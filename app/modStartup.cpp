@@ -1,6 +1,7 @@
 #include "app/modStartup.h"
 
 #include "counter/FrmMain.h"
+#include "platform/LockRefusal.h"
 #include "platform/ProgramFolder.h"
 #include "records/modDBUpgrade.h"
 #include "screenkit/modMsgBox.h"
@@ -35,10 +36,23 @@ FrmMain *RunStartup(std::unique_ptr<QLockFile> &lock)
     // One copy per workstation. A lock left by a copy that died is taken over.
     lock = std::make_unique<QLockFile>(SingleCopyLockPath());
     lock->setStaleLockTime(0);
-    if (!lock->tryLock(0) && lock->error() == QLockFile::LockFailedError) {
-        MsgInfo(u"이미 프로그램이 실행 중입니다."_s, QString());
-        lock.reset();
-        return nullptr;
+    if (!lock->tryLock(0)) {
+        switch (WhyNotLocked(*lock)) {
+        case LockRefusal::None:
+            break;
+        case LockRefusal::HeldByRunningCopy:
+            MsgInfo(u"이미 프로그램이 실행 중입니다."_s, QString());
+            lock.reset();
+            return nullptr;
+        case LockRefusal::FolderNotWritable:
+            // Without its lock a second copy could start beside this one.
+            MsgWarn(u"프로그램 폴더에 쓸 수 없어 프로그램을 시작할 수 없습니다.\r\n"_s + ProgramFolder()
+                        + u"\r\n실행 중인 누리빗이 없어도 잠금 파일("_s + SingleCopyLockPath()
+                        + u")을 만들거나 지울 수 없습니다. 폴더의 쓰기 권한을 확인하세요."_s,
+                    QString());
+            lock.reset();
+            return nullptr;
+        }
     }
 
     s_mainShown = false;

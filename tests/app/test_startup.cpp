@@ -16,7 +16,12 @@
 #include "tests/testkit/ModalHelper.h"
 #include "tests/testkit/ProgramFixture.h"
 
+#include "tools/backup/ProgramExitWait.h"
+
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QProcess>
+#include <QSysInfo>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -26,6 +31,7 @@
 #include <QSettings>
 #include <QSqlQuery>
 #include <QtTest/QTest>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -181,6 +187,60 @@ TEST_F(Startup, DamagedOlderDatabaseIsNotUpgraded)
     EXPECT_EQ(start(false, false), nullptr);
     EXPECT_EQ(msg.boxes().size(), 1) << "no upgrade was announced";
     EXPECT_EQ(fileBytes(folder->mainDatabase()), before);
+}
+
+// Run only as the child process of StaleLockInAFolderThatCannotBeWritten, as
+// a user whom the folder's permissions bind.
+TEST_F(Startup, DISABLED_StaleLockInAFolderThatCannotBeWrittenChild)
+{
+    // The lock of a copy that was killed: its process is gone.
+    QProcess gone;
+    gone.start(u"sleep"_s, {u"0"_s});
+    ASSERT_TRUE(gone.waitForStarted());
+    const qint64 deadPid = gone.processId();
+    ASSERT_TRUE(gone.waitForFinished());
+    {
+        QFile lockFile(SingleCopyLockPath());
+        ASSERT_TRUE(lockFile.open(QIODevice::WriteOnly));
+        lockFile.write(QByteArray::number(deadPid) + "\nnuribit\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    }
+    const QFile::Permissions writable = QFile::permissions(folder->path());
+    ASSERT_TRUE(QFile::setPermissions(folder->path(), QFile::ReadOwner | QFile::ExeOwner));
+
+    msg.expect(u"MsgWarn"_s, u"프로그램 폴더에 쓸 수 없어 프로그램을 시작할 수 없습니다."_s);
+    EXPECT_EQ(start(false, false), nullptr);
+    ASSERT_EQ(msg.boxes().size(), 1);
+    EXPECT_TRUE(msg.boxes()[0].text.contains(SingleCopyLockPath()));
+    EXPECT_FALSE(g_cnMain.isValid());
+
+    // The backup program does not wait for a program that is gone.
+    ProgramExitWait wait(SingleCopyLockPath());
+    EXPECT_FALSE(wait.acquire(2000));
+    EXPECT_FALSE(wait.programStillRunning());
+
+    QFile::setPermissions(folder->path(), writable);
+}
+
+TEST(StartupLock, StaleLockInAFolderThatCannotBeWrittenIsToldApart)
+{
+    // The folder's permissions do not bind the superuser: the child runs as
+    // nobody then.
+    QString program = QCoreApplication::applicationFilePath();
+    QStringList arguments = {u"--gtest_filter=Startup.DISABLED_StaleLockInAFolderThatCannotBeWrittenChild"_s,
+                             u"--gtest_also_run_disabled_tests"_s};
+    if (::geteuid() == 0) {
+        arguments = QStringList{u"--reuid=65534"_s, u"--regid=65534"_s, u"--clear-groups"_s, u"--"_s, program}
+                    + arguments;
+        program = u"setpriv"_s;
+    }
+    QProcess child;
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(program, arguments);
+    ASSERT_TRUE(child.waitForStarted()) << child.errorString().toStdString();
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const QString output = QString::fromUtf8(child.readAll());
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(u"[  PASSED  ] 1 test"_s)) << output.toStdString();
 }
 
 TEST_F(Startup, SecondCopyIsRefused)
