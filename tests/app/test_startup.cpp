@@ -21,7 +21,6 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QProcess>
-#include <QSysInfo>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -193,17 +192,7 @@ TEST_F(Startup, DamagedOlderDatabaseIsNotUpgraded)
 // a user whom the folder's permissions bind.
 TEST_F(Startup, DISABLED_StaleLockInAFolderThatCannotBeWrittenChild)
 {
-    // The lock of a copy that was killed: its process is gone.
-    QProcess gone;
-    gone.start(u"sleep"_s, {u"0"_s});
-    ASSERT_TRUE(gone.waitForStarted());
-    const qint64 deadPid = gone.processId();
-    ASSERT_TRUE(gone.waitForFinished());
-    {
-        QFile lockFile(SingleCopyLockPath());
-        ASSERT_TRUE(lockFile.open(QIODevice::WriteOnly));
-        lockFile.write(QByteArray::number(deadPid) + "\nnuribit\n" + QSysInfo::machineHostName().toUtf8() + "\n");
-    }
+    ASSERT_TRUE(WriteLockOfAKilledCopy(SingleCopyLockPath()));
     const QFile::Permissions writable = QFile::permissions(folder->path());
     ASSERT_TRUE(QFile::setPermissions(folder->path(), QFile::ReadOwner | QFile::ExeOwner));
 

@@ -412,14 +412,7 @@ TEST_F(BackupToolTest, WaitsUntilTheProgramHasClosed)
 
 TEST_F(BackupToolTest, TakesOverTheLockOfAProgramThatDied)
 {
-    QProcess gone;
-    gone.start(u"sleep"_s, {u"0"_s});
-    ASSERT_TRUE(gone.waitForStarted());
-    const qint64 deadPid = gone.processId();
-    ASSERT_TRUE(gone.waitForFinished());
-    ASSERT_TRUE(writeBytes(SingleCopyLockPath(),
-                           QByteArray::number(deadPid) + "\nnuribit\n" + QSysInfo::machineHostName().toUtf8()
-                               + "\n"));
+    ASSERT_TRUE(WriteLockOfAKilledCopy(SingleCopyLockPath()));
 
     BackupTool tool(ui);
     tool.setProgramWaitMs(5000);
@@ -634,6 +627,23 @@ TEST_F(BackupToolTest, DamagedOrForeignBackupsAreRefusedAndTheDatabaseLeftAsItWa
         d.exec(u"UPDATE 환경설정 SET 설정값 = ? WHERE 구분 = ?"_s, {QString::number(kCurrentSchemaVersion + 1), u"DBVer"_s});
     });
     const QString notOurs = variant(u"other.db"_s, [](Direct &d) { d.exec(u"DROP TABLE 환경설정"_s); });
+    // Tables of the schema missing at the version the file states.
+    const QString onlyOptions = variant(u"options.db"_s, [](Direct &d) {
+        d.exec(u"PRAGMA foreign_keys = OFF"_s);
+        for (const QString &table : Schema::mainTablesAt(kCurrentSchemaVersion) + QStringList{u"접속암호"_s}) {
+            if (table != u"환경설정"_s)
+                EXPECT_TRUE(d.exec(u"DROP TABLE "_s + table)) << table.toStdString();
+        }
+    });
+    const QString noSales = variant(u"nosales.db"_s, [](Direct &d) {
+        d.exec(u"PRAGMA foreign_keys = OFF"_s);
+        EXPECT_TRUE(d.exec(u"DROP TABLE 매출"_s));
+    });
+    const QString v1NoCategories = variant(u"v1-nocategories.db"_s, [](Direct &d) {
+        d.exec(u"PRAGMA foreign_keys = OFF"_s);
+        EXPECT_TRUE(d.exec(u"DROP TABLE 매출구분"_s));
+        EXPECT_TRUE(d.exec(u"UPDATE 환경설정 SET 설정값 = '1' WHERE 구분 = 'DBVer'"_s));
+    });
     const QString foreign = work.filePath(u"foreign.db"_s);
     ASSERT_TRUE(Schema::createMainDatabase(foreign, u"다른 가게의 암호"_s));
     QByteArray broken = fileBytes(copy);
@@ -678,6 +688,10 @@ TEST_F(BackupToolTest, DamagedOrForeignBackupsAreRefusedAndTheDatabaseLeftAsItWa
         {"newer schema", packed(newer, kCurrentSchemaVersion + 1), u"새로운 버전의 데이터베이스"_s},
         {"description disagrees on the version", packed(copy, kCurrentSchemaVersion - 1), u"백업 파일이 손상되었습니다."_s},
         {"not our database", packed(notOurs, kCurrentSchemaVersion), u"누리빗 데이터베이스가 아닙니다."_s},
+        {"only the options table, at the current version", packed(onlyOptions, kCurrentSchemaVersion),
+         u"누리빗 데이터베이스가 아닙니다."_s},
+        {"the sales table missing", packed(noSales, kCurrentSchemaVersion), u"없는 테이블: 매출"_s},
+        {"version 1 without its sale categories", packed(v1NoCategories, 1), u"없는 테이블: 매출구분"_s},
         {"another installation", packed(foreign, kCurrentSchemaVersion), u"이 컴퓨터의 암호로 열 수 없습니다."_s},
         {"pages damaged inside", packed(corrupt, kCurrentSchemaVersion), u"데이터베이스가 손상되었습니다"_s},
         {"no database inside", textInside, u"데이터베이스"_s},
@@ -695,59 +709,6 @@ TEST_F(BackupToolTest, DamagedOrForeignBackupsAreRefusedAndTheDatabaseLeftAsItWa
         EXPECT_TRUE(msg.boxes().last().text.endsWith(u"현재 데이터는 바뀌지 않았습니다."_s));
         EXPECT_EQ(fileBytes(live()), before) << "the database is byte for byte as it was";
         EXPECT_TRUE(keptFiles().isEmpty());
-    }
-}
-
-TEST_F(BackupToolTest, RestoreRefusesADatabaseWithoutTheWholeSchemaOfItsVersion)
-{
-    QTemporaryDir work;
-    const QString copy = work.filePath(u"copy.db"_s);
-    ASSERT_EQ(DatabaseSnapshot::take(live(), copy, 1000), DatabaseSnapshot::Taken);
-    auto packedVariant = [&](const QString &name, int version, const QStringList &statements) {
-        const QString file = work.filePath(name + u".db"_s);
-        EXPECT_TRUE(QFile::copy(copy, file));
-        {
-            Direct d(file);
-            for (const QString &sql : statements)
-                EXPECT_TRUE(d.exec(sql)) << sql.toStdString();
-        }
-        const QString archive = work.filePath(name + u".nbk"_s);
-        EXPECT_TRUE(packFile(file, archive, version));
-        return archive;
-    };
-    QStringList dropAllButOptions = {u"PRAGMA foreign_keys = OFF"_s};
-    for (const QString &table : Schema::mainTablesAt(kCurrentSchemaVersion) + QStringList{u"접속암호"_s}) {
-        if (table != u"환경설정"_s)
-            dropAllButOptions << u"DROP TABLE "_s + table;
-    }
-
-    const struct {
-        const char *what;
-        QString file;
-        QString message;
-    } cases[] = {
-        {"only the options table with the current version",
-         packedVariant(u"options"_s, kCurrentSchemaVersion, dropAllButOptions), u"누리빗 데이터베이스가 아닙니다."_s},
-        {"the sales table missing",
-         packedVariant(u"nosales"_s, kCurrentSchemaVersion, {u"PRAGMA foreign_keys = OFF"_s, u"DROP TABLE 매출"_s}),
-         u"없는 테이블: 매출"_s},
-        {"version 1 without its sale categories",
-         packedVariant(u"v1-nocategories"_s, 1,
-                       {u"PRAGMA foreign_keys = OFF"_s, u"DROP TABLE 매출구분"_s,
-                        u"UPDATE 환경설정 SET 설정값 = '1' WHERE 구분 = 'DBVer'"_s}),
-         u"없는 테이블: 매출구분"_s},
-    };
-
-    const QByteArray before = fileBytes(live());
-    BackupTool tool(ui);
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.what);
-        chosenFile = c.file;
-        msg.expect(u"MsgWarn"_s, c.message);
-        EXPECT_FALSE(tool.restore());
-        ASSERT_EQ(msg.pending(), 0) << "got: " << msg.boxes().last().text.toStdString();
-        EXPECT_TRUE(msg.boxes().last().text.endsWith(u"현재 데이터는 바뀌지 않았습니다."_s));
-        EXPECT_EQ(fileBytes(live()), before);
     }
 }
 
