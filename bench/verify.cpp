@@ -134,7 +134,8 @@ bool stepAll(sqlite3 *db, const QList<Statement> &statements, std::string &error
 
 QList<Statement> totalStatements(const QString &since)
 {
-    return {{DataVerifier::linesSql(u"매입"_s, true), since}, {DataVerifier::linesSql(u"매출"_s, true), since}};
+    const bool onlyChanged = since > DataVerifier::kNeverRun;
+    return {{DataVerifier::linesSql(u"매입"_s, onlyChanged), since}, {DataVerifier::linesSql(u"매출"_s, onlyChanged), since}};
 }
 
 QList<Statement> partyStatements()

@@ -34,8 +34,9 @@ public:
     void clearRepairs() { m_repairs.clear(); m_steps = 0; }
 
     // The statements the passes read the main database with (the plan
-    // checks and the benchmark run the same texts). onlyChanged: the lines
-    // written since the time bound to the one parameter; otherwise all.
+    // checks and the benchmark run the same texts). Each selects the lines
+    // written since the time bound to its one parameter; onlyChanged: few
+    // of them are expected, otherwise most.
     static QString linesSql(const QString &table, bool onlyChanged);
     // kind 0: sales and receipts per customer; 1: purchases and payments
     // per supplier. Each row: party, money in ten-thousandths, points.
