@@ -309,6 +309,8 @@ QStringList maintainedIndexStatements()
         u"CREATE INDEX IF NOT EXISTS 예약_판매구분_예약일자 ON 예약 (판매구분, 예약일자)"_s,
         u"CREATE INDEX IF NOT EXISTS 수금_카드코드_수금일자 ON 수금 (카드코드, 수금일자)"_s,
         u"CREATE INDEX IF NOT EXISTS 지불_카드코드_지불일자 ON 지불 (카드코드, 지불일자)"_s,
+        // The verification examines the lines written since its last run.
+        u"CREATE INDEX IF NOT EXISTS 매입_최종수정일 ON 매입 (최종수정일)"_s,
     };
 }
 
