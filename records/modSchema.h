@@ -8,7 +8,8 @@
 #include <QString>
 #include <QStringList>
 
-inline constexpr int kCurrentSchemaVersion = 2;
+// 3: money columns hold whole ten-thousandths as integers (before: won).
+inline constexpr int kCurrentSchemaVersion = 3;
 
 namespace Schema {
 
@@ -43,6 +44,14 @@ QStringList maintainedIndexStatements();
 // start after the version check; a database that is up to date is only
 // read. False with the engine's text in error on failure.
 bool maintainIndexes(const QSqlDatabase &cn, QString *error = nullptr);
+
+// The money columns of each table of the main database: whole
+// ten-thousandths, bound and read only through Money.
+struct MoneyColumns {
+    QString table;
+    QStringList columns;
+};
+QList<MoneyColumns> mainMoneyColumns();
 
 // Runs statements on a connection in one transaction.
 bool runStatements(const QSqlDatabase &cn, const QStringList &statements, QString *error);

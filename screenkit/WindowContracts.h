@@ -167,3 +167,43 @@ public:
     virtual ~ITwoModeReport() = default;
     virtual void setFormType(short formType) = 0;
 };
+
+// The customer dialog's kind options can be locked, so that a party added
+// on the spot keeps the kind its caller needs (a supplier from the purchase
+// window, a customer from the sales grid). A list window presets the kind
+// and leaves it changeable, so locking is a call of its own.
+class IPartyKindLock
+{
+public:
+    virtual ~IPartyKindLock() = default;
+    virtual void setPartyKindLocked(bool locked) = 0;
+};
+
+// A control that stands as a date box (the one-cell date grids of the date
+// pairs, or any other): the text it shows and holds. The date-pair and
+// required-field routines read and write date boxes through this when the
+// control offers it; a plain line edit needs nothing of it.
+class IDateBox
+{
+public:
+    virtual ~IDateBox() = default;
+    virtual QString DateText() const = 0;
+    virtual void SetDateText(const QString &text) = 0;
+};
+
+// The postal-code search as the options dialog and the customer dialog use
+// it (its factory: SetPostSearchFactory).
+class IPostSearch
+{
+public:
+    virtual ~IPostSearch() = default;
+    // Opens the postal database and searches the text: 0 nothing found (or
+    // the database could not be opened, the user has been told), 1 exactly
+    // one match (Post and Addr are set), 2 several matches or an empty text
+    // (the caller shows the window for the user to choose).
+    virtual int InitForm(const QString &searchText) = 0;
+    // The chosen postal code ("000-000"); empty when nothing was chosen.
+    virtual QString Post() const = 0;
+    // The chosen address: province, district and neighbourhood.
+    virtual QString Addr() const = 0;
+};

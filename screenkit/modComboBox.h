@@ -8,7 +8,7 @@
 //    (Qt::UserRole, 32-bit); sale categories and customer levels.
 // A code of -1 means that no record is chosen.
 
-#include "screenkit/RecordWindowRegistry.h"
+#include "screenkit/WindowRegistry.h"
 
 #include <QString>
 #include <QVariantList>

@@ -1,7 +1,7 @@
 #include "screenkit/modFrmCtrl.h"
 
 #include "screenkit/HCText.h"
-#include "screenkit/IDateBox.h"
+#include "screenkit/WindowContracts.h"
 #include "screenkit/modFormDesign.h"
 #include "screenkit/modMsgBox.h"
 

@@ -1,6 +1,6 @@
 #include "screenkit/modRecordSearch.h"
 
-#include "screenkit/IPartyKindLock.h"
+#include "screenkit/WindowContracts.h"
 #include "screenkit/RuntimeErrors.h"
 #include "screenkit/WindowContracts.h"
 #include "screenkit/modMsgBox.h"

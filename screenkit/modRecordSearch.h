@@ -2,9 +2,9 @@
 
 // Finding a record from typed text through its picker, and adding one on
 // the spot through its edit dialog. The windows come from the registry
-// (RecordWindowRegistry.h) and are spoken to through the window contracts.
+// (WindowRegistry.h) and are spoken to through the window contracts.
 
-#include "screenkit/RecordWindowRegistry.h"
+#include "screenkit/WindowRegistry.h"
 
 #include <QString>
 

@@ -20,8 +20,8 @@
 #include "screenkit/modOptionBtn.h"
 #include "screenkit/modSpread60.h"
 #include "shell/Globals.h"
-#include "shell/IPostSearch.h"
-#include "shell/OptionsWindowRegistry.h"
+#include "screenkit/WindowContracts.h"
+#include "screenkit/WindowRegistry.h"
 #include "shell/frmAuthority.h"
 #include "shell/modAuthority.h"
 #include "shell/modOptions.h"
@@ -138,16 +138,6 @@ void chooseStored(const std::array<QRadioButton *, N> &buttons, long long value)
     }
     MsgInfo(kCodingMissing);
     buttons[0]->setChecked(true);
-}
-
-// The main window's grid of that name, when the main window has one.
-SpreadGrid *mainWindowGrid(const QString &name)
-{
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (window->objectName() == u"FrmMain"_s)
-            return window->findChild<SpreadGrid *>(name);
-    }
-    return nullptr;
 }
 
 }
@@ -1049,10 +1039,7 @@ bool frmOptions::saveGridRowHeight()
         return false;
     const double height = ValNumber(text);
     SetGridRowHeight(height);
-    if (SpreadGrid *list = mainWindowGrid(u"spList"_s)) {
-        list->SetRowHeight(-1, height);
-        list->SetRowHeight(0, height + 2);
-    }
+    emit gridRowHeightChanged(height);
     return true;
 }
 
@@ -1063,10 +1050,7 @@ bool frmOptions::saveGridFontSize()
         return false;
     const short size = ToWholeNumber<short>(ValNumber(text)).value_or(g_iGridFontSize);
     SetGridFontSize(size);
-    for (const QString &name : {u"spList"_s, u"spTotal"_s}) {
-        if (SpreadGrid *grid = mainWindowGrid(name))
-            grid->SetFontSize(-1, -1, size);
-    }
+    emit gridFontSizeChanged(size);
     return true;
 }
 

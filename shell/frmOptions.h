@@ -33,6 +33,12 @@ public:
     // The pages of the tab control, in their order.
     enum Page { pageShop = 0, pagePoints = 1, pagePasswords = 2, pageSaleEntry = 3, pageOther = 4 };
 
+signals:
+    // A new grid row height or font size was stored: the main window applies
+    // it to its open grids.
+    void gridRowHeightChanged(double height);
+    void gridFontSizeChanged(short size);
+
 public slots:
     void reject() override;
 

@@ -4,8 +4,8 @@
 // the record-window registry as the master-data windows will be.
 
 #include "records/modAdoDB.h"
-#include "screenkit/IPartyKindLock.h"
-#include "screenkit/RecordWindowRegistry.h"
+#include "screenkit/WindowContracts.h"
+#include "screenkit/WindowRegistry.h"
 #include "screenkit/WindowContracts.h"
 #include "screenkit/modBarCode.h"
 #include "screenkit/modComboBox.h"
@@ -319,7 +319,7 @@ protected:
     }
     void TearDown() override
     {
-        ClearRecordWindowFactories();
+        ClearWindowFactories();
         ProgramTest::TearDown();
     }
 

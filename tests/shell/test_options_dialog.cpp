@@ -10,8 +10,8 @@
 #include "screenkit/HCText.h"
 #include "screenkit/SpreadGrid.h"
 #include "shell/Globals.h"
-#include "shell/IPostSearch.h"
-#include "shell/OptionsWindowRegistry.h"
+#include "screenkit/WindowContracts.h"
+#include "screenkit/WindowRegistry.h"
 #include "shell/frmOptions.h"
 #include "shell/modAuthority.h"
 #include "shell/modMain.h"
@@ -338,9 +338,8 @@ TEST_F(OptionsDialog, OKWithoutChangesClosesAndWritesNothing)
 
 TEST_F(OptionsDialog, ApplySavesEveryChangedGroupAndTheNextOpeningShowsIt)
 {
-    // The main window's grids, as the main window names them.
+    // Grids standing for the main window's, which follow the dialog's signals.
     QWidget mainWindow;
-    mainWindow.setObjectName(u"FrmMain"_s);
     auto *spList = new SpreadGrid(&mainWindow);
     spList->setObjectName(u"spList"_s);
     spList->SetMaxCols(3);
@@ -351,6 +350,14 @@ TEST_F(OptionsDialog, ApplySavesEveryChangedGroupAndTheNextOpeningShowsIt)
     spTotal->SetMaxRows(1);
 
     open();
+    QObject::connect(dlg.get(), &frmOptions::gridRowHeightChanged, spList, [spList](double height) {
+        spList->SetRowHeight(-1, height);
+        spList->SetRowHeight(0, height + 2);
+    });
+    QObject::connect(dlg.get(), &frmOptions::gridFontSizeChanged, &mainWindow, [spList, spTotal](short size) {
+        spList->SetFontSize(-1, -1, size);
+        spTotal->SetFontSize(-1, -1, size);
+    });
     // Shop page: Hangul through the input method, digits as keys.
     type(input(0), u"누리빗 헤어살롱"_s);
     type(input(1), u"김미소"_s);
@@ -424,7 +431,7 @@ TEST_F(OptionsDialog, ApplySavesEveryChangedGroupAndTheNextOpeningShowsIt)
     EXPECT_EQ(g_dGridRowHeight, 16.0);
     EXPECT_EQ(g_iGridFontSize, 12);
 
-    // The main window's grids took the new sizes at once.
+    // The dialog told the new sizes at once.
     EXPECT_EQ(spList->RowHeight(0), 18.0);
     EXPECT_EQ(spList->RowHeight(3), 16.0);
     EXPECT_EQ(spList->FontSize(2, 3), 12.0);

@@ -1,0 +1,117 @@
+#include "screenkit/WindowRegistry.h"
+
+#include <map>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Every factory under one key: the kind for pickers and dialogs, the
+// window's name otherwise.
+std::map<QString, WindowFactory> &factories()
+{
+    static std::map<QString, WindowFactory> s_factories;
+    return s_factories;
+}
+
+QString pickerKey(PickerKind kind)
+{
+    return u"picker:"_s + QString::number(int(kind));
+}
+
+QString editDialogKey(EditDialogKind kind)
+{
+    return u"dialog:"_s + QString::number(int(kind));
+}
+
+const QString kPostSearchKey = u"window:post-search"_s;
+const QString kSaleTypeAdminKey = u"window:sale-type-admin"_s;
+
+void store(const QString &key, WindowFactory factory)
+{
+    if (factory)
+        factories()[key] = std::move(factory);
+    else
+        factories().erase(key);
+}
+
+void storeDialog(const QString &key, RecordWindowFactory factory)
+{
+    if (factory)
+        store(key, [factory = std::move(factory)](QWidget *parent) -> QWidget * { return factory(parent); });
+    else
+        store(key, {});
+}
+
+QWidget *create(const QString &key, QWidget *parent)
+{
+    const auto it = factories().find(key);
+    return it == factories().end() ? nullptr : it->second(parent);
+}
+
+QDialog *createDialog(const QString &key, QWidget *parent)
+{
+    return static_cast<QDialog *>(create(key, parent));
+}
+
+}
+
+void SetPickerFactory(PickerKind kind, RecordWindowFactory factory)
+{
+    storeDialog(pickerKey(kind), std::move(factory));
+}
+
+void SetEditDialogFactory(EditDialogKind kind, RecordWindowFactory factory)
+{
+    storeDialog(editDialogKey(kind), std::move(factory));
+}
+
+QDialog *CreatePicker(PickerKind kind, QWidget *parent)
+{
+    return createDialog(pickerKey(kind), parent);
+}
+
+QDialog *CreateEditDialog(EditDialogKind kind, QWidget *parent)
+{
+    return createDialog(editDialogKey(kind), parent);
+}
+
+void SetPostSearchFactory(RecordWindowFactory factory)
+{
+    storeDialog(kPostSearchKey, std::move(factory));
+}
+
+void SetSaleTypeAdminFactory(RecordWindowFactory factory)
+{
+    storeDialog(kSaleTypeAdminKey, std::move(factory));
+}
+
+QDialog *CreatePostSearch(QWidget *parent)
+{
+    return createDialog(kPostSearchKey, parent);
+}
+
+QDialog *CreateSaleTypeAdmin(QWidget *parent)
+{
+    return createDialog(kSaleTypeAdminKey, parent);
+}
+
+void SetWindowFactory(const QString &name, WindowFactory factory)
+{
+    store(name, std::move(factory));
+}
+
+bool IsWindowRegistered(const QString &name)
+{
+    return factories().count(name) != 0;
+}
+
+QWidget *CreateRegisteredWindow(const QString &name, QWidget *parent)
+{
+    return create(name, parent);
+}
+
+void ClearWindowFactories()
+{
+    factories().clear();
+}

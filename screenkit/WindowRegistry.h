@@ -1,0 +1,53 @@
+#pragma once
+
+// The one place that knows how to make the windows a lower layer opens but
+// does not own. The windows themselves live above the screen kit (the
+// master-data, counter, transaction and report folders); app/ registers a
+// factory for each at start-up, so the kit, the shell and the main window
+// open them without depending on them.
+//
+// Test seams of the program, all in one list:
+// - the window factories below (tests register fakes and clear them);
+// - the message-box responder (MsgResponder in the test kit);
+// - the outside-program launcher (SetProgramLauncher, platform/Shell.h);
+// - the clock (platform/Clock.h);
+// - the print target (a recording target in place of the printer);
+// - the first-run options dialog (SetFirstRunDialog, shell/modMain.h).
+
+#include <QDialog>
+#include <QString>
+#include <functional>
+
+enum class PickerKind { Client, Product, Employe, CreditCard };
+enum class EditDialogKind { Client, Product, Employe };
+
+// Makes a new, not yet shown dialog with the given parent.
+using RecordWindowFactory = std::function<QDialog *(QWidget *parent)>;
+// Makes a new, not yet shown window (dialog or tool window) with the given parent.
+using WindowFactory = std::function<QWidget *(QWidget *parent)>;
+
+// Pickers and edit dialogs of the shared search and quick-add routines. An
+// empty factory removes the registration.
+void SetPickerFactory(PickerKind kind, RecordWindowFactory factory);
+void SetEditDialogFactory(EditDialogKind kind, RecordWindowFactory factory);
+// A new window of that kind, owned by the caller; nullptr when nothing is
+// registered for it.
+QDialog *CreatePicker(PickerKind kind, QWidget *parent);
+QDialog *CreateEditDialog(EditDialogKind kind, QWidget *parent);
+
+// The postal-code search (its window offers IPostSearch) and the
+// sale-category table, opened by the options dialog.
+void SetPostSearchFactory(RecordWindowFactory factory);
+void SetSaleTypeAdminFactory(RecordWindowFactory factory);
+QDialog *CreatePostSearch(QWidget *parent);
+QDialog *CreateSaleTypeAdmin(QWidget *parent);
+
+// Windows opened by name (the window's objectName, as the menus and the
+// rights table know it). The main window's menu items are enabled for the
+// names registered here.
+void SetWindowFactory(const QString &name, WindowFactory factory);
+bool IsWindowRegistered(const QString &name);
+QWidget *CreateRegisteredWindow(const QString &name, QWidget *parent);
+
+// Forgets every registration (test tear-down).
+void ClearWindowFactories();
