@@ -19,6 +19,7 @@
 #include "tests/testkit/ProgramFixture.h"
 #include "tests/testkit/ScreenHelpers.h"
 #include "tests/testkit/ZipArchive.h"
+#include "tests/records/RecordFixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -35,16 +36,7 @@ namespace {
 
 const QString kSaved = u"자료가 저장되었습니다."_s;
 
-QVariant scalar(const QString &sql, const QVariantList &params = {})
-{
-    QSqlQuery q(g_cnMain);
-    q.prepare(sql);
-    for (const QVariant &v : params)
-        q.addBindValue(v);
-    if (!q.exec() || !q.next())
-        return {};
-    return q.value(0);
-}
+using recordtest::scalar;
 
 // A print component that draws on a recorder instead of the printer.
 class RecordingPrinter : public SpreadPrinter
