@@ -1,6 +1,7 @@
 #include "app/modStartup.h"
 #include "platform/QtTranslations.h"
 #include "counter/FrmMain.h"
+#include "masterdata/MasterDataWindows.h"
 #include "platform/DesktopOpener.h"
 #include "shell/frmOptions.h"
 #include "screenkit/modMsgBox.h"
@@ -17,6 +18,7 @@ int main(int argc, char **argv)
     InstallMsgBoxPresenter();
     InstallDesktopOpener();
     SetFirstRunDialog(ShowOptionsFirstRun);
+    RegisterMasterDataWindows();
     std::unique_ptr<QLockFile> lock;
     if (!RunStartup(lock))
         return 0;
