@@ -1,5 +1,6 @@
 #include "app/modStartup.h"
 #include "counter/FrmMain.h"
+#include "reports/ReportWindows.h"
 #include "shell/frmOptions.h"
 #include "shell/modMain.h"
 
@@ -11,6 +12,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationVersion(QStringLiteral(NURIBIT_VERSION));
     QApplication::setQuitOnLastWindowClosed(true);
     SetFirstRunDialog(ShowOptionsFirstRun);
+    RegisterReportWindows();
     std::unique_ptr<QLockFile> lock;
     if (!RunStartup(lock))
         return 0;
