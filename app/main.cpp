@@ -1,7 +1,9 @@
 #include "app/modStartup.h"
+#include "platform/QtTranslations.h"
 #include "counter/FrmMain.h"
 #include "reports/ReportWindows.h"
 #include "shell/frmOptions.h"
+#include "screenkit/modMsgBox.h"
 #include "shell/modMain.h"
 
 #include <QApplication>
@@ -9,8 +11,10 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    InstallQtTranslations();
     QApplication::setApplicationVersion(QStringLiteral(NURIBIT_VERSION));
     QApplication::setQuitOnLastWindowClosed(true);
+    InstallMsgBoxPresenter();
     SetFirstRunDialog(ShowOptionsFirstRun);
     RegisterReportWindows();
     std::unique_ptr<QLockFile> lock;

@@ -419,11 +419,10 @@ void BM_FindClient(benchmark::State &state)
 
 // ---- the running totals recomputed ----------------------------------------------
 
-// Money summed by the engine in whole ten-thousandths, so that no
-// floating-point remainder shows up as a difference.
+// Money is stored in whole ten-thousandths: the engine sums it exactly.
 QString unitsOf(const QString &column)
 {
-    return u"CAST(ROUND(COALESCE("_s + column + u", 0) * 10000) AS BIGINT)"_s;
+    return u"COALESCE("_s + column + u", 0)"_s;
 }
 
 struct PartyTotals {

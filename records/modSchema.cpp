@@ -290,7 +290,19 @@ QStringList mainDatabaseStatements()
         u"INSERT INTO 상품 (상품코드, 상품명, 비재고여부) VALUES (0, '', 1)"_s,
         u"INSERT INTO 직원 (직원코드, 직원명, 직원구분) VALUES (0, '', 1)"_s,
         u"INSERT INTO 신용카드 (카드코드, 카드이름) VALUES (0, '')"_s,
-        u"INSERT INTO 환경설정 (구분, 설정값) VALUES ('DBVer', '2')"_s,
+        u"INSERT INTO 환경설정 (구분, 설정값) VALUES ('DBVer', '"_s + QString::number(kCurrentSchemaVersion) + u"')"_s,
+    };
+}
+
+QList<MoneyColumns> mainMoneyColumns()
+{
+    return {
+        {u"고객"_s, {u"초기미수금"_s, u"현재미수금"_s}},
+        {u"매출"_s, {u"할인금액"_s, u"합계금액"_s}},
+        {u"수금"_s, {u"수금액"_s, u"할인금액"_s, u"수수료"_s}},
+        {u"지불"_s, {u"지불액"_s, u"할인금액"_s}},
+        {u"매입"_s, {u"할인금액"_s, u"합계금액"_s}},
+        {u"예약"_s, {u"합계금액"_s}},
     };
 }
 

@@ -8,7 +8,8 @@
 #include <QString>
 #include <QStringList>
 
-inline constexpr int kCurrentSchemaVersion = 2;
+// 3: money columns hold whole ten-thousandths as integers (before: won).
+inline constexpr int kCurrentSchemaVersion = 3;
 
 namespace Schema {
 
@@ -26,6 +27,14 @@ bool createReportTemplate(const QString &file, QString *error = nullptr);
 
 // The postal database with its table Post.
 bool createPostDatabase(const QString &file, QString *error = nullptr);
+
+// The money columns of each table of the main database: whole
+// ten-thousandths, bound and read only through Money.
+struct MoneyColumns {
+    QString table;
+    QStringList columns;
+};
+QList<MoneyColumns> mainMoneyColumns();
 
 // Runs statements on a connection in one transaction.
 bool runStatements(const QSqlDatabase &cn, const QStringList &statements, QString *error);

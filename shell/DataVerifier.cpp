@@ -20,16 +20,15 @@ namespace {
 const QString kForm = u"FrmVerify"_s;
 const QString kWork = u"고객별미수금"_s;
 
-// Sums of money are made by the engine in whole ten-thousandths, so that no
-// floating-point remainder shows up as a difference.
+// Money is stored in whole ten-thousandths: the engine sums it exactly.
 QString unitsOf(const QString &column)
 {
-    return u"CAST(ROUND(COALESCE("_s + column + u", 0) * 10000) AS BIGINT)"_s;
+    return u"COALESCE("_s + column + u", 0)"_s;
 }
 
 Money moneyFromUnits(const QVariant &v)
 {
-    return Money::fromUnits(v.toLongLong());
+    return Money::fromVariant(v);
 }
 
 bool sameStock(double a, double b)

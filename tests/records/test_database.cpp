@@ -5,7 +5,7 @@
 #include "records/modOption.h"
 #include "records/modReportDB.h"
 #include "records/modSchema.h"
-#include "shell/Globals.h"
+#include "records/Connections.h"
 #include "tests/testkit/LaunchRecorder.h"
 #include "tests/testkit/ProgramFixture.h"
 
@@ -66,7 +66,7 @@ protected:
 
 TEST_F(Database, NewDatabaseHoldsBuiltInRowsAndVersion)
 {
-    EXPECT_EQ(scalar(g_cnMain, u"SELECT 설정값 FROM 환경설정 WHERE 구분 = 'DBVer'"_s).toString(), u"2"_s);
+    EXPECT_EQ(scalar(g_cnMain, u"SELECT 설정값 FROM 환경설정 WHERE 구분 = 'DBVer'"_s).toString(), u"3"_s);
     EXPECT_EQ(scalar(g_cnMain, u"SELECT COUNT(*) FROM 상품 WHERE 상품코드 = 0"_s).toInt(), 1);
     EXPECT_EQ(scalar(g_cnMain, u"SELECT COUNT(*) FROM 직원 WHERE 직원코드 = 0"_s).toInt(), 1);
     EXPECT_EQ(scalar(g_cnMain, u"SELECT COUNT(*) FROM 신용카드 WHERE 카드코드 = 0"_s).toInt(), 1);

@@ -3,10 +3,12 @@
 
 #include "app/modStartup.h"
 #include "platform/Registry.h"
+#include "records/Money.h"
 #include "records/modAdoDB.h"
 #include "records/modSchema.h"
 #include "shell/Globals.h"
 #include "tests/testkit/LaunchRecorder.h"
+#include "tests/testkit/OutsidePrograms.h"
 #include "tests/testkit/ProgramFixture.h"
 #include "tools/backup/BackupArchive.h"
 #include "tools/backup/BackupLocations.h"
@@ -141,11 +143,11 @@ TEST(BackupWriterProcess, DISABLED_Run)
         QSqlQuery q(d.db());
         ASSERT_TRUE(q.prepare(u"INSERT INTO 고객 (고객명, 현재미수금) VALUES (?, ?)"_s));
         q.addBindValue(u"쓰기"_s + QString::number(i));
-        q.addBindValue(i * 1000);
+        q.addBindValue(Money::fromWon(i * 1000).toVariant());
         ASSERT_TRUE(q.exec());
         const qlonglong code = q.lastInsertId().toLongLong();
         ASSERT_TRUE(d.exec(u"INSERT INTO 매출 (매출일자, 고객코드, 상품코드, 수량, 단가, 합계금액) VALUES (?, ?, 0, 1, ?, ?)"_s,
-                           {u"2026-03-15"_s, code, i * 1000, i * 1000}));
+                           {u"2026-03-15"_s, code, i * 1000, Money::fromWon(i * 1000).toVariant()}));
         ASSERT_TRUE(d.exec(u"COMMIT"_s));
         ++commits;
         std::printf("committed %lld\n", code);
@@ -820,18 +822,18 @@ TEST_F(BackupToolTest, ArchiveKeepsBytesAndDescriptionExactly)
 
 TEST(BackupToolInstall, SetupToolPutsTheBackupProgramInTheProgramFolder)
 {
-    const QString bin = qEnvironmentVariable("NURIBIT_TEST_BIN");
-    if (bin.isEmpty() || !QFileInfo::exists(bin + u"/데이터압축"_s) || !QFileInfo::exists(bin + u"/nuribit-setup"_s))
-        GTEST_SKIP() << "run under ctest to find the built programs";
+    const QString backup = BuiltProgram(u"데이터압축"_s);
+    const QString setupTool = BuiltProgram(u"nuribit-setup"_s);
+    ASSERT_FALSE(backup.isEmpty() || setupTool.isEmpty());
     QTemporaryDir dir;
     const QString target = dir.path() + u"/prog"_s;
     QProcess setup;
-    setup.start(bin + u"/nuribit-setup"_s, {target});
+    setup.start(setupTool, {target});
     ASSERT_TRUE(setup.waitForStarted());
     ASSERT_TRUE(setup.waitForFinished(60000));
     ASSERT_EQ(setup.exitCode(), 0) << setup.readAllStandardError().toStdString();
     const QFileInfo tool(target + u"/데이터압축"_s);
     ASSERT_TRUE(tool.isFile());
     EXPECT_TRUE(tool.isExecutable());
-    EXPECT_EQ(tool.size(), QFileInfo(bin + u"/데이터압축"_s).size());
+    EXPECT_EQ(tool.size(), QFileInfo(backup).size());
 }
