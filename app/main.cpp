@@ -3,6 +3,7 @@
 #include "counter/FrmMain.h"
 #include "masterdata/MasterDataWindows.h"
 #include "platform/DesktopOpener.h"
+#include "reports/ReportWindows.h"
 #include "shell/frmOptions.h"
 #include "screenkit/modMsgBox.h"
 #include "shell/modMain.h"
@@ -19,6 +20,7 @@ int main(int argc, char **argv)
     InstallDesktopOpener();
     SetFirstRunDialog(ShowOptionsFirstRun);
     RegisterMasterDataWindows();
+    RegisterReportWindows();
     std::unique_ptr<QLockFile> lock;
     if (!RunStartup(lock))
         return 0;

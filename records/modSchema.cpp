@@ -515,6 +515,20 @@ QStringList reportTemplateStatements()
             입금액 NUMERIC NOT NULL DEFAULT 0,
             미수금액 NUMERIC NOT NULL DEFAULT 0))"_s,
         u"CREATE INDEX 고객별미수금_고객코드 ON 고객별미수금 (고객코드)"_s,
+        // Receipt or payment totals per period unit; money in the stored form.
+        uR"(CREATE TABLE 기간입금집계 (
+            날짜 TEXT NOT NULL DEFAULT '',
+            현금 NUMERIC NOT NULL DEFAULT 0,
+            카드 NUMERIC NOT NULL DEFAULT 0,
+            포인트 NUMERIC NOT NULL DEFAULT 0,
+            전체 NUMERIC NOT NULL DEFAULT 0))"_s,
+        // Purchase totals per period unit: 매장 the quantity, 배달 the amount.
+        uR"(CREATE TABLE 기간매출집계 (
+            날짜 TEXT NOT NULL DEFAULT '',
+            매장 REAL NOT NULL DEFAULT 0,
+            배달 NUMERIC NOT NULL DEFAULT 0,
+            예비1 NUMERIC NOT NULL DEFAULT 0,
+            예비2 NUMERIC NOT NULL DEFAULT 0))"_s,
     };
 }
 
