@@ -250,6 +250,15 @@ void CloseAdoObject(QSqlDatabase &cn)
         return;
     const QString name = cn.connectionName();
     StatementLease::forgetConnection(name);
+    if (cn.isOpen()) {
+        // The planner's statistics follow the data as SQLite recommends:
+        // tables this connection queried whose statistics are missing or
+        // far behind their size are analysed from a bounded sample. A file
+        // that cannot be written keeps its statistics.
+        QSqlQuery optimize(cn);
+        if (optimize.exec(u"PRAGMA analysis_limit = "_s + QString::number(Schema::kAnalysisLimit)))
+            optimize.exec(u"PRAGMA optimize"_s);
+    }
     cn.close();
     cn = QSqlDatabase();
     QSqlDatabase::removeDatabase(name);

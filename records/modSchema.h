@@ -30,6 +30,23 @@ bool createReportTemplate(const QString &file, QString *error = nullptr);
 // The postal database with its table Post.
 bool createPostDatabase(const QString &file, QString *error = nullptr);
 
+// Rows ANALYZE reads of each index: enough for the planner to tell a column
+// of few values from a selective one, while a shop of millions of lines is
+// analysed in a fraction of a second.
+inline constexpr int kAnalysisLimit = 10000;
+
+// Indexes made or reshaped after the first release, kept on new and old
+// databases alike (idempotent statements: retired indexes are dropped,
+// current ones created when missing).
+QStringList maintainedIndexStatements();
+
+// Brings a main database's indexes to maintainedIndexStatements() in one
+// write transaction, and gives the planner statistics when indexes were
+// made or the database was never analysed. Run at creation and at every
+// start after the version check; a database that is up to date is only
+// read. False with the engine's text in error on failure.
+bool maintainIndexes(const QSqlDatabase &cn, QString *error = nullptr);
+
 // The money columns of each table of the main database: whole
 // ten-thousandths, bound and read only through Money.
 struct MoneyColumns {

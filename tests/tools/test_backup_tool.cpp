@@ -16,13 +16,17 @@
 #include "tools/backup/DatabaseSnapshot.h"
 #include "tools/backup/DatabaseSwap.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLockFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QSet>
 #include <QSqlQuery>
 #include <QSysInfo>
@@ -300,11 +304,17 @@ TEST_F(BackupToolTest, HardDiskBackupGoesWhereTheUserPointsAndIsRemembered)
     EXPECT_EQ(file, chosenFolder + u"/dbMain_20260315_103000.nbk"_s);
     EXPECT_TRUE(QFileInfo(file).isFile());
     ASSERT_EQ(startFolders.size(), 1);
-    EXPECT_EQ(startFolders[0], serverFolder()) << "first time: the program's backup folder";
+    EXPECT_EQ(startFolders[0], folder->path()) << "first time: the program folder, as its Backup folder is not there";
 
     msg.expect(u"MsgInfo"_s, u"데이터 백업이 완료되었습니다."_s);
     ASSERT_TRUE(tool.backUp(BackupTool::Mode::HardDisk, &file));
     EXPECT_EQ(startFolders.value(1), chosenFolder) << "the folder chosen last time";
+
+    // A remembered folder that has gone: the program's backup folder, once
+    // there is one.
+    ASSERT_TRUE(QDir().mkpath(serverFolder()));
+    BackupLocations::rememberHardDiskFolder(usb.path() + u"/지운 폴더"_s);
+    EXPECT_EQ(BackupLocations::lastHardDiskFolder(), serverFolder());
 
     // Cancelling the folder choice: nothing is written and nothing is said.
     chosenFolder.clear();
@@ -408,6 +418,68 @@ TEST_F(BackupToolTest, WaitsUntilTheProgramHasClosed)
     // And lets go at the end.
     QLockFile nextStart(SingleCopyLockPath());
     EXPECT_TRUE(nextStart.tryLock(0));
+}
+
+TEST_F(BackupToolTest, TheWaitShowsItIsWaitingAndCanBeCancelled)
+{
+    QLockFile program(SingleCopyLockPath());
+    ASSERT_TRUE(program.tryLock(0));
+    int asked = 0;
+    ui.cancelled = [&asked] { return ++asked == 2; };
+    BackupTool tool(ui);
+    QElapsedTimer took;
+    took.start();
+    // Cancelled: nothing is done and nothing is said.
+    EXPECT_FALSE(tool.backUp(BackupTool::Mode::Server));
+    EXPECT_LT(took.elapsed(), 20000) << "the cancel ends the wait, not the time";
+    EXPECT_EQ(asked, 2);
+    EXPECT_FALSE(QFileInfo::exists(serverFolder()));
+    EXPECT_EQ(doneCalls, 1) << "the waiting window goes";
+    ASSERT_FALSE(percents.isEmpty());
+    for (int i = 0; i < percents.size(); ++i) {
+        EXPECT_EQ(steps[i], u"누리빗 프로그램이 종료되기를 기다리는 중입니다..."_s);
+        EXPECT_EQ(percents[i], BackupToolUi::kWaiting) << "a wait has no percentage";
+    }
+
+    // The same for a restore.
+    asked = 0;
+    EXPECT_FALSE(tool.restore());
+    EXPECT_EQ(asked, 2);
+}
+
+TEST(BackupToolWindow, WaitingMovesAndCancelsThenStepsShowTheirPercent)
+{
+    BackupToolUi ui = BackupToolUi::desktop();
+    const QString waiting = u"누리빗 프로그램이 종료되기를 기다리는 중입니다..."_s;
+    ui.progress(BackupToolUi::kWaiting, waiting);
+    QProgressDialog *window = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *d = qobject_cast<QProgressDialog *>(w); d && d->isVisible())
+            window = d;
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->labelText(), waiting);
+    EXPECT_EQ(window->maximum(), 0) << "a busy bar, not 0 %";
+    auto *cancel = window->findChild<QPushButton *>();
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_TRUE(cancel->isVisible());
+    EXPECT_FALSE(ui.cancelled());
+    cancel->click();
+    EXPECT_TRUE(ui.cancelled());
+    ui.done();
+
+    // The window of a new run: a step with a measure has no cancel button.
+    ui = BackupToolUi::desktop();
+    ui.progress(20, u"데이터베이스를 복사하는 중입니다..."_s);
+    window = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *d = qobject_cast<QProgressDialog *>(w); d && d->isVisible())
+            window = d;
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->maximum(), 100);
+    EXPECT_EQ(window->value(), 20);
+    EXPECT_EQ(window->findChild<QPushButton *>(), nullptr);
+    EXPECT_FALSE(ui.cancelled());
+    ui.done();
 }
 
 TEST_F(BackupToolTest, TakesOverTheLockOfAProgramThatDied)

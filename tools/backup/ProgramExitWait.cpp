@@ -22,7 +22,7 @@ ProgramExitWait::~ProgramExitWait()
     release();
 }
 
-bool ProgramExitWait::acquire(int timeoutMs, const std::function<void(int)> &tick)
+bool ProgramExitWait::acquire(int timeoutMs, const std::function<bool(int)> &tick)
 {
     m_stillRunning = false;
     QElapsedTimer waited;
@@ -37,8 +37,8 @@ bool ProgramExitWait::acquire(int timeoutMs, const std::function<void(int)> &tic
             m_stillRunning = true;
             return false;
         }
-        if (tick)
-            tick(int(waited.elapsed()));
+        if (tick && !tick(int(waited.elapsed())))
+            return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, kStepMs);
         if (m_lock.tryLock(kStepMs))
             return true;

@@ -15,9 +15,9 @@ public:
     ~ProgramExitWait();
 
     // Tries until timeoutMs has passed; tick is called between tries with the
-    // milliseconds waited so far (the progress window updates there). True
-    // when the lock is ours.
-    bool acquire(int timeoutMs, const std::function<void(int waitedMs)> &tick = {});
+    // milliseconds waited so far (the progress window updates there) and
+    // stops the wait by returning false. True when the lock is ours.
+    bool acquire(int timeoutMs, const std::function<bool(int waitedMs)> &tick = {});
     bool isHeld() const { return m_lock.isLocked(); }
     void release();
 
