@@ -121,9 +121,8 @@ void BM_LineList(benchmark::State &state)
         RecordsetPtr rs;
         if (!OpenAdoRecordset(g_cnMain, rs, q.sql, q.params))
             return -1;
-        const int rows = BindReportRows(&grid, report.columns(), *rs, {1, report.labelColumn()});
+        const int rows = BindReportRows(&grid, report.columns(), *rs, {1, report.labelColumn(), true, 0});
         CloseAdoObject(rs);
-        AppendReportTotalRow(&grid, report.columns(), report.labelColumn());
         QApplication::processEvents();
         return rows;
     });
@@ -186,7 +185,7 @@ void BM_LineListMemory(benchmark::State &state)
             state.SkipWithError("the query failed");
             return;
         }
-        const int rows = BindReportRows(grid.get(), report.columns(), *rs, {1, 1});
+        const int rows = BindReportRows(grid.get(), report.columns(), *rs, {1, 1, true, 0});
         CloseAdoObject(rs);
         malloc_trim(0);
         const double held = double(mallinfo2().uordblks) - before;

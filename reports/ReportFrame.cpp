@@ -482,14 +482,19 @@ void ReportFrame::setMergedColumns(const QList<int> &cols)
         m_grid->SetColMerge(col, cols.contains(col) ? SpreadMerge::Restricted : SpreadMerge::None);
 }
 
-bool ReportFrame::bindQuery(const QSqlDatabase &cn, const ReportQuery &query, int subtotalKeyCol)
+bool ReportFrame::bindQuery(const QSqlDatabase &cn, const ReportQuery &query, int subtotalKeyCol, int expectedRows)
 {
     RecordsetPtr rs;
     if (!OpenAdoRecordset(cn, rs, query.sql, query.params))
         return false;
-    BindReportRows(m_grid, m_columns, *rs, {subtotalKeyCol, m_labelCol});
+    BindReportRows(m_grid, m_columns, *rs, {subtotalKeyCol, m_labelCol, true, expectedRows});
     CloseAdoObject(rs);
     return true;
+}
+
+void ReportFrame::bindRows(const QList<QVariantList> &rows)
+{
+    BindReportRows(m_grid, m_columns, rows, {0, m_labelCol, true, 0});
 }
 
 void ReportFrame::appendTotalRow()
