@@ -230,6 +230,8 @@ QComboBox *ReportFrame::addTypeCombo(const QString &label)
     auto *combo = new QComboBox(m_search);
     combo->setObjectName(u"cmbType"_s);
     combo->setFixedWidth(76);
+    m_type = combo;
+    combo->installEventFilter(this);
     m_bar->insertWidget(m_barInsert++, combo);
     return combo;
 }
@@ -540,6 +542,11 @@ bool ReportFrame::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (watched == m_type && enter) {
+            focusNextChild();
+            return true;
+        }
         for (const Filter &f : std::as_const(m_filters)) {
             if (watched != f.combo && watched != f.combo->lineEdit())
                 continue;

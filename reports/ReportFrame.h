@@ -160,6 +160,7 @@ private:
     QPushButton *m_close = nullptr;
     SpreadGrid *m_grid = nullptr;
     QList<Filter> m_filters;
+    QComboBox *m_type = nullptr;
     QList<QRadioButton *> m_options;
     struct SettingCheck {
         QCheckBox *box;
