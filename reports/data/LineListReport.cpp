@@ -91,8 +91,19 @@ ReportQuery LineListReport::query(const ReportPeriod &period, const ReportFilter
     if (!m_spec.tieBreak.isEmpty())
         order << m_spec.tieBreak;
 
+    return build(select.join(u", "_s), order, period, filters);
+}
+
+ReportQuery LineListReport::countQuery(const ReportPeriod &period, const ReportFilters &filters) const
+{
+    return build(u"COUNT(*)"_s, {}, period, filters);
+}
+
+ReportQuery LineListReport::build(const QString &select, const QStringList &order, const ReportPeriod &period,
+                                  const ReportFilters &filters) const
+{
     ReportQuery q;
-    q.sql = u"SELECT "_s + select.join(u", "_s) + u" FROM "_s + m_spec.from + u" WHERE "_s + m_spec.dateColumn
+    q.sql = u"SELECT "_s + select + u" FROM "_s + m_spec.from + u" WHERE "_s + m_spec.dateColumn
             + u" BETWEEN ? AND ?"_s;
     q.params << period.from << period.to;
     auto filter = [&q](const QString &column, bool applies, int code) {
@@ -105,7 +116,8 @@ ReportQuery LineListReport::query(const ReportPeriod &period, const ReportFilter
     filter(m_spec.employeColumn, ReportFilters::codeApplies(filters.employe), filters.employe);
     filter(m_spec.productColumn, ReportFilters::codeApplies(filters.product), filters.product);
     filter(m_spec.saleTypeColumn, ReportFilters::codeApplies(filters.saleType), filters.saleType);
-    q.sql += u" ORDER BY "_s + order.join(u", "_s);
+    if (!order.isEmpty())
+        q.sql += u" ORDER BY "_s + order.join(u", "_s);
     return q;
 }
 

@@ -53,10 +53,15 @@ public:
     int labelColumn() const;
 
     ReportQuery query(const ReportPeriod &period, const ReportFilters &filters) const;
+    // How many lines the query gives, read ahead so a long fill can show
+    // its progress.
+    ReportQuery countQuery(const ReportPeriod &period, const ReportFilters &filters) const;
 
 private:
     const Column &columnById(const QString &id) const;
     QStringList orderIds() const;
+    ReportQuery build(const QString &select, const QStringList &order, const ReportPeriod &period,
+                      const ReportFilters &filters) const;
 
     Spec m_spec;
     QList<int> m_blockOrder;
