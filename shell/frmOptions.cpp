@@ -17,6 +17,7 @@
 #include "screenkit/modFrmCtrl.h"
 #include "screenkit/RuntimeErrors.h"
 #include "screenkit/modMsgBox.h"
+#include "screenkit/modPostSearch.h"
 #include "screenkit/modOptionBtn.h"
 #include "screenkit/modSpread60.h"
 #include "shell/Globals.h"
@@ -698,33 +699,9 @@ void frmOptions::onPostKey()
 
 void frmOptions::onPostSearch()
 {
-    std::unique_ptr<QDialog> owned(CreatePostSearch(this));
-    QPointer<QDialog> window(owned.get());
-    auto *search = dynamic_cast<IPostSearch *>(owned.get());
-    if (search) {
-        const int result = search->InitForm(m_txtInput[3]->text());
-        if (result == 0 || !window) {
-            if (!window)
-                (void)owned.release(); // it has unloaded itself
-            MsgInfo(u"해당하는 주소가 검색되지 않습니다."_s);
-            m_txtInput[3]->clear();
-            m_txtInput[3]->setFocus(Qt::OtherFocusReason);
-            return;
-        }
-        bool take = result == 1;
-        if (result == 2) {
-            owned->exec();
-            take = window && !search->Post().isEmpty();
-        }
-        if (take) {
-            m_txtInput[3]->setText(search->Post());
-            m_txtInput[4]->setText(search->Addr());
-        }
-        if (!window)
-            (void)owned.release();
-    }
-    owned.reset();
-    m_txtInput[5]->setFocus(Qt::OtherFocusReason);
+    // After nothing found the postal-code box has the cursor already.
+    if (RunPostSearch(this, m_txtInput[3], m_txtInput[4]) != PostSearchOutcome::NotFound)
+        m_txtInput[5]->setFocus(Qt::OtherFocusReason);
 }
 
 // --- points page --------------------------------------------------------------

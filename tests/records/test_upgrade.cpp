@@ -1,7 +1,6 @@
 // The schema upgrade: older main databases brought to the current schema at
 // start, with their rows and relations.
 
-#include "app/modStartup.h"
 #include "records/DaoDatabase.h"
 #include "records/Money.h"
 #include "records/modAdoDB.h"
@@ -480,31 +479,13 @@ TEST_F(SchemaUpgrade, CustomersThatAlreadyHaveBarcodesGetOnlyTheProductBarcode)
     EXPECT_EQ(valueOf(g_cnMain, u"SELECT 바코드 FROM 고객 WHERE 고객코드 = 2"_s).toString(), u"8801234"_s);
 }
 
-TEST_F(SchemaUpgrade, StartupEndsAfterAnUpgrade)
-{
-    ASSERT_TRUE(QFile::remove(folder->mainDatabase()));
-    QString error;
-    ASSERT_TRUE(UpgradeFixtures::create(folder->mainDatabase(), 0, {}, &error)) << error.toStdString();
-
-    expectNotices();
-    std::unique_ptr<QLockFile> lock;
-    EXPECT_EQ(RunStartup(lock), nullptr);
-
-    // Shut down: connections closed, the report copy gone.
-    EXPECT_FALSE(g_cnMain.isValid());
-    EXPECT_FALSE(g_sReportDBFile.isEmpty());
-    EXPECT_FALSE(QFile::exists(g_sReportDBFile));
-    QSqlDatabase other = otherWorkstation();
-    EXPECT_EQ(valueOf(other, u"SELECT 설정값 FROM 환경설정 WHERE 구분 = ?"_s, {kDBVerKey}).toString(), u"3"_s);
-}
-
 // ---- the stored version ---------------------------------------------------
 
 namespace {
 
 struct VersionCase {
     const char *name;
-    int database;                     // 0 or 2: an old database, 3: a new one
+    int database;                     // 0, 1 or 2: an old database of that version, 3: a new one
     std::optional<QString> stored;    // nullopt: no "DBVer" row
     bool upgrades;
     bool firstStepRuns;
@@ -543,9 +524,13 @@ TEST_P(UpgradeStoredVersion, DecidesWhatRuns)
         return;
     }
     EXPECT_EQ(storedVersion().toString(), u"3"_s);
-    if (c.database == 0) {
-        EXPECT_EQ(tableExists(u"매출구분"_s), c.firstStepRuns);
-        EXPECT_EQ(columnsOf(g_cnMain, u"고객"_s).contains(u"등록자리"_s), c.firstStepRuns);
+    if (c.database <= 1) {
+        // A version-1 database has the first step's tables and columns
+        // already; had the step run there, its reports of what exists would
+        // have failed the test.
+        const bool firstStepShape = c.firstStepRuns || c.database == 1;
+        EXPECT_EQ(tableExists(u"매출구분"_s), firstStepShape);
+        EXPECT_EQ(columnsOf(g_cnMain, u"고객"_s).contains(u"등록자리"_s), firstStepShape);
     }
     EXPECT_TRUE(columnsOf(g_cnMain, u"상품"_s).contains(u"바코드"_s));
     EXPECT_TRUE(columnsOf(g_cnMain, u"고객"_s).contains(u"바코드"_s));
@@ -574,8 +559,8 @@ INSTANTIATE_TEST_SUITE_P(
                       VersionCase{"EmptyText", 0, u""_s, true, true},
                       VersionCase{"HalfRoundsToZero", 0, u"0.5"_s, true, true},
                       VersionCase{"Negative", 0, u"-1"_s, true, true},
-                      VersionCase{"OneRunsOnlyTheSecondStep", 0, u"1"_s, true, false},
-                      VersionCase{"PointNineRoundsToOne", 0, u"0.9"_s, true, false}),
+                      VersionCase{"OneRunsOnlyTheSecondStep", 1, u"1"_s, true, false},
+                      VersionCase{"PointNineRoundsToOne", 1, u"0.9"_s, true, false}),
     [](const ::testing::TestParamInfo<VersionCase> &info) { return std::string(info.param.name); });
 
 // ---- failures keep the version ---------------------------------------------

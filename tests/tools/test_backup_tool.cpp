@@ -489,14 +489,7 @@ TEST(BackupToolWindow, WaitingMovesAndCancelsThenStepsShowTheirPercent)
 
 TEST_F(BackupToolTest, TakesOverTheLockOfAProgramThatDied)
 {
-    QProcess gone;
-    gone.start(u"sleep"_s, {u"0"_s});
-    ASSERT_TRUE(gone.waitForStarted());
-    const qint64 deadPid = gone.processId();
-    ASSERT_TRUE(gone.waitForFinished());
-    ASSERT_TRUE(writeBytes(SingleCopyLockPath(),
-                           QByteArray::number(deadPid) + "\nnuribit\n" + QSysInfo::machineHostName().toUtf8()
-                               + "\n"));
+    ASSERT_TRUE(WriteLockOfAKilledCopy(SingleCopyLockPath()));
 
     BackupTool tool(ui);
     tool.setProgramWaitMs(5000);
@@ -711,6 +704,23 @@ TEST_F(BackupToolTest, DamagedOrForeignBackupsAreRefusedAndTheDatabaseLeftAsItWa
         d.exec(u"UPDATE 환경설정 SET 설정값 = ? WHERE 구분 = ?"_s, {QString::number(kCurrentSchemaVersion + 1), u"DBVer"_s});
     });
     const QString notOurs = variant(u"other.db"_s, [](Direct &d) { d.exec(u"DROP TABLE 환경설정"_s); });
+    // Tables of the schema missing at the version the file states.
+    const QString onlyOptions = variant(u"options.db"_s, [](Direct &d) {
+        d.exec(u"PRAGMA foreign_keys = OFF"_s);
+        for (const QString &table : Schema::mainTablesAt(kCurrentSchemaVersion) + QStringList{u"접속암호"_s}) {
+            if (table != u"환경설정"_s)
+                EXPECT_TRUE(d.exec(u"DROP TABLE "_s + table)) << table.toStdString();
+        }
+    });
+    const QString noSales = variant(u"nosales.db"_s, [](Direct &d) {
+        d.exec(u"PRAGMA foreign_keys = OFF"_s);
+        EXPECT_TRUE(d.exec(u"DROP TABLE 매출"_s));
+    });
+    const QString v1NoCategories = variant(u"v1-nocategories.db"_s, [](Direct &d) {
+        d.exec(u"PRAGMA foreign_keys = OFF"_s);
+        EXPECT_TRUE(d.exec(u"DROP TABLE 매출구분"_s));
+        EXPECT_TRUE(d.exec(u"UPDATE 환경설정 SET 설정값 = '1' WHERE 구분 = 'DBVer'"_s));
+    });
     const QString foreign = work.filePath(u"foreign.db"_s);
     ASSERT_TRUE(Schema::createMainDatabase(foreign, u"다른 가게의 암호"_s));
     QByteArray broken = fileBytes(copy);
@@ -755,6 +765,10 @@ TEST_F(BackupToolTest, DamagedOrForeignBackupsAreRefusedAndTheDatabaseLeftAsItWa
         {"newer schema", packed(newer, kCurrentSchemaVersion + 1), u"새로운 버전의 데이터베이스"_s},
         {"description disagrees on the version", packed(copy, kCurrentSchemaVersion - 1), u"백업 파일이 손상되었습니다."_s},
         {"not our database", packed(notOurs, kCurrentSchemaVersion), u"누리빗 데이터베이스가 아닙니다."_s},
+        {"only the options table, at the current version", packed(onlyOptions, kCurrentSchemaVersion),
+         u"누리빗 데이터베이스가 아닙니다."_s},
+        {"the sales table missing", packed(noSales, kCurrentSchemaVersion), u"없는 테이블: 매출"_s},
+        {"version 1 without its sale categories", packed(v1NoCategories, 1), u"없는 테이블: 매출구분"_s},
         {"another installation", packed(foreign, kCurrentSchemaVersion), u"이 컴퓨터의 암호로 열 수 없습니다."_s},
         {"pages damaged inside", packed(corrupt, kCurrentSchemaVersion), u"데이터베이스가 손상되었습니다"_s},
         {"no database inside", textInside, u"데이터베이스"_s},
@@ -773,6 +787,27 @@ TEST_F(BackupToolTest, DamagedOrForeignBackupsAreRefusedAndTheDatabaseLeftAsItWa
         EXPECT_EQ(fileBytes(live()), before) << "the database is byte for byte as it was";
         EXPECT_TRUE(keptFiles().isEmpty());
     }
+}
+
+TEST_F(BackupToolTest, WriterOnAnotherWorkstationIsToldToRestartAfterARestore)
+{
+    const QString backup = serverBackup();
+    // The other workstation's program has the database open and idle.
+    ASSERT_TRUE(openDatabases());
+    ASSERT_TRUE(ExecSql(g_cnMain, u"INSERT INTO 고객 (고객명) VALUES (?)"_s, {u"복구 전"_s}));
+
+    chosenFile = backup;
+    BackupTool tool(ui);
+    msg.expect(u"MsgYesNo"_s, u"계속하시겠습니까?"_s, vbYes);
+    msg.expect(u"MsgInfo"_s, u"데이터 복구가 완료되었습니다."_s);
+    ASSERT_TRUE(tool.restore());
+
+    ErrInfo err;
+    EXPECT_FALSE(ExecSql(g_cnMain, u"INSERT INTO 고객 (고객명) VALUES (?)"_s, {u"복구 후"_s}, &err));
+    EXPECT_EQ(err.number, 1032);
+    EXPECT_EQ(err.description, u"데이터가 복구되어 데이터베이스가 바뀌었습니다. 프로그램을 다시 시작하십시오."_s);
+    closeDatabases();
+    EXPECT_TRUE(customerNames(live()).isEmpty()) << "nothing reached the restored database";
 }
 
 TEST_F(BackupToolTest, RestoreReplacesAMissingOrUnreadableDatabase)

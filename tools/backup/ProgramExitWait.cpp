@@ -1,5 +1,7 @@
 #include "tools/backup/ProgramExitWait.h"
 
+#include "platform/LockRefusal.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
@@ -28,7 +30,8 @@ bool ProgramExitWait::acquire(int timeoutMs, const std::function<bool(int)> &tic
     for (;;) {
         if (m_lock.tryLock(0))
             return true;
-        if (m_lock.error() != QLockFile::LockFailedError)
+        // A lock whose program is gone but which cannot be removed stays.
+        if (WhyNotLocked(m_lock) != LockRefusal::HeldByRunningCopy)
             return false;
         if (waited.elapsed() >= timeoutMs) {
             m_stillRunning = true;

@@ -22,7 +22,8 @@ public:
     void release();
 
     // False after acquire() when the lock could not be taken for another
-    // reason than a running program (a folder we may not write, ...).
+    // reason than a running program: a folder we may not write, also when
+    // a program that died left its lock there.
     bool programStillRunning() const { return m_stillRunning; }
 
 private:
