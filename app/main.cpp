@@ -2,6 +2,7 @@
 #include "platform/QtTranslations.h"
 #include "counter/FrmMain.h"
 #include "masterdata/MasterDataWindows.h"
+#include "messaging/MessagingWindows.h"
 #include "platform/DesktopOpener.h"
 #include "reports/ReportWindows.h"
 #include "shell/frmOptions.h"
@@ -21,6 +22,7 @@ int main(int argc, char **argv)
     SetFirstRunDialog(ShowOptionsFirstRun);
     RegisterMasterDataWindows();
     RegisterReportWindows();
+    RegisterMessagingWindows();
     std::unique_ptr<QLockFile> lock;
     if (!RunStartup(lock))
         return 0;
