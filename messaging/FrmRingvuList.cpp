@@ -10,7 +10,7 @@
 using namespace Qt::StringLiterals;
 
 FrmRingvuList::FrmRingvuList(RingvuQueue *queue, QWidget *parent)
-    : QWidget(parent, Qt::Window)
+    : StayingWindow(parent, Qt::Window)
 {
     setObjectName(u"FrmRingvuList"_s);
     setWindowTitle(u"수신번호 내역"_s);
@@ -34,22 +34,4 @@ void FrmRingvuList::AddMsg(const QString &text)
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(text + u"\n"_s);
     m_txtMsg->setTextCursor(cursor);
-}
-
-void FrmRingvuList::closeEvent(QCloseEvent *event)
-{
-    // The log lives as long as the main window: closing only hides it.
-    if (isVisible()) {
-        event->ignore();
-        hide();
-        return;
-    }
-    QWidget::closeEvent(event);
-}
-
-void FrmRingvuList::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && isMinimized())
-        showNormal();
 }

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QWidget>
+#include "messaging/StayingWindow.h"
 
 class QPlainTextEdit;
 class RingvuQueue;
 
 // "수신번호 내역": the log of every number received in this run, a view of
 // the queue's log. Closing it only hides it.
-class FrmRingvuList : public QWidget
+class FrmRingvuList : public StayingWindow
 {
     Q_OBJECT
 public:
@@ -16,10 +16,6 @@ public:
     // Appends one line to the log shown.
     void AddMsg(const QString &text);
     QPlainTextEdit *txtMsg() const { return m_txtMsg; }
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
-    void changeEvent(QEvent *event) override;
 
 private:
     QPlainTextEdit *m_txtMsg;

@@ -26,7 +26,7 @@ constexpr int kTwipsPerPixel = 15;
 }
 
 FrmRingvuStanbyList::FrmRingvuStanbyList(RingvuQueue *queue, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+    : StayingWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint)
     , m_queue(queue)
 {
@@ -132,22 +132,4 @@ void FrmRingvuStanbyList::Unload()
         m_log->hide();
         delete m_log;
     }
-}
-
-void FrmRingvuStanbyList::closeEvent(QCloseEvent *event)
-{
-    // The entries stay: closing by the user only hides the window.
-    if (isVisible()) {
-        event->ignore();
-        hide();
-        return;
-    }
-    QWidget::closeEvent(event);
-}
-
-void FrmRingvuStanbyList::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && isMinimized())
-        showNormal();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QPointer>
-#include <QWidget>
+#include "messaging/StayingWindow.h"
 
 class FrmRingvuList;
 class QListView;
@@ -11,7 +11,7 @@ class RingvuQueue;
 // "수신전화 처리대기": the numbers waiting to be placed in the sales grid,
 // a view of the queue's waiting list. Closing it only hides it; the main
 // window's unload stores its position and unloads it with the log window.
-class FrmRingvuStanbyList : public QWidget
+class FrmRingvuStanbyList : public StayingWindow
 {
     Q_OBJECT
 public:
@@ -29,10 +29,6 @@ public:
     void cmdHelp_Click();
 
     static QString HelpFilePath();
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
-    void changeEvent(QEvent *event) override;
 
 private:
     RingvuQueue *m_queue;
