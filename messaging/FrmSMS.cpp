@@ -94,6 +94,7 @@ void FrmSMS::buildLayout()
     m_txtName = new QLineEdit(frame);
     m_txtName->setObjectName(u"txtName"_s);
     m_txtName->setToolTip(u"거래처명"_s);
+    m_txtName->installEventFilter(this);
     grid->addWidget(m_txtName, 1, 1, 1, 3);
 
     m_txtBalance = new QLineEdit(frame);
@@ -193,9 +194,9 @@ void FrmSMS::buildLayout()
     right->addWidget(m_ChkAll);
     right->addStretch();
 
-    connect(m_spList, &SpreadGrid::ButtonClicked, this, [this](int col, int row, int) {
+    connect(m_spList, &SpreadGrid::ButtonClicked, this, [this](int col, int row, int buttonDown) {
         if (col == kColCheck)
-            onCheckChanged(row);
+            onCheckChanged(row, buttonDown != 0);
     });
     connect(m_spList, &SpreadGrid::DblClick, this, [this](int, int row) {
         if (row >= 1)
@@ -231,6 +232,22 @@ void FrmSMS::keyPressEvent(QKeyEvent *event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+bool FrmSMS::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_txtName) {
+        if (event->type() == QEvent::FocusIn) {
+            SelectAllText();
+        } else if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down || key == Qt::Key_Up) {
+                MoveFocusByKey(key);
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 int FrmSMS::currentKind() const
@@ -318,15 +335,15 @@ void FrmSMS::Search()
     for (const SmsCustomerRow &row : *rows)
         block << QStringList{QString(), row.name, row.phone, row.remark};
     m_spList->SetMaxRows(int(block.size()));
-    for (int r = 1; r <= m_spList->MaxRows(); ++r)
-        m_spList->SetCheckCell(kColCheck, r);
+    m_spList->SetCheckCell(kColCheck, -1);
+    for (int c = kColName; c <= kColRemark; ++c)
+        m_spList->SetStaticCell(c, -1);
     m_spList->SetBlock(kColCheck, 1, block);
     m_lblCountRec->setText(u"0"_s);
 }
 
-void FrmSMS::onCheckChanged(int row)
+void FrmSMS::onCheckChanged(int row, bool ticked)
 {
-    const bool ticked = m_spList->GetText(kColCheck, row) == u"1"_s;
     m_count += ticked ? 1 : -1;
     m_lblCountRec->setText(QString::number(m_count));
     m_spList->SetBlockBackColor(1, row, m_spList->MaxCols(), row, ticked ? kTickedRow : QColor(Qt::white));
@@ -340,7 +357,7 @@ void FrmSMS::SetRowChecked(int row, bool checked)
     if (ticked == checked)
         return;
     m_spList->SetText(kColCheck, row, checked ? u"1"_s : u"0"_s);
-    onCheckChanged(row);
+    onCheckChanged(row, checked);
 }
 
 void FrmSMS::ReverseRowCheck(int row)

@@ -38,13 +38,14 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildLayout();
     void onFilterChosen(int kind);
     int currentKind() const;
     bool fillSelection(SmsSelection &selection);
-    void onCheckChanged(int row);
+    void onCheckChanged(int row, bool ticked);
     void onChkAll(bool checked);
     void stepDate(int index, int days);
     void showMonthView(int index);

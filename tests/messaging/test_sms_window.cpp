@@ -93,6 +93,24 @@ TEST_F(SmsWindowTest, TickingKeepsAnExactCount)
     EXPECT_EQ(count(), 1);
     EXPECT_EQ(grid->GetText(1, 3), u"1"_s);
 
+    // Space on the active row reverses it, once.
+    grid->setFocus();
+    grid->SetActiveCell(2, 4);
+    QTest::keyClick(grid, Qt::Key_Space);
+    EXPECT_EQ(count(), 2);
+    EXPECT_EQ(grid->GetText(1, 4), u"1"_s);
+    QTest::keyClick(grid, Qt::Key_Space);
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(grid->GetText(1, 4), u"0"_s);
+
+    // A click on a check cell ticks it and counts it.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      grid->visualRect(grid->model()->index(1, 0)).center());
+    SettleEvents();
+    EXPECT_EQ(grid->GetText(1, 2), u"1"_s);
+    EXPECT_EQ(count(), 2);
+    EXPECT_EQ(grid->BackColor(3, 2), QColor(224, 255, 224));
+
     // A new search empties the ticks and the count.
     window->findChild<QPushButton *>(u"btnSearch"_s)->click();
     EXPECT_EQ(count(), 0);
