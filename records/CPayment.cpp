@@ -28,7 +28,7 @@ QString notFoundText(int code)
 struct StoredPayment {
     int client = 0;
     int type = 0;
-    Money sum;
+    std::optional<Money> sum;   // nullopt: past the currency's range
 };
 
 // Reads the stored row inside a write unit, telling nobody.
@@ -38,7 +38,7 @@ bool readStored(int code, StoredPayment &row, bool &found, UnitFailure &failure)
                               found, failure, [&row](RowReader &reader) {
                                   row.client = reader.integer(u"고객코드"_s);
                                   row.type = reader.integer(u"지불구분"_s);
-                                  row.sum = reader.money(u"지불액"_s) + reader.money(u"할인금액"_s);
+                                  row.sum = reader.money(u"지불액"_s).plus(reader.money(u"할인금액"_s));
                               });
 }
 
@@ -66,9 +66,9 @@ bool CPayment::Save(bool bNew)
         return false;
     UnitFailure failure;
     // What to take off the payment's supplier.
-    Money balanceChange;
+    std::optional<Money> balanceChange;
     if (bNew) {
-        balanceChange = m_amount + m_dc;
+        balanceChange = m_amount.plus(m_dc);
     } else {
         // Against the row as the database holds it now, not as Find loaded it.
         StoredPayment stored;
@@ -81,15 +81,16 @@ bool CPayment::Save(bool bNew)
                 m_cardCode = 0;
             if (stored.client != m_clientCode) {
                 if (Ledger::PostBalance(stored.client, stored.sum, failure))
-                    balanceChange = m_amount + m_dc;
+                    balanceChange = m_amount.plus(m_dc);
             } else {
-                balanceChange = m_amount + m_dc - stored.sum;
+                const std::optional<Money> sum = m_amount.plus(m_dc);
+                balanceChange = sum && stored.sum ? sum->minus(*stored.sum) : std::nullopt;
             }
         }
     }
 
     QVariant newCode;
-    if (!failure.failed() && Ledger::PostBalance(m_clientCode, -balanceChange, failure)) {
+    if (!failure.failed() && Ledger::PostBalance(m_clientCode, balanceChange ? Money().minus(*balanceChange) : std::nullopt, failure)) {
         const QVariantList values = {RecordIO::NowStamp(), RecordIO::NotNull(m_paymentDate), m_clientCode, m_type,
                                      m_amount.toVariant(), m_dc.toVariant(), m_cardCode, RecordIO::NotNull(m_memo)};
         if (bNew) {

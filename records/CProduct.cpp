@@ -8,6 +8,8 @@
 
 #include <QSqlQuery>
 
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -82,6 +84,12 @@ bool CProduct::Save(bool bNew)
     if (!RecordIO::MayRewrite(bNew, m_code, u"해당 상품은 시스템에서 기본값으로 사용하고 있어 수정할 수 없습니다."_s,
                               u"상품코드 생성 및 정의 오류입니다."_s))
         return false;
+
+    // Stock and prices are finite numbers, or nothing is written.
+    if (!std::isfinite(m_beginQuantity) || !std::isfinite(m_salePrice) || !std::isfinite(m_buyPrice)) {
+        MsgError(kSaveFailed, RecordIO::Overflow());
+        return false;
+    }
 
     DbTransaction unit(g_cnMain);
     if (!RecordIO::BeginUnit(unit, kSaveFailed))
@@ -180,6 +188,8 @@ bool CProduct::Save(bool bNew)
                 failure = {SaveFailure::Error, readError};
             else if (!found)
                 failure = {SaveFailure::Error, RecordIO::NoCurrentRecord()};
+            else if (!std::isfinite(stock.toDouble()))
+                failure = {SaveFailure::Error, RecordIO::Overflow()};
             else
                 nowQuantity = stock.toDouble();
         }
@@ -280,12 +290,20 @@ bool CProduct::UpdateQuantity(int code, double cValue)
         MsgWarn(u"상품코드 정의 오류입니다."_s);
         return false;
     }
+    if (!std::isfinite(cValue)) {
+        MsgError(kPostFailed, RecordIO::Overflow());
+        return false;
+    }
     DbTransaction unit(g_cnMain);
     if (!RecordIO::BeginUnit(unit, kPostFailed))
         return false;
     ErrInfo err;
+    QVariant stock;
+    bool found = false;
     if (!ExecSql(g_cnMain, u"UPDATE 상품 SET 현재재고 = 현재재고 + ? WHERE 상품코드 = ? AND 비재고여부 = 0"_s,
-                 {cValue, code}, &err)) {
+                 {cValue, code}, &err)
+        || !RecordIO::QuietScalar(g_cnMain, u"SELECT 현재재고 FROM 상품 WHERE 상품코드 = ?"_s, {code}, stock, found, err)
+        || (found && !std::isfinite(stock.toDouble()) && (err = RecordIO::Overflow(), true))) {
         unit.rollback();
         MsgError(kPostFailed, err);
         return false;

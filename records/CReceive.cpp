@@ -30,7 +30,7 @@ QString notFoundText(int code)
 struct StoredReceipt {
     int client = 0;
     int type = 0;
-    Money sum;
+    std::optional<Money> sum;   // nullopt: past the currency's range
     int points = 0;
 };
 
@@ -41,7 +41,7 @@ bool readStored(int code, StoredReceipt &row, bool &found, UnitFailure &failure)
                               code, found, failure, [&row](RowReader &reader) {
                                   row.client = reader.integer(u"고객코드"_s);
                                   row.type = reader.integer(u"수금구분"_s);
-                                  row.sum = reader.money(u"수금액"_s) + reader.money(u"할인금액"_s);
+                                  row.sum = reader.money(u"수금액"_s).plus(reader.money(u"할인금액"_s));
                                   row.points = reader.integer(u"사용포인트"_s);
                               });
 }
@@ -74,10 +74,10 @@ bool CReceive::Save(bool bNew)
     UnitFailure failure;
     // The amounts to post to the receipt's customer: A on the balance, Q on
     // the points (both taken off).
-    Money balanceChange;
+    std::optional<Money> balanceChange;
     qint64 pointChange = 0;
     if (bNew) {
-        balanceChange = m_amount + m_dc;
+        balanceChange = m_amount.plus(m_dc);
         pointChange = m_usePoint;
     } else {
         // Against the row as the database holds it now, not as Find loaded it.
@@ -100,11 +100,12 @@ bool CReceive::Save(bool bNew)
                 // Give the stored row back to its customer first.
                 if (Ledger::PostPoint(stored.client, stored.points, failure)
                     && Ledger::PostBalance(stored.client, stored.sum, failure)) {
-                    balanceChange = m_amount + m_dc;
+                    balanceChange = m_amount.plus(m_dc);
                     pointChange = m_usePoint;
                 }
             } else {
-                balanceChange = m_amount + m_dc - stored.sum;
+                const std::optional<Money> sum = m_amount.plus(m_dc);
+                balanceChange = sum && stored.sum ? sum->minus(*stored.sum) : std::nullopt;
                 pointChange = qint64(m_usePoint) - stored.points;
             }
         }
@@ -116,7 +117,7 @@ bool CReceive::Save(bool bNew)
                                      m_amount.toVariant(), m_dc.toVariant(), m_charge.toVariant(),
                                      m_cardCode, m_saleCode, m_usePoint, RecordIO::NotNull(m_memo)};
         const bool posted = Ledger::PostPoint(m_clientCode, -pointChange, failure)
-                            && Ledger::PostBalance(m_clientCode, -balanceChange, failure);
+                            && Ledger::PostBalance(m_clientCode, balanceChange ? Money().minus(*balanceChange) : std::nullopt, failure);
         if (posted && bNew) {
             Ledger::RunStatement(u"INSERT INTO 수금 (수금등록일자, 등록자리, 최종수정일, 수금일자, 고객코드, "
                                  u"수금구분, 수금액, 할인금액, 수수료, 카드코드, 매출코드, 사용포인트, 메모) "

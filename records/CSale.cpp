@@ -116,16 +116,23 @@ std::optional<QVariant> columnValue(ColumnKind kind, const QVariant &value, ErrI
             err = RecordIO::TypeMismatch();
             return std::nullopt;
         }
+        if (!std::isfinite(*d)) {
+            err = RecordIO::Overflow();
+            return std::nullopt;
+        }
         return QVariant(*d);
     }
     case ColumnKind::Amount: {
         std::optional<Money> m;
-        if (value.typeId() == QMetaType::QString)
-            m = Money::parse(value.toString());
-        else if (const auto d = numberOf(value))
+        bool overflow = false;
+        if (value.typeId() == QMetaType::QString) {
+            m = Money::parse(value.toString(), &overflow);
+        } else if (const auto d = numberOf(value)) {
             m = Money::fromDouble(*d);
+            overflow = !m;
+        }
         if (!m) {
-            err = RecordIO::TypeMismatch();
+            err = overflow ? RecordIO::Overflow() : RecordIO::TypeMismatch();
             return std::nullopt;
         }
         return m->toVariant();
@@ -216,9 +223,13 @@ bool CSale::Save(bool bNew)
     if (!RecordIO::BeginUnit(unit, kSaveFailed))
         return false;
     UnitFailure failure;
+    // Quantities and prices are finite numbers, or nothing is written.
+    if (!std::isfinite(m_quantity) || !std::isfinite(m_price))
+        failure.setError(RecordIO::Overflow());
     QVariant newCode;
     const bool written =
-        Ledger::PostPoint(m_cCode, m_point, failure)
+        !failure.failed()
+        && Ledger::PostPoint(m_cCode, m_point, failure)
         && Ledger::PostBalance(m_cCode, m_total, failure)
         && (m_quantity == 0 || Ledger::PostStock(m_pCode, -m_quantity, failure))
         && Ledger::RunStatement(
@@ -257,8 +268,12 @@ bool CSale::EditCol(int code, const QString &sColName, QVariant &vNewValue)
     } else if (sColName == u"합계금액"_s) {
         if (const auto d = numberOf(vNewValue)) {
             const double whole = RoundNum(*d, 0);
-            vNewValue = whole;
-            bound = Money::fromDouble(whole).toVariant();
+            if (const std::optional<Money> total = Money::fromDouble(whole)) {
+                vNewValue = whole;
+                bound = total->toVariant();
+            } else {
+                valueError = RecordIO::Overflow();
+            }
         } else {
             valueError = RecordIO::TypeMismatch();
         }
@@ -284,7 +299,7 @@ bool CSale::EditCol(int code, const QString &sColName, QVariant &vNewValue)
         if (sColName == u"포인트"_s) {
             posted = Ledger::PostPoint(old.client, qint64(bound->toInt()) - old.point, failure);
         } else if (sColName == u"합계금액"_s) {
-            posted = Ledger::PostBalance(old.client, Money::fromVariant(*bound) - old.total, failure);
+            posted = Ledger::PostBalance(old.client, Money::fromVariant(*bound).minus(old.total), failure);
         } else if (sColName == u"수량"_s) {
             posted = Ledger::PostStock(old.product, -(bound->toDouble() - old.quantity), failure);
         } else if (sColName == u"상품코드"_s) {
@@ -296,7 +311,7 @@ bool CSale::EditCol(int code, const QString &sColName, QVariant &vNewValue)
             const int newClient = bound->toInt();
             posted = Ledger::PostPoint(old.client, -qint64(old.point), failure)
                      && Ledger::PostPoint(newClient, old.point, failure)
-                     && Ledger::PostBalance(old.client, -old.total, failure)
+                     && Ledger::PostBalance(old.client, Money().minus(old.total), failure)
                      && Ledger::PostBalance(newClient, old.total, failure);
         }
         // The column name is one of the table's own (checked above), never
@@ -359,7 +374,7 @@ bool CSale::Delete()
             if (!settled)
                 failure.setReported();
         }
-        settled && Ledger::PostBalance(line.client, -line.total, failure)
+        settled && Ledger::PostBalance(line.client, Money().minus(line.total), failure)
             && Ledger::PostStock(line.product, line.quantity, failure)
             && Ledger::PostPoint(line.client, -qint64(line.point), failure)
             && Ledger::ChangeOneRow(unit, u"DELETE FROM 매출 WHERE 매출코드 = ?"_s, {code}, failure,

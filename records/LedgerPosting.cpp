@@ -5,8 +5,10 @@
 #include "records/DbTransaction.h"
 #include "records/RowReader.h"
 #include "records/modAdoDB.h"
+#include "records/modRecordIO.h"
 #include "shell/Globals.h"
 
+#include <cmath>
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -15,15 +17,19 @@ namespace Ledger {
 
 ErrInfo Overflow()
 {
-    return {6, u"오버플로"_s};
+    return RecordIO::Overflow();
 }
 
-bool PostBalance(int client, Money change, UnitFailure &failure)
+bool PostBalance(int client, std::optional<Money> change, UnitFailure &failure)
 {
-    if (change.isZero())
+    if (!change) {
+        failure.setError(Overflow());
+        return false;
+    }
+    if (change->isZero())
         return true;
     CClient owner;
-    if (owner.UpdateBalance(client, change))
+    if (owner.UpdateBalance(client, *change))
         return true;
     failure.setReported();
     return false;
@@ -46,6 +52,10 @@ bool PostPoint(int client, qint64 change, UnitFailure &failure)
 
 bool PostStock(int product, double change, UnitFailure &failure)
 {
+    if (!std::isfinite(change)) {
+        failure.setError(Overflow());
+        return false;
+    }
     if (product <= 0 || change == 0)
         return true;
     CProduct owner;

@@ -12,14 +12,17 @@
 #include <QVariantList>
 
 #include <functional>
+#include <optional>
 
 class DbTransaction;
 class RowReader;
 
 namespace Ledger {
 
-// 현재미수금 of a party += change (nothing to do for 0).
-bool PostBalance(int client, Money change, UnitFailure &failure);
+// 현재미수금 of a party += change (nothing to do for 0). A change that
+// could not be worked out within the currency's range (nullopt) is an
+// overflow, and so is a balance it would push past that range.
+bool PostBalance(int client, std::optional<Money> change, UnitFailure &failure);
 // 현재포인트 of a customer += change; a change beyond 32 bits is an overflow.
 bool PostPoint(int client, qint64 change, UnitFailure &failure);
 // 현재재고 += change; only real products (code above 0) have stock.

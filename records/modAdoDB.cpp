@@ -274,7 +274,7 @@ bool ExecSql(const QSqlDatabase &cn, const QString &sql, const QVariantList &par
     bool ok = q.prepare(sql);
     if (ok) {
         for (const QVariant &v : params)
-            q.addBindValue(v);
+            q.addBindValue(BindableValue(v));
         ok = q.exec();
     }
     if (!ok && err)

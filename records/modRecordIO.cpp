@@ -37,6 +37,11 @@ ErrInfo TypeMismatch()
     return {13, u"형식이 일치하지 않습니다."_s};
 }
 
+ErrInfo Overflow()
+{
+    return {6, u"오버플로"_s};
+}
+
 QString DateFromDigits(const QString &text)
 {
     if (text.size() != 8)

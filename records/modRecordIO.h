@@ -30,6 +30,9 @@ ErrInfo NoCurrentRecord();
 ErrInfo InvalidUseOfNull();
 // A column holds a value of the wrong kind.
 ErrInfo TypeMismatch();
+// A value lies past the range of its column (points 32-bit, money the
+// currency's, quantities finite).
+ErrInfo Overflow();
 
 // Eight digits YYYYMMDD become "YYYY-MM-DD"; any other text, the empty one
 // and an already formatted date included, stays as given.

@@ -6,6 +6,7 @@
 #include "records/Money.h"
 #include "records/modAdoDB.h"
 #include "records/modMath.h"
+#include "records/modRecordIO.h"
 #include "records/modReportDB.h"
 #include "screenkit/modMsgBox.h"
 #include "shell/Globals.h"
@@ -111,7 +112,12 @@ bool DataVerifier::Check_Total(const QString &lastRun, const QString &table)
         const double price = rs->value(5).toDouble();
         const Money discount = Money::fromVariant(rs->value(6));
         const Money stored = Money::fromVariant(rs->value(7));
-        const Money expected = Money::fromDouble(RoundNum(quantity * price - discount.toDouble(), 0));
+        const std::optional<Money> computed = Money::fromDouble(RoundNum(quantity * price - discount.toDouble(), 0));
+        if (!computed) {
+            CloseAdoObject(rs);
+            return failPass(RecordIO::Overflow(), u"Check_Total"_s);
+        }
+        const Money expected = *computed;
         if (stored != expected) {
             ErrInfo err;
             if (!ExecSql(g_cnMain, update, {expected.toVariant(), rs->value(0)}, &err)) {
