@@ -1,6 +1,8 @@
 #include "app/modStartup.h"
+#include "platform/QtTranslations.h"
 #include "counter/FrmMain.h"
 #include "shell/frmOptions.h"
+#include "screenkit/modMsgBox.h"
 #include "shell/modMain.h"
 
 #include <QApplication>
@@ -8,8 +10,10 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    InstallQtTranslations();
     QApplication::setApplicationVersion(QStringLiteral(NURIBIT_VERSION));
     QApplication::setQuitOnLastWindowClosed(true);
+    InstallMsgBoxPresenter();
     SetFirstRunDialog(ShowOptionsFirstRun);
     std::unique_ptr<QLockFile> lock;
     if (!RunStartup(lock))

@@ -4,7 +4,8 @@
 #include "records/RowReader.h"
 #include "records/modAdoDB.h"
 #include "records/modRecordIO.h"
-#include "shell/Globals.h"
+#include "records/Connections.h"
+#include "records/ProgramOptions.h"
 
 #include <QSqlQuery>
 
@@ -141,7 +142,7 @@ bool CClient::postTotal(const QString &column, int code, const QVariant &change,
     }
     if (found && !fits(stored)) {
         unit.rollback();
-        MsgError(kPostFailed, RecordIO::Overflow());
+        MsgError(kPostFailed, kErrOverflow);
         return false;
     }
     ExecOutcome outcome;
@@ -177,7 +178,7 @@ bool CClient::Save(bool bNew)
     }
 
     if (bNew && m_outOfRange) {
-        MsgError(kSaveFailed, RecordIO::Overflow());
+        MsgError(kSaveFailed, kErrOverflow);
         return false;
     }
 
@@ -239,7 +240,7 @@ bool CClient::Save(bool bNew)
                 points = stored.value(2).toLongLong() + m_pointBegin - stored.value(3).toLongLong();
                 if (!balance || points < std::numeric_limits<int>::min() || points > std::numeric_limits<int>::max()) {
                     ok = false;
-                    err = RecordIO::Overflow();
+                    err = kErrOverflow;
                 }
             }
         }

@@ -4,7 +4,8 @@
 #include "records/RowReader.h"
 #include "records/modAdoDB.h"
 #include "records/modRecordIO.h"
-#include "shell/Globals.h"
+#include "records/Connections.h"
+#include "records/ProgramOptions.h"
 
 #include <QSqlQuery>
 
@@ -87,7 +88,7 @@ bool CProduct::Save(bool bNew)
 
     // Stock and prices are finite numbers, or nothing is written.
     if (!std::isfinite(m_beginQuantity) || !std::isfinite(m_salePrice) || !std::isfinite(m_buyPrice)) {
-        MsgError(kSaveFailed, RecordIO::Overflow());
+        MsgError(kSaveFailed, kErrOverflow);
         return false;
     }
 
@@ -189,7 +190,7 @@ bool CProduct::Save(bool bNew)
             else if (!found)
                 failure = {SaveFailure::Error, RecordIO::NoCurrentRecord()};
             else if (!std::isfinite(stock.toDouble()))
-                failure = {SaveFailure::Error, RecordIO::Overflow()};
+                failure = {SaveFailure::Error, kErrOverflow};
             else
                 nowQuantity = stock.toDouble();
         }
@@ -291,7 +292,7 @@ bool CProduct::UpdateQuantity(int code, double cValue)
         return false;
     }
     if (!std::isfinite(cValue)) {
-        MsgError(kPostFailed, RecordIO::Overflow());
+        MsgError(kPostFailed, kErrOverflow);
         return false;
     }
     DbTransaction unit(g_cnMain);
@@ -303,7 +304,7 @@ bool CProduct::UpdateQuantity(int code, double cValue)
     if (!ExecSql(g_cnMain, u"UPDATE 상품 SET 현재재고 = 현재재고 + ? WHERE 상품코드 = ? AND 비재고여부 = 0"_s,
                  {cValue, code}, &err)
         || !RecordIO::QuietScalar(g_cnMain, u"SELECT 현재재고 FROM 상품 WHERE 상품코드 = ?"_s, {code}, stock, found, err)
-        || (found && !std::isfinite(stock.toDouble()) && (err = RecordIO::Overflow(), true))) {
+        || (found && !std::isfinite(stock.toDouble()) && (err = kErrOverflow, true))) {
         unit.rollback();
         MsgError(kPostFailed, err);
         return false;

@@ -10,7 +10,8 @@
 #include "records/modConvert.h"
 #include "records/modMath.h"
 #include "records/modRecordIO.h"
-#include "shell/Globals.h"
+#include "records/Connections.h"
+#include "records/ProgramOptions.h"
 
 #include <QHash>
 #include <cmath>
@@ -105,7 +106,7 @@ std::optional<QVariant> columnValue(ColumnKind kind, const QVariant &value, ErrI
         }
         const auto n = ToWholeNumber<int>(*d);
         if (!n) {
-            err = Ledger::Overflow();
+            err = kErrOverflow;
             return std::nullopt;
         }
         return QVariant(*n);
@@ -117,7 +118,7 @@ std::optional<QVariant> columnValue(ColumnKind kind, const QVariant &value, ErrI
             return std::nullopt;
         }
         if (!std::isfinite(*d)) {
-            err = RecordIO::Overflow();
+            err = kErrOverflow;
             return std::nullopt;
         }
         return QVariant(*d);
@@ -132,7 +133,7 @@ std::optional<QVariant> columnValue(ColumnKind kind, const QVariant &value, ErrI
             overflow = !m;
         }
         if (!m) {
-            err = overflow ? RecordIO::Overflow() : RecordIO::TypeMismatch();
+            err = overflow ? kErrOverflow : RecordIO::TypeMismatch();
             return std::nullopt;
         }
         return m->toVariant();
@@ -225,7 +226,7 @@ bool CSale::Save(bool bNew)
     UnitFailure failure;
     // Quantities and prices are finite numbers, or nothing is written.
     if (!std::isfinite(m_quantity) || !std::isfinite(m_price))
-        failure.setError(RecordIO::Overflow());
+        failure.setError(kErrOverflow);
     QVariant newCode;
     const bool written =
         !failure.failed()
@@ -272,7 +273,7 @@ bool CSale::EditCol(int code, const QString &sColName, QVariant &vNewValue)
                 vNewValue = whole;
                 bound = total->toVariant();
             } else {
-                valueError = RecordIO::Overflow();
+                valueError = kErrOverflow;
             }
         } else {
             valueError = RecordIO::TypeMismatch();

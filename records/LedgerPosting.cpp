@@ -5,8 +5,8 @@
 #include "records/DbTransaction.h"
 #include "records/RowReader.h"
 #include "records/modAdoDB.h"
+#include "records/Connections.h"
 #include "records/modRecordIO.h"
-#include "shell/Globals.h"
 
 #include <cmath>
 #include <limits>
@@ -15,15 +15,10 @@ using namespace Qt::StringLiterals;
 
 namespace Ledger {
 
-ErrInfo Overflow()
-{
-    return RecordIO::Overflow();
-}
-
 bool PostBalance(int client, std::optional<Money> change, UnitFailure &failure)
 {
     if (!change) {
-        failure.setError(Overflow());
+        failure.setError(kErrOverflow);
         return false;
     }
     if (change->isZero())
@@ -40,7 +35,7 @@ bool PostPoint(int client, qint64 change, UnitFailure &failure)
     if (change == 0)
         return true;
     if (change < std::numeric_limits<int>::min() || change > std::numeric_limits<int>::max()) {
-        failure.setError(Overflow());
+        failure.setError(kErrOverflow);
         return false;
     }
     CClient owner;
@@ -53,7 +48,7 @@ bool PostPoint(int client, qint64 change, UnitFailure &failure)
 bool PostStock(int product, double change, UnitFailure &failure)
 {
     if (!std::isfinite(change)) {
-        failure.setError(Overflow());
+        failure.setError(kErrOverflow);
         return false;
     }
     if (product <= 0 || change == 0)

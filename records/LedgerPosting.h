@@ -51,7 +51,4 @@ bool FinishUnit(DbTransaction &unit, UnitFailure &failure, const QString &errorP
 bool ReadStored(const QString &sql, int code, bool &found, UnitFailure &failure,
                 const std::function<void(RowReader &)> &read);
 
-// The overflow error of a 32-bit value.
-ErrInfo Overflow();
-
 }

@@ -151,7 +151,7 @@ bool OpenAdoConnection(QSqlDatabase &cn, const QString &path, const QString &pas
 {
     ErrInfo err;
     if (!cn.isValid()) {
-        err = {AdoError::kObjectMissing, u"개체 변수가 설정되지 않았습니다."_s};
+        err = kErrNoObject;
     } else if (!QFileInfo(path).isFile()) {
         // SQLite would make a new, empty file; the program never creates the database.
         err = {AdoError::kFileMissing, u"'"_s + path + u"' 파일을 찾을 수 없습니다."_s};

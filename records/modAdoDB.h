@@ -10,7 +10,7 @@
 // program's own constants.
 
 #include "records/StatementLease.h"
-#include "screenkit/modMsgBox.h"
+#include "platform/MsgBoxRouting.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>

@@ -6,7 +6,7 @@
 #include "records/modConvert.h"
 #include "records/modOption.h"
 #include "records/modSchema.h"
-#include "shell/Globals.h"
+#include "records/Connections.h"
 
 #include <optional>
 
@@ -150,7 +150,7 @@ bool DBVer_1(DaoDatabase &db)
 {
     const QString procedure = u"DBVer_1"_s;
     if (!db.isOpen()) {
-        reportStep(procedure, {AdoError::kObjectMissing, u"개체 변수가 설정되지 않았습니다."_s});
+        reportStep(procedure, kErrNoObject);
         return false;
     }
     db.clearDefinitionFailed();
@@ -193,7 +193,7 @@ bool DBVer_1(DaoDatabase &db)
 bool DBVer_2(DaoDatabase &db)
 {
     if (!db.isOpen()) {
-        reportStep(u"DBVer_2"_s, {AdoError::kObjectMissing, u"개체 변수가 설정되지 않았습니다."_s});
+        reportStep(u"DBVer_2"_s, kErrNoObject);
         return false;
     }
     db.clearDefinitionFailed();

@@ -6,7 +6,7 @@
 // columns; 1 lacks the barcode columns; 2 holds money in won; 3 is current
 // (money in whole ten-thousandths).
 
-#include "screenkit/modMsgBox.h"
+#include "platform/MsgBoxRouting.h"
 
 #include <QString>
 #include <QVariant>

@@ -4,7 +4,7 @@
 #include "records/DbTransaction.h"
 #include "records/RowReader.h"
 #include "records/modAdoDB.h"
-#include "shell/Globals.h"
+#include "records/Connections.h"
 
 #include <QSqlQuery>
 
@@ -35,11 +35,6 @@ ErrInfo InvalidUseOfNull()
 ErrInfo TypeMismatch()
 {
     return {13, u"형식이 일치하지 않습니다."_s};
-}
-
-ErrInfo Overflow()
-{
-    return {6, u"오버플로"_s};
 }
 
 QString DateFromDigits(const QString &text)

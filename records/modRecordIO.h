@@ -5,7 +5,7 @@
 // properties, and a quiet scalar read for use inside a write unit (where a
 // failure must be reported only after the unit has let go of the lock).
 
-#include "screenkit/modMsgBox.h"
+#include "platform/MsgBoxRouting.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -30,9 +30,6 @@ ErrInfo NoCurrentRecord();
 ErrInfo InvalidUseOfNull();
 // A column holds a value of the wrong kind.
 ErrInfo TypeMismatch();
-// A value lies past the range of its column (points 32-bit, money the
-// currency's, quantities finite).
-ErrInfo Overflow();
 
 // Eight digits YYYYMMDD become "YYYY-MM-DD"; any other text, the empty one
 // and an already formatted date included, stays as given.

@@ -115,7 +115,7 @@ bool DataVerifier::Check_Total(const QString &lastRun, const QString &table)
         const std::optional<Money> computed = Money::fromDouble(RoundNum(quantity * price - discount.toDouble(), 0));
         if (!computed) {
             CloseAdoObject(rs);
-            return failPass(RecordIO::Overflow(), u"Check_Total"_s);
+            return failPass(kErrOverflow, u"Check_Total"_s);
         }
         const Money expected = *computed;
         if (stored != expected) {

@@ -2,6 +2,8 @@
 // after-service copies and restore. See tools/backup/BackupTool.h for its
 // command lines and tools/backup/BackupArchive.h for its file format.
 
+#include "platform/QtTranslations.h"
+#include "screenkit/modMsgBox.h"
 #include "shell/Globals.h"
 #include "tools/backup/BackupTool.h"
 
@@ -10,8 +12,10 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    InstallQtTranslations();
     QApplication::setQuitOnLastWindowClosed(false);
     g_sAppTitle = kAppTitle;
+    InstallMsgBoxPresenter();
     BackupTool tool(BackupToolUi::desktop());
     return tool.run(app.arguments().mid(1));
 }

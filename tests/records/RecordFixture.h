@@ -7,7 +7,9 @@
 
 #include "records/Money.h"
 #include "screenkit/modMsgBox.h"
-#include "shell/Globals.h"
+#include "platform/ProgramTitle.h"
+#include "records/Connections.h"
+#include "records/ProgramOptions.h"
 #include "tests/testkit/ProgramFixture.h"
 
 #include <QSqlError>

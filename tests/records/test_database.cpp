@@ -5,7 +5,7 @@
 #include "records/modOption.h"
 #include "records/modReportDB.h"
 #include "records/modSchema.h"
-#include "shell/Globals.h"
+#include "records/Connections.h"
 #include "tests/testkit/LaunchRecorder.h"
 #include "tests/testkit/ProgramFixture.h"
 

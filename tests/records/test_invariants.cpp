@@ -9,7 +9,7 @@
 #include "records/CSale.h"
 #include "records/DbTransaction.h"
 #include "records/modMath.h"
-#include "shell/Globals.h"
+#include "records/Connections.h"
 #include "tests/records/InvariantCheck.h"
 #include "tests/records/LedgerTestData.h"
 #include "tests/records/RandomShop.h"

@@ -9,7 +9,7 @@
 #include "records/CProduct.h"
 #include "records/CReceive.h"
 #include "records/CSale.h"
-#include "shell/Globals.h"
+#include "records/Connections.h"
 #include "tests/records/InvariantCheck.h"
 #include "tests/records/LedgerTestData.h"
 

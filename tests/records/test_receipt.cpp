@@ -6,7 +6,8 @@
 #include "records/CCreditCard.h"
 #include "records/CPayment.h"
 #include "records/CReceive.h"
-#include "shell/Globals.h"
+#include "records/Connections.h"
+#include "records/ProgramOptions.h"
 #include "tests/records/InvariantCheck.h"
 #include "tests/records/LedgerTestData.h"
 

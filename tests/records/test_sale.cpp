@@ -5,7 +5,9 @@
 #include "platform/Clock.h"
 #include "records/CReceive.h"
 #include "records/CSale.h"
-#include "shell/Globals.h"
+#include "platform/ProgramTitle.h"
+#include "records/Connections.h"
+#include "records/ProgramOptions.h"
 #include "tests/records/InvariantCheck.h"
 #include "tests/records/LedgerTestData.h"
 

@@ -8,7 +8,7 @@
 #include "records/modDBUpgrade.h"
 #include "records/modReportDB.h"
 #include "records/modSchema.h"
-#include "shell/Globals.h"
+#include "records/Connections.h"
 #include "tests/records/UpgradeFixtures.h"
 #include "tests/testkit/ProgramFixture.h"
 

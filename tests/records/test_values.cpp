@@ -4,7 +4,7 @@
 #include "records/modString.h"
 #include "records/modVerifyRule.h"
 #include "screenkit/modMsgBox.h"
-#include "shell/Globals.h"
+#include "platform/ProgramTitle.h"
 #include "tests/testkit/MsgResponder.h"
 
 #include <QDate>

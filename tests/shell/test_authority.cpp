@@ -103,6 +103,8 @@ TEST_F(Authority, RightOneAsksAndRegistersEvenWhenRefused)
 {
     ASSERT_TRUE(StorePassword(kAdminPasswordKey, u"Boss"_s));
     EXPECT_TRUE(PasswordRecord::isRecord(g_sAdminPWD));
+    EXPECT_EQ(g_sAdminPWD.split(u'$').value(1).toInt(), PasswordRecord::defaultIterations())
+        << "the strength is left to the default the kit lowers";
 
     // Cancel: no message, not shown, but registered.
     ProbeWindow first(u"FrmVerify"_s, u"자료검증"_s);

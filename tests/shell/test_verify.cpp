@@ -13,9 +13,11 @@
 
 #include <QListWidget>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
+#include <QtTest/QTest>
 #include <atomic>
 
 using namespace Qt::StringLiterals;
@@ -222,4 +224,25 @@ TEST(VerifyNumbers, PlainNumbersHaveNoTrailingZeros)
     EXPECT_EQ(PlainNumber(2.5), u"2.5"_s);
     EXPECT_EQ(PlainNumber(-0.0), u"0"_s);
     EXPECT_EQ(PlainNumber(0.1 + 0.2), u"0.3"_s);
+}
+
+TEST_F(Verify, ClosingItselfGivesTheKeyboardBackToTheMainWindow)
+{
+    struct Case {
+        bool clean;
+        QString text;
+    };
+    for (const Case &c : {Case{false, u"검색대상 자료가 없습니다."_s}, Case{true, u"모든 자료가 정상입니다."_s}}) {
+        if (c.clean)
+            consistentShop();
+        QWidget main;
+        main.resize(400, 300);
+        main.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+        FrmVerify w(&main);
+        msg.expect(u"MsgInfo"_s, c.text);
+        OnNextModal([](QWidget *window) { window->findChild<QPushButton *>(u"btnStart"_s)->click(); });
+        EXPECT_EQ(w.exec(), QDialog::Rejected);
+        EXPECT_TRUE(WaitFor([&main] { return main.isActiveWindow(); }, 2000)) << c.text.toStdString();
+    }
 }

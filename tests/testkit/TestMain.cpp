@@ -1,7 +1,9 @@
 // Entry point of every test program: a headless application, quick password
-// records, then GoogleTest.
+// records, a guard against modal windows nobody answers, then GoogleTest.
 
 #include "platform/PasswordRecord.h"
+#include "screenkit/modMsgBox.h"
+#include "tests/testkit/ModalHelper.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -10,8 +12,11 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    InstallMsgBoxPresenter();
     // Records made during tests need not resist brute force.
     PasswordRecord::setDefaultIterations(1000);
     ::testing::InitGoogleTest(&argc, argv);
+    // No test waits forever on a modal window.
+    InstallModalGuard();
     return RUN_ALL_TESTS();
 }

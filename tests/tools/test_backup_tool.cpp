@@ -8,6 +8,7 @@
 #include "records/modSchema.h"
 #include "shell/Globals.h"
 #include "tests/testkit/LaunchRecorder.h"
+#include "tests/testkit/OutsidePrograms.h"
 #include "tests/testkit/ProgramFixture.h"
 #include "tools/backup/BackupArchive.h"
 #include "tools/backup/BackupLocations.h"
@@ -821,18 +822,18 @@ TEST_F(BackupToolTest, ArchiveKeepsBytesAndDescriptionExactly)
 
 TEST(BackupToolInstall, SetupToolPutsTheBackupProgramInTheProgramFolder)
 {
-    const QString bin = qEnvironmentVariable("NURIBIT_TEST_BIN");
-    if (bin.isEmpty() || !QFileInfo::exists(bin + u"/데이터압축"_s) || !QFileInfo::exists(bin + u"/nuribit-setup"_s))
-        GTEST_SKIP() << "run under ctest to find the built programs";
+    const QString backup = BuiltProgram(u"데이터압축"_s);
+    const QString setupTool = BuiltProgram(u"nuribit-setup"_s);
+    ASSERT_FALSE(backup.isEmpty() || setupTool.isEmpty());
     QTemporaryDir dir;
     const QString target = dir.path() + u"/prog"_s;
     QProcess setup;
-    setup.start(bin + u"/nuribit-setup"_s, {target});
+    setup.start(setupTool, {target});
     ASSERT_TRUE(setup.waitForStarted());
     ASSERT_TRUE(setup.waitForFinished(60000));
     ASSERT_EQ(setup.exitCode(), 0) << setup.readAllStandardError().toStdString();
     const QFileInfo tool(target + u"/데이터압축"_s);
     ASSERT_TRUE(tool.isFile());
     EXPECT_TRUE(tool.isExecutable());
-    EXPECT_EQ(tool.size(), QFileInfo(bin + u"/데이터압축"_s).size());
+    EXPECT_EQ(tool.size(), QFileInfo(backup).size());
 }

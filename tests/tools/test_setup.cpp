@@ -3,6 +3,7 @@
 #include "platform/InstallSettings.h"
 #include "platform/PasswordRecord.h"
 #include "records/modAdoDB.h"
+#include "tests/testkit/OutsidePrograms.h"
 #include "tests/testkit/ProgramFixture.h"
 #include "tools/ProgramFolderSetup.h"
 
@@ -111,18 +112,17 @@ TEST(ProgramFolderSetupTest, PasswordRecordsVerifyOnlyTheirPassword)
 
 TEST(ProgramFolderSetupTest, ToolMakesAFolderAndReportsUsage)
 {
-    const QString bin = qEnvironmentVariable("NURIBIT_TEST_BIN");
-    if (bin.isEmpty())
-        GTEST_SKIP() << "run under ctest to find the setup tool";
+    const QString setupTool = BuiltProgram(u"nuribit-setup"_s);
+    ASSERT_FALSE(setupTool.isEmpty());
     QTemporaryDir dir;
     const QString target = dir.path() + u"/prog"_s;
     QProcess tool;
-    tool.start(bin + u"/nuribit-setup"_s, {target});
+    tool.start(setupTool, {target});
     ASSERT_TRUE(tool.waitForFinished(60000));
     EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
     EXPECT_TRUE(QFile::exists(target + u"/DBS/dbMain.db"_s));
 
-    tool.start(bin + u"/nuribit-setup"_s, {u"-x"_s});
+    tool.start(setupTool, {u"-x"_s});
     ASSERT_TRUE(tool.waitForFinished(60000));
     EXPECT_EQ(tool.exitCode(), 2);
 }
