@@ -1,6 +1,6 @@
 #include "records/CClient.h"
 
-#include "records/DbTransaction.h"
+#include "records/WriteUnit.h"
 #include "records/RowReader.h"
 #include "records/modAdoDB.h"
 #include "records/modRecordIO.h"
@@ -128,37 +128,21 @@ bool CClient::postTotal(const QString &column, int code, const QVariant &change,
     }
     m_code = code;
 
-    DbTransaction unit(g_cnMain);
-    if (!RecordIO::BeginUnit(unit, kPostFailed))
-        return false;
+    WriteUnit unit(g_cnMain, kPostFailed);
+    const QString notFound = u"고객코드["_s + QString::number(code) + u"]에 해당하는 자료를 찾을 수 없습니다."_s;
     ErrInfo err;
     QVariant stored;
     bool found = false;
-    if (!RecordIO::QuietScalar(g_cnMain, u"SELECT "_s + column + u" FROM 고객 WHERE 고객코드 = ?"_s, {code}, stored,
-                               found, err)) {
-        unit.rollback();
-        MsgError(kPostFailed, err);
-        return false;
-    }
-    if (found && !fits(stored)) {
-        unit.rollback();
-        MsgError(kPostFailed, kErrOverflow);
-        return false;
-    }
-    ExecOutcome outcome;
-    if (found
-        && !ExecPrepared(g_cnMain, u"UPDATE 고객 SET "_s + column + u" = "_s + column + u" + ? WHERE 고객코드 = ?"_s,
-                         {change, code}, &err, &outcome)) {
-        unit.rollback();
-        MsgError(kPostFailed, err);
-        return false;
-    }
-    if (!found || outcome.rowsAffected < 1) {
-        unit.rollback();
-        MsgWarn(u"고객코드["_s + QString::number(code) + u"]에 해당하는 자료를 찾을 수 없습니다."_s);
-        return false;
-    }
-    return RecordIO::CommitUnit(unit, kPostFailed);
+    if (unit.ok() && !RecordIO::QuietScalar(g_cnMain, u"SELECT "_s + column + u" FROM 고객 WHERE 고객코드 = ?"_s, {code},
+                                            stored, found, err))
+        unit.fail(err);
+    else if (!found)
+        unit.warn(notFound);
+    else if (!fits(stored))
+        unit.fail(kErrOverflow);
+    unit.changeOne(u"UPDATE 고객 SET "_s + column + u" = "_s + column + u" + ? WHERE 고객코드 = ?"_s, {change, code},
+                   [&] { unit.warn(notFound); });
+    return unit.finish();
 }
 
 bool CClient::Save(bool bNew)
@@ -177,10 +161,6 @@ bool CClient::Save(bool bNew)
         m_code = -1;
     }
 
-    if (bNew && m_outOfRange) {
-        MsgError(kSaveFailed, kErrOverflow);
-        return false;
-    }
 
     const QString now = RecordIO::NowStamp();
     QVariantList texts;
@@ -189,15 +169,17 @@ bool CClient::Save(bool bNew)
                              &m_serialNum, &m_status, &m_item, &m_memo})
         texts << RecordIO::NotNull(*t);
 
-    DbTransaction unit(g_cnMain);
-    if (!RecordIO::BeginUnit(unit, kSaveFailed))
-        return false;
+    WriteUnit unit(g_cnMain, kSaveFailed);
+    if (bNew && m_outOfRange)
+        unit.fail(kErrOverflow);
 
     QSqlQuery q(g_cnMain);
     ErrInfo err;
     QString regDate;
     bool ok = false;
-    if (bNew) {
+    if (!unit.ok()) {
+        // Nothing is written.
+    } else if (bNew) {
         regDate = RecordIO::TodayStamp();
         QString sql = u"INSERT INTO 고객 (고객등록일자, 등록자리, 고객구분, 최종수정일, 초기미수금, 현재미수금, "
                       u"초기포인트, 현재포인트, 등급, 음력여부, 바코드"_s;
@@ -275,12 +257,9 @@ bool CClient::Save(bool bNew)
         }
     }
     q.finish();
-    if (!ok) {
-        unit.rollback();
-        MsgError(kSaveFailed, err);
-        return false;
-    }
-    if (!RecordIO::CommitUnit(unit, kSaveFailed))
+    if (!ok)
+        unit.fail(err);
+    if (!unit.finish())
         return false;
     if (bNew)
         m_regDate = regDate;
