@@ -1,5 +1,7 @@
 #include "records/modAdoDB.h"
 
+#include "records/SqliteCodes.h"
+
 #include "platform/InstallSettings.h"
 #include "platform/PasswordRecord.h"
 #include "platform/Shell.h"
@@ -12,10 +14,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kSqliteError = 1;
-constexpr int kSqliteBusy = 5;
-constexpr int kSqliteLocked = 6;
-constexpr int kSqliteConstraint = 19;
 constexpr int kConstraintForeignKey = 787;
 constexpr int kConstraintUnique = 2067;
 constexpr int kConstraintPrimaryKey = 1555;
