@@ -5,6 +5,7 @@
 inline constexpr int kSqliteError = 1;
 inline constexpr int kSqliteBusy = 5;
 inline constexpr int kSqliteLocked = 6;
+inline constexpr int kSqliteReadOnly = 8;
 inline constexpr int kSqliteCorrupt = 11;
 inline constexpr int kSqliteConstraint = 19;
 inline constexpr int kSqliteNotADatabase = 26;

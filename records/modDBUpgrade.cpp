@@ -76,6 +76,16 @@ void createRelation(DaoDatabase &db, const QString &procedure, const QString &na
     }
 }
 
+// The indexes kept apart from the version (Schema::maintainIndexes). One
+// that cannot be made now (another workstation writing, a read-only file)
+// is reported and the start goes on: the program works without it, slower.
+void maintainIndexes()
+{
+    QString error;
+    if (!Schema::maintainIndexes(g_cnMain, &error))
+        reportStep(u"CheckDBVer"_s, {-1, error});
+}
+
 QString sqlLiteral(const QVariant &value, int type)
 {
     if (type == dbText) {
@@ -123,8 +133,10 @@ bool CheckDBVer()
             stored = GetOption(kDBVerKey, u"0"_s);
     }
     const double version = RoundHalfEven(ValNumber(stored));
-    if (version >= kCurrentSchemaVersion)
+    if (version >= kCurrentSchemaVersion) {
+        maintainIndexes();
         return false;
+    }
 
     MsgInfo(u"데이터베이스가 업그레이드 되었습니다.\r\n\r\n곧 업그레이드 작업이 진행 됩니다."_s, u"DB업그레이드"_s);
 
@@ -141,6 +153,7 @@ bool CheckDBVer()
     if (!DBVer_3(db))
         return false;
     db.close();
+    maintainIndexes();
 
     MsgInfo(u"업그레이드가 완료되었습니다.\r\n\r\n프로그램을 다시 시작해 주세요."_s);
     return true;

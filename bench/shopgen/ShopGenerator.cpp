@@ -550,6 +550,15 @@ bool ShopGenerator::generate(const QString &file, const QString &password, QStri
                 setup.exec(pragma);
             setup.finish();
             ok = fill(cn, error);
+            // Statistics as a shop in use has them: the program refreshes
+            // them as its connections close.
+            if (ok && !(setup.exec(u"PRAGMA analysis_limit = "_s + QString::number(Schema::kAnalysisLimit))
+                        && setup.exec(u"ANALYZE"_s))) {
+                ok = false;
+                if (error)
+                    *error = setup.lastError().text();
+            }
+            setup.finish();
             cn.close();
         }
     }

@@ -1,5 +1,6 @@
 // Data verification and repair.
 
+#include "bench/shopgen/ShopGenerator.h"
 #include "platform/Clock.h"
 #include "records/Money.h"
 #include "records/modAdoDB.h"
@@ -8,14 +9,17 @@
 #include "shell/FrmVerify.h"
 #include "shell/FrmVerifyReport.h"
 #include "shell/Globals.h"
+#include "tests/testkit/FileConnection.h"
 #include "tests/testkit/ModalHelper.h"
 #include "tests/testkit/ProgramFixture.h"
+#include "tests/testkit/QueryPlan.h"
 
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QtTest/QTest>
 #include <atomic>
@@ -216,6 +220,68 @@ TEST_F(Verify, RacingPostingsAreNeverLost)
     EXPECT_EQ(Money::fromVariant(value(u"SELECT 현재미수금 FROM 고객 WHERE 고객코드 = 1"_s)), Money::fromWon(3502 + 100 * n));
     EXPECT_EQ(value(u"SELECT 현재포인트 FROM 고객 WHERE 고객코드 = 1"_s).toInt(), 13 + n);
     EXPECT_DOUBLE_EQ(value(u"SELECT 현재재고 FROM 상품 WHERE 상품코드 = 1"_s).toDouble(), 18.5 - n);
+}
+
+namespace {
+
+// The table a statement reads its lines from.
+QString readTable(const QString &sql)
+{
+    return sql.section(u" FROM "_s, 1).section(u' ', 0, 0);
+}
+
+// The plans the passes are written for: every sum reads its table once,
+// in a scan, instead of walking an index that lacks the summed columns and
+// fetching every line at random; the changed lines come through the index
+// on 최종수정일; a first run walks the date index without sorting.
+void expectVerificationPlans(const QSqlDatabase &db)
+{
+    QStringList sums = DataVerifier::partyMovesSql(0) + DataVerifier::partyMovesSql(1) + DataVerifier::stockMovesSql();
+    for (const QString &sql : sums) {
+        const QStringList plan = QueryPlan(db, sql);
+        const QString table = readTable(sql);
+        EXPECT_TRUE(plan.contains(u"SCAN "_s + table)) << plan.join(u" | "_s).toStdString();
+        for (const QString &step : plan) {
+            EXPECT_TRUE(!step.contains(u"USING INDEX"_s) || step.contains(u"COVERING INDEX"_s))
+                << step.toStdString() << " in " << sql.toStdString();
+        }
+    }
+    for (const QString &table : {u"매출"_s, u"매입"_s}) {
+        SCOPED_TRACE(table.toStdString());
+        const QStringList changed = QueryPlan(db, DataVerifier::linesSql(table, true), u"2026-03-14 00:00:00"_s);
+        ASSERT_FALSE(changed.isEmpty());
+        EXPECT_EQ(changed.first(), u"SEARCH %1 USING INDEX %1_최종수정일 (최종수정일>?)"_s.arg(table));
+        const QStringList all = QueryPlan(db, DataVerifier::linesSql(table, false), DataVerifier::kNeverRun);
+        EXPECT_EQ(all, QStringList{u"SCAN %1 USING INDEX %1_%1일자"_s.arg(table)});
+    }
+}
+
+}
+
+TEST_F(Verify, PassesTakeTheirPlansOnANewDatabase)
+{
+    expectVerificationPlans(g_cnMain);
+}
+
+TEST(VerifyPlans, PassesTakeTheirPlansOnAShopWithStatistics)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"shop.db"_s);
+    ShopSize size;
+    size.years = 1;
+    size.saleLinesPerDay = 60;
+    size.customers = 300;
+    size.products = 40;
+    size.lastDay = QDate(2026, 3, 15);
+    QString error;
+    ASSERT_TRUE(ShopGenerator(size).generate(file, QString(), &error)) << error.toStdString();
+    FileConnection shop(file);
+    ASSERT_TRUE(shop.ok());
+    expectVerificationPlans(shop.db());
+    // And with statistics read from every line.
+    ASSERT_TRUE(shop.exec(u"PRAGMA analysis_limit = 0"_s));
+    ASSERT_TRUE(shop.exec(u"ANALYZE"_s));
+    expectVerificationPlans(shop.db());
 }
 
 TEST(VerifyNumbers, PlainNumbersHaveNoTrailingZeros)

@@ -2,7 +2,7 @@
 
 #include "records/SqliteCodes.h"
 #include "records/modAdoDB.h"
-#include "tools/backup/ScopedConnection.h"
+#include "records/ScopedConnection.h"
 
 #include <QFile>
 #include <QFileInfo>
