@@ -1,6 +1,5 @@
 #include "records/modOption.h"
 
-#include "records/DbTransaction.h"
 #include "records/WriteUnit.h"
 #include "records/modRecordIO.h"
 #include "records/modAdoDB.h"
@@ -37,29 +36,18 @@ QString GetOption(const QString &key, const QString &defaultValue)
 bool SetOption(const QString &key, const QString &value)
 {
     const QString update = u"UPDATE 환경설정 SET 설정값 = ? WHERE 구분 = ?"_s;
-    DbTransaction unit(g_cnMain);
-    if (!unit.begun()) {
-        MsgError(kFailed, unit.error());
-        return false;
-    }
+    WriteUnit unit(g_cnMain, kFailed);
     QSqlQuery q(g_cnMain);
     ErrInfo err;
-    if (!ExecSql(g_cnMain, update, {value, key}, &err, &q)) {
-        unit.rollback();
-        ShowQueryError(g_cnMain, q.lastError(), update);
-        return false;
+    if (!unit.ok()) {
+        // Told when the unit ends.
+    } else if (!ExecSql(g_cnMain, update, {value, key}, &err, &q)) {
+        unit.failQuery(update, q.lastError());
+    } else if (q.numRowsAffected() == 0) {
+        unit.run(u"INSERT INTO 환경설정 (구분, 설정값) VALUES (?, ?)"_s, {key, value});
     }
-    if (q.numRowsAffected() == 0
-        && !ExecSql(g_cnMain, u"INSERT INTO 환경설정 (구분, 설정값) VALUES (?, ?)"_s, {key, value}, &err)) {
-        unit.rollback();
-        MsgError(kFailed, err);
-        return false;
-    }
-    if (!unit.commit()) {
-        MsgError(kFailed, unit.error());
-        return false;
-    }
-    return true;
+    q.finish();
+    return unit.finish();
 }
 
 namespace {
