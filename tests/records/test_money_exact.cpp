@@ -5,11 +5,11 @@
 #include "records/CClient.h"
 #include "records/CPayment.h"
 #include "records/CReceive.h"
-
-#include <limits>
 #include "records/Connections.h"
 #include "tests/records/InvariantCheck.h"
 #include "tests/records/LedgerTestData.h"
+
+#include <limits>
 
 using namespace Qt::StringLiterals;
 using namespace ledgertest;
