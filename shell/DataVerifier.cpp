@@ -86,18 +86,19 @@ bool DataVerifier::postRows(RecordsetPtr &rs, QSqlQuery &statement,
 // The plans the passes are written for (the plan checks hold them to it):
 // every sum reads its table once from end to end and sorts the groups,
 // because walking the party or product index instead fetches every line
-// at random, several times slower; a unary plus (or "|| ''" on text) keeps
-// the engine from taking the index. The changed lines are found through
-// the index on 최종수정일 and then sorted, rather than by walking the whole
-// date index for the order; a first run reads every line in date order
-// (the order they were mostly written in).
+// at random, several times slower; a unary plus keeps the engine from
+// taking the index. The changed lines are found through the index on
+// 최종수정일 and then sorted ("|| ''" keeps the date index from giving the
+// order); a first run walks the date index, the order the lines were
+// mostly written in ("IS TRUE" keeps the engine from searching 최종수정일
+// for what is nearly every line).
 QString DataVerifier::linesSql(const QString &table, bool onlyChanged)
 {
     // The date orders the lines but is read only for a line to repair: a
     // text per line costs more than the comparison itself.
     const QString columns = table + u"코드, 고객코드, 상품코드, 수량, 단가, 할인금액, 합계금액"_s;
     if (!onlyChanged)
-        return u"SELECT "_s + columns + u" FROM "_s + table + u" WHERE 최종수정일 || '' >= ? ORDER BY "_s + table
+        return u"SELECT "_s + columns + u" FROM "_s + table + u" WHERE (최종수정일 >= ?) IS TRUE ORDER BY "_s + table
                + u"일자, "_s + table + u"코드"_s;
     return u"SELECT "_s + columns + u" FROM "_s + table + u" WHERE 최종수정일 >= ? ORDER BY "_s + table + u"일자 || '', "_s
            + table + u"코드"_s;
