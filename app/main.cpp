@@ -1,6 +1,9 @@
 #include "app/modStartup.h"
 #include "platform/QtTranslations.h"
 #include "counter/FrmMain.h"
+#include "masterdata/MasterDataWindows.h"
+#include "platform/DesktopOpener.h"
+#include "reports/ReportWindows.h"
 #include "shell/frmOptions.h"
 #include "screenkit/modMsgBox.h"
 #include "shell/modMain.h"
@@ -14,7 +17,10 @@ int main(int argc, char **argv)
     QApplication::setApplicationVersion(QStringLiteral(NURIBIT_VERSION));
     QApplication::setQuitOnLastWindowClosed(true);
     InstallMsgBoxPresenter();
+    InstallDesktopOpener();
     SetFirstRunDialog(ShowOptionsFirstRun);
+    RegisterMasterDataWindows();
+    RegisterReportWindows();
     std::unique_ptr<QLockFile> lock;
     if (!RunStartup(lock))
         return 0;

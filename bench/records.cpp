@@ -13,6 +13,7 @@
 // many sale lines.
 
 #include "bench/shopgen/ShopCache.h"
+#include "bench/shopgen/ShopGenerator.h"
 #include "platform/Clock.h"
 #include "records/CClient.h"
 #include "records/CProduct.h"
@@ -45,7 +46,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kPassword = u"벤치'암호;1"_s;
+const QString kPassword = ShopCache::password();
 
 QString g_unexpectedBox;
 
@@ -519,6 +520,7 @@ void BM_RecomputeInvariants(benchmark::State &state)
     addShopCounters(state);
 }
 
+
 }
 
 int main(int argc, char **argv)
@@ -538,7 +540,7 @@ int main(int argc, char **argv)
     const ShopSize size = ShopCache::sizeFromEnvironment();
     const QString cache = ShopCache::fileFor(size);
     QString error;
-    if (!ShopCache::ensure(size, cache, kPassword, &error)) {
+    if (!ShopCache::ensure(size, cache, &error)) {
         std::fprintf(stderr, "cannot generate the shop: %s\n", qPrintable(error));
         return 1;
     }

@@ -36,7 +36,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kPassword = u"벤치'암호;1"_s;
+const QString kPassword = ShopCache::password();
 // About 800 sale lines of the default shop were written since then.
 const QString kChangedSince = u"2026-03-14 00:00:00"_s;
 
@@ -261,7 +261,7 @@ int main(int argc, char **argv)
     const ShopSize size = ShopCache::sizeFromEnvironment();
     const QString cache = ShopCache::fileFor(size);
     QString error;
-    if (!ShopCache::ensure(size, cache, kPassword, &error)) {
+    if (!ShopCache::ensure(size, cache, &error)) {
         std::fprintf(stderr, "cannot generate the shop: %s\n", qPrintable(error));
         return 1;
     }

@@ -22,6 +22,9 @@ public:
     // Reads the shop name again into the name panel.
     void RefreshShopName();
 
+    // The restore menu: also offered when the database is found damaged.
+    void onRestore();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -36,7 +39,6 @@ private:
     // and the program ends once the backup program has started.
     void runToolMenu(const std::function<bool()> &launch);
     void onBackUp();
-    void onRestore();
     void onAfterService();
     void onVerify();
     void onNetwork();

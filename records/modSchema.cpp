@@ -1,11 +1,15 @@
 #include "records/modSchema.h"
 
 #include "platform/PasswordRecord.h"
+#include "records/modAdoDB.h"
+#include "records/modConvert.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -73,6 +77,119 @@ bool createFile(const QString &file, const QStringList &statements, QString *err
 }
 
 namespace Schema {
+
+QStringList mainTablesAt(int version)
+{
+    if (version < 0 || version > kCurrentSchemaVersion)
+        return {};
+    // Tables that a later version brought; every other table of the schema
+    // is there since version 0.
+    static const QList<std::pair<QString, int>> kAddedAt = {
+        {u"매출구분"_s, 1},
+        {u"고객등급"_s, 1},
+    };
+    static const QRegularExpression kCreateTable(u"^CREATE TABLE (\\S+) \\("_s);
+    QStringList tables;
+    for (const QString &sql : mainDatabaseStatements()) {
+        const QRegularExpressionMatch m = kCreateTable.match(sql);
+        if (!m.hasMatch())
+            continue;
+        const QString table = m.captured(1);
+        const auto added = std::find_if(kAddedAt.cbegin(), kAddedAt.cend(),
+                                        [&](const auto &entry) { return entry.first == table; });
+        if (added == kAddedAt.cend() || added->second <= version)
+            tables << table;
+    }
+    return tables;
+}
+
+bool recogniseMainDatabase(const QSqlDatabase &cn, int *version, ErrInfo *problem)
+{
+    const auto refuse = [problem](const QString &text) {
+        if (problem)
+            *problem = {AdoError::kNotProgramDatabase, text};
+        return false;
+    };
+    // Reading the table list is the first read of the file: a file that is
+    // no database, or a damaged one, fails here with the engine's error.
+    QSqlQuery q(cn);
+    // A view of a table's name stands in for it in every read.
+    if (!q.exec(u"SELECT name FROM sqlite_master WHERE type IN ('table', 'view')"_s)) {
+        if (problem)
+            *problem = ErrFromSql(q.lastError());
+        return false;
+    }
+    QStringList present;
+    while (q.next())
+        present << q.value(0).toString();
+    if (q.lastError().isValid()) {
+        if (problem)
+            *problem = ErrFromSql(q.lastError());
+        return false;
+    }
+    const auto missingAt = [&present](int v) {
+        QStringList missing;
+        for (const QString &table : mainTablesAt(v)) {
+            if (!present.contains(table))
+                missing << table;
+        }
+        return missing;
+    };
+    const QString notOurs = u"누리빗 데이터베이스가 아닙니다."_s;
+    const QStringList missingAlways = missingAt(0);
+    if (missingAlways.size() == mainTablesAt(0).size())
+        return refuse(notOurs + u"\r\n프로그램의 테이블이 하나도 없습니다."_s);
+    if (!missingAlways.isEmpty())
+        return refuse(notOurs + u"\r\n없는 테이블: "_s + missingAlways.join(u", "_s));
+
+    q.prepare(u"SELECT 설정값 FROM 환경설정 WHERE 구분 = ?"_s);
+    q.addBindValue(u"DBVer"_s);
+    if (!q.exec()) {
+        if (problem)
+            *problem = ErrFromSql(q.lastError());
+        return false;
+    }
+    // Read as the upgrade reads it: a text that is no version, or below 0,
+    // is version 0, from which the upgrade runs every step.
+    const double stated = q.next() ? RoundHalfEven(ValNumber(q.value(0).toString())) : 0.0;
+    if (stated > kCurrentSchemaVersion) {
+        return refuse(u"이 프로그램보다 새로운 버전의 데이터베이스입니다. (DB 버전 "_s + QString::number(stated)
+                      + u")"_s);
+    }
+    const int number = stated < 0 ? 0 : int(stated);
+    if (const QStringList missing = missingAt(number); !missing.isEmpty())
+        return refuse(notOurs + u"\r\n없는 테이블: "_s + missing.join(u", "_s));
+    if (version)
+        *version = number;
+    return true;
+}
+
+bool checkPages(const QSqlDatabase &cn, bool full, QString *problem, int *engineCode)
+{
+    if (engineCode)
+        *engineCode = 0;
+    QSqlQuery q(cn);
+    q.setForwardOnly(true);
+    if (!q.exec(full ? u"PRAGMA integrity_check"_s : u"PRAGMA quick_check"_s)) {
+        if (engineCode)
+            *engineCode = NativeCode(q.lastError());
+        if (problem)
+            *problem = u"데이터베이스가 손상되었습니다.\r\n"_s + ErrFromSql(q.lastError()).description;
+        return false;
+    }
+    QStringList findings;
+    while (q.next())
+        findings << q.value(0).toString();
+    if (q.lastError().isValid())
+        findings << ErrFromSql(q.lastError()).description;
+    if (findings == QStringList{u"ok"_s})
+        return true;
+    if (problem) {
+        *problem = u"데이터베이스가 손상되었습니다. (무결성 검사 실패)\r\n"_s
+                   + findings.mid(0, 3).join(u"\r\n"_s);
+    }
+    return false;
+}
 
 QStringList mainDatabaseStatements()
 {
@@ -352,29 +469,49 @@ bool failed(const QSqlQuery &q, QString *error)
 
 }
 
-bool maintainIndexes(const QSqlDatabase &cn, QString *error)
+namespace {
+
+// The maintained statements a database still needs, and whether it has
+// ever been analysed; read only.
+bool pendingMaintenance(const QSqlDatabase &cn, QStringList &pending, bool &analyzed, QString *error)
 {
-    // What is there, read first, so that a database that is up to date
-    // (every start but the first) is left alone without taking a lock.
     QStringList present;
-    bool analyzed = false;
-    {
-        QSqlQuery q(cn);
-        if (!q.exec(u"SELECT type, name FROM sqlite_master WHERE type IN ('index', 'table')"_s))
-            return failed(q, error);
-        while (q.next()) {
-            if (q.value(0).toString() == u"index"_s)
-                present << q.value(1).toString();
-            else if (q.value(1).toString() == u"sqlite_stat1"_s)
-                analyzed = true;
-        }
+    analyzed = false;
+    QSqlQuery q(cn);
+    if (!q.exec(u"SELECT type, name FROM sqlite_master WHERE type IN ('index', 'table')"_s))
+        return failed(q, error);
+    while (q.next()) {
+        if (q.value(0).toString() == u"index"_s)
+            present << q.value(1).toString();
+        else if (q.value(1).toString() == u"sqlite_stat1"_s)
+            analyzed = true;
     }
-    QStringList pending;
+    pending.clear();
     for (const QString &statement : maintainedIndexStatements()) {
         const IndexStep step = indexStep(statement);
         if (present.contains(step.name) != step.create)
             pending << statement;
     }
+    return true;
+}
+
+}
+
+bool indexesMaintained(const QSqlDatabase &cn)
+{
+    QStringList pending;
+    bool analyzed = false;
+    return pendingMaintenance(cn, pending, analyzed, nullptr) && pending.isEmpty() && analyzed;
+}
+
+bool maintainIndexes(const QSqlDatabase &cn, QString *error)
+{
+    // What is there, read first, so that a database that is up to date
+    // (every start but the first) is left alone without taking a lock.
+    QStringList pending;
+    bool analyzed = false;
+    if (!pendingMaintenance(cn, pending, analyzed, error))
+        return false;
     if (!pending.isEmpty() && !runStatements(cn, pending, error))
         return false;
     if (pending.isEmpty() && analyzed)
@@ -398,6 +535,20 @@ QStringList reportTemplateStatements()
             입금액 NUMERIC NOT NULL DEFAULT 0,
             미수금액 NUMERIC NOT NULL DEFAULT 0))"_s,
         u"CREATE INDEX 고객별미수금_고객코드 ON 고객별미수금 (고객코드)"_s,
+        // Receipt or payment totals per period unit; money in the stored form.
+        uR"(CREATE TABLE 기간입금집계 (
+            날짜 TEXT NOT NULL DEFAULT '',
+            현금 NUMERIC NOT NULL DEFAULT 0,
+            카드 NUMERIC NOT NULL DEFAULT 0,
+            포인트 NUMERIC NOT NULL DEFAULT 0,
+            전체 NUMERIC NOT NULL DEFAULT 0))"_s,
+        // Purchase totals per period unit: 매장 the quantity, 배달 the amount.
+        uR"(CREATE TABLE 기간매출집계 (
+            날짜 TEXT NOT NULL DEFAULT '',
+            매장 REAL NOT NULL DEFAULT 0,
+            배달 NUMERIC NOT NULL DEFAULT 0,
+            예비1 NUMERIC NOT NULL DEFAULT 0,
+            예비2 NUMERIC NOT NULL DEFAULT 0))"_s,
     };
 }
 

@@ -2,9 +2,9 @@
 // after-service copies and restore. See tools/backup/BackupTool.h for its
 // command lines and tools/backup/BackupArchive.h for its file format.
 
+#include "platform/DesktopOpener.h"
 #include "platform/QtTranslations.h"
 #include "screenkit/modMsgBox.h"
-#include "shell/Globals.h"
 #include "tools/backup/BackupTool.h"
 
 #include <QApplication>
@@ -16,6 +16,7 @@ int main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
     g_sAppTitle = kAppTitle;
     InstallMsgBoxPresenter();
+    InstallDesktopOpener();
     BackupTool tool(BackupToolUi::desktop());
     return tool.run(app.arguments().mid(1));
 }

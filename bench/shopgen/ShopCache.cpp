@@ -14,6 +14,22 @@ using namespace Qt::StringLiterals;
 
 namespace ShopCache {
 
+QString password()
+{
+    return u"벤치'암호;1"_s;
+}
+
+ShopSize sizeFromEnvironment()
+{
+    ShopSize size;
+    bool ok = false;
+    const qint64 saleLines = qEnvironmentVariableIntValue("NURIBIT_BENCH_SALE_LINES", &ok);
+    if (ok && saleLines > 0)
+        size = ShopSize::withSaleLines(saleLines);
+    size.lastDay = kLastDay;
+    return size;
+}
+
 QString fileFor(const ShopSize &size)
 {
     const QByteArray schema = (Schema::mainDatabaseStatements() + Schema::maintainedIndexStatements()).join(u'\n').toUtf8();
@@ -29,7 +45,7 @@ QString fileFor(const ShopSize &size)
                  .arg(digest);
 }
 
-bool ensure(const ShopSize &size, const QString &file, const QString &password, QString *error)
+bool ensure(const ShopSize &size, const QString &file, QString *error)
 {
     if (QFileInfo(file).isFile())
         return true;
@@ -38,7 +54,7 @@ bool ensure(const ShopSize &size, const QString &file, const QString &password, 
     ShopGenerator generator(size);
     QElapsedTimer timer;
     timer.start();
-    if (!generator.generate(part, password, error)) {
+    if (!generator.generate(part, password(), error)) {
         QFile::remove(part);
         return false;
     }
@@ -57,17 +73,6 @@ bool ensure(const ShopSize &size, const QString &file, const QString &password, 
         return false;
     }
     return true;
-}
-
-ShopSize sizeFromEnvironment()
-{
-    ShopSize size;
-    bool ok = false;
-    const qint64 saleLines = qEnvironmentVariableIntValue("NURIBIT_BENCH_SALE_LINES", &ok);
-    if (ok && saleLines > 0)
-        size = ShopSize::withSaleLines(saleLines);
-    size.lastDay = QDate(2026, 3, 15);
-    return size;
 }
 
 }

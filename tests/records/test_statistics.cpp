@@ -6,10 +6,10 @@
 #include "records/modAdoDB.h"
 #include "records/modDBUpgrade.h"
 #include "records/modSchema.h"
+#include "records/ScopedConnection.h"
 #include "shell/Globals.h"
 #include "tests/testkit/ProgramFixture.h"
 #include "tests/testkit/QueryPlan.h"
-#include "tools/backup/ScopedConnection.h"
 
 #include <QFile>
 #include <QSqlQuery>

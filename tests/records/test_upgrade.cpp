@@ -504,7 +504,7 @@ namespace {
 
 struct VersionCase {
     const char *name;
-    int database;                     // 0 or 2: an old database, 3: a new one
+    int database;                     // 0, 1 or 2: an old database of that version, 3: a new one
     std::optional<QString> stored;    // nullopt: no "DBVer" row
     bool upgrades;
     bool firstStepRuns;
@@ -543,9 +543,13 @@ TEST_P(UpgradeStoredVersion, DecidesWhatRuns)
         return;
     }
     EXPECT_EQ(storedVersion().toString(), u"3"_s);
-    if (c.database == 0) {
-        EXPECT_EQ(tableExists(u"매출구분"_s), c.firstStepRuns);
-        EXPECT_EQ(columnsOf(g_cnMain, u"고객"_s).contains(u"등록자리"_s), c.firstStepRuns);
+    if (c.database <= 1) {
+        // A version-1 database has the first step's tables and columns
+        // already; had the step run there, its reports of what exists would
+        // have failed the test.
+        const bool firstStepShape = c.firstStepRuns || c.database == 1;
+        EXPECT_EQ(tableExists(u"매출구분"_s), firstStepShape);
+        EXPECT_EQ(columnsOf(g_cnMain, u"고객"_s).contains(u"등록자리"_s), firstStepShape);
     }
     EXPECT_TRUE(columnsOf(g_cnMain, u"상품"_s).contains(u"바코드"_s));
     EXPECT_TRUE(columnsOf(g_cnMain, u"고객"_s).contains(u"바코드"_s));
@@ -574,8 +578,8 @@ INSTANTIATE_TEST_SUITE_P(
                       VersionCase{"EmptyText", 0, u""_s, true, true},
                       VersionCase{"HalfRoundsToZero", 0, u"0.5"_s, true, true},
                       VersionCase{"Negative", 0, u"-1"_s, true, true},
-                      VersionCase{"OneRunsOnlyTheSecondStep", 0, u"1"_s, true, false},
-                      VersionCase{"PointNineRoundsToOne", 0, u"0.9"_s, true, false}),
+                      VersionCase{"OneRunsOnlyTheSecondStep", 1, u"1"_s, true, false},
+                      VersionCase{"PointNineRoundsToOne", 1, u"0.9"_s, true, false}),
     [](const ::testing::TestParamInfo<VersionCase> &info) { return std::string(info.param.name); });
 
 // ---- failures keep the version ---------------------------------------------

@@ -5,6 +5,7 @@
 #include "records/Money.h"
 #include "records/modAdoDB.h"
 #include "records/modOption.h"
+#include "records/ScopedConnection.h"
 #include "shell/DataVerifier.h"
 #include "shell/FrmVerify.h"
 #include "shell/FrmVerifyReport.h"
@@ -12,7 +13,6 @@
 #include "tests/testkit/ModalHelper.h"
 #include "tests/testkit/ProgramFixture.h"
 #include "tests/testkit/QueryPlan.h"
-#include "tools/backup/ScopedConnection.h"
 
 #include <QListWidget>
 #include <QProgressBar>

@@ -9,8 +9,11 @@
 #include "tools/ProgramFolderSetup.h"
 
 #include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <QSettings>
 #include <QSqlQuery>
+#include <QSysInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -96,7 +99,7 @@ bool ProgramTest::openDatabases()
     if (!CreateRPTFile())
         return false;
     g_cnMain = NewConnection(u"main"_s);
-    return OpenAdoConnection(g_cnMain, g_sDBMainFile, TempProgramFolder::password());
+    return OpenAdoConnection(g_cnMain, g_sDBMainFile, TempProgramFolder::password(), DbContent::MainDatabase);
 }
 
 void ProgramTest::closeDatabases()
@@ -117,4 +120,18 @@ QSqlDatabase ProgramTest::otherWorkstation(const QString &name)
     if (db.open())
         QSqlQuery(db).exec(u"PRAGMA foreign_keys = ON"_s);
     return db;
+}
+
+bool WriteLockOfAKilledCopy(const QString &lockFile)
+{
+    QProcess gone;
+    gone.start(u"sleep"_s, {u"0"_s});
+    if (!gone.waitForStarted())
+        return false;
+    const qint64 pid = gone.processId();   // 0 once it has finished
+    if (!gone.waitForFinished())
+        return false;
+    QFile out(lockFile);
+    const QByteArray info = QByteArray::number(pid) + "\nnuribit\n" + QSysInfo::machineHostName().toUtf8() + "\n";
+    return out.open(QIODevice::WriteOnly) && out.write(info) == info.size();
 }

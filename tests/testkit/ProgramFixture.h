@@ -33,6 +33,10 @@ private:
 // Puts every program-wide value back to its state before start-up.
 void ResetGlobals();
 
+// Writes the lock file as a copy of the program that was killed leaves it:
+// the process it names is gone. False when it could not be written.
+bool WriteLockOfAKilledCopy(const QString &lockFile);
+
 // Base of tests that need a program folder and answered message boxes. The
 // clock is fixed at 2026-03-15 10:30:00. A box nobody expected fails the
 // test; boxes still queued at the end fail it too.

@@ -1,6 +1,7 @@
 // Entry point of every test program: a headless application, quick password
 // records, a guard against modal windows nobody answers, then GoogleTest.
 
+#include "platform/DesktopOpener.h"
 #include "platform/PasswordRecord.h"
 #include "screenkit/modMsgBox.h"
 #include "tests/testkit/ModalHelper.h"
@@ -13,6 +14,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     InstallMsgBoxPresenter();
+    InstallDesktopOpener();
     // Records made during tests need not resist brute force.
     PasswordRecord::setDefaultIterations(1000);
     ::testing::InitGoogleTest(&argc, argv);
