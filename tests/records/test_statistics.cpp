@@ -6,8 +6,8 @@
 #include "records/modAdoDB.h"
 #include "records/modDBUpgrade.h"
 #include "records/modSchema.h"
+#include "records/Connections.h"
 #include "records/ScopedConnection.h"
-#include "shell/Globals.h"
 #include "tests/testkit/ProgramFixture.h"
 #include "tests/testkit/QueryPlan.h"
 
