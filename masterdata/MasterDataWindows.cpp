@@ -4,6 +4,9 @@
 #include "masterdata/FrmClientSearch.h"
 #include "masterdata/FrmClientSub.h"
 #include "masterdata/FrmPost.h"
+#include "masterdata/FrmProduct.h"
+#include "masterdata/FrmProductSearch.h"
+#include "masterdata/FrmProductSub.h"
 #include "screenkit/WindowRegistry.h"
 
 using namespace Qt::StringLiterals;
@@ -14,4 +17,8 @@ void RegisterMasterDataWindows()
     SetEditDialogFactory(EditDialogKind::Client, [](QWidget *parent) { return new FrmClientSub(parent); });
     SetPostSearchFactory([](QWidget *parent) { return new FrmPost(parent); });
     SetWindowFactory(u"FrmClient"_s, [](QWidget *parent) { return new FrmClient(parent); });
+
+    SetPickerFactory(PickerKind::Product, [](QWidget *parent) { return new FrmProductSearch(parent); });
+    SetEditDialogFactory(EditDialogKind::Product, [](QWidget *parent) { return new FrmProductSub(parent); });
+    SetWindowFactory(u"FrmProduct"_s, [](QWidget *parent) { return new FrmProduct(parent); });
 }
