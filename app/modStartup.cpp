@@ -27,9 +27,7 @@ void tellDamagedInMainWindow()
         FrmMain::instance()->onRestore();
 }
 
-
 }
-
 
 FrmMain *RunStartup(std::unique_ptr<QLockFile> &lock)
 {

@@ -30,6 +30,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <ctime>
 #include <malloc.h>
 #include <cstdio>
 #include <map>
@@ -46,8 +47,21 @@ const ReportPeriod kPeriods[] = {
     {u"2021-03-16"_s, u"2026-03-15"_s},   // the whole five years
 };
 
-// Seconds per run of each benchmark, for the ratios printed at the end.
-std::map<std::string, double> g_seconds;
+// Seconds per run of each benchmark (wall clock and this process's CPU),
+// for the ratios printed at the end: on a busy machine the CPU figures are
+// the steadier ones.
+struct Spent {
+    double wall = 0;
+    double cpu = 0;
+};
+std::map<std::string, Spent> g_seconds;
+
+double cpuNow()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
 
 bool failed(benchmark::State &state)
 {
@@ -57,11 +71,11 @@ bool failed(benchmark::State &state)
     return true;
 }
 
-void record(benchmark::State &state, const char *name, double seconds)
+void record(benchmark::State &state, const char *name, Spent spent)
 {
     if (state.iterations() > 0)
         g_seconds[std::string(name) + "/" + std::to_string(state.range(0)) + "/" + std::to_string(state.range(1))]
-            = seconds / double(state.iterations());
+            = {spent.wall / double(state.iterations()), spent.cpu / double(state.iterations())};
 }
 
 // The floor: the statement on the engine alone, every value read.
@@ -87,18 +101,20 @@ qint64 sqlFloor(const QSqlDatabase &cn, const ReportQuery &q)
 template<class Body>
 void timed(benchmark::State &state, const char *name, Body body)
 {
-    double seconds = 0;
+    Spent spent;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = cpuNow();
         const qint64 rows = body();
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        spent.wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        spent.cpu += cpuNow() - cpuStart;
         if (rows < 0 || failed(state)) {
             state.SkipWithError("the report failed");
             return;
         }
         state.counters["rows"] = double(rows);
     }
-    record(state, name, seconds);
+    record(state, name, spent);
 }
 
 LineListReport lineList(int which)
@@ -121,9 +137,8 @@ void BM_LineList(benchmark::State &state)
         RecordsetPtr rs;
         if (!OpenAdoRecordset(g_cnMain, rs, q.sql, q.params))
             return -1;
-        const int rows = BindReportRows(&grid, report.columns(), *rs, {1, report.labelColumn()});
+        const int rows = BindReportRows(&grid, report.columns(), *rs, {1, report.labelColumn(), true, 0});
         CloseAdoObject(rs);
-        AppendReportTotalRow(&grid, report.columns(), report.labelColumn());
         QApplication::processEvents();
         return rows;
     });
@@ -186,7 +201,7 @@ void BM_LineListMemory(benchmark::State &state)
             state.SkipWithError("the query failed");
             return;
         }
-        const int rows = BindReportRows(grid.get(), report.columns(), *rs, {1, 1});
+        const int rows = BindReportRows(grid.get(), report.columns(), *rs, {1, 1, true, 0});
         CloseAdoObject(rs);
         malloc_trim(0);
         const double held = double(mallinfo2().uordblks) - before;
@@ -257,20 +272,24 @@ void printRatios()
 {
     auto at = [](const std::string &name) {
         const auto it = g_seconds.find(name);
-        return it == g_seconds.end() ? 0.0 : it->second;
+        return it == g_seconds.end() ? Spent() : it->second;
     };
-    std::fprintf(stderr, "\n%-44s %10s %10s %8s\n", "report", "ms", "floor ms", "x floor");
-    for (const auto &[name, seconds] : g_seconds) {
+    std::fprintf(stderr, "\n%-28s %10s %10s %8s %10s %10s %8s\n", "report", "ms", "floor ms", "x floor", "cpu ms",
+                 "floor cpu", "x floor");
+    for (const auto &[name, spent] : g_seconds) {
         if (name.find("Floor") != std::string::npos || name.find("GridFill") != std::string::npos)
             continue;
         const std::string base = name.substr(0, name.find('/'));
         const std::string args = name.substr(name.find('/'));
-        double floor = at(base + "SqlFloor" + args);
-        if (base == "BM_LineList")
-            floor += at("BM_LineListGridFill" + args);
-        if (floor > 0)
-            std::fprintf(stderr, "%-44s %10.1f %10.1f %8.2f\n", name.c_str(), seconds * 1e3, floor * 1e3,
-                         seconds / floor);
+        Spent floor = at(base + "SqlFloor" + args);
+        if (base == "BM_LineList") {
+            floor.wall += at("BM_LineListGridFill" + args).wall;
+            floor.cpu += at("BM_LineListGridFill" + args).cpu;
+        }
+        if (floor.wall > 0 && floor.cpu > 0)
+            std::fprintf(stderr, "%-28s %10.1f %10.1f %8.2f %10.1f %10.1f %8.2f\n", name.c_str(), spent.wall * 1e3,
+                         floor.wall * 1e3, spent.wall / floor.wall, spent.cpu * 1e3, floor.cpu * 1e3,
+                         spent.cpu / floor.cpu);
     }
 }
 
@@ -307,6 +326,8 @@ int main(int argc, char **argv)
     g_cnReport = NewConnection(u"report"_s);
     if (!OpenAdoConnection(g_cnReport, reportFile, QString()))
         return 1;
+    // As the program opens its per-run copy: the work tables need no fsync.
+    QSqlQuery(g_cnReport).exec(u"PRAGMA synchronous = OFF"_s);
 
     const auto ms = benchmark::kMillisecond;
     for (int which : {0, 1}) {

@@ -29,7 +29,8 @@ void BackgroundPageCheck::start()
         return;
     m_thread.reset(QThread::create([this] { run(); }));
     connect(m_thread.get(), &QThread::finished, this, [this] { emit finished(m_result); });
-    m_thread->start(QThread::LowPriority);
+    // Only time the rest of the program leaves over (SCHED_IDLE on Linux).
+    m_thread->start(QThread::IdlePriority);
 }
 
 BackgroundPageCheck::Outcome BackgroundPageCheck::wait()

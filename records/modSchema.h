@@ -4,7 +4,7 @@
 // the postal database, as a new installation gets them. The program itself
 // never creates the main database; the setup tool and the test kit do.
 
-#include "screenkit/modMsgBox.h"
+#include "platform/MsgBoxRouting.h"
 
 #include <QSqlDatabase>
 #include <QString>

@@ -49,7 +49,6 @@ void FrmListBuySum::RefreshSheet()
             return;
         if (!bindQuery(g_cnReport, PurchaseTotalsReport::readQuery()))
             return;
-        appendTotalRow();
     }
     focusGridIfFilled();
 }

@@ -67,7 +67,6 @@ void FrmListReceiveSum::RefreshSheet()
             return;
         if (!bindQuery(g_cnReport, ReceiptTotalsReport::readQuery()))
             return;
-        appendTotalRow();
     }
     focusGridIfFilled();
 }

@@ -1,6 +1,5 @@
 #include "reports/FrmListSaleSum.h"
 
-#include "reports/ReportGridBinder.h"
 #include "reports/data/SalesByCategoryReport.h"
 #include "screenkit/SpreadGrid.h"
 #include "shell/Globals.h"
@@ -54,8 +53,7 @@ void FrmListSaleSum::RefreshSheet()
         showColumns(table.columns, false);
         if (table.rows.isEmpty())
             return;
-        BindReportRows(spList(), columns(), table.rows);
-        appendTotalRow();
+        bindRows(table.rows);
     }
     focusGridIfFilled();
 }

@@ -1,5 +1,6 @@
 #include "reports/LineListWindow.h"
 
+#include "records/modAdoDB.h"
 #include "screenkit/SpreadGrid.h"
 #include "shell/Globals.h"
 
@@ -46,9 +47,16 @@ void LineListWindow::RefreshSheet()
         // The cell types are set again with every bind.
         showColumns(m_report.columns(), false);
         setMergedColumns(m_report.mergedColumns());
-        if (!bindQuery(g_cnMain, m_report.query(period(), filters), 1))
+        // Counted first, so that a long list shows its progress.
+        int expected = 0;
+        RecordsetPtr count;
+        const ReportQuery counting = m_report.countQuery(period(), filters);
+        if (!OpenAdoRecordset(g_cnMain, count, counting.sql, counting.params))
             return;
-        appendTotalRow();
+        expected = count->value(0).toInt();
+        CloseAdoObject(count);
+        if (!bindQuery(g_cnMain, m_report.query(period(), filters), 1, expected))
+            return;
     }
     focusGridIfFilled();
 }

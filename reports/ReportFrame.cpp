@@ -230,6 +230,8 @@ QComboBox *ReportFrame::addTypeCombo(const QString &label)
     auto *combo = new QComboBox(m_search);
     combo->setObjectName(u"cmbType"_s);
     combo->setFixedWidth(76);
+    m_type = combo;
+    combo->installEventFilter(this);
     m_bar->insertWidget(m_barInsert++, combo);
     return combo;
 }
@@ -482,14 +484,19 @@ void ReportFrame::setMergedColumns(const QList<int> &cols)
         m_grid->SetColMerge(col, cols.contains(col) ? SpreadMerge::Restricted : SpreadMerge::None);
 }
 
-bool ReportFrame::bindQuery(const QSqlDatabase &cn, const ReportQuery &query, int subtotalKeyCol)
+bool ReportFrame::bindQuery(const QSqlDatabase &cn, const ReportQuery &query, int subtotalKeyCol, int expectedRows)
 {
     RecordsetPtr rs;
     if (!OpenAdoRecordset(cn, rs, query.sql, query.params))
         return false;
-    BindReportRows(m_grid, m_columns, *rs, {subtotalKeyCol, m_labelCol});
+    BindReportRows(m_grid, m_columns, *rs, {subtotalKeyCol, m_labelCol, true, expectedRows});
     CloseAdoObject(rs);
     return true;
+}
+
+void ReportFrame::bindRows(const QList<QVariantList> &rows)
+{
+    BindReportRows(m_grid, m_columns, rows, {0, m_labelCol, true, 0});
 }
 
 void ReportFrame::appendTotalRow()
@@ -535,6 +542,11 @@ bool ReportFrame::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (watched == m_type && enter) {
+            focusNextChild();
+            return true;
+        }
         for (const Filter &f : std::as_const(m_filters)) {
             if (watched != f.combo && watched != f.combo->lineEdit())
                 continue;

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QSqlDatabase>
+#include <QVariantList>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -109,9 +110,14 @@ protected:
     void reorderColumns(const ReportColumns &columns);
     // The key columns shown merged where the column left of them is merged too.
     void setMergedColumns(const QList<int> &cols);
-    // Runs the query on the connection and binds its rows; false when it
-    // could not be opened (the user has been told). subtotalKeyCol 0: none.
-    bool bindQuery(const QSqlDatabase &cn, const ReportQuery &query, int subtotalKeyCol = 0);
+    // Runs the query on the connection and binds its rows with the total row
+    // in the label column; false when it could not be opened (the user has
+    // been told). subtotalKeyCol 0: no subtotals. expectedRows, when known,
+    // lets a long fill show its progress.
+    bool bindQuery(const QSqlDatabase &cn, const ReportQuery &query, int subtotalKeyCol = 0, int expectedRows = 0);
+    // Rows the report made itself, with the total row.
+    void bindRows(const QList<QVariantList> &rows);
+    // The total row again after a user sort.
     void appendTotalRow();
     int labelColumn() const { return m_labelCol; }
     void setLabelColumn(int col) { m_labelCol = col; }
@@ -154,6 +160,7 @@ private:
     QPushButton *m_close = nullptr;
     SpreadGrid *m_grid = nullptr;
     QList<Filter> m_filters;
+    QComboBox *m_type = nullptr;
     QList<QRadioButton *> m_options;
     struct SettingCheck {
         QCheckBox *box;

@@ -3,11 +3,13 @@
 #include "records/Money.h"
 #include "records/modAdoDB.h"
 #include "reports/data/ReportCellText.h"
+#include "screenkit/FrmProgress.h"
 #include "screenkit/SpreadGrid.h"
 #include "screenkit/modSpread60.h"
 #include "screenkit/modSpreadCols.h"
 
 #include <functional>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -17,7 +19,7 @@ namespace {
 struct ColumnSum {
     int index = 0;
     bool money = false;
-    Money amount;
+    Money amount = {};
     double number = 0;
 
     void add(const QString &text)
@@ -26,6 +28,19 @@ struct ColumnSum {
             amount += Money::parse(text).value_or(Money());
         else
             number += text.toDouble();
+    }
+    // Straight from the query's value, without reading the text back.
+    void add(const QVariant &value)
+    {
+        if (money)
+            amount += Money::fromVariant(value);
+        else
+            number += value.toDouble();
+    }
+    void add(const ColumnSum &other)
+    {
+        amount += other.amount;
+        number += other.number;
     }
     QString text() const { return money ? amount.toString() : SpreadModel::plainNumber(number); }
 };
@@ -49,19 +64,45 @@ void styleTotalRow(SpreadGrid *grid, int row, const QColor &colour)
 
 using RowSource = std::function<bool(QVariantList &)>;
 
-int bind(SpreadGrid *grid, const ReportColumns &columns, const RowSource &next, const SubtotalRule &rule)
+void writeTotalRow(SpreadGrid *grid, const QList<ColumnSum> &sums, int labelCol)
 {
+    const bool wasOn = grid->ReDraw();
+    grid->SetReDraw(false);
+    const int total = grid->MaxRows() + 1;
+    grid->SetMaxRows(total);
+    grid->SetText(labelCol, total, kTotalLabel);
+    for (const ColumnSum &s : sums)
+        grid->SetText(s.index + 1, total, s.text());
+    styleTotalRow(grid, total, GetTotalRowColor());
+    grid->SetReDraw(wasOn);
+}
+
+int bind(SpreadGrid *grid, const ReportColumns &columns, const RowSource &next, const ReportBinding &binding)
+{
+    const int expectedRows = binding.expectedRows;
+    // A long fill shows how far it has come, one step a hundredth.
+    std::unique_ptr<FrmProgress> progress;
+    int stepRows = 0;
+    if (expectedRows >= kProgressRows) {
+        progress = std::make_unique<FrmProgress>(grid->window());
+        progress->setWindowTitle(grid->window()->windowTitle());
+        progress->show();
+        stepRows = expectedRows / 100;
+    }
     QList<QStringList> block;
     QList<int> subtotalRows;
-    const int keyIndex = rule.keyCol - 1;
+    const int keyIndex = binding.subtotalKeyCol - 1;
     QList<ColumnSum> run = sumsOf(columns);
+    QList<ColumnSum> all = sumsOf(columns);
     QString runKey;
     int runLength = 0;
     int runs = 0;
     auto closeRun = [&]() {
-        if (runLength >= 2) {
+        for (int i = 0; i < run.size(); ++i)
+            all[i].add(run[i]);
+        if (runLength >= 2 && runs > 0) {
             QStringList sub(columns.size());
-            sub[rule.labelCol - 1] = kSubTotalLabel;
+            sub[binding.labelCol - 1] = kSubTotalLabel;
             for (const ColumnSum &s : run)
                 sub[s.index] = s.text();
             block << sub;
@@ -77,22 +118,23 @@ int bind(SpreadGrid *grid, const ReportColumns &columns, const RowSource &next, 
         QStringList texts(columns.size());
         for (int i = 0; i < columns.size() && i < values.size(); ++i)
             texts[i] = ReportCellText(values[i], columns[i].type);
-        if (keyIndex >= 0) {
-            if (runLength > 0 && texts[keyIndex] != runKey) {
-                closeRun();
-                ++runs;
-            }
-            runKey = texts[keyIndex];
-            ++runLength;
-            for (ColumnSum &s : run)
-                s.add(texts[s.index]);
+        if (keyIndex >= 0 && runLength > 0 && texts[keyIndex] != runKey) {
+            ++runs;
+            closeRun();
         }
+        if (keyIndex >= 0)
+            runKey = texts[keyIndex];
+        ++runLength;
+        for (ColumnSum &s : run)
+            s.add(values.value(s.index));
         block << texts;
         ++dataRows;
+        if (progress && dataRows % stepRows == 0)
+            progress->Step();
     }
+    progress.reset();
     // When every row has the same key there is nothing to tell apart.
-    if (keyIndex >= 0 && runs > 0)
-        closeRun();
+    closeRun();
 
     const bool wasOn = grid->ReDraw();
     grid->SetReDraw(false);
@@ -101,6 +143,8 @@ int bind(SpreadGrid *grid, const ReportColumns &columns, const RowSource &next, 
         grid->SetBlock(1, 1, block);
     for (int row : subtotalRows)
         styleTotalRow(grid, row, GetSubTotalRowColor());
+    if (binding.totalRow)
+        writeTotalRow(grid, all, binding.labelCol);
     grid->SetReDraw(wasOn);
     return dataRows;
 }
@@ -139,7 +183,7 @@ void SetReportColumns(SpreadGrid *grid, const ReportColumns &columns, bool width
     }
 }
 
-int BindReportRows(SpreadGrid *grid, const ReportColumns &columns, AdoRecordset &rs, const SubtotalRule &subtotals)
+int BindReportRows(SpreadGrid *grid, const ReportColumns &columns, AdoRecordset &rs, const ReportBinding &binding)
 {
     const int fields = rs.fieldCount();
     return bind(grid, columns,
@@ -152,11 +196,11 @@ int BindReportRows(SpreadGrid *grid, const ReportColumns &columns, AdoRecordset 
                     rs.moveNext();
                     return true;
                 },
-                subtotals);
+                binding);
 }
 
 int BindReportRows(SpreadGrid *grid, const ReportColumns &columns, const QList<QVariantList> &rows,
-                   const SubtotalRule &subtotals)
+                   const ReportBinding &binding)
 {
     qsizetype i = 0;
     return bind(grid, columns,
@@ -166,7 +210,7 @@ int BindReportRows(SpreadGrid *grid, const ReportColumns &columns, const QList<Q
                     values = rows[i++];
                     return true;
                 },
-                subtotals);
+                binding);
 }
 
 void AppendReportTotalRow(SpreadGrid *grid, const ReportColumns &columns, int labelCol)
@@ -179,10 +223,5 @@ void AppendReportTotalRow(SpreadGrid *grid, const ReportColumns &columns, int la
         for (ColumnSum &s : sums)
             s.add(grid->GetText(s.index + 1, row));
     }
-    grid->SetMaxRows(rows + 1);
-    const int total = rows + 1;
-    grid->SetText(labelCol, total, kTotalLabel);
-    for (const ColumnSum &s : sums)
-        grid->SetText(s.index + 1, total, s.text());
-    styleTotalRow(grid, total, GetTotalRowColor());
+    writeTotalRow(grid, sums, labelCol);
 }

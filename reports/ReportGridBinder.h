@@ -16,22 +16,27 @@ class SpreadGrid;
 // and with widths the design widths.
 void SetReportColumns(SpreadGrid *grid, const ReportColumns &columns, bool widths);
 
-// Where the subtotals of a line list go: after each run of two or more rows
-// with the same text in column keyCol, a "[소 계]" row in labelCol with the
-// run's sums of the totalled columns. keyCol 0: no subtotals.
-struct SubtotalRule {
-    int keyCol = 0;
+// How the rows go in. Subtotals: after each run of two or more rows with
+// the same text in column subtotalKeyCol, a "[소 계]" row in labelCol with
+// the run's sums of the totalled columns (0: no subtotals). With totalRow
+// the "[합 계]" row follows, summed while the rows are read.
+struct ReportBinding {
+    int subtotalKeyCol = 0;
     int labelCol = 1;
+    bool totalRow = false;
+    int expectedRows = 0;      // when known, a long fill shows its progress
 };
 
+// Fills of at least this many rows, known beforehand, show their progress.
+inline constexpr int kProgressRows = 20000;
+
 // Replaces the grid's rows with those of an open recordset, read in one
-// pass, subtotal rows placed as they come. Returns the number of data rows.
-int BindReportRows(SpreadGrid *grid, const ReportColumns &columns, AdoRecordset &rs,
-                   const SubtotalRule &subtotals = {});
+// pass. Returns the number of data rows.
+int BindReportRows(SpreadGrid *grid, const ReportColumns &columns, AdoRecordset &rs, const ReportBinding &binding);
 int BindReportRows(SpreadGrid *grid, const ReportColumns &columns, const QList<QVariantList> &rows,
-                   const SubtotalRule &subtotals = {});
+                   const ReportBinding &binding);
 
 // Appends the locked, bold total row "[합 계]" in labelCol with the sums of
-// the totalled columns over every row above it except subtotal rows; money
-// is summed exactly.
+// the totalled columns over every row above it except subtotal rows (after
+// a user sort); money is summed exactly.
 void AppendReportTotalRow(SpreadGrid *grid, const ReportColumns &columns, int labelCol);

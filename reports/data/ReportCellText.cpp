@@ -9,6 +9,9 @@ namespace {
 // "1234.5", "-3": no exponent, no grouping, no trailing zeros.
 QString plainNumber(double value)
 {
+    // Most quantities and prices are whole: the short way.
+    if (value == double(qint64(value)) && value > -1e15 && value < 1e15)
+        return QString::number(qint64(value));
     QString text = QString::number(value, 'f', 6);
     while (text.endsWith(u'0'))
         text.chop(1);

@@ -4,14 +4,16 @@
 #include "counter/FrmMain.h"
 #include "platform/Registry.h"
 #include "records/modAdoDB.h"
+#include "records/modDBUpgrade.h"
 #include "records/modOption.h"
 #include "records/modReportDB.h"
+#include "records/modSchema.h"
 #include "shell/FrmInitMsg.h"
 #include "shell/Globals.h"
+#include "shell/modBackUp.h"
 #include "shell/modMain.h"
 #include "shell/modOptions.h"
-#include "records/modSchema.h"
-#include "shell/modBackUp.h"
+#include "tests/records/UpgradeFixtures.h"
 #include "tests/testkit/LaunchRecorder.h"
 #include "tests/testkit/ModalHelper.h"
 #include "tests/testkit/ProgramFixture.h"
@@ -242,6 +244,29 @@ TEST_F(Startup, SecondCopyIsRefused)
     EXPECT_EQ(msg.boxes()[0].title, u"누리빗"_s);
     EXPECT_FALSE(g_cnMain.isValid()) << "the second copy set nothing up";
     first.unlock();
+}
+
+// An upgrade of an older main database asks for a new start: the start-up
+// ends, with the connections closed and the report copy gone.
+TEST_F(Startup, EndsAfterAnUpgrade)
+{
+    ASSERT_TRUE(QFile::remove(folder->mainDatabase()));
+    QString error;
+    ASSERT_TRUE(UpgradeFixtures::create(folder->mainDatabase(), 0, {}, &error)) << error.toStdString();
+
+    msg.expect(u"MsgInfo"_s, u"데이터베이스가 업그레이드 되었습니다."_s)
+        .expect(u"MsgInfo"_s, u"업그레이드가 완료되었습니다."_s);
+    EXPECT_EQ(RunStartup(lock), nullptr);
+
+    EXPECT_FALSE(g_cnMain.isValid());
+    EXPECT_FALSE(g_sReportDBFile.isEmpty());
+    EXPECT_FALSE(QFile::exists(g_sReportDBFile));
+    QSqlDatabase other = otherWorkstation();
+    QSqlQuery q(other);
+    q.prepare(u"SELECT 설정값 FROM 환경설정 WHERE 구분 = ?"_s);
+    q.addBindValue(kDBVerKey);
+    ASSERT_TRUE(q.exec() && q.next());
+    EXPECT_EQ(q.value(0).toString(), u"3"_s);
 }
 
 TEST_F(Startup, MissingOutputFolderEnds)

@@ -6,7 +6,7 @@
 // out whether another workstation could write at that moment.
 
 #include "records/Money.h"
-#include "screenkit/modMsgBox.h"
+#include "platform/MsgBoxRouting.h"
 #include "platform/ProgramTitle.h"
 #include "records/Connections.h"
 #include "records/ProgramOptions.h"

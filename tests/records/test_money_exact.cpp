@@ -5,7 +5,7 @@
 #include "records/CClient.h"
 #include "records/CPayment.h"
 #include "records/CReceive.h"
-#include "shell/Globals.h"
+#include "records/Connections.h"
 #include "tests/records/InvariantCheck.h"
 #include "tests/records/LedgerTestData.h"
 

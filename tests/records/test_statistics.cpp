@@ -6,7 +6,7 @@
 #include "records/modAdoDB.h"
 #include "records/modDBUpgrade.h"
 #include "records/modSchema.h"
-#include "shell/Globals.h"
+#include "records/Connections.h"
 #include "tests/testkit/FileConnection.h"
 #include "tests/testkit/ProgramFixture.h"
 #include "tests/testkit/QueryPlan.h"

@@ -2,6 +2,7 @@
 // questions are refused (the code asking them is wrong), information waits
 // until the unit has ended.
 
+#include "records/CClient.h"
 #include "records/DbTransaction.h"
 #include "tests/records/RecordFixture.h"
 
@@ -103,4 +104,28 @@ TEST_F(UnitBoxes, InformationRaisedInsideAUnitIsShownOnlyAfterItEnds)
         for (const LockProbe::Seen &seen : probe.seen())
             EXPECT_TRUE(seen.otherCouldWrite) << seen.call.text.toStdString();
     }
+}
+
+// A record that asks before its unit (a customer of the same name) called by
+// code that has already opened one: the question is refused, the test fails,
+// and the record goes on with the default answer (No: nothing is saved).
+TEST_F(UnitBoxes, ARecordAskingInsideSomeoneElsesUnitIsCaught)
+{
+    ASSERT_GT(insertParty(u"김's 헤어"_s), 0);
+    const int before = scalar(u"SELECT COUNT(*) FROM 고객"_s).toInt();
+    bool saved = true;
+    ::testing::TestPartResultArray failures;
+    collectFailures([&] {
+        DbTransaction caller(g_cnMain);
+        ASSERT_TRUE(caller.begun());
+        CClient c;
+        c.setFldName(u"김's 헤어"_s);
+        saved = c.Save(true);
+        EXPECT_TRUE(caller.commit());
+    }, &failures);
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_NE(std::string(failures.GetTestPartResult(0).message()).find("이미 같은 이름의 고객이 있습니다."),
+              std::string::npos);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM 고객"_s).toInt(), before);
 }

@@ -1,7 +1,6 @@
 // The schema upgrade: older main databases brought to the current schema at
 // start, with their rows and relations.
 
-#include "app/modStartup.h"
 #include "records/DaoDatabase.h"
 #include "records/Money.h"
 #include "records/modAdoDB.h"
@@ -478,24 +477,6 @@ TEST_F(SchemaUpgrade, CustomersThatAlreadyHaveBarcodesGetOnlyTheProductBarcode)
     EXPECT_TRUE(columnsOf(g_cnMain, u"상품"_s).contains(u"바코드"_s));
     // The existing column's values are not rewritten.
     EXPECT_EQ(valueOf(g_cnMain, u"SELECT 바코드 FROM 고객 WHERE 고객코드 = 2"_s).toString(), u"8801234"_s);
-}
-
-TEST_F(SchemaUpgrade, StartupEndsAfterAnUpgrade)
-{
-    ASSERT_TRUE(QFile::remove(folder->mainDatabase()));
-    QString error;
-    ASSERT_TRUE(UpgradeFixtures::create(folder->mainDatabase(), 0, {}, &error)) << error.toStdString();
-
-    expectNotices();
-    std::unique_ptr<QLockFile> lock;
-    EXPECT_EQ(RunStartup(lock), nullptr);
-
-    // Shut down: connections closed, the report copy gone.
-    EXPECT_FALSE(g_cnMain.isValid());
-    EXPECT_FALSE(g_sReportDBFile.isEmpty());
-    EXPECT_FALSE(QFile::exists(g_sReportDBFile));
-    QSqlDatabase other = otherWorkstation();
-    EXPECT_EQ(valueOf(other, u"SELECT 설정값 FROM 환경설정 WHERE 구분 = ?"_s, {kDBVerKey}).toString(), u"3"_s);
 }
 
 // ---- the stored version ---------------------------------------------------

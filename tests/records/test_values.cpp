@@ -3,7 +3,7 @@
 #include "records/modMath.h"
 #include "records/modString.h"
 #include "records/modVerifyRule.h"
-#include "screenkit/modMsgBox.h"
+#include "platform/MsgBoxRouting.h"
 #include "platform/ProgramTitle.h"
 #include "tests/testkit/MsgResponder.h"
 

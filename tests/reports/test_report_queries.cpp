@@ -10,6 +10,7 @@
 #include "reports/data/SalesByCategoryReport.h"
 #include "shell/Globals.h"
 #include "tests/reports/ReportShop.h"
+#include "tests/testkit/QueryPlan.h"
 
 #include <QLocale>
 #include <QSqlError>
@@ -370,17 +371,6 @@ TEST_F(ReportQueries, PurchaseTotalsPerDayMonthAndYear)
 
 TEST_F(ReportQueries, NoReportScansAWholeTransactionTableForOneMonth)
 {
-    auto plan = [](const QSqlDatabase &cn, const ReportQuery &q) {
-        QSqlQuery query(cn);
-        EXPECT_TRUE(query.prepare(u"EXPLAIN QUERY PLAN "_s + q.sql)) << query.lastError().text().toStdString();
-        for (const QVariant &v : q.params)
-            query.addBindValue(v);
-        EXPECT_TRUE(query.exec()) << query.lastError().text().toStdString();
-        QStringList steps;
-        while (query.next())
-            steps << query.value(3).toString();
-        return steps;
-    };
     ReportFilters withParty;
     withParty.client = kim;
     withParty.product = kCut;
@@ -401,7 +391,8 @@ TEST_F(ReportQueries, NoReportScansAWholeTransactionTableForOneMonth)
         }
     }
     for (const ReportQuery &q : queries) {
-        const QStringList steps = plan(g_cnMain, q);
+        const QStringList steps = QueryPlan(g_cnMain, q.sql, q.params);
+        EXPECT_FALSE(steps.isEmpty()) << q.sql.toStdString();
         for (const QString &step : steps) {
             for (const QString &table : {u"매출"_s, u"매입"_s, u"수금"_s, u"지불"_s})
                 EXPECT_FALSE(step == u"SCAN "_s + table || step.startsWith(u"SCAN "_s + table + u' '))

@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -389,4 +390,27 @@ TEST_F(ReportWindows, EachReportWindowIsRegisteredOnceByName)
     EXPECT_NE(dynamic_cast<ITwoModeReport *>(CreateRegisteredWindow(u"FrmList입금집계"_s, &parent)), nullptr);
     for (QPointer<QWidget> &w : windows)
         delete w.data();
+}
+
+TEST_F(ReportWindows, AnUnknownNameKeepsTheFocusButNotFromTheCloseButton)
+{
+    SetPickerFactory(PickerKind::Client, [](QWidget *parent) { return new StaffPicker(parent); });
+    auto *w = open<FrmListSaleSum>();
+    QApplication::setActiveWindow(w);
+    auto *client = w->findChild<QComboBox *>(u"cmbClient"_s);
+    auto *product = w->findChild<QComboBox *>(u"cmbProduct"_s);
+    client->setFocus();
+    SettleEvents();
+    client->setEditText(u"없는고객"_s);
+    msg.expect(u"MsgBox"_s, u"[없는고객]고객은(는) 등록되어 있지 않습니다."_s);
+    product->setFocus();
+    QWidget *focus = FocusAfterQueue();
+    EXPECT_TRUE(focus == client || focus == client->lineEdit()) << "the focus stays in the box";
+    EXPECT_EQ(msg.pending(), 0);
+
+    // Esc leaves through the close button: no look-up, no message.
+    QPointer<QWidget> alive(w);
+    QTest::keyClick(static_cast<QWidget *>(client->lineEdit()), Qt::Key_Escape);
+    SettleEvents();
+    EXPECT_TRUE(!alive || !alive->isVisible());
 }

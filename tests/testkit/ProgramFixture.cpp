@@ -1,11 +1,12 @@
 #include "tests/testkit/ProgramFixture.h"
 
 #include "platform/Clock.h"
-#include "platform/SpreadPrinter.h"
+#include "platform/ProgramFolder.h"
+#include "platform/ProgramTitle.h"
+#include "records/Connections.h"
+#include "records/ProgramOptions.h"
 #include "records/modAdoDB.h"
 #include "records/modReportDB.h"
-#include "shell/Globals.h"
-#include "shell/modOptions.h"
 #include "tools/ProgramFolderSetup.h"
 
 #include <QDir>
@@ -46,6 +47,17 @@ QString TempProgramFolder::password()
     return u"시험'암호;1"_s;
 }
 
+namespace {
+
+std::function<void()> s_upperReset;
+
+}
+
+void SetUpperGlobalsReset(std::function<void()> reset)
+{
+    s_upperReset = std::move(reset);
+}
+
 void ResetGlobals()
 {
     CloseAdoObject(g_cnMain);
@@ -55,11 +67,8 @@ void ResetGlobals()
     g_sDBMainFile.clear();
     g_sReportDBFile.clear();
     g_sOutputPath.clear();
-    g_oPrint.reset();
     g_sTerminalNo = u"0"_s;
     g_iCSType = 0;
-    g_dGridRowHeight = 14;
-    g_iGridFontSize = 10;
     g_sAdminPWD.clear();
     g_iQtyDecPlaces = 0;
     g_iPriceDecPlaces = 0;
@@ -71,9 +80,8 @@ void ResetGlobals()
     g_dPointPercent = 0;
     g_lPointUseMode = 0;
     g_lPointUseValue = 1;
-    g_bRingvuEnabled = false;
-    g_bRefreshSale = false;
-    SetSpreadPrinterFactory({});
+    if (s_upperReset)
+        s_upperReset();
 }
 
 void ProgramTest::SetUp()
@@ -95,7 +103,10 @@ void ProgramTest::TearDown()
 bool ProgramTest::openDatabases()
 {
     g_sAppTitle = kAppTitle;
-    SetDBPath(folder->file(u"DBS"_s));
+    // The paths as the start-up sets them (it also stores them in the
+    // settings, which the shell's tests do themselves).
+    g_sDBPath = folder->file(u"DBS"_s);
+    g_sDBMainFile = g_sDBPath + u'/' + kMainDBFileName;
     if (!CreateRPTFile())
         return false;
     g_cnMain = NewConnection(u"main"_s);

@@ -1,10 +1,14 @@
-// Entry point of every test program: a headless application, quick password
+// Entry point of the test programs of the screens and everything above them:
+// a headless application with the real boxes' presenter, quick password
 // records, a guard against modal windows nobody answers, then GoogleTest.
+// The record tests have their own main without widgets (CoreTestMain.cpp).
 
 #include "platform/DesktopOpener.h"
 #include "platform/PasswordRecord.h"
 #include "screenkit/modMsgBox.h"
 #include "tests/testkit/ModalHelper.h"
+#include "tests/testkit/ProgramFixture.h"
+#include "tests/testkit/ScreenHelpers.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -15,6 +19,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     InstallMsgBoxPresenter();
     InstallDesktopOpener();
+    SetUpperGlobalsReset(ResetScreenGlobals);
     // Records made during tests need not resist brute force.
     PasswordRecord::setDefaultIterations(1000);
     ::testing::InitGoogleTest(&argc, argv);
