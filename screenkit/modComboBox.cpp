@@ -253,9 +253,16 @@ void FillSaleType(QListWidget *lst, int iSelect, bool bBlankFirst)
         lst->setCurrentRow(iSelect);
 }
 
+const QString kClientLevelQuery = u"SELECT 등급코드, 등급명 FROM 고객등급 ORDER BY 등급코드"_s;
+
 void FillClientLevel(QComboBox *cmb, bool bBlankFirst)
 {
-    FillCommon2(u"SELECT 등급코드, 등급명 FROM 고객등급 ORDER BY 등급코드"_s, cmb, bBlankFirst);
+    FillCommon2(kClientLevelQuery, cmb, bBlankFirst);
+}
+
+void FillClientLevel(QListWidget *lst, bool bBlankFirst)
+{
+    FillCommon2(kClientLevelQuery, lst, bBlankFirst);
 }
 
 int GetCmbCode(const QComboBox *cmb)
