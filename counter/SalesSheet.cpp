@@ -12,6 +12,8 @@
 
 #include <QApplication>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -162,9 +164,13 @@ void SalesSheet::RemoveLine(int row)
     row = rowOf(row);
     if (row < 1 || row >= EntryRow())
         return;
+    const int col = std::max(m_list->ActiveCol(), 1);
     DeleteSpreadRow(m_list, row, false, false);
     m_list->SetMaxRows(m_list->MaxRows() - 1);
     m_subTotals.AfterRowRemoved(row);
+    // The cursor goes to the line above the gap, whose order the totals row
+    // then shows.
+    m_list->SetActiveCell(col, std::max(row - 1, 1));
     m_totals.Recompute();
 }
 

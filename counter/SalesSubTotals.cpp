@@ -122,9 +122,9 @@ void SalesSubTotals::DispSubTotUpdate(int row)
 
 void SalesSubTotals::AfterRowRemoved(int removedRow)
 {
-    DispSubTotUpdate(removedRow - 1 >= 1 ? removedRow - 1 : 1);
     // The order that now stands where the line was may have lost its first
     // line: its "[소 계]" must not keep the sum of the line that is gone.
-    if (removedRow < m_list->MaxRows())
+    if (removedRow < m_list->MaxRows() && codeAt(removedRow) != 0)
         DispSubTotUpdate(removedRow);
+    DispSubTotUpdate(removedRow - 1 >= 1 ? removedRow - 1 : 1);
 }
