@@ -196,8 +196,10 @@ void FrmMain::Form_Activate()
     if (!m_firstActivated) {
         OpenRingvu();
         m_firstActivated = true;
-        m_loadPlacement = geometry();
         QCoreApplication::processEvents();
+        // Placed as shown (maximised, or as its settings file says): a
+        // window left so is not written back at exit.
+        m_loadPlacement = geometry();
         RefreshSheet(0);
         SetHangulMode(true);
     }
@@ -376,7 +378,7 @@ void FrmMain::buildFilterBar()
     m_cmbClient->setObjectName(u"cmbClient"_s);
     m_cmbClient->setEditable(true);
     m_cmbClient->setInsertPolicy(QComboBox::NoInsert);
-    m_cmbClient->setMinimumWidth(150);
+    m_cmbClient->setMinimumWidth(130);
     bar->addWidget(m_cmbClient, 1);
     m_btnFindClient = new QPushButton(u"..."_s, m_pnlListSetup);
     m_btnFindClient->setObjectName(u"btnFindClient"_s);
@@ -386,7 +388,7 @@ void FrmMain::buildFilterBar()
 
     m_cmbSaleType = new QComboBox(m_pnlListSetup);
     m_cmbSaleType->setObjectName(u"cmbSaleType"_s);
-    m_cmbSaleType->setMinimumWidth(90);
+    m_cmbSaleType->setMinimumWidth(80);
     connect(m_cmbSaleType, &QComboBox::activated, this, [this] {
         if (isVisible())
             RefreshSheet(0);
@@ -596,11 +598,15 @@ bool FrmMain::eventFilter(QObject *watched, QEvent *event)
         // The window sees the key once, as it goes to the control with the
         // focus (or to the window itself when no control of it has one);
         // the key then goes on unchanged.
-        if (widget && widget->window() == this && QApplication::activeModalWidget() == nullptr) {
+        // A key that is passed on to the parents is the same event: it is
+        // seen once, even when the action moved the focus meanwhile.
+        if (widget && widget->window() == this && event != m_keyInHand) {
             QWidget *focus = QApplication::focusWidget();
-            const bool first = focus ? (widget == focus) : (widget == this);
-            if (first)
+            const bool first = focus && focus->window() == this ? (widget == focus) : true;
+            if (first) {
+                m_keyInHand = event;
                 Form_KeyDown(key->key(), key->modifiers());
+            }
         }
         if ((watched == m_cmbClient || watched == m_cmbClient->lineEdit())
             && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
@@ -615,6 +621,8 @@ bool FrmMain::eventFilter(QObject *watched, QEvent *event)
             MoveFocusByKey(key->key());
             return true;
         }
+    } else if (event->type() == QEvent::KeyRelease) {
+        m_keyInHand = nullptr;
     } else if (event->type() == QEvent::FocusOut) {
         auto *focus = static_cast<QFocusEvent *>(event);
         if ((watched == m_cmbClient->lineEdit() || watched == m_cmbClient) && !m_resolvingClient

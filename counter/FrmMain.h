@@ -165,6 +165,7 @@ private:
     QList<QAction *> m_ringvuMenus;
     QHash<QString, QPointer<QWidget>> m_modeless;
 
+    const QEvent *m_keyInHand = nullptr;   // the key press the window has seen
     bool m_firstActivated = false;
     bool m_resolvingClient = false;
     bool m_restoringHideTotal = false;
