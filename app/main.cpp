@@ -1,6 +1,11 @@
 #include "app/modStartup.h"
+#include "platform/QtTranslations.h"
 #include "counter/FrmMain.h"
+#include "masterdata/MasterDataWindows.h"
+#include "platform/DesktopOpener.h"
+#include "reports/ReportWindows.h"
 #include "shell/frmOptions.h"
+#include "screenkit/modMsgBox.h"
 #include "shell/modMain.h"
 
 #include <QApplication>
@@ -8,9 +13,14 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    InstallQtTranslations();
     QApplication::setApplicationVersion(QStringLiteral(NURIBIT_VERSION));
     QApplication::setQuitOnLastWindowClosed(true);
+    InstallMsgBoxPresenter();
+    InstallDesktopOpener();
     SetFirstRunDialog(ShowOptionsFirstRun);
+    RegisterMasterDataWindows();
+    RegisterReportWindows();
     std::unique_ptr<QLockFile> lock;
     if (!RunStartup(lock))
         return 0;

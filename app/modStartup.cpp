@@ -1,6 +1,7 @@
 #include "app/modStartup.h"
 
 #include "counter/FrmMain.h"
+#include "platform/LockRefusal.h"
 #include "platform/ProgramFolder.h"
 #include "records/modDBUpgrade.h"
 #include "screenkit/modMsgBox.h"
@@ -12,18 +13,54 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+bool s_mainShown = false;
+bool s_damageToTell = false;
+
+// Writes are blocked already; the user hears of it in the main window, which
+// offers the restore through its menu's route.
+void tellDamagedInMainWindow()
+{
+    s_damageToTell = false;
+    if (AskRestoreOfDamagedDatabase())
+        FrmMain::instance()->onRestore();
+}
+
+}
 
 FrmMain *RunStartup(std::unique_ptr<QLockFile> &lock)
 {
     // One copy per workstation. A lock left by a copy that died is taken over.
     lock = std::make_unique<QLockFile>(SingleCopyLockPath());
     lock->setStaleLockTime(0);
-    if (!lock->tryLock(0) && lock->error() == QLockFile::LockFailedError) {
-        MsgInfo(u"이미 프로그램이 실행 중입니다."_s, QString());
-        lock.reset();
-        return nullptr;
+    if (!lock->tryLock(0)) {
+        switch (WhyNotLocked(*lock)) {
+        case LockRefusal::None:
+            break;
+        case LockRefusal::HeldByRunningCopy:
+            MsgInfo(u"이미 프로그램이 실행 중입니다."_s, QString());
+            lock.reset();
+            return nullptr;
+        case LockRefusal::FolderNotWritable:
+            // Without its lock a second copy could start beside this one.
+            MsgWarn(u"프로그램 폴더에 쓸 수 없어 프로그램을 시작할 수 없습니다.\r\n"_s + ProgramFolder()
+                        + u"\r\n실행 중인 누리빗이 없어도 잠금 파일("_s + SingleCopyLockPath()
+                        + u")을 만들거나 지울 수 없습니다. 폴더의 쓰기 권한을 확인하세요."_s,
+                    QString());
+            lock.reset();
+            return nullptr;
+        }
     }
 
+    s_mainShown = false;
+    s_damageToTell = false;
+    SetDamagedDatabaseHandler([] {
+        if (s_mainShown)
+            tellDamagedInMainWindow();
+        else
+            s_damageToTell = true;
+    });
     if (!InitApp())
         return nullptr;
 
@@ -53,5 +90,12 @@ FrmMain *RunStartup(std::unique_ptr<QLockFile> &lock)
 
     FrmMain *main = FrmMain::instance();
     main->show();
+    s_mainShown = true;
+    if (s_damageToTell) {
+        tellDamagedInMainWindow();
+        // The restore has started and the window closed.
+        if (!main->isVisible())
+            return nullptr;
+    }
     return main;
 }

@@ -12,6 +12,7 @@
 // about 300 sale lines a day, 5,000 customers, 300 products) to about that
 // many sale lines.
 
+#include "bench/shopgen/ShopCache.h"
 #include "bench/shopgen/ShopGenerator.h"
 #include "platform/Clock.h"
 #include "records/CClient.h"
@@ -45,10 +46,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kPassword = u"벤치'암호;1"_s;
-// The last day with sales is fixed, so that the same size and seed always
-// give the same file, whatever day the benchmark runs.
-const QDate kLastDay(2026, 3, 15);
+const QString kPassword = ShopCache::password();
 
 QString g_unexpectedBox;
 
@@ -61,56 +59,6 @@ bool boxShown(benchmark::State &state)
 }
 
 // ---- the shop ---------------------------------------------------------------
-
-// The name carries the size, the seed and a digest of the schema, so that a
-// changed schema (a new index, say) gets a new file instead of an old one.
-QString cacheFileFor(const ShopSize &size)
-{
-    const QByteArray schema = Schema::mainDatabaseStatements().join(u'\n').toUtf8();
-    const QString digest = QString::fromLatin1(
-        QCryptographicHash::hash(schema, QCryptographicHash::Sha256).toHex().left(12));
-    return QDir::tempPath()
-           + u"/nuribit-bench-shop-y%1-d%2-c%3-p%4-s%5-%6-%7.db"_s.arg(size.years)
-                 .arg(size.saleLinesPerDay)
-                 .arg(size.customers)
-                 .arg(size.products)
-                 .arg(size.seed)
-                 .arg(size.lastDay.toString(u"yyyyMMdd"_s))
-                 .arg(digest);
-}
-
-// Generates the cache file unless it is there. The file appears under its
-// name only when complete, so an interrupted run never leaves a half shop
-// to be reused.
-bool ensureCache(const ShopSize &size, const QString &file, QString *error)
-{
-    if (QFileInfo(file).isFile())
-        return true;
-    const QString part = file + u".part-"_s + QString::number(QCoreApplication::applicationPid());
-    QFile::remove(part);
-    ShopGenerator generator(size);
-    QElapsedTimer timer;
-    timer.start();
-    if (!generator.generate(part, kPassword, error)) {
-        QFile::remove(part);
-        return false;
-    }
-    std::fprintf(stderr, "generated %lld sale lines, %lld receipts, %lld customers in %.1f s into %s\n",
-                 static_cast<long long>(generator.counts().sales),
-                 static_cast<long long>(generator.counts().receipts),
-                 static_cast<long long>(generator.counts().customers), timer.elapsed() / 1000.0,
-                 qPrintable(file));
-    if (!QFile::rename(part, file)) {
-        QFile::remove(part);
-        // Another run may have finished the same file meanwhile.
-        if (QFileInfo(file).isFile())
-            return true;
-        if (error)
-            *error = u"cannot rename "_s + part + u" to "_s + file;
-        return false;
-    }
-    return true;
-}
 
 struct Shop {
     QTemporaryDir dir;
@@ -419,11 +367,10 @@ void BM_FindClient(benchmark::State &state)
 
 // ---- the running totals recomputed ----------------------------------------------
 
-// Money summed by the engine in whole ten-thousandths, so that no
-// floating-point remainder shows up as a difference.
+// Money is stored in whole ten-thousandths: the engine sums it exactly.
 QString unitsOf(const QString &column)
 {
-    return u"CAST(ROUND(COALESCE("_s + column + u", 0) * 10000) AS BIGINT)"_s;
+    return u"COALESCE("_s + column + u", 0)"_s;
 }
 
 struct PartyTotals {
@@ -573,16 +520,6 @@ void BM_RecomputeInvariants(benchmark::State &state)
     addShopCounters(state);
 }
 
-ShopSize sizeFromEnvironment()
-{
-    ShopSize size;
-    bool ok = false;
-    const qint64 saleLines = qEnvironmentVariableIntValue("NURIBIT_BENCH_SALE_LINES", &ok);
-    if (ok && saleLines > 0)
-        size = ShopSize::withSaleLines(saleLines);
-    size.lastDay = kLastDay;
-    return size;
-}
 
 }
 
@@ -600,10 +537,10 @@ int main(int argc, char **argv)
         return int(vbNo);
     });
 
-    const ShopSize size = sizeFromEnvironment();
-    const QString cache = cacheFileFor(size);
+    const ShopSize size = ShopCache::sizeFromEnvironment();
+    const QString cache = ShopCache::fileFor(size);
     QString error;
-    if (!ensureCache(size, cache, &error)) {
+    if (!ShopCache::ensure(size, cache, &error)) {
         std::fprintf(stderr, "cannot generate the shop: %s\n", qPrintable(error));
         return 1;
     }

@@ -1,11 +1,16 @@
 // Start-up (InitApp with the shop options, then the schema-version check) on
 // an empty shop and on one with about a million sale lines. Nothing at start
 // may read a whole transaction table, so the two must take about as long.
+// The quick check of the database's pages reads the whole file: it runs
+// beside the start, and is measured alone as well.
 //
 // Sizes: NURIBIT_BENCH_SALE_LINES overrides the million.
 
 #include "bench/shopgen/ShopGenerator.h"
+#include "records/ScopedConnection.h"
+#include "records/modAdoDB.h"
 #include "records/modDBUpgrade.h"
+#include "records/modSchema.h"
 #include "screenkit/modMsgBox.h"
 #include "shell/Globals.h"
 #include "shell/modMain.h"
@@ -59,6 +64,7 @@ public:
     }
 
     bool ok() const { return m_ok; }
+    QString mainDatabase() const { return m_dir.path() + u"/DBS/dbMain.db"_s; }
     QString error() const { return m_error; }
     std::int64_t saleLines() const { return m_saleLines; }
 
@@ -111,6 +117,24 @@ void Startup(benchmark::State &state, const BenchFolder *folder)
     state.counters["sale_lines"] = double(folder->saleLines());
 }
 
+// What the start leaves to its background thread.
+void QuickCheck(benchmark::State &state, const BenchFolder *folder)
+{
+    if (!folder->ok()) {
+        state.SkipWithError(folder->error().toStdString().c_str());
+        return;
+    }
+    for (auto _ : state) {
+        const ScopedConnection cn(folder->mainDatabase(), ScopedConnection::ReadOnly, kBusyTimeoutMs);
+        QString problem;
+        if (!cn.isOpen() || !Schema::checkPages(cn.db(), false, &problem)) {
+            state.SkipWithError(("quick check failed: " + problem.toStdString()).c_str());
+            break;
+        }
+    }
+    state.counters["sale_lines"] = double(folder->saleLines());
+}
+
 }
 
 int main(int argc, char **argv)
@@ -129,6 +153,8 @@ int main(int argc, char **argv)
     const BenchFolder large(saleLines);
     benchmark::RegisterBenchmark("Startup/EmptyShop", Startup, &empty)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Startup/MillionSaleLines", Startup, &large)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("QuickCheck/EmptyShop", QuickCheck, &empty)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("QuickCheck/MillionSaleLines", QuickCheck, &large)->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -600,11 +600,12 @@ bool FrmMain::eventFilter(QObject *watched, QEvent *event)
         // the key then goes on unchanged.
         // A key that is passed on to the parents is the same event: it is
         // seen once, even when the action moved the focus meanwhile.
-        if (widget && widget->window() == this && event != m_keyInHand) {
+        const KeySeen seen{event, key->key(), key->modifiers(), key->timestamp()};
+        if (widget && widget->window() == this && !(seen == m_keyInHand)) {
             QWidget *focus = QApplication::focusWidget();
             const bool first = focus && focus->window() == this ? (widget == focus) : true;
             if (first) {
-                m_keyInHand = event;
+                m_keyInHand = seen;
                 Form_KeyDown(key->key(), key->modifiers());
             }
         }
@@ -622,7 +623,7 @@ bool FrmMain::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     } else if (event->type() == QEvent::KeyRelease) {
-        m_keyInHand = nullptr;
+        m_keyInHand = {};
     } else if (event->type() == QEvent::FocusOut) {
         auto *focus = static_cast<QFocusEvent *>(event);
         if ((watched == m_cmbClient->lineEdit() || watched == m_cmbClient) && !m_resolvingClient
@@ -854,7 +855,7 @@ void FrmMain::runMenuItem(const MainMenuEntry &entry)
         runToolMenu([] { return ExecBackUp(BackUpHardDisk, false); });
         break;
     case MenuAction::Restore:
-        runToolMenu([] { return ExecRestore(1); });
+        onRestore();
         break;
     case MenuAction::AfterService:
         runToolMenu([] { return ExecBackUp(BackUpAS, false); });
@@ -968,6 +969,11 @@ void FrmMain::onHelp()
         return;
     }
     ShellOpen(this, path);
+}
+
+void FrmMain::onRestore()
+{
+    runToolMenu([] { return ExecRestore(1); });
 }
 
 void FrmMain::runToolMenu(const std::function<bool()> &launch)

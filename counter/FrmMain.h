@@ -77,6 +77,9 @@ public:
     void LinkUpdateProduct(CProduct &record, bool bAdd) override;
     void LinkUpdateEmploye(CEmploye &record, bool bAdd) override;
 
+    // The restore menu: also offered when the database is found damaged.
+    void onRestore();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -165,7 +168,16 @@ private:
     QList<QAction *> m_ringvuMenus;
     QHash<QString, QPointer<QWidget>> m_modeless;
 
-    const QEvent *m_keyInHand = nullptr;   // the key press the window has seen
+    // The key press the window has seen (passed on to the parents it is
+    // the same event).
+    struct KeySeen {
+        const QEvent *event = nullptr;
+        int key = 0;
+        Qt::KeyboardModifiers modifiers;
+        quint64 timestamp = 0;
+        bool operator==(const KeySeen &) const = default;
+    };
+    KeySeen m_keyInHand;
     bool m_firstActivated = false;
     bool m_resolvingClient = false;
     bool m_restoringHideTotal = false;

@@ -7,9 +7,11 @@
 // the hash again from the typed text and compares in constant time.
 namespace PasswordRecord {
 
+// The strength of the records the program makes.
 inline constexpr int kDefaultIterations = 600000;
 
-QString make(const QString &password, int iterations = kDefaultIterations);
+// iterations 0: defaultIterations(), which callers should leave to the default.
+QString make(const QString &password, int iterations = 0);
 bool verify(const QString &password, const QString &record);
 // True when the text has the form of a record (as opposed to a legacy clear text).
 bool isRecord(const QString &text);

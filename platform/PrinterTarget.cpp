@@ -1,13 +1,62 @@
 #include "platform/PrinterTarget.h"
 
-#include "platform/ProgramPrinter.h"
+#include "platform/Clock.h"
+#include "platform/ProgramFolder.h"
 #include "platform/Shell.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+bool displayless()
+{
+    return QGuiApplication::platformName() == u"offscreen"_s
+        || QGuiApplication::platformName() == u"minimal"_s;
+}
+
+QString safeFileName(QString name)
+{
+    static const QString bad = u"/\\:*?\"<>|"_s;
+    for (QChar &c : name) {
+        if (bad.contains(c) || c.unicode() < 0x20)
+            c = u'_';
+    }
+    name = name.trimmed();
+    return name.isEmpty() ? u"Print"_s : name;
+}
+
+}
+
+bool HasSystemPrinter()
+{
+    if (displayless())
+        return false;
+    return !QPrinterInfo::availablePrinterNames().isEmpty();
+}
+
+QString PreparePrinterOutput(QPrinter &printer, const QString &documentName)
+{
+    if (HasSystemPrinter() && printer.outputFormat() == QPrinter::NativeFormat && printer.isValid())
+        return QString();
+    const QString folder = ProgramPath(u"RPT"_s);
+    QDir().mkpath(folder);
+    const QString base = folder + u'/' + safeFileName(documentName) + u'_'
+        + Clock::now().toString(u"yyMMdd_HHmmss"_s);
+    QString file = base + u".pdf"_s;
+    for (int n = 2; QFileInfo::exists(file); ++n)
+        file = base + u'-' + QString::number(n) + u".pdf"_s;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    return file;
+}
 
 PrinterTarget::PrinterTarget(QPrinter *printer)
     : m_printer(printer)

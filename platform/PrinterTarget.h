@@ -48,3 +48,12 @@ private:
     bool m_failed = false;
     bool m_openPdf = true;
 };
+
+// Whether printing reaches a real printer: false without a display
+// (offscreen) or without any installed printer.
+bool HasSystemPrinter();
+
+// Before a document starts on printer: when there is no real printer, points
+// it at a new PDF file <program folder>/RPT/<documentName>_yyMMdd_HHmmss.pdf
+// and returns that path; otherwise returns an empty text.
+QString PreparePrinterOutput(QPrinter &printer, const QString &documentName);

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "platform/PrinterTarget.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
 
-class PrinterTarget;
 class QPrinter;
 
 // The program's printer: the system's default printer until another
@@ -20,15 +21,6 @@ QStringList InstalledPrinters();
 bool SelectProgramPrinter(const QString &deviceName);
 // Device name of the program's printer; empty when there is none.
 QString ProgramPrinterName();
-
-// Whether printing reaches a real printer: false without a display
-// (offscreen) or without any installed printer.
-bool HasSystemPrinter();
-
-// Before a document starts on printer: when there is no real printer, points
-// it at a new PDF file <program folder>/RPT/<documentName>_yyMMdd_HHmmss.pdf
-// and returns that path; otherwise returns an empty text.
-QString PreparePrinterOutput(QPrinter &printer, const QString &documentName);
 
 // Test seam: replaces the list of installed printers (an empty function
 // restores the platform's).

@@ -1,6 +1,5 @@
 #include "platform/Shell.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QProcess>
 #include <QUrl>
@@ -8,6 +7,7 @@
 namespace {
 
 Launcher s_launcher;
+DesktopOpener s_opener;
 
 bool launchForReal(const LaunchRequest &request)
 {
@@ -16,7 +16,7 @@ bool launchForReal(const LaunchRequest &request)
     QUrl url = QUrl::fromUserInput(request.target, QString(), QUrl::AssumeLocalFile);
     if (QFileInfo::exists(request.target))
         url = QUrl::fromLocalFile(QFileInfo(request.target).absoluteFilePath());
-    return QDesktopServices::openUrl(url);
+    return s_opener && s_opener(url);
 }
 
 bool launch(const LaunchRequest &request)
@@ -39,4 +39,9 @@ bool StartProgram(const QString &program, const QStringList &arguments)
 void SetLauncher(Launcher launcher)
 {
     s_launcher = std::move(launcher);
+}
+
+void SetDesktopOpener(DesktopOpener opener)
+{
+    s_opener = std::move(opener);
 }

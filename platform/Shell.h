@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <functional>
 
+class QUrl;
+
 // Everything the program starts outside itself goes through here: a document
 // or web address opened with the desktop's handler, or a program started with
 // an argument list (never through a shell string). Tests replace the launcher
@@ -25,3 +27,9 @@ bool StartProgram(const QString &program, const QStringList &arguments = {});
 
 // Replaces the launcher; an empty function restores the real one.
 void SetLauncher(Launcher launcher);
+
+// What hands an address to the desktop's handler. It needs the desktop, so
+// the program installs it at start (InstallDesktopOpener); without it,
+// ShellOpen fails.
+using DesktopOpener = std::function<bool(const QUrl &)>;
+void SetDesktopOpener(DesktopOpener opener);

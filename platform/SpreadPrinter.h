@@ -58,3 +58,7 @@ private:
 // nullptr) to stand for a component that cannot be created.
 std::unique_ptr<SpreadPrinter> CreateSpreadPrinter();
 void SetSpreadPrinterFactory(std::function<std::unique_ptr<SpreadPrinter>()> factory);
+
+// The program's print component, made at start-up (InitApp); null when it
+// could not be created.
+inline std::unique_ptr<SpreadPrinter> g_oPrint;

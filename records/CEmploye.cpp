@@ -3,7 +3,6 @@
 #include "records/RowReader.h"
 #include "records/modAdoDB.h"
 #include "records/modRecordIO.h"
-#include "shell/Globals.h"
 
 using namespace Qt::StringLiterals;
 

@@ -6,7 +6,8 @@
 #include "records/UnitFailure.h"
 #include "records/modAdoDB.h"
 #include "records/modRecordIO.h"
-#include "shell/Globals.h"
+#include "records/Connections.h"
+#include "records/ProgramOptions.h"
 
 using namespace Qt::StringLiterals;
 

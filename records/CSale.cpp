@@ -10,7 +10,8 @@
 #include "records/modConvert.h"
 #include "records/modMath.h"
 #include "records/modRecordIO.h"
-#include "shell/Globals.h"
+#include "records/Connections.h"
+#include "records/ProgramOptions.h"
 
 #include <QHash>
 #include <cmath>

@@ -58,7 +58,7 @@ bool DaoDatabase::open(const QString &file, const QString &password)
 {
     close();
     m_cn = NewConnection(kConnectionName);
-    if (OpenAdoConnection(m_cn, file, password))
+    if (OpenAdoConnection(m_cn, file, password, DbContent::MainDatabase))
         return true;
     close();
     return false;

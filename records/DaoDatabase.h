@@ -5,7 +5,7 @@
 // added. This is the one place where the program speaks the engine's own
 // DDL (SQLite).
 
-#include "screenkit/modMsgBox.h"
+#include "platform/MsgBoxRouting.h"
 
 #include <QSqlDatabase>
 #include <QString>

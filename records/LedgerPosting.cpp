@@ -5,7 +5,7 @@
 #include "records/DbTransaction.h"
 #include "records/RowReader.h"
 #include "records/modAdoDB.h"
-#include "shell/Globals.h"
+#include "records/Connections.h"
 
 #include <limits>
 
@@ -15,7 +15,7 @@ namespace Ledger {
 
 ErrInfo Overflow()
 {
-    return {6, u"오버플로"_s};
+    return kErrOverflow;
 }
 
 bool PostBalance(int client, Money change, UnitFailure &failure)

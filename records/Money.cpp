@@ -15,21 +15,47 @@ Money Money::fromDouble(double value)
 
 Money Money::fromVariant(const QVariant &value)
 {
+    return fromStored(value).value_or(Money());
+}
+
+std::optional<Money> Money::fromStored(const QVariant &value)
+{
     if (value.isNull() || !value.isValid())
-        return {};
+        return Money();
     switch (value.typeId()) {
     case QMetaType::LongLong:
     case QMetaType::Int:
     case QMetaType::UInt:
-    case QMetaType::ULongLong:
     case QMetaType::Long:
-        return fromWon(value.toLongLong());
+        return fromUnits(value.toLongLong());
+    case QMetaType::ULongLong: {
+        const qulonglong n = value.toULongLong();
+        if (n > qulonglong(INT64_MAX))
+            return std::nullopt;
+        return fromUnits(std::int64_t(n));
+    }
     case QMetaType::Double:
     case QMetaType::Float:
-        return fromDouble(value.toDouble());
-    default:
-        return parse(value.toString()).value_or(Money());
+        return unitsFromDouble(value.toDouble());
+    default: {
+        // A number held as text, in units; a fraction of a unit rounds.
+        const std::optional<Money> scaled = parse(value.toString());
+        if (!scaled)
+            return std::nullopt;
+        return fromUnits(scaled->roundedToWon().units() / kScale);
     }
+    }
+}
+
+std::optional<Money> Money::unitsFromDouble(double units)
+{
+    if (!std::isfinite(units))
+        return std::nullopt;
+    const double rounded = std::round(units);   // half away from zero
+    // 2^63 is the first double past the range; every double below it fits.
+    if (rounded >= 9223372036854775808.0 || rounded < -9223372036854775808.0)
+        return std::nullopt;
+    return fromUnits(std::int64_t(rounded));
 }
 
 std::optional<Money> Money::parse(const QString &input)
@@ -77,9 +103,7 @@ std::optional<Money> Money::parse(const QString &input)
 
 QVariant Money::toVariant() const
 {
-    if (m_units % kScale == 0)
-        return QVariant::fromValue<qlonglong>(m_units / kScale);
-    return QVariant(toDouble());
+    return QVariant::fromValue<qlonglong>(m_units);
 }
 
 Money Money::roundedToWon() const

@@ -16,15 +16,20 @@ public:
     static constexpr Money fromWon(std::int64_t won) { return fromUnits(won * kScale); }
     // Rounds half away from zero to a ten-thousandth.
     static Money fromDouble(double value);
-    // Reads what the database holds: integer, real or text ("1500", "1500.5").
-    // A Null or unreadable value is 0.
+    // Reads what the database holds, whole ten-thousandths: an integer, a
+    // real (from an expression that mixed in a real; rounded half away from
+    // zero to a unit) or a number as text. A Null or unreadable value is 0.
     static Money fromVariant(const QVariant &value);
+    // As fromVariant, but nullopt for a value that is not a number or lies
+    // past the currency's range.
+    static std::optional<Money> fromStored(const QVariant &value);
     // Parses a decimal text ("-1,234.5" is accepted); nullopt when it is not a number.
     static std::optional<Money> parse(const QString &text);
 
     constexpr std::int64_t units() const { return m_units; }
     double toDouble() const { return double(m_units) / kScale; }
-    // The value to bind into SQL: an integer when whole, else a real.
+    // The value to bind into SQL: the whole ten-thousandths as an integer
+    // (1,500 won is 15000000), so the engine adds and sums money exactly.
     QVariant toVariant() const;
 
     // Rounded half away from zero to whole won.
@@ -45,5 +50,7 @@ public:
     static constexpr std::int64_t kScale = 10000;
 
 private:
+    static std::optional<Money> unitsFromDouble(double units);
+
     std::int64_t m_units = 0;
 };

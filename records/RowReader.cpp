@@ -60,11 +60,12 @@ Money RowReader::money(const QString &column)
     const QVariant v = take(column);
     if (!m_ok)
         return {};
-    if (v.typeId() == QMetaType::QString && !Money::parse(v.toString())) {
+    const std::optional<Money> m = Money::fromStored(v);
+    if (!m) {
         fail(RecordIO::TypeMismatch());
         return {};
     }
-    return Money::fromVariant(v);
+    return *m;
 }
 
 bool RowReader::boolean(const QString &column)

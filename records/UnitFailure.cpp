@@ -1,7 +1,7 @@
 #include "records/UnitFailure.h"
 
 #include "records/modAdoDB.h"
-#include "shell/Globals.h"
+#include "records/Connections.h"
 
 void UnitFailure::setQuery(const QString &sql, const QSqlError &error)
 {

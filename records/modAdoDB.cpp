@@ -3,6 +3,7 @@
 #include "platform/InstallSettings.h"
 #include "platform/PasswordRecord.h"
 #include "platform/Shell.h"
+#include "records/modSchema.h"
 
 #include <QFileInfo>
 #include <QSqlRecord>
@@ -15,6 +16,8 @@ namespace {
 constexpr int kSqliteError = 1;
 constexpr int kSqliteBusy = 5;
 constexpr int kSqliteLocked = 6;
+constexpr int kSqliteReadOnly = 8;
+constexpr int kReadOnlyDbMoved = 1032;   // the file was replaced under the connection
 constexpr int kSqliteConstraint = 19;
 constexpr int kConstraintForeignKey = 787;
 constexpr int kConstraintUnique = 2067;
@@ -28,6 +31,8 @@ bool isSyntaxError(const QSqlError &error)
     return text.contains(u"syntax error"_s) || text.contains(u"incomplete input"_s)
            || text.contains(u"unrecognized token"_s);
 }
+
+QString s_writesBlockedReason;
 
 void showConnectionFailure(const ErrInfo &err)
 {
@@ -43,33 +48,6 @@ void showConnectionFailure(const ErrInfo &err)
         if (!page.isEmpty())
             ShellOpen(page);
     }
-}
-
-// The password record kept in the database stands in for a file password:
-// a database that carries one opens only with the matching password.
-bool checkPassword(const QSqlDatabase &cn, const QString &password, ErrInfo &err)
-{
-    QSqlQuery probe(cn);
-    probe.prepare(u"SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?"_s);
-    probe.addBindValue(u"접속암호"_s);
-    if (!probe.exec() || !probe.next()) {
-        err = ErrFromSql(probe.lastError());
-        return false;
-    }
-    if (probe.value(0).toInt() == 0)
-        return true;
-    QSqlQuery record(cn);
-    if (!record.exec(u"SELECT 암호기록 FROM 접속암호"_s)) {
-        err = ErrFromSql(record.lastError());
-        return false;
-    }
-    if (!record.next())
-        return true;
-    const QString stored = record.value(0).toString();
-    if (stored.isEmpty() || PasswordRecord::verify(password, stored))
-        return true;
-    err = {AdoError::kNotValidPassword, u"올바른 암호가 아닙니다."_s};
-    return false;
 }
 
 }
@@ -147,11 +125,51 @@ QSqlDatabase NewConnection(const QString &name)
     return QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
 }
 
-bool OpenAdoConnection(QSqlDatabase &cn, const QString &path, const QString &password)
+bool CheckDatabasePassword(const QSqlDatabase &cn, const QString &password, ErrInfo &err)
+{
+    QSqlQuery probe(cn);
+    if (!probe.prepare(u"SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?"_s)) {
+        err = ErrFromSql(probe.lastError());
+        return false;
+    }
+    probe.addBindValue(u"접속암호"_s);
+    if (!probe.exec() || !probe.next()) {
+        err = ErrFromSql(probe.lastError());
+        return false;
+    }
+    if (probe.value(0).toInt() == 0)
+        return true;
+    QSqlQuery record(cn);
+    if (!record.exec(u"SELECT 암호기록 FROM 접속암호"_s)) {
+        err = ErrFromSql(record.lastError());
+        return false;
+    }
+    if (!record.next())
+        return true;
+    const QString stored = record.value(0).toString();
+    if (stored.isEmpty() || PasswordRecord::verify(password, stored))
+        return true;
+    err = {AdoError::kNotValidPassword, u"올바른 암호가 아닙니다."_s};
+    return false;
+}
+
+void BlockWrites(const QSqlDatabase &cn, const QString &reason)
+{
+    s_writesBlockedReason = reason;
+    if (cn.isValid() && cn.isOpen())
+        QSqlQuery(cn).exec(reason.isEmpty() ? u"PRAGMA query_only = OFF"_s : u"PRAGMA query_only = ON"_s);
+}
+
+QString WritesBlockedReason()
+{
+    return s_writesBlockedReason;
+}
+
+bool OpenAdoConnection(QSqlDatabase &cn, const QString &path, const QString &password, DbContent content)
 {
     ErrInfo err;
     if (!cn.isValid()) {
-        err = {AdoError::kObjectMissing, u"개체 변수가 설정되지 않았습니다."_s};
+        err = kErrNoObject;
     } else if (!QFileInfo(path).isFile()) {
         // SQLite would make a new, empty file; the program never creates the database.
         err = {AdoError::kFileMissing, u"'"_s + path + u"' 파일을 찾을 수 없습니다."_s};
@@ -169,7 +187,8 @@ bool OpenAdoConnection(QSqlDatabase &cn, const QString &path, const QString &pas
             QSqlQuery setup(cn);
             if (!setup.exec(u"PRAGMA foreign_keys = ON"_s)) {
                 err = ErrFromSql(setup.lastError());
-            } else if (checkPassword(cn, password, err)) {
+            } else if ((content != DbContent::MainDatabase || Schema::recogniseMainDatabase(cn, nullptr, &err))
+                       && CheckDatabasePassword(cn, password, err)) {
                 return true;
             }
             cn.close();
@@ -231,6 +250,15 @@ void CloseAdoObject(QSqlDatabase &cn)
         return;
     const QString name = cn.connectionName();
     StatementLease::forgetConnection(name);
+    if (cn.isOpen()) {
+        // The planner's statistics follow the data as SQLite recommends:
+        // tables this connection queried whose statistics are missing or
+        // far behind their size are analysed from a bounded sample. A file
+        // that cannot be written keeps its statistics.
+        QSqlQuery optimize(cn);
+        if (optimize.exec(u"PRAGMA analysis_limit = "_s + QString::number(Schema::kAnalysisLimit)))
+            optimize.exec(u"PRAGMA optimize"_s);
+    }
     cn.close();
     cn = QSqlDatabase();
     QSqlDatabase::removeDatabase(name);
@@ -317,12 +345,18 @@ int NativeCode(const QSqlError &error)
 
 ErrInfo ErrFromSql(const QSqlError &error)
 {
+    const int code = NativeCode(error);
+    if (code == kReadOnlyDbMoved)
+        return {code, u"데이터가 복구되어 데이터베이스가 바뀌었습니다. 프로그램을 다시 시작하십시오."_s};
+    // query_only refuses with the plain read-only code.
+    if (code == kSqliteReadOnly && !s_writesBlockedReason.isEmpty())
+        return {code, s_writesBlockedReason};
     QString text = error.databaseText();
     if (text.isEmpty())
         text = error.driverText();
     if (text.isEmpty())
         text = error.text();
-    return {NativeCode(error), text};
+    return {code, text};
 }
 
 bool IsForeignKeyError(const QSqlError &error)

@@ -10,7 +10,7 @@
 // program's own constants.
 
 #include "records/StatementLease.h"
-#include "screenkit/modMsgBox.h"
+#include "platform/MsgBoxRouting.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -28,6 +28,7 @@ namespace AdoError {
 inline constexpr long kObjectMissing = 91;        // no connection object
 inline constexpr long kNotValidPassword = 3031;   // password check failed
 inline constexpr long kFileMissing = 3024;        // database file not found
+inline constexpr long kNotProgramDatabase = 3343; // not this program's database
 }
 
 // A read-only result positioned on its first row after opening (eof() when
@@ -64,7 +65,26 @@ using RecordsetPtr = std::unique_ptr<AdoRecordset>;
 // one of that name is closed and removed first).
 QSqlDatabase NewConnection(const QString &name);
 
-bool OpenAdoConnection(QSqlDatabase &cn, const QString &path, const QString &password);
+// What the connection routine checks once the file is open: the password
+// record when the file carries one, and for the main database also that the
+// file holds the program's tables at a version it knows (Schema::
+// recogniseMainDatabase). Every failure takes the routine's failure path.
+enum class DbContent { Any, MainDatabase };
+
+bool OpenAdoConnection(QSqlDatabase &cn, const QString &path, const QString &password,
+                       DbContent content = DbContent::Any);
+
+// The password record kept in the database stands in for a file password:
+// a database that carries one opens only with the matching password. err
+// gets kNotValidPassword, or the engine's error when the file cannot be read.
+bool CheckDatabasePassword(const QSqlDatabase &cn, const QString &password, ErrInfo &err);
+
+// Lets nothing more be written through the connection (the engine refuses
+// every write) because of reason; a write that is refused then reports
+// reason instead of the engine's text. Used when the database has been
+// found damaged. An empty reason lifts the block.
+void BlockWrites(const QSqlDatabase &cn, const QString &reason);
+QString WritesBlockedReason();
 bool OpenAdoRecordset(const QSqlDatabase &cn, RecordsetPtr &rs, const QString &sql,
                       const QVariantList &params = {}, int cursorType = adOpenForwardOnly,
                       int lockType = adLockReadOnly, int options = adCmdText);
@@ -95,7 +115,9 @@ struct ExecOutcome {
 bool ExecPrepared(const QSqlDatabase &cn, const QString &sql, const QVariantList &params = {},
                   ErrInfo *err = nullptr, ExecOutcome *outcome = nullptr);
 
-// The engine's error as number and text (the number is the native SQLite code).
+// The engine's error as number and text (the number is the native SQLite
+// code). Errors the user can act on get a text of their own: the database
+// file replaced by a restore under this connection, and writes blocked.
 ErrInfo ErrFromSql(const QSqlError &error);
 // The error of a statement given a connection that was never opened.
 ErrInfo NotDeclaredError();

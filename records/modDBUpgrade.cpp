@@ -6,7 +6,7 @@
 #include "records/modConvert.h"
 #include "records/modOption.h"
 #include "records/modSchema.h"
-#include "shell/Globals.h"
+#include "records/Connections.h"
 
 #include <optional>
 
@@ -76,6 +76,16 @@ void createRelation(DaoDatabase &db, const QString &procedure, const QString &na
     }
 }
 
+// The indexes kept apart from the version (Schema::maintainIndexes). One
+// that cannot be made now (another workstation writing, a read-only file)
+// is reported and the start goes on: the program works without it, slower.
+void maintainIndexes()
+{
+    QString error;
+    if (!Schema::maintainIndexes(g_cnMain, &error))
+        reportStep(u"CheckDBVer"_s, {-1, error});
+}
+
 QString sqlLiteral(const QVariant &value, int type)
 {
     if (type == dbText) {
@@ -123,8 +133,10 @@ bool CheckDBVer()
             stored = GetOption(kDBVerKey, u"0"_s);
     }
     const double version = RoundHalfEven(ValNumber(stored));
-    if (version >= kCurrentSchemaVersion)
+    if (version >= kCurrentSchemaVersion) {
+        maintainIndexes();
         return false;
+    }
 
     MsgInfo(u"데이터베이스가 업그레이드 되었습니다.\r\n\r\n곧 업그레이드 작업이 진행 됩니다."_s, u"DB업그레이드"_s);
 
@@ -133,14 +145,15 @@ bool CheckDBVer()
         return false;
     if (version < 1 && !DBVer_1(db))
         return false;
-    if (!DBVer_2(db))
+    if (version < 2 && !DBVer_2(db))
+        return false;
+    // Stores the version with its conversion: only a stored version ends the
+    // upgrade; the next start runs the steps before it again, which pass
+    // over what is already there.
+    if (!DBVer_3(db))
         return false;
     db.close();
-
-    // Only a stored version ends the upgrade; otherwise the next start runs
-    // it again, which passes over what is already there.
-    if (!SetOption(kDBVerKey, QString::number(kCurrentSchemaVersion)))
-        return false;
+    maintainIndexes();
 
     MsgInfo(u"업그레이드가 완료되었습니다.\r\n\r\n프로그램을 다시 시작해 주세요."_s);
     return true;
@@ -150,7 +163,7 @@ bool DBVer_1(DaoDatabase &db)
 {
     const QString procedure = u"DBVer_1"_s;
     if (!db.isOpen()) {
-        reportStep(procedure, {AdoError::kObjectMissing, u"개체 변수가 설정되지 않았습니다."_s});
+        reportStep(procedure, kErrNoObject);
         return false;
     }
     db.clearDefinitionFailed();
@@ -193,13 +206,47 @@ bool DBVer_1(DaoDatabase &db)
 bool DBVer_2(DaoDatabase &db)
 {
     if (!db.isOpen()) {
-        reportStep(u"DBVer_2"_s, {AdoError::kObjectMissing, u"개체 변수가 설정되지 않았습니다."_s});
+        reportStep(u"DBVer_2"_s, kErrNoObject);
         return false;
     }
     db.clearDefinitionFailed();
     DAO_AddField(db, u"상품"_s, u"바코드"_s, dbText, 20, true, u"UPDATE 상품 SET 바코드 = ?"_s, {kEmptyText});
     DAO_AddField(db, u"고객"_s, u"바코드"_s, dbText, 20, true, u"UPDATE 고객 SET 바코드 = ?"_s, {kEmptyText});
     return !db.definitionFailed();
+}
+
+bool DBVer_3(DaoDatabase &db)
+{
+    const QString procedure = u"DBVer_3"_s;
+    if (!db.isOpen()) {
+        reportStep(procedure, {AdoError::kObjectMissing, u"개체 변수가 설정되지 않았습니다."_s});
+        return false;
+    }
+    // Won become whole ten-thousandths. The conversion and the version that
+    // says it was made land together: a second run would multiply again.
+    ErrInfo err;
+    bool ok = db.execute(u"BEGIN IMMEDIATE"_s, {}, &err);
+    for (const Schema::MoneyColumns &money : Schema::mainMoneyColumns()) {
+        if (!ok)
+            break;
+        QStringList sets;
+        for (const QString &column : money.columns) {
+            const QString name = DaoDatabase::quoteName(column);
+            sets << name + u" = CAST(ROUND("_s + name + u" * 10000) AS INTEGER)"_s;
+        }
+        ok = db.execute(u"UPDATE "_s + DaoDatabase::quoteName(money.table) + u" SET "_s + sets.join(u", "_s), {}, &err);
+    }
+    const QString version = u"3"_s;
+    ok = ok && db.execute(u"UPDATE 환경설정 SET 설정값 = ? WHERE 구분 = ?"_s, {version, kDBVerKey}, &err)
+         && db.execute(u"INSERT INTO 환경설정 (구분, 설정값) SELECT ?, ? "
+                       u"WHERE NOT EXISTS (SELECT 1 FROM 환경설정 WHERE 구분 = ?)"_s,
+                       {kDBVerKey, version, kDBVerKey}, &err)
+         && db.execute(u"COMMIT"_s, {}, &err);
+    if (!ok) {
+        db.execute(u"ROLLBACK"_s);
+        reportStep(procedure, err);
+    }
+    return ok;
 }
 
 bool DAO_AddField(DaoDatabase &db, const QString &table, const QString &field, int type, int size,

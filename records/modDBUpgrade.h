@@ -3,9 +3,10 @@
 // Brings a main database made for an older release to the current schema,
 // at start. The version is the shop option "DBVer": 0 lacks the sale
 // categories, customer levels, their relations and the terminal-number
-// columns; 1 lacks the barcode columns; 2 is current.
+// columns; 1 lacks the barcode columns; 2 holds money in won; 3 is current
+// (money in whole ten-thousandths).
 
-#include "screenkit/modMsgBox.h"
+#include "platform/MsgBoxRouting.h"
 
 #include <QString>
 #include <QVariant>
@@ -29,6 +30,10 @@ bool CheckDBVer();
 // existing rows refuse, is reported and passed over).
 bool DBVer_1(DaoDatabase &db);
 bool DBVer_2(DaoDatabase &db);
+// Version 2 to 3: every money column from won to whole ten-thousandths,
+// with the version stored in the same transaction. False (reported, and
+// nothing changed) when it could not be made.
+bool DBVer_3(DaoDatabase &db);
 
 // Adds a column and gives the existing rows their first value with sql.
 // True when the column was added or its creation was attempted (a failure

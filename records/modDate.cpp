@@ -1,7 +1,7 @@
 #include "records/modDate.h"
 
 #include "platform/Clock.h"
-#include "screenkit/modMsgBox.h"
+#include "platform/MsgBoxRouting.h"
 
 #include <QDate>
 #include <QRegularExpression>

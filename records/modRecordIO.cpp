@@ -4,7 +4,7 @@
 #include "records/DbTransaction.h"
 #include "records/RowReader.h"
 #include "records/modAdoDB.h"
-#include "shell/Globals.h"
+#include "records/Connections.h"
 
 #include <QSqlQuery>
 

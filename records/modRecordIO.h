@@ -5,7 +5,7 @@
 // properties, and a quiet scalar read for use inside a write unit (where a
 // failure must be reported only after the unit has let go of the lock).
 
-#include "screenkit/modMsgBox.h"
+#include "platform/MsgBoxRouting.h"
 
 #include <QSqlDatabase>
 #include <QString>

@@ -3,8 +3,8 @@
 #include "platform/ProgramFolder.h"
 #include "records/DbTransaction.h"
 #include "records/modAdoDB.h"
-#include "screenkit/RuntimeErrors.h"
-#include "shell/Globals.h"
+#include "platform/RuntimeErrors.h"
+#include "records/Connections.h"
 
 #include <QFile>
 #include <QSqlQuery>

@@ -1,11 +1,15 @@
 #include "records/modSchema.h"
 
 #include "platform/PasswordRecord.h"
+#include "records/modAdoDB.h"
+#include "records/modConvert.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -73,6 +77,119 @@ bool createFile(const QString &file, const QStringList &statements, QString *err
 }
 
 namespace Schema {
+
+QStringList mainTablesAt(int version)
+{
+    if (version < 0 || version > kCurrentSchemaVersion)
+        return {};
+    // Tables that a later version brought; every other table of the schema
+    // is there since version 0.
+    static const QList<std::pair<QString, int>> kAddedAt = {
+        {u"매출구분"_s, 1},
+        {u"고객등급"_s, 1},
+    };
+    static const QRegularExpression kCreateTable(u"^CREATE TABLE (\\S+) \\("_s);
+    QStringList tables;
+    for (const QString &sql : mainDatabaseStatements()) {
+        const QRegularExpressionMatch m = kCreateTable.match(sql);
+        if (!m.hasMatch())
+            continue;
+        const QString table = m.captured(1);
+        const auto added = std::find_if(kAddedAt.cbegin(), kAddedAt.cend(),
+                                        [&](const auto &entry) { return entry.first == table; });
+        if (added == kAddedAt.cend() || added->second <= version)
+            tables << table;
+    }
+    return tables;
+}
+
+bool recogniseMainDatabase(const QSqlDatabase &cn, int *version, ErrInfo *problem)
+{
+    const auto refuse = [problem](const QString &text) {
+        if (problem)
+            *problem = {AdoError::kNotProgramDatabase, text};
+        return false;
+    };
+    // Reading the table list is the first read of the file: a file that is
+    // no database, or a damaged one, fails here with the engine's error.
+    QSqlQuery q(cn);
+    // A view of a table's name stands in for it in every read.
+    if (!q.exec(u"SELECT name FROM sqlite_master WHERE type IN ('table', 'view')"_s)) {
+        if (problem)
+            *problem = ErrFromSql(q.lastError());
+        return false;
+    }
+    QStringList present;
+    while (q.next())
+        present << q.value(0).toString();
+    if (q.lastError().isValid()) {
+        if (problem)
+            *problem = ErrFromSql(q.lastError());
+        return false;
+    }
+    const auto missingAt = [&present](int v) {
+        QStringList missing;
+        for (const QString &table : mainTablesAt(v)) {
+            if (!present.contains(table))
+                missing << table;
+        }
+        return missing;
+    };
+    const QString notOurs = u"누리빗 데이터베이스가 아닙니다."_s;
+    const QStringList missingAlways = missingAt(0);
+    if (missingAlways.size() == mainTablesAt(0).size())
+        return refuse(notOurs + u"\r\n프로그램의 테이블이 하나도 없습니다."_s);
+    if (!missingAlways.isEmpty())
+        return refuse(notOurs + u"\r\n없는 테이블: "_s + missingAlways.join(u", "_s));
+
+    q.prepare(u"SELECT 설정값 FROM 환경설정 WHERE 구분 = ?"_s);
+    q.addBindValue(u"DBVer"_s);
+    if (!q.exec()) {
+        if (problem)
+            *problem = ErrFromSql(q.lastError());
+        return false;
+    }
+    // Read as the upgrade reads it: a text that is no version, or below 0,
+    // is version 0, from which the upgrade runs every step.
+    const double stated = q.next() ? RoundHalfEven(ValNumber(q.value(0).toString())) : 0.0;
+    if (stated > kCurrentSchemaVersion) {
+        return refuse(u"이 프로그램보다 새로운 버전의 데이터베이스입니다. (DB 버전 "_s + QString::number(stated)
+                      + u")"_s);
+    }
+    const int number = stated < 0 ? 0 : int(stated);
+    if (const QStringList missing = missingAt(number); !missing.isEmpty())
+        return refuse(notOurs + u"\r\n없는 테이블: "_s + missing.join(u", "_s));
+    if (version)
+        *version = number;
+    return true;
+}
+
+bool checkPages(const QSqlDatabase &cn, bool full, QString *problem, int *engineCode)
+{
+    if (engineCode)
+        *engineCode = 0;
+    QSqlQuery q(cn);
+    q.setForwardOnly(true);
+    if (!q.exec(full ? u"PRAGMA integrity_check"_s : u"PRAGMA quick_check"_s)) {
+        if (engineCode)
+            *engineCode = NativeCode(q.lastError());
+        if (problem)
+            *problem = u"데이터베이스가 손상되었습니다.\r\n"_s + ErrFromSql(q.lastError()).description;
+        return false;
+    }
+    QStringList findings;
+    while (q.next())
+        findings << q.value(0).toString();
+    if (q.lastError().isValid())
+        findings << ErrFromSql(q.lastError()).description;
+    if (findings == QStringList{u"ok"_s})
+        return true;
+    if (problem) {
+        *problem = u"데이터베이스가 손상되었습니다. (무결성 검사 실패)\r\n"_s
+                   + findings.mid(0, 3).join(u"\r\n"_s);
+    }
+    return false;
+}
 
 QStringList mainDatabaseStatements()
 {
@@ -255,7 +372,8 @@ QStringList mainDatabaseStatements()
 
         // Indexes: unique names and keys, then the date, party and product
         // columns so that a day, a party or a product is found without a
-        // scan, and the referring columns so that a refused delete is quick.
+        // scan, and the referring columns so that a refused delete is quick
+        // (those with few values are kept by maintainIndexes).
         u"CREATE UNIQUE INDEX 상품_상품명 ON 상품 (상품명)"_s,
         u"CREATE UNIQUE INDEX 환경설정_구분 ON 환경설정 (구분)"_s,
         u"CREATE UNIQUE INDEX 보안설정_폼이름 ON 보안설정 (폼이름 COLLATE NOCASE)"_s,
@@ -264,23 +382,18 @@ QStringList mainDatabaseStatements()
         u"CREATE INDEX 매출_매출일자 ON 매출 (매출일자)"_s,
         u"CREATE INDEX 매출_고객코드 ON 매출 (고객코드, 매출일자)"_s,
         u"CREATE INDEX 매출_상품코드 ON 매출 (상품코드, 매출일자)"_s,
-        u"CREATE INDEX 매출_담당자 ON 매출 (담당자)"_s,
-        u"CREATE INDEX 매출_판매구분 ON 매출 (판매구분)"_s,
         u"CREATE INDEX 매출_최종수정일 ON 매출 (최종수정일)"_s,
         u"CREATE INDEX 수금_수금일자 ON 수금 (수금일자)"_s,
         u"CREATE INDEX 수금_고객코드 ON 수금 (고객코드, 수금일자)"_s,
         u"CREATE INDEX 수금_매출코드 ON 수금 (매출코드)"_s,
-        u"CREATE INDEX 수금_카드코드 ON 수금 (카드코드)"_s,
         u"CREATE INDEX 지불_지불일자 ON 지불 (지불일자)"_s,
         u"CREATE INDEX 지불_고객코드 ON 지불 (고객코드, 지불일자)"_s,
-        u"CREATE INDEX 지불_카드코드 ON 지불 (카드코드)"_s,
         u"CREATE INDEX 매입_매입일자 ON 매입 (매입일자)"_s,
         u"CREATE INDEX 매입_고객코드 ON 매입 (고객코드, 매입일자)"_s,
         u"CREATE INDEX 매입_상품코드 ON 매입 (상품코드, 매입일자)"_s,
         u"CREATE INDEX 예약_예약일자 ON 예약 (예약일자, 예약시간)"_s,
         u"CREATE INDEX 예약_고객코드 ON 예약 (고객코드)"_s,
         u"CREATE INDEX 예약_상품코드 ON 예약 (상품코드)"_s,
-        u"CREATE INDEX 예약_판매구분 ON 예약 (판매구분)"_s,
 
         // Built-in rows: code 0 stands for "none" in a transaction.
         u"INSERT INTO 매출구분 (구분코드, 구분명, 구분색) VALUES (0, '매장', 0)"_s,
@@ -290,8 +403,105 @@ QStringList mainDatabaseStatements()
         u"INSERT INTO 상품 (상품코드, 상품명, 비재고여부) VALUES (0, '', 1)"_s,
         u"INSERT INTO 직원 (직원코드, 직원명, 직원구분) VALUES (0, '', 1)"_s,
         u"INSERT INTO 신용카드 (카드코드, 카드이름) VALUES (0, '')"_s,
-        u"INSERT INTO 환경설정 (구분, 설정값) VALUES ('DBVer', '2')"_s,
+        u"INSERT INTO 환경설정 (구분, 설정값) VALUES ('DBVer', '"_s + QString::number(kCurrentSchemaVersion) + u"')"_s,
     };
+}
+
+QList<MoneyColumns> mainMoneyColumns()
+{
+    return {
+        {u"고객"_s, {u"초기미수금"_s, u"현재미수금"_s}},
+        {u"매출"_s, {u"할인금액"_s, u"합계금액"_s}},
+        {u"수금"_s, {u"수금액"_s, u"할인금액"_s, u"수수료"_s}},
+        {u"지불"_s, {u"지불액"_s, u"할인금액"_s}},
+        {u"매입"_s, {u"할인금액"_s, u"합계금액"_s}},
+        {u"예약"_s, {u"합계금액"_s}},
+    };
+}
+
+QStringList maintainedIndexStatements()
+{
+    // A column with very few values (a category, a member of staff, a card)
+    // is indexed together with the date: a month of one category is then a
+    // range of that index, and its single-column index, which the planner
+    // would take for such a query and read the category's whole history
+    // through, is retired. The leading column still serves the relation
+    // check when a category, employee or card is deleted.
+    return {
+        u"DROP INDEX IF EXISTS 매출_판매구분"_s,
+        u"DROP INDEX IF EXISTS 매출_담당자"_s,
+        u"DROP INDEX IF EXISTS 예약_판매구분"_s,
+        u"DROP INDEX IF EXISTS 수금_카드코드"_s,
+        u"DROP INDEX IF EXISTS 지불_카드코드"_s,
+        u"CREATE INDEX IF NOT EXISTS 매출_판매구분_매출일자 ON 매출 (판매구분, 매출일자)"_s,
+        u"CREATE INDEX IF NOT EXISTS 매출_담당자_매출일자 ON 매출 (담당자, 매출일자)"_s,
+        u"CREATE INDEX IF NOT EXISTS 예약_판매구분_예약일자 ON 예약 (판매구분, 예약일자)"_s,
+        u"CREATE INDEX IF NOT EXISTS 수금_카드코드_수금일자 ON 수금 (카드코드, 수금일자)"_s,
+        u"CREATE INDEX IF NOT EXISTS 지불_카드코드_지불일자 ON 지불 (카드코드, 지불일자)"_s,
+        // The verification examines the lines written since its last run.
+        u"CREATE INDEX IF NOT EXISTS 매입_최종수정일 ON 매입 (최종수정일)"_s,
+    };
+}
+
+namespace {
+
+// The index an index statement makes or retires, and whether it makes it.
+struct IndexStep {
+    QString name;
+    bool create = false;
+};
+
+IndexStep indexStep(const QString &statement)
+{
+    static const QString drop = u"DROP INDEX IF EXISTS "_s;
+    static const QString create = u"CREATE INDEX IF NOT EXISTS "_s;
+    if (statement.startsWith(drop))
+        return {statement.mid(drop.size()).section(u' ', 0, 0), false};
+    return {statement.mid(create.size()).section(u' ', 0, 0), true};
+}
+
+bool failed(const QSqlQuery &q, QString *error)
+{
+    if (error)
+        *error = q.lastError().text() + u"\n"_s + q.lastQuery();
+    return false;
+}
+
+}
+
+bool maintainIndexes(const QSqlDatabase &cn, QString *error)
+{
+    // What is there, read first, so that a database that is up to date
+    // (every start but the first) is left alone without taking a lock.
+    QStringList present;
+    bool analyzed = false;
+    {
+        QSqlQuery q(cn);
+        if (!q.exec(u"SELECT type, name FROM sqlite_master WHERE type IN ('index', 'table')"_s))
+            return failed(q, error);
+        while (q.next()) {
+            if (q.value(0).toString() == u"index"_s)
+                present << q.value(1).toString();
+            else if (q.value(1).toString() == u"sqlite_stat1"_s)
+                analyzed = true;
+        }
+    }
+    QStringList pending;
+    for (const QString &statement : maintainedIndexStatements()) {
+        const IndexStep step = indexStep(statement);
+        if (present.contains(step.name) != step.create)
+            pending << statement;
+    }
+    if (!pending.isEmpty() && !runStatements(cn, pending, error))
+        return false;
+    if (pending.isEmpty() && analyzed)
+        return true;
+    // New indexes, or a database never analysed (new, or made by an older
+    // release): statistics for the planner, read from a bounded sample.
+    QSqlQuery q(cn);
+    if (!q.exec(u"PRAGMA analysis_limit = "_s + QString::number(kAnalysisLimit)) || !q.exec(u"ANALYZE"_s))
+        return failed(q, error);
+    return true;
 }
 
 QStringList reportTemplateStatements()
@@ -305,6 +515,20 @@ QStringList reportTemplateStatements()
             입금액 NUMERIC NOT NULL DEFAULT 0,
             미수금액 NUMERIC NOT NULL DEFAULT 0))"_s,
         u"CREATE INDEX 고객별미수금_고객코드 ON 고객별미수금 (고객코드)"_s,
+        // Receipt or payment totals per period unit; money in the stored form.
+        uR"(CREATE TABLE 기간입금집계 (
+            날짜 TEXT NOT NULL DEFAULT '',
+            현금 NUMERIC NOT NULL DEFAULT 0,
+            카드 NUMERIC NOT NULL DEFAULT 0,
+            포인트 NUMERIC NOT NULL DEFAULT 0,
+            전체 NUMERIC NOT NULL DEFAULT 0))"_s,
+        // Purchase totals per period unit: 매장 the quantity, 배달 the amount.
+        uR"(CREATE TABLE 기간매출집계 (
+            날짜 TEXT NOT NULL DEFAULT '',
+            매장 REAL NOT NULL DEFAULT 0,
+            배달 NUMERIC NOT NULL DEFAULT 0,
+            예비1 NUMERIC NOT NULL DEFAULT 0,
+            예비2 NUMERIC NOT NULL DEFAULT 0))"_s,
     };
 }
 
@@ -339,6 +563,15 @@ bool createMainDatabase(const QString &file, const QString &password, QString *e
     statements << u"CREATE TABLE 접속암호 (암호기록 TEXT NOT NULL)"_s;
     if (!createFile(file, statements, error))
         return false;
+    bool indexed = false;
+    {
+        BuildConnection build(file);
+        indexed = build.ok() && maintainIndexes(build.db(), error);
+    }
+    if (!indexed) {
+        QFile::remove(file);
+        return false;
+    }
     if (password.isEmpty())
         return true;
     const QString record = PasswordRecord::make(password);

@@ -4,11 +4,14 @@
 // the postal database, as a new installation gets them. The program itself
 // never creates the main database; the setup tool and the test kit do.
 
+#include "platform/MsgBoxRouting.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 
-inline constexpr int kCurrentSchemaVersion = 2;
+// 3: money columns hold whole ten-thousandths as integers (before: won).
+inline constexpr int kCurrentSchemaVersion = 3;
 
 namespace Schema {
 
@@ -27,8 +30,56 @@ bool createReportTemplate(const QString &file, QString *error = nullptr);
 // The postal database with its table Post.
 bool createPostDatabase(const QString &file, QString *error = nullptr);
 
+// Rows ANALYZE reads of each index: enough for the planner to tell a column
+// of few values from a selective one, while a shop of millions of lines is
+// analysed in a fraction of a second.
+inline constexpr int kAnalysisLimit = 10000;
+
+// Indexes made or reshaped after the first release, kept on new and old
+// databases alike (idempotent statements: retired indexes are dropped,
+// current ones created when missing).
+QStringList maintainedIndexStatements();
+
+// Brings a main database's indexes to maintainedIndexStatements() in one
+// write transaction, and gives the planner statistics when indexes were
+// made or the database was never analysed. Run at creation and at every
+// start after the version check; a database that is up to date is only
+// read. False with the engine's text in error on failure.
+bool maintainIndexes(const QSqlDatabase &cn, QString *error = nullptr);
+
+// The money columns of each table of the main database: whole
+// ten-thousandths, bound and read only through Money.
+struct MoneyColumns {
+    QString table;
+    QStringList columns;
+};
+QList<MoneyColumns> mainMoneyColumns();
+
 // Runs statements on a connection in one transaction.
 bool runStatements(const QSqlDatabase &cn, const QStringList &statements, QString *error);
+
+// The tables of the main database at a schema version from 0 up to
+// kCurrentSchemaVersion (empty for any other): what a file must hold to be
+// this program's main database at that version. The password record is not
+// among them: databases of older releases, and those upgraded from them,
+// have none.
+QStringList mainTablesAt(int version);
+
+// Whether an open database is this program's main database: every table of
+// the schema at the version it states ("DBVer" of the options table, read as
+// the upgrade reads it: 0 when the row is missing or holds no number), and
+// that version not above kCurrentSchemaVersion (an older one is upgraded at
+// start). version gets the stated version. On
+// failure problem gets the engine's error when the file cannot be read, or
+// AdoError::kNotProgramDatabase with a text for the user.
+bool recogniseMainDatabase(const QSqlDatabase &cn, int *version, ErrInfo *problem);
+
+// The engine's check of every page of an open database: PRAGMA quick_check
+// (structure, in about the time of reading the file) or, with full, PRAGMA
+// integrity_check (also every index against its table). problem gets a text
+// for the user with the engine's first findings; engineCode the engine's
+// error when the check itself could not run (0 when it ran).
+bool checkPages(const QSqlDatabase &cn, bool full, QString *problem, int *engineCode = nullptr);
 
 // Work-table statements of the report template. Report windows add theirs
 // here so that a new template carries every work table.

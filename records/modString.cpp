@@ -1,7 +1,7 @@
 #include "records/modString.h"
 
 #include "platform/PlainText.h"
-#include "screenkit/modMsgBox.h"
+#include "platform/MsgBoxRouting.h"
 
 #include <unicode/ucnv.h>
 
@@ -59,9 +59,9 @@ int charBytes(UConverter *conv, const QString &text, qsizetype pos, qsizetype un
     return n;
 }
 
-void reportLPadError(long number, const QString &description)
+void reportLPadError(const ErrInfo &err)
 {
-    ShowUnexpectedError(ErrInfo{number, description}, u"LPad"_s, u"CKoreanString"_s, u"Class Module"_s);
+    ShowUnexpectedError(err, u"LPad"_s, u"CKoreanString"_s, u"Class Module"_s);
 }
 
 }
@@ -102,11 +102,11 @@ QString LPad(const QString &text, int width, const QString &fill)
     constexpr int kMaxBytes = 32767;
     const int length = LenByAnsi(text);
     if (length > kMaxBytes || width > kMaxBytes) {
-        reportLPadError(6, u"오버플로"_s);
+        reportLPadError(kErrOverflow);
         return QString();
     }
     if (width < 0) {
-        reportLPadError(5, u"프로시저 호출 또는 인수가 잘못되었습니다."_s);
+        reportLPadError(kErrInvalidCall);
         return QString();
     }
     if (length > width)
@@ -115,7 +115,7 @@ QString LPad(const QString &text, int width, const QString &fill)
     if (padding == 0)
         return text;
     if (fill.isEmpty()) {
-        reportLPadError(5, u"프로시저 호출 또는 인수가 잘못되었습니다."_s);
+        reportLPadError(kErrInvalidCall);
         return QString();
     }
     return fill.left(charUnits(fill, 0)).repeated(padding) + text;

@@ -15,6 +15,7 @@
 #include <QPalette>
 
 #include <optional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -478,6 +479,14 @@ void HCText::focusInEvent(QFocusEvent *event)
     if (ignoredFocusReason(event->reason()))
         return;
     m_bChanged = false;
+    selectWholeText();
+    // The press that gave the focus goes on to place the caret; its release
+    // selects the whole text again unless the user dragged a selection.
+    m_selectOnRelease = event->reason() == Qt::MouseFocusReason;
+}
+
+void HCText::selectWholeText()
+{
     const int length = int(text().size());
     setCursorPosition(0);
     if (length > 0)
@@ -515,6 +524,8 @@ void HCText::leaveRules()
 void HCText::mouseReleaseEvent(QMouseEvent *event)
 {
     QLineEdit::mouseReleaseEvent(event);
+    if (std::exchange(m_selectOnRelease, false) && event->button() == Qt::LeftButton && !hasSelectedText())
+        selectWholeText();
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit Click();
 }

@@ -123,11 +123,13 @@ private:
     void refuse();
     void leaveRules();
     void applyBackColor();
+    void selectWholeText();
 
     int m_acceptType = acceptAny;
     int m_convertCase = caseNone;
     bool m_showSeparate = false;
     short m_decPlace = 0;
+    bool m_selectOnRelease = false;   // the focus came with a mouse press
     int m_maxLength = 0;
     short m_imeMode = 0;
     bool m_bChanged = false;

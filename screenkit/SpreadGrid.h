@@ -312,6 +312,8 @@ private:
     bool hasFocusWithin() const;
     QModelIndex indexOf(int col, int row) const;
 
+    // The entry state machine (keys, moves, editing, focus, mouse) is in
+    // SpreadEntryState.cpp; the rest of the grid in SpreadGrid.cpp.
     bool handleKey(QKeyEvent *event);
     void passToEditor(QObject *editor, QKeyEvent *event);
     void deferKey(QKeyEvent *event);

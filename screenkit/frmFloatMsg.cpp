@@ -4,12 +4,18 @@
 #include <QFont>
 #include <QLabel>
 #include <QPointer>
+#include <QScreen>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 QPointer<frmFloatMsg> s_current;
+
+// The strip's smallest size; a longer text makes it wider, then taller.
+constexpr int kMinWidth = 366;
+constexpr int kMinHeight = 27;
+constexpr int kSidePadding = 16;   // room either side of a line that fills the strip
 
 QColor fromBgr(unsigned int bgr)
 {
@@ -22,7 +28,7 @@ frmFloatMsg::frmFloatMsg(QWidget *owner)
 {
     setObjectName(u"frmFloatMsg"_s);
     setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(366, 27);
+    setFixedSize(kMinWidth, kMinHeight);
 
     m_caption = new QLabel(u"메시지"_s, this);
     m_caption->setObjectName(u"pnlCaption"_s);
@@ -54,9 +60,27 @@ void frmFloatMsg::InitForm(const QString &strMsg, short lDelay, unsigned int BKC
     setPalette(pal);
     setAutoFillBackground(true);
     m_caption->setText(strMsg);
+    fitToText();
     m_timer.stop();
     if (lDelay > 0)
         m_timer.start(lDelay);
+}
+
+void frmFloatMsg::fitToText()
+{
+    // One line as wide as the text needs, up to most of the screen; a text
+    // longer than that wraps and the strip grows in height.
+    const QScreen *screen = parentWidget() ? parentWidget()->screen() : this->screen();
+    const int maxWidth = qMax(kMinWidth, screen ? screen->availableGeometry().width() * 9 / 10 : 1200);
+    m_caption->setWordWrap(false);
+    const QSize oneLine = m_caption->sizeHint() + QSize(2 * kSidePadding, 0);
+    if (oneLine.width() <= maxWidth) {
+        setFixedSize(qMax(kMinWidth, oneLine.width()), qMax(kMinHeight, oneLine.height()));
+        return;
+    }
+    m_caption->setWordWrap(true);
+    const int lines = m_caption->heightForWidth(maxWidth - 2 * kSidePadding);
+    setFixedSize(maxWidth, qMax(kMinHeight, lines + kSidePadding / 2));
 }
 
 QString frmFloatMsg::message() const

@@ -6,7 +6,8 @@
 class QLabel;
 
 // The self-closing message: a borderless strip with the message centred in
-// dark-blue bold text, closed by its timer. One instance at a time.
+// dark-blue bold text, closed by its timer. One instance at a time. The strip
+// fits its text: wider for a long line, wrapped within the screen beyond that.
 class frmFloatMsg : public QDialog
 {
     Q_OBJECT
@@ -26,6 +27,7 @@ protected:
 
 private:
     void onTimer();
+    void fitToText();
 
     QLabel *m_caption = nullptr;   // pnlCaption
     QTimer m_timer;                // Timer1

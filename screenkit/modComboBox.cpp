@@ -7,7 +7,7 @@
 #include "screenkit/WaitCursor.h"
 #include "screenkit/modMsgBox.h"
 #include "screenkit/modRecordSearch.h"
-#include "shell/Globals.h"
+#include "records/Connections.h"
 
 #include <QComboBox>
 #include <QListWidget>

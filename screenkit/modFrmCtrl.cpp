@@ -219,3 +219,20 @@ bool SetControlText(QWidget *control, const QString &text)
         return false;
     return control->setProperty("text", text);
 }
+
+void MaskAsPassword(QLineEdit *box)
+{
+    if (!box)
+        return;
+    const QString mask = u"lineedit-password-character: 42;"_s;   // '*'
+    QString sheet = box->styleSheet().trimmed();
+    if (sheet.contains(u'{'))
+        sheet += u" QLineEdit { "_s + mask + u" }"_s;
+    else
+        sheet += (sheet.isEmpty() || sheet.endsWith(u';') ? u" "_s : u"; "_s) + mask;
+    // A sheet set over another keeps the old mask character until the box
+    // is polished again; cleared first, the new one takes effect now.
+    box->setStyleSheet(QString());
+    box->setStyleSheet(sheet.trimmed());
+    box->setEchoMode(QLineEdit::Password);
+}

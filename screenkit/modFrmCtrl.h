@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QLineEdit;
 class QWidget;
 
 // Focus and placement routines that the windows share: select-all on entry,
@@ -20,6 +21,11 @@ enum PopupVertical : int {
     popupCentreV = 5,        // centred on the control
     popupSameTop = 6,        // top edges aligned
 };
+
+// Makes the box a password box that masks each character with "*", as the
+// program always has, whatever dot the desktop style draws; the box keeps its
+// own style sheet.
+void MaskAsPassword(QLineEdit *box);
 
 // Selects the whole text of the control that has the focus in the active
 // window (caret at the start). Does nothing when there is none or it holds

@@ -8,7 +8,8 @@
 #include "screenkit/modFormIni.h"
 #include "screenkit/RuntimeErrors.h"
 #include "screenkit/modMsgBox.h"
-#include "shell/Globals.h"
+#include "platform/ProgramTitle.h"
+#include "screenkit/GridDefaults.h"
 
 #include <QAction>
 #include <QCursor>

@@ -20,16 +20,15 @@ namespace {
 const QString kForm = u"FrmVerify"_s;
 const QString kWork = u"고객별미수금"_s;
 
-// Sums of money are made by the engine in whole ten-thousandths, so that no
-// floating-point remainder shows up as a difference.
+// Money is stored in whole ten-thousandths: the engine sums it exactly.
 QString unitsOf(const QString &column)
 {
-    return u"CAST(ROUND(COALESCE("_s + column + u", 0) * 10000) AS BIGINT)"_s;
+    return u"COALESCE("_s + column + u", 0)"_s;
 }
 
 Money moneyFromUnits(const QVariant &v)
 {
-    return Money::fromUnits(v.toLongLong());
+    return Money::fromVariant(v);
 }
 
 bool sameStock(double a, double b)
@@ -84,6 +83,48 @@ bool DataVerifier::postRows(RecordsetPtr &rs, QSqlQuery &statement,
     return true;
 }
 
+// The plans the passes are written for (the plan checks hold them to it):
+// every sum reads its table once from end to end and sorts the groups,
+// because walking the party or product index instead fetches every line
+// at random, several times slower; a unary plus (or "|| ''" on text) keeps
+// the engine from taking the index. The changed lines are found through
+// the index on 최종수정일 and then sorted, rather than by walking the whole
+// date index for the order; a first run reads every line in date order
+// (the order they were mostly written in).
+QString DataVerifier::linesSql(const QString &table, bool onlyChanged)
+{
+    const QString columns = table + u"코드, "_s + table + u"일자, 고객코드, 상품코드, 수량, 단가, 할인금액, 합계금액"_s;
+    if (!onlyChanged)
+        return u"SELECT "_s + columns + u" FROM "_s + table + u" WHERE 최종수정일 || '' >= ? ORDER BY "_s + table
+               + u"일자, "_s + table + u"코드"_s;
+    return u"SELECT "_s + columns + u" FROM "_s + table + u" WHERE 최종수정일 >= ? ORDER BY "_s + table + u"일자 || '', "_s
+           + table + u"코드"_s;
+}
+
+QStringList DataVerifier::partyMovesSql(int kind)
+{
+    if (kind == 0)
+        return {u"SELECT +고객코드, SUM("_s + unitsOf(u"합계금액"_s)
+                    + u"), SUM(COALESCE(포인트, 0)) FROM 매출 GROUP BY +고객코드"_s,
+                u"SELECT +고객코드, -SUM("_s + unitsOf(u"수금액"_s) + u" + "_s + unitsOf(u"할인금액"_s)
+                    + u"), -SUM(COALESCE(사용포인트, 0)) FROM 수금 GROUP BY +고객코드"_s};
+    return {u"SELECT +고객코드, SUM("_s + unitsOf(u"합계금액"_s) + u"), 0 FROM 매입 GROUP BY +고객코드"_s,
+            u"SELECT +고객코드, -SUM("_s + unitsOf(u"지불액"_s) + u" + "_s + unitsOf(u"할인금액"_s)
+                + u"), 0 FROM 지불 GROUP BY +고객코드"_s};
+}
+
+QStringList DataVerifier::stockMovesSql()
+{
+    // Only stock-managed products count; the few products are looked up by
+    // their key for each line read.
+    const auto moves = [](const QString &table, const QString &sign) {
+        return u"SELECT +"_s + table + u".상품코드, "_s + sign + u"SUM("_s + table + u".수량) FROM "_s + table
+               + u" JOIN 상품 ON 상품.상품코드 = +"_s + table + u".상품코드 WHERE 상품.비재고여부 = 0 AND "_s + table
+               + u".수량 <> 0 GROUP BY +"_s + table + u".상품코드"_s;
+    };
+    return {moves(u"매입"_s, QString()), moves(u"매출"_s, u"-"_s)};
+}
+
 int DataVerifier::workCount(const QString &lastRun) const
 {
     const QString changed = u" WHERE 최종수정일 >= ?"_s;
@@ -98,8 +139,7 @@ bool DataVerifier::Check_Total(const QString &lastRun, const QString &table)
     if (!unit.begun())
         return failPass(unit.error(), u"Check_Total"_s);
 
-    const QString sql = u"SELECT "_s + table + u"코드, "_s + table + u"일자, 고객코드, 상품코드, 수량, 단가, 할인금액, 합계금액 FROM "_s
-                        + table + u" WHERE 최종수정일 >= ? ORDER BY "_s + table + u"일자, "_s + table + u"코드"_s;
+    const QString sql = linesSql(table, lastRun > kNeverRun);
     RecordsetPtr rs;
     if (!OpenAdoRecordset(g_cnMain, rs, sql, {lastRun}))
         return false;
@@ -158,20 +198,12 @@ bool DataVerifier::Check_Client(int kind)
     if (!postRows(rs, insert, partyRow, u"Check_Client"_s))
         return false;
 
-    const QString moves[2] = {
-        kind == 0 ? u"SELECT 고객코드, SUM("_s + unitsOf(u"합계금액"_s) + u"), SUM(COALESCE(포인트, 0)) FROM 매출 GROUP BY 고객코드"_s
-                  : u"SELECT 고객코드, SUM("_s + unitsOf(u"합계금액"_s) + u"), 0 FROM 매입 GROUP BY 고객코드"_s,
-        kind == 0 ? u"SELECT 고객코드, -SUM("_s + unitsOf(u"수금액"_s) + u" + "_s + unitsOf(u"할인금액"_s)
-                        + u"), -SUM(COALESCE(사용포인트, 0)) FROM 수금 GROUP BY 고객코드"_s
-                  : u"SELECT 고객코드, -SUM("_s + unitsOf(u"지불액"_s) + u" + "_s + unitsOf(u"할인금액"_s)
-                        + u"), 0 FROM 지불 GROUP BY 고객코드"_s,
-    };
     QSqlQuery add(g_cnReport);
     add.prepare(u"UPDATE 고객별미수금 SET 이월 = 이월 + ?, 입금액 = 입금액 + ? WHERE 고객코드 = ?"_s);
     const auto moveRow = [](const AdoRecordset &row) {
         return QVariantList{row.value(1).toLongLong(), row.value(2).toLongLong(), row.value(0)};
     };
-    for (const QString &sql : moves) {
+    for (const QString &sql : partyMovesSql(kind)) {
         if (!OpenAdoRecordset(g_cnMain, rs, sql))
             return false;
         if (!postRows(rs, add, moveRow, u"Check_Client"_s))
@@ -233,16 +265,10 @@ bool DataVerifier::Check_Stock()
     if (!postRows(rs, insert, productRow, u"Check_Stock"_s))
         return false;
 
-    const QString moves[2] = {
-        u"SELECT 매입.상품코드, SUM(매입.수량) FROM 매입 LEFT JOIN 상품 ON 매입.상품코드 = 상품.상품코드 "
-        u"WHERE 상품.비재고여부 = 0 AND 매입.수량 <> 0 GROUP BY 매입.상품코드"_s,
-        u"SELECT 매출.상품코드, -SUM(매출.수량) FROM 매출 LEFT JOIN 상품 ON 매출.상품코드 = 상품.상품코드 "
-        u"WHERE 상품.비재고여부 = 0 AND 매출.수량 <> 0 GROUP BY 매출.상품코드"_s,
-    };
     QSqlQuery add(g_cnReport);
     add.prepare(u"UPDATE 고객별미수금 SET 이월 = 이월 + ? WHERE 고객코드 = ?"_s);
     const auto moveRow = [](const AdoRecordset &row) { return QVariantList{row.value(1).toDouble(), row.value(0)}; };
-    for (const QString &sql : moves) {
+    for (const QString &sql : stockMovesSql()) {
         if (!OpenAdoRecordset(g_cnMain, rs, sql))
             return false;
         if (!postRows(rs, add, moveRow, u"Check_Stock"_s))

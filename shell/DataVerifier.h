@@ -33,6 +33,17 @@ public:
     const QStringList &repairs() const { return m_repairs; }
     void clearRepairs() { m_repairs.clear(); m_steps = 0; }
 
+    // The statements the passes read the main database with (the plan
+    // checks and the benchmark run the same texts). Each selects the lines
+    // written since the time bound to its one parameter; onlyChanged: few
+    // of them are expected, otherwise most.
+    static QString linesSql(const QString &table, bool onlyChanged);
+    // kind 0: sales and receipts per customer; 1: purchases and payments
+    // per supplier. Each row: party, money in ten-thousandths, points.
+    static QStringList partyMovesSql(int kind);
+    // Purchased and sold quantities per stock-managed product.
+    static QStringList stockMovesSql();
+
     static inline const QString kLastRunKey = QStringLiteral("최종자료검증일");
     static inline const QString kNeverRun = QStringLiteral("1900-01-01 00:00:00");
 

@@ -3,6 +3,7 @@
 #include "records/modCommonData.h"
 #include "records/modOption.h"
 #include "screenkit/modFormDesign.h"
+#include "screenkit/modFrmCtrl.h"
 #include "screenkit/modMsgBox.h"
 #include "shell/modAuthority.h"
 #include "shell/modMain.h"
@@ -36,7 +37,7 @@ FrmLogin::FrmLogin(QWidget *parent)
     setObjectName(u"FrmLogin"_s);
     setFixedSize(356, 230);
     m_txtPass = makeBox(this, u"txtPass"_s, QRect(229, 156, 110, 21));
-    m_txtPass->setEchoMode(QLineEdit::Password);
+    MaskAsPassword(m_txtPass);
     m_txtUser = makeBox(this, u"txtUser"_s, QRect(87, 156, 89, 21));
     setTabOrder(m_txtPass, m_txtUser);
     m_txtPass->installEventFilter(this);

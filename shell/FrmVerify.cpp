@@ -54,6 +54,10 @@ void FrmVerify::done(int result)
         ClearTable(u"고객별미수금"_s);
     }
     QDialog::done(result);
+    // It closes itself after a message box; without this the keyboard stays
+    // nowhere until the user clicks the main window.
+    if (QWidget *owner = parentWidget())
+        owner->window()->activateWindow();
 }
 
 void FrmVerify::btnStart_Click()

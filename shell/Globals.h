@@ -1,47 +1,15 @@
 #pragma once
 
-// Program-wide values. They are set during start-up (InitApp, ReadOptions,
-// CreateRPTFile) and by the options and network dialogs; nothing else in the
-// program is global.
+// Program-wide values. Each lives with the layer that owns it; this header
+// gathers them for the shell and the windows. Nothing else in the program
+// is global.
 
-#include "platform/SpreadPrinter.h"
+#include "platform/ProgramTitle.h"      // g_sAppTitle, kAppTitle
+#include "platform/SpreadPrinter.h"     // g_oPrint
+#include "records/Connections.h"        // connections and paths
+#include "records/ProgramOptions.h"     // workstation values and shop options
+#include "screenkit/GridDefaults.h"     // grid row height and font size
 
-#include <QSqlDatabase>
-#include <QString>
-#include <memory>
-
-// Connections and paths.
-inline QSqlDatabase g_cnMain;            // main database; invalid when not created
-inline QSqlDatabase g_cnReport;          // per-run report database
-inline QString g_sAppTitle;              // program title, default title of every box
-inline QString g_sDBPath;                // database folder
-inline QString g_sDBMainFile;            // main database file
-inline QString g_sReportDBFile;          // per-run report database file
-inline QString g_sOutputPath;            // RPT folder
-inline std::unique_ptr<SpreadPrinter> g_oPrint;
-
-// Workstation values.
-inline QString g_sTerminalNo = QStringLiteral("0");
-inline short g_iCSType = 0;              // 0 server or stand-alone, 1 network client
-inline double g_dGridRowHeight = 14;
-inline short g_iGridFontSize = 10;
-
-// Shop options (ReadOptions and the options dialog).
-inline QString g_sAdminPWD;              // stored form of the administrator password
-inline short g_iQtyDecPlaces = 0;
-inline short g_iPriceDecPlaces = 0;
-inline int g_lDCInputMode = 0;
-inline int g_lDefaultSaleType = 0;
-inline int g_lDefaultCursor = 0;
-inline short g_iAutoShowCharge = 0;
-inline int g_lPointMode = 0;
-inline double g_dPointPercent = 0;
-inline int g_lPointUseMode = 0;
-inline int g_lPointUseValue = 1;
-
-// Flags.
+// Flags set by the shell's start-up and the windows.
 inline bool g_bRingvuEnabled = false;    // caller-ID features available
 inline bool g_bRefreshSale = false;      // the sales grid must be reloaded
-
-// The program title; also the settings application name.
-inline const QString kAppTitle = QStringLiteral("누리빗");

@@ -17,6 +17,7 @@
 #include "screenkit/modFrmCtrl.h"
 #include "screenkit/RuntimeErrors.h"
 #include "screenkit/modMsgBox.h"
+#include "screenkit/modPostSearch.h"
 #include "screenkit/modOptionBtn.h"
 #include "screenkit/modSpread60.h"
 #include "shell/Globals.h"
@@ -278,8 +279,7 @@ void frmOptions::buildPasswordPage(QFrame *frame)
         panel(captions[i], frame, QRect(40, y, 120, 22));
         m_txtPWD[i] = new QLineEdit(frame);
         m_txtPWD[i]->setObjectName(u"txtPWD"_s + QString::number(i));
-        m_txtPWD[i]->setEchoMode(QLineEdit::Password);
-        m_txtPWD[i]->setStyleSheet(u"QLineEdit { lineedit-password-character: 42; }"_s);
+        MaskAsPassword(m_txtPWD[i]);
         m_txtPWD[i]->setFont(gulim(9.75));
         m_txtPWD[i]->setGeometry(164, y, 180, 22);
     }
@@ -699,33 +699,9 @@ void frmOptions::onPostKey()
 
 void frmOptions::onPostSearch()
 {
-    std::unique_ptr<QDialog> owned(CreatePostSearch(this));
-    QPointer<QDialog> window(owned.get());
-    auto *search = dynamic_cast<IPostSearch *>(owned.get());
-    if (search) {
-        const int result = search->InitForm(m_txtInput[3]->text());
-        if (result == 0 || !window) {
-            if (!window)
-                (void)owned.release(); // it has unloaded itself
-            MsgInfo(u"해당하는 주소가 검색되지 않습니다."_s);
-            m_txtInput[3]->clear();
-            m_txtInput[3]->setFocus(Qt::OtherFocusReason);
-            return;
-        }
-        bool take = result == 1;
-        if (result == 2) {
-            owned->exec();
-            take = window && !search->Post().isEmpty();
-        }
-        if (take) {
-            m_txtInput[3]->setText(search->Post());
-            m_txtInput[4]->setText(search->Addr());
-        }
-        if (!window)
-            (void)owned.release();
-    }
-    owned.reset();
-    m_txtInput[5]->setFocus(Qt::OtherFocusReason);
+    // After nothing found the postal-code box has the cursor already.
+    if (RunPostSearch(this, m_txtInput[3], m_txtInput[4]) != PostSearchOutcome::NotFound)
+        m_txtInput[5]->setFocus(Qt::OtherFocusReason);
 }
 
 // --- points page --------------------------------------------------------------

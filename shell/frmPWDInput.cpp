@@ -1,6 +1,7 @@
 #include "shell/frmPWDInput.h"
 
 #include "screenkit/modFormDesign.h"
+#include "screenkit/modFrmCtrl.h"
 #include "screenkit/modMsgBox.h"
 #include "shell/modAuthority.h"
 
@@ -27,7 +28,7 @@ frmPWDInput::frmPWDInput(QWidget *parent)
 
     m_txtPWD = new QLineEdit(this);
     m_txtPWD->setObjectName(u"txtPWD"_s);
-    m_txtPWD->setEchoMode(QLineEdit::Password);
+    MaskAsPassword(m_txtPWD);
     QFont font(u"굴림"_s);
     font.setPointSizeF(9.75);
     m_txtPWD->setFont(font);

@@ -9,6 +9,7 @@
 #include "shell/Globals.h"
 #include "shell/frmPWDInput.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QEventLoop>
 #include <QPointer>
@@ -107,7 +108,8 @@ bool AdminPWDConfirm()
 {
     if (g_sAdminPWD.isEmpty())
         return true;
-    frmPWDInput prompt;
+    // Over the window that asked, not in the middle of the screen.
+    frmPWDInput prompt(QApplication::activeWindow());
     prompt.setCorrectPWD(g_sAdminPWD);
     prompt.exec();
     return prompt.Success();

@@ -6,9 +6,11 @@
 #include "records/modAdoDB.h"
 #include "records/modConvert.h"
 #include "records/modReportDB.h"
+#include "records/modSchema.h"
 #include "screenkit/RuntimeErrors.h"
 #include "screenkit/modMsgBox.h"
 #include "shell/Globals.h"
+#include "shell/modBackUp.h"
 #include "shell/modNTDrv.h"
 #include "shell/modOptions.h"
 
@@ -23,6 +25,49 @@ using namespace Qt::StringLiterals;
 namespace {
 
 std::function<void()> s_firstRunDialog;
+std::function<void()> s_damagedDatabaseHandler;
+std::unique_ptr<BackgroundPageCheck> s_pageCheck;
+bool s_damageHandled = false;
+
+// Once per run: no more writes into a damaged file, then the handler.
+void onPageCheckEnded()
+{
+    if (s_damageHandled || !s_pageCheck || s_pageCheck->outcome() != BackgroundPageCheck::Outcome::Damaged)
+        return;
+    s_damageHandled = true;
+    BlockWrites(g_cnMain, u"데이터베이스가 손상되어 저장하지 않았습니다. 백업한 데이터로 복구하십시오.\r\n"_s
+                              + s_pageCheck->problem());
+    if (s_damagedDatabaseHandler)
+        s_damagedDatabaseHandler();
+}
+
+// An upgrade rebuilds tables at this start: it must not write into a
+// damaged file, so an older database waits for the check. False when the
+// start must end (the user has been told, and offered the restore).
+bool pagesSoundForUpgrade()
+{
+    int version = kCurrentSchemaVersion;
+    if (!Schema::recogniseMainDatabase(g_cnMain, &version, nullptr) || version >= kCurrentSchemaVersion)
+        return true;
+    if (WaitForMainPageCheck() != BackgroundPageCheck::Outcome::Damaged)
+        return true;
+    if (AskRestoreOfDamagedDatabase()) {
+        if (g_iCSType != 0)
+            MsgInfo(u"이기능은 서버에서만 가능합니다."_s, QString());
+        else
+            ExecRestore(1);
+    }
+    return false;
+}
+
+void startPageCheck()
+{
+    s_damageHandled = false;
+    s_pageCheck = std::make_unique<BackgroundPageCheck>(g_sDBMainFile);
+    QObject::connect(s_pageCheck.get(), &BackgroundPageCheck::finished, s_pageCheck.get(),
+                     [](BackgroundPageCheck::Outcome) { onPageCheckEnded(); });
+    s_pageCheck->start();
+}
 
 bool folderExists(const QString &path)
 {
@@ -119,7 +164,13 @@ bool InitApp()
     SaveSetting(u"Backup"_s, u"DB경로"_s, u"경로"_s, g_sDBPath + u'/');
 
     g_cnMain = NewConnection(u"main"_s);
-    if (!OpenAdoConnection(g_cnMain, g_sDBMainFile, InstallSettings::dataBasePassword()))
+    if (!OpenAdoConnection(g_cnMain, g_sDBMainFile, InstallSettings::dataBasePassword(), DbContent::MainDatabase))
+        return false;
+    // Damaged pages are found before anything writes; the check reads the
+    // whole file, so the start goes on beside it. ReadOptions writes only an
+    // option that a database lacks.
+    startPageCheck();
+    if (!pagesSoundForUpgrade())
         return false;
 
     return ReadOptions();
@@ -127,6 +178,13 @@ bool InitApp()
 
 void DestroyApp()
 {
+    // The shutdown may come from inside the check's own signal (a restore
+    // chosen on its news): the check is deleted once that has returned.
+    if (s_pageCheck) {
+        s_pageCheck->wait();
+        s_pageCheck.release()->deleteLater();
+    }
+    BlockWrites(QSqlDatabase(), QString());
     g_oPrint.reset();
     CloseAdoObject(g_cnMain);
     CloseRPTFile();
@@ -157,6 +215,39 @@ void LoadLoginBG(QWidget *window)
     pal.setBrush(QPalette::Window, QBrush(picture));
     window->setPalette(pal);
     window->setAutoFillBackground(true);
+}
+
+BackgroundPageCheck::Outcome MainPageCheckOutcome()
+{
+    return s_pageCheck ? s_pageCheck->outcome() : BackgroundPageCheck::Outcome::NotChecked;
+}
+
+BackgroundPageCheck::Outcome WaitForMainPageCheck()
+{
+    if (!s_pageCheck)
+        return BackgroundPageCheck::Outcome::NotChecked;
+    const BackgroundPageCheck::Outcome outcome = s_pageCheck->wait();
+    onPageCheckEnded();
+    return outcome;
+}
+
+QString MainPageCheckProblem()
+{
+    return s_pageCheck ? s_pageCheck->problem() : QString();
+}
+
+bool AskRestoreOfDamagedDatabase()
+{
+    return MsgYesNo(u"데이터베이스 파일이 손상되었습니다.\r\n"_s + MainPageCheckProblem()
+                        + u"\r\n\r\n손상된 파일에 저장하면 자료를 더 잃을 수 있어 저장을 막았습니다.\r\n"_s
+                          u"백업한 데이터로 복구하시겠습니까?"_s,
+                    u"데이터베이스 손상"_s, true)
+           == vbYes;
+}
+
+void SetDamagedDatabaseHandler(std::function<void()> handler)
+{
+    s_damagedDatabaseHandler = std::move(handler);
 }
 
 void SetFirstRunDialog(std::function<void()> dialog)

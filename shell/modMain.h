@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/BackgroundPageCheck.h"
+
 #include <functional>
 
 class QWidget;
@@ -11,8 +13,22 @@ class QWidget;
 bool InitApp();
 
 // Releases the print component, closes both connections and deletes the
-// report database.
+// report database. Waits for the check of the main database's pages.
 void DestroyApp();
+
+// The engine's quick check of the main database's pages, which InitApp
+// starts on a thread of its own once the connection is open. When it finds
+// damage, every write to the main database is refused from then on (with the
+// damage as reason) and the handler is called on the user-interface thread.
+BackgroundPageCheck::Outcome MainPageCheckOutcome();
+// Waits for the check (NotChecked when none runs); what the damage handler
+// does is then done already.
+BackgroundPageCheck::Outcome WaitForMainPageCheck();
+QString MainPageCheckProblem();
+void SetDamagedDatabaseHandler(std::function<void()> handler);
+// Tells that the main database is damaged and writes are refused; true when
+// the user wants to restore a backup.
+bool AskRestoreOfDamagedDatabase();
 
 // Opens the options dialog when the shop is not registered yet.
 void CheckUserInfo();

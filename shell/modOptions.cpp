@@ -52,7 +52,7 @@ bool ReadOptions()
                     && readWhole(u"포인트사용방식"_s, u"0"_s, g_lPointUseMode)
                     && readWhole(u"포인트사용값"_s, u"1"_s, g_lPointUseValue);
     if (!ok) {
-        ShowUnexpectedError({6, u"오버플로"_s}, u"ReadOptions"_s, u"modMain"_s);
+        ShowUnexpectedError(kErrOverflow, u"ReadOptions"_s, u"modMain"_s);
         return false;
     }
     // Clear passwords of an earlier version become records; a failure leaves

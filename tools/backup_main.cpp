@@ -2,7 +2,9 @@
 // after-service copies and restore. See tools/backup/BackupTool.h for its
 // command lines and tools/backup/BackupArchive.h for its file format.
 
-#include "shell/Globals.h"
+#include "platform/DesktopOpener.h"
+#include "platform/QtTranslations.h"
+#include "screenkit/modMsgBox.h"
 #include "tools/backup/BackupTool.h"
 
 #include <QApplication>
@@ -10,8 +12,11 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    InstallQtTranslations();
     QApplication::setQuitOnLastWindowClosed(false);
     g_sAppTitle = kAppTitle;
+    InstallMsgBoxPresenter();
+    InstallDesktopOpener();
     BackupTool tool(BackupToolUi::desktop());
     return tool.run(app.arguments().mid(1));
 }

@@ -1,6 +1,7 @@
 #include "bench/shopgen/ShopGenerator.h"
 
 #include "platform/Clock.h"
+#include "records/Money.h"
 #include "records/modSchema.h"
 
 #include <QSqlError>
@@ -18,6 +19,12 @@ using namespace Qt::StringLiterals;
 namespace {
 
 using Won = qint64;
+
+// Money is bound as the record layer stores it.
+QVariant money(Won won)
+{
+    return Money::fromWon(won).toVariant();
+}
 
 struct Item {
     const char16_t *name;
@@ -239,7 +246,7 @@ bool Writer::masterData()
                                                             : QString());
         const Won opening = chance(0.5) ? Won(between(1, 50)) * 10000 : 0;
         const QString registered = date(m_first.addDays(-between(1, 400)));
-        if (!exec(q, {1, firm, QString::fromUtf16(kFirms[i % std::size(kFirms)]), opening, opening, 0, 0,
+        if (!exec(q, {1, firm, QString::fromUtf16(kFirms[i % std::size(kFirms)]), money(opening), money(opening), 0, 0,
                       u"02-%1-%2"_s.arg(between(200, 999)).arg(between(1000, 9999)), u""_s, u""_s,
                       QString::fromUtf16(kTowns[below(std::size(kTowns))]), u""_s, u""_s, u""_s, 0, personName(),
                       u"%1-%2-%3"_s.arg(between(100, 999)).arg(between(10, 99)).arg(between(10000, 99999)),
@@ -268,7 +275,7 @@ bool Writer::masterData()
         const int points = chance(0.2) ? between(1, 30) * 100 : 0;
         const QString name = personName();
         const bool birthday = chance(0.5);
-        if (!exec(q, {0, name, name.mid(1), opening, opening, points, points, mobile(),
+        if (!exec(q, {0, name, name.mid(1), money(opening), money(opening), points, points, mobile(),
                       chance(0.1) ? mobile() : u""_s, u""_s,
                       chance(0.3) ? QString::fromUtf16(kTowns[below(std::size(kTowns))]) : u""_s, u""_s,
                       birthday ? date(QDate(between(1955, 2012), between(1, 12), between(1, 28))) : u""_s, u""_s,
@@ -367,7 +374,7 @@ bool Writer::day(int dayIndex, const QDate &d)
 
         // An old balance is often settled first, without a sale line.
         if (!walkIn && customer.balance > 0 && chance(0.6)) {
-            if (!exec(m_receipt, {today, customer.code, 0, customer.balance, 0, 0, 0, 0, 0, u"외상 정리"_s, today,
+            if (!exec(m_receipt, {today, customer.code, 0, money(customer.balance), money(0), money(0), 0, 0, 0, u"외상 정리"_s, today,
                                   u"0"_s, when}))
                 return false;
             customer.balance = 0;
@@ -392,7 +399,7 @@ bool Writer::day(int dayIndex, const QDate &d)
             const Won total = p.price * Won(quantity) - discount;
             const int points = walkIn ? 0 : int(total / 100);
             const bool done = !(lastDay && chance(0.2));
-            if (!exec(m_sale, {today, time, customer.code, p.code, quantity, double(p.price), discount, total,
+            if (!exec(m_sale, {today, time, customer.code, p.code, quantity, double(p.price), money(discount), money(total),
                                category, staff, done ? 1 : 0, points, u""_s, today, u"0"_s, when}))
                 return false;
             if (i == 0)
@@ -416,7 +423,7 @@ bool Writer::day(int dayIndex, const QDate &d)
         const int card = kind == 1 && m_size.cards > 0 ? between(1, m_size.cards) : 0;
         const Won fee = card ? std::llround(double(amount) * m_cardRates[card - 1] / 100) : 0;
         const int usedPoints = kind == 2 ? int(amount) : 0;
-        if (!exec(m_receipt, {today, customer.code, card ? 1 : kind, amount, discount, fee, card, firstLine,
+        if (!exec(m_receipt, {today, customer.code, card ? 1 : kind, money(amount), money(discount), money(fee), card, firstLine,
                               usedPoints, u""_s, today, u"0"_s, when}))
             return false;
         customer.balance -= amount + discount;
@@ -436,7 +443,7 @@ bool Writer::restock(const QString &day)
         const double quantity = between(20, 40);
         const Won discount = chance(0.05) ? p.buyPrice * Won(quantity) / 20 / 100 * 100 : 0;
         const Won total = p.buyPrice * Won(quantity) - discount;
-        if (!exec(m_purchase, {day, supplier.code, p.code, quantity, double(p.buyPrice), discount, total, u""_s, day,
+        if (!exec(m_purchase, {day, supplier.code, p.code, quantity, double(p.buyPrice), money(discount), money(total), u""_s, day,
                                u"0"_s, stamp(day, 9 * 60 + 30)}))
             return false;
         p.stock += quantity;
@@ -457,7 +464,7 @@ bool Writer::paySuppliers(const QString &day)
             continue;
         const Won discount = chance(0.1) ? std::min<Won>(supplier.balance - amount, 5000) : 0;
         const int card = chance(0.3) && m_size.cards > 0 ? between(1, m_size.cards) : 0;
-        if (!exec(m_payment, {day, supplier.code, card ? 1 : 0, amount, discount, card, u""_s, day, u"0"_s,
+        if (!exec(m_payment, {day, supplier.code, card ? 1 : 0, money(amount), money(discount), card, u""_s, day, u"0"_s,
                               stamp(day, 19 * 60)}))
             return false;
         supplier.balance -= amount + discount;
@@ -478,7 +485,7 @@ bool Writer::reservations(const QDate &d, int dayIndex)
         const Product &p = m_products[pickService()];
         const QString booked = date(d.addDays(-below(11)));
         if (!exec(m_reservation, {day, m_times[slot], m_customers[customer].code, p.code, 1.0, double(p.price),
-                                  p.price, chance(0.05) ? 1 : 0, chance(0.2) ? u"전화 예약"_s : u""_s, booked,
+                                  money(p.price), chance(0.05) ? 1 : 0, chance(0.2) ? u"전화 예약"_s : u""_s, booked,
                                   u"0"_s, stamp(booked, between(10 * 60, 20 * 60))}))
             return false;
         ++m_counts.reservations;
@@ -493,7 +500,7 @@ bool Writer::postTotals()
         return false;
     for (const std::vector<Party> *parties : {&m_customers, &m_suppliers}) {
         for (const Party &party : *parties) {
-            if (!exec(q, {party.balance, party.points, party.code}))
+            if (!exec(q, {money(party.balance), party.points, party.code}))
                 return false;
         }
     }
@@ -543,6 +550,15 @@ bool ShopGenerator::generate(const QString &file, const QString &password, QStri
                 setup.exec(pragma);
             setup.finish();
             ok = fill(cn, error);
+            // Statistics as a shop in use has them: the program refreshes
+            // them as its connections close.
+            if (ok && !(setup.exec(u"PRAGMA analysis_limit = "_s + QString::number(Schema::kAnalysisLimit))
+                        && setup.exec(u"ANALYZE"_s))) {
+                ok = false;
+                if (error)
+                    *error = setup.lastError().text();
+            }
+            setup.finish();
             cn.close();
         }
     }

@@ -4,17 +4,25 @@
 #include "counter/FrmMain.h"
 #include "platform/Registry.h"
 #include "records/modAdoDB.h"
+#include "records/modDBUpgrade.h"
 #include "records/modOption.h"
 #include "records/modReportDB.h"
+#include "records/modSchema.h"
 #include "shell/FrmInitMsg.h"
 #include "shell/Globals.h"
+#include "shell/modBackUp.h"
 #include "shell/modMain.h"
 #include "shell/modOptions.h"
+#include "tests/records/UpgradeFixtures.h"
 #include "tests/testkit/LaunchRecorder.h"
 #include "tests/testkit/ModalHelper.h"
 #include "tests/testkit/ProgramFixture.h"
 
+#include "tools/backup/ProgramExitWait.h"
+
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QProcess>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -24,6 +32,7 @@
 #include <QSettings>
 #include <QSqlQuery>
 #include <QtTest/QTest>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -80,7 +89,150 @@ protected:
     QPointer<FrmMain> m_main;
 };
 
+QByteArray fileBytes(const QString &file)
+{
+    QFile in(file);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+}
+
+// Gives the root page of an index that nothing at start reads a page type
+// the engine does not know: every read at start works, the quick check fails.
+void damageAnIndexPage(const QString &file)
+{
+    int page = 0;
+    int pageSize = 0;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"damage"_s);
+        db.setDatabaseName(file);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(u"SELECT rootpage FROM sqlite_master WHERE name = '매입_상품코드'"_s) && q.next());
+        page = q.value(0).toInt();
+        ASSERT_TRUE(q.exec(u"PRAGMA page_size"_s) && q.next());
+        pageSize = q.value(0).toInt();
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(u"damage"_s);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(qint64(page - 1) * pageSize));
+    ASSERT_EQ(f.write("\x77", 1), 1);
+}
+
+const QString kDamaged = u"데이터베이스 파일이 손상되었습니다.\r\n데이터베이스가 손상되었습니다. (무결성 검사 실패)"_s;
+
 } // namespace
+
+TEST_F(Startup, DamagedPagesAreToldWithTheRestoreAndNothingIsWrittenIntoThem)
+{
+    const struct {
+        const char *what;
+        int restoreAnswer;
+    } cases[] = {{"goes on without writing", vbNo}, {"restores", vbYes}};
+    // A shop that has started before: its options are stored.
+    ASSERT_TRUE(openDatabases());
+    ASSERT_TRUE(ReadOptions());
+    closeDatabases();
+    damageAnIndexPage(folder->mainDatabase());
+    QFile tool(BackUpToolPath());
+    ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
+    tool.close();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        msg.clear();
+        ResetBackUpStarted();
+        LaunchRecorder launches;
+        const QByteArray before = fileBytes(folder->mainDatabase());
+        msg.expect(u"MsgYesNo"_s, kDamaged, c.restoreAnswer);
+        if (c.restoreAnswer == vbYes)
+            msg.expect(u"MsgYesNo"_s, u"안전한 복구를 위하여"_s, vbYes);
+        QPointer<FrmMain> main = start();
+        // The check runs beside the start; its outcome is told whenever it
+        // ends, in the start or later.
+        WaitForMainPageCheck();
+        ASSERT_EQ(msg.pending(), 0);
+        EXPECT_TRUE(msg.boxes()[0].text.contains(u"Page "_s)) << "the engine's findings are shown";
+        EXPECT_EQ(msg.boxes()[0].title, u"데이터베이스 손상"_s);
+
+        if (c.restoreAnswer == vbNo) {
+            ASSERT_FALSE(main.isNull());
+            EXPECT_EQ(MainPageCheckOutcome(), BackgroundPageCheck::Outcome::Damaged);
+            ErrInfo err;
+            EXPECT_FALSE(ExecSql(g_cnMain, u"INSERT INTO 고객 (고객명) VALUES (?)"_s, {u"새 고객"_s}, &err));
+            EXPECT_TRUE(err.description.startsWith(u"데이터베이스가 손상되어 저장하지 않았습니다."_s))
+                << err.description.toStdString();
+            delete main.data();
+        } else {
+            ASSERT_EQ(launches.requests().size(), 1);
+            EXPECT_EQ(launches.requests()[0].arguments, QStringList{u"UNZIP"_s});
+            EXPECT_TRUE(main.isNull() || !main->isVisible());
+            delete main.data();
+        }
+        EXPECT_FALSE(g_cnMain.isValid());
+        EXPECT_EQ(fileBytes(folder->mainDatabase()), before) << "nothing was written into the damaged file";
+    }
+    ResetBackUpStarted();
+}
+
+TEST_F(Startup, DamagedOlderDatabaseIsNotUpgraded)
+{
+    {
+        QSqlDatabase db = otherWorkstation();
+        ASSERT_TRUE(QSqlQuery(db).exec(u"UPDATE 환경설정 SET 설정값 = '1' WHERE 구분 = 'DBVer'"_s));
+    }
+    closeDatabases();
+    damageAnIndexPage(folder->mainDatabase());
+    const QByteArray before = fileBytes(folder->mainDatabase());
+    msg.expect(u"MsgYesNo"_s, kDamaged, vbNo);
+    EXPECT_EQ(start(false, false), nullptr);
+    EXPECT_EQ(msg.boxes().size(), 1) << "no upgrade was announced";
+    EXPECT_EQ(fileBytes(folder->mainDatabase()), before);
+}
+
+// Run only as the child process of StaleLockInAFolderThatCannotBeWritten, as
+// a user whom the folder's permissions bind.
+TEST_F(Startup, DISABLED_StaleLockInAFolderThatCannotBeWrittenChild)
+{
+    ASSERT_TRUE(WriteLockOfAKilledCopy(SingleCopyLockPath()));
+    const QFile::Permissions writable = QFile::permissions(folder->path());
+    ASSERT_TRUE(QFile::setPermissions(folder->path(), QFile::ReadOwner | QFile::ExeOwner));
+
+    msg.expect(u"MsgWarn"_s, u"프로그램 폴더에 쓸 수 없어 프로그램을 시작할 수 없습니다."_s);
+    EXPECT_EQ(start(false, false), nullptr);
+    ASSERT_EQ(msg.boxes().size(), 1);
+    EXPECT_TRUE(msg.boxes()[0].text.contains(SingleCopyLockPath()));
+    EXPECT_FALSE(g_cnMain.isValid());
+
+    // The backup program does not wait for a program that is gone.
+    ProgramExitWait wait(SingleCopyLockPath());
+    EXPECT_FALSE(wait.acquire(2000));
+    EXPECT_FALSE(wait.programStillRunning());
+
+    QFile::setPermissions(folder->path(), writable);
+}
+
+TEST(StartupLock, StaleLockInAFolderThatCannotBeWrittenIsToldApart)
+{
+    // The folder's permissions do not bind the superuser: the child runs as
+    // nobody then.
+    QString program = QCoreApplication::applicationFilePath();
+    QStringList arguments = {u"--gtest_filter=Startup.DISABLED_StaleLockInAFolderThatCannotBeWrittenChild"_s,
+                             u"--gtest_also_run_disabled_tests"_s};
+    if (::geteuid() == 0) {
+        arguments = QStringList{u"--reuid=65534"_s, u"--regid=65534"_s, u"--clear-groups"_s, u"--"_s, program}
+                    + arguments;
+        program = u"setpriv"_s;
+    }
+    QProcess child;
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(program, arguments);
+    ASSERT_TRUE(child.waitForStarted()) << child.errorString().toStdString();
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const QString output = QString::fromUtf8(child.readAll());
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(u"[  PASSED  ] 1 test"_s)) << output.toStdString();
+}
 
 TEST_F(Startup, SecondCopyIsRefused)
 {
@@ -92,6 +244,29 @@ TEST_F(Startup, SecondCopyIsRefused)
     EXPECT_EQ(msg.boxes()[0].title, u"누리빗"_s);
     EXPECT_FALSE(g_cnMain.isValid()) << "the second copy set nothing up";
     first.unlock();
+}
+
+// An upgrade of an older main database asks for a new start: the start-up
+// ends, with the connections closed and the report copy gone.
+TEST_F(Startup, EndsAfterAnUpgrade)
+{
+    ASSERT_TRUE(QFile::remove(folder->mainDatabase()));
+    QString error;
+    ASSERT_TRUE(UpgradeFixtures::create(folder->mainDatabase(), 0, {}, &error)) << error.toStdString();
+
+    msg.expect(u"MsgInfo"_s, u"데이터베이스가 업그레이드 되었습니다."_s)
+        .expect(u"MsgInfo"_s, u"업그레이드가 완료되었습니다."_s);
+    EXPECT_EQ(RunStartup(lock), nullptr);
+
+    EXPECT_FALSE(g_cnMain.isValid());
+    EXPECT_FALSE(g_sReportDBFile.isEmpty());
+    EXPECT_FALSE(QFile::exists(g_sReportDBFile));
+    QSqlDatabase other = otherWorkstation();
+    QSqlQuery q(other);
+    q.prepare(u"SELECT 설정값 FROM 환경설정 WHERE 구분 = ?"_s);
+    q.addBindValue(kDBVerKey);
+    ASSERT_TRUE(q.exec() && q.next());
+    EXPECT_EQ(q.value(0).toString(), u"3"_s);
 }
 
 TEST_F(Startup, MissingOutputFolderEnds)

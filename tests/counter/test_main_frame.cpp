@@ -4,6 +4,8 @@
 
 #include "tests/counter/CounterFixture.h"
 
+#include "shell/Globals.h"
+
 #include "counter/MainLayout.h"
 #include "platform/SpreadPrinter.h"
 #include "screenkit/modComboBox.h"

@@ -5,6 +5,8 @@
 
 #include "tests/counter/CounterFixture.h"
 
+#include "shell/Globals.h"
+
 #include "counter/MainMenuTable.h"
 #include "platform/ProgramFolder.h"
 #include "screenkit/WindowContracts.h"

@@ -4,6 +4,8 @@
 
 #include "tests/counter/CounterFixture.h"
 
+#include "shell/Globals.h"
+
 #include "screenkit/modComboBox.h"
 #include "screenkit/modDateBoxes.h"
 #include "screenkit/modSpread60.h"

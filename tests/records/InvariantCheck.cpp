@@ -1,6 +1,7 @@
 #include "tests/records/InvariantCheck.h"
 
 #include "records/Money.h"
+#include "records/modSchema.h"
 
 #include <QHash>
 #include <QSqlError>
@@ -56,6 +57,44 @@ bool sameStock(double a, double b)
 } // namespace
 
 namespace InvariantCheck {
+
+QStringList ExactInSql(const QSqlDatabase &db)
+{
+    QStringList out;
+    // Money held as anything but an integer of ten-thousandths would be
+    // summed by the engine in floating point.
+    for (const Schema::MoneyColumns &money : Schema::mainMoneyColumns()) {
+        for (const QString &column : money.columns) {
+            eachRow(db,
+                    u"SELECT COUNT(*), MIN(typeof("_s + column + u")) FROM "_s + money.table + u" WHERE typeof("_s + column
+                        + u") <> 'integer'"_s,
+                    out, [&](const QSqlQuery &q) {
+                        if (q.value(0).toLongLong() > 0)
+                            out << u"%1.%2: %3 rows hold a %4"_s.arg(money.table, column)
+                                       .arg(q.value(0).toLongLong())
+                                       .arg(q.value(1).toString());
+                    });
+        }
+    }
+    const auto sumOf = [](const QString &expression, const QString &table) {
+        return u"COALESCE((SELECT SUM("_s + expression + u") FROM "_s + table + u" t WHERE t.고객코드 = c.고객코드), 0)"_s;
+    };
+    const QString balance = u"c.초기미수금 + "_s + sumOf(u"합계금액"_s, u"매출"_s) + u" + "_s + sumOf(u"합계금액"_s, u"매입"_s)
+                            + u" - "_s + sumOf(u"수금액 + 할인금액"_s, u"수금"_s) + u" - "_s
+                            + sumOf(u"지불액 + 할인금액"_s, u"지불"_s);
+    const QString points = u"c.초기포인트 + "_s + sumOf(u"포인트"_s, u"매출"_s) + u" - "_s + sumOf(u"사용포인트"_s, u"수금"_s);
+    eachRow(db,
+            u"SELECT 고객코드, 현재미수금, "_s + balance + u", 현재포인트, "_s + points + u" FROM 고객 c WHERE NOT (현재미수금 = "_s
+                + balance + u") OR NOT (현재포인트 = "_s + points + u") ORDER BY 고객코드"_s,
+            out, [&](const QSqlQuery &q) {
+                out << u"고객 %1 in SQL: 현재미수금 %2 = %3, 현재포인트 %4 = %5 is false"_s.arg(q.value(0).toString(),
+                                                                                        q.value(1).toString(),
+                                                                                        q.value(2).toString(),
+                                                                                        q.value(3).toString(),
+                                                                                        q.value(4).toString());
+            });
+    return out;
+}
 
 QStringList Mismatches(const QSqlDatabase &db)
 {
@@ -145,6 +184,7 @@ QStringList Mismatches(const QSqlDatabase &db)
         if (t.pointNow != t.expectedPoint)
             out << u"고객 %1: 현재포인트 %2, recomputed %3"_s.arg(code).arg(t.pointNow).arg(t.expectedPoint);
     }
+    out << ExactInSql(db);
     codes = products.keys();
     std::sort(codes.begin(), codes.end());
     for (int code : codes) {

@@ -3,7 +3,7 @@
 #include "records/CClient.h"
 #include "records/CProduct.h"
 #include "records/CSale.h"
-#include "shell/Globals.h"
+#include "records/Connections.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

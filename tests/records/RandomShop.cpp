@@ -7,7 +7,7 @@
 #include "records/CSale.h"
 #include "records/DbTransaction.h"
 #include "records/modMath.h"
-#include "shell/Globals.h"
+#include "records/Connections.h"
 #include "tests/records/LedgerTestData.h"
 
 #include <QSqlQuery>

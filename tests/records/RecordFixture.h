@@ -6,8 +6,10 @@
 // out whether another workstation could write at that moment.
 
 #include "records/Money.h"
-#include "screenkit/modMsgBox.h"
-#include "shell/Globals.h"
+#include "platform/MsgBoxRouting.h"
+#include "platform/ProgramTitle.h"
+#include "records/Connections.h"
+#include "records/ProgramOptions.h"
 #include "tests/testkit/ProgramFixture.h"
 
 #include <QSqlError>

@@ -6,6 +6,8 @@
 #include <QSqlQuery>
 #include <QUuid>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace UpgradeFixtures {
@@ -267,10 +269,19 @@ bool create(const QString &file, int version, const QStringList &extra, QString 
         };
         run(u"PRAGMA foreign_keys = ON"_s, {});
         run(u"BEGIN"_s, {});
-        for (const QString &sql : definitions(version))
+        const int base = std::min(version, 1);
+        for (const QString &sql : definitions(base))
             run(sql, {});
-        for (const Statement &s : rows(version))
+        for (const Statement &s : rows(base))
             run(s.sql, s.values);
+        if (version >= 2) {
+            // The barcode columns as the second step adds them; money still in won.
+            run(u"ALTER TABLE 상품 ADD COLUMN 바코드 TEXT(20) DEFAULT ''"_s, {});
+            run(u"ALTER TABLE 고객 ADD COLUMN 바코드 TEXT(20) DEFAULT ''"_s, {});
+            run(u"UPDATE 상품 SET 바코드 = ?"_s, {u""_s});
+            run(u"UPDATE 고객 SET 바코드 = ?"_s, {u""_s});
+            run(u"UPDATE 환경설정 SET 설정값 = ? WHERE 구분 = ?"_s, {u"2"_s, u"DBVer"_s});
+        }
         run(u"COMMIT"_s, {});
         for (const QString &sql : extra)
             run(sql, {});

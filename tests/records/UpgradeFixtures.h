@@ -4,7 +4,8 @@
 // Version 0 has neither the sale categories nor the customer levels (tables,
 // relations, the customer's level and lunar-calendar columns) nor the
 // terminal-number columns; version 1 has all of that but lacks the two
-// barcode columns. Everything else is as in a new database.
+// barcode columns; version 2 has them but holds money in won, not in
+// ten-thousandths. Everything else is as in a new database.
 
 #include <QString>
 #include <QStringList>
@@ -31,7 +32,8 @@ QList<Statement> rows(int version);
 // The highest customer number the database has given out.
 inline constexpr int kLastCustomerNumber = 5;
 
-// Builds the file (which must not exist) and then runs extra statements on it.
+// Builds the file (which must not exist) at version 0, 1 or 2 and then runs
+// extra statements on it.
 bool create(const QString &file, int version, const QStringList &extra = {}, QString *error = nullptr);
 
 }

@@ -129,7 +129,8 @@ TEST_F(ClientRecord, PostingsOfTwoWorkstationsAddUp)
     ASSERT_TRUE(other.isOpen());
     CClient here;
     EXPECT_TRUE(here.UpdateBalance(code, Money::fromWon(300)));
-    ASSERT_TRUE(exec(other, u"UPDATE 고객 SET 현재미수금 = 현재미수금 + 200 WHERE 고객코드 = ?"_s, {code}));
+    ASSERT_TRUE(exec(other, u"UPDATE 고객 SET 현재미수금 = 현재미수금 + ? WHERE 고객코드 = ?"_s,
+                     {Money::fromWon(200).toVariant(), code}));
     EXPECT_TRUE(here.UpdateBalance(code, Money::fromWon(50)));
     EXPECT_EQ(balanceOf(code), Money::fromWon(1550));
 }
@@ -139,7 +140,7 @@ TEST_F(ClientRecord, PostingsOfTwoWorkstationsAddUp)
 TEST_F(ClientRecord, OpeningValuesMoveTheCurrentValues)
 {
     const int code = insertParty(u"홍길동"_s, 0, Money::fromWon(100));
-    ASSERT_TRUE(exec(u"UPDATE 고객 SET 현재미수금 = 300 WHERE 고객코드 = ?"_s, {code}));
+    ASSERT_TRUE(exec(u"UPDATE 고객 SET 현재미수금 = ? WHERE 고객코드 = ?"_s, {Money::fromWon(300).toVariant(), code}));
     CClient c;
     c.setFldCode(code);
     ASSERT_TRUE(c.Find());
@@ -314,9 +315,9 @@ TEST_F(ClientRecord, SameNameAsksFirstWithoutHoldingTheLock)
 TEST_F(ClientRecord, RewriteMovesTheTotalsByTheOpeningChangeOnly)
 {
     const int code = insertParty(u"홍길동"_s, 0, Money::fromWon(100), 10);
-    ASSERT_TRUE(exec(u"UPDATE 고객 SET 현재미수금 = 300, 현재포인트 = 70, 고객등록일자 = '2025-01-02', 등록자리 = '0' "
+    ASSERT_TRUE(exec(u"UPDATE 고객 SET 현재미수금 = ?, 현재포인트 = 70, 고객등록일자 = '2025-01-02', 등록자리 = '0' "
                      u"WHERE 고객코드 = ?"_s,
-                     {code}));
+                     {Money::fromWon(300).toVariant(), code}));
     CClient c;
     c.setFldCode(code);
     ASSERT_TRUE(c.Find());
@@ -324,9 +325,9 @@ TEST_F(ClientRecord, RewriteMovesTheTotalsByTheOpeningChangeOnly)
     // Another workstation posts a sale between loading and saving.
     QSqlDatabase other = otherWorkstation();
     ASSERT_TRUE(other.isOpen());
-    ASSERT_TRUE(exec(other, u"UPDATE 고객 SET 현재미수금 = 현재미수금 + 500, 현재포인트 = 현재포인트 + 5 "
+    ASSERT_TRUE(exec(other, u"UPDATE 고객 SET 현재미수금 = 현재미수금 + ?, 현재포인트 = 현재포인트 + 5 "
                             u"WHERE 고객코드 = ?"_s,
-                     {code}));
+                     {Money::fromWon(500).toVariant(), code}));
 
     g_sTerminalNo = u"7"_s;
     c.setFldMoneyLeftBegin(Money::fromWon(150));

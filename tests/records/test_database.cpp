@@ -5,7 +5,8 @@
 #include "records/modOption.h"
 #include "records/modReportDB.h"
 #include "records/modSchema.h"
-#include "shell/Globals.h"
+#include "records/Connections.h"
+#include "tests/records/UpgradeFixtures.h"
 #include "tests/testkit/LaunchRecorder.h"
 #include "tests/testkit/ProgramFixture.h"
 
@@ -66,7 +67,7 @@ protected:
 
 TEST_F(Database, NewDatabaseHoldsBuiltInRowsAndVersion)
 {
-    EXPECT_EQ(scalar(g_cnMain, u"SELECT 설정값 FROM 환경설정 WHERE 구분 = 'DBVer'"_s).toString(), u"2"_s);
+    EXPECT_EQ(scalar(g_cnMain, u"SELECT 설정값 FROM 환경설정 WHERE 구분 = 'DBVer'"_s).toString(), u"3"_s);
     EXPECT_EQ(scalar(g_cnMain, u"SELECT COUNT(*) FROM 상품 WHERE 상품코드 = 0"_s).toInt(), 1);
     EXPECT_EQ(scalar(g_cnMain, u"SELECT COUNT(*) FROM 직원 WHERE 직원코드 = 0"_s).toInt(), 1);
     EXPECT_EQ(scalar(g_cnMain, u"SELECT COUNT(*) FROM 신용카드 WHERE 카드코드 = 0"_s).toInt(), 1);
@@ -216,6 +217,100 @@ TEST_F(Database, MissingFileIsReportedAndNeverCreated)
     f.close();
     msg.expect(u"MsgWarn"_s, u"DB 연결 실패"_s).expect(u"MsgYesNo"_s, u"MDAC"_s, vbNo);
     EXPECT_FALSE(OpenAdoConnection(cn, junk, QString()));
+}
+
+TEST_F(Database, MainDatabaseOpensOnlyWhenItHoldsTheProgramsTables)
+{
+    closeDatabases();
+    const QByteArray current = [&] {
+        QFile f(folder->mainDatabase());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    ASSERT_GT(current.size(), 8192);
+    auto bytes = [&](const QString &name, const QByteArray &content) {
+        const QString file = folder->file(u"DBS/"_s + name);
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        return file;
+    };
+    // A copy of the new database changed by statements.
+    auto changed = [&](const QString &name, const QStringList &statements) {
+        const QString file = bytes(name, current);
+        const QString connection = u"change-"_s + name;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, connection);
+            db.setDatabaseName(file);
+            EXPECT_TRUE(db.open());
+            for (const QString &sql : statements)
+                EXPECT_TRUE(exec(db, sql)) << sql.toStdString();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(connection);
+        return file;
+    };
+    auto older = [&](const QString &name, int version, const QStringList &extra = {}) {
+        const QString file = folder->file(u"DBS/"_s + name);
+        QString error;
+        EXPECT_TRUE(UpgradeFixtures::create(file, version, extra, &error)) << error.toStdString();
+        return file;
+    };
+
+    const QString notOurs = u"3343 : 누리빗 데이터베이스가 아닙니다.\r\n"_s;
+    const struct {
+        const char *what;
+        QString file;
+        QString error;   // the second line of "DB 연결 실패"; empty: it opens
+    } cases[] = {
+        // The engine's own error, not a failure of the password check.
+        {"truncated", bytes(u"truncated.db"_s, current.left(3000)), u"11 : database disk image is malformed"_s},
+        {"not a database", bytes(u"text.db"_s, QByteArray(4096, 'x')), u"26 : file is not a database"_s},
+        {"zero bytes", bytes(u"zero.db"_s, QByteArray()), notOurs + u"프로그램의 테이블이 하나도 없습니다."_s},
+        {"only the options table, version 2",
+         changed(u"options.db"_s,
+                 {u"PRAGMA foreign_keys = OFF"_s, u"DROP TABLE 매출"_s, u"DROP TABLE 수금"_s, u"DROP TABLE 예약"_s,
+                  u"DROP TABLE 매입"_s, u"DROP TABLE 지불"_s, u"DROP TABLE 고객"_s, u"DROP TABLE 상품"_s,
+                  u"DROP TABLE 직원"_s, u"DROP TABLE 신용카드"_s, u"DROP TABLE 매출구분"_s, u"DROP TABLE 고객등급"_s,
+                  u"DROP TABLE 보안설정"_s, u"DROP TABLE 사용자정보"_s, u"DROP TABLE 접속암호"_s}),
+         notOurs + u"없는 테이블: 고객, 상품, 직원, 신용카드, 매출, 수금, 지불, 매입, 예약, 보안설정, 사용자정보"_s},
+        {"current version without the sales table",
+         changed(u"nosales.db"_s, {u"PRAGMA foreign_keys = OFF"_s, u"DROP TABLE 매출"_s}), notOurs + u"없는 테이블: 매출"_s},
+        {"version 1 without its customer levels",
+         older(u"v1-nolevels.db"_s, 1, {u"PRAGMA foreign_keys = OFF"_s, u"DROP TABLE 고객등급"_s}),
+         notOurs + u"없는 테이블: 고객등급"_s},
+        {"a newer version",
+         changed(u"newer.db"_s, {u"UPDATE 환경설정 SET 설정값 = '"_s + QString::number(kCurrentSchemaVersion + 1)
+                                  + u"' WHERE 구분 = 'DBVer'"_s}),
+         u"3343 : 이 프로그램보다 새로운 버전의 데이터베이스입니다. (DB 버전 "_s
+             + QString::number(kCurrentSchemaVersion + 1) + u")"_s},
+        // Databases of older releases have no password record and open for the upgrade.
+        {"version 0", older(u"v0.db"_s, 0), QString()},
+        {"version 1", older(u"v1.db"_s, 1), QString()},
+        {"current", folder->mainDatabase(), QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        msg.clear();
+        const QByteArray before = [&] {
+            QFile f(c.file);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        QSqlDatabase cn = NewConnection(u"probe"_s);
+        if (c.error.isEmpty()) {
+            EXPECT_TRUE(OpenAdoConnection(cn, c.file, TempProgramFolder::password(), DbContent::MainDatabase));
+            EXPECT_TRUE(msg.boxes().isEmpty());
+        } else {
+            msg.expect(u"MsgWarn"_s, u"DB 연결 실패"_s).expect(u"MsgYesNo"_s, u"MDAC"_s, vbNo);
+            EXPECT_FALSE(OpenAdoConnection(cn, c.file, TempProgramFolder::password(), DbContent::MainDatabase));
+            ASSERT_FALSE(msg.boxes().isEmpty());
+            EXPECT_EQ(msg.boxes()[0].text, u"DB 연결 실패\r\n"_s + c.error);
+            EXPECT_FALSE(cn.isOpen());
+            QFile f(c.file);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), before) << "a refused file is left as it was";
+        }
+        CloseAdoObject(cn);
+    }
 }
 
 // ---- recordsets ------------------------------------------------------------

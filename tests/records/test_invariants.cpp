@@ -9,7 +9,7 @@
 #include "records/CSale.h"
 #include "records/DbTransaction.h"
 #include "records/modMath.h"
-#include "shell/Globals.h"
+#include "records/Connections.h"
 #include "tests/records/InvariantCheck.h"
 #include "tests/records/LedgerTestData.h"
 #include "tests/records/RandomShop.h"
@@ -51,20 +51,24 @@ TEST_F(RunningTotals, CheckFindsEveryTotalThatIsOutOfStep)
 
     // A ten-thousandth off a balance, one point, a little stock, and a purchase
     // row that nobody posted: each is found, and nothing else is.
-    ASSERT_TRUE(Exec(g_cnMain, u"UPDATE 고객 SET 현재미수금 = 현재미수금 + 0.0001 WHERE 고객코드 = ?"_s, {customer}));
+    ASSERT_TRUE(Exec(g_cnMain, u"UPDATE 고객 SET 현재미수금 = 현재미수금 + ? WHERE 고객코드 = ?"_s,
+                     {Money::fromUnits(1).toVariant(), customer}));
     ASSERT_TRUE(Exec(g_cnMain, u"UPDATE 고객 SET 현재포인트 = 현재포인트 - 1 WHERE 고객코드 = ?"_s, {customer}));
     ASSERT_TRUE(Exec(g_cnMain, u"UPDATE 상품 SET 현재재고 = 현재재고 + 0.001 WHERE 상품코드 = ?"_s, {product}));
     ASSERT_TRUE(Exec(g_cnMain, u"INSERT INTO 매입 (매입일자, 고객코드, 상품코드, 수량, 합계금액) VALUES (?, ?, ?, ?, ?)"_s,
-                     {u"2026-03-15"_s, supplier, service, 1, 700}));
+                     {u"2026-03-15"_s, supplier, service, 1, Money::fromWon(700).toVariant()}));
     // The stock of a product that keeps none is never compared.
     ASSERT_TRUE(Exec(g_cnMain, u"UPDATE 상품 SET 현재재고 = 99 WHERE 상품코드 = ?"_s, {service}));
 
     const QStringList found = InvariantCheck::Mismatches(g_cnMain);
-    ASSERT_EQ(found.size(), 4) << found.join(u'\n').toStdString();
+    ASSERT_EQ(found.size(), 6) << found.join(u'\n').toStdString();
     EXPECT_TRUE(found[0].startsWith(u"고객 %1: 현재미수금 12998.5001, recomputed 12998.5"_s.arg(customer))) << found[0].toStdString();
     EXPECT_TRUE(found[1].startsWith(u"고객 %1: 현재포인트 34, recomputed 35"_s.arg(customer))) << found[1].toStdString();
     EXPECT_TRUE(found[2].startsWith(u"고객 %1: 현재미수금 300, recomputed 1000"_s.arg(supplier))) << found[2].toStdString();
-    EXPECT_TRUE(found[3].startsWith(u"상품 %1: 현재재고"_s.arg(product))) << found[3].toStdString();
+    // The engine's own sums see the same two parties out of step.
+    EXPECT_TRUE(found[3].startsWith(u"고객 %1 in SQL"_s.arg(customer))) << found[3].toStdString();
+    EXPECT_TRUE(found[4].startsWith(u"고객 %1 in SQL"_s.arg(supplier))) << found[4].toStdString();
+    EXPECT_TRUE(found[5].startsWith(u"상품 %1: 현재재고"_s.arg(product))) << found[5].toStdString();
     EXPECT_FALSE(InvariantCheck::TotalsHold(g_cnMain));
 }
 

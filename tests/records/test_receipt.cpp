@@ -6,7 +6,8 @@
 #include "records/CCreditCard.h"
 #include "records/CPayment.h"
 #include "records/CReceive.h"
-#include "shell/Globals.h"
+#include "records/Connections.h"
+#include "records/ProgramOptions.h"
 #include "tests/records/InvariantCheck.h"
 #include "tests/records/LedgerTestData.h"
 
@@ -384,8 +385,8 @@ TEST_F(ReceiptRecord, EditIsTakenAgainstTheRowAsStoredNow)
     // Another workstation raises the receipt to 15,000 with its posting.
     QSqlDatabase otherDb = otherWorkstation();
     ASSERT_TRUE(Exec(otherDb, u"BEGIN IMMEDIATE"_s));
-    ASSERT_TRUE(Exec(otherDb, u"UPDATE 수금 SET 수금액 = 15000 WHERE 수금코드 = ?"_s, {code}));
-    ASSERT_TRUE(Exec(otherDb, u"UPDATE 고객 SET 현재미수금 = 현재미수금 - 5000 WHERE 고객코드 = ?"_s, {first}));
+    ASSERT_TRUE(Exec(otherDb, u"UPDATE 수금 SET 수금액 = ? WHERE 수금코드 = ?"_s, {won(15000).toVariant(), code}));
+    ASSERT_TRUE(Exec(otherDb, u"UPDATE 고객 SET 현재미수금 = 현재미수금 - ? WHERE 고객코드 = ?"_s, {won(5000).toVariant(), first}));
     ASSERT_TRUE(Exec(otherDb, u"COMMIT"_s));
 
     r.setFldAmount(won(12000));

@@ -5,7 +5,9 @@
 #include "platform/Clock.h"
 #include "records/CReceive.h"
 #include "records/CSale.h"
-#include "shell/Globals.h"
+#include "platform/ProgramTitle.h"
+#include "records/Connections.h"
+#include "records/ProgramOptions.h"
 #include "tests/records/InvariantCheck.h"
 #include "tests/records/LedgerTestData.h"
 
@@ -195,7 +197,7 @@ TEST_F(SaleLine, EditColPostsExactlyWhatTheColumnMoves)
         Start start;
         QString column;
         std::function<QVariant()> value;
-        QString stored;          // the column's text afterwards
+        QString stored;          // the column's text afterwards (money in ten-thousandths)
         qint64 balance;          // change of the customer's balance
         int points;              // change of the customer's points
         double stockA;
@@ -209,9 +211,9 @@ TEST_F(SaleLine, EditColPostsExactlyWhatTheColumnMoves)
         {"quantity down as text", {1, 2, 20000, 0}, u"수량"_s, [] { return QVariant(u"1.5"_s); }, u"1.5"_s, 0, 0, 0.5, 0},
         {"quantity on product 0", {0, 2, 20000, 0}, u"수량"_s, [] { return QVariant(5); }, u"5"_s, 0, 0, 0, 0},
         {"quantity on a service", {3, 2, 20000, 0}, u"수량"_s, [] { return QVariant(5); }, u"5"_s, 0, 0, 0, 0},
-        {"total from a grouped text", {1, 2, 20000, 0}, u"합계금액"_s, [] { return QVariant(u"25,000.4"_s); }, u"25000"_s, 5000, 0, 0, 0},
-        {"total rounds half away from zero", {1, 2, 20000, 0}, u"합계금액"_s, [] { return QVariant(19999.5); }, u"20000"_s, 0, 0, 0, 0},
-        {"total negative", {1, 2, 20000, 0}, u"합계금액"_s, [] { return QVariant(-100.5); }, u"-101"_s, -20101, 0, 0, 0},
+        {"total from a grouped text", {1, 2, 20000, 0}, u"합계금액"_s, [] { return QVariant(u"25,000.4"_s); }, u"250000000"_s, 5000, 0, 0, 0},
+        {"total rounds half away from zero", {1, 2, 20000, 0}, u"합계금액"_s, [] { return QVariant(19999.5); }, u"200000000"_s, 0, 0, 0, 0},
+        {"total negative", {1, 2, 20000, 0}, u"합계금액"_s, [] { return QVariant(-100.5); }, u"-1010000"_s, -20101, 0, 0, 0},
         {"points up", {1, 2, 20000, 50}, u"포인트"_s, [] { return QVariant(80); }, u"80"_s, 0, 30, 0, 0},
         {"points down as text", {1, 2, 20000, 50}, u"포인트"_s, [] { return QVariant(u"20"_s); }, u"20"_s, 0, -30, 0, 0},
         {"product A to B", {1, 2, 20000, 0}, u"상품코드"_s, [&] { return QVariant(productB); }, QString::number(productB), 0, 0, 2, -2},
@@ -220,7 +222,7 @@ TEST_F(SaleLine, EditColPostsExactlyWhatTheColumnMoves)
         {"product change on quantity 0", {1, 0, 20000, 0}, u"상품코드"_s, [&] { return QVariant(productB); }, QString::number(productB), 0, 0, 0, 0},
         {"customer change moves total and points", {1, 2, 20000, 50}, u"고객코드"_s, [&] { return QVariant(other); }, QString::number(other), -20000, -50, 0, 0, 20000, 50},
         {"unit price", {1, 2, 20000, 50}, u"단가"_s, [] { return QVariant(12000.5); }, u"12000.5"_s, 0, 0, 0, 0},
-        {"discount", {1, 2, 20000, 50}, u"할인금액"_s, [] { return QVariant(u"1,000.5"_s); }, u"1000.5"_s, 0, 0, 0, 0},
+        {"discount", {1, 2, 20000, 50}, u"할인금액"_s, [] { return QVariant(u"1,000.5"_s); }, u"10005000"_s, 0, 0, 0, 0},
         {"sale category", {1, 2, 20000, 50}, u"판매구분"_s, [] { return QVariant(1); }, u"1"_s, 0, 0, 0, 0},
         {"staff", {1, 2, 20000, 50}, u"담당자"_s, [] { return QVariant(0); }, u"0"_s, 0, 0, 0, 0},
         {"completed", {1, 2, 20000, 50}, u"판매완료"_s, [] { return QVariant(true); }, u"1"_s, 0, 0, 0, 0},
@@ -330,8 +332,9 @@ TEST_F(SaleLine, EditColTakesItsDifferenceAgainstTheRowAsStoredNow)
     const int line = AddSale(customer, productA, 2, Money::fromWon(20000), 10);
     QSqlDatabase otherDb = otherWorkstation();
     ASSERT_TRUE(Exec(otherDb, u"BEGIN IMMEDIATE"_s));
-    ASSERT_TRUE(Exec(otherDb, u"UPDATE 매출 SET 합계금액 = 22000 WHERE 매출코드 = ?"_s, {line}));
-    ASSERT_TRUE(Exec(otherDb, u"UPDATE 고객 SET 현재미수금 = 현재미수금 + 2000 WHERE 고객코드 = ?"_s, {customer}));
+    ASSERT_TRUE(Exec(otherDb, u"UPDATE 매출 SET 합계금액 = ? WHERE 매출코드 = ?"_s, {Money::fromWon(22000).toVariant(), line}));
+    ASSERT_TRUE(Exec(otherDb, u"UPDATE 고객 SET 현재미수금 = 현재미수금 + ? WHERE 고객코드 = ?"_s,
+                     {Money::fromWon(2000).toVariant(), customer}));
     ASSERT_TRUE(Exec(otherDb, u"COMMIT"_s));
 
     CSale sale;

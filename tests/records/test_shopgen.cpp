@@ -2,6 +2,8 @@
 // totals must agree with its rows, as the data verification would leave them.
 
 #include "bench/shopgen/ShopGenerator.h"
+#include "records/Money.h"
+#include "records/modSchema.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -146,17 +148,42 @@ TEST(GeneratedShop, RunningTotalsAgreeWithTheRows)
     EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM 매출 WHERE LENGTH(매출일자) <> ? OR LENGTH(접수시간) <> ?"_s, {10, 5}), 0);
 
     // Rows as the record classes write them.
-    EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM 매출 WHERE 합계금액 <> 수량 * 단가 - 할인금액"_s), 0);
+    // Money in whole ten-thousandths: the line's total is its quantity at
+    // its price less the discount.
+    {
+        QSqlQuery q(f.db());
+        ASSERT_TRUE(q.exec(u"SELECT 매출코드, 수량, 단가, 할인금액, 합계금액 FROM 매출"_s));
+        qint64 wrong = 0;
+        while (q.next()) {
+            const Money expected = Money::fromDouble(q.value(1).toDouble() * q.value(2).toDouble())
+                                   - Money::fromVariant(q.value(3));
+            if (Money::fromVariant(q.value(4)) != expected || q.value(4).typeId() != QMetaType::LongLong)
+                ++wrong;
+        }
+        EXPECT_EQ(wrong, 0);
+    }
     EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM 수금 r WHERE r.매출코드 <> ? AND NOT EXISTS "
                       u"(SELECT 1 FROM 매출 s WHERE s.매출코드 = r.매출코드 AND s.고객코드 = r.고객코드)"_s,
                       {0}),
               0);
-    EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM 수금 WHERE 수금구분 = ? AND 사용포인트 <> 수금액"_s, {2}), 0);
+    // A points receipt spends one point a won.
+    {
+        QSqlQuery q(f.db());
+        ASSERT_TRUE(q.prepare(u"SELECT 사용포인트, 수금액 FROM 수금 WHERE 수금구분 = ?"_s));
+        q.addBindValue(2);
+        ASSERT_TRUE(q.exec());
+        qint64 wrong = 0;
+        while (q.next()) {
+            if (Money::fromWon(q.value(0).toLongLong()) != Money::fromVariant(q.value(1)))
+                ++wrong;
+        }
+        EXPECT_EQ(wrong, 0);
+    }
     EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM 수금 WHERE (수금구분 = ?) <> (카드코드 <> ?)"_s, {1, 0}), 0);
     EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM 고객 WHERE 고객명 IS NULL OR 메모 IS NULL OR 바코드 IS NULL "
                       u"OR 전화번호6 IS NULL OR 등록자리 IS NULL"_s),
               0);
-    EXPECT_EQ(f.value(u"SELECT 설정값 FROM 환경설정 WHERE 구분 = ?"_s, {u"DBVer"_s}).toString(), u"2"_s);
+    EXPECT_EQ(f.value(u"SELECT 설정값 FROM 환경설정 WHERE 구분 = ?"_s, {u"DBVer"_s}).toString(), QString::number(kCurrentSchemaVersion));
     EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM 사용자정보"_s), 1);
 }
 

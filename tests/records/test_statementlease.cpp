@@ -6,7 +6,7 @@
 #include "records/StatementLease.h"
 #include "records/modAdoDB.h"
 #include "records/modSchema.h"
-#include "shell/Globals.h"
+#include "records/Connections.h"
 #include "tests/records/RecordFixture.h"
 
 #include <QFile>

@@ -1,13 +1,13 @@
 // The schema upgrade: older main databases brought to the current schema at
 // start, with their rows and relations.
 
-#include "app/modStartup.h"
 #include "records/DaoDatabase.h"
+#include "records/Money.h"
 #include "records/modAdoDB.h"
 #include "records/modDBUpgrade.h"
 #include "records/modReportDB.h"
 #include "records/modSchema.h"
-#include "shell/Globals.h"
+#include "records/Connections.h"
 #include "tests/records/UpgradeFixtures.h"
 #include "tests/testkit/ProgramFixture.h"
 
@@ -145,6 +145,29 @@ QStringList rowsOf(const QSqlDatabase &db, const QString &table, const QStringLi
         rows << values.join(u'|');
     }
     return rows;
+}
+
+// The rows of an older database as version 3 holds them: each money column
+// in whole ten-thousandths, from the decimal text of the won it held.
+QStringList inUnits(const QString &table, const QStringList &columns, const QStringList &rows)
+{
+    QStringList money;
+    for (const Schema::MoneyColumns &m : Schema::mainMoneyColumns()) {
+        if (m.table == table)
+            money = m.columns;
+    }
+    QStringList out;
+    for (const QString &row : rows) {
+        QStringList values = row.split(u'|');
+        for (int i = 0; i < columns.size() && i < values.size(); ++i) {
+            if (!money.contains(columns[i]) || values[i] == u"NULL"_s)
+                continue;
+            const std::optional<Money> won = Money::parse(values[i].section(u':', 1));
+            values[i] = won ? u"qlonglong:"_s + QString::number(won->units()) : u"unreadable"_s;
+        }
+        out << values.join(u'|');
+    }
+    return out;
 }
 
 using Snapshot = QMap<QString, QStringList>;
@@ -292,15 +315,15 @@ TEST_F(SchemaUpgrade, FromVersionZeroReachesTheCurrentSchemaWithEveryRowKept)
     EXPECT_EQ(boxes[1].text, kCompleted);
     EXPECT_EQ(boxes[1].title, u"누리빗"_s);
 
-    EXPECT_EQ(storedVersion().toString(), u"2"_s);
+    EXPECT_EQ(storedVersion().toString(), u"3"_s);
     expectCurrentSchema();
 
-    // The old columns hold exactly what they held.
+    // The old columns hold exactly what they held, money in ten-thousandths.
     for (auto it = oldColumns.cbegin(); it != oldColumns.cend(); ++it) {
         SCOPED_TRACE(it.key().toStdString());
-        QStringList beforeRows = before.value(it.key());
+        QStringList beforeRows = inUnits(it.key(), it.value(), before.value(it.key()));
         if (it.key() == u"환경설정"_s)
-            beforeRows << u"QString:DBVer|QString:2"_s;   // the one row the upgrade adds
+            beforeRows << u"QString:DBVer|QString:3"_s;   // the one row the upgrade adds
         EXPECT_EQ(lines(rowsOf(g_cnMain, it.key(), it.value())), lines(beforeRows));
     }
 
@@ -335,13 +358,13 @@ TEST_F(SchemaUpgrade, FromVersionOneAddsOnlyTheBarcodes)
     EXPECT_TRUE(CheckDBVer());
     EXPECT_EQ(msg.boxes().size(), 2);
 
-    EXPECT_EQ(storedVersion().toString(), u"2"_s);
+    EXPECT_EQ(storedVersion().toString(), u"3"_s);
     expectCurrentSchema();
     for (auto it = oldColumns.cbegin(); it != oldColumns.cend(); ++it) {
         SCOPED_TRACE(it.key().toStdString());
-        QStringList beforeRows = before.value(it.key());
+        QStringList beforeRows = inUnits(it.key(), it.value(), before.value(it.key()));
         if (it.key() == u"환경설정"_s)
-            beforeRows.replaceInStrings(u"QString:DBVer|QString:1"_s, u"QString:DBVer|QString:2"_s);
+            beforeRows.replaceInStrings(u"QString:DBVer|QString:1"_s, u"QString:DBVer|QString:3"_s);
         EXPECT_EQ(lines(rowsOf(g_cnMain, it.key(), it.value())), lines(beforeRows));
     }
     EXPECT_EQ(valueOf(g_cnMain, u"SELECT COUNT(*) FROM 고객 WHERE 바코드 IS NULL OR 바코드 <> ?"_s, {u""_s}).toInt(), 0);
@@ -412,12 +435,12 @@ TEST_F(SchemaUpgrade, RowsThatBreakARelationLeaveItOutAndTheUpgradeCompletes)
     const QString refusal = msg.boxes().value(1).text;
     EXPECT_TRUE(refusal.startsWith(u"Error 787 ("_s)) << refusal.toStdString();
     EXPECT_TRUE(refusal.contains(u"매출.판매구분"_s)) << refusal.toStdString();
-    EXPECT_EQ(storedVersion().toString(), u"2"_s);
+    EXPECT_EQ(storedVersion().toString(), u"3"_s);
     EXPECT_FALSE(hasRelation(u"매출"_s, u"매출구분"_s));
     EXPECT_TRUE(hasRelation(u"예약"_s, u"매출구분"_s));
     EXPECT_TRUE(hasRelation(u"고객"_s, u"고객등급"_s));
     // The table was left as it was, apart from the added column.
-    EXPECT_EQ(lines(rowsOf(g_cnMain, u"매출"_s, oldColumns)), lines(salesBefore));
+    EXPECT_EQ(lines(rowsOf(g_cnMain, u"매출"_s, oldColumns)), lines(inUnits(u"매출"_s, oldColumns, salesBefore)));
     EXPECT_EQ(valueOf(g_cnMain, u"SELECT COUNT(*) FROM 매출 WHERE 등록자리 = ?"_s, {u"0"_s}).toInt(), 4);
 }
 
@@ -439,7 +462,7 @@ TEST_F(SchemaUpgrade, FirstStepOnACurrentDatabaseReportsWhatExistsAndAddsNothing
         EXPECT_TRUE(c.text.contains(u"in procedure DBVer_1 of Module modMain"_s)) << c.text.toStdString();
     EXPECT_EQ(valueOf(g_cnMain, u"SELECT COUNT(*) FROM 매출구분"_s).toInt(), 2);
     EXPECT_EQ(valueOf(g_cnMain, u"SELECT COUNT(*) FROM 고객등급"_s).toInt(), 2);
-    EXPECT_EQ(storedVersion().toString(), u"2"_s);
+    EXPECT_EQ(storedVersion().toString(), u"3"_s);
     expectCurrentSchema();
 }
 
@@ -450,28 +473,10 @@ TEST_F(SchemaUpgrade, CustomersThatAlreadyHaveBarcodesGetOnlyTheProductBarcode)
     expectNotices();
     EXPECT_TRUE(CheckDBVer());
     EXPECT_EQ(msg.boxes().size(), 2);
-    EXPECT_EQ(storedVersion().toString(), u"2"_s);
+    EXPECT_EQ(storedVersion().toString(), u"3"_s);
     EXPECT_TRUE(columnsOf(g_cnMain, u"상품"_s).contains(u"바코드"_s));
     // The existing column's values are not rewritten.
     EXPECT_EQ(valueOf(g_cnMain, u"SELECT 바코드 FROM 고객 WHERE 고객코드 = 2"_s).toString(), u"8801234"_s);
-}
-
-TEST_F(SchemaUpgrade, StartupEndsAfterAnUpgrade)
-{
-    ASSERT_TRUE(QFile::remove(folder->mainDatabase()));
-    QString error;
-    ASSERT_TRUE(UpgradeFixtures::create(folder->mainDatabase(), 0, {}, &error)) << error.toStdString();
-
-    expectNotices();
-    std::unique_ptr<QLockFile> lock;
-    EXPECT_EQ(RunStartup(lock), nullptr);
-
-    // Shut down: connections closed, the report copy gone.
-    EXPECT_FALSE(g_cnMain.isValid());
-    EXPECT_FALSE(g_sReportDBFile.isEmpty());
-    EXPECT_FALSE(QFile::exists(g_sReportDBFile));
-    QSqlDatabase other = otherWorkstation();
-    EXPECT_EQ(valueOf(other, u"SELECT 설정값 FROM 환경설정 WHERE 구분 = ?"_s, {kDBVerKey}).toString(), u"2"_s);
 }
 
 // ---- the stored version ---------------------------------------------------
@@ -480,7 +485,7 @@ namespace {
 
 struct VersionCase {
     const char *name;
-    int database;                     // 0: an old database, 2: a new one
+    int database;                     // 0, 1 or 2: an old database of that version, 3: a new one
     std::optional<QString> stored;    // nullopt: no "DBVer" row
     bool upgrades;
     bool firstStepRuns;
@@ -500,8 +505,8 @@ class UpgradeStoredVersion : public SchemaUpgrade, public ::testing::WithParamIn
 TEST_P(UpgradeStoredVersion, DecidesWhatRuns)
 {
     const VersionCase c = GetParam();
-    if (c.database == 0) {
-        ASSERT_NO_FATAL_FAILURE(installOldDatabase(0));
+    if (c.database < kCurrentSchemaVersion) {
+        ASSERT_NO_FATAL_FAILURE(installOldDatabase(c.database));
     } else {
         ASSERT_TRUE(openDatabases());
     }
@@ -518,27 +523,44 @@ TEST_P(UpgradeStoredVersion, DecidesWhatRuns)
         EXPECT_EQ(schemaShape(g_cnMain), shapeBefore);
         return;
     }
-    EXPECT_EQ(storedVersion().toString(), u"2"_s);
-    EXPECT_EQ(tableExists(u"매출구분"_s), c.firstStepRuns);
-    EXPECT_EQ(columnsOf(g_cnMain, u"고객"_s).contains(u"등록자리"_s), c.firstStepRuns);
+    EXPECT_EQ(storedVersion().toString(), u"3"_s);
+    if (c.database <= 1) {
+        // A version-1 database has the first step's tables and columns
+        // already; had the step run there, its reports of what exists would
+        // have failed the test.
+        const bool firstStepShape = c.firstStepRuns || c.database == 1;
+        EXPECT_EQ(tableExists(u"매출구분"_s), firstStepShape);
+        EXPECT_EQ(columnsOf(g_cnMain, u"고객"_s).contains(u"등록자리"_s), firstStepShape);
+    }
     EXPECT_TRUE(columnsOf(g_cnMain, u"상품"_s).contains(u"바코드"_s));
     EXPECT_TRUE(columnsOf(g_cnMain, u"고객"_s).contains(u"바코드"_s));
+    // Money is converted once, whatever the way up: 10,000 won and 1,500.5 won.
+    EXPECT_EQ(valueOf(g_cnMain, u"SELECT COUNT(*) FROM 고객 WHERE 고객코드 = 1 AND 초기미수금 = ?"_s,
+                      {Money::fromWon(10000).toVariant()})
+                  .toInt(),
+              1);
+    EXPECT_EQ(valueOf(g_cnMain, u"SELECT COUNT(*) FROM 매출 WHERE 매출코드 = 2 AND 할인금액 = ?"_s,
+                      {Money::fromUnits(15005000).toVariant()})
+                  .toInt(),
+              1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UpgradeStoredVersion,
-    ::testing::Values(VersionCase{"Current", 2, u"2"_s, false, false},
-                      VersionCase{"Later", 2, u"7"_s, false, false},
-                      VersionCase{"OneAndAHalfRoundsToTwo", 2, u"1.5"_s, false, false},
-                      VersionCase{"TwoAndAHalfRoundsToTwo", 2, u"2.5"_s, false, false},
-                      VersionCase{"LeadingNumberWithBlanks", 2, u" 2 beta"_s, false, false},
+    ::testing::Values(VersionCase{"Current", 3, u"3"_s, false, false},
+                      VersionCase{"Later", 3, u"7"_s, false, false},
+                      VersionCase{"ThreeAndAHalfRoundsToFour", 3, u"3.5"_s, false, false},
+                      VersionCase{"LeadingNumberWithBlanks", 3, u" 3 beta"_s, false, false},
+                      VersionCase{"TwoRunsOnlyTheMoneyStep", 2, u"2"_s, true, false},
+                      VersionCase{"OneAndAHalfRoundsToTwo", 2, u"1.5"_s, true, false},
+                      VersionCase{"TwoAndAHalfRoundsToTwo", 2, u"2.5"_s, true, false},
                       VersionCase{"MissingRow", 0, std::nullopt, true, true},
                       VersionCase{"NotANumber", 0, u"abc"_s, true, true},
                       VersionCase{"EmptyText", 0, u""_s, true, true},
                       VersionCase{"HalfRoundsToZero", 0, u"0.5"_s, true, true},
                       VersionCase{"Negative", 0, u"-1"_s, true, true},
-                      VersionCase{"OneRunsOnlyTheSecondStep", 0, u"1"_s, true, false},
-                      VersionCase{"PointNineRoundsToOne", 0, u"0.9"_s, true, false}),
+                      VersionCase{"OneRunsOnlyTheSecondStep", 1, u"1"_s, true, false},
+                      VersionCase{"PointNineRoundsToOne", 1, u"0.9"_s, true, false}),
     [](const ::testing::TestParamInfo<VersionCase> &info) { return std::string(info.param.name); });
 
 // ---- failures keep the version ---------------------------------------------
@@ -583,7 +605,7 @@ TEST_P(UpgradeFailedDefinition, KeepsTheVersionAndTheNextStartFinishes)
     msg.clear();
     EXPECT_TRUE(CheckDBVer());
     EXPECT_TRUE(announcedCompletion());
-    EXPECT_EQ(storedVersion().toString(), u"2"_s);
+    EXPECT_EQ(storedVersion().toString(), u"3"_s);
     expectCurrentSchema();
 }
 
@@ -604,21 +626,25 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SchemaUpgrade, CompletionIsAnnouncedOnlyWhenTheVersionIsStored)
 {
     ASSERT_NO_FATAL_FAILURE(installOldDatabase(
-        1, {u"CREATE TRIGGER 버전고정 BEFORE UPDATE ON 환경설정 WHEN NEW.설정값 = '2' "
+        1, {u"CREATE TRIGGER 버전고정 BEFORE UPDATE ON 환경설정 WHEN NEW.설정값 = '3' "
             u"BEGIN SELECT RAISE(ABORT, '버전을 바꿀 수 없습니다'); END"_s}));
+    const QString customerOpening = u"SELECT 초기미수금 FROM 고객 WHERE 고객코드 = 1"_s;
 
-    msg.expect(u"MsgInfo"_s, kAnnounce).expect(u"MsgInfo"_s, u"버전을 바꿀 수 없습니다"_s);
+    msg.expect(u"MsgInfo"_s, kAnnounce).expect(u"MsgBox"_s, u"버전을 바꿀 수 없습니다"_s);
     EXPECT_FALSE(CheckDBVer());
     EXPECT_FALSE(announcedCompletion());
     EXPECT_EQ(storedVersion().toString(), u"1"_s);
+    // The money conversion went back with the version: still in won.
+    EXPECT_EQ(valueOf(g_cnMain, customerOpening), QVariant(qlonglong(10000)));
 
     // The next start finds the columns already there and stores the version.
     ASSERT_TRUE(run(g_cnMain, u"DROP TRIGGER 버전고정"_s));
     msg.clear();
     expectNotices();
     EXPECT_TRUE(CheckDBVer());
-    EXPECT_EQ(storedVersion().toString(), u"2"_s);
+    EXPECT_EQ(storedVersion().toString(), u"3"_s);
     expectCurrentSchema();
+    EXPECT_EQ(valueOf(g_cnMain, customerOpening), Money::fromWon(10000).toVariant());
 }
 
 // ---- the field routine ----------------------------------------------------

@@ -3,8 +3,8 @@
 #include "records/modMath.h"
 #include "records/modString.h"
 #include "records/modVerifyRule.h"
-#include "screenkit/modMsgBox.h"
-#include "shell/Globals.h"
+#include "platform/MsgBoxRouting.h"
+#include "platform/ProgramTitle.h"
 #include "tests/testkit/MsgResponder.h"
 
 #include <QDate>

@@ -172,7 +172,7 @@ TEST_F(ScreenRoutines, CalendarPicksByClickAndByEnter)
         auto *cal = qobject_cast<FrmCalendar *>(w);
         ASSERT_NE(cal, nullptr);
         EXPECT_EQ(cal->MonthView1()->selectedDate(), QDate(2024, 2, 29));
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, Qt::Key_Escape);
+        QTest::keyClick(KeyTarget(w), Qt::Key_Escape);
     });
     EXPECT_EQ(ShowCalendar(u"2024-02-29"_s, &anchor), u"2024-02-29"_s);
     EXPECT_EQ(caption, u"일자 선택"_s);

@@ -367,7 +367,7 @@ TEST_F(HCTextTyping, EnteringSelectsAllAndClearsTheChangedFlag)
     EXPECT_FALSE(box->bChanged());
     EXPECT_EQ(box->selectedText(), u"홍길동"_s);
 
-    // A click focus selects all too (the click itself then places the caret).
+    // A focus by mouse selects all too.
     box->deselect();
     form->first->setFocus(Qt::MouseFocusReason);
     box->setFocus(Qt::MouseFocusReason);
@@ -377,6 +377,24 @@ TEST_F(HCTextTyping, EnteringSelectsAllAndClearsTheChangedFlag)
     QTest::keyClicks(box, u"kim"_s);
     EXPECT_EQ(box->text(), u"kim"_s);
     EXPECT_TRUE(box->bChanged());
+}
+
+TEST_F(HCTextTyping, AClickIntoABoxSelectsAllAndTypingReplacesIt)
+{
+    HCText *box = form->second;
+    box->LoadProperties(numbers(0));
+    ASSERT_EQ(box->text(), u"0"_s);
+    // The click lands left of the text, where the caret alone would go.
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+    ASSERT_TRUE(box->hasFocus());
+    EXPECT_EQ(box->selectedText(), u"0"_s);
+    QTest::keyClick(box, Qt::Key_5);
+    EXPECT_EQ(box->Text(), u"5"_s) << "typed over the 0, not beside it";
+
+    // Once in the box, a click places the caret as usual.
+    box->setText(u"1500"_s);
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 4, box->height() / 2));
+    EXPECT_FALSE(box->hasSelectedText());
 }
 
 TEST_F(HCTextTyping, PropertiesLoadAsTheDesignGivesThem)

@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
@@ -157,4 +158,35 @@ TEST(FloatMessage, WithoutDelayNoTimerIsArmed)
     EXPECT_TRUE(window.timerArmed());
     window.close();
     EXPECT_FALSE(window.timerArmed()) << "unloading stops the timer first";
+}
+
+TEST(FloatMessage, StripFitsItsText)
+{
+    QWidget owner;
+    owner.resize(600, 400);
+    const int screenWidth = owner.screen()->availableGeometry().width();
+    frmFloatMsg window(&owner);
+    auto *caption = window.findChild<QLabel *>(u"pnlCaption"_s);
+    ASSERT_NE(caption, nullptr);
+    window.show();
+
+    window.InitForm(u"자료가 저장되었습니다."_s, 0, 0);
+    EXPECT_EQ(window.size(), QSize(366, 27)) << "a short message keeps the strip's size";
+
+    // The network set-up's confirmation with a long server path.
+    const QString path = u"/mnt/미용실서버/누리빗"_s;
+    window.InitForm(path + u"/ 드라이브로 네트워크 드라이브 연결이 되었습니다."_s, 0, 0);
+    EXPECT_GT(window.width(), 366);
+    EXPECT_FALSE(caption->wordWrap());
+    EXPECT_GE(caption->width(), caption->sizeHint().width()) << "the whole line shows";
+
+    // Longer than the screen is wide: it wraps within the screen and grows.
+    QStringList words;
+    for (int i = 0; i < 60; ++i)
+        words << u"네트워크"_s;
+    window.InitForm(words.join(u' '), 0, 0);
+    EXPECT_LE(window.width(), screenWidth);
+    EXPECT_TRUE(caption->wordWrap());
+    EXPECT_GT(window.height(), 27);
+    EXPECT_GE(caption->height(), caption->heightForWidth(caption->width())) << "every wrapped line shows";
 }

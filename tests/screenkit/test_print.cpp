@@ -10,6 +10,7 @@
 #include "screenkit/modTextPrint.h"
 #include "shell/Globals.h"
 #include "tests/testkit/LaunchRecorder.h"
+#include "tests/testkit/OutsidePrograms.h"
 #include "tests/testkit/ProgramFixture.h"
 
 #include <QFile>
@@ -18,10 +19,8 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardItemModel>
-#include <QStandardPaths>
 #include <QTableView>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
@@ -445,14 +444,22 @@ TEST_F(GridPrint, PrintSpreadWithoutAPrinterWritesAPdfInRpt)
     ASSERT_EQ(launches.requests().size(), 1);
     EXPECT_EQ(launches.requests()[0].target, pdf);
 
-    const QString pdftotext = QStandardPaths::findExecutable(u"pdftotext"_s);
-    if (!pdftotext.isEmpty()) {
-        QProcess p;
-        p.start(pdftotext, {pdf, u"-"_s});
-        ASSERT_TRUE(p.waitForFinished());
-        const QString text = QString::fromUtf8(p.readAllStandardOutput());
-        EXPECT_TRUE(text.contains(u"판매현황"_s));
-        EXPECT_TRUE(text.contains(u"고객 060"_s));
+    // Every row is on paper once, in order, and each page repeats the column
+    // headers. Qt writes the space glyph without a text mapping, so the
+    // text tool reads it as U+0001.
+    const QString pdftotext = SystemProgram(u"pdftotext"_s);
+    ASSERT_FALSE(pdftotext.isEmpty());
+    QString text = RunForOutput(pdftotext, {pdf, u"-"_s});
+    text.replace(QChar(0x0001), u' ');
+    EXPECT_TRUE(text.contains(u"판매현황"_s)) << text.toStdString();
+    EXPECT_EQ(text.count(u"고객명"_s), pages);
+    qsizetype at = 0;
+    for (int row = 1; row <= 60; ++row) {
+        const QString name = u"고객 %1"_s.arg(row, 3, 10, QChar(u'0'));
+        const qsizetype found = text.indexOf(name, at);
+        ASSERT_GE(found, at) << name.toStdString() << " is missing or out of order";
+        EXPECT_EQ(text.indexOf(name, found + 1), -1) << name.toStdString() << " printed twice";
+        at = found + name.size();
     }
 
     // A second print a moment later gets a file of its own.

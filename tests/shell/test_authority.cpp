@@ -5,7 +5,10 @@
 #include "records/modOption.h"
 #include "screenkit/WindowContracts.h"
 #include "shell/Globals.h"
+#include "shell/FrmLogin.h"
 #include "shell/frmAuthority.h"
+#include "shell/frmOptions.h"
+#include "shell/frmPWDInput.h"
 #include "shell/modAuthority.h"
 #include "shell/modOptions.h"
 #include "tests/testkit/ModalHelper.h"
@@ -103,6 +106,8 @@ TEST_F(Authority, RightOneAsksAndRegistersEvenWhenRefused)
 {
     ASSERT_TRUE(StorePassword(kAdminPasswordKey, u"Boss"_s));
     EXPECT_TRUE(PasswordRecord::isRecord(g_sAdminPWD));
+    EXPECT_EQ(g_sAdminPWD.split(u'$').value(1).toInt(), PasswordRecord::defaultIterations())
+        << "the strength is left to the default the kit lowers";
 
     // Cancel: no message, not shown, but registered.
     ProbeWindow first(u"FrmVerify"_s, u"자료검증"_s);
@@ -232,4 +237,39 @@ TEST_F(Authority, ClearPasswordsAreConvertedAtStart)
     EXPECT_TRUE(PasswordRecord::isRecord(login));
     EXPECT_TRUE(PasswordMatches(login, u"Login'1"_s, false));
     EXPECT_FALSE(PasswordMatches(login, u"login'1"_s, false));
+}
+
+TEST_F(Authority, PromptOpensOverTheWindowThatAsked)
+{
+    ASSERT_TRUE(StorePassword(kAdminPasswordKey, u"Boss"_s));
+    QWidget asker;
+    asker.setGeometry(30, 40, 360, 260);
+    asker.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&asker));
+    QPoint promptCentre;
+    OnNextModal([&promptCentre](QWidget *w) {
+        promptCentre = w->frameGeometry().center();
+        QTest::keyClick(KeyTarget(w), Qt::Key_Escape);
+    });
+    EXPECT_FALSE(AdminPWDConfirm());
+    EXPECT_LE((promptCentre - asker.frameGeometry().center()).manhattanLength(), 4)
+        << promptCentre.x() << "," << promptCentre.y();
+}
+
+TEST_F(Authority, PasswordBoxesMaskWithStars)
+{
+    FrmLogin login;
+    frmPWDInput prompt;
+    frmOptions options;
+    QList<QLineEdit *> boxes{login.findChild<QLineEdit *>(u"txtPass"_s), prompt.findChild<QLineEdit *>(u"txtPWD"_s)};
+    for (int i = 0; i < 4; ++i)
+        boxes << options.findChild<QLineEdit *>(u"txtPWD"_s + QString::number(i));
+    for (QLineEdit *box : boxes) {
+        ASSERT_NE(box, nullptr);
+        box->setText(u"Boss"_s);
+        EXPECT_EQ(box->echoMode(), QLineEdit::Password) << box->objectName().toStdString();
+        EXPECT_EQ(box->displayText(), u"****"_s) << box->objectName().toStdString();
+    }
+    EXPECT_TRUE(login.findChild<QLineEdit *>(u"txtPass"_s)->styleSheet().contains(u"#EEFFEE"_s))
+        << "the login box keeps its colour";
 }

@@ -1,5 +1,6 @@
 // Data verification and repair.
 
+#include "bench/shopgen/ShopGenerator.h"
 #include "platform/Clock.h"
 #include "records/Money.h"
 #include "records/modAdoDB.h"
@@ -8,19 +9,30 @@
 #include "shell/FrmVerify.h"
 #include "shell/FrmVerifyReport.h"
 #include "shell/Globals.h"
+#include "tests/testkit/FileConnection.h"
 #include "tests/testkit/ModalHelper.h"
 #include "tests/testkit/ProgramFixture.h"
+#include "tests/testkit/QueryPlan.h"
 
 #include <QListWidget>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QThread>
+#include <QtTest/QTest>
 #include <atomic>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// Money as the records bind it.
+QVariant won(qint64 amount)
+{
+    return Money::fromWon(amount).toVariant();
+}
 
 const QString kFound = u"문제가 있는 자료가 발견 되었습니다.    \r\n이자료는 모두 자동 수정되었습니다.\r\n수정된 자료에 대한 보고서를 보시겠습니까?"_s;
 
@@ -59,18 +71,19 @@ protected:
     {
         const QString stamp = u"2026-03-01 09:00:00"_s;
         sql(u"INSERT INTO 고객 (고객코드, 고객구분, 고객명, 초기미수금, 현재미수금, 초기포인트, 현재포인트, 최종수정일) "
-            u"VALUES (1, 0, '김''미영', 1000, 3502, 10, 13, ?)"_s, {stamp});
+            u"VALUES (1, 0, '김''미영', ?, ?, 10, 13, ?)"_s, {won(1000), won(3502), stamp});
         sql(u"INSERT INTO 고객 (고객코드, 고객구분, 고객명, 초기미수금, 현재미수금, 초기포인트, 현재포인트) "
-            u"VALUES (2, 1, '거래처', 0, 5000, 0, 0)"_s);
+            u"VALUES (2, 1, '거래처', ?, ?, 0, 0)"_s, {won(0), won(5000)});
         sql(u"INSERT INTO 상품 (상품코드, 상품명, 초기재고, 현재재고, 비재고여부) VALUES (1, '샴푸', 10, 18.5, 0)"_s);
         sql(u"INSERT INTO 상품 (상품코드, 상품명, 초기재고, 현재재고, 비재고여부) VALUES (2, '커트', 0, 77, 1)"_s);
         sql(u"INSERT INTO 매출 (매출일자, 고객코드, 상품코드, 수량, 단가, 할인금액, 합계금액, 포인트, 최종수정일) "
-            u"VALUES ('2026-03-01', 1, 1, 1.5, 1001, 0, 1502, 3, ?)"_s, {stamp});
+            u"VALUES ('2026-03-01', 1, 1, 1.5, 1001, ?, ?, 3, ?)"_s, {won(0), won(1502), stamp});
         sql(u"INSERT INTO 매출 (매출일자, 고객코드, 상품코드, 수량, 단가, 할인금액, 합계금액, 포인트, 최종수정일) "
-            u"VALUES ('2026-03-01', 1, 2, 1, 2000, 0, 2000, 0, ?)"_s, {stamp});
-        sql(u"INSERT INTO 수금 (수금일자, 고객코드, 수금액, 할인금액, 사용포인트) VALUES ('2026-03-02', 1, 900, 100, 0)"_s);
+            u"VALUES ('2026-03-01', 1, 2, 1, 2000, ?, ?, 0, ?)"_s, {won(0), won(2000), stamp});
+        sql(u"INSERT INTO 수금 (수금일자, 고객코드, 수금액, 할인금액, 사용포인트) VALUES ('2026-03-02', 1, ?, ?, 0)"_s,
+            {won(900), won(100)});
         sql(u"INSERT INTO 매입 (매입일자, 고객코드, 상품코드, 수량, 단가, 합계금액, 최종수정일) "
-            u"VALUES ('2026-03-01', 2, 1, 10, 500, 5000, ?)"_s, {stamp});
+            u"VALUES ('2026-03-01', 2, 1, 10, 500, ?, ?)"_s, {won(5000), stamp});
     }
 };
 
@@ -100,10 +113,10 @@ TEST_F(Verify, RepairsEveryWrongTotalAndListsIt)
 {
     consistentShop();
     // Spoil: a line total, a balance and points, a supplier's points, the stock.
-    sql(u"UPDATE 매출 SET 합계금액 = 1501 WHERE 상품코드 = 1"_s);
+    sql(u"UPDATE 매출 SET 합계금액 = ? WHERE 상품코드 = 1"_s, {won(1501)});
     sql(u"INSERT INTO 매출 (매출일자, 고객코드, 상품코드, 수량, 단가, 합계금액, 최종수정일) "
-        u"VALUES ('2026-03-03', 1, 2, -1, 1000.5, 0, '2026-03-03 10:00:00')"_s);
-    sql(u"UPDATE 고객 SET 현재미수금 = 9999, 현재포인트 = 1 WHERE 고객코드 = 1"_s);
+        u"VALUES ('2026-03-03', 1, 2, -1, 1000.5, ?, '2026-03-03 10:00:00')"_s, {won(0)});
+    sql(u"UPDATE 고객 SET 현재미수금 = ?, 현재포인트 = 1 WHERE 고객코드 = 1"_s, {won(9999)});
     sql(u"UPDATE 고객 SET 현재포인트 = 40 WHERE 고객코드 = 2"_s);
     sql(u"UPDATE 상품 SET 현재재고 = 3 WHERE 상품코드 = 1"_s);
 
@@ -134,7 +147,7 @@ TEST_F(Verify, LinesWrittenBeforeTheLastRunAreNotExamined)
 {
     consistentShop();
     SetOption(DataVerifier::kLastRunKey, u"2026-03-10 00:00:00"_s);
-    sql(u"UPDATE 매출 SET 합계금액 = 1501 WHERE 상품코드 = 1"_s);   // stamp stays 2026-03-01
+    sql(u"UPDATE 매출 SET 합계금액 = ? WHERE 상품코드 = 1"_s, {won(1501)});   // stamp stays 2026-03-01
     FrmVerify w;
     msg.expect(u"MsgYesNo"_s, kFound, vbYes);
     OnNextModal([](QWidget *report) {
@@ -170,11 +183,16 @@ TEST_F(Verify, RacingPostingsAreNeverLost)
             db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=30000"_s);
             db.open();
             QSqlQuery q(db);
+            const auto withPrice = [&q](const QString &text) {
+                q.prepare(text);
+                q.addBindValue(won(100));
+                return q.exec();
+            };
             while (!stop.load()) {
                 bool ok = q.exec(u"BEGIN IMMEDIATE"_s);
-                ok = ok && q.exec(u"INSERT INTO 매출 (매출일자, 고객코드, 상품코드, 수량, 단가, 합계금액, 포인트, 최종수정일) "
-                                  u"VALUES ('2026-03-15', 1, 1, 1, 100, 100, 1, '2026-03-15 10:30:00')"_s);
-                ok = ok && q.exec(u"UPDATE 고객 SET 현재미수금 = 현재미수금 + 100, 현재포인트 = 현재포인트 + 1 WHERE 고객코드 = 1"_s);
+                ok = ok && withPrice(u"INSERT INTO 매출 (매출일자, 고객코드, 상품코드, 수량, 단가, 합계금액, 포인트, 최종수정일) "
+                                     u"VALUES ('2026-03-15', 1, 1, 1, 100, ?, 1, '2026-03-15 10:30:00')"_s);
+                ok = ok && withPrice(u"UPDATE 고객 SET 현재미수금 = 현재미수금 + ?, 현재포인트 = 현재포인트 + 1 WHERE 고객코드 = 1"_s);
                 ok = ok && q.exec(u"UPDATE 상품 SET 현재재고 = 현재재고 - 1 WHERE 상품코드 = 1"_s);
                 if (ok && q.exec(u"COMMIT"_s))
                     ++posted;
@@ -204,10 +222,93 @@ TEST_F(Verify, RacingPostingsAreNeverLost)
     EXPECT_DOUBLE_EQ(value(u"SELECT 현재재고 FROM 상품 WHERE 상품코드 = 1"_s).toDouble(), 18.5 - n);
 }
 
+namespace {
+
+// The table a statement reads its lines from.
+QString readTable(const QString &sql)
+{
+    return sql.section(u" FROM "_s, 1).section(u' ', 0, 0);
+}
+
+// The plans the passes are written for: every sum reads its table once,
+// in a scan, instead of walking an index that lacks the summed columns and
+// fetching every line at random; the changed lines come through the index
+// on 최종수정일; a first run walks the date index without sorting.
+void expectVerificationPlans(const QSqlDatabase &db)
+{
+    QStringList sums = DataVerifier::partyMovesSql(0) + DataVerifier::partyMovesSql(1) + DataVerifier::stockMovesSql();
+    for (const QString &sql : sums) {
+        const QStringList plan = QueryPlan(db, sql);
+        const QString table = readTable(sql);
+        EXPECT_TRUE(plan.contains(u"SCAN "_s + table)) << plan.join(u" | "_s).toStdString();
+        for (const QString &step : plan) {
+            EXPECT_TRUE(!step.contains(u"USING INDEX"_s) || step.contains(u"COVERING INDEX"_s))
+                << step.toStdString() << " in " << sql.toStdString();
+        }
+    }
+    for (const QString &table : {u"매출"_s, u"매입"_s}) {
+        SCOPED_TRACE(table.toStdString());
+        const QStringList changed = QueryPlan(db, DataVerifier::linesSql(table, true), u"2026-03-14 00:00:00"_s);
+        ASSERT_FALSE(changed.isEmpty());
+        EXPECT_EQ(changed.first(), u"SEARCH %1 USING INDEX %1_최종수정일 (최종수정일>?)"_s.arg(table));
+        const QStringList all = QueryPlan(db, DataVerifier::linesSql(table, false), DataVerifier::kNeverRun);
+        EXPECT_EQ(all, QStringList{u"SCAN %1 USING INDEX %1_%1일자"_s.arg(table)});
+    }
+}
+
+}
+
+TEST_F(Verify, PassesTakeTheirPlansOnANewDatabase)
+{
+    expectVerificationPlans(g_cnMain);
+}
+
+TEST(VerifyPlans, PassesTakeTheirPlansOnAShopWithStatistics)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"shop.db"_s);
+    ShopSize size;
+    size.years = 1;
+    size.saleLinesPerDay = 60;
+    size.customers = 300;
+    size.products = 40;
+    size.lastDay = QDate(2026, 3, 15);
+    QString error;
+    ASSERT_TRUE(ShopGenerator(size).generate(file, QString(), &error)) << error.toStdString();
+    FileConnection shop(file);
+    ASSERT_TRUE(shop.ok());
+    expectVerificationPlans(shop.db());
+    // And with statistics read from every line.
+    ASSERT_TRUE(shop.exec(u"PRAGMA analysis_limit = 0"_s));
+    ASSERT_TRUE(shop.exec(u"ANALYZE"_s));
+    expectVerificationPlans(shop.db());
+}
+
 TEST(VerifyNumbers, PlainNumbersHaveNoTrailingZeros)
 {
     EXPECT_EQ(PlainNumber(15000), u"15000"_s);
     EXPECT_EQ(PlainNumber(2.5), u"2.5"_s);
     EXPECT_EQ(PlainNumber(-0.0), u"0"_s);
     EXPECT_EQ(PlainNumber(0.1 + 0.2), u"0.3"_s);
+}
+
+TEST_F(Verify, ClosingItselfGivesTheKeyboardBackToTheMainWindow)
+{
+    struct Case {
+        bool clean;
+        QString text;
+    };
+    for (const Case &c : {Case{false, u"검색대상 자료가 없습니다."_s}, Case{true, u"모든 자료가 정상입니다."_s}}) {
+        if (c.clean)
+            consistentShop();
+        QWidget main;
+        main.resize(400, 300);
+        main.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+        FrmVerify w(&main);
+        msg.expect(u"MsgInfo"_s, c.text);
+        OnNextModal([](QWidget *window) { window->findChild<QPushButton *>(u"btnStart"_s)->click(); });
+        EXPECT_EQ(w.exec(), QDialog::Rejected);
+        EXPECT_TRUE(WaitFor([&main] { return main.isActiveWindow(); }, 2000)) << c.text.toStdString();
+    }
 }

@@ -49,6 +49,12 @@ void MsgResponder::clear()
 int MsgResponder::answer(const MsgBoxCall &call)
 {
     m_calls.append(call);
+    if (call.refused) {
+        // The routing has already answered it; the code under test is wrong.
+        ADD_FAILURE() << "question " << call.routine.toStdString() << " asked inside a write unit: "
+                      << call.text.toStdString();
+        return DefaultAnswer(call.style);
+    }
     if (call.routine == u"ShowFloatMsg"_s)
         return 0;
     if (!m_queue.isEmpty()) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screenkit/modMsgBox.h"
+#include "platform/MsgBoxRouting.h"
 
 #include <QList>
 #include "tests/testkit/QtPrinters.h"
@@ -9,8 +9,9 @@
 // Answers the program's message boxes in a test. Each expected box is
 // queued with its routine, a fragment of its text and the answer; a box that
 // nothing was queued for fails the test (and is answered with OK/No/Cancel
-// so the code under test goes on). Self-closing messages are recorded and
-// need no answer.
+// so the code under test goes on). A question the routing refused because a
+// write unit was open fails the test too. Self-closing messages are
+// recorded and need no answer.
 class MsgResponder
 {
 public:

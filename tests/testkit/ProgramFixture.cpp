@@ -1,16 +1,20 @@
 #include "tests/testkit/ProgramFixture.h"
 
 #include "platform/Clock.h"
-#include "platform/SpreadPrinter.h"
+#include "platform/ProgramFolder.h"
+#include "platform/ProgramTitle.h"
+#include "records/Connections.h"
+#include "records/ProgramOptions.h"
 #include "records/modAdoDB.h"
 #include "records/modReportDB.h"
-#include "shell/Globals.h"
-#include "shell/modOptions.h"
 #include "tools/ProgramFolderSetup.h"
 
 #include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <QSettings>
 #include <QSqlQuery>
+#include <QSysInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -43,6 +47,17 @@ QString TempProgramFolder::password()
     return u"시험'암호;1"_s;
 }
 
+namespace {
+
+std::function<void()> s_upperReset;
+
+}
+
+void SetUpperGlobalsReset(std::function<void()> reset)
+{
+    s_upperReset = std::move(reset);
+}
+
 void ResetGlobals()
 {
     CloseAdoObject(g_cnMain);
@@ -52,11 +67,8 @@ void ResetGlobals()
     g_sDBMainFile.clear();
     g_sReportDBFile.clear();
     g_sOutputPath.clear();
-    g_oPrint.reset();
     g_sTerminalNo = u"0"_s;
     g_iCSType = 0;
-    g_dGridRowHeight = 14;
-    g_iGridFontSize = 10;
     g_sAdminPWD.clear();
     g_iQtyDecPlaces = 0;
     g_iPriceDecPlaces = 0;
@@ -68,9 +80,8 @@ void ResetGlobals()
     g_dPointPercent = 0;
     g_lPointUseMode = 0;
     g_lPointUseValue = 1;
-    g_bRingvuEnabled = false;
-    g_bRefreshSale = false;
-    SetSpreadPrinterFactory({});
+    if (s_upperReset)
+        s_upperReset();
 }
 
 void ProgramTest::SetUp()
@@ -92,11 +103,14 @@ void ProgramTest::TearDown()
 bool ProgramTest::openDatabases()
 {
     g_sAppTitle = kAppTitle;
-    SetDBPath(folder->file(u"DBS"_s));
+    // The paths as the start-up sets them (it also stores them in the
+    // settings, which the shell's tests do themselves).
+    g_sDBPath = folder->file(u"DBS"_s);
+    g_sDBMainFile = g_sDBPath + u'/' + kMainDBFileName;
     if (!CreateRPTFile())
         return false;
     g_cnMain = NewConnection(u"main"_s);
-    return OpenAdoConnection(g_cnMain, g_sDBMainFile, TempProgramFolder::password());
+    return OpenAdoConnection(g_cnMain, g_sDBMainFile, TempProgramFolder::password(), DbContent::MainDatabase);
 }
 
 void ProgramTest::closeDatabases()
@@ -117,4 +131,18 @@ QSqlDatabase ProgramTest::otherWorkstation(const QString &name)
     if (db.open())
         QSqlQuery(db).exec(u"PRAGMA foreign_keys = ON"_s);
     return db;
+}
+
+bool WriteLockOfAKilledCopy(const QString &lockFile)
+{
+    QProcess gone;
+    gone.start(u"sleep"_s, {u"0"_s});
+    if (!gone.waitForStarted())
+        return false;
+    const qint64 pid = gone.processId();   // 0 once it has finished
+    if (!gone.waitForFinished())
+        return false;
+    QFile out(lockFile);
+    const QByteArray info = QByteArray::number(pid) + "\nnuribit\n" + QSysInfo::machineHostName().toUtf8() + "\n";
+    return out.open(QIODevice::WriteOnly) && out.write(info) == info.size();
 }

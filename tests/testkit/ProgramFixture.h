@@ -7,6 +7,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 // A temporary program folder laid out by the setup code, with the per-user
@@ -30,8 +31,15 @@ private:
     QTemporaryDir m_dir;
 };
 
-// Puts every program-wide value back to its state before start-up.
+// Puts every program-wide value back to its state before start-up: the
+// records' values here, those of the layers above through the function the
+// screen tests' main sets (record tests run without them).
 void ResetGlobals();
+void SetUpperGlobalsReset(std::function<void()> reset);
+
+// Writes the lock file as a copy of the program that was killed leaves it:
+// the process it names is gone. False when it could not be written.
+bool WriteLockOfAKilledCopy(const QString &lockFile);
 
 // Base of tests that need a program folder and answered message boxes. The
 // clock is fixed at 2026-03-15 10:30:00. A box nobody expected fails the

@@ -1,8 +1,20 @@
 #include "tests/testkit/ScreenHelpers.h"
 
+#include "platform/SpreadPrinter.h"
 #include "screenkit/SpreadGrid.h"
+#include "shell/Globals.h"
 
 #include <QApplication>
+
+void ResetScreenGlobals()
+{
+    g_oPrint.reset();
+    SetSpreadPrinterFactory({});
+    g_dGridRowHeight = 14;
+    g_iGridFontSize = 10;
+    g_bRingvuEnabled = false;
+    g_bRefreshSale = false;
+}
 
 void SettleEvents(int passes)
 {

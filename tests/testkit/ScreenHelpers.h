@@ -5,6 +5,10 @@
 class QWidget;
 class SpreadGrid;
 
+// Puts the values of the layers above the records (grid defaults, print
+// component, the shell's flags) back to their state before start-up.
+void ResetScreenGlobals();
+
 // Runs that many passes of the event loop, so that queued work (focus moves,
 // a grid's deferred settling) has arrived before the test looks.
 void SettleEvents(int passes = 6);

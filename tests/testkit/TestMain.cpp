@@ -1,7 +1,14 @@
-// Entry point of every test program: a headless application, quick password
-// records, then GoogleTest.
+// Entry point of the test programs of the screens and everything above them:
+// a headless application with the real boxes' presenter, quick password
+// records, a guard against modal windows nobody answers, then GoogleTest.
+// The record tests have their own main without widgets (CoreTestMain.cpp).
 
+#include "platform/DesktopOpener.h"
 #include "platform/PasswordRecord.h"
+#include "screenkit/modMsgBox.h"
+#include "tests/testkit/ModalHelper.h"
+#include "tests/testkit/ProgramFixture.h"
+#include "tests/testkit/ScreenHelpers.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -10,8 +17,13 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    InstallMsgBoxPresenter();
+    InstallDesktopOpener();
+    SetUpperGlobalsReset(ResetScreenGlobals);
     // Records made during tests need not resist brute force.
     PasswordRecord::setDefaultIterations(1000);
     ::testing::InitGoogleTest(&argc, argv);
+    // No test waits forever on a modal window.
+    InstallModalGuard();
     return RUN_ALL_TESTS();
 }

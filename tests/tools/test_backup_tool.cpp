@@ -3,10 +3,12 @@
 
 #include "app/modStartup.h"
 #include "platform/Registry.h"
+#include "records/Money.h"
 #include "records/modAdoDB.h"
 #include "records/modSchema.h"
 #include "shell/Globals.h"
 #include "tests/testkit/LaunchRecorder.h"
+#include "tests/testkit/OutsidePrograms.h"
 #include "tests/testkit/ProgramFixture.h"
 #include "tools/backup/BackupArchive.h"
 #include "tools/backup/BackupLocations.h"
@@ -14,17 +16,22 @@
 #include "tools/backup/DatabaseSnapshot.h"
 #include "tools/backup/DatabaseSwap.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLockFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QSet>
 #include <QSqlQuery>
 #include <QSysInfo>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QUuid>
 
 #include <cstdio>
@@ -141,15 +148,19 @@ TEST(BackupWriterProcess, DISABLED_Run)
         QSqlQuery q(d.db());
         ASSERT_TRUE(q.prepare(u"INSERT INTO 고객 (고객명, 현재미수금) VALUES (?, ?)"_s));
         q.addBindValue(u"쓰기"_s + QString::number(i));
-        q.addBindValue(i * 1000);
+        q.addBindValue(Money::fromWon(i * 1000).toVariant());
         ASSERT_TRUE(q.exec());
         const qlonglong code = q.lastInsertId().toLongLong();
         ASSERT_TRUE(d.exec(u"INSERT INTO 매출 (매출일자, 고객코드, 상품코드, 수량, 단가, 합계금액) VALUES (?, ?, 0, 1, ?, ?)"_s,
-                           {u"2026-03-15"_s, code, i * 1000, i * 1000}));
+                           {u"2026-03-15"_s, code, i * 1000, Money::fromWon(i * 1000).toVariant()}));
         ASSERT_TRUE(d.exec(u"COMMIT"_s));
         ++commits;
         std::printf("committed %lld\n", code);
         std::fflush(stdout);
+        // A workstation pauses between postings. Without the pause this loop
+        // takes the write lock again the moment it lets go, and another
+        // writer polling for it can wait out its whole busy timeout.
+        QThread::msleep(2);
     }
     EXPECT_GT(commits, 0);
 }
@@ -298,11 +309,17 @@ TEST_F(BackupToolTest, HardDiskBackupGoesWhereTheUserPointsAndIsRemembered)
     EXPECT_EQ(file, chosenFolder + u"/dbMain_20260315_103000.nbk"_s);
     EXPECT_TRUE(QFileInfo(file).isFile());
     ASSERT_EQ(startFolders.size(), 1);
-    EXPECT_EQ(startFolders[0], serverFolder()) << "first time: the program's backup folder";
+    EXPECT_EQ(startFolders[0], folder->path()) << "first time: the program folder, as its Backup folder is not there";
 
     msg.expect(u"MsgInfo"_s, u"데이터 백업이 완료되었습니다."_s);
     ASSERT_TRUE(tool.backUp(BackupTool::Mode::HardDisk, &file));
     EXPECT_EQ(startFolders.value(1), chosenFolder) << "the folder chosen last time";
+
+    // A remembered folder that has gone: the program's backup folder, once
+    // there is one.
+    ASSERT_TRUE(QDir().mkpath(serverFolder()));
+    BackupLocations::rememberHardDiskFolder(usb.path() + u"/지운 폴더"_s);
+    EXPECT_EQ(BackupLocations::lastHardDiskFolder(), serverFolder());
 
     // Cancelling the folder choice: nothing is written and nothing is said.
     chosenFolder.clear();
@@ -408,16 +425,71 @@ TEST_F(BackupToolTest, WaitsUntilTheProgramHasClosed)
     EXPECT_TRUE(nextStart.tryLock(0));
 }
 
+TEST_F(BackupToolTest, TheWaitShowsItIsWaitingAndCanBeCancelled)
+{
+    QLockFile program(SingleCopyLockPath());
+    ASSERT_TRUE(program.tryLock(0));
+    int asked = 0;
+    ui.cancelled = [&asked] { return ++asked == 2; };
+    BackupTool tool(ui);
+    QElapsedTimer took;
+    took.start();
+    // Cancelled: nothing is done and nothing is said.
+    EXPECT_FALSE(tool.backUp(BackupTool::Mode::Server));
+    EXPECT_LT(took.elapsed(), 20000) << "the cancel ends the wait, not the time";
+    EXPECT_EQ(asked, 2);
+    EXPECT_FALSE(QFileInfo::exists(serverFolder()));
+    EXPECT_EQ(doneCalls, 1) << "the waiting window goes";
+    ASSERT_FALSE(percents.isEmpty());
+    for (int i = 0; i < percents.size(); ++i) {
+        EXPECT_EQ(steps[i], u"누리빗 프로그램이 종료되기를 기다리는 중입니다..."_s);
+        EXPECT_EQ(percents[i], BackupToolUi::kWaiting) << "a wait has no percentage";
+    }
+
+    // The same for a restore.
+    asked = 0;
+    EXPECT_FALSE(tool.restore());
+    EXPECT_EQ(asked, 2);
+}
+
+TEST(BackupToolWindow, WaitingMovesAndCancelsThenStepsShowTheirPercent)
+{
+    BackupToolUi ui = BackupToolUi::desktop();
+    const QString waiting = u"누리빗 프로그램이 종료되기를 기다리는 중입니다..."_s;
+    ui.progress(BackupToolUi::kWaiting, waiting);
+    QProgressDialog *window = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *d = qobject_cast<QProgressDialog *>(w); d && d->isVisible())
+            window = d;
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->labelText(), waiting);
+    EXPECT_EQ(window->maximum(), 0) << "a busy bar, not 0 %";
+    auto *cancel = window->findChild<QPushButton *>();
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_TRUE(cancel->isVisible());
+    EXPECT_FALSE(ui.cancelled());
+    cancel->click();
+    EXPECT_TRUE(ui.cancelled());
+    ui.done();
+
+    // The window of a new run: a step with a measure has no cancel button.
+    ui = BackupToolUi::desktop();
+    ui.progress(20, u"데이터베이스를 복사하는 중입니다..."_s);
+    window = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *d = qobject_cast<QProgressDialog *>(w); d && d->isVisible())
+            window = d;
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->maximum(), 100);
+    EXPECT_EQ(window->value(), 20);
+    EXPECT_EQ(window->findChild<QPushButton *>(), nullptr);
+    EXPECT_FALSE(ui.cancelled());
+    ui.done();
+}
+
 TEST_F(BackupToolTest, TakesOverTheLockOfAProgramThatDied)
 {
-    QProcess gone;
-    gone.start(u"sleep"_s, {u"0"_s});
-    ASSERT_TRUE(gone.waitForStarted());
-    const qint64 deadPid = gone.processId();
-    ASSERT_TRUE(gone.waitForFinished());
-    ASSERT_TRUE(writeBytes(SingleCopyLockPath(),
-                           QByteArray::number(deadPid) + "\nnuribit\n" + QSysInfo::machineHostName().toUtf8()
-                               + "\n"));
+    ASSERT_TRUE(WriteLockOfAKilledCopy(SingleCopyLockPath()));
 
     BackupTool tool(ui);
     tool.setProgramWaitMs(5000);
@@ -632,6 +704,23 @@ TEST_F(BackupToolTest, DamagedOrForeignBackupsAreRefusedAndTheDatabaseLeftAsItWa
         d.exec(u"UPDATE 환경설정 SET 설정값 = ? WHERE 구분 = ?"_s, {QString::number(kCurrentSchemaVersion + 1), u"DBVer"_s});
     });
     const QString notOurs = variant(u"other.db"_s, [](Direct &d) { d.exec(u"DROP TABLE 환경설정"_s); });
+    // Tables of the schema missing at the version the file states.
+    const QString onlyOptions = variant(u"options.db"_s, [](Direct &d) {
+        d.exec(u"PRAGMA foreign_keys = OFF"_s);
+        for (const QString &table : Schema::mainTablesAt(kCurrentSchemaVersion) + QStringList{u"접속암호"_s}) {
+            if (table != u"환경설정"_s)
+                EXPECT_TRUE(d.exec(u"DROP TABLE "_s + table)) << table.toStdString();
+        }
+    });
+    const QString noSales = variant(u"nosales.db"_s, [](Direct &d) {
+        d.exec(u"PRAGMA foreign_keys = OFF"_s);
+        EXPECT_TRUE(d.exec(u"DROP TABLE 매출"_s));
+    });
+    const QString v1NoCategories = variant(u"v1-nocategories.db"_s, [](Direct &d) {
+        d.exec(u"PRAGMA foreign_keys = OFF"_s);
+        EXPECT_TRUE(d.exec(u"DROP TABLE 매출구분"_s));
+        EXPECT_TRUE(d.exec(u"UPDATE 환경설정 SET 설정값 = '1' WHERE 구분 = 'DBVer'"_s));
+    });
     const QString foreign = work.filePath(u"foreign.db"_s);
     ASSERT_TRUE(Schema::createMainDatabase(foreign, u"다른 가게의 암호"_s));
     QByteArray broken = fileBytes(copy);
@@ -676,6 +765,10 @@ TEST_F(BackupToolTest, DamagedOrForeignBackupsAreRefusedAndTheDatabaseLeftAsItWa
         {"newer schema", packed(newer, kCurrentSchemaVersion + 1), u"새로운 버전의 데이터베이스"_s},
         {"description disagrees on the version", packed(copy, kCurrentSchemaVersion - 1), u"백업 파일이 손상되었습니다."_s},
         {"not our database", packed(notOurs, kCurrentSchemaVersion), u"누리빗 데이터베이스가 아닙니다."_s},
+        {"only the options table, at the current version", packed(onlyOptions, kCurrentSchemaVersion),
+         u"누리빗 데이터베이스가 아닙니다."_s},
+        {"the sales table missing", packed(noSales, kCurrentSchemaVersion), u"없는 테이블: 매출"_s},
+        {"version 1 without its sale categories", packed(v1NoCategories, 1), u"없는 테이블: 매출구분"_s},
         {"another installation", packed(foreign, kCurrentSchemaVersion), u"이 컴퓨터의 암호로 열 수 없습니다."_s},
         {"pages damaged inside", packed(corrupt, kCurrentSchemaVersion), u"데이터베이스가 손상되었습니다"_s},
         {"no database inside", textInside, u"데이터베이스"_s},
@@ -694,6 +787,27 @@ TEST_F(BackupToolTest, DamagedOrForeignBackupsAreRefusedAndTheDatabaseLeftAsItWa
         EXPECT_EQ(fileBytes(live()), before) << "the database is byte for byte as it was";
         EXPECT_TRUE(keptFiles().isEmpty());
     }
+}
+
+TEST_F(BackupToolTest, WriterOnAnotherWorkstationIsToldToRestartAfterARestore)
+{
+    const QString backup = serverBackup();
+    // The other workstation's program has the database open and idle.
+    ASSERT_TRUE(openDatabases());
+    ASSERT_TRUE(ExecSql(g_cnMain, u"INSERT INTO 고객 (고객명) VALUES (?)"_s, {u"복구 전"_s}));
+
+    chosenFile = backup;
+    BackupTool tool(ui);
+    msg.expect(u"MsgYesNo"_s, u"계속하시겠습니까?"_s, vbYes);
+    msg.expect(u"MsgInfo"_s, u"데이터 복구가 완료되었습니다."_s);
+    ASSERT_TRUE(tool.restore());
+
+    ErrInfo err;
+    EXPECT_FALSE(ExecSql(g_cnMain, u"INSERT INTO 고객 (고객명) VALUES (?)"_s, {u"복구 후"_s}, &err));
+    EXPECT_EQ(err.number, 1032);
+    EXPECT_EQ(err.description, u"데이터가 복구되어 데이터베이스가 바뀌었습니다. 프로그램을 다시 시작하십시오."_s);
+    closeDatabases();
+    EXPECT_TRUE(customerNames(live()).isEmpty()) << "nothing reached the restored database";
 }
 
 TEST_F(BackupToolTest, RestoreReplacesAMissingOrUnreadableDatabase)
@@ -820,18 +934,18 @@ TEST_F(BackupToolTest, ArchiveKeepsBytesAndDescriptionExactly)
 
 TEST(BackupToolInstall, SetupToolPutsTheBackupProgramInTheProgramFolder)
 {
-    const QString bin = qEnvironmentVariable("NURIBIT_TEST_BIN");
-    if (bin.isEmpty() || !QFileInfo::exists(bin + u"/데이터압축"_s) || !QFileInfo::exists(bin + u"/nuribit-setup"_s))
-        GTEST_SKIP() << "run under ctest to find the built programs";
+    const QString backup = BuiltProgram(u"데이터압축"_s);
+    const QString setupTool = BuiltProgram(u"nuribit-setup"_s);
+    ASSERT_FALSE(backup.isEmpty() || setupTool.isEmpty());
     QTemporaryDir dir;
     const QString target = dir.path() + u"/prog"_s;
     QProcess setup;
-    setup.start(bin + u"/nuribit-setup"_s, {target});
+    setup.start(setupTool, {target});
     ASSERT_TRUE(setup.waitForStarted());
     ASSERT_TRUE(setup.waitForFinished(60000));
     ASSERT_EQ(setup.exitCode(), 0) << setup.readAllStandardError().toStdString();
     const QFileInfo tool(target + u"/데이터압축"_s);
     ASSERT_TRUE(tool.isFile());
     EXPECT_TRUE(tool.isExecutable());
-    EXPECT_EQ(tool.size(), QFileInfo(bin + u"/데이터압축"_s).size());
+    EXPECT_EQ(tool.size(), QFileInfo(backup).size());
 }

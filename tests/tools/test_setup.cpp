@@ -3,6 +3,7 @@
 #include "platform/InstallSettings.h"
 #include "platform/PasswordRecord.h"
 #include "records/modAdoDB.h"
+#include "tests/testkit/OutsidePrograms.h"
 #include "tests/testkit/ProgramFixture.h"
 #include "tools/ProgramFolderSetup.h"
 
@@ -111,18 +112,62 @@ TEST(ProgramFolderSetupTest, PasswordRecordsVerifyOnlyTheirPassword)
 
 TEST(ProgramFolderSetupTest, ToolMakesAFolderAndReportsUsage)
 {
+    const QString setupTool = BuiltProgram(u"nuribit-setup"_s);
+    ASSERT_FALSE(setupTool.isEmpty());
+    QTemporaryDir dir;
+    const QString target = dir.path() + u"/prog"_s;
+    QProcess tool;
+    tool.start(setupTool, {target});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    EXPECT_TRUE(QFile::exists(target + u"/DBS/dbMain.db"_s));
+
+    tool.start(setupTool, {u"-x"_s});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    EXPECT_EQ(tool.exitCode(), 2);
+}
+
+TEST(ProgramFolderSetupTest, ToolLoadsAPostalListOrRefusesItWithTheLine)
+{
     const QString bin = qEnvironmentVariable("NURIBIT_TEST_BIN");
     if (bin.isEmpty())
         GTEST_SKIP() << "run under ctest to find the setup tool";
     QTemporaryDir dir;
     const QString target = dir.path() + u"/prog"_s;
+    const auto writeList = [&dir](const QString &name, const QByteArray &text) {
+        QFile f(dir.path() + u'/' + name);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+        return f.fileName();
+    };
+    const auto entries = [&target]() {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"postcount"_s);
+        db.setDatabaseName(target + u"/DBS/dbPost.db"_s);
+        int n = -1;
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(u"SELECT COUNT(*) FROM Post"_s) && q.next())
+                n = q.value(0).toInt();
+            q.finish();
+            db.close();
+        }
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(u"postcount"_s);
+        return n;
+    };
+
     QProcess tool;
-    tool.start(bin + u"/nuribit-setup"_s, {target});
+    tool.start(bin + u"/nuribit-setup"_s,
+               {u"--post-list"_s, writeList(u"good.txt"_s, u"135080\t서울\t강남구\t역삼동\t1~100\n612020\t부산\t해운대구\t우동\t\n"_s.toUtf8()),
+                target});
     ASSERT_TRUE(tool.waitForFinished(60000));
     EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
-    EXPECT_TRUE(QFile::exists(target + u"/DBS/dbMain.db"_s));
+    EXPECT_EQ(entries(), 2);
 
-    tool.start(bin + u"/nuribit-setup"_s, {u"-x"_s});
+    tool.start(bin + u"/nuribit-setup"_s,
+               {u"--post-list"_s, writeList(u"bad.txt"_s, "100011\tA\tB\tC\tD\n100012\tA\tB\n"), target});
     ASSERT_TRUE(tool.waitForFinished(60000));
-    EXPECT_EQ(tool.exitCode(), 2);
+    EXPECT_EQ(tool.exitCode(), 1);
+    EXPECT_TRUE(QString::fromUtf8(tool.readAllStandardError()).contains(u"2번째 줄"_s));
+    EXPECT_EQ(entries(), 2) << "a refused list changes nothing";
 }

@@ -45,7 +45,18 @@ QString programLockFile()
 QString lastHardDiskFolder()
 {
     const QString stored = GetSetting(u"Backup"_s, u"하드백업"_s, u"경로"_s);
-    return stored.isEmpty() || !QFileInfo(stored).isDir() ? serverBackupFolder() : stored;
+    if (!stored.isEmpty() && QFileInfo(stored).isDir())
+        return stored;
+    // The folder picker cannot choose a folder that does not exist: start on
+    // the nearest one that does.
+    QString folder = QDir::cleanPath(serverBackupFolder());
+    while (!QFileInfo(folder).isDir()) {
+        const QString above = QFileInfo(folder).absolutePath();
+        if (above == folder)
+            return QDir::homePath();
+        folder = above;
+    }
+    return folder;
 }
 
 void rememberHardDiskFolder(const QString &folder)

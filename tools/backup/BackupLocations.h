@@ -23,7 +23,9 @@ QString supportFolder();
 // The single-copy lock the counter program holds while it runs.
 QString programLockFile();
 
-// The folder last chosen for a hard-disk backup (the server folder when none).
+// The folder last chosen for a hard-disk backup; when none, the server
+// folder, or the nearest folder above it that exists. Always an existing
+// folder.
 QString lastHardDiskFolder();
 void rememberHardDiskFolder(const QString &folder);
 

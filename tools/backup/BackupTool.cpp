@@ -106,15 +106,29 @@ void BackupTool::finish()
         m_ui.done();
 }
 
-QString BackupTool::waitForProgramExit(ProgramExitWait &program)
+bool BackupTool::waitForProgramExit(ProgramExitWait &program, QString *refusal)
 {
     const QString waiting = u"누리빗 프로그램이 종료되기를 기다리는 중입니다..."_s;
-    progress(0, waiting);
-    if (program.acquire(m_programWaitMs, [this, &waiting](int) { progress(0, waiting); }))
-        return QString();
-    return program.programStillRunning()
-               ? u"누리빗 프로그램이 아직 실행 중입니다.\r\n프로그램을 종료한 뒤 다시 시도하세요."_s
-               : u"프로그램 폴더에 잠금 파일을 만들 수 없습니다.\r\n"_s + BackupLocations::programLockFile();
+    progress(BackupToolUi::kWaiting, waiting);
+    bool cancelled = false;
+    const bool held = program.acquire(m_programWaitMs, [this, &waiting, &cancelled](int) {
+        cancelled = m_ui.cancelled && m_ui.cancelled();
+        if (!cancelled)
+            progress(BackupToolUi::kWaiting, waiting);
+        return !cancelled;
+    });
+    if (held || cancelled)
+        return held;
+    *refusal = program.programStillRunning()
+                   ? u"누리빗 프로그램이 아직 실행 중입니다.\r\n프로그램을 종료한 뒤 다시 시도하세요."_s
+                   : u"프로그램 폴더에 잠금 파일을 만들 수 없습니다.\r\n"_s + BackupLocations::programLockFile();
+    return false;
+}
+
+bool BackupTool::stop()
+{
+    finish();
+    return false;
 }
 
 bool BackupTool::backUp(Mode mode, QString *file)
@@ -134,8 +148,8 @@ bool BackupTool::backUp(Mode mode, QString *file)
         return fail(u"데이터베이스 파일이 없습니다.\r\n"_s + live);
 
     ProgramExitWait program(BackupLocations::programLockFile());
-    if (const QString refusal = waitForProgramExit(program); !refusal.isEmpty())
-        return fail(refusal);
+    if (QString refusal; !waitForProgramExit(program, &refusal))
+        return refusal.isEmpty() ? stop() : fail(refusal);
 
     QString folder;
     switch (mode) {
@@ -143,10 +157,8 @@ bool BackupTool::backUp(Mode mode, QString *file)
     case Mode::AfterService: folder = BackupLocations::supportFolder(); break;
     default:
         folder = m_ui.chooseFolder ? m_ui.chooseFolder(BackupLocations::lastHardDiskFolder()) : QString();
-        if (folder.isEmpty()) {
-            finish();
-            return false;
-        }
+        if (folder.isEmpty())
+            return stop();
         break;
     }
     if (!BackupLocations::makeFolder(folder))
@@ -226,16 +238,14 @@ bool BackupTool::restore(QString *keptFile)
         return fail(u"데이터베이스 폴더가 없습니다.\r\n"_s + QFileInfo(live).absolutePath());
 
     ProgramExitWait program(BackupLocations::programLockFile());
-    if (const QString refusal = waitForProgramExit(program); !refusal.isEmpty())
-        return fail(refusal);
+    if (QString refusal; !waitForProgramExit(program, &refusal))
+        return refusal.isEmpty() ? stop() : fail(refusal);
 
     const QString chosen = m_ui.chooseBackupFile
                                ? m_ui.chooseBackupFile(BackupLocations::serverBackupFolder())
                                : QString();
-    if (chosen.isEmpty()) {
-        finish();
-        return false;
-    }
+    if (chosen.isEmpty())
+        return stop();
 
     // Everything about the chosen backup is checked before anything is touched.
     progress(10, u"백업 파일을 읽는 중입니다..."_s);

@@ -45,8 +45,11 @@ private:
     void progress(int percent, const QString &step);
     void finish();
     // Waits until the counter program has closed and holds its lock in
-    // program; the message for the user when it did not close.
-    QString waitForProgramExit(ProgramExitWait &program);
+    // program. False when it did not close (refusal gets the message for the
+    // user) or the user cancelled the wait (refusal stays empty).
+    bool waitForProgramExit(ProgramExitWait &program, QString *refusal);
+    // Ends the work without a message (the user cancelled); false.
+    bool stop();
 
     BackupToolUi m_ui;
     int m_programWaitMs = 60000;

@@ -23,18 +23,26 @@ BackupToolUi BackupToolUi::desktop()
         if (!*window) {
             *window = std::make_unique<QProgressDialog>();
             (*window)->setWindowTitle(u"데이터압축"_s);
-            (*window)->setCancelButton(nullptr);
-            (*window)->setRange(0, 100);
             (*window)->setMinimumDuration(0);
             (*window)->setMinimumWidth(360);
             (*window)->setAutoClose(false);
             (*window)->setAutoReset(false);
         }
-        (*window)->setLabelText(step);
-        (*window)->setValue(percent);
-        (*window)->show();
+        QProgressDialog *shown = window->get();
+        shown->setLabelText(step);
+        if (percent == kWaiting) {
+            // A moving bar and a way out, for as long as the wait takes.
+            shown->setCancelButtonText(u"취소"_s);
+            shown->setRange(0, 0);
+        } else {
+            shown->setCancelButton(nullptr);
+            shown->setRange(0, 100);
+            shown->setValue(percent);
+        }
+        shown->show();
         QApplication::processEvents();
     };
+    ui.cancelled = [window] { return *window && (*window)->wasCanceled(); };
     ui.done = [window] { window->reset(); };
     return ui;
 }

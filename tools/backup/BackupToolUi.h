@@ -12,8 +12,14 @@ struct BackupToolUi {
     std::function<QString(const QString &startFolder)> chooseFolder;
     // The backup file to restore; empty when the user cancelled.
     std::function<QString(const QString &startFolder)> chooseBackupFile;
-    // percent 0 to 100 and the step being done.
+    // percent 0 to 100 and the step being done; kWaiting while the step has
+    // no measure (waiting for the program to close), which the user may
+    // cancel.
+    static constexpr int kWaiting = -1;
     std::function<void(int percent, const QString &step)> progress;
+    // True once the user cancelled a waiting step (its button or by closing
+    // the window).
+    std::function<bool()> cancelled;
     // The work is over (the progress window goes away).
     std::function<void()> done;
 

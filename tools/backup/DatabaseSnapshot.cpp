@@ -1,7 +1,7 @@
 #include "tools/backup/DatabaseSnapshot.h"
 
 #include "records/modAdoDB.h"
-#include "tools/backup/ScopedConnection.h"
+#include "records/ScopedConnection.h"
 
 #include <QFile>
 #include <QFileInfo>

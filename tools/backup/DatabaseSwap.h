@@ -1,7 +1,7 @@
 #pragma once
 
 #include "tools/backup/DatabaseSnapshot.h"
-#include "tools/backup/ScopedConnection.h"
+#include "records/ScopedConnection.h"
 
 #include <QByteArray>
 #include <QString>

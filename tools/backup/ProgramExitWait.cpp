@@ -1,5 +1,7 @@
 #include "tools/backup/ProgramExitWait.h"
 
+#include "platform/LockRefusal.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
@@ -20,7 +22,7 @@ ProgramExitWait::~ProgramExitWait()
     release();
 }
 
-bool ProgramExitWait::acquire(int timeoutMs, const std::function<void(int)> &tick)
+bool ProgramExitWait::acquire(int timeoutMs, const std::function<bool(int)> &tick)
 {
     m_stillRunning = false;
     QElapsedTimer waited;
@@ -28,14 +30,15 @@ bool ProgramExitWait::acquire(int timeoutMs, const std::function<void(int)> &tic
     for (;;) {
         if (m_lock.tryLock(0))
             return true;
-        if (m_lock.error() != QLockFile::LockFailedError)
+        // A lock whose program is gone but which cannot be removed stays.
+        if (WhyNotLocked(m_lock) != LockRefusal::HeldByRunningCopy)
             return false;
         if (waited.elapsed() >= timeoutMs) {
             m_stillRunning = true;
             return false;
         }
-        if (tick)
-            tick(int(waited.elapsed()));
+        if (tick && !tick(int(waited.elapsed())))
+            return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, kStepMs);
         if (m_lock.tryLock(kStepMs))
             return true;

@@ -15,14 +15,15 @@ public:
     ~ProgramExitWait();
 
     // Tries until timeoutMs has passed; tick is called between tries with the
-    // milliseconds waited so far (the progress window updates there). True
-    // when the lock is ours.
-    bool acquire(int timeoutMs, const std::function<void(int waitedMs)> &tick = {});
+    // milliseconds waited so far (the progress window updates there) and
+    // stops the wait by returning false. True when the lock is ours.
+    bool acquire(int timeoutMs, const std::function<bool(int waitedMs)> &tick = {});
     bool isHeld() const { return m_lock.isLocked(); }
     void release();
 
     // False after acquire() when the lock could not be taken for another
-    // reason than a running program (a folder we may not write, ...).
+    // reason than a running program: a folder we may not write, also when
+    // a program that died left its lock there.
     bool programStillRunning() const { return m_stillRunning; }
 
 private:

@@ -1,4 +1,4 @@
-#include "tools/backup/ScopedConnection.h"
+#include "records/ScopedConnection.h"
 
 #include <QFileInfo>
 #include <QSqlError>
@@ -8,7 +8,7 @@
 using namespace Qt::StringLiterals;
 
 ScopedConnection::ScopedConnection(const QString &file, Mode mode, int busyTimeoutMs)
-    : m_name(u"backup-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces))
+    : m_name(u"own-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, m_name);
     if (!QFileInfo(file).isFile()) {

@@ -3,9 +3,10 @@
 #include <QSqlDatabase>
 #include <QString>
 
-// A connection of the backup program's own to one database file, under a
-// name nothing else uses, closed and removed when it goes out of scope. It
-// never creates a file: a missing database is an error, not a new one.
+// A connection of its own to one database file (the backup program's, a
+// check on a thread of its own), under a name nothing else uses, closed and
+// removed when it goes out of scope, on the thread that made it. It never
+// creates a file: a missing database is an error, not a new one.
 class ScopedConnection
 {
 public:

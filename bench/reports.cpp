@@ -1,0 +1,359 @@
+// The period reports on the generated five-year shop, over one month and
+// over the whole five years, each beside the floor of its SQL: the same
+// statement stepped through on bare SQLite, reading every value. The line
+// lists are also held against the grid fill on its own (the same texts put
+// into a grid in one block), and their grid's memory per cell is measured.
+//
+// Goals: every total or grouped report at most 1 s for five years; a line
+// list within 1.5 times its SQL floor plus the grid fill; all within twice
+// their floor.
+
+#include "bench/shopgen/ShopCache.h"
+#include "records/modAdoDB.h"
+#include "records/modSchema.h"
+#include "reports/ReportGridBinder.h"
+#include "reports/data/LineListReport.h"
+#include "reports/data/PurchaseTotalsReport.h"
+#include "reports/data/ReceiptTotalsReport.h"
+#include "reports/data/ReportCellText.h"
+#include "reports/data/SalesByCategoryReport.h"
+#include "screenkit/SpreadGrid.h"
+#include "screenkit/modMsgBox.h"
+#include "screenkit/modSpread60.h"
+#include "shell/Globals.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <ctime>
+#include <malloc.h>
+#include <cstdio>
+#include <map>
+#include <string>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString g_unexpectedBox;
+
+const ReportPeriod kPeriods[] = {
+    {u"2026-02-01"_s, u"2026-02-28"_s},   // one month
+    {u"2021-03-16"_s, u"2026-03-15"_s},   // the whole five years
+};
+
+// Seconds per run of each benchmark (wall clock and this process's CPU),
+// for the ratios printed at the end: on a busy machine the CPU figures are
+// the steadier ones.
+struct Spent {
+    double wall = 0;
+    double cpu = 0;
+};
+std::map<std::string, Spent> g_seconds;
+
+double cpuNow()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+bool failed(benchmark::State &state)
+{
+    if (g_unexpectedBox.isEmpty())
+        return false;
+    state.SkipWithError(("a message box was shown: " + g_unexpectedBox.toStdString()).c_str());
+    return true;
+}
+
+void record(benchmark::State &state, const char *name, Spent spent)
+{
+    if (state.iterations() > 0)
+        g_seconds[std::string(name) + "/" + std::to_string(state.range(0)) + "/" + std::to_string(state.range(1))]
+            = {spent.wall / double(state.iterations()), spent.cpu / double(state.iterations())};
+}
+
+// The floor: the statement on the engine alone, every value read.
+qint64 sqlFloor(const QSqlDatabase &cn, const ReportQuery &q)
+{
+    QSqlQuery query(cn);
+    query.setForwardOnly(true);
+    query.prepare(q.sql);
+    for (const QVariant &v : q.params)
+        query.addBindValue(v);
+    if (!query.exec())
+        return -1;
+    qint64 rows = 0;
+    const int fields = query.record().count();
+    while (query.next()) {
+        for (int i = 0; i < fields; ++i)
+            benchmark::DoNotOptimize(query.value(i));
+        ++rows;
+    }
+    return rows;
+}
+
+template<class Body>
+void timed(benchmark::State &state, const char *name, Body body)
+{
+    Spent spent;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = cpuNow();
+        const qint64 rows = body();
+        spent.wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        spent.cpu += cpuNow() - cpuStart;
+        if (rows < 0 || failed(state)) {
+            state.SkipWithError("the report failed");
+            return;
+        }
+        state.counters["rows"] = double(rows);
+    }
+    record(state, name, spent);
+}
+
+LineListReport lineList(int which)
+{
+    return which == 0 ? SaleLinesReport() : PurchaseLinesReport();
+}
+
+// ---- line lists -------------------------------------------------------------
+
+void BM_LineList(benchmark::State &state)
+{
+    const LineListReport report = lineList(int(state.range(0)));
+    const ReportQuery q = report.query(kPeriods[state.range(1)], {});
+    SpreadGrid grid;
+    grid.resize(1200, 800);
+    CommonSpreadDesign(&grid, true, true, false, true, true);
+    SetReportColumns(&grid, report.columns(), true);
+    grid.show();
+    timed(state, "BM_LineList", [&]() -> qint64 {
+        RecordsetPtr rs;
+        if (!OpenAdoRecordset(g_cnMain, rs, q.sql, q.params))
+            return -1;
+        const int rows = BindReportRows(&grid, report.columns(), *rs, {1, report.labelColumn(), true, 0});
+        CloseAdoObject(rs);
+        QApplication::processEvents();
+        return rows;
+    });
+}
+
+void BM_LineListSqlFloor(benchmark::State &state)
+{
+    const ReportQuery q = lineList(int(state.range(0))).query(kPeriods[state.range(1)], {});
+    timed(state, "BM_LineListSqlFloor", [&] { return sqlFloor(g_cnMain, q); });
+}
+
+// The grid fill alone: the rows' texts, made beforehand, in one block.
+void BM_LineListGridFill(benchmark::State &state)
+{
+    const LineListReport report = lineList(int(state.range(0)));
+    const ReportQuery q = report.query(kPeriods[state.range(1)], {});
+    QList<QStringList> block;
+    {
+        RecordsetPtr rs;
+        if (!OpenAdoRecordset(g_cnMain, rs, q.sql, q.params)) {
+            state.SkipWithError("the query failed");
+            return;
+        }
+        const ReportColumns columns = report.columns();
+        for (; !rs->eof(); rs->moveNext()) {
+            QStringList row;
+            for (int i = 0; i < columns.size(); ++i)
+                row << ReportCellText(rs->value(i), columns[i].type);
+            block << row;
+        }
+    }
+    SpreadGrid grid;
+    grid.resize(1200, 800);
+    CommonSpreadDesign(&grid, true, true, false, true, true);
+    SetReportColumns(&grid, report.columns(), true);
+    grid.show();
+    timed(state, "BM_LineListGridFill", [&]() -> qint64 {
+        grid.SetReDraw(false);
+        grid.SetMaxRows(0);
+        grid.SetBlock(1, 1, block);
+        grid.SetReDraw(true);
+        QApplication::processEvents();
+        return block.size();
+    });
+}
+
+// Heap held by the filled grid of the five-year sale lines, per cell.
+void BM_LineListMemory(benchmark::State &state)
+{
+    const LineListReport report = SaleLinesReport();
+    const ReportQuery q = report.query(kPeriods[1], {});
+    for (auto _ : state) {
+        auto grid = std::make_unique<SpreadGrid>();
+        CommonSpreadDesign(grid.get(), true, true, false, true, true);
+        SetReportColumns(grid.get(), report.columns(), true);
+        malloc_trim(0);
+        const double before = double(mallinfo2().uordblks);
+        RecordsetPtr rs;
+        if (!OpenAdoRecordset(g_cnMain, rs, q.sql, q.params)) {
+            state.SkipWithError("the query failed");
+            return;
+        }
+        const int rows = BindReportRows(grid.get(), report.columns(), *rs, {1, 1, true, 0});
+        CloseAdoObject(rs);
+        malloc_trim(0);
+        const double held = double(mallinfo2().uordblks) - before;
+        const double cells = double(grid->MaxRows()) * double(report.columns().size());
+        state.counters["rows"] = rows;
+        state.counters["MB"] = held / (1024.0 * 1024.0);
+        state.counters["bytes_per_cell"] = held / cells;
+    }
+}
+
+// ---- totals -------------------------------------------------------------------
+
+ReportGrouping groupingOf(benchmark::State &state)
+{
+    return ReportGrouping(state.range(1));
+}
+
+void BM_SalesByCategory(benchmark::State &state)
+{
+    timed(state, "BM_SalesByCategory", [&]() -> qint64 {
+        ReportTable table;
+        if (!SalesByCategoryReport::run(g_cnMain, kPeriods[state.range(0)], {}, groupingOf(state), table))
+            return -1;
+        return table.rows.size();
+    });
+}
+
+void BM_SalesByCategorySqlFloor(benchmark::State &state)
+{
+    const ReportQuery q = SalesByCategoryReport::query(kPeriods[state.range(0)], {}, groupingOf(state));
+    timed(state, "BM_SalesByCategorySqlFloor", [&] { return sqlFloor(g_cnMain, q); });
+}
+
+void BM_ReceiptTotals(benchmark::State &state)
+{
+    const ReceiptTotalsReport report(0);
+    const ReceiptTotalsReport::Options options{groupingOf(state), false, false};
+    timed(state, "BM_ReceiptTotals", [&]() -> qint64 {
+        if (!report.CreateReport(kPeriods[state.range(0)], {}, options, u"FrmList입금집계"_s))
+            return -1;
+        return sqlFloor(g_cnReport, ReceiptTotalsReport::readQuery());
+    });
+}
+
+void BM_ReceiptTotalsSqlFloor(benchmark::State &state)
+{
+    const ReportQuery q
+        = ReceiptTotalsReport(0).sourceQuery(kPeriods[state.range(0)], {}, {groupingOf(state), false, false});
+    timed(state, "BM_ReceiptTotalsSqlFloor", [&] { return sqlFloor(g_cnMain, q); });
+}
+
+void BM_PurchaseTotals(benchmark::State &state)
+{
+    timed(state, "BM_PurchaseTotals", [&]() -> qint64 {
+        if (!PurchaseTotalsReport::CreateReport(kPeriods[state.range(0)], {}, groupingOf(state), u"FrmList매입집계"_s))
+            return -1;
+        return sqlFloor(g_cnReport, PurchaseTotalsReport::readQuery());
+    });
+}
+
+void BM_PurchaseTotalsSqlFloor(benchmark::State &state)
+{
+    const ReportQuery q = PurchaseTotalsReport::sourceQuery(kPeriods[state.range(0)], {}, groupingOf(state));
+    timed(state, "BM_PurchaseTotalsSqlFloor", [&] { return sqlFloor(g_cnMain, q); });
+}
+
+void printRatios()
+{
+    auto at = [](const std::string &name) {
+        const auto it = g_seconds.find(name);
+        return it == g_seconds.end() ? Spent() : it->second;
+    };
+    std::fprintf(stderr, "\n%-28s %10s %10s %8s %10s %10s %8s\n", "report", "ms", "floor ms", "x floor", "cpu ms",
+                 "floor cpu", "x floor");
+    for (const auto &[name, spent] : g_seconds) {
+        if (name.find("Floor") != std::string::npos || name.find("GridFill") != std::string::npos)
+            continue;
+        const std::string base = name.substr(0, name.find('/'));
+        const std::string args = name.substr(name.find('/'));
+        Spent floor = at(base + "SqlFloor" + args);
+        if (base == "BM_LineList") {
+            floor.wall += at("BM_LineListGridFill" + args).wall;
+            floor.cpu += at("BM_LineListGridFill" + args).cpu;
+        }
+        if (floor.wall > 0 && floor.cpu > 0)
+            std::fprintf(stderr, "%-28s %10.1f %10.1f %8.2f %10.1f %10.1f %8.2f\n", name.c_str(), spent.wall * 1e3,
+                         floor.wall * 1e3, spent.wall / floor.wall, spent.cpu * 1e3, floor.cpu * 1e3,
+                         spent.cpu / floor.cpu);
+    }
+}
+
+}
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    SetMsgBoxResponder([](const MsgBoxCall &call) {
+        if (g_unexpectedBox.isEmpty())
+            g_unexpectedBox = call.routine + u": "_s + call.text;
+        return int(vbNo);
+    });
+
+    const ShopSize size = ShopCache::sizeFromEnvironment();
+    const QString cache = ShopCache::fileFor(size);
+    QString error;
+    if (!ShopCache::ensure(size, cache, &error)) {
+        std::fprintf(stderr, "cannot generate the shop: %s\n", qPrintable(error));
+        return 1;
+    }
+    // The reports only read the main database: the cache itself is opened.
+    g_cnMain = NewConnection(u"main"_s);
+    QTemporaryDir scratch;
+    const QString reportFile = scratch.path() + u"/dbReport.db"_s;
+    if (!OpenAdoConnection(g_cnMain, cache, ShopCache::password())
+        || !Schema::createReportTemplate(reportFile, &error)) {
+        std::fprintf(stderr, "cannot open the shop: %s\n", qPrintable(error));
+        return 1;
+    }
+    g_cnReport = NewConnection(u"report"_s);
+    if (!OpenAdoConnection(g_cnReport, reportFile, QString()))
+        return 1;
+    // As the program opens its per-run copy: the work tables need no fsync.
+    QSqlQuery(g_cnReport).exec(u"PRAGMA synchronous = OFF"_s);
+
+    const auto ms = benchmark::kMillisecond;
+    for (int which : {0, 1}) {
+        for (int period : {0, 1}) {
+            benchmark::RegisterBenchmark("BM_LineListSqlFloor", BM_LineListSqlFloor)->Args({which, period})->Unit(ms);
+            benchmark::RegisterBenchmark("BM_LineListGridFill", BM_LineListGridFill)->Args({which, period})->Unit(ms);
+            benchmark::RegisterBenchmark("BM_LineList", BM_LineList)->Args({which, period})->Unit(ms);
+        }
+    }
+    benchmark::RegisterBenchmark("BM_LineListMemory", BM_LineListMemory)->Iterations(1)->Unit(ms);
+    for (int period : {0, 1}) {
+        for (int grouping : {0, 1, 2}) {
+            const std::vector<int64_t> args{period, grouping};
+            benchmark::RegisterBenchmark("BM_SalesByCategorySqlFloor", BM_SalesByCategorySqlFloor)->Args(args)->Unit(ms);
+            benchmark::RegisterBenchmark("BM_SalesByCategory", BM_SalesByCategory)->Args(args)->Unit(ms);
+            benchmark::RegisterBenchmark("BM_ReceiptTotalsSqlFloor", BM_ReceiptTotalsSqlFloor)->Args(args)->Unit(ms);
+            benchmark::RegisterBenchmark("BM_ReceiptTotals", BM_ReceiptTotals)->Args(args)->Unit(ms);
+            benchmark::RegisterBenchmark("BM_PurchaseTotalsSqlFloor", BM_PurchaseTotalsSqlFloor)->Args(args)->Unit(ms);
+            benchmark::RegisterBenchmark("BM_PurchaseTotals", BM_PurchaseTotals)->Args(args)->Unit(ms);
+        }
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    printRatios();
+    SetMsgBoxResponder({});
+    CloseAdoObject(g_cnReport);
+    CloseAdoObject(g_cnMain);
+    return 0;
+}

@@ -1,0 +1,457 @@
+#include "masterdata/FrmClientSub.h"
+
+#include "records/ListQuery.h"
+#include "records/modConvert.h"
+#include "records/modVerifyRule.h"
+#include "screenkit/HCText.h"
+#include "screenkit/modBarCode.h"
+#include "screenkit/modComboBox.h"
+#include "screenkit/modFormDesign.h"
+#include "screenkit/modFormKeys.h"
+#include "screenkit/modFrmCtrl.h"
+#include "screenkit/modMsgBox.h"
+#include "screenkit/modPostSearch.h"
+#include "screenkit/modSystem.h"
+#include "shell/Globals.h"
+#include "shell/modOptions.h"
+
+#include <QButtonGroup>
+#include <algorithm>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kNameCustomer = u"*고  객  명"_s;
+const QString kNameSupplier = u"*상       호"_s;
+const QString kBalanceCustomer = u"기초 미수금"_s;
+const QString kBalanceSupplier = u"기초 미불금"_s;
+
+QLabel *label(QWidget *parent, int index, const QString &caption)
+{
+    auto *l = new QLabel(caption, parent);
+    l->setObjectName(u"SSPnlLabel"_s + QString::number(index));
+    return l;
+}
+
+// A text box with its byte limit; Hangul input when asked.
+HCText *textBox(QWidget *parent, const QString &name, int maxBytes, bool hangul)
+{
+    auto *box = new HCText(parent);
+    box->setObjectName(name);
+    HCTextProperties p;
+    p.MaxLength = maxBytes;
+    p.IMEMode = hangul ? imeHangul : imeNoControl;
+    box->LoadProperties(p);
+    return box;
+}
+
+HCText *numberBox(QWidget *parent, const QString &name)
+{
+    auto *box = new HCText(parent);
+    box->setObjectName(name);
+    HCTextProperties p;
+    p.AcceptType = HCText::acceptNumbers;
+    p.ShowSeparate = true;
+    p.Text = u"0"_s;
+    box->LoadProperties(p);
+    return box;
+}
+
+QLineEdit *dateBox(QWidget *parent, const QString &name)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setInputMask(u"0000-00-00;_"_s);
+    return box;
+}
+
+}
+
+FrmClientSub::FrmClientSub(QWidget *parent)
+    : MasterEditDialog(parent, u"FrmClientSub"_s, u"신규고객/매입처 계속 등록하기(&N)"_s)
+{
+    setWindowTitle(u"신규고객등록 및 수정"_s);
+    setWindowFlags(kFixedDialogFlags);
+
+    // pnlContainer(0): the inputs, in the order Enter walks through them.
+    auto *upper = new QFrame(this);
+    upper->setObjectName(u"pnlContainer0"_s);
+    auto *grid = new QGridLayout(upper);
+    int row = 0;
+
+    m_chkContinueAdd->setParent(upper);
+    auto *kinds = new QButtonGroup(this);
+    for (int i = 0; i < 2; ++i) {
+        m_optType[i] = new QRadioButton(i == 0 ? u"판매고객"_s : u"매입처"_s, upper);
+        m_optType[i]->setObjectName(u"optType"_s + QString::number(i));
+        kinds->addButton(m_optType[i], i);
+    }
+    m_optType[0]->setChecked(true);
+    grid->addWidget(m_chkContinueAdd, row, 0, 1, 2);
+    grid->addWidget(m_optType[0], row, 2);
+    grid->addWidget(m_optType[1], row, 3);
+    ++row;
+
+    m_lblName = label(upper, 0, kNameCustomer);
+    m_txtName[0] = textBox(upper, u"HCTxtName0"_s, 40, true);
+    grid->addWidget(m_lblName, row, 0);
+    grid->addWidget(m_txtName[0], row, 1);
+    grid->addWidget(label(upper, 11, u"*약  칭  명"_s), row, 2);
+    m_txtName[1] = textBox(upper, u"HCTxtName1"_s, 20, true);
+    grid->addWidget(m_txtName[1], row, 3);
+    ++row;
+
+    grid->addWidget(label(upper, 15, u"바 코 드"_s), row, 0);
+    m_txtBcode = textBox(upper, u"HCTxtBcode"_s, 20, false);
+    grid->addWidget(m_txtBcode, row, 1, 1, 3);
+    ++row;
+
+    grid->addWidget(label(upper, 2, u"전화번호"_s), row, 0);
+    for (int i = 0; i < 6; ++i) {
+        m_txtTel[i] = textBox(upper, u"HCTxtTel"_s + QString::number(i), 14, false);
+        grid->addWidget(m_txtTel[i], row + i / 2, 1 + (i % 2) * 2, 1, i % 2 == 0 ? 2 : 1);
+    }
+    row += 3;
+
+    grid->addWidget(label(upper, 8, u"우편번호"_s), row, 0);
+    m_txtPost = textBox(upper, u"HCTxtPost"_s, 7, false);
+    auto *btnPost = new QPushButton(u"…"_s, upper);
+    btnPost->setObjectName(u"btnPost"_s);
+    btnPost->setAutoDefault(false);
+    btnPost->setFocusPolicy(Qt::NoFocus);
+    grid->addWidget(m_txtPost, row, 1);
+    grid->addWidget(btnPost, row, 2);
+    ++row;
+    grid->addWidget(label(upper, 9, u"주      소"_s), row, 0);
+    m_txtAddr[0] = textBox(upper, u"HCTxtAddr0"_s, 50, true);
+    grid->addWidget(m_txtAddr[0], row, 1, 1, 3);
+    ++row;
+    m_txtAddr[1] = textBox(upper, u"HCTxtAddr1"_s, 20, true);
+    grid->addWidget(m_txtAddr[1], row, 1, 1, 3);
+    ++row;
+
+    grid->addWidget(label(upper, 4, u"생      일"_s), row, 0);
+    m_mbBirthDay = dateBox(upper, u"mbBirthDay"_s);
+    m_chkMDay = new QCheckBox(u"음력"_s, upper);
+    m_chkMDay->setObjectName(u"chkMDay"_s);
+    auto *birth = new QHBoxLayout;
+    birth->addWidget(m_mbBirthDay);
+    birth->addWidget(m_chkMDay);
+    grid->addLayout(birth, row, 1);
+    grid->addWidget(label(upper, 13, u"기념일"_s), row, 2);
+    m_mbMemoDay = dateBox(upper, u"mbMemoDay"_s);
+    grid->addWidget(m_mbMemoDay, row, 3);
+    ++row;
+
+    m_lblMoneyLeft = label(upper, 12, kBalanceCustomer);
+    m_txtMoneyLeft = numberBox(upper, u"HCTxtMoneyLeft"_s);
+    m_lblPoint = label(upper, 3, u"기초 포인트"_s);
+    m_txtPoint = numberBox(upper, u"HCTxtPoint"_s);
+    grid->addWidget(m_lblMoneyLeft, row, 0);
+    grid->addWidget(m_txtMoneyLeft, row, 1);
+    grid->addWidget(m_lblPoint, row, 2);
+    grid->addWidget(m_txtPoint, row, 3);
+    ++row;
+
+    grid->addWidget(label(upper, 10, u"메      모"_s), row, 0);
+    m_txtMemo = textBox(upper, u"HCTxtMemo"_s, 50, true);
+    grid->addWidget(m_txtMemo, row, 1);
+    grid->addWidget(label(upper, 14, u"등    급"_s), row, 2);
+    m_cmbLevel = new QComboBox(upper);
+    m_cmbLevel->setObjectName(u"cmbLevel"_s);
+    grid->addWidget(m_cmbLevel, row, 3);
+
+    // pnlContainer(1): the business details, hidden until "사업자(&B)".
+    m_pnlDetail = new QFrame(this);
+    m_pnlDetail->setObjectName(u"pnlContainer1"_s);
+    auto *detail = new QGridLayout(m_pnlDetail);
+    m_txtCEOName = textBox(m_pnlDetail, u"HCTxtCEOName"_s, 20, true);
+    m_txtSerialNum = textBox(m_pnlDetail, u"HCTxtSerialNum"_s, 15, true);
+    m_txtStatus = textBox(m_pnlDetail, u"HCTxtStatus"_s, 40, true);
+    m_txtItem = textBox(m_pnlDetail, u"HCTxtItem"_s, 40, true);
+    detail->addWidget(label(m_pnlDetail, 1, u"대표자명"_s), 0, 0);
+    detail->addWidget(m_txtCEOName, 0, 1);
+    detail->addWidget(label(m_pnlDetail, 5, u"사업/주민번호"_s), 0, 2);
+    detail->addWidget(m_txtSerialNum, 0, 3);
+    detail->addWidget(label(m_pnlDetail, 6, u"업      태"_s), 1, 0);
+    detail->addWidget(m_txtStatus, 1, 1);
+    detail->addWidget(label(m_pnlDetail, 7, u"종      목"_s), 1, 2);
+    detail->addWidget(m_txtItem, 1, 3);
+
+    auto *btnDetail = new QPushButton(u"사업자(&B)"_s, this);
+    btnDetail->setObjectName(u"btnDetail"_s);
+    btnDetail->setAutoDefault(false);
+    btnDetail->setFocusPolicy(Qt::NoFocus);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(btnDetail);
+    buttons->addWidget(m_pnlHelp, 1);
+    buttons->addWidget(m_btnSave);
+    buttons->addWidget(m_btnClose);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addWidget(upper);
+    layout->addLayout(buttons);
+    layout->addWidget(m_pnlDetail);
+
+    connect(kinds, &QButtonGroup::idClicked, this, &FrmClientSub::applyKind);
+    connect(btnDetail, &QPushButton::clicked, this, &FrmClientSub::ToggleDetail);
+    connect(btnPost, &QPushButton::clicked, this, &FrmClientSub::PostSearch);
+    // A new postal code no longer belongs to the address shown.
+    connect(m_txtPost, &QLineEdit::textChanged, this, [this] { m_txtAddr[0]->clear(); });
+
+    // Loading.
+    CenterForm(this, true);
+    setMode(0);
+    ToggleDetail();
+    m_txtBcode->setEnabled(IsBarcodeUse());
+    FillClientLevel(m_cmbLevel, false);
+    if (m_cmbLevel->count() > 0)
+        m_cmbLevel->setCurrentIndex(0);
+    watchKeys();
+    m_txtName[0]->setFocus(Qt::OtherFocusReason);
+}
+
+QString FrmClientSub::modeCaption(int mode) const
+{
+    if (mode == 1)
+        return u"신규고객/매입처 등록"_s;
+    if (mode == 2)
+        return u"기존고객/매입처 수정"_s;
+    return QString();
+}
+
+void FrmClientSub::setDefaultName(const QString &sName)
+{
+    hideContinueAdd();
+    m_txtName[0]->setText(sName);
+    m_txtName[1]->setText(sName);
+    if (IsNumericText(sName) && sName.size() >= 5 && g_bRingvuEnabled) {
+        QString local;
+        m_txtTel[0]->setText(FormatTelNo(sName, local));
+    }
+}
+
+void FrmClientSub::setPartyKind(int kind)
+{
+    if (kind != 0 && kind != 1)
+        return;
+    m_optType[kind]->setChecked(true);
+    applyKind(kind);
+}
+
+void FrmClientSub::setPartyKindLocked(bool locked)
+{
+    for (QRadioButton *option : m_optType)
+        option->setEnabled(!locked);
+}
+
+void FrmClientSub::applyKind(int kind)
+{
+    const bool supplier = kind == 1;
+    m_lblName->setText(supplier ? kNameSupplier : kNameCustomer);
+    m_lblMoneyLeft->setText(supplier ? kBalanceSupplier : kBalanceCustomer);
+    m_lblPoint->setVisible(!supplier);
+    m_txtPoint->setVisible(!supplier);
+    // A supplier keeps no points.
+    if (supplier)
+        m_txtPoint->setText(u"0"_s);
+}
+
+void FrmClientSub::ToggleDetail()
+{
+    if (m_pnlDetail->isEnabled()) {
+        m_pnlDetail->setEnabled(false);
+        m_pnlDetail->setVisible(false);
+    } else {
+        m_pnlDetail->setEnabled(true);
+        m_pnlDetail->setVisible(true);
+        m_txtCEOName->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void FrmClientSub::PostSearch()
+{
+    if (RunPostSearch(this, m_txtPost, m_txtAddr[0]) != PostSearchOutcome::NotFound)
+        m_txtAddr[1]->setFocus(Qt::OtherFocusReason);
+}
+
+bool FrmClientSub::loadRecord(int code)
+{
+    m_client.setFldCode(code);
+    if (!m_client.Find())
+        return false;
+    m_txtName[0]->setText(m_client.fldName());
+    m_txtName[1]->setText(m_client.fldShortName());
+    m_txtMoneyLeft->setText(m_client.fldMoneyLeftBegin().toString());
+    m_txtPoint->setText(QString::number(m_client.fldPointBegin()));
+    const QString tels[6] = {m_client.fldTel1(), m_client.fldTel2(), m_client.fldTel3(),
+                             m_client.fldTel4(), m_client.fldTel5(), m_client.fldTel6()};
+    for (int i = 0; i < 6; ++i)
+        m_txtTel[i]->setText(tels[i]);
+    m_txtPost->setText(m_client.fldZipCode());
+    m_txtAddr[0]->setText(m_client.fldAddr1());
+    m_txtAddr[1]->setText(m_client.fldAddr2());
+    m_txtMemo->setText(m_client.fldMemo());
+    m_mbBirthDay->setText(m_client.fldBirthDay());
+    m_mbMemoDay->setText(m_client.fldMemoDay());
+    m_txtCEOName->setText(m_client.fldCEOName());
+    m_txtSerialNum->setText(m_client.fldSerialNum());
+    m_txtStatus->setText(m_client.fldStatus());
+    m_txtItem->setText(m_client.fldItem());
+    m_txtBcode->setText(m_client.fldBcode());
+    if (CmbFindItemData(m_cmbLevel, m_client.fldLevel(), true) == -1)
+        MsgInfo(u"고객등급이 잘못 지정 되어있습니다."_s);
+    m_chkMDay->setChecked(m_client.fldIsMDay());
+    if (m_client.fldSection() > 1)
+        MsgInfo(u"코딩누락"_s);
+    else
+        setPartyKind(m_client.fldSection());
+    return true;
+}
+
+bool FrmClientSub::checkRequiredInputs()
+{
+    if (CheckRequired(m_txtName[0], u"고객명"_s, false) || CheckRequired(m_txtName[1], u"약명"_s, false))
+        return false;
+    // Amounts the record cannot hold are refused before anything is written.
+    if (!Money::parse(m_txtMoneyLeft->Text())) {
+        MsgWarn(u"["_s + m_lblMoneyLeft->text() + u"] 금액이 올바르지 않습니다."_s);
+        m_txtMoneyLeft->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    if (!ToWholeNumber<int>(ValNumber(m_txtPoint->Text()))) {
+        MsgWarn(u"[기초 포인트] 값이 너무 큽니다."_s);
+        m_txtPoint->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    return true;
+}
+
+QString FrmClientSub::dateText(const QLineEdit *box)
+{
+    // An untouched masked box holds only its separators.
+    const QString text = box->text().trimmed();
+    return text.contains(QRegularExpression(u"\\d"_s)) ? text : QString();
+}
+
+void FrmClientSub::copyToRecord()
+{
+    m_client.setFldName(m_txtName[0]->Text());
+    m_client.setFldShortName(m_txtName[1]->Text());
+    m_client.setFldMoneyLeftBegin(Money::parse(m_txtMoneyLeft->Text()).value_or(Money()));
+    m_client.setFldPointBegin(ToWholeNumber<int>(ValNumber(m_txtPoint->Text())).value_or(0));
+    m_client.setFldTel1(m_txtTel[0]->Text());
+    m_client.setFldTel2(m_txtTel[1]->Text());
+    m_client.setFldTel3(m_txtTel[2]->Text());
+    m_client.setFldTel4(m_txtTel[3]->Text());
+    m_client.setFldTel5(m_txtTel[4]->Text());
+    m_client.setFldTel6(m_txtTel[5]->Text());
+    m_client.setFldZipCode(m_txtPost->Text());
+    m_client.setFldAddr1(m_txtAddr[0]->Text());
+    m_client.setFldAddr2(m_txtAddr[1]->Text());
+    m_client.setFldMemo(m_txtMemo->Text());
+    m_client.setFldBirthDay(dateText(m_mbBirthDay));
+    m_client.setFldMemoDay(dateText(m_mbMemoDay));
+    m_client.setFldCEOName(m_txtCEOName->Text());
+    m_client.setFldSerialNum(m_txtSerialNum->Text());
+    m_client.setFldStatus(m_txtStatus->Text());
+    m_client.setFldItem(m_txtItem->Text());
+    m_client.setFldLevel(CmbGetItemData(m_cmbLevel, 0));
+    m_client.setFldBcode(ConvBarCode(m_txtBcode->Text().trimmed()));
+    m_client.setFldIsMDay(m_chkMDay->isChecked());
+    m_client.setFldSection(m_optType[1]->isChecked() ? 1 : 0);
+}
+
+bool FrmClientSub::saveRecord(bool bNew)
+{
+    return m_client.Save(bNew);
+}
+
+void FrmClientSub::notifyCaller(QWidget *callForm, bool bAdd)
+{
+    if (auto *receiver = dynamic_cast<IClientReceiver *>(callForm))
+        receiver->LinkUpdateClient(m_client, bAdd);
+}
+
+void FrmClientSub::clearInput()
+{
+    for (HCText *box : {m_txtName[0], m_txtName[1], m_txtTel[0], m_txtTel[1], m_txtTel[2], m_txtTel[3],
+                        m_txtTel[4], m_txtTel[5], m_txtPost, m_txtAddr[0], m_txtAddr[1], m_txtMemo,
+                        m_txtCEOName, m_txtSerialNum, m_txtStatus, m_txtItem, m_txtBcode})
+        box->setText(QString());
+    m_mbBirthDay->clear();
+    m_mbMemoDay->clear();
+    m_txtMoneyLeft->setText(u"0"_s);
+    m_txtPoint->setText(u"0"_s);
+    if (m_cmbLevel->count() > 0)
+        m_cmbLevel->setCurrentIndex(0);
+    m_chkMDay->setChecked(false);
+    m_client.ClearField();
+    m_txtName[0]->setFocus(Qt::OtherFocusReason);
+}
+
+bool FrmClientSub::isTel(QObject *watched) const
+{
+    return std::find(m_txtTel.begin(), m_txtTel.end(), watched) != m_txtTel.end();
+}
+
+bool FrmClientSub::previewKey(QObject *watched, QKeyEvent *event)
+{
+    const int key = event->key();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (enter && isTel(watched) && static_cast<HCText *>(watched)->text().isEmpty()) {
+        // The remaining telephone boxes are skipped.
+        m_txtPost->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    if (enter && watched == m_txtPost) {
+        if (m_txtPost->text().isEmpty() || !m_txtAddr[0]->text().isEmpty()) {
+            m_mbBirthDay->setFocus(Qt::TabFocusReason);
+        } else {
+            RunPostSearch(this, m_txtPost, m_txtAddr[0]);
+            m_txtAddr[1]->setFocus(Qt::TabFocusReason);
+        }
+        return true;
+    }
+    const bool dateOrKind = watched == m_mbBirthDay || watched == m_mbMemoDay || watched == m_optType[0]
+                            || watched == m_optType[1];
+    if (dateOrKind && (enter || key == Qt::Key_Down || key == Qt::Key_Up)) {
+        if (enter && watched == m_mbBirthDay && dateText(m_mbBirthDay).isEmpty())
+            m_mbMemoDay->setFocus(Qt::TabFocusReason);    // past "음력"
+        else
+            MoveFocusByKey(key);
+        return true;
+    }
+    return false;
+}
+
+void FrmClientSub::afterLeave(QObject *watched)
+{
+    if (watched == m_txtName[0]) {
+        if (m_txtName[1]->text().isEmpty())
+            m_txtName[1]->setText(m_txtName[0]->text());
+    } else if (isTel(watched)) {
+        auto *box = static_cast<HCText *>(watched);
+        if (!box->text().isEmpty()) {
+            QString local;
+            box->setText(FormatTelNo(box->text(), local));
+        }
+    } else if (watched == m_txtBcode) {
+        if (m_txtBcode->bChanged())
+            m_txtBcode->setText(ConvBarCode(m_txtBcode->text()));
+    }
+}

@@ -1,0 +1,112 @@
+#include "masterdata/MasterEditDialog.h"
+
+#include "screenkit/modFloatMsg.h"
+#include "screenkit/modFormKeys.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+MasterEditDialog::MasterEditDialog(QWidget *parent, const QString &name, const QString &continueCaption)
+    : QDialog(parent)
+{
+    setObjectName(name);
+    m_chkContinueAdd = new QCheckBox(continueCaption, this);
+    m_chkContinueAdd->setObjectName(u"ChkContinueAdd"_s);
+    m_btnSave = new QPushButton(u"저장(F2)"_s, this);
+    m_btnSave->setObjectName(u"btnSave"_s);
+    m_btnClose = new QPushButton(u"닫기(&C)"_s, this);
+    m_btnClose->setObjectName(u"btnClose"_s);
+    for (QPushButton *b : {m_btnSave, m_btnClose}) {
+        b->setAutoDefault(false);
+        b->setFocusPolicy(Qt::NoFocus);
+    }
+    m_pnlHelp = new QLabel(this);
+    m_pnlHelp->setObjectName(u"pnlHelp"_s);
+    SetKeyHelp(m_pnlHelp, formEdit, false);
+    connect(m_btnSave, &QPushButton::clicked, this, &MasterEditDialog::Save);
+    connect(m_btnClose, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+MasterEditDialog::~MasterEditDialog()
+{
+    m_callForm.clear();
+}
+
+void MasterEditDialog::setMode(int mode)
+{
+    m_mode = mode;
+    const QString caption = modeCaption(mode);
+    if (!caption.isEmpty())
+        setWindowTitle(caption);
+}
+
+void MasterEditDialog::setCCode(int code)
+{
+    hideContinueAdd();
+    loadRecord(code);
+}
+
+void MasterEditDialog::setContinueAdd(bool on)
+{
+    m_chkContinueAdd->setChecked(on);
+}
+
+void MasterEditDialog::hideContinueAdd()
+{
+    m_chkContinueAdd->setVisible(false);
+    m_chkContinueAdd->setChecked(false);
+}
+
+void MasterEditDialog::Save()
+{
+    if (!checkRequiredInputs())
+        return;
+    copyToRecord();
+    const bool bAdd = m_mode == 1;
+    if (!saveRecord(bAdd))
+        return;
+    if (m_callForm)
+        notifyCaller(m_callForm, bAdd);
+    ShowFloatMsg(u"자료가 저장되었습니다."_s, 500, 1, 0x00FFFF00);
+    if (m_chkContinueAdd->isChecked())
+        clearInput();
+    else
+        accept();
+}
+
+void MasterEditDialog::watchKeys()
+{
+    installEventFilter(this);
+    for (QWidget *child : findChildren<QWidget *>())
+        child->installEventFilter(this);
+}
+
+bool MasterEditDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || widget->window() != this)
+        return QDialog::eventFilter(watched, event);
+    if (event->type() == QEvent::FocusOut && widget != this) {
+        // The control's own leave rules (trim, byte limit) first, then the dialog's.
+        widget->removeEventFilter(this);
+        QCoreApplication::sendEvent(widget, event);
+        widget->installEventFilter(this);
+        afterLeave(watched);
+        return true;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (key->key() == Qt::Key_F2) {
+        Save();
+        return true;
+    }
+    if (previewKey(watched, key))
+        return true;
+    return QDialog::eventFilter(watched, event);
+}

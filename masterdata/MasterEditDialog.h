@@ -1,0 +1,78 @@
+#pragma once
+
+#include "screenkit/WindowContracts.h"
+
+#include <QDialog>
+#include <QPointer>
+
+class QCheckBox;
+class QKeyEvent;
+class QLabel;
+class QPushButton;
+
+// The edit dialog of a record kind: the save flow the family shares, run by
+// "저장(F2)" and F2 —
+//   required inputs (the first empty one is named and gets the cursor)
+//   → the inputs copied into the record → the record's Save (add when Mode
+//   is 1) → the call-back of CallForm → "자료가 저장되었습니다." → with
+//   ChkContinueAdd ticked the inputs cleared for the next record, else the
+//   dialog closes.
+// A failed save keeps the dialog open with everything typed. "닫기(&C)" and
+// Esc close without saving. A window adds its inputs, its record and its
+// rules through the hooks below.
+class MasterEditDialog : public QDialog, public IEditDialog
+{
+    Q_OBJECT
+public:
+    ~MasterEditDialog() override;
+
+    void setCallForm(QWidget *callForm) override { m_callForm = callForm; }
+    void setMode(int mode) override;
+    // Loads the record for editing; hides and unticks ChkContinueAdd.
+    void setCCode(int code) override;
+    virtual int CCode() const = 0;
+    int Mode() const { return m_mode; }
+
+    // The list window's add: one record after another.
+    void setContinueAdd(bool on);
+    QCheckBox *ChkContinueAdd() const { return m_chkContinueAdd; }
+
+    // The save button and F2.
+    void Save();
+
+protected:
+    MasterEditDialog(QWidget *parent, const QString &name, const QString &continueCaption);
+
+    // The captions of Mode 1 and 2 (another mode leaves the caption).
+    virtual QString modeCaption(int mode) const = 0;
+    // Loads the record of the code into the inputs; false leaves them as they are.
+    virtual bool loadRecord(int code) = 0;
+    // The required inputs in order (CheckRequired); false when one is empty.
+    virtual bool checkRequiredInputs() = 0;
+    virtual void copyToRecord() = 0;
+    virtual bool saveRecord(bool bNew) = 0;
+    // The call-back member of the kind on CallForm (when it offers it).
+    virtual void notifyCaller(QWidget *callForm, bool bAdd) = 0;
+    // Empties the inputs and the record for the next one, cursor in the first input.
+    virtual void clearInput() = 0;
+    // Keys the dialog handles before its controls, after F2; true swallows.
+    virtual bool previewKey(QObject *watched, QKeyEvent *event) { Q_UNUSED(watched); Q_UNUSED(event); return false; }
+    // The control lost the focus and its own leave rules have run.
+    virtual void afterLeave(QObject *watched) { Q_UNUSED(watched); }
+
+    // Add on the spot: no continue-adding.
+    void hideContinueAdd();
+
+    // Called at the end of loading: the key preview on every control.
+    void watchKeys();
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    QCheckBox *m_chkContinueAdd = nullptr;
+    QPushButton *m_btnSave = nullptr;
+    QPushButton *m_btnClose = nullptr;
+    QLabel *m_pnlHelp = nullptr;
+
+private:
+    QPointer<QWidget> m_callForm;
+    int m_mode = 0;
+};

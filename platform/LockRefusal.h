@@ -1,0 +1,12 @@
+#pragma once
+
+class QLockFile;
+
+// Why a lock file (the single-copy lock) could not be taken, told apart for
+// the user: another copy holds it, or the folder cannot be written. A lock
+// whose process is gone is taken over by QLockFile when it can remove it;
+// when it cannot, nobody runs and the folder refuses the removal.
+enum class LockRefusal { None, HeldByRunningCopy, FolderNotWritable };
+
+// Call after tryLock() has failed.
+LockRefusal WhyNotLocked(const QLockFile &lock);

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "reports/data/ReportColumn.h"
+
+#include <QList>
+#include <QVariantList>
+
+class AdoRecordset;
+class SpreadGrid;
+
+// Puts a report's rows into its grid with the cell types the report
+// declares (SQLite does not type expressions): the one place that turns
+// query values into grid cells.
+
+// Gives the grid the report's columns: count, headers, IDs and cell types,
+// and with widths the design widths.
+void SetReportColumns(SpreadGrid *grid, const ReportColumns &columns, bool widths);
+
+// How the rows go in. Subtotals: after each run of two or more rows with
+// the same text in column subtotalKeyCol, a "[소 계]" row in labelCol with
+// the run's sums of the totalled columns (0: no subtotals). With totalRow
+// the "[합 계]" row follows, summed while the rows are read.
+struct ReportBinding {
+    int subtotalKeyCol = 0;
+    int labelCol = 1;
+    bool totalRow = false;
+    int expectedRows = 0;      // when known, a long fill shows its progress
+};
+
+// Fills of at least this many rows, known beforehand, show their progress.
+inline constexpr int kProgressRows = 20000;
+
+// Replaces the grid's rows with those of an open recordset, read in one
+// pass. Returns the number of data rows.
+int BindReportRows(SpreadGrid *grid, const ReportColumns &columns, AdoRecordset &rs, const ReportBinding &binding);
+int BindReportRows(SpreadGrid *grid, const ReportColumns &columns, const QList<QVariantList> &rows,
+                   const ReportBinding &binding);
+
+// Appends the locked, bold total row "[합 계]" in labelCol with the sums of
+// the totalled columns over every row above it except subtotal rows (after
+// a user sort); money is summed exactly.
+void AppendReportTotalRow(SpreadGrid *grid, const ReportColumns &columns, int labelCol);

@@ -1,0 +1,36 @@
+#include "reports/ReportWindows.h"
+
+#include "reports/FrmListBuyByDate.h"
+#include "reports/FrmListBuySum.h"
+#include "reports/FrmListReceiveSum.h"
+#include "reports/FrmListSaleByDate.h"
+#include "reports/FrmListSaleSum.h"
+#include "screenkit/WindowRegistry.h"
+
+#include <QPointer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+template<class Window>
+void registerSingle(const QString &name)
+{
+    SetWindowFactory(name, [](QWidget *parent) -> QWidget * {
+        static QPointer<QWidget> open;
+        if (!open)
+            open = new Window(parent);
+        return open.data();
+    });
+}
+
+}
+
+void RegisterReportWindows()
+{
+    registerSingle<FrmListSaleByDate>(u"FrmList기간매출"_s);
+    registerSingle<FrmListSaleSum>(u"FrmList매출집계"_s);
+    registerSingle<FrmListReceiveSum>(u"FrmList입금집계"_s);
+    registerSingle<FrmListBuyByDate>(u"FrmList기간매입"_s);
+    registerSingle<FrmListBuySum>(u"FrmList매입집계"_s);
+}

@@ -1,0 +1,44 @@
+#include "reports/data/ReportCellText.h"
+
+#include "records/Money.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// "1234.5", "-3": no exponent, no grouping, no trailing zeros.
+QString plainNumber(double value)
+{
+    // Most quantities and prices are whole: the short way.
+    if (value == double(qint64(value)) && value > -1e15 && value < 1e15)
+        return QString::number(qint64(value));
+    QString text = QString::number(value, 'f', 6);
+    while (text.endsWith(u'0'))
+        text.chop(1);
+    if (text.endsWith(u'.'))
+        text.chop(1);
+    return text == u"-0"_s ? u"0"_s : text;
+}
+
+}
+
+QString ReportCellText(const QVariant &value, ReportColType type)
+{
+    if (value.isNull() || !value.isValid())
+        return {};
+    switch (type) {
+    case ReportColType::Money:
+        return Money::fromVariant(value).toString();
+    case ReportColType::Whole:
+        return QString::number(value.toLongLong());
+    case ReportColType::Quantity:
+    case ReportColType::Price:
+        if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
+            return plainNumber(value.toDouble());
+        return value.toString();
+    case ReportColType::Text:
+    case ReportColType::SaleType:
+        break;
+    }
+    return value.toString();
+}

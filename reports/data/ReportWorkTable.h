@@ -1,0 +1,39 @@
+#pragma once
+
+#include "records/DbTransaction.h"
+
+#include <QString>
+#include <QVariantList>
+#include <memory>
+
+// One fill of a report work table: the table is emptied and filled inside
+// one write unit of the report database, so a failed fill leaves the rows
+// it had before. Every value is bound. A failure is shown in the error box
+// naming CreateReport and the window, once.
+class ReportWorkTable
+{
+public:
+    ReportWorkTable(const QString &table, const QString &formName);
+    ~ReportWorkTable();
+
+    // Opens the unit and empties the table. False when that failed (shown).
+    bool begin();
+    // Adds one row, values in the table's column order.
+    bool insert(const QVariantList &values);
+    // Any other statement of the fill (an update of the rows written so far).
+    bool exec(const QString &sql, const QVariantList &params);
+    bool commit();
+    // Rolls back and shows the error.
+    bool fail(const ErrInfo &err);
+
+    // The work tables of the report database that this run's copy lacks
+    // (a template made by an older setup) are added to it.
+    static bool ensureTable(const QString &table, ErrInfo *err);
+
+private:
+    QString m_table;
+    QString m_formName;
+    QString m_insert;
+    std::unique_ptr<DbTransaction> m_unit;
+    bool m_failed = false;
+};

@@ -1,0 +1,857 @@
+// The grid's entry state machine: how keys, clicks and focus changes become
+// moves and edits, and the order of the events that report them (see
+// "ORDER", "ENTRY GRIDS" and "RE-ENTRANCY" in SpreadGrid.h). The grid's
+// public face is in SpreadGrid.cpp.
+
+#include "screenkit/SpreadEntryState.h"
+
+#include "screenkit/SpreadComboEditor.h"
+#include "screenkit/SpreadDelegate.h"
+
+#include <QDate>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+bool isNumeric(SpreadCellType type)
+{
+    return type == SpreadCellType::Number || type == SpreadCellType::Currency;
+}
+
+// A typed date in the forms a date cell takes ("2026-03-15", "20260315",
+// "2026/3/15"); an invalid text gives a null date.
+QDate readDate(const QString &text)
+{
+    const QString t = text.trimmed();
+    for (const QString &form : {u"yyyy-MM-dd"_s, u"yyyyMMdd"_s, u"yyyy/M/d"_s, u"yyyy-M-d"_s, u"yyyy.M.d"_s}) {
+        const QDate d = QDate::fromString(t, form);
+        if (d.isValid())
+            return d;
+    }
+    return QDate();
+}
+
+} // namespace
+
+// --- keys -----------------------------------------------------------------------------------
+
+void SpreadGrid::keyPressEvent(QKeyEvent *event)
+{
+    if (handleKey(event)) {
+        event->accept();
+        return;
+    }
+    if (m_editing && m_editor) {
+        // A key sent to the grid while a cell is edited is typing.
+        passToEditor(m_editor, event);
+        return;
+    }
+    event->ignore();
+}
+
+void SpreadGrid::passToEditor(QObject *editor, QKeyEvent *event)
+{
+    event->accept();
+    editor->event(event);
+    if (!event->isAccepted() && parentWidget()) {
+        // Keys the editor has no use for go on to the window, past the grid.
+        QCoreApplication::sendEvent(parentWidget(), event);
+    }
+}
+
+void SpreadGrid::deferKey(QKeyEvent *event)
+{
+    m_pendingKeys.push_back(std::make_unique<QKeyEvent>(event->type(), event->key(), event->modifiers(),
+                                                        event->text(), event->isAutoRepeat(),
+                                                        ushort(event->count())));
+}
+
+void SpreadGrid::replayKeys()
+{
+    if (m_busy)
+        return;
+    if (m_awaitFocus) {
+        // The window is being activated again after a modal window: the
+        // keys go on once the focus is back (or after a while without it).
+        QTimer::singleShot(300, this, [this] {
+            if (m_awaitFocus) {
+                m_awaitFocus = false;
+                replayKeys();
+            }
+        });
+        return;
+    }
+    auto keys = std::move(m_pendingKeys);
+    m_pendingKeys.clear();
+    for (auto &key : keys)
+        QCoreApplication::postEvent(this, key.release());
+}
+
+int SpreadGrid::stepCol(int col, int direction) const
+{
+    for (int c = col + direction; c >= 1 && c <= MaxCols(); c += direction) {
+        if (!IsColHidden(c))
+            return c;
+    }
+    return 0;
+}
+
+int SpreadGrid::firstVisibleCol() const
+{
+    return stepCol(0, 1);
+}
+
+int SpreadGrid::lastVisibleCol() const
+{
+    return stepCol(MaxCols() + 1, -1);
+}
+
+int SpreadGrid::pageRows() const
+{
+    const int h = std::max(1, verticalHeader()->defaultSectionSize());
+    return std::max(1, viewport()->height() / h - 1);
+}
+
+// Returns true when the key was used here (the editor must not see it).
+bool SpreadGrid::handleKey(QKeyEvent *event)
+{
+    if (m_busy) {
+        deferKey(event);
+        return true;
+    }
+    QPointer<SpreadGrid> self(this);
+    const quint64 placements = m_placements;
+    int key = event->key();
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    {
+        Busy busy(this);
+        emit KeyDown(key, mods);
+    }
+    if (!self)
+        return true;
+    if (key == 0 || m_placements != placements)
+        return true;
+
+    QString text = event->text();
+    int ascii = 0;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        ascii = 13;
+    else if (key == Qt::Key_Escape)
+        ascii = 27;
+    else if (key == Qt::Key_Backspace)
+        ascii = 8;
+    else if (!text.isEmpty() && text.at(0).isPrint() && !(mods & (Qt::ControlModifier | Qt::AltModifier)))
+        ascii = text.at(0).unicode();
+    if (ascii) {
+        const int original = ascii;
+        {
+            Busy busy(this);
+            emit KeyPress(ascii);
+        }
+        if (!self)
+            return true;
+        if (ascii == 0 || m_placements != placements)
+            return true;
+        if (ascii != original && original >= 32) {
+            text = QString(QChar(ascii));
+            if (m_editing && m_editor == m_lineEditor) {
+                m_lineEditor->insert(text);
+                return true;
+            }
+        }
+    }
+
+    const bool lineEditing = m_editing && m_editor == m_lineEditor;
+    const int col = m_activeCol, row = m_activeRow;
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        enterPressed();
+        return true;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: {
+        if (!validCell(col, row))
+            return true;
+        const int dir = key == Qt::Key_Tab && !(mods & Qt::ShiftModifier) ? 1 : -1;
+        int c = stepCol(col, dir), r = row;
+        if (c == 0 && dir > 0 && row < MaxRows()) {
+            c = firstVisibleCol();
+            r = row + 1;
+        } else if (c == 0 && dir < 0 && row > 1) {
+            c = lastVisibleCol();
+            r = row - 1;
+        }
+        if (c != 0)
+            navigateTo(c, r);
+        return true;
+    }
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: {
+        if (mods & Qt::AltModifier) {
+            // Alt+Down opens a combo cell's list.
+            if (key == Qt::Key_Down && editableCell(col, row)
+                && m_model->cellType(col, row) == SpreadCellType::ComboBox) {
+                if (m_editing && m_editor == m_comboEditor)
+                    m_comboEditor->showPopup();
+                else
+                    openComboList();
+                return true;
+            }
+            return false;
+        }
+        if (!validCell(col, row))
+            return true;
+        const int step = key == Qt::Key_Up ? -1 : key == Qt::Key_Down ? 1
+                         : key == Qt::Key_PageUp ? -pageRows() : pageRows();
+        const int r = std::clamp(row + step, 1, MaxRows());
+        if (r != row)
+            navigateTo(col, r);
+        return true;
+    }
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+        if (lineEditing) {
+            // Inside the text the caret moves; at its edge the cursor does.
+            const int pos = m_lineEditor->cursorPosition();
+            const bool atEdge = !m_lineEditor->hasSelectedText()
+                                && (key == Qt::Key_Left ? pos == 0 : pos == m_lineEditor->text().size());
+            if (!atEdge)
+                return false;
+        }
+        if (!validCell(col, row))
+            return true;
+        const int c = stepCol(col, key == Qt::Key_Left ? -1 : 1);
+        if (c != 0)
+            navigateTo(c, row);
+        return true;
+    }
+    case Qt::Key_Home:
+    case Qt::Key_End: {
+        if (lineEditing && !(mods & Qt::ControlModifier))
+            return false;
+        if (!validCell(col, row))
+            return true;
+        const bool home = key == Qt::Key_Home;
+        const int c = home ? firstVisibleCol() : lastVisibleCol();
+        const int r = (mods & Qt::ControlModifier) ? (home ? 1 : MaxRows()) : row;
+        if (c != 0 && (c != col || r != row))
+            navigateTo(c, r);
+        return true;
+    }
+    case Qt::Key_Escape:
+        if (m_editing) {
+            revertEdit();
+            return true;
+        }
+        return false;
+    case Qt::Key_F2:
+        if (!m_editing && editableCell(col, row)) {
+            beginEdit(EditStart::KeepText);
+            return true;
+        }
+        return false;
+    case Qt::Key_F4:
+        if (editableCell(col, row) && m_model->cellType(col, row) == SpreadCellType::ComboBox) {
+            openComboList();
+            return true;
+        }
+        return false;
+    case Qt::Key_Space:
+        if (editableCell(col, row) && m_model->cellType(col, row) == SpreadCellType::CheckBox) {
+            toggleCheck();
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    // A character typed into a cell that is not being edited starts the edit.
+    if (!m_editing && !text.isEmpty() && text.at(0).isPrint()
+        && !(mods & (Qt::ControlModifier | Qt::AltModifier)) && editableCell(col, row)) {
+        const SpreadCellType type = m_model->cellType(col, row);
+        if (type == SpreadCellType::ComboBox) {
+            openComboList();
+            return true;
+        }
+        if (type != SpreadCellType::CheckBox) {
+            beginEdit(m_replace ? EditStart::WithText : EditStart::KeepText, text);
+            if (!m_replace && m_editing && m_editor == m_lineEditor)
+                m_lineEditor->insert(text);
+            return true;
+        }
+    }
+    return false;
+}
+
+void SpreadGrid::enterPressed()
+{
+    const int col = m_activeCol, row = m_activeRow;
+    if (!validCell(col, row))
+        return;
+    int c = col, r = row;
+    switch (m_enterAction) {
+    case EnterAction::None:
+        break;
+    case EnterAction::Up:
+        r = std::max(1, row - 1);
+        break;
+    case EnterAction::Down:
+        r = std::min(MaxRows(), row + 1);
+        break;
+    case EnterAction::Left:
+        c = stepCol(col, -1);
+        break;
+    case EnterAction::Right:
+        c = stepCol(col, 1);
+        break;
+    case EnterAction::Next:
+        c = stepCol(col, 1);
+        if (c == 0 && row < MaxRows()) {
+            c = firstVisibleCol();
+            r = row + 1;
+        }
+        break;
+    case EnterAction::Previous:
+        c = stepCol(col, -1);
+        if (c == 0 && row > 1) {
+            c = lastVisibleCol();
+            r = row - 1;
+        }
+        break;
+    case EnterAction::NextRow:
+        if (row < MaxRows()) {
+            c = firstVisibleCol();
+            r = row + 1;
+        }
+        break;
+    }
+    if (c == 0)
+        c = col;
+    if (c != col || r != row) {
+        navigateTo(c, r);
+        return;
+    }
+    // Nowhere to go: the edit still ends, and an entry grid starts it again.
+    if (m_editing) {
+        QPointer<SpreadGrid> self(this);
+        {
+            Busy busy(this);
+            endEdit(true);
+        }
+        if (!self)
+            return;
+    }
+    settle();
+}
+
+// The one way the user moves the cursor: the edit ends, LeaveCell may
+// cancel, then the move, then an entry grid starts editing the new cell.
+void SpreadGrid::navigateTo(int col, int row)
+{
+    if (m_busy)
+        return;
+    QPointer<SpreadGrid> self(this);
+    const quint64 placements = m_placements;
+    const int oldCol = m_activeCol, oldRow = m_activeRow;
+    {
+        Busy busy(this);
+        if (m_editing) {
+            endEdit(true);
+            if (!self)
+                return;
+        }
+        if (m_placements == placements && validCell(col, row) && (col != oldCol || row != oldRow)) {
+            bool cancel = false;
+            emit LeaveCell(oldCol, oldRow, col, row, cancel);
+            if (!self)
+                return;
+            if (!cancel && m_placements == placements && validCell(col, row))
+                setActiveInternal(col, row);
+        }
+    }
+    if (!self)
+        return;
+    settle();
+}
+
+// --- editing ---------------------------------------------------------------------------------
+
+bool SpreadGrid::beginEdit(EditStart start, const QString &typed)
+{
+    const int col = m_activeCol, row = m_activeRow;
+    if (m_editing || !editableCell(col, row))
+        return false;
+    QPointer<SpreadGrid> self(this);
+    m_editing = true;
+    m_editCol = col;
+    m_editRow = row;
+    m_editOrig = m_model->text(col, row);
+    m_comboChosen = false;
+    {
+        Busy busy(this);
+        emit EditMode(col, row, 1, false);
+    }
+    if (!self)
+        return false;
+    if (!m_editing || m_editCol != col || m_editRow != row)
+        return false;   // the handler ended it (it moved the cursor or reloaded)
+    if (!validCell(col, row)) {
+        m_editing = false;
+        Busy busy(this);
+        emit EditMode(col, row, 0, false);
+        return false;
+    }
+    m_editOrig = m_model->text(col, row);
+    openEditor(start, typed);
+    return true;
+}
+
+void SpreadGrid::openEditor(EditStart start, const QString &typed)
+{
+    const int col = m_editCol, row = m_editRow;
+    const SpreadCellFormat format = m_model->cellFormat(col, row);
+    QFont f = font();
+    if (m_model->fontSize(col, row) > 0)
+        f.setPointSizeF(m_model->fontSize(col, row));
+    f.setBold(m_model->isBold(col, row));
+    switch (format.type) {
+    case SpreadCellType::CheckBox:
+    case SpreadCellType::Static:
+        m_editor = nullptr;
+        return;
+    case SpreadCellType::ComboBox:
+        m_comboEditor->blockSignals(true);
+        m_comboEditor->clear();
+        m_comboEditor->addItems(format.items);
+        m_comboEditor->setCurrentIndex(m_model->comboIndex(col, row));
+        m_comboEditor->blockSignals(false);
+        m_comboEditor->setFont(f);
+        m_editor = m_comboEditor;
+        break;
+    default: {
+        m_lineEditor->setValidator(nullptr);
+        if (isNumeric(format.type)) {
+            const QString pattern = format.decimals > 0 ? uR"(^-?[0-9,]*(\.[0-9]{0,%1})?$)"_s.arg(format.decimals)
+                                                        : uR"(^-?[0-9,]*$)"_s;
+            m_lineEditor->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), m_lineEditor));
+        }
+        m_lineEditor->setFont(f);
+        m_lineEditor->setAlignment(m_model->alignment(col, row) & Qt::AlignHorizontal_Mask);
+        if (start == EditStart::WithText)
+            m_lineEditor->setText(typed);
+        else
+            m_lineEditor->setText(m_editOrig);
+        if (start == EditStart::Select && m_replace)
+            m_lineEditor->selectAll();
+        else
+            m_lineEditor->end(false);
+        m_editor = m_lineEditor;
+        break;
+    }
+    }
+    positionEditor();
+    m_editor->show();
+    m_internalFocus = true;
+    const bool focusHere = hasFocusWithin() || start == EditStart::WithText;
+    // Focus given to the grid goes straight to the editor (a bounce through
+    // the grid would cost the editor its selection).
+    setFocusProxy(m_editor);
+    if (focusHere)
+        m_editor->setFocus(Qt::OtherFocusReason);
+    m_internalFocus = false;
+}
+
+void SpreadGrid::positionEditor()
+{
+    if (!m_editor || !m_editing)
+        return;
+    if (!validCell(m_editCol, m_editRow))
+        return;
+    const QRect r = visualRect(indexOf(m_editCol, m_editRow));
+    m_editor->setGeometry(r.adjusted(1, 1, -1, -1));
+}
+
+void SpreadGrid::closeEditor()
+{
+    if (!m_editor)
+        return;
+    QWidget *editor = m_editor;
+    m_editor = nullptr;
+    m_internalFocus = true;
+    setFocusProxy(nullptr);
+    if (editor->hasFocus())
+        setFocus(Qt::OtherFocusReason);
+    editor->hide();
+    m_internalFocus = false;
+}
+
+// Ends the edit: the typed value goes into the cell, then EditMode mode 0.
+bool SpreadGrid::endEdit(bool commit)
+{
+    if (!m_editing)
+        return false;
+    const int col = m_editCol, row = m_editRow;
+    QWidget *editor = m_editor;
+    const QString typed = editor == m_lineEditor ? m_lineEditor->text() : QString();
+    if (m_comboEditor->view()->isVisible())
+        m_comboEditor->hidePopup();
+    closeEditor();
+    m_editing = false;
+
+    bool changed = false;
+    if (!validCell(col, row)) {
+        commit = false;
+    } else if (editor == m_lineEditor && commit) {
+        const SpreadCellFormat format = m_model->cellFormat(col, row);
+        QString value = typed;
+        bool accepted = true;
+        if (isNumeric(format.type) && !value.trimmed().isEmpty()) {
+            QString t = value;
+            t.remove(u',');
+            bool ok = false;
+            const double v = t.trimmed().toDouble(&ok);
+            accepted = ok && v >= format.min && v <= format.max;
+        } else if (format.type == SpreadCellType::Date && !value.trimmed().isEmpty()) {
+            const QDate d = readDate(value);
+            accepted = d.isValid();
+            if (accepted)
+                value = d.toString(u"yyyy-MM-dd"_s);
+        }
+        if (accepted) {
+            m_model->setText(col, row, value);
+            changed = m_model->text(col, row) != m_editOrig;
+            if (!changed)
+                m_model->setText(col, row, m_editOrig);   // keep the exact old form
+        }
+    } else if (editor != m_lineEditor) {
+        // Ticked or chosen already; a check cell compares ticked with ticked.
+        if (m_model->cellType(col, row) == SpreadCellType::CheckBox)
+            changed = m_model->isChecked(col, row) != (m_editOrig == u"1"_s);
+        else
+            changed = m_model->text(col, row) != m_editOrig;
+    }
+    QPointer<SpreadGrid> self(this);
+    if (changed && editor == m_lineEditor) {
+        Busy busy(this);
+        emit Change(col, row);
+        if (!self)
+            return changed;
+        m_model->recalc();
+    }
+    if (!self)
+        return changed;
+    Busy busy(this);
+    emit EditMode(col, row, 0, changed);
+    return changed;
+}
+
+void SpreadGrid::revertEdit()
+{
+    if (!m_editing)
+        return;
+    if (m_editor == m_lineEditor) {
+        m_lineEditor->setText(m_editOrig);
+        m_lineEditor->selectAll();
+    } else if (m_editor == m_comboEditor || !m_editor) {
+        m_model->setText(m_editCol, m_editRow, m_editOrig);
+        if (m_editor == m_comboEditor)
+            m_comboEditor->setCurrentIndex(m_model->comboIndex(m_editCol, m_editRow));
+    }
+}
+
+void SpreadGrid::toggleCheck()
+{
+    const int col = m_activeCol, row = m_activeRow;
+    if (!editableCell(col, row) || m_model->cellType(col, row) != SpreadCellType::CheckBox)
+        return;
+    QPointer<SpreadGrid> self(this);
+    if (!m_editing && !beginEdit(EditStart::KeepText))
+        return;
+    if (!self || !m_editing || m_editCol != col || m_editRow != row)
+        return;
+    const bool ticked = !m_model->isChecked(col, row);
+    m_model->setText(col, row, ticked ? u"1"_s : u"0"_s);
+    Busy busy(this);
+    emit Change(col, row);
+    if (!self)
+        return;
+    m_model->recalc();
+    if (!self)
+        return;
+    emit ButtonClicked(col, row, ticked ? 1 : 0);
+}
+
+void SpreadGrid::openComboList()
+{
+    const int col = m_activeCol, row = m_activeRow;
+    if (!editableCell(col, row) || m_model->cellType(col, row) != SpreadCellType::ComboBox)
+        return;
+    QPointer<SpreadGrid> self(this);
+    if (!m_editing && !beginEdit(EditStart::KeepText))
+        return;
+    if (!self || m_editor != m_comboEditor)
+        return;
+    m_comboEditor->showPopup();
+}
+
+void SpreadGrid::onComboActivated(int index)
+{
+    if (!m_editing || m_editor != m_comboEditor || index < 0)
+        return;
+    const int col = m_editCol, row = m_editRow;
+    const QString before = m_model->text(col, row);
+    m_model->setComboIndex(col, row, index);
+    if (m_model->text(col, row) == before)
+        return;
+    m_comboChosen = true;
+    QPointer<SpreadGrid> self(this);
+    Busy busy(this);
+    emit Change(col, row);
+    if (!self)
+        return;
+    emit ComboSelChange(col, row);
+}
+
+void SpreadGrid::onComboClosed()
+{
+    if (!m_editing || m_editor != m_comboEditor)
+        return;
+    const int col = m_editCol, row = m_editRow;
+    QTimer::singleShot(0, this, [this, col, row] {
+        // Reported after the list has gone (and after the choice, which the
+        // list reports after closing), so a handler may open a dialog.
+        const bool chosen = m_comboChosen;
+        m_comboChosen = false;
+        Busy busy(this);
+        emit ComboCloseUp(col, row, chosen);
+    });
+}
+
+// Starts editing the active cell of an entry grid that has the focus; a
+// handler that moves the cursor in EditMode mode 1 sends it round again.
+void SpreadGrid::settle()
+{
+    if (m_busy || m_settleDepth > 0)
+        return;
+    ++m_settleDepth;
+    QPointer<SpreadGrid> self(this);
+    for (int round = 0; round < 8 && self; ++round) {
+        if (!m_permanent || m_editing || !hasFocusWithin() || !editableCell(m_activeCol, m_activeRow))
+            break;
+        const quint64 placements = m_placements;
+        const SpreadCellType type = m_model->cellType(m_activeCol, m_activeRow);
+        if (type == SpreadCellType::ComboBox || type == SpreadCellType::CheckBox) {
+            beginEdit(EditStart::KeepText);
+        } else {
+            beginEdit(EditStart::Select);
+        }
+        if (!self || m_placements == placements)
+            break;
+    }
+    if (self)
+        --m_settleDepth;
+}
+
+void SpreadGrid::settleLater()
+{
+    if (m_settlePending)
+        return;
+    m_settlePending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_settlePending = false;
+        settle();
+    });
+}
+
+// --- focus --------------------------------------------------------------------------------------
+
+void SpreadGrid::focusInEvent(QFocusEvent *event)
+{
+    // Not the item view's own handling: it would move the current cell.
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+    if (m_editing && m_editor && !m_internalFocus) {
+        m_internalFocus = true;
+        m_editor->setFocus(Qt::OtherFocusReason);
+        m_internalFocus = false;
+    }
+}
+
+void SpreadGrid::onFocusChanged(QWidget *old, QWidget *now)
+{
+    if (m_internalFocus)
+        return;
+    const bool wasIn = old && (old == this || isAncestorOf(old));
+    const bool isIn = now && (now == this || isAncestorOf(now));
+    if (wasIn && !isIn) {
+        viewport()->update();
+        if (!now || QApplication::activePopupWidget() || m_busy || !m_editing)
+            return;
+        if (m_comboEditor->view()->isVisible())
+            return;
+        QPointer<SpreadGrid> self(this);
+        Busy busy(this);
+        endEdit(true);
+    } else if (!wasIn && isIn) {
+        if (m_awaitFocus) {
+            // Back from a modal window: edit again, then the keys typed ahead.
+            m_awaitFocus = false;
+            settle();
+            if (!m_pendingKeys.empty())
+                QTimer::singleShot(0, this, &SpreadGrid::replayKeys);
+            return;
+        }
+        // After the event that brought the focus (a click goes to its cell first).
+        settleLater();
+    }
+}
+
+// --- mouse ----------------------------------------------------------------------------------------
+
+void SpreadGrid::mousePressEvent(QMouseEvent *event)
+{
+    m_pressButton = Qt::NoButton;
+    if (m_busy)
+        return;
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (!index.isValid())
+        return;
+    const int col = index.column() + 1, row = index.row() + 1;
+    m_pressCol = col;
+    m_pressRow = row;
+    m_pressButton = event->button();
+    if (event->button() != Qt::LeftButton)
+        return;
+    QPointer<SpreadGrid> self(this);
+    if (!hasFocusWithin()) {
+        m_internalFocus = true;
+        setFocus(Qt::MouseFocusReason);
+        m_internalFocus = false;
+    }
+    const bool same = col == m_activeCol && row == m_activeRow;
+    if (!same)
+        navigateTo(col, row);
+    if (!self || m_activeCol != col || m_activeRow != row)
+        return;
+    if (!editableCell(col, row)) {
+        settle();
+        return;
+    }
+    const SpreadCellType type = m_model->cellType(col, row);
+    if (type == SpreadCellType::CheckBox)
+        toggleCheck();
+    else if (type == SpreadCellType::ComboBox && (same || m_permanent))
+        openComboList();
+    else if (same && !m_editing)
+        beginEdit(EditStart::KeepText);
+    else
+        settle();
+}
+
+void SpreadGrid::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    const Qt::MouseButton pressed = m_pressButton;
+    m_pressButton = Qt::NoButton;
+    if (!index.isValid() || m_busy || pressed != event->button())
+        return;
+    const int col = index.column() + 1, row = index.row() + 1;
+    Busy busy(this);
+    if (event->button() == Qt::LeftButton && col == m_pressCol && row == m_pressRow)
+        emit Click(col, row);
+    else if (event->button() == Qt::RightButton)
+        emit RightClick(col, row);
+}
+
+void SpreadGrid::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (m_busy)
+        return;
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (!index.isValid() || event->button() != Qt::LeftButton)
+        return;
+    const int col = index.column() + 1, row = index.row() + 1;
+    m_pressCol = col;
+    m_pressRow = row;
+    m_pressButton = Qt::LeftButton;
+    QPointer<SpreadGrid> self(this);
+    {
+        Busy busy(this);
+        emit DblClick(col, row);
+    }
+    if (!self)
+        return;
+    const SpreadCellType type = m_model->cellType(col, row);
+    if (col == m_activeCol && row == m_activeRow && !m_editing && editableCell(col, row)
+        && type != SpreadCellType::CheckBox && type != SpreadCellType::ComboBox)
+        beginEdit(EditStart::KeepText);
+}
+
+void SpreadGrid::mouseMoveEvent(QMouseEvent *)
+{
+    // No drag selection: the grid selects a cell or a row, never a block.
+}
+
+void SpreadGrid::inputMethodEvent(QInputMethodEvent *event)
+{
+    if (m_busy)
+        return;
+    if (!m_editing && editableCell(m_activeCol, m_activeRow)) {
+        const SpreadCellType type = m_model->cellType(m_activeCol, m_activeRow);
+        if (type != SpreadCellType::CheckBox && type != SpreadCellType::ComboBox)
+            beginEdit(m_replace ? EditStart::WithText : EditStart::KeepText, QString());
+    }
+    if (m_editing && m_editor == m_lineEditor) {
+        QCoreApplication::sendEvent(m_lineEditor, event);
+        return;
+    }
+    QTableView::inputMethodEvent(event);
+}
+
+// --- events of the editors ---------------------------------------------------------------------
+
+bool SpreadGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_lineEditor || watched == m_comboEditor) {
+        if (event->type() == QEvent::KeyPress) {
+            // The grid sees the key first; then the editor gets it here, so
+            // that a key the editor ignores never reaches the grid twice.
+            auto *key = static_cast<QKeyEvent *>(event);
+            if (!handleKey(key) && m_editing && m_editor)
+                passToEditor(m_editor, key);
+            return true;
+        }
+        if (event->type() == QEvent::ShortcutOverride) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Escape) {
+                event->accept();
+                return true;
+            }
+        }
+        return false;
+    }
+    if (watched == horizontalHeader()->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            m_headerPressed = true;
+            m_resizedFirst = m_resizedLast = 0;
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            m_headerPressed = false;
+            if (m_resizedFirst > 0) {
+                const int first = m_resizedFirst, last = m_resizedLast;
+                m_resizedFirst = m_resizedLast = 0;
+                QTimer::singleShot(0, this, [this, first, last] {
+                    Busy busy(this);
+                    emit ColWidthChange(first, last);
+                });
+            }
+        }
+    }
+    return QTableView::eventFilter(watched, event);
+}

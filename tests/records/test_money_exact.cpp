@@ -1,0 +1,117 @@
+// Money is stored, posted and summed exactly: whole ten-thousandths held as
+// integers, so that the engine's own sums and comparisons see the amounts
+// the user typed, not floating-point neighbours of them.
+
+#include "records/CClient.h"
+#include "records/CPayment.h"
+#include "records/CReceive.h"
+#include "records/Connections.h"
+#include "tests/records/InvariantCheck.h"
+#include "tests/records/LedgerTestData.h"
+
+using namespace Qt::StringLiterals;
+using namespace ledgertest;
+
+namespace {
+
+Money money(const char *text)
+{
+    const std::optional<Money> m = Money::parse(QString::fromLatin1(text));
+    EXPECT_TRUE(m.has_value()) << text;
+    return m.value_or(Money());
+}
+
+bool receive(int customer, Money amount)
+{
+    CReceive r;
+    r.ClearField();
+    r.setFldClientCode(customer);
+    r.setFldReceiveDate(u"2026-03-15"_s);
+    r.setFldAmount(amount);
+    return r.Save(true);
+}
+
+// True when the engine itself finds the stored balance equal to `expected`.
+bool balanceIsInSql(int client, Money expected)
+{
+    return Scalar(u"SELECT COUNT(*) FROM 고객 WHERE 고객코드 = ? AND 현재미수금 = ?"_s,
+                  {client, expected.toVariant()})
+               .toInt()
+           == 1;
+}
+
+class MoneyExact : public LedgerTest
+{
+};
+
+} // namespace
+
+TEST_F(MoneyExact, TenthsPostedThreeTimesAndTakenBackLeaveZero)
+{
+    const int customer = AddParty(u"고객갑"_s);
+    CClient c;
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(c.UpdateBalance(customer, money("0.1")));
+    ASSERT_TRUE(c.UpdateBalance(customer, -money("0.3")));
+    EXPECT_EQ(Scalar(u"SELECT COUNT(*) FROM 고객 WHERE 고객코드 = ? AND 현재미수금 = 0"_s, {customer}).toInt(), 1);
+    EXPECT_EQ(BalanceOf(customer), Money());
+}
+
+TEST_F(MoneyExact, TenReceiptsOfATenthSettleABalanceOfOne)
+{
+    const int customer = AddParty(u"고객을"_s, Money::fromWon(1));
+    for (int i = 0; i < 10; ++i)
+        ASSERT_TRUE(receive(customer, money("0.1")));
+    EXPECT_EQ(Scalar(u"SELECT COUNT(*) FROM 고객 WHERE 고객코드 = ? AND 현재미수금 = 0"_s, {customer}).toInt(), 1);
+    EXPECT_EQ(Scalar(u"SELECT COUNT(*) FROM 고객 WHERE 고객코드 = ? AND 초기미수금 = "
+                     u"(SELECT SUM(수금액) FROM 수금 WHERE 고객코드 = ?)"_s,
+                     {customer, customer})
+                  .toInt(),
+              1);
+    EXPECT_TRUE(InvariantCheck::TotalsHold(g_cnMain));
+}
+
+TEST_F(MoneyExact, ThreeHundredTenthsAndThreeHundredSeventhsSumToFiftyOne)
+{
+    const int customer = AddParty(u"고객병"_s, Money::fromWon(51));
+    const int supplier = AddParty(u"거래처정"_s, Money(), 0, 1);
+    CClient c;
+    for (int i = 0; i < 300; ++i) {
+        ASSERT_TRUE(receive(customer, money("0.1")));
+        ASSERT_TRUE(receive(customer, money("0.07")));
+        ASSERT_TRUE(c.UpdateBalance(supplier, money("0.1")));
+        ASSERT_TRUE(c.UpdateBalance(supplier, money("0.07")));
+    }
+    EXPECT_TRUE(balanceIsInSql(customer, Money()));
+    EXPECT_TRUE(balanceIsInSql(supplier, Money::fromWon(51)));
+    EXPECT_EQ(Scalar(u"SELECT COUNT(*) FROM 수금 HAVING SUM(수금액) = ?"_s, {Money::fromWon(51).toVariant()}).toInt(), 600);
+    EXPECT_TRUE(InvariantCheck::ExactInSql(g_cnMain).size() == 1)
+        << "only the supplier's bare postings are out of step:\n"
+        << InvariantCheck::ExactInSql(g_cnMain).join(u'\n').toStdString();
+}
+
+TEST_F(MoneyExact, TenThousandthsOnNineHundredBillionAreKept)
+{
+    const int customer = AddParty(u"고객무"_s, Money::fromWon(900000000000));
+    for (int i = 0; i < 10; ++i)
+        ASSERT_TRUE(receive(customer, money("0.0001")));
+    EXPECT_TRUE(balanceIsInSql(customer, money("899999999999.999")));
+    EXPECT_EQ(BalanceOf(customer), money("899999999999.999"));
+    EXPECT_TRUE(InvariantCheck::TotalsHold(g_cnMain));
+}
+
+TEST_F(MoneyExact, PaymentsAndDiscountsPostExactly)
+{
+    const int supplier = AddParty(u"거래처기"_s, money("1000.0003"), 0, 1);
+    for (int i = 0; i < 7; ++i) {
+        CPayment p;
+        p.ClearField();
+        p.setFldClientCode(supplier);
+        p.setFldPaymentDate(u"2026-03-15"_s);
+        p.setFldAmount(money("142.8571"));
+        p.setFldDC(money("0.0001"));
+        ASSERT_TRUE(p.Save(true));
+    }
+    EXPECT_TRUE(balanceIsInSql(supplier, money("-0.0001")));
+    EXPECT_TRUE(InvariantCheck::TotalsHold(g_cnMain));
+}

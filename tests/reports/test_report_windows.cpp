@@ -1,0 +1,416 @@
+// The report windows offscreen, driven through their keys and controls.
+
+#include "platform/SpreadPrinter.h"
+#include "reports/FrmListBuyByDate.h"
+#include "reports/FrmListBuySum.h"
+#include "reports/FrmListReceiveSum.h"
+#include "reports/FrmListSaleByDate.h"
+#include "reports/FrmListSaleSum.h"
+#include "reports/ReportWindows.h"
+#include "screenkit/SpreadGrid.h"
+#include "screenkit/WindowContracts.h"
+#include "screenkit/WindowRegistry.h"
+#include "screenkit/modDateBoxes.h"
+#include "screenkit/modFormIni.h"
+#include "screenkit/modSpread60.h"
+#include "shell/Globals.h"
+#include "shell/modOptions.h"
+#include "tests/reports/ReportShop.h"
+#include "tests/testkit/LaunchRecorder.h"
+#include "tests/testkit/ScreenHelpers.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QTest>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The print component as the windows call it, keeping what it was given.
+class RecordingPrinter : public SpreadPrinter
+{
+public:
+    struct Call {
+        QString formName, title, shopLine, subTitle;
+        int orientation = 0;
+        QList<double> margins;
+    };
+    QList<Call> calls;
+
+    bool PrintSpread(QTableView *grid, const QString &formName, const QString &title, const QString &shopLine,
+                     const QString &subTitle, int orientation, double m1, double m2, double m3,
+                     double m4) override
+    {
+        calls.append({formName, title, shopLine, subTitle, orientation, {m1, m2, m3, m4}});
+        return SpreadPrinter::PrintSpread(grid, formName, title, shopLine, subTitle, orientation, m1, m2, m3, m4);
+    }
+};
+
+// A staff picker that finds by name and never shows itself: one match is
+// taken at once, none is refused.
+class StaffPicker : public QDialog, public IPicker
+{
+public:
+    using QDialog::QDialog;
+    int FindRecords(const QString &word) override
+    {
+        QSqlQuery q(g_cnMain);
+        q.prepare(u"SELECT 직원코드, 직원명 FROM 직원 WHERE 직원코드 > 0 AND 직원명 = ?"_s);
+        q.addBindValue(word);
+        q.exec();
+        int count = 0;
+        while (q.next()) {
+            m_code = q.value(0).toInt();
+            m_name = q.value(1).toString();
+            ++count;
+        }
+        return count;
+    }
+    int ResultCode() const override { return m_code; }
+    QString ResultName() const override { return m_name; }
+
+private:
+    int m_code = -1;
+    QString m_name;
+};
+
+class ReportWindows : public ReportShopTest
+{
+protected:
+    void TearDown() override
+    {
+        for (QPointer<QWidget> &w : windows) {
+            if (w)
+                delete w.data();
+        }
+        g_oPrint.reset();
+        ClearWindowFactories();
+        ReportShopTest::TearDown();
+    }
+
+    template<class W>
+    W *open()
+    {
+        auto *w = new W();
+        windows << w;
+        w->show();
+        SettleEvents();
+        return w;
+    }
+
+    static void setPeriod(ReportFrame *w, const QString &from, const QString &to)
+    {
+        SetDateBoxText(w->spDate(0), from);
+        SetDateBoxText(w->spDate(1), to);
+    }
+
+    static void press(QWidget *w, int key)
+    {
+        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : w;
+        QTest::keyClick(target, Qt::Key(key));
+        SettleEvents();
+    }
+
+    static QStringList column(const ReportFrame *w, int col) { return ColumnTexts(*w->spList(), col); }
+
+    QList<QPointer<QWidget>> windows;
+};
+
+}
+
+TEST_F(ReportWindows, SaleLinesByDateThenByStaffWithSubtotalsAndTotal)
+{
+    auto *w = open<FrmListSaleByDate>();
+    setPeriod(w, u"2024-02-01"_s, u"2024-02-29"_s);
+    press(w, Qt::Key_F5);
+    EXPECT_EQ(column(w, 1), (QStringList{u"2024-02-01"_s, u"2024-02-01"_s, u"[소 계]"_s, u"2024-02-03"_s,
+                                         u"2024-02-03"_s, u"[소 계]"_s, u"[합 계]"_s}));
+    EXPECT_EQ(column(w, 8), (QStringList{u"20000"_s, u"75000"_s, u"95000"_s, u"30000"_s, u"20000"_s,
+                                         u"50000"_s, u"145000"_s}));
+    EXPECT_EQ(w->spList()->GetText(6, 7), QString()) << "the unit price is not totalled";
+    EXPECT_EQ(w->spList()->ColMerge(1), SpreadMerge::Restricted);
+    EXPECT_EQ(w->spList()->ColMerge(2), SpreadMerge::None) << "the time column is never merged";
+    EXPECT_TRUE(w->spList()->IsBold(1, 7));
+    EXPECT_EQ(w->spList()->BackColor(3, 7), GetTotalRowColor());
+    EXPECT_EQ(w->spList()->BackColor(3, 3), GetSubTotalRowColor());
+
+    w->findChild<QRadioButton *>(u"optSort3"_s)->click();
+    SettleEvents();
+    EXPECT_EQ(w->spList()->GetText(1, 0), u"담당자"_s);
+    EXPECT_EQ(column(w, 1), (QStringList{QString(), u"이수진"_s, u"이수진"_s, u"[소 계]"_s, u"최유나"_s,
+                                         u"[합 계]"_s}));
+    EXPECT_EQ(w->spList()->ColID(1), u"담당자"_s);
+
+    w->findChild<QRadioButton *>(u"optSort4"_s)->click();
+    SettleEvents();
+    EXPECT_EQ(w->spList()->GetText(1, 0), u"구분"_s);
+    EXPECT_EQ(w->spList()->CellType(1, 1), SpreadCellType::ComboBox);
+    const int last = w->spList()->MaxRows();
+    EXPECT_EQ(w->spList()->GetText(2, last), u"[합 계]"_s) << "column 1 holds categories, the label is in 2";
+    EXPECT_EQ(w->spList()->GetText(1, 1), u"매장"_s);
+}
+
+TEST_F(ReportWindows, FunctionKeysEscAndExportBeforeAndAfterAView)
+{
+    LaunchRecorder launches;
+    auto *w = open<FrmListBuyByDate>();
+    msg.expect(u"MsgInfo"_s, u"엑셀로 보낼 데이터가 없습니다"_s);
+    press(w, Qt::Key_F7);
+    EXPECT_EQ(msg.pending(), 0);
+
+    setPeriod(w, u"2024-02-01"_s, u"2024-02-29"_s);
+    press(w, Qt::Key_F5);
+    EXPECT_EQ(column(w, 2), (QStringList{u"O'Neil 상사"_s, u"미용재료(주)"_s, QString(), u"미용재료(주)"_s, QString()}));
+    EXPECT_EQ(w->spList()->CellText(7, 5), u"74,000"_s) << "money shows with separators";
+    EXPECT_EQ(column(w, 7).last(), u"74000"_s);
+
+    msg.expect(u"MsgYesNo"_s, u"엑셀로 자료를 내보내기 하시겠습니까?"_s, vbYes);
+    press(w, Qt::Key_F7);
+    const QStringList files = QDir(folder->file(u"ExpExcel"_s)).entryList({u"Exp*.XLS"_s}, QDir::Files);
+    EXPECT_EQ(files.size(), 1);
+    ASSERT_EQ(launches.requests().size(), 1);
+
+    QPointer<QWidget> alive(w);
+    press(w, Qt::Key_Escape);
+    EXPECT_TRUE(!alive || !alive->isVisible());
+}
+
+TEST_F(ReportWindows, PrintHandsTheCaptionAndThePeriodAsTheBoxesShowIt)
+{
+    LaunchRecorder launches;
+    auto printer = std::make_unique<RecordingPrinter>();
+    RecordingPrinter *recorder = printer.get();
+    g_oPrint = std::move(printer);
+    g_oPrint->Init(u"누리빗"_s);
+    auto *w = open<FrmListBuySum>();
+    setPeriod(w, u"2024-02-01"_s, u"2024-02-03"_s);
+    press(w, Qt::Key_F5);
+    // Changed after the view: the boxes as they stand are printed.
+    SetDateBoxText(w->spDate(1), u"2024-02-05"_s);
+    press(w, Qt::Key_F8);
+    ASSERT_EQ(recorder->calls.size(), 1);
+    const auto &call = recorder->calls.first();
+    EXPECT_EQ(call.formName, u"FrmList매입집계"_s);
+    EXPECT_EQ(call.title, u"기간 매입집계"_s);
+    EXPECT_EQ(call.subTitle, u"( 거래기간: 2024-02-01 - 2024-02-05 )"_s);
+    EXPECT_EQ(call.orientation, 1);
+    EXPECT_EQ(call.margins, (QList<double>{0.5, 0.5, 0.5, 0.5}));
+    const QString pdf = g_oPrint->lastOutputFile();
+    EXPECT_TRUE(pdf.startsWith(folder->file(u"RPT/"_s))) << pdf.toStdString();
+    EXPECT_TRUE(QFile::exists(pdf));
+}
+
+TEST_F(ReportWindows, DayLabelsAndTheTotalOfAPurchaseTotalsView)
+{
+    auto *w = open<FrmListBuySum>();
+    EXPECT_EQ(DateBoxText(w->spDate(0)), u"2026-03-01"_s) << "the first date starts on the 1st";
+    setPeriod(w, u"2024-02-01"_s, u"2024-02-03"_s);
+    press(w, Qt::Key_F5);
+    EXPECT_EQ(column(w, 1), (QStringList{u"2024-02-01 (목)"_s, u"2024-02-03 (토)"_s, u"[합 계]"_s}));
+    EXPECT_EQ(column(w, 3), (QStringList{u"74000"_s, u"0"_s, u"74000"_s}));
+    EXPECT_EQ(column(w, 2).last(), u"16"_s);
+
+    // A long period by day asks first; No keeps what is on screen.
+    setPeriod(w, u"2024-01-01"_s, u"2024-04-30"_s);
+    msg.expect(u"MsgYesNo"_s, u"정말 일자별로 조회하시겠습니까?"_s, vbNo);
+    press(w, Qt::Key_F5);
+    EXPECT_EQ(msg.boxes().last().title, u"기간확인"_s);
+    EXPECT_EQ(column(w, 1).size(), 3);
+    // By month there is no question.
+    w->findChild<QRadioButton *>(u"optGroup1"_s)->click();
+    SettleEvents();
+    EXPECT_EQ(column(w, 1), (QStringList{u"2024-01"_s, u"2024-02"_s, u"[합 계]"_s}));
+
+    // The work table holds the last view until the window closes.
+    auto rows = [] {
+        QSqlQuery q(g_cnReport);
+        q.exec(u"SELECT COUNT(*) FROM 기간매출집계"_s);
+        return q.next() ? q.value(0).toInt() : -1;
+    };
+    EXPECT_EQ(rows(), 2);
+    w->close();
+    EXPECT_EQ(rows(), 0);
+}
+
+TEST_F(ReportWindows, AHeaderSortKeepsTheTotalLastWithItsSums)
+{
+    auto *w = open<FrmListSaleSum>();
+    setPeriod(w, u"2024-02-01"_s, u"2024-02-29"_s);
+    press(w, Qt::Key_F5);
+    EXPECT_EQ(column(w, 2), (QStringList{u"95000"_s, u"50000"_s, u"145000"_s}));
+    QHeaderView *header = w->spList()->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(1) + 5, header->height() / 2));
+    SettleEvents();
+    EXPECT_EQ(column(w, 1), (QStringList{u"2024-02-03 (토)"_s, u"2024-02-01 (목)"_s, u"[합 계]"_s}));
+    EXPECT_EQ(column(w, 2), (QStringList{u"50000"_s, u"95000"_s, u"145000"_s}));
+    EXPECT_TRUE(w->spList()->IsBold(1, 3));
+
+    // Lists without user sort ignore a header click.
+    auto *lines = open<FrmListSaleByDate>();
+    setPeriod(lines, u"2024-02-01"_s, u"2024-02-29"_s);
+    press(lines, Qt::Key_F5);
+    const QStringList before = column(lines, 3);
+    QHeaderView *linesHeader = lines->spList()->horizontalHeader();
+    QTest::mouseClick(linesHeader->viewport(), Qt::LeftButton, {},
+                      QPoint(linesHeader->sectionViewportPosition(2) + 5, linesHeader->height() / 2));
+    SettleEvents();
+    EXPECT_EQ(column(lines, 3), before);
+}
+
+TEST_F(ReportWindows, ANewCategoryGetsItsColumnWhileTheWindowIsOpen)
+{
+    auto *w = open<FrmListSaleSum>();
+    EXPECT_EQ(w->spList()->MaxCols(), 4);
+    ASSERT_TRUE(execMain(u"INSERT INTO 매출구분 (구분코드, 구분명) VALUES (2, '행사')"_s));
+    sale(u"2024-02-03"_s, u"12:00"_s, kim, kCut, 1, 10000, 0, 10000, 2, kLee);
+    setPeriod(w, u"2024-02-01"_s, u"2024-02-29"_s);
+    press(w, Qt::Key_F5);
+    ASSERT_EQ(w->spList()->MaxCols(), 5);
+    EXPECT_EQ(w->spList()->GetText(5, 0), u"행사"_s);
+    EXPECT_EQ(column(w, 5), (QStringList{u"0"_s, u"10000"_s, u"10000"_s}));
+    EXPECT_EQ(column(w, 2).last(), u"155000"_s);
+}
+
+TEST_F(ReportWindows, TheTwoModesOfTheReceiptTotals)
+{
+    auto *w = open<FrmListReceiveSum>();
+    w->setFormType(1);
+    EXPECT_EQ(w->windowTitle(), u"기간 출금집계"_s);
+    EXPECT_EQ(w->spList()->GetText(4, 0), u" "_s);
+    EXPECT_FALSE(w->findChild<QCheckBox *>(u"chkPoint"_s)->isVisible());
+    auto *client = w->findChild<QComboBox *>(u"cmbClient"_s);
+    EXPECT_EQ(client->itemText(1).section(u' ', 1), u"미용재료(주)"_s) << "suppliers in mode 1";
+    setPeriod(w, u"2024-02-01"_s, u"2024-02-29"_s);
+    press(w, Qt::Key_F5);
+    EXPECT_EQ(column(w, 5), (QStringList{u"45000"_s, u"45000"_s}));
+
+    w->setFormType(0);
+    EXPECT_EQ(w->windowTitle(), u"기간 입금집계"_s);
+    EXPECT_EQ(w->spList()->MaxRows(), 0) << "switching the mode empties the grid";
+    EXPECT_EQ(w->spList()->GetText(4, 0), u"포인트"_s);
+    press(w, Qt::Key_F5);
+    EXPECT_EQ(column(w, 1), (QStringList{u"2024-02-01 (목)"_s, u"[합 계]"_s}));
+
+    // A period without receipts: the total row alone, with sums of 0.
+    setPeriod(w, u"2024-02-10"_s, u"2024-02-20"_s);
+    press(w, Qt::Key_F5);
+    EXPECT_EQ(column(w, 5), QStringList{u"0"_s});
+
+    // Unticking DC제외 stores the setting and views again.
+    setPeriod(w, u"2024-03-01"_s, u"2024-03-31"_s);
+    w->findChild<QCheckBox *>(u"chkDC"_s)->click();
+    SettleEvents();
+    EXPECT_EQ(column(w, 2), (QStringList{u"10500"_s, u"10500"_s}));
+    EXPECT_EQ(GetAppSetting(u"입금집계DC제외"_s, QString(), u"환경설정"_s), u"0"_s);
+}
+
+TEST_F(ReportWindows, PlacementIsWrittenOnlyWhenTheWindowMoved)
+{
+    const QString ini = FormIniPath(u"FrmList기간매입"_s);
+    auto *w = open<FrmListBuyByDate>();
+    w->close();
+    SettleEvents();
+    EXPECT_FALSE(QFile::exists(ini));
+
+    auto *moved = open<FrmListBuyByDate>();
+    moved->move(moved->pos() + QPoint(1, 0));
+    SettleEvents();
+    moved->close();
+    EXPECT_TRUE(QFile::exists(ini));
+    EXPECT_FALSE(ReadFormIni(u"FrmList기간매입"_s, u"FormPosition"_s, u"Left"_s, QString()).isEmpty());
+}
+
+TEST_F(ReportWindows, DateButtonsAndTheChainBox)
+{
+    auto *w = open<FrmListSaleByDate>();
+    setPeriod(w, u"2024-02-28"_s, u"2024-03-10"_s);
+    w->udDateCng(0, false)->click();
+    EXPECT_EQ(DateBoxText(w->spDate(0)), u"2024-02-29"_s) << "down is a day later";
+    EXPECT_EQ(DateBoxText(w->spDate(1)), u"2024-03-10"_s);
+    w->chkChain()->setChecked(true);
+    w->udDateCng(0, false)->click();
+    EXPECT_EQ(DateBoxText(w->spDate(0)), u"2024-03-01"_s);
+    EXPECT_EQ(DateBoxText(w->spDate(1)), u"2024-03-01"_s);
+    w->udDateCng(1, true)->click();
+    EXPECT_EQ(DateBoxText(w->spDate(0)), u"2024-02-29"_s) << "up is a day earlier, chained both ways";
+}
+
+TEST_F(ReportWindows, AFilterWordThatNamesNoRecordIsRefusedNotFilteredOnCodeZero)
+{
+    auto *w = open<FrmListSaleByDate>();
+    setPeriod(w, u"2024-02-01"_s, u"2024-02-29"_s);
+    SetPickerFactory(PickerKind::Employe, [](QWidget *parent) { return new StaffPicker(parent); });
+    auto *staff = w->findChild<QComboBox *>(u"cmbEmploye"_s);
+    staff->setEditText(u"없는직원"_s);
+    msg.expect(u"MsgBox"_s, u"[없는직원]직원은(는) 등록되어 있지 않습니다."_s);
+    w->btnView()->click();
+    SettleEvents();
+    EXPECT_EQ(w->spList()->MaxRows(), 0);
+
+    // The built-in row chosen from the list lists the lines without staff.
+    staff->setCurrentIndex(1);
+    ASSERT_TRUE(staff->currentText().startsWith(u"00"_s));
+    w->btnView()->click();
+    SettleEvents();
+    EXPECT_EQ(column(w, 4), (QStringList{u"샴푸"_s, QString()}));
+
+    // A word naming one staff member is resolved and filters on that code.
+    staff->setEditText(u"최유나"_s);
+    w->btnView()->click();
+    SettleEvents();
+    EXPECT_EQ(staff->currentText(), u"02 최유나"_s);
+    EXPECT_EQ(column(w, 3), (QStringList{u"O'Brien 헤어"_s, QString()}));
+}
+
+TEST_F(ReportWindows, EachReportWindowIsRegisteredOnceByName)
+{
+    RegisterReportWindows();
+    QWidget parent;
+    for (const QString &name : {u"FrmList기간매출"_s, u"FrmList매출집계"_s, u"FrmList입금집계"_s, u"FrmList기간매입"_s,
+                                u"FrmList매입집계"_s}) {
+        ASSERT_TRUE(IsWindowRegistered(name)) << name.toStdString();
+        QWidget *first = CreateRegisteredWindow(name, &parent);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->objectName(), name);
+        EXPECT_EQ(CreateRegisteredWindow(name, &parent), first) << "an open window is given again";
+        windows << first;
+    }
+    EXPECT_NE(dynamic_cast<ITwoModeReport *>(CreateRegisteredWindow(u"FrmList입금집계"_s, &parent)), nullptr);
+    for (QPointer<QWidget> &w : windows)
+        delete w.data();
+}
+
+TEST_F(ReportWindows, AnUnknownNameKeepsTheFocusButNotFromTheCloseButton)
+{
+    SetPickerFactory(PickerKind::Client, [](QWidget *parent) { return new StaffPicker(parent); });
+    auto *w = open<FrmListSaleSum>();
+    QApplication::setActiveWindow(w);
+    auto *client = w->findChild<QComboBox *>(u"cmbClient"_s);
+    auto *product = w->findChild<QComboBox *>(u"cmbProduct"_s);
+    client->setFocus();
+    SettleEvents();
+    client->setEditText(u"없는고객"_s);
+    msg.expect(u"MsgBox"_s, u"[없는고객]고객은(는) 등록되어 있지 않습니다."_s);
+    product->setFocus();
+    QWidget *focus = FocusAfterQueue();
+    EXPECT_TRUE(focus == client || focus == client->lineEdit()) << "the focus stays in the box";
+    EXPECT_EQ(msg.pending(), 0);
+
+    // Esc leaves through the close button: no look-up, no message.
+    QPointer<QWidget> alive(w);
+    QTest::keyClick(static_cast<QWidget *>(client->lineEdit()), Qt::Key_Escape);
+    SettleEvents();
+    EXPECT_TRUE(!alive || !alive->isVisible());
+}
