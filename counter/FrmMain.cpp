@@ -483,22 +483,23 @@ void FrmMain::ArrangeControls()
 
 // --- hide boxes ----------------------------------------------------------------
 
-void FrmMain::applyHideButtons(bool fromUser)
+void FrmMain::applyHidePanel(QCheckBox *box, QWidget *panel, const QString &key, bool fromUser)
 {
-    m_pnlButtons->setHidden(m_chkHideButtons->isChecked());
+    panel->setHidden(box->isChecked());
     if (fromUser && isVisible()) {
-        SaveAppSetting(kHideButtonsKey, m_chkHideButtons->isChecked() ? u"1"_s : u"0"_s);
+        SaveAppSetting(key, box->isChecked() ? u"1"_s : u"0"_s);
         ArrangeControls();
     }
 }
 
+void FrmMain::applyHideButtons(bool fromUser)
+{
+    applyHidePanel(m_chkHideButtons, m_pnlButtons, kHideButtonsKey, fromUser);
+}
+
 void FrmMain::applyHideClientInfo(bool fromUser)
 {
-    m_pnlClientInfo->setHidden(m_chkHideClientInfo->isChecked());
-    if (fromUser && isVisible()) {
-        SaveAppSetting(kHideClientInfoKey, m_chkHideClientInfo->isChecked() ? u"1"_s : u"0"_s);
-        ArrangeControls();
-    }
+    applyHidePanel(m_chkHideClientInfo, m_pnlClientInfo, kHideClientInfoKey, fromUser);
 }
 
 void FrmMain::applyHideTotal(bool fromUser)

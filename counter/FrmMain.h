@@ -121,6 +121,7 @@ private:
     void onFindClient();
 
     // Hide boxes.
+    void applyHidePanel(QCheckBox *box, QWidget *panel, const QString &key, bool fromUser);
     void applyHideButtons(bool fromUser);
     void applyHideClientInfo(bool fromUser);
     void applyHideTotal(bool fromUser);

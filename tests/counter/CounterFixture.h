@@ -15,6 +15,7 @@
 #include "tests/testkit/ScreenHelpers.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QPointer>
 
 class CounterTest : public ProgramTest
@@ -73,6 +74,16 @@ protected:
         sale.setFldSaleType(saleType);
         EXPECT_TRUE(sale.Save(true));
         return sale.fldCode();
+    }
+
+    // An executable stand-in for the backup program.
+    void placeTool()
+    {
+        QFile tool(BackUpToolPath());
+        ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
+        tool.write("#!/bin/sh\nexit 0\n");
+        tool.close();
+        tool.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
     SpreadGrid *list() const { return main->findChild<SpreadGrid *>(QStringLiteral("spList")); }

@@ -290,10 +290,7 @@ TEST_F(MainFrame, ClosingOnServerClientAndAfterABackup)
 
     // Server choosing the local backup: the tool starts and the program ends.
     g_iCSType = 0;
-    QFile tool(BackUpToolPath());
-    ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
-    tool.close();
-    tool.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    placeTool();
     LaunchRecorder launches;
     OnNextModal([](QWidget *w) { w->findChild<QPushButton *>(u"btnResult_1"_s)->click(); });
     main->close();
@@ -313,10 +310,7 @@ TEST_F(MainFrame, ClientAfterAStartedBackupClosesWithoutAQuestion)
     main->resize(800, 600);
     SettleEvents();
     // As if the tool had been started in this run.
-    QFile tool(BackUpToolPath());
-    ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
-    tool.close();
-    tool.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    placeTool();
     LaunchRecorder launches;
     msg.expect(u"MsgYesNo"_s, u"계속하시겠습니까?"_s, vbYes);
     ASSERT_TRUE(ExecBackUp(BackUpHardDisk, false));

@@ -74,15 +74,6 @@ protected:
         EXPECT_NE(w, nullptr) << name.toStdString();
         return w;
     }
-
-    void placeTool()
-    {
-        QFile tool(BackUpToolPath());
-        ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
-        tool.write("#!/bin/sh\nexit 0\n");
-        tool.close();
-        tool.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
 };
 
 } // namespace
