@@ -1,3 +1,4 @@
+#include "app/MessagingLinks.h"
 #include "app/modStartup.h"
 #include "platform/QtTranslations.h"
 #include "counter/FrmMain.h"
@@ -23,6 +24,7 @@ int main(int argc, char **argv)
     RegisterMasterDataWindows();
     RegisterReportWindows();
     RegisterMessagingWindows();
+    RegisterMessagingLinks();
     std::unique_ptr<QLockFile> lock;
     if (!RunStartup(lock))
         return 0;

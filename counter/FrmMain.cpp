@@ -716,6 +716,17 @@ void FrmMain::OnCallerNumber(const QString &number)
         m_callerId->OnCallerNumber(number);
 }
 
+bool FrmMain::InsertCallerClient(const QString &number)
+{
+    return m_callerId && m_callerId->InsertCallerClient(number);
+}
+
+void FrmMain::ShowStandbyList()
+{
+    if (m_callerId)
+        m_callerId->ShowStandbyList();
+}
+
 void FrmMain::onRingvuEnabled(bool checked)
 {
     if (checked)

@@ -126,6 +126,11 @@ bool RingvuLink::InsertCallerClient(const QString &number)
     return true;
 }
 
+FrmRingvuStanbyList *RingvuLink::standbyList() const
+{
+    return m_standbyList;
+}
+
 void RingvuLink::ShowStandbyList()
 {
     if (!m_standbyList)

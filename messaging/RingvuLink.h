@@ -48,7 +48,7 @@ public:
 
     RingvuQueue *queue() const { return m_queue; }
     RingvuDevice *device(int index) const { return m_devices[index]; }
-    FrmRingvuStanbyList *standbyList() const { return m_standbyList; }
+    FrmRingvuStanbyList *standbyList() const;
 
 private:
     void onCallerID(short kind, const QString &number);

@@ -2,7 +2,7 @@
 // on the stored ports, numbers placed into the sales grid's customer cell
 // or kept waiting, and the queue that the windows show.
 
-#include "messaging/RingvuDevice.h"
+#include "tests/messaging/FakeRingvuDevice.h"
 #include "messaging/RingvuLink.h"
 #include "messaging/RingvuQueue.h"
 #include "messaging/FrmRingvuStanbyList.h"
@@ -48,34 +48,7 @@ TEST(RingvuQueue, FirstInFirstOutWithStampsAndReturns)
 
 namespace {
 
-class FakeDevice : public RingvuDevice
-{
-public:
-    using RingvuDevice::RingvuDevice;
-    short OpenPort(const QString &portName) override
-    {
-        calls << u"open "_s + portName;
-        if (failOpen)
-            return 1;
-        opened = true;
-        return 0;
-    }
-    short ClosePort(const QString &portName) override
-    {
-        calls << u"close "_s + portName;
-        if (failClose)
-            return 1;
-        opened = false;
-        return 0;
-    }
-    bool PortOpened() const override { return opened; }
-    void ring(short kind, const QString &number) { emit CallerID(kind, number); }
-
-    QStringList calls;
-    bool opened = false;
-    bool failOpen = false;
-    bool failClose = false;
-};
+using FakeDevice = FakeRingvuDevice;
 
 // The sales grid as the placement sees it: an active cell and the entry
 // logic, which here records the number (and may open a picker).
