@@ -45,6 +45,8 @@ protected:
     {
         ClearWindowFactories();
         g_lPointMode = 0;
+        g_iPriceDecPlaces = 0;
+        g_iQtyDecPlaces = 0;
         ProgramTest::TearDown();
     }
 
@@ -316,9 +318,15 @@ TEST_F(ProductWindows, ListShowsNoRowZeroAndRefusesDeletingAProductInUse)
     const int client = recordtest::insertParty(u"손님"_s);
     recordtest::exec(u"INSERT INTO 예약 (예약일자, 고객코드, 상품코드) VALUES ('2026-03-01', ?, ?)"_s, {client, used});
 
+    // Prices and stock follow their own decimal options; codes stay whole.
+    g_iPriceDecPlaces = 2;
+    g_iQtyDecPlaces = 1;
     FrmProduct list;
     showActive(&list);
     ASSERT_TRUE(WaitFor([&] { return list.spList()->MaxRows() == 2; }));
+    EXPECT_EQ(list.spList()->CellText(1, 1), QString::number(used));
+    EXPECT_EQ(list.spList()->CellText(3, 1), u"0.00"_s);
+    EXPECT_EQ(list.spList()->CellText(7, 1), u"0.0"_s);
     SpreadGrid *grid = list.spList();
     EXPECT_EQ(ColumnTexts(*grid, 2), (QStringList{u"사용중"_s, u"미사용"_s}));
     grid->SetActiveCell(1, 1);
@@ -340,7 +348,7 @@ TEST_F(ProductWindows, ListShowsNoRowZeroAndRefusesDeletingAProductInUse)
     });
     key(grid, Qt::Key_F2);
     EXPECT_EQ(ColumnTexts(*grid, 2), (QStringList{u"사용중"_s, u"미사용"_s, u"가나다"_s}));
-    EXPECT_EQ(grid->CellText(4, 3), u"1,200"_s);
+    EXPECT_EQ(grid->CellText(4, 3), u"1,200.00"_s);
 }
 
 }
