@@ -13,6 +13,7 @@
 #include "tests/testkit/LaunchRecorder.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -84,13 +85,16 @@ TEST_F(CallerIdLinkTest, TestKeyHandsTheNumberOnAndAnEmptyAnswerDoesNothing)
 {
     open();
     ASSERT_TRUE(link());
+    auto *client = child<QComboBox>(u"cmbClient"_s);
+    client->setFocus();
+    ASSERT_TRUE(WaitFor([client] { return client->hasFocus(); }));
     OnNextModal([](QWidget *box) {
         auto *input = qobject_cast<QInputDialog *>(box);
         ASSERT_TRUE(input);
         EXPECT_EQ(input->windowTitle(), u"발신번호 테스트"_s);
         input->reject();
     });
-    QTest::keyClick(main, Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(client, Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_TRUE(link()->queue()->logLines().isEmpty());
 
     OnNextModal([](QWidget *box) {
@@ -99,7 +103,7 @@ TEST_F(CallerIdLinkTest, TestKeyHandsTheNumberOnAndAnEmptyAnswerDoesNothing)
         input->setTextValue(u"0101234567"_s);
         input->accept();
     });
-    QTest::keyClick(main, Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(client, Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(link()->queue()->logLines(), QStringList{u"0101234567 [2026-03-15 10:30:00]"_s});
     // The sales grid does not take numbers yet: the number waits.
     EXPECT_EQ(link()->queue()->standbyEntries(), QStringList{u"0101234567 [2026-03-15 10:30:00]"_s});
