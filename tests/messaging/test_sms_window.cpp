@@ -132,6 +132,14 @@ TEST_F(SmsWindowTest, KindsEnableTheirInputsAndAnniversaryNeedsABox)
     EXPECT_EQ(ColumnTexts(*window->spList(), 2), (QStringList{u"가"_s, u"다"_s}));
     EXPECT_EQ(window->spList()->GetText(4, 1), u"생일: (+)1980-03-20"_s);
 
+    // The down button moves a day later; with the chain both boxes follow.
+    window->findChild<QCheckBox *>(u"chkChain"_s)->setChecked(true);
+    window->findChild<QPushButton *>(ControlArrayName(u"udDateCng"_s, 0) + u"Down"_s)->click();
+    EXPECT_EQ(DateBoxText(window->spDate(0)), u"2026-03-02"_s);
+    EXPECT_EQ(DateBoxText(window->spDate(1)), u"2026-03-02"_s);
+    EXPECT_EQ(DateBoxText(window->spDate(2)), u"2026-03-15"_s) << "the trade date is never chained";
+    EXPECT_FALSE(window->findChild<QPushButton *>(ControlArrayName(u"udDateCng"_s, 2) + u"Up"_s)->isEnabled());
+
     window->findChild<QCheckBox *>(ControlArrayName(u"chkBirthday"_s, 0))->setChecked(false);
     window->findChild<QCheckBox *>(ControlArrayName(u"chkBirthday"_s, 1))->setChecked(false);
     msg.expect(u"MsgInfo"_s, u"생일이나 기념일을 체크해 주세요."_s);
