@@ -1,13 +1,12 @@
 #include "messaging/FrmRingvuOptions.h"
 
+#include "screenkit/EntryBoxKeys.h"
 #include "screenkit/WindowContracts.h"
 #include "screenkit/modDateBoxes.h"
-#include "screenkit/modFrmCtrl.h"
 #include "shell/modOptions.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -34,7 +33,7 @@ FrmRingvuOptions::FrmRingvuOptions(QWidget *parent)
         m_txtPortNo[i] = new QLineEdit(GetAppSetting(keys[i], defaults[i]), this);
         m_txtPortNo[i]->setObjectName(ControlArrayName(u"txtPortNo"_s, i));
         m_txtPortNo[i]->setAlignment(Qt::AlignRight);
-        m_txtPortNo[i]->installEventFilter(this);
+        InstallEntryBoxKeys(m_txtPortNo[i]);
         form->addRow(i == 0 ? u"사용포트1:"_s : u"사용포트2:"_s, m_txtPortNo[i]);
     }
     layout->addLayout(form);
@@ -79,20 +78,4 @@ void FrmRingvuOptions::cmdOK_Click()
     if (m_mainForm)
         m_mainForm->OpenRingvu();
     accept();
-}
-
-bool FrmRingvuOptions::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_txtPortNo[0] || watched == m_txtPortNo[1]) {
-        if (event->type() == QEvent::FocusIn) {
-            SelectAllText();
-        } else if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down || key == Qt::Key_Up) {
-                MoveFocusByKey(key);
-                return true;
-            }
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }

@@ -24,9 +24,6 @@ public:
     // when it does not begin with one ("3" 3, "" 0, "5a" 5).
     static QString PortSettingText(const QString &text);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     IRingvuHost *m_mainForm = nullptr;
     QLineEdit *m_txtPortNo[2] = {nullptr, nullptr};

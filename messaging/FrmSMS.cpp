@@ -5,6 +5,7 @@
 #include "platform/MsgBoxRouting.h"
 #include "records/Money.h"
 #include "records/SmsSelection.h"
+#include "screenkit/EntryBoxKeys.h"
 #include "screenkit/FrmProgress.h"
 #include "screenkit/SpreadGrid.h"
 #include "screenkit/WaitCursor.h"
@@ -94,7 +95,7 @@ void FrmSMS::buildLayout()
     m_txtName = new QLineEdit(frame);
     m_txtName->setObjectName(u"txtName"_s);
     m_txtName->setToolTip(u"거래처명"_s);
-    m_txtName->installEventFilter(this);
+    InstallEntryBoxKeys(m_txtName);
     grid->addWidget(m_txtName, 1, 1, 1, 3);
 
     m_txtBalance = new QLineEdit(frame);
@@ -239,22 +240,6 @@ void FrmSMS::keyPressEvent(QKeyEvent *event)
         return;
     }
     QWidget::keyPressEvent(event);
-}
-
-bool FrmSMS::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_txtName) {
-        if (event->type() == QEvent::FocusIn) {
-            SelectAllText();
-        } else if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down || key == Qt::Key_Up) {
-                MoveFocusByKey(key);
-                return true;
-            }
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 int FrmSMS::currentKind() const

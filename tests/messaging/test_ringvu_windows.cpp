@@ -10,6 +10,7 @@
 #include "screenkit/WindowRegistry.h"
 #include "shell/modOptions.h"
 #include "tests/testkit/LaunchRecorder.h"
+#include "tests/testkit/ModalHelper.h"
 #include "tests/testkit/ProgramFixture.h"
 
 #include <QDir>
@@ -72,6 +73,16 @@ TEST_F(RingvuWindowsTest, PortDialogStoresTheNumberAtTheStartOfEachBox)
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->txtPortNo(0)->text(), u"1"_s);
     EXPECT_EQ(dialog->txtPortNo(1)->text(), u"2"_s);
+    // A box selects its text on entry; Enter moves to the next box.
+    dialog->show();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    dialog->txtPortNo(0)->setFocus();
+    ASSERT_TRUE(WaitFor([dialog] { return dialog->txtPortNo(0)->hasFocus(); }));
+    EXPECT_EQ(dialog->txtPortNo(0)->selectedText(), u"1"_s);
+    QTest::keyClick(dialog->txtPortNo(0), Qt::Key_Return);
+    EXPECT_TRUE(WaitFor([dialog] { return dialog->txtPortNo(1)->hasFocus(); }));
+    EXPECT_TRUE(dialog->isVisible()) << "Enter does not close the dialog";
     dialog->txtPortNo(0)->setText(u"3"_s);
     dialog->txtPortNo(1)->setText(u"5a"_s);
     dialog->findChild<QPushButton *>(u"cmdOK"_s)->click();
