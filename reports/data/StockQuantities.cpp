@@ -1,0 +1,34 @@
+#include "reports/data/StockQuantities.h"
+
+#include "records/modAdoDB.h"
+#include "shell/Globals.h"
+
+using namespace Qt::StringLiterals;
+
+QString StockProductCondition(const QString &column, int productCode, QVariantList &params)
+{
+    if (productCode >= 1) {
+        params << productCode;
+        return column + u" = ?"_s;
+    }
+    return column + u" > 0"_s;
+}
+
+bool SumLineQuantities(bool purchases, const ReportPeriod &period, int productCode,
+                       QHash<int, LineQuantities> &sums)
+{
+    const QString table = purchases ? u"매입"_s : u"매출"_s;
+    const QString day = table + u"일자"_s;
+    QVariantList params{period.from, period.from, period.to, period.from, period.from, period.to};
+    const QString sql = u"SELECT 상품코드, SUM(CASE WHEN "_s + day + u" < ? THEN 수량 ELSE 0 END), "
+                        u"SUM(CASE WHEN "_s + day + u" BETWEEN ? AND ? THEN 수량 ELSE 0 END) FROM "_s + table
+                        + u" WHERE ("_s + day + u" < ? OR "_s + day + u" BETWEEN ? AND ?) AND "_s
+                        + StockProductCondition(u"상품코드"_s, productCode, params) + u" GROUP BY 상품코드"_s;
+    RecordsetPtr rs;
+    if (!OpenAdoRecordset(g_cnMain, rs, sql, params))
+        return false;
+    for (; !rs->eof(); rs->moveNext())
+        sums.insert(rs->value(0).toInt(), {rs->value(1).toDouble(), rs->value(2).toDouble()});
+    CloseAdoObject(rs);
+    return true;
+}
