@@ -41,13 +41,15 @@ void onPageCheckEnded()
         s_damagedDatabaseHandler();
 }
 
-// An upgrade rebuilds tables at this start: it must not write into a
-// damaged file, so an older database waits for the check. False when the
-// start must end (the user has been told, and offered the restore).
+// An upgrade rebuilds tables at this start, and missing indexes are made:
+// neither may write into a damaged file, so such a database waits for the
+// check. False when the start must end (the user has been told, and
+// offered the restore).
 bool pagesSoundForUpgrade()
 {
     int version = kCurrentSchemaVersion;
-    if (!Schema::recogniseMainDatabase(g_cnMain, &version, nullptr) || version >= kCurrentSchemaVersion)
+    if (!Schema::recogniseMainDatabase(g_cnMain, &version, nullptr)
+        || (version >= kCurrentSchemaVersion && Schema::indexesMaintained(g_cnMain)))
         return true;
     if (WaitForMainPageCheck() != BackgroundPageCheck::Outcome::Damaged)
         return true;
