@@ -3,6 +3,7 @@
 #include "records/Money.h"
 #include "records/modAdoDB.h"
 #include "reports/data/ReportSubtotals.h"
+#include "platform/MsgBoxRouting.h"
 #include "shell/Globals.h"
 
 using namespace Qt::StringLiterals;
@@ -48,8 +49,7 @@ ReportColumns ProfitReport::columns()
     };
 }
 
-bool ProfitReport::rows(const ReportPeriod &period, const ReportFilters &filters, ReportTable &table,
-                        QList<int> *subtotalRows)
+ReportQuery ProfitReport::query(const ReportPeriod &period, const ReportFilters &filters)
 {
     QString sql = u"SELECT 매출.고객코드, 고객.고객명, 상품.상품명, 상품.매입단가, SUM(매출.수량), "
                   u"SUM(매출.합계금액) FROM 매출 LEFT JOIN 고객 ON 매출.고객코드 = 고객.고객코드 "
@@ -67,13 +67,26 @@ bool ProfitReport::rows(const ReportPeriod &period, const ReportFilters &filters
     }
     sql += u" GROUP BY 매출.고객코드, 고객.고객명, 상품.상품명, 상품.매입단가 "
            u"ORDER BY 고객.고객명, 매출.고객코드, 상품.상품명"_s;
+    return {sql, params};
+}
+
+bool ProfitReport::rows(const ReportPeriod &period, const ReportFilters &filters, ReportTable &table,
+                        QList<int> *subtotalRows)
+{
+    const ReportQuery q = query(period, filters);
     RecordsetPtr rs;
-    if (!OpenAdoRecordset(g_cnMain, rs, sql, params))
+    if (!OpenAdoRecordset(g_cnMain, rs, q.sql, q.params))
         return false;
     QList<QVariantList> data;
     for (; !rs->eof(); rs->moveNext()) {
         // A line whose product row is missing costs nothing.
-        const Money cost = Money::fromDouble(rs->value(3).toDouble() * rs->value(4).toDouble());
+        const std::optional<Money> costValue = Money::fromDouble(rs->value(3).toDouble() * rs->value(4).toDouble());
+        if (!costValue) {
+            // A cost past the currency's range: no row rather than a wrong one.
+            ShowUnexpectedError(kErrOverflow, u"RefreshSheet"_s, u"FrmList이익분석"_s, u"Form"_s);
+            return false;
+        }
+        const Money cost = *costValue;
         const Money sales = Money::fromVariant(rs->value(5));
         const Money profit = sales - cost;
         data << QVariantList{rs->value(0), rs->value(1), rs->value(2), cost.toVariant(), sales.toVariant(),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/data/ReportPeriod.h"
+#include "reports/data/ReportQuery.h"
 #include "reports/data/ReportTable.h"
 
 // Gross profit by customer and product: the cost at the product's current
@@ -16,5 +17,6 @@ public:
     // False when the query could not be opened (the user has been told).
     static bool rows(const ReportPeriod &period, const ReportFilters &filters, ReportTable &table,
                      QList<int> *subtotalRows = nullptr);
+    static ReportQuery query(const ReportPeriod &period, const ReportFilters &filters);
     static ReportColumns columns();
 };

@@ -4,6 +4,7 @@
 #include "records/modAdoDB.h"
 #include "reports/data/ReportWorkTable.h"
 #include "reports/data/StockQuantities.h"
+#include "platform/RuntimeErrors.h"
 #include "shell/Globals.h"
 
 using namespace Qt::StringLiterals;
@@ -25,6 +26,15 @@ ReportColumns StockByPeriodReport::columns()
     };
 }
 
+QList<ReportQuery> StockByPeriodReport::sourceQueries(const ReportPeriod &period, int productCode)
+{
+    QVariantList params;
+    const QString products = u"SELECT 상품코드, 상품명, 초기재고, 매입단가, 비재고여부 FROM 상품 WHERE "_s
+                             + StockProductCondition(u"상품코드"_s, productCode, params) + u" ORDER BY 상품코드"_s;
+    return {{products, params}, LineQuantitiesQuery(true, period, productCode),
+            LineQuantitiesQuery(false, period, productCode)};
+}
+
 bool StockByPeriodReport::CreateReport(const ReportPeriod &period, int productCode, const QString &formName)
 {
     struct Product {
@@ -36,11 +46,9 @@ bool StockByPeriodReport::CreateReport(const ReportPeriod &period, int productCo
     };
     QList<Product> products;
     {
-        QVariantList params;
-        const QString sql = u"SELECT 상품코드, 상품명, 초기재고, 매입단가, 비재고여부 FROM 상품 WHERE "_s
-                            + StockProductCondition(u"상품코드"_s, productCode, params) + u" ORDER BY 상품코드"_s;
+        const ReportQuery q = sourceQueries(period, productCode).first();
         RecordsetPtr rs;
-        if (!OpenAdoRecordset(g_cnMain, rs, sql, params))
+        if (!OpenAdoRecordset(g_cnMain, rs, q.sql, q.params))
             return false;
         for (; !rs->eof(); rs->moveNext())
             products << Product{rs->value(0).toInt(), rs->value(1).toString(), rs->value(2).toDouble(),
@@ -59,8 +67,10 @@ bool StockByPeriodReport::CreateReport(const ReportPeriod &period, int productCo
         const LineQuantities out = sold.value(p.code);
         const double before = p.opening + in.before - out.before;
         const double closing = before + in.within - out.within;
-        const Money value = Money::fromDouble(p.price * closing);
-        if (!table.insert({p.code, p.name, before, in.within, out.within, closing, p.price, value.toVariant(),
+        const std::optional<Money> value = Money::fromDouble(p.price * closing);
+        if (!value)
+            return table.fail(kErrOverflow);
+        if (!table.insert({p.code, p.name, before, in.within, out.within, closing, p.price, value->toVariant(),
                            p.notManaged ? 1 : 0}))
             return false;
     }

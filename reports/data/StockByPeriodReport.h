@@ -13,6 +13,8 @@ public:
     static inline const QString kWorkTable = QStringLiteral("기간재고현황");
     static inline const QString kSettingKey = QStringLiteral("재고현황_비재고포함");
 
+    // The statements a build reads: the products and the quantities before and in the period.
+    static QList<ReportQuery> sourceQueries(const ReportPeriod &period, int productCode);
     static bool CreateReport(const ReportPeriod &period, int productCode, const QString &formName);
     // withNonStock false: only the stock-managed products.
     static ReportQuery readQuery(bool withNonStock);

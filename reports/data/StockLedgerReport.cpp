@@ -26,7 +26,7 @@ struct ProductLedger {
 };
 
 // The stock-managed lines of the period, in date and entry order.
-bool readLines(bool purchases, const ReportPeriod &period, int productCode, QMap<int, ProductLedger> &ledgers)
+ReportQuery linesQuery(bool purchases, const ReportPeriod &period, int productCode)
 {
     const QString table = purchases ? u"매입"_s : u"매출"_s;
     const QString day = table + u"일자"_s;
@@ -38,8 +38,14 @@ bool readLines(bool purchases, const ReportPeriod &period, int productCode, QMap
                         + u" BETWEEN ? AND ? AND "_s
                         + StockProductCondition(table + u".상품코드"_s, productCode, params) + u" ORDER BY "_s + day
                         + u", "_s + table + u"코드"_s;
+    return {sql, params};
+}
+
+bool readLines(bool purchases, const ReportPeriod &period, int productCode, QMap<int, ProductLedger> &ledgers)
+{
+    const ReportQuery q = linesQuery(purchases, period, productCode);
     RecordsetPtr rs;
-    if (!OpenAdoRecordset(g_cnMain, rs, sql, params))
+    if (!OpenAdoRecordset(g_cnMain, rs, q.sql, q.params))
         return false;
     for (; !rs->eof(); rs->moveNext()) {
         auto it = ledgers.find(rs->value(0).toInt());
@@ -76,15 +82,23 @@ ReportColumns StockLedgerReport::columns()
     };
 }
 
+QList<ReportQuery> StockLedgerReport::sourceQueries(const ReportPeriod &period, int productCode)
+{
+    QVariantList params;
+    const QString products = u"SELECT 상품코드, 상품명, 초기재고 FROM 상품 WHERE 비재고여부 <> 1 AND "_s
+                             + StockProductCondition(u"상품코드"_s, productCode, params) + u" ORDER BY 상품코드"_s;
+    return {{products, params}, LineQuantitiesQuery(true, period, productCode),
+            LineQuantitiesQuery(false, period, productCode), linesQuery(true, period, productCode),
+            linesQuery(false, period, productCode)};
+}
+
 bool StockLedgerReport::CreateReport(const ReportPeriod &period, int productCode, const QString &formName)
 {
     QMap<int, ProductLedger> ledgers;
     {
-        QVariantList params;
-        const QString sql = u"SELECT 상품코드, 상품명, 초기재고 FROM 상품 WHERE 비재고여부 <> 1 AND "_s
-                            + StockProductCondition(u"상품코드"_s, productCode, params) + u" ORDER BY 상품코드"_s;
+        const ReportQuery q = sourceQueries(period, productCode).first();
         RecordsetPtr rs;
-        if (!OpenAdoRecordset(g_cnMain, rs, sql, params))
+        if (!OpenAdoRecordset(g_cnMain, rs, q.sql, q.params))
             return false;
         for (; !rs->eof(); rs->moveNext())
             ledgers.insert(rs->value(0).toInt(), {rs->value(1).toString(), rs->value(2).toDouble(), {}});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/data/ReportPeriod.h"
+#include "reports/data/ReportQuery.h"
 #include "reports/data/ReportTable.h"
 
 // The product in/out ledger: per stock-managed product a carried row
@@ -23,6 +24,9 @@ public:
     // blanked, a "[소 계]" row after each product of two or more rows (the
     // quantities in and out, and the product's closing stock). kinds tells
     // each row's colour. False when the table could not be read (told).
+    // The statements a build reads: the products, the quantities before and
+    // in the period, the purchase and the sale lines of the period.
+    static QList<ReportQuery> sourceQueries(const ReportPeriod &period, int productCode);
     static bool readRows(ReportTable &table, QList<RowKind> &kinds);
     static ReportColumns columns();
 };

@@ -14,8 +14,7 @@ QString StockProductCondition(const QString &column, int productCode, QVariantLi
     return column + u" > 0"_s;
 }
 
-bool SumLineQuantities(bool purchases, const ReportPeriod &period, int productCode,
-                       QHash<int, LineQuantities> &sums)
+ReportQuery LineQuantitiesQuery(bool purchases, const ReportPeriod &period, int productCode)
 {
     const QString table = purchases ? u"매입"_s : u"매출"_s;
     const QString day = table + u"일자"_s;
@@ -24,8 +23,15 @@ bool SumLineQuantities(bool purchases, const ReportPeriod &period, int productCo
                         u"SUM(CASE WHEN "_s + day + u" BETWEEN ? AND ? THEN 수량 ELSE 0 END) FROM "_s + table
                         + u" WHERE ("_s + day + u" < ? OR "_s + day + u" BETWEEN ? AND ?) AND "_s
                         + StockProductCondition(u"상품코드"_s, productCode, params) + u" GROUP BY 상품코드"_s;
+    return {sql, params};
+}
+
+bool SumLineQuantities(bool purchases, const ReportPeriod &period, int productCode,
+                       QHash<int, LineQuantities> &sums)
+{
+    const ReportQuery q = LineQuantitiesQuery(purchases, period, productCode);
     RecordsetPtr rs;
-    if (!OpenAdoRecordset(g_cnMain, rs, sql, params))
+    if (!OpenAdoRecordset(g_cnMain, rs, q.sql, q.params))
         return false;
     for (; !rs->eof(); rs->moveNext())
         sums.insert(rs->value(0).toInt(), {rs->value(1).toDouble(), rs->value(2).toDouble()});
