@@ -18,11 +18,23 @@ ReportQuery LineQuantitiesQuery(bool purchases, const ReportPeriod &period, int 
 {
     const QString table = purchases ? u"매입"_s : u"매출"_s;
     const QString day = table + u"일자"_s;
-    QVariantList params{period.from, period.from, period.to, period.from, period.from, period.to};
-    const QString sql = u"SELECT 상품코드, SUM(CASE WHEN "_s + day + u" < ? THEN 수량 ELSE 0 END), "
+    QVariantList params{period.from, period.from, period.to};
+    // The quantities before the period reach back to the first line, so
+    // every product reads all its lines: one product through its index,
+    // the whole shop in one scan ("+" keeps the planner from walking the
+    // product index with a table lookup per line, three times slower).
+    QString product = u"상품코드"_s;
+    QString where;
+    if (productCode >= 1) {
+        where = product + u" = ?"_s;
+        params << productCode;
+    } else {
+        product = u"+상품코드"_s;
+        where = product + u" > 0"_s;
+    }
+    const QString sql = u"SELECT "_s + product + u", SUM(CASE WHEN "_s + day + u" < ? THEN 수량 ELSE 0 END), "
                         u"SUM(CASE WHEN "_s + day + u" BETWEEN ? AND ? THEN 수량 ELSE 0 END) FROM "_s + table
-                        + u" WHERE ("_s + day + u" < ? OR "_s + day + u" BETWEEN ? AND ?) AND "_s
-                        + StockProductCondition(u"상품코드"_s, productCode, params) + u" GROUP BY 상품코드"_s;
+                        + u" WHERE "_s + where + u" GROUP BY "_s + product;
     return {sql, params};
 }
 
