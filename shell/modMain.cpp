@@ -14,6 +14,7 @@
 #include "shell/modNTDrv.h"
 #include "shell/modOptions.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPalette>
@@ -64,6 +65,14 @@ bool pagesSoundForUpgrade()
 
 void startPageCheck()
 {
+    // The check's thread must end while Qt is still there: after a start
+    // that ends early, the program returns from main() with the check still
+    // reading, and Qt SQL would be torn down under it.
+    static const bool waitsAtExit = [] {
+        qAddPostRoutine([] { s_pageCheck.reset(); });
+        return true;
+    }();
+    Q_UNUSED(waitsAtExit);
     s_damageHandled = false;
     s_pageCheck = std::make_unique<BackgroundPageCheck>(g_sDBMainFile);
     QObject::connect(s_pageCheck.get(), &BackgroundPageCheck::finished, s_pageCheck.get(),
