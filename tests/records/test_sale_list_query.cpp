@@ -111,7 +111,7 @@ TEST_F(SaleList, ColumnsHoldTheStoredValues)
     sale.setFldPrice(3333.5);
     sale.setFldDC(Money::fromWon(500));
     // Stored rounded half away from zero: the list shows what is posted.
-    sale.setFldTotal(Money::fromDouble(4500.25 - 0.5));
+    sale.setFldTotal(*Money::fromDouble(4500.25 - 0.5));
     sale.setFldSaleType(1);
     sale.setFldECode(1);
     sale.setFldPoint(45);
