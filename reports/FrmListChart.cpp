@@ -80,6 +80,7 @@ FrmListChart::FrmListChart(QWidget *parent)
     bar->insertWidget(at++, new QLabel(u"페이지:"_s, this));
     m_page = new QComboBox(this);
     m_page->setObjectName(u"cmbPage"_s);
+    m_page->installEventFilter(this);
     bar->insertWidget(at++, m_page);
     m_graph = new QPushButton(u"그래프"_s, this);
     m_graph->setObjectName(u"btnGraph"_s);
@@ -224,6 +225,13 @@ bool FrmListChart::checkPerPage()
 
 bool FrmListChart::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_page && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+    }
     if (watched == m_perPage) {
         if (event->type() == QEvent::FocusIn) {
             QMetaObject::invokeMethod(m_perPage, &QLineEdit::selectAll, Qt::QueuedConnection);
