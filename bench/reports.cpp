@@ -13,10 +13,15 @@
 #include "records/modSchema.h"
 #include "reports/ReportGridBinder.h"
 #include "reports/data/LineListReport.h"
+#include "reports/data/AnniversaryReport.h"
+#include "reports/data/ChartReport.h"
+#include "reports/data/ProfitReport.h"
 #include "reports/data/PurchaseTotalsReport.h"
 #include "reports/data/ReceiptTotalsReport.h"
 #include "reports/data/ReportCellText.h"
 #include "reports/data/SalesByCategoryReport.h"
+#include "reports/data/StockByPeriodReport.h"
+#include "reports/data/StockLedgerReport.h"
 #include "screenkit/SpreadGrid.h"
 #include "screenkit/modMsgBox.h"
 #include "screenkit/modSpread60.h"
@@ -268,6 +273,111 @@ void BM_PurchaseTotalsSqlFloor(benchmark::State &state)
     timed(state, "BM_PurchaseTotalsSqlFloor", [&] { return sqlFloor(g_cnMain, q); });
 }
 
+// The stock, profit, anniversary and chart reports: args {period, 0}.
+qint64 sqlFloors(const QSqlDatabase &cn, const QList<ReportQuery> &queries)
+{
+    qint64 rows = 0;
+    for (const ReportQuery &q : queries) {
+        const qint64 n = sqlFloor(cn, q);
+        if (n < 0)
+            return -1;
+        rows += n;
+    }
+    return rows;
+}
+
+void BM_StockLedger(benchmark::State &state)
+{
+    timed(state, "BM_StockLedger", [&]() -> qint64 {
+        if (!StockLedgerReport::CreateReport(kPeriods[state.range(0)], -1, u"FrmList상품수불"_s))
+            return -1;
+        ReportTable table;
+        QList<StockLedgerReport::RowKind> kinds;
+        if (!StockLedgerReport::readRows(table, kinds))
+            return -1;
+        return table.rows.size();
+    });
+}
+
+void BM_StockLedgerSqlFloor(benchmark::State &state)
+{
+    const QList<ReportQuery> queries = StockLedgerReport::sourceQueries(kPeriods[state.range(0)], -1);
+    timed(state, "BM_StockLedgerSqlFloor", [&] { return sqlFloors(g_cnMain, queries); });
+}
+
+void BM_StockByPeriod(benchmark::State &state)
+{
+    timed(state, "BM_StockByPeriod", [&]() -> qint64 {
+        if (!StockByPeriodReport::CreateReport(kPeriods[state.range(0)], -1, u"FrmList기간재고"_s))
+            return -1;
+        return sqlFloor(g_cnReport, StockByPeriodReport::readQuery(true));
+    });
+}
+
+void BM_StockByPeriodSqlFloor(benchmark::State &state)
+{
+    const QList<ReportQuery> queries = StockByPeriodReport::sourceQueries(kPeriods[state.range(0)], -1);
+    timed(state, "BM_StockByPeriodSqlFloor", [&] { return sqlFloors(g_cnMain, queries); });
+}
+
+void BM_Profit(benchmark::State &state)
+{
+    timed(state, "BM_Profit", [&]() -> qint64 {
+        ReportTable table;
+        if (!ProfitReport::rows(kPeriods[state.range(0)], {}, table))
+            return -1;
+        return table.rows.size();
+    });
+}
+
+void BM_ProfitSqlFloor(benchmark::State &state)
+{
+    const ReportQuery q = ProfitReport::query(kPeriods[state.range(0)], {});
+    timed(state, "BM_ProfitSqlFloor", [&] { return sqlFloor(g_cnMain, q); });
+}
+
+void BM_Anniversary(benchmark::State &state)
+{
+    const ReportPeriod &p = kPeriods[state.range(0)];
+    timed(state, "BM_Anniversary", [&]() -> qint64 {
+        const ReportQuery q = AnniversaryReport::query(p.from, p.to, true, true);
+        RecordsetPtr rs;
+        if (!OpenAdoRecordset(g_cnMain, rs, q.sql, q.params))
+            return -1;
+        qint64 rows = 0;
+        for (; !rs->eof(); rs->moveNext()) {
+            QVariantList r;
+            for (int i = 0; i < rs->fieldCount(); ++i)
+                r << rs->value(i);
+            benchmark::DoNotOptimize(AnniversaryReport::gridRow(r));
+            ++rows;
+        }
+        return rows;
+    });
+}
+
+void BM_AnniversarySqlFloor(benchmark::State &state)
+{
+    const ReportPeriod &p = kPeriods[state.range(0)];
+    const ReportQuery q = AnniversaryReport::query(p.from, p.to, true, true);
+    timed(state, "BM_AnniversarySqlFloor", [&] { return sqlFloor(g_cnMain, q); });
+}
+
+void BM_Chart(benchmark::State &state)
+{
+    timed(state, "BM_Chart", [&]() -> qint64 {
+        QList<ChartItem> items;
+        ChartReport::load(0, ChartReport::Grouping::Day, kPeriods[state.range(0)], {}, items);
+        return items.size();
+    });
+}
+
+void BM_ChartSqlFloor(benchmark::State &state)
+{
+    const ReportQuery q = ChartReport::query(0, ChartReport::Grouping::Day, kPeriods[state.range(0)], {});
+    timed(state, "BM_ChartSqlFloor", [&] { return sqlFloor(g_cnMain, q); });
+}
+
 void printRatios()
 {
     auto at = [](const std::string &name) {
@@ -348,6 +458,19 @@ int main(int argc, char **argv)
             benchmark::RegisterBenchmark("BM_PurchaseTotalsSqlFloor", BM_PurchaseTotalsSqlFloor)->Args(args)->Unit(ms);
             benchmark::RegisterBenchmark("BM_PurchaseTotals", BM_PurchaseTotals)->Args(args)->Unit(ms);
         }
+    }
+    for (int period : {0, 1}) {
+        const std::vector<int64_t> args{period, 0};
+        benchmark::RegisterBenchmark("BM_StockLedgerSqlFloor", BM_StockLedgerSqlFloor)->Args(args)->Unit(ms);
+        benchmark::RegisterBenchmark("BM_StockLedger", BM_StockLedger)->Args(args)->Unit(ms);
+        benchmark::RegisterBenchmark("BM_StockByPeriodSqlFloor", BM_StockByPeriodSqlFloor)->Args(args)->Unit(ms);
+        benchmark::RegisterBenchmark("BM_StockByPeriod", BM_StockByPeriod)->Args(args)->Unit(ms);
+        benchmark::RegisterBenchmark("BM_ProfitSqlFloor", BM_ProfitSqlFloor)->Args(args)->Unit(ms);
+        benchmark::RegisterBenchmark("BM_Profit", BM_Profit)->Args(args)->Unit(ms);
+        benchmark::RegisterBenchmark("BM_AnniversarySqlFloor", BM_AnniversarySqlFloor)->Args(args)->Unit(ms);
+        benchmark::RegisterBenchmark("BM_Anniversary", BM_Anniversary)->Args(args)->Unit(ms);
+        benchmark::RegisterBenchmark("BM_ChartSqlFloor", BM_ChartSqlFloor)->Args(args)->Unit(ms);
+        benchmark::RegisterBenchmark("BM_Chart", BM_Chart)->Args(args)->Unit(ms);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -41,6 +41,12 @@ constexpr int kColPhone = 3;
 constexpr int kColRemark = 4;
 const QColor kTickedRow(224, 255, 224);
 
+QString lunarOf(const QString &solar)
+{
+    const QDate d = QDate::fromString(solar, Qt::ISODate);
+    return d.isValid() ? SolarToLunar(d.year(), d.month(), d.day()) : QString();
+}
+
 const QString kRemarkHeaders[4] = {u"비 고"_s, u"미수금"_s, u"생일/기념일"_s, u"최종거래일"_s};
 
 } // namespace
@@ -282,8 +288,8 @@ bool FrmSMS::fillSelection(SmsSelection &s)
     s.minBalance = Money::parse(balance.isEmpty() ? u"0"_s : balance).value_or(Money());
     const QString from = DateBoxText(m_spDate[0]);
     const QString to = DateBoxText(m_spDate[1]);
-    s.solar = {from, to};
-    s.lunar = {SolarToLunar(QDate::fromString(from, Qt::ISODate)), SolarToLunar(QDate::fromString(to, Qt::ISODate))};
+    s.solar = MonthDayWindow::of(from, to);
+    s.lunar = MonthDayWindow::of(lunarOf(from), lunarOf(to));
     s.birthday = m_chkBirthday[0]->isChecked();
     s.anniversary = m_chkBirthday[1]->isChecked();
     s.since = DateBoxText(m_spDate[2]);

@@ -4,31 +4,48 @@
 #include <unicode/gregocal.h>
 #include <unicode/locid.h>
 
+#include <QDate>
 #include <memory>
 
-using namespace Qt::StringLiterals;
+namespace {
 
-QString SolarToLunar(const QDate &solar)
+// ICU counts dangi years from 2333 BC (UCAL_EXTENDED_YEAR); UCAL_YEAR is the
+// year of the sixty-year cycle.
+constexpr int kDangiOffset = 2333;
+
+}
+
+QString SolarToLunar(int year, int month, int day, bool *isLeap)
 {
+    if (isLeap)
+        *isLeap = false;
+    const QDate solar(year, month, day);
     if (!solar.isValid())
         return {};
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::Calendar> lunar(
-        icu::Calendar::createInstance(icu::TimeZone::createTimeZone("UTC"), icu::Locale("ko_KR@calendar=dangi"), status));
-    if (U_FAILURE(status) || !lunar)
-        return {};
-    // Noon UTC of the solar day, so that no zone shift moves it.
-    icu::GregorianCalendar gregorian(icu::TimeZone::createTimeZone("UTC"), status);
+    // Noon UTC on the day, read in the dangi calendar's own zone (Korea), so
+    // the date never slips to a neighbour.
+    icu::GregorianCalendar gregorian(icu::TimeZone::getGMT()->clone(), status);
     if (U_FAILURE(status))
         return {};
     gregorian.clear();
-    gregorian.set(solar.year(), solar.month() - 1, solar.day(), 12, 0, 0);
-    const UDate when = gregorian.getTime(status);
-    lunar->setTime(when, status);
-    const int year = lunar->get(UCAL_EXTENDED_YEAR, status) - 2333;
-    const int month = lunar->get(UCAL_MONTH, status) + 1;
-    const int day = lunar->get(UCAL_DATE, status);
+    gregorian.set(year, month - 1, day, 12, 0, 0);
+    const UDate instant = gregorian.getTime(status);
+    std::unique_ptr<icu::Calendar> dangi(
+        icu::Calendar::createInstance(icu::TimeZone::getGMT()->clone(), icu::Locale("ko_KR@calendar=dangi"), status));
+    if (U_FAILURE(status) || !dangi)
+        return {};
+    dangi->setTime(instant, status);
+    const int lunarYear = dangi->get(UCAL_EXTENDED_YEAR, status) - kDangiOffset;
+    const int lunarMonth = dangi->get(UCAL_MONTH, status) + 1;
+    const int lunarDay = dangi->get(UCAL_DATE, status);
+    const bool leap = dangi->get(UCAL_IS_LEAP_MONTH, status) != 0;
     if (U_FAILURE(status))
         return {};
-    return u"%1-%2-%3"_s.arg(year, 4, 10, QLatin1Char('0')).arg(month, 2, 10, QLatin1Char('0')).arg(day, 2, 10, QLatin1Char('0'));
+    if (isLeap)
+        *isLeap = leap;
+    return QStringLiteral("%1-%2-%3")
+        .arg(lunarYear, 4, 10, QLatin1Char('0'))
+        .arg(lunarMonth, 2, 10, QLatin1Char('0'))
+        .arg(lunarDay, 2, 10, QLatin1Char('0'));
 }

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <QDate>
 #include <QString>
 
-// The Korean lunar calendar (ICU's dangi calendar). The lunar date of a
-// solar date as "YYYY-MM-DD": the lunar year, month (a leap month carries
-// the number of the month it follows) and day. Such a text need not be a
-// valid solar date ("2026-02-30"); its month-day part "MM-DD" is what
-// callers compare. Empty for an invalid date or when the calendar cannot
-// be had.
-QString SolarToLunar(const QDate &solar);
+// The Korean lunar calendar (ICU's dangi calendar). SolarToLunar gives the
+// lunar date of a solar date as "YYYY-MM-DD": the lunar year, month and day,
+// so that "MM-DD" is the lunar month and day and two results compare as
+// texts in date order. A leap month keeps its month number; isLeap tells it.
+// The text is not always a valid solar date ("2024-02-30"): read it as text.
+// An invalid solar date gives an empty text.
+QString SolarToLunar(int year, int month, int day, bool *isLeap = nullptr);

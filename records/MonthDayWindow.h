@@ -3,19 +3,26 @@
 #include <QString>
 #include <QVariantList>
 
-// Birthdays and anniversaries in a date window, matched by their month-day
-// text (from the sixth character of "YYYY-MM-DD"). A window from F to T
-// wraps around the year end when the text F is earlier than T and the
-// month of F is greater than that of T; a wrapping window takes a
-// non-empty date whose month-day is at least that of F or at most that of
-// T, any other window the month-days from that of F to that of T.
+// Birthdays and anniversaries are matched by their month-day ("MM-DD", the
+// text from the sixth character of "YYYY-MM-DD") against a window of two
+// date texts F and T. The one rule for every window that selects customers
+// by day (the anniversary list, the bulk-message selection):
+// - F before T by at least a year (T's month-day at or after F's in a later
+//   year, or two years apart): every non-empty date;
+// - F before T and F's month-day after T's (across the new year, also within
+//   the same month of the next year): month-days from f on or up to t;
+// - any other window: month-days from f to t, both included (a first date
+//   after the last takes what lies between their month-days, as before).
+// The texts may be lunar dates that are no solar date ("2024-02-30").
 struct MonthDayWindow {
-    QString from;   // "YYYY-MM-DD" (a lunar date text may hold day 30 of February)
+    enum class Kind { All, Range, Wrap };
+    Kind kind = Kind::Range;
+    QString from;   // "MM-DD"
     QString to;
 
-    bool wraps() const;
-    // The condition on a date column, its values appended to params.
-    QString condition(const QString &column, QVariantList &params) const;
-    // The same test on one stored date text.
+    static MonthDayWindow of(const QString &first, const QString &last);
+    // Whether a stored date text lies in the window.
     bool contains(const QString &date) const;
+    // The same test in SQL on a date column, with its bound values.
+    QString sqlCondition(const QString &column, QVariantList &params) const;
 };

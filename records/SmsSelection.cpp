@@ -13,8 +13,8 @@ enum Column { Code, Name, Tel1, Tel6 = Tel1 + 5, Balance, Birthday, Anniversary,
 QString birthdayCondition(const SmsSelection &s, QVariantList &params)
 {
     // One after the other: the values must follow the placeholders' order.
-    const QString solar = s.solar.condition(u"생일"_s, params);
-    const QString lunar = s.lunar.condition(u"생일"_s, params);
+    const QString solar = s.solar.sqlCondition(u"생일"_s, params);
+    const QString lunar = s.lunar.sqlCondition(u"생일"_s, params);
     return u"(음력여부 = 0 AND "_s + solar + u") OR (음력여부 <> 0 AND "_s + lunar + u')';
 }
 
@@ -71,7 +71,7 @@ ListQuery SmsCustomerQuery(const SmsSelection &s)
         if (s.birthday)
             any << birthdayCondition(s, q.params);
         if (s.anniversary)
-            any << s.solar.condition(u"기념일"_s, q.params);
+            any << s.solar.sqlCondition(u"기념일"_s, q.params);
         q.sql += any.isEmpty() ? u" AND 1 = 0"_s : u" AND ("_s + any.join(u" OR "_s) + u')';
         break;
     }

@@ -17,8 +17,8 @@ struct SmsSelection {
     std::optional<int> level;
     QString name;                 // ByName: part of the name ("" all)
     Money minBalance;             // ByBalance: at least this
-    MonthDayWindow solar;         // ByAnniversary: the window as chosen
-    MonthDayWindow lunar;         // ... and its lunar dates (for lunar birthdays)
+    MonthDayWindow solar;         // ByAnniversary: the window of the chosen dates
+    MonthDayWindow lunar;         // ... and of their lunar dates (lunar birthdays)
     bool birthday = true;
     bool anniversary = true;
     QString since;                // ByLastTrade: last sale before this date

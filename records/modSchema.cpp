@@ -524,9 +524,39 @@ bool maintainIndexes(const QSqlDatabase &cn, QString *error)
     return true;
 }
 
-QStringList reportTemplateStatements()
+// The stock reports' work tables. 정렬 puts a product's carried row before
+// its dated rows whatever the collation; 순번 keeps the order of insertion.
+QStringList stockReportTemplateStatements()
 {
     return {
+        uR"(CREATE TABLE 상품수불현황 (
+            상품코드 INTEGER NOT NULL DEFAULT 0,
+            상품명 TEXT DEFAULT '',
+            일자 TEXT DEFAULT '',
+            거래처명 TEXT DEFAULT '',
+            입고수량 REAL NOT NULL DEFAULT 0,
+            매입단가 REAL NOT NULL DEFAULT 0,
+            출고수량 REAL NOT NULL DEFAULT 0,
+            매출단가 REAL NOT NULL DEFAULT 0,
+            현재고 REAL NOT NULL DEFAULT 0,
+            정렬 INTEGER NOT NULL DEFAULT 1,
+            순번 INTEGER PRIMARY KEY AUTOINCREMENT))"_s,
+        uR"(CREATE TABLE 기간재고현황 (
+            상품코드 INTEGER NOT NULL DEFAULT 0,
+            상품명 TEXT DEFAULT '',
+            전일재고수량 REAL NOT NULL DEFAULT 0,
+            기간입고수량 REAL NOT NULL DEFAULT 0,
+            기간출고수량 REAL NOT NULL DEFAULT 0,
+            기말재고수량 REAL NOT NULL DEFAULT 0,
+            재고단가 REAL NOT NULL DEFAULT 0,
+            재고금액 NUMERIC NOT NULL DEFAULT 0,
+            비재고여부 INTEGER NOT NULL DEFAULT 0))"_s,
+    };
+}
+
+QStringList reportTemplateStatements()
+{
+    return QStringList{
         uR"(CREATE TABLE 고객별미수금 (
             고객코드 INTEGER NOT NULL,
             고객명 TEXT DEFAULT '',
@@ -549,7 +579,7 @@ QStringList reportTemplateStatements()
             배달 NUMERIC NOT NULL DEFAULT 0,
             예비1 NUMERIC NOT NULL DEFAULT 0,
             예비2 NUMERIC NOT NULL DEFAULT 0))"_s,
-    };
+    } + stockReportTemplateStatements();
 }
 
 bool runStatements(const QSqlDatabase &cn, const QStringList &statements, QString *error)

@@ -87,5 +87,6 @@ bool checkPages(const QSqlDatabase &cn, bool full, QString *problem, int *engine
 // Work-table statements of the report template. Report windows add theirs
 // here so that a new template carries every work table.
 QStringList reportTemplateStatements();
+QStringList stockReportTemplateStatements();
 
 }

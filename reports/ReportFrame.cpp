@@ -273,12 +273,17 @@ QCheckBox *ReportFrame::addSettingCheck(const QString &name, const QString &capt
         if (!isVisible())
             return;
         SaveAppSetting(settingKey, checked ? u"1"_s : u"0"_s, kSettingsSection);
-        viewAction();
+        onSettingCheck();
     });
     return box;
 }
 
 void ReportFrame::onOption(int)
+{
+    viewAction();
+}
+
+void ReportFrame::onSettingCheck()
 {
     viewAction();
 }

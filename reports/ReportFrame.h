@@ -91,6 +91,8 @@ protected:
     // Hooks.
     virtual void setupGrid() {}
     virtual void onOption(int index);
+    // A user's click of a setting check box, after the setting is stored.
+    virtual void onSettingCheck();
     // Day, month or year: set by grouping reports, whose view asks the period question.
     virtual bool groupsByPeriod() const { return false; }
     virtual ReportGrouping grouping() const { return ReportGrouping::Day; }

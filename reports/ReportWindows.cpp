@@ -1,10 +1,15 @@
 #include "reports/ReportWindows.h"
 
 #include "reports/FrmListBuyByDate.h"
+#include "reports/FrmListAnniversary.h"
 #include "reports/FrmListBuySum.h"
+#include "reports/FrmListChart.h"
+#include "reports/FrmListProfit.h"
 #include "reports/FrmListReceiveSum.h"
 #include "reports/FrmListSaleByDate.h"
 #include "reports/FrmListSaleSum.h"
+#include "reports/FrmListStockByPeriod.h"
+#include "reports/FrmListStockLedger.h"
 #include "screenkit/WindowRegistry.h"
 
 #include <QPointer>
@@ -33,4 +38,9 @@ void RegisterReportWindows()
     registerSingle<FrmListReceiveSum>(u"FrmList입금집계"_s);
     registerSingle<FrmListBuyByDate>(u"FrmList기간매입"_s);
     registerSingle<FrmListBuySum>(u"FrmList매입집계"_s);
+    registerSingle<FrmListChart>(u"FrmList매출그래프"_s);
+    registerSingle<FrmListProfit>(u"FrmList이익분석"_s);
+    registerSingle<FrmListStockLedger>(u"FrmList상품수불"_s);
+    registerSingle<FrmListStockByPeriod>(u"FrmList기간재고"_s);
+    registerSingle<FrmListAnniversary>(u"FrmList고객기념일"_s);
 }

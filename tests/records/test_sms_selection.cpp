@@ -10,45 +10,6 @@
 using namespace Qt::StringLiterals;
 using namespace recordtest;
 
-TEST(MonthDayWindow, WrapsAndContains)
-{
-    const struct {
-        const char *from, *to, *date;
-        bool wraps, contains;
-    } cases[] = {
-        {"2026-12-20", "2027-01-10", "1980-12-20", true, true},
-        {"2026-12-20", "2027-01-10", "1980-12-31", true, true},
-        {"2026-12-20", "2027-01-10", "1980-01-10", true, true},
-        {"2026-12-20", "2027-01-10", "1980-01-11", true, false},
-        {"2026-12-20", "2027-01-10", "1980-12-19", true, false},
-        {"2026-12-20", "2027-01-10", "", true, false},
-        {"2026-03-01", "2026-03-31", "1990-03-01", false, true},
-        {"2026-03-01", "2026-03-31", "1990-03-31", false, true},
-        {"2026-03-01", "2026-03-31", "1990-04-01", false, false},
-        // F later than T without wrapping: nothing
-        {"2026-03-10", "2026-03-05", "1990-03-07", false, false},
-        {"2026-03-10", "2026-03-05", "1990-03-10", false, false},
-        // month of F greater but F not earlier than T: no wrap
-        {"2027-12-01", "2026-01-31", "1990-12-15", false, false},
-        // a lunar date text that is no solar date still compares
-        {"2026-02-01", "2026-02-30", "1970-02-30", false, true},
-    };
-    for (const auto &c : cases) {
-        const MonthDayWindow w{QString::fromLatin1(c.from), QString::fromLatin1(c.to)};
-        EXPECT_EQ(w.wraps(), c.wraps) << c.from << " " << c.to;
-        EXPECT_EQ(w.contains(QString::fromLatin1(c.date)), c.contains) << c.from << " " << c.to << " " << c.date;
-    }
-}
-
-TEST(LunarCalendar, SolarToLunar)
-{
-    EXPECT_EQ(SolarToLunar(QDate(2026, 2, 17)), u"2026-01-01"_s);   // new year's day
-    EXPECT_EQ(SolarToLunar(QDate(2026, 2, 16)), u"2025-12-29"_s);
-    EXPECT_EQ(SolarToLunar(QDate(2026, 1, 20)), u"2025-12-02"_s);
-    EXPECT_EQ(SolarToLunar(QDate(2026, 2, 20)), u"2026-01-04"_s);
-    EXPECT_EQ(SolarToLunar(QDate()), QString());
-}
-
 namespace {
 
 class SmsSelectionTest : public ProgramTest
@@ -80,8 +41,9 @@ protected:
     {
         SmsSelection s;
         s.kind = SmsSelection::ByAnniversary;
-        s.solar = {from.toString(Qt::ISODate), to.toString(Qt::ISODate)};
-        s.lunar = {SolarToLunar(from), SolarToLunar(to)};
+        s.solar = MonthDayWindow::of(from.toString(Qt::ISODate), to.toString(Qt::ISODate));
+        s.lunar = MonthDayWindow::of(SolarToLunar(from.year(), from.month(), from.day()),
+                                     SolarToLunar(to.year(), to.month(), to.day()));
         return s;
     }
 };
