@@ -190,7 +190,7 @@ QWidget *ReportFrame::addLabel(const QString &text)
 
 QComboBox *ReportFrame::addFilter(FilterKind kind, const QString &name, const QString &label, int partyKind)
 {
-    addLabel(label);
+    QWidget *labelPanel = addLabel(label);
     auto *combo = new QComboBox(m_search);
     combo->setObjectName(name);
     combo->setEditable(true);
@@ -206,7 +206,7 @@ QComboBox *ReportFrame::addFilter(FilterKind kind, const QString &name, const QS
     find->setFocusPolicy(Qt::StrongFocus);
     m_bar->insertWidget(m_barInsert++, combo);
     m_bar->insertWidget(m_barInsert++, find);
-    m_filters.append({kind, combo, find, partyKind});
+    m_filters.append({kind, combo, find, partyKind, labelPanel});
     const int index = int(m_filters.size()) - 1;
     connect(find, &QToolButton::clicked, this, [this, index] {
         const Filter &f = m_filters[index];
@@ -226,7 +226,7 @@ QComboBox *ReportFrame::addFilter(FilterKind kind, const QString &name, const QS
 QComboBox *ReportFrame::addTypeCombo(const QString &label)
 {
     if (!label.isEmpty())
-        addLabel(label);
+        QWidget *labelPanel = addLabel(label);
     auto *combo = new QComboBox(m_search);
     combo->setObjectName(u"cmbType"_s);
     combo->setFixedWidth(76);
@@ -338,6 +338,14 @@ void ReportFrame::setPartyKind(int kind)
             f.partyKind = kind;
             fillFilter(f);
         }
+    }
+}
+
+void ReportFrame::setFilterLabel(QComboBox *combo, const QString &text)
+{
+    for (const Filter &f : std::as_const(m_filters)) {
+        if (f.combo == combo)
+            static_cast<QLabel *>(f.label)->setText(text);
     }
 }
 

@@ -1,7 +1,11 @@
 #include "reports/ReportWindows.h"
 
+#include "reports/FrmListBalance.h"
 #include "reports/FrmListBuyByDate.h"
 #include "reports/FrmListBuySum.h"
+#include "reports/FrmListDailyClosing.h"
+#include "reports/FrmListLedger.h"
+#include "reports/FrmListPoints.h"
 #include "reports/FrmListReceiveSum.h"
 #include "reports/FrmListSaleByDate.h"
 #include "reports/FrmListSaleSum.h"
@@ -33,4 +37,8 @@ void RegisterReportWindows()
     registerSingle<FrmListReceiveSum>(u"FrmList입금집계"_s);
     registerSingle<FrmListBuyByDate>(u"FrmList기간매입"_s);
     registerSingle<FrmListBuySum>(u"FrmList매입집계"_s);
+    registerSingle<FrmListLedger>(u"FrmList거래처원장"_s);
+    registerSingle<FrmListBalance>(u"FrmList미수금"_s);
+    registerSingle<FrmListPoints>(u"FrmList포인트"_s);
+    registerSingle<FrmListDailyClosing>(u"FrmList일일결산"_s);
 }
