@@ -568,3 +568,41 @@ TEST_F(ReportWindows, TheClosingSheetViewsOnActivationWithItsFormulas)
     EXPECT_EQ(w->viewCount(), failing + 1);
     EXPECT_EQ(msg.pending(), 0);
 }
+
+TEST_F(ReportWindows, LedgerAndBalancesPrintAndExportWithTheirSettings)
+{
+    LaunchRecorder launches;
+    auto printer = std::make_unique<RecordingPrinter>();
+    RecordingPrinter *recorder = printer.get();
+    g_oPrint = std::move(printer);
+    g_oPrint->Init(u"누리빗"_s);
+    auto *ledger = open<FrmListLedger>();
+    ledger->setFormType(1);
+    setPeriod(ledger, u"2024-02-01"_s, u"2024-02-29"_s);
+    press(ledger, Qt::Key_F5);
+    press(ledger, Qt::Key_F8);
+    auto *balances = open<FrmListBalance>();
+    balances->setFormType(0);
+    setPeriod(balances, u"2024-02-01"_s, u"2024-02-29"_s);
+    press(balances, Qt::Key_F5);
+    press(balances, Qt::Key_F8);
+    ASSERT_EQ(recorder->calls.size(), 2);
+    EXPECT_EQ(recorder->calls[0].title, u"매입처 원장"_s);
+    EXPECT_EQ(recorder->calls[0].orientation, 2);
+    EXPECT_EQ(recorder->calls[0].margins, (QList<double>{0.8, 0.25, 0.5, 0.5}));
+    EXPECT_EQ(recorder->calls[1].formName, u"FrmList미수금"_s);
+    EXPECT_EQ(recorder->calls[1].title, u"고객별 미수금현황"_s);
+    EXPECT_EQ(recorder->calls[1].subTitle, u"( 거래기간: 2024-02-01 - 2024-02-29 )"_s);
+    EXPECT_EQ(recorder->calls[1].margins, (QList<double>{0.15, 0.15, 0.5, 0.5}));
+
+    msg.expect(u"MsgYesNo"_s, u"엑셀로 자료를 내보내기 하시겠습니까?"_s, vbYes);
+    press(balances, Qt::Key_F7);
+    EXPECT_EQ(QDir(folder->file(u"ExpExcel"_s)).entryList({u"Exp*.XLS"_s}, QDir::Files).size(), 1);
+
+    // Closing empties the work table.
+    balances->close();
+    SettleEvents();
+    QSqlQuery q(g_cnReport);
+    ASSERT_TRUE(q.exec(u"SELECT COUNT(*) FROM 고객별미수금"_s) && q.next());
+    EXPECT_EQ(q.value(0).toInt(), 0);
+}
