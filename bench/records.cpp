@@ -258,7 +258,7 @@ public:
         if (!scalar(m_price, productCode, price, error)
             || !unit([&] { return exec(m_setPrice, {RecordIO::NowStamp(), price, line}, error); }, error))
             return false;
-        const Money total = Money::fromDouble(std::round(quantity * price));
+        const Money total = Money::fromDouble(std::round(quantity * price)).value_or(Money());
         if (!unit([&] {
                 return (total.isZero() || exec(m_postBalance, {total.toVariant(), customer}, error))
                        && exec(m_setTotal, {RecordIO::NowStamp(), total.toVariant(), line}, error);

@@ -47,6 +47,7 @@ MasterListWindow::MasterListWindow(QWidget *parent, const QString &name, const Q
     setMinimumSize(5000 / 15, 5000 / 15);
 
     auto *menuBar = new QMenuBar(this);
+    m_menuBar = menuBar;
     m_mnutool = menuBar->addMenu(u"  도구(&T)  "_s);
     m_mnutool->setObjectName(u"mnutool"_s);
     QAction *excel = m_mnutool->addAction(u"엑셀             "_s);
@@ -63,6 +64,7 @@ MasterListWindow::MasterListWindow(QWidget *parent, const QString &name, const Q
 
     auto *pnlSearch = new QFrame(this);
     pnlSearch->setObjectName(u"pnlSearch"_s);
+    m_pnlSearch = pnlSearch;
     auto *search = new QHBoxLayout(pnlSearch);
     search->setContentsMargins(0, 0, 0, 0);
     auto *label = new QLabel(u"검색"_s, pnlSearch);
@@ -114,15 +116,27 @@ MasterListWindow::MasterListWindow(QWidget *parent, const QString &name, const Q
     connect(m_btnNextFind, &QPushButton::clicked, this, &MasterListWindow::ActionNextFind);
     connect(m_spList, &SpreadGrid::RightClick, this, [this](int, int) { ShowGridMenu(this, m_spList); });
     connect(m_spList, &SpreadGrid::ColWidthChange, this, [this](int col1, int col2) {
-        for (int col = col1; col <= col2; ++col)
+        for (int col = col1; col <= col2 && m_keepsPlacement; ++col)
             SaveSpreadColWidth(this, m_spList, col);
     });
     CenterForm(this, true);
 }
 
+void MasterListWindow::dropSearchAndTools()
+{
+    m_pnlSearch->setVisible(false);
+    m_menuBar->setVisible(false);
+    for (QAction *action : m_mnutool->actions())
+        action->setEnabled(false);
+    m_pnlHelp->setVisible(false);
+    setHasFindBox(false);
+    m_keepsPlacement = false;
+}
+
 void MasterListWindow::finishLoading()
 {
-    LoadFormIni(this, false);
+    if (m_keepsPlacement)
+        LoadFormIni(this, false);
     m_loadedGeometry = geometry();
     FillComboFromSpread(m_cmbFind, m_spList, 1);
     watchKeys();
@@ -141,7 +155,7 @@ void MasterListWindow::showEvent(QShowEvent *event)
 void MasterListWindow::done(int result)
 {
     // The placement is stored only when the user moved or resized the window.
-    if (isVisible() && geometry() != m_loadedGeometry)
+    if (m_keepsPlacement && isVisible() && geometry() != m_loadedGeometry)
         SaveFormIni(this);
     m_activated = false;
     MasterWindowBase::done(result);
@@ -171,6 +185,6 @@ void MasterListWindow::ExportList()
 void MasterListWindow::PrintList()
 {
     if (g_oPrint)
-        g_oPrint->PrintSpread(m_spList, objectName(), windowTitle(), GetShopName(), printSubTitle(), 2, 0.8,
+        g_oPrint->PrintSpread(m_spList, objectName(), windowTitle(), GetShopName(), printSubTitle(), printOrientation(), 0.8,
                               0.25, 0.5, 0.5);
 }

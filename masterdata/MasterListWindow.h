@@ -5,6 +5,8 @@
 #include <QRect>
 
 class QCheckBox;
+class QFrame;
+class QMenuBar;
 class QComboBox;
 class QHBoxLayout;
 class QMenu;
@@ -36,6 +38,12 @@ protected:
     QHBoxLayout *filterArea() const { return m_filterArea; }
     // The line under the title of the printed list; none by default.
     virtual QString printSubTitle() const { return QString(); }
+    // 1 portrait, 2 landscape.
+    virtual int printOrientation() const { return 2; }
+
+    // A list without the search panel, the tool menu, the key-help line and
+    // a settings file: F6 and F7 do nothing there. Before finishLoading.
+    void dropSearchAndTools();
 
     // The end of loading: saved placement and column widths, the
     // search-column list from the headers (item 1 chosen), the key preview.
@@ -52,6 +60,9 @@ private:
     QPushButton *m_btnNextFind = nullptr;
     QHBoxLayout *m_filterArea = nullptr;
     QMenu *m_mnutool = nullptr;
+    QFrame *m_pnlSearch = nullptr;
+    QMenuBar *m_menuBar = nullptr;
+    bool m_keepsPlacement = true;
     bool m_activated = false;
     QRect m_loadedGeometry;
 };

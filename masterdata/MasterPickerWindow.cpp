@@ -24,10 +24,13 @@ MasterPickerWindow::MasterPickerWindow(QWidget *parent, const QString &name, con
 
     auto *label = new QLabel(u"검색"_s, this);
     label->setObjectName(u"SSPnlLabel0"_s);
+    m_findLabel = label;
     auto *select = new QPushButton(u"선택(&S)"_s, this);
+    m_btnSelect = select;
     select->setObjectName(u"btnSelect"_s);
     auto *add = new QPushButton(u"추가(F2)"_s, this);
     add->setObjectName(u"btnAdd"_s);
+    m_btnAdd = add;
     auto *close = new QPushButton(u"닫기(&C)"_s, this);
     close->setObjectName(u"btnClose"_s);
     for (QPushButton *b : {select, add, close})
@@ -60,11 +63,33 @@ int MasterPickerWindow::FindRecords(const QString &sFindString)
     m_txtFind->setText(sFindString);
     RefreshSheet();
     const int count = m_spList->MaxRows();
-    if (count == 1) {
-        m_resultCode = GetCellText(m_spList, 1, 1).toInt();
-        m_resultName = GetCellText(m_spList, 2, 1);
-    }
+    if (count == 1)
+        takeMatch(1);
     return count;
+}
+
+void MasterPickerWindow::setResult(int code, const QString &name)
+{
+    m_resultCode = code;
+    m_resultName = name;
+}
+
+void MasterPickerWindow::takeMatch(int row)
+{
+    setResult(GetCellText(m_spList, 1, row).toInt(), GetCellText(m_spList, 2, row));
+}
+
+void MasterPickerWindow::takeChoice(int row)
+{
+    takeMatch(row);
+}
+
+void MasterPickerWindow::hideFindBox()
+{
+    for (QWidget *w : {m_findLabel, static_cast<QWidget *>(m_txtFind), static_cast<QWidget *>(m_btnAdd)})
+        w->setVisible(false);
+    setHasFindBox(false);
+    SetKeyHelp(m_pnlHelp, formPicker, true);
 }
 
 void MasterPickerWindow::ChooseRow()
@@ -74,8 +99,7 @@ void MasterPickerWindow::ChooseRow()
         MsgInfo(u"리스트에서 "_s + noun() + u"을 선택하세요."_s);
         return;
     }
-    m_resultCode = GetCellText(m_spList, 1, row).toInt();
-    m_resultName = GetCellText(m_spList, 2, row);
+    takeChoice(row);
     accept();
 }
 

@@ -2,6 +2,8 @@
 
 #include "masterdata/MasterWindowBase.h"
 
+class QPushButton;
+
 // The picker of a record kind: resolves a typed text to one record. The find
 // box and the buttons 선택/추가/닫기 above the grid; FindRecords searches
 // without showing the window and takes a single match at once; a choice
@@ -27,12 +29,28 @@ protected:
     // The end of loading: the key preview.
     void finishLoading();
 
+    // The result of a single match found by FindRecords, and of the row the
+    // user chooses: by default code and name from columns 1 and 2.
+    virtual void takeMatch(int row);
+    virtual void takeChoice(int row);
+    void setResult(int code, const QString &name);
+
+    // A picker that only FindRecords fills: the find box, its label and the
+    // add button are hidden, F6 does nothing and the key help offers the
+    // add, edit and delete keys.
+    void hideFindBox();
+
+    QPushButton *btnSelect() const { return m_btnSelect; }
+
     void afterRefresh() override;
     void onRowChosen() override;
     void onFindEnter() override;
     void showEvent(QShowEvent *event) override;
 
 private:
+    QPushButton *m_btnSelect = nullptr;
+    QWidget *m_findLabel = nullptr;
+    QPushButton *m_btnAdd = nullptr;
     int m_resultCode = -1;
     QString m_resultName;
 };

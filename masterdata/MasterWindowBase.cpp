@@ -194,7 +194,7 @@ bool MasterWindowBase::eventFilter(QObject *watched, QEvent *event)
         onFindEnter();
         return true;
     }
-    if (enter && inGrid(watched) && m_spList->ActiveRow() > 0) {
+    if (enter && inGrid(watched) && m_spList->ActiveRow() > 0 && enterChoosesRow()) {
         onRowChosen();
         return true;
     }

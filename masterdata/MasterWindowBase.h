@@ -68,6 +68,9 @@ protected:
     virtual void onRowChosen() = 0;
     // Enter in the find box (swallowed).
     virtual void onFindEnter() = 0;
+    // Whether Enter on the grid's active data row chooses it now (a grid
+    // with editable columns lets Enter end their edit instead).
+    virtual bool enterChoosesRow() const { return true; }
     // Keys the window handles before its controls, after the function keys;
     // true swallows the key.
     virtual bool previewKey(QObject *watched, QKeyEvent *event) { Q_UNUSED(watched); Q_UNUSED(event); return false; }

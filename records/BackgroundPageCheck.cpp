@@ -2,15 +2,11 @@
 
 #include "records/modAdoDB.h"
 #include "records/ScopedConnection.h"
+#include "records/SqliteCodes.h"
 #include "records/modSchema.h"
 
 
 using namespace Qt::StringLiterals;
-
-namespace {
-constexpr int kSqliteBusy = 5;
-constexpr int kSqliteLocked = 6;
-}
 
 BackgroundPageCheck::BackgroundPageCheck(const QString &file, QObject *parent)
     : QObject(parent)

@@ -1,6 +1,6 @@
 #include "records/CClient.h"
 
-#include "records/DbTransaction.h"
+#include "records/WriteUnit.h"
 #include "records/RowReader.h"
 #include "records/modAdoDB.h"
 #include "records/modRecordIO.h"
@@ -8,6 +8,8 @@
 #include "records/ProgramOptions.h"
 
 #include <QSqlQuery>
+
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -37,13 +39,23 @@ CClient::CClient()
 
 void CClient::setFldMoneyLeftBegin(Money v)
 {
-    m_moneyLeftCurrent = m_moneyLeftCurrent + v - m_moneyLeftBegin;
+    // A current value past the range is refused when the record is saved.
+    const std::optional<Money> change = v.minus(m_moneyLeftBegin);
+    const std::optional<Money> current = change ? m_moneyLeftCurrent.plus(*change) : std::nullopt;
+    if (current)
+        m_moneyLeftCurrent = *current;
+    else
+        m_outOfRange = true;
     m_moneyLeftBegin = v;
 }
 
 void CClient::setFldPointBegin(int v)
 {
-    m_pointCurrent = m_pointCurrent + v - m_pointBegin;
+    const qint64 current = qint64(m_pointCurrent) + v - m_pointBegin;
+    if (current < std::numeric_limits<int>::min() || current > std::numeric_limits<int>::max())
+        m_outOfRange = true;
+    else
+        m_pointCurrent = int(current);
     m_pointBegin = v;
 }
 
@@ -83,21 +95,32 @@ void CClient::ClearField()
     m_pointCurrent = 0;
     m_moneyLeftCurrent = Money();
     m_regDate.clear();
+    m_outOfRange = false;
 }
 
 bool CClient::UpdateBalance(int code, Money cValue)
 {
-    return postTotal(u"현재미수금"_s, code, cValue.toVariant());
+    return postTotal(u"현재미수금"_s, code, cValue.toVariant(), [cValue](const QVariant &stored) {
+        const std::optional<Money> now = Money::fromStored(stored);
+        return now && now->plus(cValue);
+    });
 }
 
 bool CClient::UpdatePoint(int code, int lValue)
 {
-    return postTotal(u"현재포인트"_s, code, lValue);
+    return postTotal(u"현재포인트"_s, code, lValue, [lValue](const QVariant &stored) {
+        bool ok = false;
+        const qint64 sum = stored.toLongLong(&ok) + lValue;
+        return ok && sum >= std::numeric_limits<int>::min() && sum <= std::numeric_limits<int>::max();
+    });
 }
 
 // One statement that adds the change, so postings of several workstations
-// add up instead of overwriting each other.
-bool CClient::postTotal(const QString &column, int code, const QVariant &change)
+// add up instead of overwriting each other. The unit holds the write lock,
+// so the total read first is the one the change lands on: a sum past the
+// column's range is refused before anything is written.
+bool CClient::postTotal(const QString &column, int code, const QVariant &change,
+                        const std::function<bool(const QVariant &)> &fits)
 {
     if (code == -1) {
         MsgWarn(u"고객코드 정의 오류입니다."_s);
@@ -105,23 +128,21 @@ bool CClient::postTotal(const QString &column, int code, const QVariant &change)
     }
     m_code = code;
 
-    DbTransaction unit(g_cnMain);
-    if (!RecordIO::BeginUnit(unit, kPostFailed))
-        return false;
+    WriteUnit unit(g_cnMain, kPostFailed);
+    const QString notFound = u"고객코드["_s + QString::number(code) + u"]에 해당하는 자료를 찾을 수 없습니다."_s;
     ErrInfo err;
-    ExecOutcome outcome;
-    if (!ExecPrepared(g_cnMain, u"UPDATE 고객 SET "_s + column + u" = "_s + column + u" + ? WHERE 고객코드 = ?"_s,
-                      {change, code}, &err, &outcome)) {
-        unit.rollback();
-        MsgError(kPostFailed, err);
-        return false;
-    }
-    if (outcome.rowsAffected < 1) {
-        unit.rollback();
-        MsgWarn(u"고객코드["_s + QString::number(code) + u"]에 해당하는 자료를 찾을 수 없습니다."_s);
-        return false;
-    }
-    return RecordIO::CommitUnit(unit, kPostFailed);
+    QVariant stored;
+    bool found = false;
+    if (unit.ok() && !RecordIO::QuietScalar(g_cnMain, u"SELECT "_s + column + u" FROM 고객 WHERE 고객코드 = ?"_s, {code},
+                                            stored, found, err))
+        unit.fail(err);
+    else if (!found)
+        unit.warn(notFound);
+    else if (!fits(stored))
+        unit.fail(kErrOverflow);
+    unit.changeOne(u"UPDATE 고객 SET "_s + column + u" = "_s + column + u" + ? WHERE 고객코드 = ?"_s, {change, code},
+                   [&] { unit.warn(notFound); });
+    return unit.finish();
 }
 
 bool CClient::Save(bool bNew)
@@ -140,6 +161,7 @@ bool CClient::Save(bool bNew)
         m_code = -1;
     }
 
+
     const QString now = RecordIO::NowStamp();
     QVariantList texts;
     for (const QString *t : {&m_name, &m_shortName, &m_tel[0], &m_tel[1], &m_tel[2], &m_tel[3], &m_tel[4],
@@ -147,15 +169,17 @@ bool CClient::Save(bool bNew)
                              &m_serialNum, &m_status, &m_item, &m_memo})
         texts << RecordIO::NotNull(*t);
 
-    DbTransaction unit(g_cnMain);
-    if (!RecordIO::BeginUnit(unit, kSaveFailed))
-        return false;
+    WriteUnit unit(g_cnMain, kSaveFailed);
+    if (bNew && m_outOfRange)
+        unit.fail(kErrOverflow);
 
     QSqlQuery q(g_cnMain);
     ErrInfo err;
     QString regDate;
     bool ok = false;
-    if (bNew) {
+    if (!unit.ok()) {
+        // Nothing is written.
+    } else if (bNew) {
         regDate = RecordIO::TodayStamp();
         QString sql = u"INSERT INTO 고객 (고객등록일자, 등록자리, 고객구분, 최종수정일, 초기미수금, 현재미수금, "
                       u"초기포인트, 현재포인트, 등급, 음력여부, 바코드"_s;
@@ -176,22 +200,44 @@ bool CClient::Save(bool bNew)
                 err = RecordIO::NoCurrentRecord();
         }
     } else {
-        // The stored totals move by the change of the opening values only
-        // (the SET expressions see the row as it was), so a posting another
-        // workstation made after this record was loaded survives.
+        // The stored totals move by the change of the opening values only,
+        // against the row as stored now (the unit holds the write lock), so
+        // a posting another workstation made after this record was loaded
+        // survives; a total that would leave its range is refused.
+        std::optional<Money> balance;
+        qint64 points = 0;
+        {
+            QSqlQuery stored(g_cnMain);
+            ok = ExecSql(g_cnMain, u"SELECT 현재미수금, 초기미수금, 현재포인트, 초기포인트 FROM 고객 WHERE 고객코드 = ?"_s,
+                         {m_code}, &err, &stored);
+            if (ok && !stored.next()) {
+                ok = false;
+                err = RecordIO::NoCurrentRecord();
+            }
+            if (ok) {
+                const std::optional<Money> current = Money::fromStored(stored.value(0));
+                const std::optional<Money> begin = Money::fromStored(stored.value(1));
+                const std::optional<Money> change = begin ? m_moneyLeftBegin.minus(*begin) : std::nullopt;
+                balance = current && change ? current->plus(*change) : std::nullopt;
+                points = stored.value(2).toLongLong() + m_pointBegin - stored.value(3).toLongLong();
+                if (!balance || points < std::numeric_limits<int>::min() || points > std::numeric_limits<int>::max()) {
+                    ok = false;
+                    err = kErrOverflow;
+                }
+            }
+        }
         QString sql = u"UPDATE 고객 SET 고객구분 = ?, 최종수정일 = ?, "
-                      u"현재미수금 = 현재미수금 + ? - 초기미수금, 초기미수금 = ?, "
-                      u"현재포인트 = 현재포인트 + ? - 초기포인트, 초기포인트 = ?, "
+                      u"현재미수금 = ?, 초기미수금 = ?, 현재포인트 = ?, 초기포인트 = ?, "
                       u"등급 = ?, 음력여부 = ?, 바코드 = ?"_s;
         for (const QString &c : kTextColumns)
             sql += u", "_s + c + u" = ?"_s;
         sql += u" WHERE 고객코드 = ?"_s;
         QVariantList params = {m_section, now,
-                               m_moneyLeftBegin.toVariant(), m_moneyLeftBegin.toVariant(),
-                               m_pointBegin, m_pointBegin, m_level, m_isMDay ? 1 : 0,
+                               balance.value_or(Money()).toVariant(), m_moneyLeftBegin.toVariant(),
+                               points, m_pointBegin, m_level, m_isMDay ? 1 : 0,
                                RecordIO::NotNull(m_bcode)};
         params << texts << m_code;
-        ok = ExecSql(g_cnMain, sql, params, &err, &q);
+        ok = ok && ExecSql(g_cnMain, sql, params, &err, &q);
         if (ok && q.numRowsAffected() < 1) {
             ok = false;
             err = RecordIO::NoCurrentRecord();
@@ -211,12 +257,9 @@ bool CClient::Save(bool bNew)
         }
     }
     q.finish();
-    if (!ok) {
-        unit.rollback();
-        MsgError(kSaveFailed, err);
-        return false;
-    }
-    if (!RecordIO::CommitUnit(unit, kSaveFailed))
+    if (!ok)
+        unit.fail(err);
+    if (!unit.finish())
         return false;
     if (bNew)
         m_regDate = regDate;

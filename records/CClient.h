@@ -3,6 +3,8 @@
 #include "records/Money.h"
 
 #include <QString>
+
+#include <functional>
 #include <QVariant>
 
 // One row of 고객: a sales customer (고객구분 0) or a supplier (1).
@@ -91,7 +93,8 @@ public:
     Money GetBalance(int ClientCode = -1);
 
 private:
-    bool postTotal(const QString &column, int code, const QVariant &change);
+    bool postTotal(const QString &column, int code, const QVariant &change,
+                   const std::function<bool(const QVariant &)> &fits);
 
     int m_code = -1;
     int m_section = 0;
@@ -116,4 +119,6 @@ private:
     int m_pointCurrent = 0;
     Money m_moneyLeftCurrent;
     QString m_regDate;
+    // An opening value moved a current value past its range.
+    bool m_outOfRange = false;
 };

@@ -1,6 +1,6 @@
 #include "records/CProduct.h"
 
-#include "records/DbTransaction.h"
+#include "records/WriteUnit.h"
 #include "records/RowReader.h"
 #include "records/modAdoDB.h"
 #include "records/modRecordIO.h"
@@ -8,6 +8,8 @@
 #include "records/ProgramOptions.h"
 
 #include <QSqlQuery>
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -84,9 +86,12 @@ bool CProduct::Save(bool bNew)
                               u"상품코드 생성 및 정의 오류입니다."_s))
         return false;
 
-    DbTransaction unit(g_cnMain);
-    if (!RecordIO::BeginUnit(unit, kSaveFailed))
-        return false;
+    WriteUnit unit(g_cnMain, kSaveFailed);
+    // Stock and prices are finite numbers, or nothing is written.
+    if (!std::isfinite(m_beginQuantity) || !std::isfinite(m_salePrice) || !std::isfinite(m_buyPrice))
+        unit.fail(kErrOverflow);
+    if (!unit.ok())
+        return unit.finish();
 
     SaveFailure failure;
     const QString now = RecordIO::NowStamp();
@@ -98,9 +103,8 @@ bool CProduct::Save(bool bNew)
     if (bNew) {
         const int code = NewCode();
         if (code == -1) {
-            unit.rollback();
-            MsgWarn(u"상품코드 생성 및 정의 오류입니다."_s);
-            return false;
+            unit.warn(u"상품코드 생성 및 정의 오류입니다."_s);
+            return unit.finish();
         }
         m_code = code;
         regDate = RecordIO::TodayStamp();
@@ -181,21 +185,21 @@ bool CProduct::Save(bool bNew)
                 failure = {SaveFailure::Error, readError};
             else if (!found)
                 failure = {SaveFailure::Error, RecordIO::NoCurrentRecord()};
+            else if (!std::isfinite(stock.toDouble()))
+                failure = {SaveFailure::Error, kErrOverflow};
             else
                 nowQuantity = stock.toDouble();
         }
     }
     q.finish();
 
-    if (failure.kind != SaveFailure::None) {
-        unit.rollback();
-        if (failure.kind == SaveFailure::SameName)
-            MsgInfo(kSameName);
-        else if (failure.kind == SaveFailure::Error)
-            MsgError(kSaveFailed, failure.err);
-        return false;
-    }
-    if (!RecordIO::CommitUnit(unit, kSaveFailed))
+    if (failure.kind == SaveFailure::SameName)
+        unit.inform(kSameName);
+    else if (failure.kind == SaveFailure::Error)
+        unit.fail(failure.err);
+    else if (failure.kind == SaveFailure::Reported)
+        unit.failReported();
+    if (!unit.finish())
         return false;
     m_nowQuantity = nowQuantity;
     if (bNew)
@@ -281,15 +285,18 @@ bool CProduct::UpdateQuantity(int code, double cValue)
         MsgWarn(u"상품코드 정의 오류입니다."_s);
         return false;
     }
-    DbTransaction unit(g_cnMain);
-    if (!RecordIO::BeginUnit(unit, kPostFailed))
-        return false;
+    WriteUnit unit(g_cnMain, kPostFailed);
+    if (!std::isfinite(cValue))
+        unit.fail(kErrOverflow);
     ErrInfo err;
-    if (!ExecSql(g_cnMain, u"UPDATE 상품 SET 현재재고 = 현재재고 + ? WHERE 상품코드 = ? AND 비재고여부 = 0"_s,
-                 {cValue, code}, &err)) {
-        unit.rollback();
-        MsgError(kPostFailed, err);
-        return false;
+    QVariant stock;
+    bool found = false;
+    if (unit.run(u"UPDATE 상품 SET 현재재고 = 현재재고 + ? WHERE 상품코드 = ? AND 비재고여부 = 0"_s, {cValue, code})) {
+        // A sum past the largest number is refused with its posting.
+        if (!RecordIO::QuietScalar(g_cnMain, u"SELECT 현재재고 FROM 상품 WHERE 상품코드 = ?"_s, {code}, stock, found, err))
+            unit.fail(err);
+        else if (found && !std::isfinite(stock.toDouble()))
+            unit.fail(kErrOverflow);
     }
-    return RecordIO::CommitUnit(unit, kPostFailed);
+    return unit.finish();
 }

@@ -2,10 +2,9 @@
 
 #include "platform/Clock.h"
 #include "records/CReceive.h"
-#include "records/DbTransaction.h"
 #include "records/LedgerPosting.h"
 #include "records/RowReader.h"
-#include "records/UnitFailure.h"
+#include "records/WriteUnit.h"
 #include "records/modAdoDB.h"
 #include "records/modConvert.h"
 #include "records/modMath.h"
@@ -106,7 +105,7 @@ std::optional<QVariant> columnValue(ColumnKind kind, const QVariant &value, ErrI
         }
         const auto n = ToWholeNumber<int>(*d);
         if (!n) {
-            err = Ledger::Overflow();
+            err = kErrOverflow;
             return std::nullopt;
         }
         return QVariant(*n);
@@ -117,16 +116,23 @@ std::optional<QVariant> columnValue(ColumnKind kind, const QVariant &value, ErrI
             err = RecordIO::TypeMismatch();
             return std::nullopt;
         }
+        if (!std::isfinite(*d)) {
+            err = kErrOverflow;
+            return std::nullopt;
+        }
         return QVariant(*d);
     }
     case ColumnKind::Amount: {
         std::optional<Money> m;
-        if (value.typeId() == QMetaType::QString)
-            m = Money::parse(value.toString());
-        else if (const auto d = numberOf(value))
+        bool overflow = false;
+        if (value.typeId() == QMetaType::QString) {
+            m = Money::parse(value.toString(), &overflow);
+        } else if (const auto d = numberOf(value)) {
             m = Money::fromDouble(*d);
+            overflow = !m;
+        }
         if (!m) {
-            err = RecordIO::TypeMismatch();
+            err = overflow ? kErrOverflow : RecordIO::TypeMismatch();
             return std::nullopt;
         }
         return m->toVariant();
@@ -161,11 +167,11 @@ struct StoredLine {
 };
 
 // Reads the stored line inside a write unit, telling nobody: a failure is
-// kept in `failure` and shown once the unit has let go of the lock.
-bool readStoredLine(int code, StoredLine &line, bool &found, UnitFailure &failure)
+// kept in the unit and shown once it has let go of the lock.
+bool readStoredLine(int code, StoredLine &line, bool &found, WriteUnit &unit)
 {
-    return Ledger::ReadStored(u"SELECT 고객코드, 상품코드, 수량, 합계금액, 포인트 FROM 매출 WHERE 매출코드 = ?"_s,
-                              code, found, failure, [&line](RowReader &row) {
+    return unit.readRow(u"SELECT 고객코드, 상품코드, 수량, 합계금액, 포인트 FROM 매출 WHERE 매출코드 = ?"_s,
+                              code, found, [&line](RowReader &row) {
                                   line.client = row.integer(u"고객코드"_s);
                                   line.product = row.integer(u"상품코드"_s);
                                   line.quantity = row.real(u"수량"_s);
@@ -213,29 +219,24 @@ bool CSale::Save(bool bNew)
     if (m_saleTime.isEmpty())
         m_saleTime = Clock::now().toString(u"HH:mm"_s);
 
-    DbTransaction unit(g_cnMain);
-    if (!RecordIO::BeginUnit(unit, kSaveFailed))
-        return false;
-    UnitFailure failure;
+    WriteUnit unit(g_cnMain, kSaveFailed);
+    // Quantities and prices are finite numbers, or nothing is written.
+    if (!std::isfinite(m_quantity) || !std::isfinite(m_price))
+        unit.fail(kErrOverflow);
     QVariant newCode;
-    const bool written =
-        Ledger::PostPoint(m_cCode, m_point, failure)
-        && Ledger::PostBalance(m_cCode, m_total, failure)
-        && (m_quantity == 0 || Ledger::PostStock(m_pCode, -m_quantity, failure))
-        && Ledger::RunStatement(
+    Ledger::PostPoint(m_cCode, m_point, unit)
+        && Ledger::PostBalance(m_cCode, m_total, unit)
+        && (m_quantity == 0 || Ledger::PostStock(m_pCode, -m_quantity, unit))
+        && unit.run(
             u"INSERT INTO 매출 (매출등록일자, 접수시간, 등록자리, 최종수정일, 매출일자, 고객코드, "
             u"상품코드, 수량, 단가, 할인금액, 합계금액, 판매구분, 담당자, 판매완료, 포인트, 메모) "
             u"VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
             {m_regDate, RecordIO::NotNull(m_saleTime), g_sTerminalNo, RecordIO::NowStamp(),
              RecordIO::NotNull(m_saleDay), m_cCode, m_pCode, m_quantity, m_price, m_dc.toVariant(),
              m_total.toVariant(), m_saleType, m_eCode, m_complete ? 1 : 0, m_point, RecordIO::NotNull(m_memo)},
-            failure, nullptr, &newCode)
-        && Ledger::CommitUnit(unit, failure);
-    if (!written) {
-        unit.rollback();
-        failure.show(kSaveFailed);
+            nullptr, &newCode);
+    if (!unit.finish())
         return false;
-    }
     m_code = newCode.toInt();
     return true;
 }
@@ -258,8 +259,12 @@ bool CSale::EditCol(int code, const QString &sColName, QVariant &vNewValue)
     } else if (sColName == u"합계금액"_s) {
         if (const auto d = numberOf(vNewValue)) {
             const double whole = RoundNum(*d, 0);
-            vNewValue = whole;
-            bound = Money::fromDouble(whole).toVariant();
+            if (const std::optional<Money> total = Money::fromDouble(whole)) {
+                vNewValue = whole;
+                bound = total->toVariant();
+            } else {
+                valueError = kErrOverflow;
+            }
         } else {
             valueError = RecordIO::TypeMismatch();
         }
@@ -267,48 +272,43 @@ bool CSale::EditCol(int code, const QString &sColName, QVariant &vNewValue)
         bound = columnValue(*kind, vNewValue, valueError);
     }
 
-    DbTransaction unit(g_cnMain);
-    if (!RecordIO::BeginUnit(unit, kEditFailed))
-        return false;
-    UnitFailure failure;
+    WriteUnit unit(g_cnMain, kEditFailed);
     StoredLine old;
     bool found = false;
-    if (readStoredLine(code, old, found, failure)) {
+    if (readStoredLine(code, old, found, unit)) {
         if (!found)
-            failure.setWarning(notFoundText(code));
+            unit.warn(notFoundText(code));
         else if (!bound)
-            failure.setError(valueError);
+            unit.fail(valueError);
     }
 
-    if (!failure.failed()) {
+    if (unit.ok()) {
         bool posted = true;
         if (sColName == u"포인트"_s) {
-            posted = Ledger::PostPoint(old.client, qint64(bound->toInt()) - old.point, failure);
+            posted = Ledger::PostPoint(old.client, qint64(bound->toInt()) - old.point, unit);
         } else if (sColName == u"합계금액"_s) {
-            posted = Ledger::PostBalance(old.client, Money::fromVariant(*bound) - old.total, failure);
+            posted = Ledger::PostBalance(old.client, Money::fromVariant(*bound).minus(old.total), unit);
         } else if (sColName == u"수량"_s) {
-            posted = Ledger::PostStock(old.product, -(bound->toDouble() - old.quantity), failure);
+            posted = Ledger::PostStock(old.product, -(bound->toDouble() - old.quantity), unit);
         } else if (sColName == u"상품코드"_s) {
             if (old.quantity != 0) {
-                posted = Ledger::PostStock(old.product, old.quantity, failure)
-                         && Ledger::PostStock(bound->toInt(), -old.quantity, failure);
+                posted = Ledger::PostStock(old.product, old.quantity, unit)
+                         && Ledger::PostStock(bound->toInt(), -old.quantity, unit);
             }
         } else if (sColName == u"고객코드"_s) {
             const int newClient = bound->toInt();
-            posted = Ledger::PostPoint(old.client, -qint64(old.point), failure)
-                     && Ledger::PostPoint(newClient, old.point, failure)
-                     && Ledger::PostBalance(old.client, -old.total, failure)
-                     && Ledger::PostBalance(newClient, old.total, failure);
+            posted = Ledger::PostPoint(old.client, -qint64(old.point), unit)
+                     && Ledger::PostPoint(newClient, old.point, unit)
+                     && Ledger::PostBalance(old.client, Money().minus(old.total), unit)
+                     && Ledger::PostBalance(newClient, old.total, unit);
         }
         // The column name is one of the table's own (checked above), never
         // the caller's text as such.
-        if (posted) {
-            Ledger::RunStatement(u"UPDATE 매출 SET 최종수정일 = ?, "_s + sColName + u" = ? WHERE 매출코드 = ?"_s,
-                         {RecordIO::NowStamp(), *bound, code}, failure)
-                && Ledger::CommitUnit(unit, failure);
-        }
+        if (posted)
+            unit.run(u"UPDATE 매출 SET 최종수정일 = ?, "_s + sColName + u" = ? WHERE 매출코드 = ?"_s,
+                     {RecordIO::NowStamp(), *bound, code});
     }
-    return Ledger::FinishUnit(unit, failure, kEditFailed);
+    return unit.finish();
 }
 
 bool CSale::Delete()
@@ -341,32 +341,29 @@ bool CSale::Delete()
                         == vbYes;
     }
 
-    DbTransaction unit(g_cnMain);
-    if (!RecordIO::BeginUnit(unit, kDeleteFailed))
-        return false;
-    UnitFailure failure;
+    WriteUnit unit(g_cnMain, kDeleteFailed);
     StoredLine line;
     bool found = false;
     // Read again under the lock: another workstation may have changed the
     // line while the question was open.
-    if (readStoredLine(code, line, found, failure) && !found)
-        failure.setWarning(notFoundText(code));
+    if (readStoredLine(code, line, found, unit) && !found)
+        unit.warn(notFoundText(code));
 
-    if (!failure.failed()) {
+    if (unit.ok()) {
         bool settled = true;
         if (receiptCode > 0) {
             // The receipt's own unit joins this one; it tells its own failures.
             settled = deleteReceipt ? receipt.Delete() : receipt.ClearSaleCode();
             if (!settled)
-                failure.setReported();
+                unit.failReported();
         }
-        settled && Ledger::PostBalance(line.client, -line.total, failure)
-            && Ledger::PostStock(line.product, line.quantity, failure)
-            && Ledger::PostPoint(line.client, -qint64(line.point), failure)
-            && Ledger::ChangeOneRow(unit, u"DELETE FROM 매출 WHERE 매출코드 = ?"_s, {code}, failure,
-                                    [&failure, code] { failure.setWarning(notFoundText(code)); });
+        settled && Ledger::PostBalance(line.client, Money().minus(line.total), unit)
+            && Ledger::PostStock(line.product, line.quantity, unit)
+            && Ledger::PostPoint(line.client, -qint64(line.point), unit)
+            && unit.changeOne(u"DELETE FROM 매출 WHERE 매출코드 = ?"_s, {code},
+                              [&unit, code] { unit.warn(notFoundText(code)); });
     }
-    return Ledger::FinishUnit(unit, failure, kDeleteFailed);
+    return unit.finish();
 }
 
 bool CSale::Find()

@@ -4,13 +4,12 @@
 
 using namespace Qt::StringLiterals;
 
-Money Money::fromDouble(double value)
+std::optional<Money> Money::fromDouble(double value)
 {
     if (!std::isfinite(value))
-        return {};
+        return std::nullopt;
     // Round on the decimal text so that 0.00005 stays 0.0001 and 1.005 keeps its 5.
-    const QString text = QString::number(value, 'f', 6);
-    return parse(text).value_or(Money());
+    return parse(QString::number(value, 'f', 6));
 }
 
 Money Money::fromVariant(const QVariant &value)
@@ -39,10 +38,15 @@ std::optional<Money> Money::fromStored(const QVariant &value)
         return unitsFromDouble(value.toDouble());
     default: {
         // A number held as text, in units; a fraction of a unit rounds.
-        const std::optional<Money> scaled = parse(value.toString());
-        if (!scaled)
+        const QString text = value.toString().trimmed();
+        bool ok = false;
+        const qlonglong whole = text.toLongLong(&ok);
+        if (ok)
+            return fromUnits(whole);
+        const double real = text.toDouble(&ok);
+        if (!ok)
             return std::nullopt;
-        return fromUnits(scaled->roundedToWon().units() / kScale);
+        return unitsFromDouble(real);
     }
     }
 }
@@ -58,8 +62,10 @@ std::optional<Money> Money::unitsFromDouble(double units)
     return fromUnits(std::int64_t(rounded));
 }
 
-std::optional<Money> Money::parse(const QString &input)
+std::optional<Money> Money::parse(const QString &input, bool *overflow)
 {
+    if (overflow)
+        *overflow = false;
     QString text = input.trimmed();
     text.remove(u',');
     if (text.isEmpty())
@@ -70,12 +76,14 @@ std::optional<Money> Money::parse(const QString &input)
         negative = text[0] == u'-';
         ++i;
     }
-    std::int64_t whole = 0;
+    // The magnitude is gathered in 128 bits, so no digit count can wrap it.
+    __int128 whole = 0;
+    bool tooLarge = false;
     int digits = 0;
     for (; i < text.size() && text[i].isDigit() && text[i].unicode() < 128; ++i, ++digits) {
-        if (whole > (INT64_MAX / kScale) / 10)
-            return std::nullopt;
         whole = whole * 10 + (text[i].unicode() - u'0');
+        if (whole > __int128(INT64_MAX))
+            tooLarge = true, whole = __int128(INT64_MAX) + 1;
     }
     std::int64_t fraction = 0;
     int fractionDigits = 0;
@@ -97,8 +105,30 @@ std::optional<Money> Money::parse(const QString &input)
         return std::nullopt;
     for (int k = std::min(fractionDigits, 4); k < 4; ++k)
         fraction *= 10;
-    std::int64_t units = whole * kScale + fraction + (roundUp ? 1 : 0);
-    return fromUnits(negative ? -units : units);
+    const __int128 magnitude = whole * kScale + fraction + (roundUp ? 1 : 0);
+    const __int128 units = negative ? -magnitude : magnitude;
+    if (tooLarge || units > __int128(INT64_MAX) || units < __int128(INT64_MIN)) {
+        if (overflow)
+            *overflow = true;
+        return std::nullopt;
+    }
+    return fromUnits(std::int64_t(units));
+}
+
+std::optional<Money> Money::plus(Money o) const
+{
+    std::int64_t sum = 0;
+    if (__builtin_add_overflow(m_units, o.m_units, &sum))
+        return std::nullopt;
+    return fromUnits(sum);
+}
+
+std::optional<Money> Money::minus(Money o) const
+{
+    std::int64_t difference = 0;
+    if (__builtin_sub_overflow(m_units, o.m_units, &difference))
+        return std::nullopt;
+    return fromUnits(difference);
 }
 
 QVariant Money::toVariant() const
@@ -108,16 +138,20 @@ QVariant Money::toVariant() const
 
 Money Money::roundedToWon() const
 {
-    const std::int64_t magnitude = m_units < 0 ? -m_units : m_units;
-    const std::int64_t won = (magnitude + kScale / 2) / kScale;
-    return fromWon(m_units < 0 ? -won : won);
+    const std::uint64_t magnitude = m_units < 0 ? 0 - std::uint64_t(m_units) : std::uint64_t(m_units);
+    std::uint64_t won = (magnitude + kScale / 2) / kScale;
+    // Past the last whole won of the range, the whole won below it.
+    const std::uint64_t limit = std::uint64_t(m_units < 0 ? INT64_MIN / -kScale : INT64_MAX / kScale);
+    if (won > limit)
+        won = limit;
+    return fromWon(m_units < 0 ? -std::int64_t(won) : std::int64_t(won));
 }
 
 QString Money::toString() const
 {
-    const std::int64_t magnitude = m_units < 0 ? -m_units : m_units;
+    const std::uint64_t magnitude = m_units < 0 ? 0 - std::uint64_t(m_units) : std::uint64_t(m_units);
     QString out = QString::number(magnitude / kScale);
-    std::int64_t fraction = magnitude % kScale;
+    const std::uint64_t fraction = magnitude % kScale;
     if (fraction != 0) {
         QString f = QString::number(fraction).rightJustified(4, u'0');
         while (f.endsWith(u'0'))

@@ -14,8 +14,9 @@ public:
 
     static constexpr Money fromUnits(std::int64_t tenThousandths) { Money m; m.m_units = tenThousandths; return m; }
     static constexpr Money fromWon(std::int64_t won) { return fromUnits(won * kScale); }
-    // Rounds half away from zero to a ten-thousandth.
-    static Money fromDouble(double value);
+    // Rounds half away from zero to a ten-thousandth; nullopt for a value
+    // that is not finite or lies past the currency's range.
+    static std::optional<Money> fromDouble(double value);
     // Reads what the database holds, whole ten-thousandths: an integer, a
     // real (from an expression that mixed in a real; rounded half away from
     // zero to a unit) or a number as text. A Null or unreadable value is 0.
@@ -23,8 +24,9 @@ public:
     // As fromVariant, but nullopt for a value that is not a number or lies
     // past the currency's range.
     static std::optional<Money> fromStored(const QVariant &value);
-    // Parses a decimal text ("-1,234.5" is accepted); nullopt when it is not a number.
-    static std::optional<Money> parse(const QString &text);
+    // Parses a decimal text ("-1,234.5" is accepted); nullopt when it is not
+    // a number or lies past the currency's range (then *overflow is set).
+    static std::optional<Money> parse(const QString &text, bool *overflow = nullptr);
 
     constexpr std::int64_t units() const { return m_units; }
     double toDouble() const { return double(m_units) / kScale; }
@@ -39,6 +41,14 @@ public:
     // Plain decimal text with a point and no grouping ("1500", "-12.5").
     QString toString() const;
 
+    // Sums that stay within the currency's range; nullopt past it.
+    std::optional<Money> plus(Money o) const;
+    std::optional<Money> minus(Money o) const;
+
+    static constexpr Money max() { return fromUnits(INT64_MAX); }
+    static constexpr Money min() { return fromUnits(INT64_MIN); }
+
+    // Unchecked: for amounts known to be far inside the range.
     constexpr Money operator+(Money o) const { return fromUnits(m_units + o.m_units); }
     constexpr Money operator-(Money o) const { return fromUnits(m_units - o.m_units); }
     constexpr Money operator-() const { return fromUnits(-m_units); }

@@ -72,6 +72,24 @@ void dropIdle(Statements &statements)
 
 }
 
+QVariant BindableValue(const QVariant &value)
+{
+    if (value.typeId() != QMetaType::QString)
+        return value;
+    QString text = value.toString();
+    bool changed = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            ++i;
+        } else if (c.isSurrogate()) {
+            text[i] = QChar::ReplacementCharacter;
+            changed = true;
+        }
+    }
+    return changed ? QVariant(text) : value;
+}
+
 StatementLease::~StatementLease()
 {
     release();
@@ -151,7 +169,7 @@ bool StatementLease::bindValues(const QVariantList &values)
             return false;
     }
     for (qsizetype i = 0; i < values.size(); ++i)
-        q.bindValue(int(i), values.at(i));
+        q.bindValue(int(i), BindableValue(values.at(i)));
     return true;
 }
 

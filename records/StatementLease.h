@@ -18,6 +18,11 @@
 
 struct KeptStatement;
 
+// A value as it may be bound: a text with a lone UTF-16 surrogate gets
+// U+FFFD for that half only (the engine's conversion would otherwise take
+// the next character with it). Every bound value of the records passes here.
+QVariant BindableValue(const QVariant &value);
+
 class StatementLease
 {
 public:

@@ -1,5 +1,7 @@
 #include "records/modAdoDB.h"
 
+#include "records/SqliteCodes.h"
+
 #include "platform/InstallSettings.h"
 #include "platform/PasswordRecord.h"
 #include "platform/Shell.h"
@@ -13,12 +15,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kSqliteError = 1;
-constexpr int kSqliteBusy = 5;
-constexpr int kSqliteLocked = 6;
-constexpr int kSqliteReadOnly = 8;
 constexpr int kReadOnlyDbMoved = 1032;   // the file was replaced under the connection
-constexpr int kSqliteConstraint = 19;
 constexpr int kConstraintForeignKey = 787;
 constexpr int kConstraintUnique = 2067;
 constexpr int kConstraintPrimaryKey = 1555;
@@ -302,7 +299,7 @@ bool ExecSql(const QSqlDatabase &cn, const QString &sql, const QVariantList &par
     bool ok = q.prepare(sql);
     if (ok) {
         for (const QVariant &v : params)
-            q.addBindValue(v);
+            q.addBindValue(BindableValue(v));
         ok = q.exec();
     }
     if (!ok && err)

@@ -71,3 +71,8 @@ QString GetLastTradeDate(int code)
 {
     return firstText(u"Select Max(매출일자) From 매출 Where 고객코드 = ?"_s, {code});
 }
+
+QString SaleTypeQuery()
+{
+    return u"SELECT 구분코드, 구분명 FROM 매출구분 ORDER BY 구분코드"_s;
+}

@@ -23,3 +23,7 @@ std::optional<Money> GetAnyBalance(const QString &date, int code);
 
 // The latest 매출일자 of the customer's sale lines; "" when there is none.
 QString GetLastTradeDate(int code);
+
+// The sale categories, code and name, in code order: the one query every
+// list and grid column of categories reads.
+QString SaleTypeQuery();

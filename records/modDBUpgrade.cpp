@@ -1,5 +1,7 @@
 #include "records/modDBUpgrade.h"
 
+#include "platform/PasswordRecord.h"
+
 #include "platform/InstallSettings.h"
 #include "records/DaoDatabase.h"
 #include "records/modAdoDB.h"
@@ -222,10 +224,20 @@ bool DBVer_3(DaoDatabase &db)
         reportStep(procedure, {AdoError::kObjectMissing, u"개체 변수가 설정되지 않았습니다."_s});
         return false;
     }
+    // An older database has no record of the database password and would
+    // open with any password: it takes this installation's with the upgrade.
+    const QString password = InstallSettings::dataBasePassword();
+    const QString passwordRecord = password.isEmpty() ? QString() : PasswordRecord::make(password);
+
     // Won become whole ten-thousandths. The conversion and the version that
     // says it was made land together: a second run would multiply again.
     ErrInfo err;
-    bool ok = db.execute(u"BEGIN IMMEDIATE"_s, {}, &err);
+    bool ok = db.execute(u"BEGIN IMMEDIATE"_s, {}, &err)
+              && db.execute(u"CREATE TABLE IF NOT EXISTS 접속암호 (암호기록 TEXT NOT NULL)"_s, {}, &err)
+              && (passwordRecord.isEmpty()
+                  || db.execute(u"INSERT INTO 접속암호 (암호기록) SELECT ? "
+                                u"WHERE NOT EXISTS (SELECT 1 FROM 접속암호)"_s,
+                                {passwordRecord}, &err));
     for (const Schema::MoneyColumns &money : Schema::mainMoneyColumns()) {
         if (!ok)
             break;

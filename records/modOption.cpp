@@ -1,6 +1,7 @@
 #include "records/modOption.h"
 
-#include "records/DbTransaction.h"
+#include "records/WriteUnit.h"
+#include "records/modRecordIO.h"
 #include "records/modAdoDB.h"
 #include "records/Connections.h"
 
@@ -35,27 +36,106 @@ QString GetOption(const QString &key, const QString &defaultValue)
 bool SetOption(const QString &key, const QString &value)
 {
     const QString update = u"UPDATE 환경설정 SET 설정값 = ? WHERE 구분 = ?"_s;
-    DbTransaction unit(g_cnMain);
-    if (!unit.begun()) {
-        MsgError(kFailed, unit.error());
-        return false;
-    }
+    WriteUnit unit(g_cnMain, kFailed);
     QSqlQuery q(g_cnMain);
     ErrInfo err;
-    if (!ExecSql(g_cnMain, update, {value, key}, &err, &q)) {
-        unit.rollback();
-        ShowQueryError(g_cnMain, q.lastError(), update);
-        return false;
+    if (!unit.ok()) {
+        // Told when the unit ends.
+    } else if (!ExecSql(g_cnMain, update, {value, key}, &err, &q)) {
+        unit.failQuery(update, q.lastError());
+    } else if (q.numRowsAffected() == 0) {
+        unit.run(u"INSERT INTO 환경설정 (구분, 설정값) VALUES (?, ?)"_s, {key, value});
     }
-    if (q.numRowsAffected() == 0
-        && !ExecSql(g_cnMain, u"INSERT INTO 환경설정 (구분, 설정값) VALUES (?, ?)"_s, {key, value}, &err)) {
-        unit.rollback();
-        MsgError(kFailed, err);
+    q.finish();
+    return unit.finish();
+}
+
+namespace {
+const QString kShopTable = u"사용자정보"_s;
+}
+
+QStringList ShopInfoColumns()
+{
+    return {u"상호명"_s, u"대표자명"_s, u"사업자번호"_s, u"우편번호"_s, u"주소일반"_s,
+            u"주소상세"_s, u"전화번호"_s, u"팩스번호"_s, u"업태"_s, u"종목"_s};
+}
+
+bool LoadShopInfo(QStringList &values)
+{
+    values.clear();
+    RecordsetPtr rs;
+    if (!OpenAdoRecordset(g_cnMain, rs, u"SELECT "_s + ShopInfoColumns().join(u", "_s) + u" FROM "_s + kShopTable))
         return false;
+    if (!rs->eof()) {
+        for (int i = 0; i < ShopInfoColumns().size(); ++i)
+            values << NullToStr(rs->value(i));
     }
-    if (!unit.commit()) {
-        MsgError(kFailed, unit.error());
-        return false;
-    }
+    CloseAdoObject(rs);
     return true;
+}
+
+bool SaveShopInfo(const QStringList &values, const QString &errorPrompt)
+{
+    const QStringList columns = ShopInfoColumns();
+    const QString registered = u"자료등록일자"_s;
+    const QString modified = u"최종수정일"_s;
+    const QStringList allColumns = columns + QStringList{registered, modified};
+    const QString select = u"SELECT "_s + allColumns.join(u", "_s) + u" FROM "_s + kShopTable;
+    const QString now = RecordIO::NowStamp();
+    QVariantList given;
+    for (const QString &v : values)
+        given << v;
+
+    WriteUnit unit(g_cnMain, errorPrompt);
+    QSqlQuery query(g_cnMain);
+    query.setForwardOnly(true);
+    if (!unit.ok()) {
+        // Told when the unit ends.
+    } else if (!query.prepare(select) || !query.exec()) {
+        unit.failQuery(select, query.lastError());
+    } else if (!query.next()) {
+        query.finish();
+        unit.run(u"INSERT INTO "_s + kShopTable + u" ("_s + allColumns.join(u", "_s) + u") VALUES ("_s
+                     + QStringList(allColumns.size(), u"?"_s).join(u", "_s) + u")"_s,
+                 given + QVariantList{RecordIO::TodayStamp(), now});
+    } else {
+        // The first row of the query is the one written; the table has no
+        // key, so the row is found again by all its values.
+        QVariantList first;
+        for (int i = 0; i < allColumns.size(); ++i)
+            first << query.value(i);
+        query.finish();
+        QStringList sets;
+        QStringList match;
+        for (const QString &column : columns)
+            sets << column + u" = ?"_s;
+        sets << modified + u" = ?"_s;
+        for (const QString &column : allColumns)
+            match << column + u" IS NOT DISTINCT FROM ?"_s;
+        unit.changeOne(u"UPDATE "_s + kShopTable + u" SET "_s + sets.join(u", "_s) + u" WHERE "_s + match.join(u" AND "_s),
+                       given + QVariantList{now} + first, [&unit] { unit.fail(RecordIO::NoCurrentRecord()); });
+    }
+    return unit.finish();
+}
+
+bool LoadFormRights(QList<FormRight> &rights)
+{
+    rights.clear();
+    RecordsetPtr rs;
+    if (!OpenAdoRecordset(g_cnMain, rs, u"SELECT 폼이름, 폼설명, 사용권한 FROM 보안설정 ORDER BY 폼설명"_s)) {
+        CloseAdoObject(rs);
+        return false;
+    }
+    for (; !rs->eof(); rs->moveNext())
+        rights.append({NullToStr(rs->value(0)), NullToStr(rs->value(1)), rs->value(2).toInt()});
+    CloseAdoObject(rs);
+    return true;
+}
+
+bool SaveFormRights(const QList<FormRight> &rights, const QString &errorPrompt)
+{
+    WriteUnit unit(g_cnMain, errorPrompt);
+    for (const FormRight &r : rights)
+        unit.run(u"UPDATE 보안설정 SET 사용권한 = ? WHERE UPPER(폼이름) = ?"_s, {r.right, r.form.toUpper()});
+    return unit.finish();
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 // The shop options in table 환경설정, shared by every workstation.
 
@@ -11,3 +13,27 @@ QString GetOption(const QString &key, const QString &defaultValue);
 // Writes one key (adding it when missing). False when it was not stored;
 // the user has been told.
 bool SetOption(const QString &key, const QString &value);
+
+// The shop's details (table 사용자정보, one row): the columns in the order
+// the values are given and taken.
+QStringList ShopInfoColumns();
+// The stored values ("" for Null); empty when there is no row. False when
+// the table cannot be read (told).
+bool LoadShopInfo(QStringList &values);
+// Writes the values (in ShopInfoColumns order) as one write unit: the first
+// row is rewritten, or the row added. False when nothing was stored; the
+// failure is told with errorPrompt after the unit has ended.
+bool SaveShopInfo(const QStringList &values, const QString &errorPrompt);
+
+// The right of a window to be used (table 보안설정).
+struct FormRight {
+    QString form;          // 폼이름
+    QString description;   // 폼설명
+    int right = 0;         // 사용권한
+};
+// Every window's right, in the order of the descriptions. False when the
+// table cannot be read (told).
+bool LoadFormRights(QList<FormRight> &rights);
+// Stores the rights of the windows named (letter case does not count) as
+// one write unit; false when nothing was stored (told with errorPrompt).
+bool SaveFormRights(const QList<FormRight> &rights, const QString &errorPrompt);

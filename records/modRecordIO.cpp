@@ -1,7 +1,7 @@
 #include "records/modRecordIO.h"
 
 #include "platform/Clock.h"
-#include "records/DbTransaction.h"
+#include "records/WriteUnit.h"
 #include "records/RowReader.h"
 #include "records/modAdoDB.h"
 #include "records/Connections.h"
@@ -66,48 +66,21 @@ bool QuietScalar(const QSqlDatabase &cn, const QString &sql, const QVariantList 
 
 bool DeleteRecordRow(const QString &table, const QString &keyColumn, int code, const QString &referredText)
 {
-    const QString failed = u"자료를 삭제하는 중 오류가 발생했습니다."_s;
-    DbTransaction unit(g_cnMain);
-    if (!BeginUnit(unit, failed))
-        return false;
+    WriteUnit unit(g_cnMain, u"자료를 삭제하는 중 오류가 발생했습니다."_s);
     QSqlQuery q(g_cnMain);
     ErrInfo err;
-    if (!ExecSql(g_cnMain, u"DELETE FROM "_s + table + u" WHERE "_s + keyColumn + u" = ?"_s, {code}, &err, &q)) {
-        const bool referred = IsForeignKeyError(q.lastError());
-        q.finish();
-        // The boxes come after the unit has let go of the lock.
-        unit.rollback();
-        if (referred)
-            MsgInfo(referredText);
+    if (!unit.ok()) {
+        // Told when the unit ends.
+    } else if (!ExecSql(g_cnMain, u"DELETE FROM "_s + table + u" WHERE "_s + keyColumn + u" = ?"_s, {code}, &err, &q)) {
+        if (IsForeignKeyError(q.lastError()))
+            unit.inform(referredText);
         else
-            MsgError(failed, err);
-        return false;
+            unit.fail(err);
+    } else if (q.numRowsAffected() < 1) {
+        unit.warn(u"코드["_s + QString::number(code) + u"]에 해당하는 자료를 삭제 할 수 없습니다."_s);
     }
-    const int deleted = q.numRowsAffected();
     q.finish();
-    if (deleted < 1) {
-        unit.rollback();
-        MsgWarn(u"코드["_s + QString::number(code) + u"]에 해당하는 자료를 삭제 할 수 없습니다."_s);
-        return false;
-    }
-    return CommitUnit(unit, failed);
-}
-
-bool BeginUnit(DbTransaction &unit, const QString &errorPrompt)
-{
-    if (unit.begun())
-        return true;
-    MsgError(errorPrompt, unit.error());
-    return false;
-}
-
-bool CommitUnit(DbTransaction &unit, const QString &errorPrompt)
-{
-    if (unit.commit())
-        return true;
-    if (unit.isOutermost())
-        MsgError(errorPrompt, unit.error());
-    return false;
+    return unit.finish();
 }
 
 QString NotNull(const QString &text)
@@ -144,39 +117,19 @@ bool SaveCodedRow(bool bNew, int &code, const QString &table, const QString &key
                   const QString &codeError, const QString &insertSql, const QString &updateSql,
                   const QVariantList &values)
 {
-    const QString failed = u"자료를 저장하는 중 오류가 발생했습니다."_s;
-    DbTransaction unit(g_cnMain);
-    if (!BeginUnit(unit, failed))
-        return false;
-    if (bNew) {
+    WriteUnit unit(g_cnMain, u"자료를 저장하는 중 오류가 발생했습니다."_s);
+    if (bNew && unit.ok()) {
         const int drawn = NextCode(table, keyColumn);
-        if (drawn == -1) {
-            unit.rollback();
-            MsgWarn(codeError);
-            return false;
-        }
-        code = drawn;
+        if (drawn == -1)
+            unit.warn(codeError);
+        else
+            code = drawn;
     }
-
-    QSqlQuery q(g_cnMain);
-    ErrInfo err;
-    bool ok;
-    if (bNew) {
-        ok = ExecSql(g_cnMain, insertSql, QVariantList{code, TodayStamp()} + values, &err, &q);
-    } else {
-        ok = ExecSql(g_cnMain, updateSql, values + QVariantList{code}, &err, &q);
-        if (ok && q.numRowsAffected() < 1) {
-            ok = false;
-            err = NoCurrentRecord();
-        }
-    }
-    q.finish();
-    if (!ok) {
-        unit.rollback();
-        MsgError(failed, err);
-        return false;
-    }
-    return CommitUnit(unit, failed);
+    if (bNew)
+        unit.run(insertSql, QVariantList{code, TodayStamp()} + values);
+    else
+        unit.changeOne(updateSql, values + QVariantList{code}, [&unit] { unit.fail(NoCurrentRecord()); });
+    return unit.finish();
 }
 
 bool LoadRow(const QString &sql, const QVariantList &params, const std::function<void(RowReader &)> &read)

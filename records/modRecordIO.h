@@ -14,7 +14,6 @@
 
 #include <functional>
 
-class DbTransaction;
 class RowReader;
 
 namespace RecordIO {
@@ -46,12 +45,6 @@ bool QuietScalar(const QSqlDatabase &cn, const QString &sql, const QVariantList 
 // any other failure the delete error box. True when a row was deleted.
 bool DeleteRecordRow(const QString &table, const QString &keyColumn, int code, const QString &referredText);
 
-// Begins the caller's write unit; a unit that cannot begin is told with
-// errorPrompt. True when it has begun.
-bool BeginUnit(DbTransaction &unit, const QString &errorPrompt);
-// Commits the unit; a failed commit of the outermost unit is told with
-// errorPrompt (a joined unit doomed by an earlier failure was told already).
-bool CommitUnit(DbTransaction &unit, const QString &errorPrompt);
 
 // The text as a column value: an empty field is stored as "", never as Null.
 QString NotNull(const QString &text);

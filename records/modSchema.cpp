@@ -470,29 +470,49 @@ bool failed(const QSqlQuery &q, QString *error)
 
 }
 
-bool maintainIndexes(const QSqlDatabase &cn, QString *error)
+namespace {
+
+// The maintained statements a database still needs, and whether it has
+// ever been analysed; read only.
+bool pendingMaintenance(const QSqlDatabase &cn, QStringList &pending, bool &analyzed, QString *error)
 {
-    // What is there, read first, so that a database that is up to date
-    // (every start but the first) is left alone without taking a lock.
     QStringList present;
-    bool analyzed = false;
-    {
-        QSqlQuery q(cn);
-        if (!q.exec(u"SELECT type, name FROM sqlite_master WHERE type IN ('index', 'table')"_s))
-            return failed(q, error);
-        while (q.next()) {
-            if (q.value(0).toString() == u"index"_s)
-                present << q.value(1).toString();
-            else if (q.value(1).toString() == u"sqlite_stat1"_s)
-                analyzed = true;
-        }
+    analyzed = false;
+    QSqlQuery q(cn);
+    if (!q.exec(u"SELECT type, name FROM sqlite_master WHERE type IN ('index', 'table')"_s))
+        return failed(q, error);
+    while (q.next()) {
+        if (q.value(0).toString() == u"index"_s)
+            present << q.value(1).toString();
+        else if (q.value(1).toString() == u"sqlite_stat1"_s)
+            analyzed = true;
     }
-    QStringList pending;
+    pending.clear();
     for (const QString &statement : maintainedIndexStatements()) {
         const IndexStep step = indexStep(statement);
         if (present.contains(step.name) != step.create)
             pending << statement;
     }
+    return true;
+}
+
+}
+
+bool indexesMaintained(const QSqlDatabase &cn)
+{
+    QStringList pending;
+    bool analyzed = false;
+    return pendingMaintenance(cn, pending, analyzed, nullptr) && pending.isEmpty() && analyzed;
+}
+
+bool maintainIndexes(const QSqlDatabase &cn, QString *error)
+{
+    // What is there, read first, so that a database that is up to date
+    // (every start but the first) is left alone without taking a lock.
+    QStringList pending;
+    bool analyzed = false;
+    if (!pendingMaintenance(cn, pending, analyzed, error))
+        return false;
     if (!pending.isEmpty() && !runStatements(cn, pending, error))
         return false;
     if (pending.isEmpty() && analyzed)

@@ -48,6 +48,9 @@ QStringList maintainedIndexStatements();
 // read. False with the engine's text in error on failure.
 bool maintainIndexes(const QSqlDatabase &cn, QString *error = nullptr);
 
+// True when maintainIndexes() has nothing to write on this database.
+bool indexesMaintained(const QSqlDatabase &cn);
+
 // The money columns of each table of the main database: whole
 // ten-thousandths, bound and read only through Money.
 struct MoneyColumns {

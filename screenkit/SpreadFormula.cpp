@@ -298,7 +298,7 @@ double SpreadFormula::eval(int index, const SpreadValueSource &source, int col, 
         for (int arg : n.args) {
             const Node &a = m_nodes[size_t(arg)];
             if (a.kind != Kind::Range) {
-                total += Money::fromDouble(eval(arg, source, col, row));
+                total += Money::fromDouble(eval(arg, source, col, row)).value_or(Money());
                 continue;
             }
             if (!a.a.valid || !a.b.valid)
@@ -311,7 +311,7 @@ double SpreadFormula::eval(int index, const SpreadValueSource &source, int col, 
                 std::swap(c1, c2);
             for (int r = std::max(r1, 1); r <= r2; ++r) {
                 for (int c = std::max(c1, 1); c <= c2; ++c)
-                    total += Money::fromDouble(source.cellNumber(c, r));
+                    total += Money::fromDouble(source.cellNumber(c, r)).value_or(Money());
             }
         }
         return total.toDouble();

@@ -2,6 +2,7 @@
 
 #include "platform/PlainText.h"
 #include "records/modAdoDB.h"
+#include "records/modCommonData.h"
 #include "records/modConvert.h"
 #include "screenkit/RuntimeErrors.h"
 #include "screenkit/WaitCursor.h"
@@ -171,8 +172,6 @@ void fillList(const QString &sql, const QVariantList &params, QListWidget *lst, 
         lst->setCurrentRow(-1);
 }
 
-const QString kSaleTypeQuery = u"SELECT 구분코드, 구분명 FROM 매출구분 ORDER BY 구분코드"_s;
-
 // A table of people and the columns its "code name" lists read.
 struct PeopleTable {
     QString table;
@@ -242,21 +241,28 @@ void FillProduct(QComboBox *cmb, bool bBlankFirst)
 
 void FillSaleType(QComboBox *cmb, int iSelect, bool bBlankFirst)
 {
-    FillCommon2(kSaleTypeQuery, cmb, bBlankFirst);
+    FillCommon2(SaleTypeQuery(), cmb, bBlankFirst);
     if (cmb && iSelect >= 0 && cmb->count() > iSelect)
         cmb->setCurrentIndex(iSelect);
 }
 
 void FillSaleType(QListWidget *lst, int iSelect, bool bBlankFirst)
 {
-    FillCommon2(kSaleTypeQuery, lst, bBlankFirst);
+    FillCommon2(SaleTypeQuery(), lst, bBlankFirst);
     if (lst && iSelect >= 0 && lst->count() > iSelect)
         lst->setCurrentRow(iSelect);
 }
 
+const QString kClientLevelQuery = u"SELECT 등급코드, 등급명 FROM 고객등급 ORDER BY 등급코드"_s;
+
 void FillClientLevel(QComboBox *cmb, bool bBlankFirst)
 {
-    FillCommon2(u"SELECT 등급코드, 등급명 FROM 고객등급 ORDER BY 등급코드"_s, cmb, bBlankFirst);
+    FillCommon2(kClientLevelQuery, cmb, bBlankFirst);
+}
+
+void FillClientLevel(QListWidget *lst, bool bBlankFirst)
+{
+    FillCommon2(kClientLevelQuery, lst, bBlankFirst);
 }
 
 int GetCmbCode(const QComboBox *cmb)

@@ -37,6 +37,7 @@ void FillProduct(QComboBox *cmb, bool bBlankFirst = false);
 void FillSaleType(QComboBox *cmb, int iSelect, bool bBlankFirst = false);
 void FillSaleType(QListWidget *lst, int iSelect, bool bBlankFirst = false);
 void FillClientLevel(QComboBox *cmb, bool bBlankFirst = false);
+void FillClientLevel(QListWidget *lst, bool bBlankFirst = false);
 
 // The code of a "code name" text: -1 for a blank text, 0 for a text without
 // a code before its first blank.

@@ -1,6 +1,7 @@
 #include "screenkit/modSpreadCols.h"
 
 #include "records/modAdoDB.h"
+#include "records/modCommonData.h"
 #include "screenkit/SpreadGrid.h"
 #include "screenkit/modMsgBox.h"
 #include "screenkit/modSpread60.h"
@@ -86,7 +87,7 @@ void SetSaleTypeCol(SpreadGrid *grid, int col, const QString &fieldName)
     grid->SetColID(col, fieldName);
     QStringList names;
     RecordsetPtr rs;
-    if (OpenAdoRecordset(g_cnMain, rs, u"SELECT 구분코드, 구분명 FROM 매출구분 ORDER BY 구분코드"_s)) {
+    if (OpenAdoRecordset(g_cnMain, rs, SaleTypeQuery())) {
         for (; !rs->eof(); rs->moveNext())
             names << NullToStr(rs->value(1));
         CloseAdoObject(rs);

@@ -6,6 +6,7 @@
 #include "records/Money.h"
 #include "records/modAdoDB.h"
 #include "records/modMath.h"
+#include "records/modRecordIO.h"
 #include "records/modReportDB.h"
 #include "screenkit/modMsgBox.h"
 #include "shell/Globals.h"
@@ -86,16 +87,19 @@ bool DataVerifier::postRows(RecordsetPtr &rs, QSqlQuery &statement,
 // The plans the passes are written for (the plan checks hold them to it):
 // every sum reads its table once from end to end and sorts the groups,
 // because walking the party or product index instead fetches every line
-// at random, several times slower; a unary plus (or "|| ''" on text) keeps
-// the engine from taking the index. The changed lines are found through
-// the index on 최종수정일 and then sorted, rather than by walking the whole
-// date index for the order; a first run reads every line in date order
-// (the order they were mostly written in).
+// at random, several times slower; a unary plus keeps the engine from
+// taking the index. The changed lines are found through the index on
+// 최종수정일 and then sorted ("|| ''" keeps the date index from giving the
+// order); a first run walks the date index, the order the lines were
+// mostly written in ("IS TRUE" keeps the engine from searching 최종수정일
+// for what is nearly every line).
 QString DataVerifier::linesSql(const QString &table, bool onlyChanged)
 {
-    const QString columns = table + u"코드, "_s + table + u"일자, 고객코드, 상품코드, 수량, 단가, 할인금액, 합계금액"_s;
+    // The date orders the lines but is read only for a line to repair: a
+    // text per line costs more than the comparison itself.
+    const QString columns = table + u"코드, 고객코드, 상품코드, 수량, 단가, 할인금액, 합계금액"_s;
     if (!onlyChanged)
-        return u"SELECT "_s + columns + u" FROM "_s + table + u" WHERE 최종수정일 || '' >= ? ORDER BY "_s + table
+        return u"SELECT "_s + columns + u" FROM "_s + table + u" WHERE (최종수정일 >= ?) IS TRUE ORDER BY "_s + table
                + u"일자, "_s + table + u"코드"_s;
     return u"SELECT "_s + columns + u" FROM "_s + table + u" WHERE 최종수정일 >= ? ORDER BY "_s + table + u"일자 || '', "_s
            + table + u"코드"_s;
@@ -148,20 +152,31 @@ bool DataVerifier::Check_Total(const QString &lastRun, const QString &table)
     CProduct product;
     const QString update = u"UPDATE "_s + table + u" SET 합계금액 = ? WHERE "_s + table + u"코드 = ?"_s;
     for (; !rs->eof(); rs->moveNext()) {
-        const double quantity = rs->value(4).toDouble();
-        const double price = rs->value(5).toDouble();
-        const Money discount = Money::fromVariant(rs->value(6));
-        const Money stored = Money::fromVariant(rs->value(7));
-        const Money expected = Money::fromDouble(RoundNum(quantity * price - discount.toDouble(), 0));
+        const double quantity = rs->value(3).toDouble();
+        const double price = rs->value(4).toDouble();
+        const Money discount = Money::fromVariant(rs->value(5));
+        const Money stored = Money::fromVariant(rs->value(6));
+        const std::optional<Money> computed = Money::fromDouble(RoundNum(quantity * price - discount.toDouble(), 0));
+        if (!computed) {
+            CloseAdoObject(rs);
+            return failPass(kErrOverflow, u"Check_Total"_s);
+        }
+        const Money expected = *computed;
         if (stored != expected) {
             ErrInfo err;
             if (!ExecSql(g_cnMain, update, {expected.toVariant(), rs->value(0)}, &err)) {
                 CloseAdoObject(rs);
                 return failPass(err, u"Check_Total"_s);
             }
-            m_repairs << u"["_s + table + u"합계금액 오류 수정] : "_s + NullToStr(rs->value(1)) + u' '
-                             + client.GetClientName(rs->value(2).toInt()) + u' '
-                             + product.GetProductName(rs->value(3).toInt()) + u' ' + PlainNumber(quantity) + u'x'
+            QSqlQuery day(g_cnMain);
+            if (!ExecSql(g_cnMain, u"SELECT "_s + table + u"일자 FROM "_s + table + u" WHERE "_s + table + u"코드 = ?"_s,
+                         {rs->value(0)}, &err, &day)) {
+                CloseAdoObject(rs);
+                return failPass(err, u"Check_Total"_s);
+            }
+            m_repairs << u"["_s + table + u"합계금액 오류 수정] : "_s + (day.next() ? NullToStr(day.value(0)) : QString())
+                             + u' ' + client.GetClientName(rs->value(1).toInt()) + u' '
+                             + product.GetProductName(rs->value(2).toInt()) + u' ' + PlainNumber(quantity) + u'x'
                              + PlainNumber(price) + u"(할인금액:"_s + discount.toString() + u")   "_s + stored.toString()
                              + u" ▷ "_s + expected.toString() + u" 수정"_s;
         }

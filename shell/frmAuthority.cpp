@@ -1,6 +1,6 @@
 #include "shell/frmAuthority.h"
 
-#include "records/modAdoDB.h"
+#include "records/modOption.h"
 #include "screenkit/modFormDesign.h"
 #include "screenkit/modMsgBox.h"
 #include "shell/Globals.h"
@@ -54,18 +54,16 @@ void frmAuthority::LoadAuthority()
     m_list->clear();
     m_names.clear();
     m_changed.clear();
-    RecordsetPtr rs;
-    if (OpenAdoRecordset(g_cnMain, rs, u"SELECT 폼이름, 폼설명, 사용권한 FROM 보안설정 ORDER BY 폼설명"_s)) {
-        for (; !rs->eof(); rs->moveNext()) {
-            auto *item = new QListWidgetItem(NullToStr(rs->value(1)), m_list);
-            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-            // Only right 1 shows ticked; other values written by hand stay as they are.
-            item->setCheckState(rs->value(2).toInt() == 1 ? Qt::Checked : Qt::Unchecked);
-            m_names << NullToStr(rs->value(0));
-            m_changed << false;
-        }
+    QList<FormRight> rights;
+    LoadFormRights(rights);
+    for (const FormRight &r : rights) {
+        auto *item = new QListWidgetItem(r.description, m_list);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        // Only right 1 shows ticked; other values written by hand stay as they are.
+        item->setCheckState(r.right == 1 ? Qt::Checked : Qt::Unchecked);
+        m_names << r.form;
+        m_changed << false;
     }
-    CloseAdoObject(rs);
     m_loading = false;
 }
 
@@ -88,17 +86,14 @@ void frmAuthority::onAllClicked(bool checked)
 
 void frmAuthority::onOK()
 {
+    QList<FormRight> changed;
     for (int i = 0; i < m_list->count(); ++i) {
-        if (!m_changed[i])
-            continue;
-        const int right = m_list->item(i)->checkState() == Qt::Checked ? 1 : 0;
-        ErrInfo err;
-        if (!ExecSql(g_cnMain, u"UPDATE 보안설정 SET 사용권한 = ? WHERE UPPER(폼이름) = ?"_s,
-                     {right, m_names[i].toUpper()}, &err)) {
-            MsgError(kFailed, err);
-            return;
-        }
-        m_changed[i] = false;
+        if (m_changed[i])
+            changed.append({m_names[i], QString(), m_list->item(i)->checkState() == Qt::Checked ? 1 : 0});
     }
+    // All the changes land together or none does.
+    if (!SaveFormRights(changed, kFailed))
+        return;
+    m_changed.fill(false);
     accept();
 }

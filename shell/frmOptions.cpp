@@ -1,8 +1,6 @@
 #include "shell/frmOptions.h"
 
 #include "platform/PlainText.h"
-#include "records/DbTransaction.h"
-#include "records/UnitFailure.h"
 #include "records/modAdoDB.h"
 #include "records/modConvert.h"
 #include "records/modOption.h"
@@ -41,7 +39,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSqlQuery>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -55,19 +52,9 @@ namespace {
 const QString kFailed = u"프로그램 수행도중 오류가 발생했습니다."_s;
 const QString kCodingMissing = u"코딩누락"_s;
 
-// The shop table's columns, in the order of the boxes txtInput(0) to (9),
-// with each box's limit in CP949 bytes.
-struct ShopField {
-    QString column;
-    int limit;
-};
-const ShopField kShopFields[10] = {
-    {u"상호명"_s, 30},  {u"대표자명"_s, 20}, {u"사업자번호"_s, 12}, {u"우편번호"_s, 7}, {u"주소일반"_s, 50},
-    {u"주소상세"_s, 20}, {u"전화번호"_s, 13}, {u"팩스번호"_s, 13},   {u"업태"_s, 40},     {u"종목"_s, 40},
-};
-const QString kShopTable = u"사용자정보"_s;
-const QString kRegisteredColumn = u"자료등록일자"_s;
-const QString kModifiedColumn = u"최종수정일"_s;
+// Each shop box's limit in CP949 bytes, in the order of the boxes
+// txtInput(0) to (9) (the order of ShopInfoColumns).
+const int kShopLimits[10] = {30, 20, 12, 7, 50, 20, 13, 13, 40, 40};
 
 // The grid defaults are accepted in this range.
 constexpr double kGridMin = 8;
@@ -224,7 +211,7 @@ void frmOptions::buildShopPage(QFrame *frame)
         m_txtInput[i]->setObjectName(u"txtInput"_s + QString::number(i));
         m_txtInput[i]->setFont(gulim(9.75));
         m_txtInput[i]->setGeometry(boxes[i]);
-        m_txtInput[i]->setMaxLength(kShopFields[i].limit);
+        m_txtInput[i]->setMaxLength(kShopLimits[i]);
         if (i == 3) {
             m_txtInput[i]->setAlignment(Qt::AlignCenter);
             // The button sits beside the postal-code box; Enter in the box
@@ -422,20 +409,13 @@ void frmOptions::connectMarks()
 
 void frmOptions::LoadUserInfo()
 {
-    QStringList columns;
-    for (const ShopField &field : kShopFields)
-        columns << field.column;
-    RecordsetPtr rs;
-    if (!OpenAdoRecordset(g_cnMain, rs, u"SELECT "_s + columns.join(u", "_s) + u" FROM "_s + kShopTable))
+    QStringList values;
+    if (!LoadShopInfo(values))
         return;
-    if (!rs->eof()) {
-        for (int i = 0; i < 10; ++i) {
-            const QVariant value = rs->value(i);
-            if (!value.isNull())
-                m_txtInput[i]->setText(value.toString());
-        }
+    for (int i = 0; i < 10 && i < values.size(); ++i) {
+        if (!values[i].isEmpty())
+            m_txtInput[i]->setText(values[i]);
     }
-    CloseAdoObject(rs);
 }
 
 void frmOptions::loadOptions()
@@ -553,7 +533,7 @@ bool frmOptions::leaveCheck(QWidget *box)
         const QString trimmed = TrimBlanks(m_txtInput[i]->text());
         if (trimmed != m_txtInput[i]->text())
             m_txtInput[i]->setText(trimmed);
-        const int limit = kShopFields[i].limit;
+        const int limit = kShopLimits[i];
         if (!trimmed.isEmpty() && LenByAnsi(trimmed) > limit) {
             MsgInfo(u"최대입력길이를 넘었습니다.\r\n최대입력길이는 "_s + QString::number(limit)
                         + u"입니다.\r\n한글은 한 글자당 길이가 2입니다."_s,
@@ -886,68 +866,12 @@ bool frmOptions::SaveUserInfo()
         return false;
     }
 
-    QStringList columns;
-    QVariantList values;
-    for (int i = 0; i < 10; ++i) {
-        columns << kShopFields[i].column;
+    QStringList values;
+    for (int i = 0; i < 10; ++i)
         values << m_txtInput[i]->text();
-    }
-    const QStringList allColumns = columns + QStringList{kRegisteredColumn, kModifiedColumn};
-    const QString select = u"SELECT "_s + allColumns.join(u", "_s) + u" FROM "_s + kShopTable;
-    const QString now = RecordIO::NowStamp();
-
-    // The shop row is one write unit; nothing is told to the user while it
-    // holds the write lock.
-    UnitFailure failure;
-    {
-        DbTransaction unit(g_cnMain);
-        if (!unit.begun()) {
-            failure.setError(unit.error());
-        } else {
-            QSqlQuery query(g_cnMain);
-            query.setForwardOnly(true);
-            ErrInfo err;
-            if (!query.prepare(select) || !query.exec()) {
-                failure.setQuery(select, query.lastError());
-            } else if (!query.next()) {
-                const QString insert = u"INSERT INTO "_s + kShopTable + u" ("_s + allColumns.join(u", "_s)
-                                       + u") VALUES ("_s + QStringList(allColumns.size(), u"?"_s).join(u", "_s)
-                                       + u")"_s;
-                if (!ExecSql(g_cnMain, insert, values + QVariantList{RecordIO::TodayStamp(), now}, &err))
-                    failure.setError(err);
-            } else {
-                // The first row of the query is the one written; the table
-                // has no key, so the row is found again by all its values.
-                QVariantList first;
-                for (int i = 0; i < allColumns.size(); ++i)
-                    first << query.value(i);
-                query.finish();
-                QStringList sets;
-                QStringList match;
-                for (const QString &column : columns)
-                    sets << column + u" = ?"_s;
-                sets << kModifiedColumn + u" = ?"_s;
-                for (const QString &column : allColumns)
-                    match << column + u" IS NOT DISTINCT FROM ?"_s;
-                const QString update = u"UPDATE "_s + kShopTable + u" SET "_s + sets.join(u", "_s) + u" WHERE "_s
-                                       + match.join(u" AND "_s);
-                QSqlQuery written(g_cnMain);
-                if (!ExecSql(g_cnMain, update, values + QVariantList{now} + first, &err, &written))
-                    failure.setError(err);
-                else if (written.numRowsAffected() < 1)
-                    failure.setError(RecordIO::NoCurrentRecord());
-            }
-            if (failure.failed())
-                unit.rollback();
-            else if (!unit.commit())
-                failure.setError(unit.error());
-        }
-    }
-    if (failure.failed()) {
-        failure.show(kFailed);
-        return false;
-    }
-    return true;
+    // The shop row is one write unit; nothing is told while it holds the
+    // write lock.
+    return SaveShopInfo(values, kFailed);
 }
 
 bool frmOptions::savePointAccrual()

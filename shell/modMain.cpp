@@ -14,6 +14,7 @@
 #include "shell/modNTDrv.h"
 #include "shell/modOptions.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPalette>
@@ -41,13 +42,15 @@ void onPageCheckEnded()
         s_damagedDatabaseHandler();
 }
 
-// An upgrade rebuilds tables at this start: it must not write into a
-// damaged file, so an older database waits for the check. False when the
-// start must end (the user has been told, and offered the restore).
+// An upgrade rebuilds tables at this start, and missing indexes are made:
+// neither may write into a damaged file, so such a database waits for the
+// check. False when the start must end (the user has been told, and
+// offered the restore).
 bool pagesSoundForUpgrade()
 {
     int version = kCurrentSchemaVersion;
-    if (!Schema::recogniseMainDatabase(g_cnMain, &version, nullptr) || version >= kCurrentSchemaVersion)
+    if (!Schema::recogniseMainDatabase(g_cnMain, &version, nullptr)
+        || (version >= kCurrentSchemaVersion && Schema::indexesMaintained(g_cnMain)))
         return true;
     if (WaitForMainPageCheck() != BackgroundPageCheck::Outcome::Damaged)
         return true;
@@ -62,6 +65,14 @@ bool pagesSoundForUpgrade()
 
 void startPageCheck()
 {
+    // The check's thread must end while Qt is still there: after a start
+    // that ends early, the program returns from main() with the check still
+    // reading, and Qt SQL would be torn down under it.
+    static const bool waitsAtExit = [] {
+        qAddPostRoutine([] { s_pageCheck.reset(); });
+        return true;
+    }();
+    Q_UNUSED(waitsAtExit);
     s_damageHandled = false;
     s_pageCheck = std::make_unique<BackgroundPageCheck>(g_sDBMainFile);
     QObject::connect(s_pageCheck.get(), &BackgroundPageCheck::finished, s_pageCheck.get(),

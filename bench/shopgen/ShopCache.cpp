@@ -32,7 +32,7 @@ ShopSize sizeFromEnvironment()
 
 QString fileFor(const ShopSize &size)
 {
-    const QByteArray schema = Schema::mainDatabaseStatements().join(u'\n').toUtf8();
+    const QByteArray schema = (Schema::mainDatabaseStatements() + Schema::maintainedIndexStatements()).join(u'\n').toUtf8();
     const QString digest = QString::fromLatin1(
         QCryptographicHash::hash(schema, QCryptographicHash::Sha256).toHex().left(12));
     return QDir::tempPath()

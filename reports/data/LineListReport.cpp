@@ -4,21 +4,21 @@
 
 using namespace Qt::StringLiterals;
 
-LineListReport::LineListReport(Spec spec)
-    : m_spec(std::move(spec))
+LineListReport::LineListReport(Layout layout)
+    : m_layout(std::move(layout))
 {
-    for (int i = 0; i < m_spec.blocks.size(); ++i)
+    for (int i = 0; i < m_layout.blocks.size(); ++i)
         m_blockOrder << i;
 }
 
 void LineListReport::setSortKey(int key)
 {
-    if (key < 0 || key >= m_spec.sortKeys.size())
+    if (key < 0 || key >= m_layout.sortKeys.size())
         return;
     m_sortKey = key;
-    const QString first = m_spec.sortKeys[key];
+    const QString first = m_layout.sortKeys[key];
     for (int i = 0; i < m_blockOrder.size(); ++i) {
-        if (m_spec.blocks[m_blockOrder[i]].first() == first) {
+        if (m_layout.blocks[m_blockOrder[i]].first() == first) {
             m_blockOrder.move(i, 0);
             return;
         }
@@ -29,13 +29,13 @@ QStringList LineListReport::orderIds() const
 {
     QStringList ids;
     for (int block : m_blockOrder)
-        ids << m_spec.blocks[block];
+        ids << m_layout.blocks[block];
     return ids;
 }
 
 const LineListReport::Column &LineListReport::columnById(const QString &id) const
 {
-    for (const Column &c : m_spec.columns) {
+    for (const Column &c : m_layout.columns) {
         if (c.column.id == id)
             return c;
     }
@@ -65,7 +65,7 @@ QList<int> LineListReport::totalledColumns() const
 {
     QList<int> result;
     const QStringList ids = orderIds();
-    for (const Column &c : m_spec.columns) {
+    for (const Column &c : m_layout.columns) {
         if (c.column.totalled)
             result << int(ids.indexOf(c.column.id)) + 1;
     }
@@ -85,11 +85,11 @@ ReportQuery LineListReport::query(const ReportPeriod &period, const ReportFilter
     for (int i = 0; i < ids.size(); ++i) {
         const Column &c = columnById(ids[i]);
         select << c.expr;
-        if (i < m_spec.orderColumns)
+        if (i < m_layout.orderColumns)
             order << c.orderExprs;
     }
-    if (!m_spec.tieBreak.isEmpty())
-        order << m_spec.tieBreak;
+    if (!m_layout.tieBreak.isEmpty())
+        order << m_layout.tieBreak;
 
     return build(select.join(u", "_s), order, period, filters);
 }
@@ -103,7 +103,7 @@ ReportQuery LineListReport::build(const QString &select, const QStringList &orde
                                   const ReportFilters &filters) const
 {
     ReportQuery q;
-    q.sql = u"SELECT "_s + select + u" FROM "_s + m_spec.from + u" WHERE "_s + m_spec.dateColumn
+    q.sql = u"SELECT "_s + select + u" FROM "_s + m_layout.from + u" WHERE "_s + m_layout.dateColumn
             + u" BETWEEN ? AND ?"_s;
     q.params << period.from << period.to;
     auto filter = [&q](const QString &column, bool applies, int code) {
@@ -112,10 +112,10 @@ ReportQuery LineListReport::build(const QString &select, const QStringList &orde
         q.sql += u" AND "_s + column + u" = ?"_s;
         q.params << code;
     };
-    filter(m_spec.clientColumn, ReportFilters::partyApplies(filters.client), filters.client);
-    filter(m_spec.employeColumn, ReportFilters::codeApplies(filters.employe), filters.employe);
-    filter(m_spec.productColumn, ReportFilters::codeApplies(filters.product), filters.product);
-    filter(m_spec.saleTypeColumn, ReportFilters::codeApplies(filters.saleType), filters.saleType);
+    filter(m_layout.clientColumn, ReportFilters::partyApplies(filters.client), filters.client);
+    filter(m_layout.employeColumn, ReportFilters::codeApplies(filters.employe), filters.employe);
+    filter(m_layout.productColumn, ReportFilters::codeApplies(filters.product), filters.product);
+    filter(m_layout.saleTypeColumn, ReportFilters::codeApplies(filters.saleType), filters.saleType);
     if (!order.isEmpty())
         q.sql += u" ORDER BY "_s + order.join(u", "_s);
     return q;
@@ -136,7 +136,7 @@ LineListReport::Column col(const QString &id, const QString &header, ReportColTy
 
 LineListReport SaleLinesReport()
 {
-    LineListReport::Spec s;
+    LineListReport::Layout s;
     s.from = u"매출 LEFT JOIN 고객 ON 매출.고객코드 = 고객.고객코드"
              u" LEFT JOIN 상품 ON 매출.상품코드 = 상품.상품코드"
              u" LEFT JOIN 직원 ON 매출.담당자 = 직원.직원코드"
@@ -175,7 +175,7 @@ LineListReport SaleLinesReport()
 
 LineListReport PurchaseLinesReport()
 {
-    LineListReport::Spec s;
+    LineListReport::Layout s;
     s.from = u"매입 LEFT JOIN 고객 ON 매입.고객코드 = 고객.고객코드"
              u" LEFT JOIN 상품 ON 매입.상품코드 = 상품.상품코드"_s;
     s.dateColumn = u"매입.매입일자"_s;

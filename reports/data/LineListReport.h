@@ -21,7 +21,7 @@ public:
         QStringList orderExprs;     // what the column stands for in ORDER BY
         bool merged = false;        // a key column in restricted merge mode
     };
-    struct Spec {
+    struct Layout {
         QString from;               // FROM clause with its joins
         QString dateColumn;
         QString clientColumn;       // empty: no such filter
@@ -35,7 +35,7 @@ public:
         QStringList sortKeys;       // first column ID of the block of each sort key
     };
 
-    explicit LineListReport(Spec spec);
+    explicit LineListReport(Layout layout);
 
     // Moves the key's block to the front; the blocks left of it move right
     // behind it, those right of it stay. The key already first changes nothing.
@@ -63,7 +63,7 @@ private:
     ReportQuery build(const QString &select, const QStringList &order, const ReportPeriod &period,
                       const ReportFilters &filters) const;
 
-    Spec m_spec;
+    Layout m_layout;
     QList<int> m_blockOrder;
     int m_sortKey = 0;
 };

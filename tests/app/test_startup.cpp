@@ -190,6 +190,24 @@ TEST_F(Startup, DamagedOlderDatabaseIsNotUpgraded)
     EXPECT_EQ(fileBytes(folder->mainDatabase()), before);
 }
 
+TEST_F(Startup, DamagedDatabaseLackingTheKeptIndexesIsNotIndexed)
+{
+    {
+        // As this version's databases were before the date was added to
+        // the index on the sale category.
+        QSqlDatabase db = otherWorkstation();
+        ASSERT_TRUE(QSqlQuery(db).exec(u"DROP INDEX 매출_판매구분_매출일자"_s));
+        ASSERT_TRUE(QSqlQuery(db).exec(u"CREATE INDEX 매출_판매구분 ON 매출 (판매구분)"_s));
+    }
+    closeDatabases();
+    damageAnIndexPage(folder->mainDatabase());
+    const QByteArray before = fileBytes(folder->mainDatabase());
+    msg.expect(u"MsgYesNo"_s, kDamaged, vbNo);
+    EXPECT_EQ(start(false, false), nullptr);
+    EXPECT_EQ(msg.boxes().size(), 1);
+    EXPECT_EQ(fileBytes(folder->mainDatabase()), before) << "no index was made in the damaged file";
+}
+
 // Run only as the child process of StaleLockInAFolderThatCannotBeWritten, as
 // a user whom the folder's permissions bind.
 TEST_F(Startup, DISABLED_StaleLockInAFolderThatCannotBeWrittenChild)

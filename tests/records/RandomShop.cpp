@@ -115,14 +115,19 @@ std::vector<int> RandomShop::codes(const QString &sql, const QVariantList &param
 
 double RandomShop::quantity()
 {
-    return pick<double>({0, 1, 2, 3, 0.5, 1.25, -1});
+    return pick<double>({0, 1, 2, 3, 0.5, 1.25, -1, 0.1, 0.3, 2.75, 0.001});
 }
 
 Money RandomShop::amount()
 {
-    // Whole amounts mostly, and now and then a fraction of a won.
+    // Whole amounts and amounts with one to four decimal places.
     const qint64 won = uniform(0, 60) * 500;
-    return coin(20) ? Money::fromUnits(won * Money::kScale + uniform(1, 9999)) : Money::fromWon(won);
+    const int places = coin(50) ? 0 : uniform(1, 4);
+    qint64 step = Money::kScale;
+    for (int i = 0; i < places; ++i)
+        step /= 10;
+    const qint64 fraction = places == 0 ? 0 : qint64(uniform(1, int(Money::kScale / step) - 1)) * step;
+    return Money::fromUnits(won * Money::kScale + fraction);
 }
 
 QString RandomShop::day()
@@ -144,7 +149,7 @@ QString RandomShop::insertSale(bool &ok)
         sale.setFldQuantity(qty);
         sale.setFldPrice(price);
         sale.setFldDC(dc);
-        sale.setFldTotal(Money::fromDouble(RoundNum(qty * price - dc.toDouble(), 0)));
+        sale.setFldTotal(Money::fromDouble(RoundNum(qty * price - dc.toDouble(), 0)).value());
         sale.setFldPoint(uniform(0, 300));
     }
     ok = sale.Save(true) && sale.fldCode() > 0;
@@ -309,7 +314,7 @@ QString RandomShop::addPurchase(bool &ok)
     const int product = pick(products);
     const double qty = quantity();
     const double price = pick<double>({1000, 2500, 777.7});
-    const Money total = Money::fromDouble(RoundNum(qty * price, 0));
+    const Money total = Money::fromDouble(RoundNum(qty * price, 0)).value();
     DbTransaction unit(g_cnMain);
     ok = unit.begun()
          && Exec(g_cnMain, u"INSERT INTO 매입 (매입일자, 고객코드, 상품코드, 수량, 단가, 할인금액, 합계금액, 메모) "
@@ -388,6 +393,14 @@ QString RandomShop::refusedOperation(bool &ok)
         const int line = pick(lines);
         result = sale.EditCol(line, u"고객코드"_s, value);
         what = u"move sale %1 to a deleted customer"_s.arg(line);
+    } else if (coin(30)) {
+        // Amount and discount that no currency value can sum.
+        CReceive r;
+        fillReceipt(r, pick(customers));
+        r.setFldAmount(Money::max());
+        r.setFldDC(Money::fromUnits(uniform(1, 9999)));
+        result = r.Save(true);
+        what = u"receipt past the currency's range"_s;
     } else if (!receipts.empty() && coin()) {
         CReceive r;
         r.setFldCode(pick(receipts));

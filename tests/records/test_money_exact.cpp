@@ -9,6 +9,8 @@
 #include "tests/records/InvariantCheck.h"
 #include "tests/records/LedgerTestData.h"
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 using namespace ledgertest;
 
@@ -114,4 +116,55 @@ TEST_F(MoneyExact, PaymentsAndDiscountsPostExactly)
     }
     EXPECT_TRUE(balanceIsInSql(supplier, money("-0.0001")));
     EXPECT_TRUE(InvariantCheck::TotalsHold(g_cnMain));
+}
+
+TEST(MoneyConversions, ParseAndConversionsRefuseWhatLiesPastTheRange)
+{
+    const struct {
+        const char *text;
+        std::optional<qint64> units;   // nullopt: refused
+        bool overflow;
+    } texts[] = {
+        {"922337203685477.5807", INT64_MAX, false},
+        {"-922337203685477.5808", INT64_MIN, false},
+        {"922337203685477.5808", std::nullopt, true},
+        {"922337203685478", std::nullopt, true},
+        {"-922337203685477.58085", std::nullopt, true},
+        {"99999999999999999999999999", std::nullopt, true},
+        {"1,500.00005", 15000001, false},
+        {"-0.00005", -1, false},
+        {"12a", std::nullopt, false},
+        {"", std::nullopt, false},
+    };
+    for (const auto &t : texts) {
+        SCOPED_TRACE(t.text);
+        bool overflow = !t.overflow;
+        const std::optional<Money> m = Money::parse(QString::fromLatin1(t.text), &overflow);
+        EXPECT_EQ(m.has_value(), t.units.has_value());
+        if (m && t.units) {
+            EXPECT_EQ(m->units(), *t.units);
+        }
+        EXPECT_EQ(overflow, t.overflow);
+    }
+
+    for (const double d : {1e20, -1e19, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()})
+        EXPECT_FALSE(Money::fromDouble(d).has_value()) << d;
+    EXPECT_EQ(Money::fromDouble(0.1)->units(), 1000);
+    EXPECT_EQ(Money::fromDouble(1.00005)->units(), 10001);
+
+    // What the engine gives back: integers of units, reals of mixed
+    // expressions rounded half away from zero, numbers as text.
+    EXPECT_EQ(Money::fromStored(QVariant(qlonglong(15000000)))->units(), 15000000);
+    EXPECT_EQ(Money::fromStored(QVariant(2.5))->units(), 3);
+    EXPECT_EQ(Money::fromStored(QVariant(-2.5))->units(), -3);
+    EXPECT_EQ(Money::fromStored(QVariant(u"9223372036854775807"_s))->units(), INT64_MAX);
+    EXPECT_FALSE(Money::fromStored(QVariant(9.3e18)).has_value());
+    EXPECT_FALSE(Money::fromStored(QVariant(u"abc"_s)).has_value());
+    EXPECT_EQ(Money::fromStored(QVariant()), Money());
+
+    EXPECT_FALSE(Money::max().plus(Money::fromUnits(1)).has_value());
+    EXPECT_FALSE(Money::min().minus(Money::fromUnits(1)).has_value());
+    EXPECT_FALSE(Money().minus(Money::min()).has_value());
+    EXPECT_EQ(Money::max().roundedToWon(), Money::fromWon(922337203685477));
+    EXPECT_EQ(Money::min().toString(), u"-922337203685477.5808"_s);
 }

@@ -155,7 +155,7 @@ TEST(GeneratedShop, RunningTotalsAgreeWithTheRows)
         ASSERT_TRUE(q.exec(u"SELECT 매출코드, 수량, 단가, 할인금액, 합계금액 FROM 매출"_s));
         qint64 wrong = 0;
         while (q.next()) {
-            const Money expected = Money::fromDouble(q.value(1).toDouble() * q.value(2).toDouble())
+            const Money expected = Money::fromDouble(q.value(1).toDouble() * q.value(2).toDouble()).value_or(Money::max())
                                    - Money::fromVariant(q.value(3));
             if (Money::fromVariant(q.value(4)) != expected || q.value(4).typeId() != QMetaType::LongLong)
                 ++wrong;

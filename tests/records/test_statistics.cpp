@@ -7,7 +7,7 @@
 #include "records/modDBUpgrade.h"
 #include "records/modSchema.h"
 #include "records/Connections.h"
-#include "tests/testkit/FileConnection.h"
+#include "records/ScopedConnection.h"
 #include "tests/testkit/ProgramFixture.h"
 #include "tests/testkit/QueryPlan.h"
 
@@ -105,18 +105,18 @@ protected:
         const QString file = s_dir->filePath(u"copy-%1.db"_s.arg(int(GetParam())));
         QFile::remove(file);
         EXPECT_TRUE(QFile::copy(s_shop, file));
-        FileConnection cn(file);
-        EXPECT_TRUE(cn.ok());
+        ScopedConnection cn(file, ScopedConnection::ReadWrite, kBusyTimeoutMs);
+        EXPECT_TRUE(cn.isOpen());
         switch (GetParam()) {
         case Statistics::AsGenerated:
             EXPECT_GT(statRows(cn.db(), u"매출"_s), 0) << "the shop comes analysed, as a shop in use is";
             break;
         case Statistics::None:
-            EXPECT_TRUE(cn.exec(u"DELETE FROM sqlite_stat1"_s));
+            EXPECT_TRUE(QSqlQuery(cn.db()).exec(u"DELETE FROM sqlite_stat1"_s));
             break;
         case Statistics::Full:
-            EXPECT_TRUE(cn.exec(u"PRAGMA analysis_limit = 0"_s));
-            EXPECT_TRUE(cn.exec(u"ANALYZE"_s));
+            EXPECT_TRUE(QSqlQuery(cn.db()).exec(u"PRAGMA analysis_limit = 0"_s));
+            EXPECT_TRUE(QSqlQuery(cn.db()).exec(u"ANALYZE"_s));
             break;
         }
         return file;
@@ -134,8 +134,8 @@ TEST_P(MonthListPlans, AMonthIsReadThroughTheDate)
 {
     ASSERT_TRUE(s_generated) << s_error;
     const QString file = shopCopy();
-    FileConnection cn(file);
-    ASSERT_TRUE(cn.ok());
+    ScopedConnection cn(file, ScopedConnection::ReadWrite, kBusyTimeoutMs);
+    ASSERT_TRUE(cn.isOpen());
     for (const PlanCase &c : kMonthLists) {
         SCOPED_TRACE(c.name);
         const QStringList plan = QueryPlan(cn.db(), c.sql, 1);

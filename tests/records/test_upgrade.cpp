@@ -1,6 +1,7 @@
 // The schema upgrade: older main databases brought to the current schema at
 // start, with their rows and relations.
 
+#include "platform/InstallSettings.h"
 #include "records/DaoDatabase.h"
 #include "records/Money.h"
 #include "records/modAdoDB.h"
@@ -345,6 +346,27 @@ TEST_F(SchemaUpgrade, FromVersionZeroReachesTheCurrentSchemaWithEveryRowKept)
               "qlonglong:0|QString:매장|qlonglong:0\nqlonglong:1|QString:출장|qlonglong:16711680");
     EXPECT_EQ(lines(rowsOf(g_cnMain, u"고객등급"_s, {u"등급코드"_s, u"등급명"_s})),
               "qlonglong:0|QString:일반\nqlonglong:1|QString:우수");
+}
+
+TEST_F(SchemaUpgrade, AnUpgradedDatabaseOpensOnlyWithTheInstallationsPassword)
+{
+    for (int version : {0, 1, 2}) {
+        SCOPED_TRACE(version);
+        ASSERT_NO_FATAL_FAILURE(installOldDatabase(version));
+        ErrInfo err;
+        // Older releases kept no password record: any password opens them.
+        ASSERT_TRUE(CheckDatabasePassword(g_cnMain, u"아무 암호"_s, err));
+
+        msg.clear();
+        expectNotices();
+        EXPECT_TRUE(CheckDBVer());
+        EXPECT_FALSE(CheckDatabasePassword(g_cnMain, u"아무 암호"_s, err));
+        EXPECT_EQ(err.number, AdoError::kNotValidPassword);
+        EXPECT_TRUE(CheckDatabasePassword(g_cnMain, InstallSettings::dataBasePassword(), err))
+            << err.description.toStdString();
+        EXPECT_EQ(valueOf(g_cnMain, u"SELECT COUNT(*) FROM 접속암호"_s).toInt(), 1);
+        closeDatabases();
+    }
 }
 
 TEST_F(SchemaUpgrade, FromVersionOneAddsOnlyTheBarcodes)

@@ -5,11 +5,11 @@
 #include "records/Money.h"
 #include "records/modAdoDB.h"
 #include "records/modOption.h"
+#include "records/ScopedConnection.h"
 #include "shell/DataVerifier.h"
 #include "shell/FrmVerify.h"
 #include "shell/FrmVerifyReport.h"
 #include "shell/Globals.h"
-#include "tests/testkit/FileConnection.h"
 #include "tests/testkit/ModalHelper.h"
 #include "tests/testkit/ProgramFixture.h"
 #include "tests/testkit/QueryPlan.h"
@@ -275,12 +275,12 @@ TEST(VerifyPlans, PassesTakeTheirPlansOnAShopWithStatistics)
     size.lastDay = QDate(2026, 3, 15);
     QString error;
     ASSERT_TRUE(ShopGenerator(size).generate(file, QString(), &error)) << error.toStdString();
-    FileConnection shop(file);
-    ASSERT_TRUE(shop.ok());
+    ScopedConnection shop(file, ScopedConnection::ReadWrite, kBusyTimeoutMs);
+    ASSERT_TRUE(shop.isOpen());
     expectVerificationPlans(shop.db());
     // And with statistics read from every line.
-    ASSERT_TRUE(shop.exec(u"PRAGMA analysis_limit = 0"_s));
-    ASSERT_TRUE(shop.exec(u"ANALYZE"_s));
+    ASSERT_TRUE(QSqlQuery(shop.db()).exec(u"PRAGMA analysis_limit = 0"_s));
+    ASSERT_TRUE(QSqlQuery(shop.db()).exec(u"ANALYZE"_s));
     expectVerificationPlans(shop.db());
 }
 

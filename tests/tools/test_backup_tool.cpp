@@ -31,6 +31,7 @@
 #include <QSqlQuery>
 #include <QSysInfo>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QUuid>
 
 #include <cstdio>
@@ -156,6 +157,10 @@ TEST(BackupWriterProcess, DISABLED_Run)
         ++commits;
         std::printf("committed %lld\n", code);
         std::fflush(stdout);
+        // A workstation pauses between postings. Without the pause this loop
+        // takes the write lock again the moment it lets go, and another
+        // writer polling for it can wait out its whole busy timeout.
+        QThread::msleep(2);
     }
     EXPECT_GT(commits, 0);
 }

@@ -129,9 +129,8 @@ TEST(ProgramFolderSetupTest, ToolMakesAFolderAndReportsUsage)
 
 TEST(ProgramFolderSetupTest, ToolLoadsAPostalListOrRefusesItWithTheLine)
 {
-    const QString bin = qEnvironmentVariable("NURIBIT_TEST_BIN");
-    if (bin.isEmpty())
-        GTEST_SKIP() << "run under ctest to find the setup tool";
+    const QString setupTool = BuiltProgram(u"nuribit-setup"_s);
+    ASSERT_FALSE(setupTool.isEmpty());
     QTemporaryDir dir;
     const QString target = dir.path() + u"/prog"_s;
     const auto writeList = [&dir](const QString &name, const QByteArray &text) {
@@ -157,14 +156,14 @@ TEST(ProgramFolderSetupTest, ToolLoadsAPostalListOrRefusesItWithTheLine)
     };
 
     QProcess tool;
-    tool.start(bin + u"/nuribit-setup"_s,
+    tool.start(setupTool,
                {u"--post-list"_s, writeList(u"good.txt"_s, u"135080\t서울\t강남구\t역삼동\t1~100\n612020\t부산\t해운대구\t우동\t\n"_s.toUtf8()),
                 target});
     ASSERT_TRUE(tool.waitForFinished(60000));
     EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
     EXPECT_EQ(entries(), 2);
 
-    tool.start(bin + u"/nuribit-setup"_s,
+    tool.start(setupTool,
                {u"--post-list"_s, writeList(u"bad.txt"_s, "100011\tA\tB\tC\tD\n100012\tA\tB\n"), target});
     ASSERT_TRUE(tool.waitForFinished(60000));
     EXPECT_EQ(tool.exitCode(), 1);

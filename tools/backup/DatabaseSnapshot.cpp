@@ -1,5 +1,6 @@
 #include "tools/backup/DatabaseSnapshot.h"
 
+#include "records/SqliteCodes.h"
 #include "records/modAdoDB.h"
 #include "records/ScopedConnection.h"
 
@@ -8,15 +9,6 @@
 #include <QSqlQuery>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-constexpr int kSqliteBusy = 5;
-constexpr int kSqliteLocked = 6;
-constexpr int kSqliteCorrupt = 11;
-constexpr int kSqliteNotADatabase = 26;
-
-}
 
 DatabaseSnapshot::Result DatabaseSnapshot::failureOf(const QSqlError &error)
 {

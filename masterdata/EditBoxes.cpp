@@ -1,0 +1,57 @@
+#include "masterdata/EditBoxes.h"
+
+#include "screenkit/HCText.h"
+#include "screenkit/modSystem.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+
+using namespace Qt::StringLiterals;
+
+HCText *MakeTextBox(QWidget *parent, const QString &name, int maxBytes, bool hangul)
+{
+    auto *box = new HCText(parent);
+    box->setObjectName(name);
+    HCTextProperties p;
+    p.MaxLength = maxBytes;
+    p.IMEMode = hangul ? imeHangul : imeNoControl;
+    box->LoadProperties(p);
+    return box;
+}
+
+HCText *MakeNumberBox(QWidget *parent, const QString &name, short decPlaces)
+{
+    auto *box = new HCText(parent);
+    box->setObjectName(name);
+    HCTextProperties p;
+    p.AcceptType = HCText::acceptNumbers;
+    p.ShowSeparate = true;
+    p.DecPlace = decPlaces;
+    p.Text = u"0"_s;
+    box->LoadProperties(p);
+    return box;
+}
+
+QLineEdit *MakeDateBox(QWidget *parent, const QString &name)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setInputMask(u"0000-00-00;_"_s);
+    return box;
+}
+
+QString MaskedDateText(const QLineEdit *box)
+{
+    // An untouched masked box holds only its separators.
+    const QString text = box->text().trimmed();
+    static const QRegularExpression digit(u"\\d"_s);
+    return text.contains(digit) ? text : QString();
+}
+
+QLabel *MakeLabel(QWidget *parent, int index, const QString &caption)
+{
+    auto *l = new QLabel(caption, parent);
+    l->setObjectName(u"SSPnlLabel"_s + QString::number(index));
+    return l;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+class HCText;
+class QLabel;
+class QLineEdit;
+class QWidget;
+
+// The input boxes the edit dialogs of the family are built from.
+
+// A text box with its CP949 byte limit, in Hangul input mode when asked.
+HCText *MakeTextBox(QWidget *parent, const QString &name, int maxBytes, bool hangul);
+// A number box with thousands separators and decimals, starting at "0".
+HCText *MakeNumberBox(QWidget *parent, const QString &name, short decPlaces = 0);
+// A masked date box "####-##-##" with the prompt "_".
+QLineEdit *MakeDateBox(QWidget *parent, const QString &name);
+// What a masked date box hands to a record: its text, or "" while untouched.
+QString MaskedDateText(const QLineEdit *box);
+// A caption label named SSPnlLabel<index>.
+QLabel *MakeLabel(QWidget *parent, int index, const QString &caption);

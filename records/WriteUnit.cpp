@@ -1,0 +1,140 @@
+#include "records/WriteUnit.h"
+
+#include "records/RowReader.h"
+#include "records/modAdoDB.h"
+
+WriteUnit::WriteUnit(const QSqlDatabase &cn, QString errorPrompt)
+    : m_cn(cn), m_transaction(cn), m_prompt(std::move(errorPrompt))
+{
+    if (!m_transaction.begun())
+        fail(m_transaction.error());
+}
+
+void WriteUnit::failQuery(const QString &sql, const QSqlError &error)
+{
+    if (!ok())
+        return;
+    m_kind = Kind::Query;
+    m_sql = sql;
+    m_sqlError = error;
+}
+
+void WriteUnit::fail(const ErrInfo &error)
+{
+    if (!ok())
+        return;
+    m_kind = Kind::Error;
+    m_error = error;
+}
+
+void WriteUnit::warn(const QString &text)
+{
+    if (!ok())
+        return;
+    m_kind = Kind::Warning;
+    m_text = text;
+}
+
+void WriteUnit::inform(const QString &text)
+{
+    if (!ok())
+        return;
+    m_kind = Kind::Information;
+    m_text = text;
+}
+
+void WriteUnit::failReported()
+{
+    if (ok())
+        m_kind = Kind::Reported;
+}
+
+bool WriteUnit::run(const QString &sql, const QVariantList &params, int *rowsAffected, QVariant *insertId)
+{
+    if (!ok())
+        return false;
+    ErrInfo err;
+    ExecOutcome outcome;
+    if (!ExecPrepared(m_cn, sql, params, &err, &outcome)) {
+        fail(err);
+        return false;
+    }
+    if (rowsAffected)
+        *rowsAffected = outcome.rowsAffected;
+    if (insertId)
+        *insertId = outcome.insertId;
+    return true;
+}
+
+bool WriteUnit::changeOne(const QString &sql, const QVariantList &params, const std::function<void()> &noRow)
+{
+    int changed = 0;
+    if (!run(sql, params, &changed))
+        return false;
+    if (changed != 1) {
+        noRow();
+        return false;
+    }
+    return true;
+}
+
+bool WriteUnit::readRow(const QString &sql, int code, bool &found, const std::function<void(RowReader &)> &read)
+{
+    found = false;
+    if (!ok())
+        return false;
+    AdoRecordset rs(m_cn);
+    if (!rs.open(sql, {code}, adOpenForwardOnly)) {
+        failQuery(sql, rs.lastError());
+        return false;
+    }
+    found = !rs.eof();
+    if (found) {
+        RowReader reader(rs);
+        read(reader);
+        if (!reader.ok()) {
+            fail(reader.error());
+            rs.close();
+            return false;
+        }
+    }
+    rs.close();
+    return true;
+}
+
+bool WriteUnit::finish()
+{
+    if (ok()) {
+        if (m_transaction.commit())
+            return true;
+        // A commit that failed is an error of the operation; an outer unit
+        // doomed by an inner one has been told by the inner one.
+        const ErrInfo err = m_transaction.error();
+        if (err.number != 0 || !err.description.isEmpty())
+            fail(err);
+        else
+            failReported();
+    } else {
+        m_transaction.rollback();
+    }
+    const Kind kind = m_kind;
+    m_kind = Kind::Reported;   // told once
+    switch (kind) {
+    case Kind::Query:
+        ShowQueryError(m_cn, m_sqlError, m_sql);
+        break;
+    case Kind::Error:
+        MsgError(m_prompt, m_error);
+        break;
+    case Kind::Warning:
+        MsgWarn(m_text);
+        break;
+    case Kind::Information:
+        MsgInfo(m_text);
+        break;
+    case Kind::None:
+    case Kind::Reported:
+        break;
+    }
+    return false;
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+// One write unit of a record operation: the save or delete, every posting
+// it causes and their failure, as one object. It begins at construction
+// with the operation's prompt (the text of its error box), keeps the first
+// failure, and ends with finish(): a commit when nothing failed, otherwise
+// a rollback and then one box that tells what went wrong. Information boxes
+// raised while it is open wait until the outermost unit has ended.
+//
+// A unit begun while another is open on the same connection joins it (see
+// DbTransaction): its own failure dooms the outer unit, which is then told
+// as already reported.
+
+#include "platform/MsgBoxRouting.h"
+#include "records/DbTransaction.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+#include <functional>
+
+class RowReader;
+
+class WriteUnit
+{
+public:
+    WriteUnit(const QSqlDatabase &cn, QString errorPrompt);
+    // A unit not finished rolls back, telling nobody.
+    ~WriteUnit() = default;
+    WriteUnit(const WriteUnit &) = delete;
+    WriteUnit &operator=(const WriteUnit &) = delete;
+
+    // True while nothing has failed.
+    bool ok() const { return m_kind == Kind::None; }
+
+    // The first failure is kept; later ones are passed over.
+    // A query could not be opened: told as the recordset routine tells it.
+    void failQuery(const QString &sql, const QSqlError &error);
+    // An error of the operation: told with the operation's prompt.
+    void fail(const ErrInfo &error);
+    // A warning of its own text.
+    void warn(const QString &text);
+    // An information box of its own text (a refusal the user can mend).
+    void inform(const QString &text);
+    // Someone (a posting owner, an inner unit) has told the user already.
+    void failReported();
+
+    // Runs one statement, quietly; a failure is kept.
+    bool run(const QString &sql, const QVariantList &params, int *rowsAffected = nullptr,
+             QVariant *insertId = nullptr);
+    // Runs a statement that must change exactly one row; when it changes
+    // none, noRow records what went wrong.
+    bool changeOne(const QString &sql, const QVariantList &params, const std::function<void()> &noRow);
+    // Reads the row of code that sql selects; found is false when there is
+    // none. A row that cannot be read is kept as a failure.
+    bool readRow(const QString &sql, int code, bool &found, const std::function<void(RowReader &)> &read);
+
+    // Commits when nothing failed; otherwise rolls back and tells the
+    // failure once. True when the unit's work has landed (or, joined, has
+    // been handed to the outer unit).
+    bool finish();
+
+private:
+    enum class Kind { None, Query, Error, Warning, Information, Reported };
+
+    QSqlDatabase m_cn;
+    DbTransaction m_transaction;
+    QString m_prompt;
+    Kind m_kind = Kind::None;
+    QString m_sql;
+    QSqlError m_sqlError;
+    ErrInfo m_error;
+    QString m_text;
+};

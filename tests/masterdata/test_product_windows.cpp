@@ -1,0 +1,346 @@
+// The product windows driven by keys: the dialog's remembered unit and
+// non-stock state, its barcode and point rules, the picker's searches and
+// its multi-select result, and the list's delete refusals.
+
+#include "masterdata/FrmProduct.h"
+#include "masterdata/FrmProductSearch.h"
+#include "masterdata/FrmProductSub.h"
+#include "masterdata/MasterDataWindows.h"
+#include "platform/Registry.h"
+#include "records/CProduct.h"
+#include "records/ProductPicks.h"
+#include "screenkit/HCText.h"
+#include "screenkit/SpreadGrid.h"
+#include "screenkit/WindowRegistry.h"
+#include "screenkit/modRecordSearch.h"
+#include "shell/Globals.h"
+#include "shell/modOptions.h"
+#include "tests/records/RecordFixture.h"
+#include "tests/testkit/ModalHelper.h"
+#include "tests/testkit/ProgramFixture.h"
+#include "tests/testkit/ScreenHelpers.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using recordtest::scalar;
+
+const QString kUnset = u"<unset>"_s;
+
+class ProductWindows : public ProgramTest
+{
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        ASSERT_TRUE(openDatabases());
+        RegisterMasterDataWindows();
+    }
+    void TearDown() override
+    {
+        ClearWindowFactories();
+        g_lPointMode = 0;
+        ProgramTest::TearDown();
+    }
+
+    static int add(const QString &name, const QString &barcode = QString(), double salePrice = 0)
+    {
+        CProduct p;
+        p.ClearField();
+        p.setFldName(name);
+        p.setFldBcode(barcode);
+        p.setFldSalePrice(salePrice);
+        EXPECT_TRUE(p.Save(true));
+        return p.fldCode();
+    }
+    static void key(QWidget *w, Qt::Key k)
+    {
+        w->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(w, k);
+    }
+    static void typeAndLeave(QLineEdit *box, const QString &text)
+    {
+        box->setFocus(Qt::OtherFocusReason);
+        if (auto *hc = qobject_cast<HCText *>(box))
+            hc->setText(text);
+        else
+            box->setText(text);
+        box->clearFocus();
+    }
+    template<typename T = QWidget>
+    static T *ctl(QWidget *w, const QString &name)
+    {
+        T *c = w->findChild<T *>(name);
+        EXPECT_NE(c, nullptr) << name.toStdString();
+        return c;
+    }
+    static void showActive(QWidget *w)
+    {
+        w->show();
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+    }
+    static QString setting(const QString &key) { return GetAppSetting(key, kUnset); }
+};
+
+TEST_F(ProductWindows, DialogRemembersUnitAndNonStockOnlyFromTheUser)
+{
+    FrmProductSub dlg;
+    // Loading writes no per-user key and starts non-stock.
+    EXPECT_EQ(setting(u"비재고여부"_s), kUnset);
+    EXPECT_EQ(setting(u"이전상품단위"_s), kUnset);
+    EXPECT_TRUE(dlg.chkNotManage()->isChecked());
+    auto *quantity = ctl<HCText>(&dlg, u"HCTxtQuantity"_s);
+    EXPECT_FALSE(quantity->isEnabled());
+    EXPECT_FALSE(ctl<HCText>(&dlg, u"HCTxtBcode"_s)->isEnabled()) << "barcode input is off";
+    dlg.setMode(1);
+    dlg.setContinueAdd(true);
+    EXPECT_EQ(dlg.windowTitle(), u"새 상품 등록"_s);
+    showActive(&dlg);
+
+    // The user's click is remembered; the stock box follows, keeping its value.
+    dlg.chkNotManage()->click();
+    EXPECT_EQ(setting(u"비재고여부"_s), u"0"_s);
+    EXPECT_TRUE(quantity->isEnabled());
+    typeAndLeave(quantity, u"5"_s);
+    dlg.chkNotManage()->click();
+    EXPECT_FALSE(quantity->isEnabled());
+    EXPECT_EQ(quantity->Text(), u"5"_s);
+    dlg.chkNotManage()->click();
+    EXPECT_EQ(setting(u"비재고여부"_s), u"0"_s);
+
+    auto *name = ctl<HCText>(&dlg, u"HCTxtName"_s);
+    msg.expect(u"MsgInfo"_s, u"[상품명]은(는) 필수 입력 사항입니다."_s);
+    key(name, Qt::Key_F2);
+
+    typeAndLeave(ctl<HCText>(&dlg, u"HCTxtUnitName"_s), u"병"_s);
+    EXPECT_EQ(setting(u"이전상품단위"_s), u"병"_s);
+    typeAndLeave(name, u"O'Brien 샴푸"_s);
+    ctl<HCText>(&dlg, u"HCTxtPrice0"_s)->setText(u"15000"_s);
+    ctl<HCText>(&dlg, u"HCtxtPoint"_s)->setText(u"30"_s);
+    key(name, Qt::Key_F2);
+    EXPECT_TRUE(dlg.isVisible()) << "continue-add keeps the dialog open";
+    EXPECT_EQ(scalar(u"SELECT 판매단가 FROM 상품 WHERE 상품명 = ?"_s, {u"O'Brien 샴푸"_s}).toDouble(), 15000);
+    EXPECT_EQ(scalar(u"SELECT 초기재고 FROM 상품 WHERE 상품명 = ?"_s, {u"O'Brien 샴푸"_s}).toDouble(), 5)
+        << "the value kept while the box was disabled";
+    EXPECT_EQ(scalar(u"SELECT 비재고여부 FROM 상품 WHERE 상품명 = ?"_s, {u"O'Brien 샴푸"_s}).toInt(), 0);
+    // Cleared for the next one, unit and non-stock kept.
+    EXPECT_EQ(name->text(), QString());
+    EXPECT_EQ(ctl<HCText>(&dlg, u"HCTxtPrice0"_s)->Text(), u"0"_s);
+    EXPECT_EQ(quantity->Text(), u"0"_s);
+    EXPECT_EQ(ctl<HCText>(&dlg, u"HCTxtUnitName"_s)->text(), u"병"_s);
+    EXPECT_FALSE(dlg.chkNotManage()->isChecked());
+
+    // The same name again is refused by the record class; the dialog stays.
+    typeAndLeave(name, u"O'Brien 샴푸"_s);
+    msg.expect(u"MsgInfo"_s, u"이미 같은 이름의 상품이 있습니다."_s);
+    key(name, Qt::Key_F2);
+    EXPECT_EQ(name->text(), u"O'Brien 샴푸"_s);
+    EXPECT_EQ(msg.floatMessages().count(u"자료가 저장되었습니다."_s), 1);
+}
+
+TEST_F(ProductWindows, EditKeepsBarcodeAndPointsWhereTheirBoxesAreOff)
+{
+    const int code = add(u"린스"_s, u"8801234567890"_s);
+    {
+        CProduct p;
+        p.setFldCode(code);
+        ASSERT_TRUE(p.Find());
+        p.setFldPoint(70);
+        p.setFldNotManage(false);
+        ASSERT_TRUE(p.Save(false));
+    }
+    SaveAppSetting(u"비재고여부"_s, u"1"_s);
+    g_lPointMode = 1;
+    FrmProductSub dlg;
+    dlg.setMode(2);
+    dlg.setCCode(code);
+    EXPECT_FALSE(dlg.ChkContinueAdd()->isChecked());
+    EXPECT_FALSE(dlg.chkNotManage()->isChecked());
+    EXPECT_EQ(setting(u"비재고여부"_s), u"1"_s) << "opening a stock product changes no remembered state";
+    EXPECT_FALSE(ctl<HCText>(&dlg, u"HCtxtPoint"_s)->isEnabled());
+    showActive(&dlg);
+    key(ctl<HCText>(&dlg, u"HCTxtName"_s), Qt::Key_F2);
+    EXPECT_EQ(scalar(u"SELECT 바코드 FROM 상품 WHERE 상품코드 = ?"_s, {code}).toString(), u"8801234567890"_s);
+    EXPECT_EQ(scalar(u"SELECT 포인트 FROM 상품 WHERE 상품코드 = ?"_s, {code}).toInt(), 70);
+
+    // With barcode input on, a scan with blanks and the scanner's "&" is stored bare.
+    SaveSetting(u"누리빗"_s, u"Registration"_s, u"BarcodeUse"_s, u"1"_s);
+    ASSERT_TRUE(IsBarcodeUse());
+    FrmProductSub scan;
+    scan.setMode(1);
+    showActive(&scan);
+    typeAndLeave(ctl<HCText>(&scan, u"HCTxtName"_s), u"왁스"_s);
+    auto *bcode = ctl<HCText>(&scan, u"HCTxtBcode"_s);
+    EXPECT_TRUE(bcode->isEnabled());
+    bcode->setFocus(Qt::OtherFocusReason);
+    bcode->setText(u"&880111"_s);
+    bcode->clearFocus();
+    EXPECT_EQ(bcode->text(), u"880111"_s);
+    bcode->setText(u"  &8802222 "_s);
+    key(bcode, Qt::Key_F2);
+    EXPECT_EQ(scalar(u"SELECT 바코드 FROM 상품 WHERE 상품명 = '왁스'"_s).toString(), u"8802222"_s);
+
+    // The built-in product 0 cannot be saved.
+    FrmProductSub zero;
+    zero.setMode(2);
+    zero.setCCode(0);
+    showActive(&zero);
+    ctl<HCText>(&zero, u"HCTxtName"_s)->setText(u"기본"_s);
+    msg.expect(u"MsgInfo"_s, u"해당 상품은 시스템에서 기본값으로 사용하고 있어 수정할 수 없습니다."_s);
+    key(ctl<HCText>(&zero, u"HCTxtName"_s), Qt::Key_F2);
+    EXPECT_TRUE(zero.isVisible());
+}
+
+TEST_F(ProductWindows, PickerSearchesCodeNameAndThirteenDigitBarcodes)
+{
+    const int a = add(u"샴푸 12호"_s, u"8801234567890"_s);
+    const int b = add(u"O'Neil 린스"_s);
+    add(u"100%_왁스"_s);
+    FrmProductSearch picker;
+    struct Case {
+        QString text;
+        bool barcodeUse;
+        QStringList names;
+    };
+    const Case cases[] = {
+        {QString::number(b), false, {u"O'Neil 린스"_s}},          // a number is a code only
+        {u"12"_s, false, {}},                                       // not names with the digits
+        {u"8801234567890"_s, false, {}},                            // barcodes are off
+        {u"8801234567890"_s, true, {u"샴푸 12호"_s}},               // 13 digits find the barcode
+        {u"'"_s, false, {u"O'Neil 린스"_s}},                       // a quote is found literally
+        {u"%_"_s, false, {u"100%_왁스"_s}},
+        {QString(), false, {u"100%_왁스"_s, u"O'Neil 린스"_s, u"샴푸 12호"_s}},
+    };
+    for (const Case &c : cases) {
+        SaveSetting(u"누리빗"_s, u"Registration"_s, u"BarcodeUse"_s, c.barcodeUse ? u"1"_s : u"0"_s);
+        picker.FindRecords(c.text);
+        EXPECT_EQ(ColumnTexts(*picker.spList(), 2), c.names) << c.text.toStdString();
+    }
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM 상품 WHERE 상품코드 = 0"_s).toInt(), 1) << "row 0 exists and is never offered";
+    Q_UNUSED(a);
+}
+
+TEST_F(ProductWindows, MultiSelectGivesTheRowsWithAQuantity)
+{
+    const int first = add(u"가 샴푸"_s);
+    add(u"나 샴푸"_s);
+    const int third = add(u"다 샴푸"_s);
+    add(u"라 샴푸"_s);
+
+    int count = 0, code = -1;
+    QString name;
+    OnNextModal([&](QWidget *w) {
+        auto *picker = qobject_cast<FrmProductSearch *>(w);
+        ASSERT_NE(picker, nullptr);
+        SpreadGrid *grid = picker->spList();
+        EXPECT_FALSE(grid->IsColHidden(8));
+        EXPECT_EQ(grid->ActiveCol(), 7);
+        // Quantities 2 and 1 typed into rows 1 and 3.
+        grid->setFocus(Qt::OtherFocusReason);
+        grid->SetActiveCell(8, 1);
+        QTest::keyClick(grid, Qt::Key_2);
+        QTest::keyClick(grid, Qt::Key_Return);
+        EXPECT_TRUE(grid->IsChecked(9, 1)) << "a quantity above 0 ticks the row";
+        grid->SetActiveCell(8, 3);
+        QTest::keyClick(grid, Qt::Key_1);
+        QTest::keyClick(grid, Qt::Key_Return);
+        // Space on row 4 ticks it without choosing it.
+        grid->SetActiveCell(2, 4);
+        QTest::keyClick(grid, Qt::Key_Space);
+        EXPECT_TRUE(grid->IsChecked(9, 4));
+        EXPECT_EQ(grid->GetText(8, 4), QString());
+        // Enter on row 2, which has no quantity.
+        grid->SetActiveCell(1, 2);
+        QTest::keyClick(grid, Qt::Key_Return);
+    });
+    EXPECT_TRUE(SearchDataForm(u"샴푸"_s, PickerKind::Product, count, code, name, 1));
+    EXPECT_EQ(count, 4);
+    EXPECT_EQ(code, first);
+    const QList<ProductPick> picks = ParseProductPicks(name);
+    EXPECT_EQ(picks, (QList<ProductPick>{{first, u"가 샴푸"_s, u"2"_s}, {third, u"다 샴푸"_s, u"1"_s}}));
+
+    // One match: one pick with an empty quantity, the picker never shown.
+    EXPECT_TRUE(SearchDataForm(u"다 샴"_s, PickerKind::Product, count, code, name, 1));
+    EXPECT_EQ(ParseProductPicks(name), (QList<ProductPick>{{third, u"다 샴푸"_s, QString()}}));
+
+    // Single choice: the plain name.
+    EXPECT_TRUE(SearchDataForm(u"라 샴"_s, PickerKind::Product, count, code, name));
+    EXPECT_EQ(name, u"라 샴푸"_s);
+}
+
+TEST_F(ProductWindows, ADirectTickGivesQuantityOneAndColoursTheRow)
+{
+    add(u"가"_s);
+    const int second = add(u"나"_s);
+    FrmProductSearch picker;
+    picker.setCFilter(1);
+    ASSERT_EQ(picker.FindRecords(QString()), 2);
+    showActive(&picker);
+    SpreadGrid *grid = picker.spList();
+    grid->setFocus(Qt::OtherFocusReason);
+    grid->SetActiveCell(9, 2);
+    QTest::keyClick(grid, Qt::Key_Space);     // the check cell itself: a direct tick
+    EXPECT_TRUE(grid->IsChecked(9, 2));
+    EXPECT_EQ(grid->GetText(8, 2), u"1"_s);
+    EXPECT_EQ(grid->BackColor(1, 2), QColor(254, 254, 186));
+    QTest::keyClick(grid, Qt::Key_Space);     // unticked: the quantity goes, the colour too
+    EXPECT_EQ(grid->GetText(8, 2), QString());
+    EXPECT_EQ(grid->BackColor(1, 2), QColor(Qt::white));
+    QTest::keyClick(grid, Qt::Key_Space);
+    // No quantity anywhere else: F12 gives the ticked row only.
+    QTest::keyClick(grid, Qt::Key_F12);
+    EXPECT_EQ(picker.Picks(), (QList<ProductPick>{{second, u"나"_s, u"1"_s}}));
+    EXPECT_EQ(picker.ResultCode(), second);
+
+    // Nothing chosen: the active row's triple with its quantity text.
+    FrmProductSearch none;
+    none.setCFilter(1);
+    none.FindRecords(QString());
+    none.spList()->SetActiveCell(1, 1);
+    none.ChooseRow();
+    EXPECT_EQ(none.Picks().size(), 1);
+    EXPECT_EQ(none.Picks().first().name, u"가"_s);
+    EXPECT_EQ(none.Picks().first().quantity, QString());
+}
+
+TEST_F(ProductWindows, ListShowsNoRowZeroAndRefusesDeletingAProductInUse)
+{
+    const int used = add(u"사용중"_s);
+    add(u"미사용"_s);
+    const int client = recordtest::insertParty(u"손님"_s);
+    recordtest::exec(u"INSERT INTO 예약 (예약일자, 고객코드, 상품코드) VALUES ('2026-03-01', ?, ?)"_s, {client, used});
+
+    FrmProduct list;
+    showActive(&list);
+    ASSERT_TRUE(WaitFor([&] { return list.spList()->MaxRows() == 2; }));
+    SpreadGrid *grid = list.spList();
+    EXPECT_EQ(ColumnTexts(*grid, 2), (QStringList{u"사용중"_s, u"미사용"_s}));
+    grid->SetActiveCell(1, 1);
+    msg.expect(u"MsgYesNo"_s, u"[사용중] 상품을 정말로 삭제 하시겠습니까?"_s, vbYes)
+        .expect(u"MsgInfo"_s, u"해당 상품의 자료가 매출등의 다른곳에서 사용되고 있어 삭제할 수 없습니다."_s);
+    key(grid, Qt::Key_F4);
+    EXPECT_EQ(msg.boxes().at(0).title, u"상품삭제"_s);
+    EXPECT_EQ(grid->MaxRows(), 2);
+
+    // Adding from the list puts the product last, with its columns.
+    OnNextModal([&](QWidget *w) {
+        auto *dlg = qobject_cast<FrmProductSub *>(w);
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_TRUE(dlg->ChkContinueAdd()->isChecked());
+        ctl<HCText>(dlg, u"HCTxtName"_s)->setText(u"가나다"_s);
+        ctl<HCText>(dlg, u"HCTxtPrice1"_s)->setText(u"1200"_s);
+        key(ctl<HCText>(dlg, u"HCTxtName"_s), Qt::Key_F2);
+        key(ctl<HCText>(dlg, u"HCTxtName"_s), Qt::Key_Escape);
+    });
+    key(grid, Qt::Key_F2);
+    EXPECT_EQ(ColumnTexts(*grid, 2), (QStringList{u"사용중"_s, u"미사용"_s, u"가나다"_s}));
+    EXPECT_EQ(grid->CellText(4, 3), u"1,200"_s);
+}
+
+}
