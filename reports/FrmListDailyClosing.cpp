@@ -1,6 +1,7 @@
 #include "reports/FrmListDailyClosing.h"
 
 #include "reports/data/DailyClosingReport.h"
+#include "reports/ReportDateBar.h"
 #include "screenkit/SpreadGrid.h"
 #include "screenkit/modDateBoxes.h"
 #include "screenkit/modFormKeys.h"
@@ -35,16 +36,6 @@ enum Row {
     PeriodBalance = 14, Current = 15, Earned = 16, Spent = 17,
 };
 
-QToolButton *smallButton(QWidget *parent, const QString &name, const QString &text, const QSize &size)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setText(text);
-    b->setFixedSize(size);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
 QString pointsText(qint64 points)
 {
     return QLocale(QLocale::English).toString(qlonglong(points)) + u"점"_s;
@@ -63,30 +54,14 @@ FrmListDailyClosing::FrmListDailyClosing(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
     auto *bar = new QHBoxLayout;
+    m_bar = ReportDateBar::add(this, bar);
+    m_chain = m_bar.chain;
     for (int i = 0; i < 2; ++i) {
-        auto *date = new SpreadGrid(this);
-        date->setObjectName(ControlArrayName(u"spDate"_s, i));
-        date->setFixedSize(87, 23);
+        SpreadGrid *date = m_bar.dates[i];
         m_dates[i] = date;
-        auto *ud = new QWidget(this);
-        ud->setObjectName(ControlArrayName(u"udDateCng"_s, i));
-        auto *udLayout = new QVBoxLayout(ud);
-        udLayout->setContentsMargins(0, 0, 0, 0);
-        udLayout->setSpacing(0);
-        m_ups[i] = smallButton(ud, u"up"_s, u"▲"_s, QSize(16, 11));
-        m_downs[i] = smallButton(ud, u"down"_s, u"▼"_s, QSize(16, 11));
-        udLayout->addWidget(m_ups[i]);
-        udLayout->addWidget(m_downs[i]);
-        m_calendars[i] = smallButton(this, ControlArrayName(u"btnMonthView"_s, i), u"…"_s, QSize(23, 23));
-        bar->addWidget(date);
-        bar->addWidget(ud);
-        bar->addWidget(m_calendars[i]);
-        if (i == 0) {
-            m_chain = new QCheckBox(u"-"_s, this);
-            m_chain->setObjectName(u"chkChain"_s);
-            m_chain->setToolTip(u"양쪽 날짜 동시에 변경"_s);
-            bar->addWidget(m_chain);
-        }
+        m_ups[i] = m_bar.ups[i];
+        m_downs[i] = m_bar.downs[i];
+        m_calendars[i] = m_bar.calendars[i];
         connect(m_ups[i], &QToolButton::clicked, this, [this, i] { stepDate(i, -1); });
         connect(m_downs[i], &QToolButton::clicked, this, [this, i] { stepDate(i, 1); });
         connect(m_calendars[i], &QToolButton::clicked, this, [this, i] { pickDate(i); });
@@ -260,12 +235,8 @@ void FrmListDailyClosing::changeEvent(QEvent *event)
 
 void FrmListDailyClosing::stepDate(int index, int days)
 {
-    const QDate day = QDate::fromString(DateBoxText(m_dates[index]), u"yyyy-MM-dd"_s);
-    if (!day.isValid())
-        return;
-    SetDateBoxText(m_dates[index], day.addDays(days).toString(u"yyyy-MM-dd"_s));
-    ChainDateBoxes(this, short(index));
-    RefreshSheet();
+    if (m_bar.step(this, index, days))
+        RefreshSheet();
 }
 
 void FrmListDailyClosing::pickDate(int index)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reports/ReportDateBar.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -35,6 +37,7 @@ private:
     void stepDate(int index, int days);
     void pickDate(int index);
 
+    ReportDateBar m_bar;
     SpreadGrid *m_dates[2] = {nullptr, nullptr};
     QToolButton *m_ups[2] = {nullptr, nullptr};
     QToolButton *m_downs[2] = {nullptr, nullptr};
