@@ -1,32 +1,93 @@
 #include "counter/FrmMain.h"
 
+#include "counter/CallerIdHook.h"
+#include "counter/MainLayout.h"
+#include "counter/MainMenuTable.h"
+#include "counter/SalesColumns.h"
+#include "counter/SalesSheet.h"
 #include "messaging/modRingvu.h"
+#include "platform/Clock.h"
+#include "platform/ProgramFolder.h"
+#include "records/CClient.h"
+#include "records/CEmploye.h"
+#include "records/SaleListQuery.h"
 #include "records/modCommonData.h"
-#include "records/modReportDB.h"
+#include "records/modString.h"
+#include "screenkit/SpreadGrid.h"
+#include "screenkit/WindowRegistry.h"
+#include "screenkit/modComboBox.h"
+#include "screenkit/modDateBoxes.h"
+#include "screenkit/modFormIni.h"
 #include "screenkit/modFormKeys.h"
+#include "screenkit/modFrmCtrl.h"
 #include "screenkit/modMsgBox.h"
+#include "screenkit/modSpread60.h"
+#include "screenkit/modSystem.h"
 #include "shell/FrmNTSetup.h"
 #include "shell/FrmVerify.h"
 #include "shell/Globals.h"
 #include "shell/frmAbout.h"
+#include "shell/frmOptions.h"
 #include "shell/modAuthority.h"
 #include "shell/modBackUp.h"
 #include "shell/modMain.h"
 #include "shell/modOptions.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QFile>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
-#include <QPointer>
-#include <QStatusBar>
+#include <QPixmap>
+#include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
 QPointer<FrmMain> s_instance;
+
+// Twips of the design to pixels.
+constexpr int px(int twips)
+{
+    return twips / 15;
 }
+
+const QString kOnlyOneKey = u"매출_검색고객만"_s;
+const QString kHideButtonsKey = u"매출화면단축버튼숨김"_s;
+const QString kHideClientInfoKey = u"매출화면고객정보숨김"_s;
+
+QFrame *separatorLine(QWidget *parent, bool vertical)
+{
+    auto *line = new QFrame(parent);
+    line->setFrameShape(vertical ? QFrame::VLine : QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+// "<title> v3.05.12 『 <database folder> 』"
+QString MainCaption()
+{
+    QStringList parts = frmAbout::VersionText().split(u'.');
+    while (parts.size() < 3)
+        parts << u"0"_s;
+    const QString version = parts.at(0) + u'.' + QStringLiteral("%1").arg(parts.at(1).toInt(), 2, 10, QChar(u'0'))
+                            + u'.' + parts.at(2);
+    const QString title = g_sAppTitle.isEmpty() ? kAppTitle : g_sAppTitle;
+    return title + u" v"_s + version + u" 『 "_s + g_sDBPath + u" 』"_s;
+}
+
+} // namespace
 
 FrmMain *FrmMain::instance()
 {
@@ -40,31 +101,17 @@ FrmMain::FrmMain(QWidget *parent)
 {
     setObjectName(u"FrmMain"_s);
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(g_sAppTitle.isEmpty() ? kAppTitle : g_sAppTitle);
-    resize(1024, 720);
-
-    auto *central = new QWidget(this);
-    auto *layout = new QVBoxLayout(central);
-    m_pnlUserName = new QLabel(central);
-    m_pnlUserName->setObjectName(u"pnlUserName"_s);
-    m_pnlUserName->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    m_pnlUserName->setAlignment(Qt::AlignCenter);
-    QFont font = m_pnlUserName->font();
-    font.setPointSize(14);
-    font.setBold(true);
-    m_pnlUserName->setFont(font);
-    layout->addWidget(m_pnlUserName);
-    layout->addStretch();
-    setCentralWidget(central);
-
-    SetMainWindowIcon(windowIcon());
+    m_callerId = CreateCallerIdHook(this);
+    buildRegions();
     buildMenus();
-    RefreshShopName();
-    SetRingvuMenus(m_ringvuMenus, m_mnuAutoCallerId);
+    m_sheet = new SalesSheet(m_state, m_spList, m_spTotal, this);
+    Form_Load();
+    qApp->installEventFilter(this);
 }
 
 FrmMain::~FrmMain()
 {
+    qApp->removeEventFilter(this);
     destroyApp();
 }
 
@@ -76,45 +123,662 @@ void FrmMain::destroyApp()
     DestroyApp();
 }
 
-QAction *FrmMain::addMenuItem(QMenu *menu, const QString &name, const QString &caption,
-                              void (FrmMain::*slot)())
+// --- opening -------------------------------------------------------------------
+
+void FrmMain::Form_Load()
 {
-    QAction *item = menu->addAction(caption);
-    item->setObjectName(name);
-    connect(item, &QAction::triggered, this, slot);
-    return item;
+    SetKeepPlacement(this);
+    CenterForm(this, false);
+    resize(px(15300), px(11100));
+    setMinimumSize(px(5000), px(5000));
+    setWindowState(windowState() | Qt::WindowMaximized);
+    setWindowTitle(MainCaption());
+
+    m_state.m_sLastDate = Clock::today().toString(u"yyyy-MM-dd"_s);
+    m_state.m_bUpInEntryRow = false;
+    m_state.m_sProductQueue.clear();
+    m_state.m_dPickedQty = 0;
+
+    for (SpreadGrid *box : m_spDate)
+        InitDateSpread(box, false);
+    m_sheet->InitSheet();
+    InitControls();
+    LoadFormIni(this, false);
+    ArrangeControls();
 }
 
-void FrmMain::buildMenus()
+void FrmMain::InitControls()
 {
-    QMenu *file = menuBar()->addMenu(u"파일(&F)"_s);
-    file->setObjectName(u"mnuFile"_s);
-    addMenuItem(file, u"mnuFile_BackUp"_s, u"데이터 백업 및 서버보관(&B)"_s, &FrmMain::onBackUp);
-    addMenuItem(file, u"mnuFile_Restore"_s, u"데이터 가져오기(&R)"_s, &FrmMain::onRestore);
-    addMenuItem(file, u"mnuFile_DBAS"_s, u"데이터 A/S접수(&A)"_s, &FrmMain::onAfterService);
-    file->addSeparator();
-    addMenuItem(file, u"mnuFile_Verify"_s, u"데이터 오류검사 및 복구(&V)"_s, &FrmMain::onVerify);
-    file->addSeparator();
-    addMenuItem(file, u"mnuFile_NetWork"_s, u"네트워크 설정"_s, &FrmMain::onNetwork);
-    file->addSeparator();
-    QAction *exit = file->addAction(u"종료(&X)"_s);
-    exit->setObjectName(u"mnuFile_Exit"_s);
-    connect(exit, &QAction::triggered, this, &QWidget::close);
+    m_txtClientID->clear();
+    m_btnClientEdit->setEnabled(false);
 
-    QMenu *ringvu = menuBar()->addMenu(u"발신번호(&R)"_s);
-    ringvu->setObjectName(u"mnuRingvu"_s);
-    m_mnuAutoCallerId = ringvu->addAction(u"자동 발신번호 사용"_s);
-    m_mnuAutoCallerId->setObjectName(u"mnuRingvu_Auto"_s);
-    m_mnuAutoCallerId->setCheckable(true);
-    m_mnuAutoCallerId->setEnabled(false);
-    connect(m_mnuAutoCallerId, &QAction::toggled, this, [](bool on) {
-        SaveAppSetting(u"RingvuUse"_s, on ? u"1"_s : u"0"_s, u"Registration"_s);
+    const QString logo = ProgramPath(u"Image/MainLogo.jpg"_s);
+    if (QFile::exists(logo)) {
+        QPixmap picture(logo);
+        if (!picture.isNull())
+            m_picLogo->setPixmap(picture.scaled(m_picLogo->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    }
+
+    FillClient(m_cmbClient, 0, true);
+    m_cmbClient->setCurrentIndex(0);
+    m_cmbClient->setEditText(QString());
+    FillSaleType(m_cmbSaleType, 0, true);
+    m_cmbSaleType->setCurrentIndex(0);
+
+    findChild<QLabel *>(u"SSPnlLabel6"_s)->setToolTip(u"단축키:F3"_s);
+    m_btnClientEdit->setToolTip(u"단축키:F8"_s);
+
+    RefreshShopName();
+    SetRingvuMenus(m_ringvuMenus, m_mnuRingvuEnabled);
+    if (QAction *network = m_items.value(u"mnuFile_NetWork"_s))
+        network->setEnabled(true);
+
+    // While the window is invisible the boxes only show or hide their
+    // regions: nothing is asked, stored or laid out.
+    m_chkHideTotal->setChecked(!g_sAdminPWD.isEmpty());
+    m_chkHideClientInfo->setChecked(GetAppSetting(kHideClientInfoKey, u"0"_s).toInt() != 0);
+    m_chkHideButtons->setChecked(GetAppSetting(kHideButtonsKey, u"0"_s).toInt() != 0);
+    m_chkOnlyOne->setChecked(GetAppSetting(kOnlyOneKey, u"0"_s).toInt() != 0);
+    applyHideTotal(false);
+    applyHideClientInfo(false);
+    applyHideButtons(false);
+}
+
+void FrmMain::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        Form_Activate();
+}
+
+void FrmMain::Form_Activate()
+{
+    if (!m_firstActivated) {
+        OpenRingvu();
+        m_firstActivated = true;
+        QCoreApplication::processEvents();
+        // Placed as shown (maximised, or as its settings file says): a
+        // window left so is not written back at exit.
+        m_loadPlacement = geometry();
+        RefreshSheet(0);
+        SetHangulMode(true);
+    }
+    if (g_bRefreshSale) {
+        g_bRefreshSale = false;
+        RefreshSheet(0);
+    }
+}
+
+// --- regions -------------------------------------------------------------------
+
+void FrmMain::buildRegions()
+{
+    auto *central = new QWidget(this);
+    central->setObjectName(u"centralArea"_s);
+    setCentralWidget(central);
+
+    m_pnlButtons = new QFrame(central);
+    m_pnlButtons->setObjectName(u"pnlButtons"_s);
+    m_pnlClientInfo = new QFrame(central);
+    m_pnlClientInfo->setObjectName(u"pnlClientInfo"_s);
+    m_pnlListSetup = new QFrame(central);
+    m_pnlListSetup->setObjectName(u"pnlListSetup"_s);
+    m_spList = new SpreadGrid(central);
+    m_spList->setObjectName(u"spList"_s);
+    m_spTotal = new SpreadGrid(central);
+    m_spTotal->setObjectName(u"spTotal"_s);
+    m_pnlListDetail = new QFrame(central);
+    m_pnlListDetail->setObjectName(u"pnlListDetail"_s);
+    for (QFrame *panel : {m_pnlButtons, m_pnlClientInfo, m_pnlListSetup, m_pnlListDetail})
+        panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    m_pnlButtons->resize(px(1635), 0);
+    m_pnlClientInfo->resize(0, px(1695));
+    m_pnlListSetup->resize(0, px(570));
+    m_spTotal->resize(0, px(330));
+    m_pnlListDetail->resize(0, px(510));
+
+    buildButtonColumn();
+    buildClientInfo();
+    buildFilterBar();
+    buildListDetail();
+
+    connect(m_spList, &SpreadGrid::RightClick, this, [this] { ShowGridMenu(this, m_spList); });
+}
+
+void FrmMain::buildButtonColumn()
+{
+    auto *column = new QVBoxLayout(m_pnlButtons);
+    column->setContentsMargins(5, 5, 5, 5);
+    column->setSpacing(3);
+    m_picLogo = new QLabel(m_pnlButtons);
+    m_picLogo->setObjectName(u"PicLogo"_s);
+    m_picLogo->setFixedSize(px(1440), px(1500));
+    m_picLogo->setStyleSheet(u"background: white"_s);
+    m_picLogo->setAlignment(Qt::AlignCenter);
+    column->addWidget(m_picLogo, 0, Qt::AlignHCenter);
+    column->addWidget(separatorLine(m_pnlButtons, false));
+
+    auto addButton = [this, column](const ShortCutButton &def) {
+        auto *button = new QPushButton(def.caption, m_pnlButtons);
+        button->setObjectName(ControlArrayName(u"btnShortCut"_s, def.index));
+        button->setFixedSize(px(1470), px(585));
+        const QString item = def.item;
+        connect(button, &QPushButton::clicked, this, [this, item] {
+            if (const MainMenuEntry *entry = FindMainMenuEntry(item))
+                runMenuItem(*entry);
+        });
+        column->addWidget(button, 0, Qt::AlignHCenter);
+    };
+    for (const ShortCutButton &def : ShortCutButtons()) {
+        if (def.index == 3)
+            column->addWidget(separatorLine(m_pnlButtons, false));
+        if (def.index == 6)
+            column->addSpacing(12);
+        addButton(def);
+    }
+    column->addWidget(separatorLine(m_pnlButtons, false));
+    column->addStretch();
+    m_btnExit = new QPushButton(u"종료"_s, m_pnlButtons);
+    m_btnExit->setObjectName(u"btnExit"_s);
+    m_btnExit->setFixedSize(px(1470), px(585));
+    connect(m_btnExit, &QPushButton::clicked, this, &QWidget::close);
+    column->addWidget(m_btnExit, 0, Qt::AlignHCenter);
+}
+
+void FrmMain::buildClientInfo()
+{
+    // The customer fields come with the customer panel; here its frame, the
+    // code of the customer shown, the edit button and the shop name.
+    auto *layout = new QHBoxLayout(m_pnlClientInfo);
+    layout->setContentsMargins(6, 6, 6, 6);
+    m_txtClientID = new QLineEdit(m_pnlClientInfo);
+    m_txtClientID->setObjectName(u"txtClientID"_s);
+    m_txtClientID->hide();
+    connect(m_txtClientID, &QLineEdit::textChanged, this,
+            [this](const QString &text) { m_btnClientEdit->setEnabled(!text.isEmpty()); });
+    m_btnClientEdit = new QPushButton(u"고객정보수정"_s, m_pnlClientInfo);
+    m_btnClientEdit->setObjectName(u"btnClientEdit"_s);
+    layout->addWidget(m_btnClientEdit, 0, Qt::AlignLeft | Qt::AlignBottom);
+    layout->addStretch();
+    m_pnlUserName = new QLabel(m_pnlClientInfo);
+    m_pnlUserName->setObjectName(u"pnlUserName"_s);
+    m_pnlUserName->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    m_pnlUserName->setAlignment(Qt::AlignCenter);
+    m_pnlUserName->setMinimumWidth(200);
+    QFont font = m_pnlUserName->font();
+    font.setPointSize(14);
+    font.setBold(true);
+    m_pnlUserName->setFont(font);
+    layout->addWidget(m_pnlUserName, 0, Qt::AlignRight | Qt::AlignTop);
+}
+
+void FrmMain::buildFilterBar()
+{
+    auto *bar = new QHBoxLayout(m_pnlListSetup);
+    bar->setContentsMargins(4, 4, 4, 4);
+    bar->setSpacing(2);
+    for (int i = 0; i < 2; ++i) {
+        m_spDate[i] = new SpreadGrid(m_pnlListSetup);
+        m_spDate[i]->setObjectName(ControlArrayName(u"spDate"_s, i));
+        m_spDate[i]->setFixedSize(92, 24);
+        connect(m_spDate[i]->spreadModel(), &QAbstractItemModel::dataChanged, this, [this, i] { onDateChanged(i); });
+        connect(m_spDate[i], &SpreadGrid::KeyDown, this, [](int &key, Qt::KeyboardModifiers) {
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                MoveFocusByKey(key);
+                key = 0;
+            }
+        });
+        bar->addWidget(m_spDate[i]);
+
+        auto *upDown = new QWidget(m_pnlListSetup);
+        upDown->setObjectName(ControlArrayName(u"udDateCng"_s, i));
+        auto *arrows = new QVBoxLayout(upDown);
+        arrows->setContentsMargins(0, 0, 0, 0);
+        arrows->setSpacing(0);
+        auto *up = new QToolButton(upDown);
+        up->setObjectName(u"up"_s);
+        up->setArrowType(Qt::UpArrow);
+        up->setFixedSize(16, 12);
+        auto *down = new QToolButton(upDown);
+        down->setObjectName(u"down"_s);
+        down->setArrowType(Qt::DownArrow);
+        down->setFixedSize(16, 12);
+        arrows->addWidget(up);
+        arrows->addWidget(down);
+        // Up goes one day back, down one day on.
+        connect(up, &QToolButton::clicked, this, [this, i] { stepDate(i, -1); });
+        connect(down, &QToolButton::clicked, this, [this, i] { stepDate(i, 1); });
+        bar->addWidget(upDown);
+
+        auto *month = new QToolButton(m_pnlListSetup);
+        month->setObjectName(ControlArrayName(u"btnMonthView"_s, i));
+        month->setText(u"▼"_s);
+        month->setFixedSize(22, 24);
+        connect(month, &QToolButton::clicked, this, [this, i] { showMonthView(i); });
+        bar->addWidget(month);
+
+        if (i == 0) {
+            m_chkChain = new QToolButton(m_pnlListSetup);
+            m_chkChain->setObjectName(u"chkChain"_s);
+            m_chkChain->setText(u"-"_s);
+            m_chkChain->setCheckable(true);
+            m_chkChain->setToolTip(u"양쪽 날짜 동시에 변경"_s);
+            m_chkChain->setFixedSize(18, 24);
+            bar->addWidget(m_chkChain);
+        }
+    }
+    bar->addSpacing(4);
+    bar->addWidget(separatorLine(m_pnlListSetup, true));
+    bar->addSpacing(4);
+
+    auto *label = new QLabel(u"고객"_s, m_pnlListSetup);
+    label->setObjectName(u"SSPnlLabel6"_s);
+    bar->addWidget(label);
+    m_cmbClient = new QComboBox(m_pnlListSetup);
+    m_cmbClient->setObjectName(u"cmbClient"_s);
+    m_cmbClient->setEditable(true);
+    m_cmbClient->setInsertPolicy(QComboBox::NoInsert);
+    m_cmbClient->setMinimumWidth(130);
+    bar->addWidget(m_cmbClient, 1);
+    m_btnFindClient = new QPushButton(u"..."_s, m_pnlListSetup);
+    m_btnFindClient->setObjectName(u"btnFindClient"_s);
+    m_btnFindClient->setFixedWidth(26);
+    connect(m_btnFindClient, &QPushButton::clicked, this, &FrmMain::onFindClient);
+    bar->addWidget(m_btnFindClient);
+
+    m_cmbSaleType = new QComboBox(m_pnlListSetup);
+    m_cmbSaleType->setObjectName(u"cmbSaleType"_s);
+    m_cmbSaleType->setMinimumWidth(80);
+    connect(m_cmbSaleType, &QComboBox::activated, this, [this] {
+        if (isVisible())
+            RefreshSheet(0);
     });
-    m_ringvuMenus << m_mnuAutoCallerId;
+    bar->addWidget(m_cmbSaleType);
 
-    QMenu *help = menuBar()->addMenu(u"도움말(&H)"_s);
-    help->setObjectName(u"mnuHelp"_s);
-    addMenuItem(help, u"mnuHelp_About"_s, u"프로그램 정보(&A)"_s, &FrmMain::onAbout);
+    m_btnView = new QPushButton(u"조회(F5)"_s, m_pnlListSetup);
+    m_btnView->setObjectName(u"btnView"_s);
+    connect(m_btnView, &QPushButton::clicked, this, [this] { RefreshSheet(0); });
+    bar->addWidget(m_btnView);
+
+    m_chkOnlyOne = new QCheckBox(u"검색된 고객자료만 보기[ESC:전체고객]"_s, m_pnlListSetup);
+    m_chkOnlyOne->setObjectName(u"chkOnlyOne"_s);
+    connect(m_chkOnlyOne, &QCheckBox::clicked, this, &FrmMain::onOnlyOne);
+    bar->addWidget(m_chkOnlyOne);
+    bar->addStretch();
+}
+
+void FrmMain::buildListDetail()
+{
+    auto *bar = new QHBoxLayout(m_pnlListDetail);
+    bar->setContentsMargins(4, 3, 4, 3);
+    auto button = [this, bar](const QString &name, const QString &caption) {
+        auto *b = new QPushButton(caption, m_pnlListDetail);
+        b->setObjectName(name);
+        bar->addWidget(b);
+        return b;
+    };
+    // Delete, receipt entry and the receipt itself come with the customer
+    // panel and the receipt print; until then they stay disabled.
+    m_btnDelete = button(u"btnDelete"_s, u"삭제(F4)"_s);
+    m_btnReceive = button(u"btnReceive"_s, u"입금(F6)"_s);
+    m_btnReceipt = button(u"btnReceipt"_s, u"영수증(F9)"_s);
+    for (QPushButton *b : {m_btnDelete, m_btnReceive, m_btnReceipt})
+        b->setEnabled(false);
+    m_btnPrint = button(u"btnPrint"_s, u"화면인쇄 "_s);
+    connect(m_btnPrint, &QPushButton::clicked, this, &FrmMain::onPrint);
+    bar->addWidget(separatorLine(m_pnlListDetail, true));
+
+    auto check = [this, bar](const QString &name, const QString &caption) {
+        auto *c = new QCheckBox(caption, m_pnlListDetail);
+        c->setObjectName(name);
+        bar->addWidget(c);
+        return c;
+    };
+    m_chkHideButtons = check(u"chkHideButtons"_s, u"단축버튼숨김"_s);
+    m_chkHideClientInfo = check(u"chkHideClientInfo"_s, u"고객정보 숨김"_s);
+    m_chkHideTotal = check(u"chkHideTotal"_s, u"합계숨김"_s);
+    connect(m_chkHideButtons, &QCheckBox::clicked, this, [this] { applyHideButtons(true); });
+    connect(m_chkHideClientInfo, &QCheckBox::clicked, this, [this] { applyHideClientInfo(true); });
+    connect(m_chkHideTotal, &QCheckBox::clicked, this, [this] { applyHideTotal(true); });
+    bar->addWidget(separatorLine(m_pnlListDetail, true));
+
+    bar->addWidget(new QLabel(u"수금액:"_s, m_pnlListDetail));
+    m_pnlReceive = new QLabel(m_pnlListDetail);
+    m_pnlReceive->setObjectName(u"pnlReceive"_s);
+    m_pnlReceive->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    m_pnlReceive->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_pnlReceive->setMinimumWidth(110);
+    bar->addWidget(m_pnlReceive);
+    bar->addStretch();
+    ClearReceiveAmount();
+}
+
+void FrmMain::ClearReceiveAmount()
+{
+    m_pnlReceive->setText(u"0 "_s);
+}
+
+void FrmMain::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    if (!isMinimized())
+        ArrangeControls();
+}
+
+void FrmMain::ArrangeControls()
+{
+    MainLayoutInput in;
+    in.inner = centralWidget()->size();
+    in.buttonsVisible = !m_pnlButtons->isHidden();
+    in.clientInfoVisible = !m_pnlClientInfo->isHidden();
+    in.totalVisible = !m_spTotal->isHidden();
+    const MainLayoutRects r = ArrangeRegions(in);
+    m_pnlButtons->setGeometry(r.buttons);
+    m_pnlClientInfo->setGeometry(r.clientInfo);
+    m_pnlListSetup->setGeometry(r.listSetup);
+    m_spList->setGeometry(r.list);
+    m_spTotal->setGeometry(r.total);
+    m_pnlListDetail->setGeometry(r.listDetail);
+}
+
+// --- hide boxes ----------------------------------------------------------------
+
+void FrmMain::applyHidePanel(QCheckBox *box, QWidget *panel, const QString &key, bool fromUser)
+{
+    panel->setHidden(box->isChecked());
+    if (fromUser && isVisible()) {
+        SaveAppSetting(key, box->isChecked() ? u"1"_s : u"0"_s);
+        ArrangeControls();
+    }
+}
+
+void FrmMain::applyHideButtons(bool fromUser)
+{
+    applyHidePanel(m_chkHideButtons, m_pnlButtons, kHideButtonsKey, fromUser);
+}
+
+void FrmMain::applyHideClientInfo(bool fromUser)
+{
+    applyHidePanel(m_chkHideClientInfo, m_pnlClientInfo, kHideClientInfoKey, fromUser);
+}
+
+void FrmMain::applyHideTotal(bool fromUser)
+{
+    // Showing the totals asks for the administrator password; hiding never.
+    if (fromUser && isVisible() && !m_chkHideTotal->isChecked() && !AdminPWDConfirm()) {
+        m_chkHideTotal->setChecked(true);
+    }
+    m_spTotal->setHidden(m_chkHideTotal->isChecked());
+    if (isVisible())
+        ArrangeControls();
+}
+
+void FrmMain::onOnlyOne()
+{
+    if (!isVisible())
+        return;
+    SaveAppSetting(kOnlyOneKey, m_chkOnlyOne->isChecked() ? u"1"_s : u"0"_s);
+    if (m_chkOnlyOne->isChecked())
+        m_spList->setFocus();
+    else
+        RefreshSheet(0);
+}
+
+// --- the list ------------------------------------------------------------------
+
+SaleListFilter FrmMain::CurrentFilter(int CCode) const
+{
+    SaleListFilter filter;
+    if (CCode > 0) {
+        filter.customerOnly = CCode;
+    } else {
+        filter.fromDate = DateBoxText(m_spDate[0]);
+        filter.toDate = DateBoxText(m_spDate[1]);
+        filter.customer = GetCmbCode(m_cmbClient);
+    }
+    // Position 0 lists every category; position k the category coded k - 1.
+    if (m_cmbSaleType->currentIndex() > 0)
+        filter.saleType = m_cmbSaleType->currentIndex() - 1;
+    return filter;
+}
+
+void FrmMain::RefreshSheet(int CCode)
+{
+    m_sheet->RefreshSheet(CurrentFilter(CCode));
+}
+
+void FrmMain::onDateChanged(int index)
+{
+    ChainDateBoxes(this, short(index));
+}
+
+void FrmMain::stepDate(int index, int days)
+{
+    const QDate day = QDate::fromString(DateBoxText(m_spDate[index]), u"yyyy-MM-dd"_s);
+    if (!day.isValid())
+        return;
+    SetDateBoxText(m_spDate[index], day.addDays(days).toString(u"yyyy-MM-dd"_s));
+    ChainDateBoxes(this, short(index));
+}
+
+void FrmMain::showMonthView(int index)
+{
+    const QString picked = ShowCalendar(DateBoxText(m_spDate[index]), m_spDate[index]);
+    if (!picked.isEmpty())
+        SetDateBoxText(m_spDate[index], picked);
+    ChainDateBoxes(this, short(index));
+    m_spDate[index]->setFocus();
+}
+
+bool FrmMain::resolveClient(bool browse)
+{
+    if (m_resolvingClient)
+        return true;
+    m_resolvingClient = true;
+    const bool ok = CmbSearchClient(m_cmbClient, browse, 0);
+    m_resolvingClient = false;
+    return ok;
+}
+
+void FrmMain::onFindClient()
+{
+    const QString before = m_cmbClient->currentText();
+    if (resolveClient(true) && m_cmbClient->currentText() != before)
+        m_btnView->setFocus();
+}
+
+// --- keys ----------------------------------------------------------------------
+
+// Installed on the application: the window's key preview and the
+// customer box's Enter and focus-out checks.
+bool FrmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        auto *widget = qobject_cast<QWidget *>(watched);
+        // The window sees the key once, as it goes to the control with the
+        // focus (or to the window itself when no control of it has one);
+        // the key then goes on unchanged.
+        // A key that is passed on to the parents is the same event: it is
+        // seen once, even when the action moved the focus meanwhile.
+        const KeySeen seen{event, key->key(), key->modifiers(), key->timestamp()};
+        if (widget && widget->window() == this && !(seen == m_keyInHand)) {
+            QWidget *focus = QApplication::focusWidget();
+            const bool first = focus && focus->window() == this ? (widget == focus) : true;
+            if (first) {
+                m_keyInHand = seen;
+                Form_KeyDown(key->key(), key->modifiers());
+            }
+        }
+        if ((watched == m_cmbClient || watched == m_cmbClient->lineEdit())
+            && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            // Enter resolves the typed customer and lists his sales.
+            if (resolveClient(false))
+                RefreshSheet(0);
+            else
+                m_cmbClient->setFocus();
+            return true;
+        }
+        if (watched == m_cmbSaleType && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            MoveFocusByKey(key->key());
+            return true;
+        }
+    } else if (event->type() == QEvent::KeyRelease) {
+        m_keyInHand = {};
+    } else if (event->type() == QEvent::FocusOut) {
+        auto *focus = static_cast<QFocusEvent *>(event);
+        if ((watched == m_cmbClient->lineEdit() || watched == m_cmbClient) && !m_resolvingClient
+            && focus->reason() != Qt::ActiveWindowFocusReason && focus->reason() != Qt::PopupFocusReason) {
+            QWidget *next = QApplication::focusWidget();
+            const bool inside = next && (next == m_cmbClient || m_cmbClient->isAncestorOf(next));
+            // The exit and search buttons work whatever the box holds.
+            if (!inside && next != m_btnExit && next != m_btnFindClient && !resolveClient(false))
+                QMetaObject::invokeMethod(m_cmbClient, qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
+        }
+        if (watched == m_spTotal)
+            m_spTotal->SetActiveCell(0, 0);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void FrmMain::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers)
+{
+    switch (key) {
+    case Qt::Key_F3:
+        if (m_cmbClient->isVisible())
+            m_cmbClient->setFocus();
+        break;
+    case Qt::Key_F4:
+        if (m_btnDelete->isEnabled())
+            m_btnDelete->click();
+        break;
+    case Qt::Key_F5:
+        RefreshSheet(0);
+        break;
+    case Qt::Key_F6:
+        if (m_btnReceive->isEnabled())
+            m_btnReceive->click();
+        break;
+    case Qt::Key_F8:
+        if (m_btnClientEdit->isEnabled())
+            m_btnClientEdit->click();
+        break;
+    case Qt::Key_F9:
+        if (m_btnReceipt->isEnabled())
+            m_btnReceipt->click();
+        break;
+    case Qt::Key_Escape:
+        if (!m_cmbClient->currentText().isEmpty() || m_chkOnlyOne->isChecked()) {
+            m_cmbClient->setCurrentIndex(-1);
+            m_cmbClient->setEditText(QString());
+            RefreshSheet(0);
+        }
+        break;
+    case Qt::Key_F12:
+        if ((modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+                == (Qt::ShiftModifier | Qt::ControlModifier)
+            && g_bRingvuEnabled)
+            onCallerNumberTest();
+        break;
+    default:
+        break;
+    }
+}
+
+void FrmMain::onCallerNumberTest()
+{
+    QInputDialog box(this);
+    box.setObjectName(u"InputBox"_s);
+    box.setWindowTitle(u"발신번호 테스트"_s);
+    box.setLabelText(u"발신번호 테스트! 테스트할 전화번호 입력( '-' 없이 숫자만 입력)"_s);
+    box.setTextValue(QString());
+    if (box.exec() == QDialog::Accepted && !box.textValue().isEmpty())
+        OnCallerNumber(box.textValue());
+}
+
+// --- caller ID -----------------------------------------------------------------
+
+void FrmMain::OpenRingvu()
+{
+    if (m_callerId)
+        m_callerId->OpenRingvu();
+}
+
+void FrmMain::CloseRingvu()
+{
+    if (m_callerId)
+        m_callerId->CloseRingvu();
+}
+
+void FrmMain::OnCallerNumber(const QString &number)
+{
+    if (m_callerId)
+        m_callerId->OnCallerNumber(number);
+}
+
+void FrmMain::onRingvuEnabled(bool checked)
+{
+    if (checked)
+        OpenRingvu();
+    else
+        CloseRingvu();
+    SaveAppSetting(u"RingvuUse"_s, checked ? u"1"_s : u"0"_s, u"Registration"_s);
+}
+
+// --- opener contract -----------------------------------------------------------
+
+void FrmMain::LinkUpdateClient(CClient &record, bool bAdd)
+{
+    const QString item = CodeNameText(record.fldCode(), record.fldName());
+    if (bAdd) {
+        m_lNewAddedCode = record.fldCode();
+        m_sNewAddedName = record.fldName();
+        m_cmbClient->addItem(item);
+        return;
+    }
+    for (int i = 0; i < m_cmbClient->count(); ++i) {
+        const QString text = m_cmbClient->itemText(i);
+        if (GetFirstWord(text).toInt() != record.fldCode() || text.isEmpty())
+            continue;
+        const int blank = text.indexOf(u' ');
+        const QString name = blank < 0 ? QString() : text.mid(blank + 1);
+        if (name != record.fldName()) {
+            const bool current = m_cmbClient->currentIndex() == i;
+            m_cmbClient->setItemText(i, item);
+            if (current)
+                m_cmbClient->setEditText(item);
+            RefreshSheet(0);
+        }
+        break;
+    }
+    // The customer panel shows the customer.
+    m_txtClientID->setText(QString::number(record.fldCode()));
+}
+
+void FrmMain::LinkUpdateProduct(CProduct &record, bool bAdd)
+{
+    Q_UNUSED(bAdd);
+    m_lNewAddedCode = record.fldCode();
+    m_sNewAddedName = record.fldName();
+}
+
+void FrmMain::LinkUpdateEmploye(CEmploye &record, bool bAdd)
+{
+    Q_UNUSED(bAdd);
+    m_lNewAddedCode = record.fldCode();
+    m_sNewAddedName = record.fldName();
+}
+
+// --- print ---------------------------------------------------------------------
+
+void FrmMain::onPrint()
+{
+    if (!g_oPrint)
+        return;
+    const QString subTitle =
+        u"( 판매기간: "_s + DateBoxText(m_spDate[0]) + u" - "_s + DateBoxText(m_spDate[1]) + u" )"_s;
+    g_oPrint->PrintSpread(m_spList, objectName(), u"판매현황"_s, GetPrintShopName(), subTitle, 2, 0.2, 0.25, 0.5,
+                          0.5);
 }
 
 void FrmMain::RefreshShopName()
@@ -122,25 +786,195 @@ void FrmMain::RefreshShopName()
     m_pnlUserName->setText(GetShopName());
 }
 
-void FrmMain::closeEvent(QCloseEvent *event)
+// --- menus ---------------------------------------------------------------------
+
+void FrmMain::buildMenus()
 {
-    // The exit-time backup choice on a server or stand-alone installation,
-    // the exit question on a client; neither once a backup or restore has
-    // been started.
-    if (!m_destroyed) {
-        if (g_iCSType == 0) {
-            if (!ExecBackUpAuto()) {
-                event->ignore();
-                return;
-            }
-        } else if (!IsBackUpStarted()
-                   && MsgYesNo(u"프로그램을 종료하시겠습니까?"_s, u"프로그램 종료"_s, true) != vbYes) {
-            event->ignore();
-            return;
+    QHash<QString, QMenu *> menus;
+    for (const MainMenuEntry &entry : MainMenuEntries()) {
+        QMenu *parent = menus.value(entry.parent);
+        if (entry.action == MenuAction::Menu) {
+            QMenu *menu = parent ? parent->addMenu(entry.caption) : menuBar()->addMenu(entry.caption);
+            menu->setObjectName(entry.name);
+            menu->menuAction()->setObjectName(entry.name);
+            menus.insert(entry.name, menu);
+            continue;
         }
+        if (entry.action == MenuAction::Separator) {
+            if (parent)
+                parent->addSeparator();
+            continue;
+        }
+        QAction *item = parent ? parent->addAction(entry.caption) : menuBar()->addAction(entry.caption);
+        item->setObjectName(entry.name);
+        m_items.insert(entry.name, item);
+        if (entry.action == MenuAction::RingvuEnabled) {
+            // Enabled and ticked by the caller-ID set-up while the window loads.
+            item->setCheckable(true);
+            item->setEnabled(false);
+            m_mnuRingvuEnabled = item;
+            m_ringvuMenus << item;
+            connect(item, &QAction::triggered, this, &FrmMain::onRingvuEnabled);
+            continue;
+        }
+        item->setEnabled(isItemAvailable(entry));
+        const QString name = entry.name;
+        connect(item, &QAction::triggered, this, [this, name] {
+            if (const MainMenuEntry *e = FindMainMenuEntry(name))
+                runMenuItem(*e);
+        });
     }
-    event->accept();
-    destroyApp();
+    // A short-cut button is available exactly when its item is.
+    for (const ShortCutButton &def : ShortCutButtons()) {
+        auto *button = findChild<QPushButton *>(ControlArrayName(u"btnShortCut"_s, def.index));
+        if (QAction *item = m_items.value(def.item); button && item)
+            button->setEnabled(item->isEnabled());
+    }
+}
+
+bool FrmMain::isItemAvailable(const MainMenuEntry &entry) const
+{
+    switch (entry.action) {
+    case MenuAction::Window:
+        return IsBuiltInWindow(entry.window) || IsWindowRegistered(entry.window);
+    case MenuAction::Command:
+        return bool(GetMainMenuCommand(entry.name));
+    default:
+        return true;
+    }
+}
+
+void FrmMain::runMenuItem(const MainMenuEntry &entry)
+{
+    if (!isItemAvailable(entry))
+        return;
+    switch (entry.action) {
+    case MenuAction::Window:
+        openWindow(entry);
+        break;
+    case MenuAction::BackUp:
+        runToolMenu([] { return ExecBackUp(BackUpHardDisk, false); });
+        break;
+    case MenuAction::Restore:
+        onRestore();
+        break;
+    case MenuAction::AfterService:
+        runToolMenu([] { return ExecBackUp(BackUpAS, false); });
+        break;
+    case MenuAction::Options:
+        onOptions();
+        break;
+    case MenuAction::Network:
+        onNetwork();
+        break;
+    case MenuAction::About: {
+        frmAbout about(this);
+        about.exec();
+        break;
+    }
+    case MenuAction::Help:
+        onHelp();
+        break;
+    case MenuAction::Exit:
+        close();
+        break;
+    case MenuAction::Command:
+        if (MainMenuCommand command = GetMainMenuCommand(entry.name))
+            command(this);
+        break;
+    case MenuAction::RingvuEnabled:
+    case MenuAction::Menu:
+    case MenuAction::Separator:
+        break;
+    }
+}
+
+QWidget *FrmMain::createWindow(const QString &name)
+{
+    if (name == u"frmOptions"_s)
+        return new frmOptions(this);
+    if (name == u"FrmVerify"_s)
+        return new FrmVerify(this);
+    if (name == u"FrmNTSetup"_s)
+        return new FrmNTSetup(this);
+    return CreateRegisteredWindow(name, this);
+}
+
+void FrmMain::openWindow(const MainMenuEntry &entry)
+{
+    if (!entry.modal) {
+        // One instance beside the main window; the item shows it again.
+        QPointer<QWidget> &open = m_modeless[entry.window];
+        if (!open) {
+            open = createWindow(entry.window);
+            if (!open)
+                return;
+            open->setAttribute(Qt::WA_DeleteOnClose);
+        }
+        ShowFormChecked(open, false, QString(), entry.right, entry.formType);
+        return;
+    }
+    QPointer<QWidget> window = createWindow(entry.window);
+    if (!window)
+        return;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    if (entry.right < 0) {
+        if (auto *dialog = qobject_cast<QDialog *>(window.data()))
+            dialog->exec();
+    } else {
+        ShowFormChecked(window, true, QString(), entry.right, entry.formType);
+    }
+    // A window refused before it was shown is not left behind.
+    if (window && !window->isVisible())
+        window->deleteLater();
+}
+
+void FrmMain::onOptions()
+{
+    const short qtyPlaces = g_iQtyDecPlaces;
+    const short pricePlaces = g_iPriceDecPlaces;
+    QPointer<QWidget> window = createWindow(u"frmOptions"_s);
+    auto *dialog = qobject_cast<frmOptions *>(window.data());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &frmOptions::gridRowHeightChanged, this, [this](double height) {
+        SetSheetRowHeight(m_spList, height);
+    });
+    connect(dialog, &frmOptions::gridFontSizeChanged, this, [this](short size) {
+        SetSheetFontSize(m_spList, size);
+        SetSheetFontSize(m_spTotal, size);
+    });
+    ShowFormChecked(dialog, true, QString(), 0, -1);
+    if (window && !window->isVisible())
+        window->deleteLater();
+    RefreshShopName();
+    if (qtyPlaces != g_iQtyDecPlaces || pricePlaces != g_iPriceDecPlaces)
+        RefreshSheet(0);
+}
+
+void FrmMain::onNetwork()
+{
+    QPointer<QWidget> window = createWindow(u"FrmNTSetup"_s);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    ShowFormChecked(window, true, QString(), 0, -1);
+    if (window && !window->isVisible())
+        window->deleteLater();
+    // Rows inserted from now on carry the new terminal number.
+    g_sTerminalNo = GetAppSetting(u"단말기번호"_s, u"0"_s);
+}
+
+void FrmMain::onHelp()
+{
+    const QString path = ProgramPath(u"Doc/설명서.htm"_s);
+    if (!QFile::exists(path)) {
+        MsgWarn(path + u" 파일을 찾을 수 없습니다."_s, g_sAppTitle);
+        return;
+    }
+    ShellOpen(this, path);
+}
+
+void FrmMain::onRestore()
+{
+    runToolMenu([] { return ExecRestore(1); });
 }
 
 void FrmMain::runToolMenu(const std::function<bool()> &launch)
@@ -159,41 +993,32 @@ void FrmMain::runToolMenu(const std::function<bool()> &launch)
         close();
 }
 
-void FrmMain::onBackUp()
-{
-    runToolMenu([] { return ExecBackUp(BackUpHardDisk, false); });
-}
+// --- closing -------------------------------------------------------------------
 
-void FrmMain::onRestore()
+void FrmMain::closeEvent(QCloseEvent *event)
 {
-    runToolMenu([] { return ExecRestore(1); });
-}
-
-void FrmMain::onAfterService()
-{
-    runToolMenu([] { return ExecBackUp(BackUpAS, false); });
-}
-
-void FrmMain::onVerify()
-{
-    auto *window = new FrmVerify(this);
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    ShowFormChecked(window, true, QString(), 0, -1);
-}
-
-void FrmMain::onNetwork()
-{
-    auto *window = new FrmNTSetup(this);
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    ShowFormChecked(window, true, QString(), 0, -1);
-    // Rows inserted from now on carry the new terminal number.
-    g_sTerminalNo = GetAppSetting(u"단말기번호"_s, u"0"_s);
-}
-
-void FrmMain::onAbout()
-{
-    frmAbout about(this);
-    about.exec();
+    // The exit-time backup choice on a server or stand-alone installation,
+    // the exit question on a client; neither once a backup or restore has
+    // been started.
+    if (!m_destroyed) {
+        if (g_iCSType == 0) {
+            if (!ExecBackUpAuto()) {
+                event->ignore();
+                return;
+            }
+        } else if (!IsBackUpStarted()
+                   && MsgYesNo(u"프로그램을 종료하시겠습니까?"_s, u"프로그램 종료"_s, true) != vbYes) {
+            event->ignore();
+            return;
+        }
+        CloseRingvu();
+        if (m_callerId)
+            m_callerId->CloseStandbyList();
+        if (m_firstActivated && geometry() != m_loadPlacement)
+            SaveFormIni(this);
+    }
+    event->accept();
+    destroyApp();
 }
 
 QString GetPrintShopName()

@@ -1,15 +1,41 @@
 #pragma once
 
+#include "counter/SalesWindowState.h"
+#include "screenkit/WindowContracts.h"
+
+#include <QHash>
 #include <QMainWindow>
+#include <QPointer>
+#include <QRect>
 #include <functional>
+#include <memory>
 
+class CallerIdHook;
 class QAction;
+class QCheckBox;
+class QComboBox;
+class QFrame;
 class QLabel;
+class QLineEdit;
 class QMenu;
+class QPushButton;
+class QToolButton;
+class SalesSheet;
+class SpreadGrid;
+struct MainMenuEntry;
+struct SaleListFilter;
 
-// The main window: one instance for the whole run. Closing it ends the
-// program (DestroyApp).
-class FrmMain : public QMainWindow
+// The sales counter: the main window, one instance for the whole run.
+// Closing it ends the program (DestroyApp). It holds the six regions
+// (short-cut column, customer panel, filter bar, sales grid, totals row,
+// bottom bar), the menus, the window keys and the closing sequence; the
+// grid's concerns live in classes of their own that share its one sale and
+// product record (SalesWindowState).
+class FrmMain : public QMainWindow,
+                public IOpener,
+                public IClientReceiver,
+                public IProductReceiver,
+                public IEmployeReceiver
 {
     Q_OBJECT
 public:
@@ -17,36 +43,146 @@ public:
     ~FrmMain() override;
 
     QLabel *pnlUserName() const { return m_pnlUserName; }
-    QAction *mnuAutoCallerId() const { return m_mnuAutoCallerId; }
+    QAction *mnuAutoCallerId() const { return m_mnuRingvuEnabled; }
+    SalesSheet *sheet() const { return m_sheet; }
+    SalesWindowState &state() { return m_state; }
+    QAction *menuItem(const QString &name) const { return m_items.value(name); }
 
     // Reads the shop name again into the name panel.
     void RefreshShopName();
+
+    // Reloads the list: CCode <= 0 the filter bar's period, customer and
+    // category; CCode > 0 every line of that customer.
+    void RefreshSheet(int CCode);
+
+    // The filter that RefreshSheet(CCode) uses.
+    SaleListFilter CurrentFilter(int CCode) const;
+
+    // Lays out the regions for the current size and the regions shown.
+    void ArrangeControls();
+
+    void ClearReceiveAmount();
+
+    // Caller ID (no-ops without the caller-ID side, see CallerIdHook).
+    void OpenRingvu();
+    void CloseRingvu();
+    void OnCallerNumber(const QString &number);
+
+    // The window's own key handling (it sees each key before the control
+    // with the focus, and never consumes it).
+    void Form_KeyDown(int key, Qt::KeyboardModifiers modifiers);
+
+    // Opener contract.
+    void LinkUpdateClient(CClient &record, bool bAdd) override;
+    void LinkUpdateProduct(CProduct &record, bool bAdd) override;
+    void LinkUpdateEmploye(CEmploye &record, bool bAdd) override;
 
     // The restore menu: also offered when the database is found damaged.
     void onRestore();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     explicit FrmMain(QWidget *parent = nullptr);
-    void buildMenus();
-    // The program's shutdown, once, whether the window closes or is deleted.
-    void destroyApp();
-    QAction *addMenuItem(QMenu *menu, const QString &name, const QString &caption, void (FrmMain::*slot)());
 
+    // Opening.
+    void Form_Load();
+    void buildRegions();
+    void buildButtonColumn();
+    void buildClientInfo();
+    void buildFilterBar();
+    void buildListDetail();
+    void InitControls();
+    void Form_Activate();
+
+    // Menus.
+    void buildMenus();
+    void runMenuItem(const MainMenuEntry &entry);
+    bool isItemAvailable(const MainMenuEntry &entry) const;
+    QWidget *createWindow(const QString &name);
+    void openWindow(const MainMenuEntry &entry);
     // Backup, restore and the support copy: server only, every client out,
     // and the program ends once the backup program has started.
     void runToolMenu(const std::function<bool()> &launch);
-    void onBackUp();
-    void onAfterService();
-    void onVerify();
+    void onOptions();
     void onNetwork();
-    void onAbout();
+    void onHelp();
+    void onRingvuEnabled(bool checked);
 
+    // Filter bar.
+    void onDateChanged(int index);
+    void stepDate(int index, int days);
+    void showMonthView(int index);
+    bool resolveClient(bool browse);
+    void onFindClient();
+
+    // Hide boxes.
+    void applyHidePanel(QCheckBox *box, QWidget *panel, const QString &key, bool fromUser);
+    void applyHideButtons(bool fromUser);
+    void applyHideClientInfo(bool fromUser);
+    void applyHideTotal(bool fromUser);
+    void onOnlyOne();
+
+    void onPrint();
+    void onCallerNumberTest();
+
+    // The program's shutdown, once, whether the window closes or is deleted.
+    void destroyApp();
+
+    SalesWindowState m_state;
+    SalesSheet *m_sheet = nullptr;
+    std::unique_ptr<CallerIdHook> m_callerId;
+
+    QFrame *m_pnlButtons = nullptr;
+    QFrame *m_pnlClientInfo = nullptr;
+    QFrame *m_pnlListSetup = nullptr;
+    QFrame *m_pnlListDetail = nullptr;
+    SpreadGrid *m_spList = nullptr;
+    SpreadGrid *m_spTotal = nullptr;
+    QLabel *m_picLogo = nullptr;
     QLabel *m_pnlUserName = nullptr;
-    QAction *m_mnuAutoCallerId = nullptr;
+    QLineEdit *m_txtClientID = nullptr;
+    QPushButton *m_btnClientEdit = nullptr;
+    QPushButton *m_btnExit = nullptr;
+    SpreadGrid *m_spDate[2] = {nullptr, nullptr};
+    QToolButton *m_chkChain = nullptr;
+    QComboBox *m_cmbClient = nullptr;
+    QPushButton *m_btnFindClient = nullptr;
+    QComboBox *m_cmbSaleType = nullptr;
+    QPushButton *m_btnView = nullptr;
+    QCheckBox *m_chkOnlyOne = nullptr;
+    QPushButton *m_btnDelete = nullptr;
+    QPushButton *m_btnReceive = nullptr;
+    QPushButton *m_btnReceipt = nullptr;
+    QPushButton *m_btnPrint = nullptr;
+    QCheckBox *m_chkHideButtons = nullptr;
+    QCheckBox *m_chkHideClientInfo = nullptr;
+    QCheckBox *m_chkHideTotal = nullptr;
+    QLabel *m_pnlReceive = nullptr;
+
+    QHash<QString, QAction *> m_items;
+    QAction *m_mnuRingvuEnabled = nullptr;
     QList<QAction *> m_ringvuMenus;
+    QHash<QString, QPointer<QWidget>> m_modeless;
+
+    // The key press the window has seen (passed on to the parents it is
+    // the same event).
+    struct KeySeen {
+        const QEvent *event = nullptr;
+        int key = 0;
+        Qt::KeyboardModifiers modifiers;
+        quint64 timestamp = 0;
+        bool operator==(const KeySeen &) const = default;
+    };
+    KeySeen m_keyInHand;
+    bool m_firstActivated = false;
+    bool m_resolvingClient = false;
+    bool m_restoringHideTotal = false;
+    QRect m_loadPlacement;
     bool m_destroyed = false;
 };
 

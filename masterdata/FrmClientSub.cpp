@@ -1,5 +1,6 @@
 #include "masterdata/FrmClientSub.h"
 
+#include "masterdata/EditBoxes.h"
 #include "records/ListQuery.h"
 #include "records/modConvert.h"
 #include "records/modVerifyRule.h"
@@ -39,45 +40,6 @@ const QString kNameSupplier = u"*상       호"_s;
 const QString kBalanceCustomer = u"기초 미수금"_s;
 const QString kBalanceSupplier = u"기초 미불금"_s;
 
-QLabel *label(QWidget *parent, int index, const QString &caption)
-{
-    auto *l = new QLabel(caption, parent);
-    l->setObjectName(u"SSPnlLabel"_s + QString::number(index));
-    return l;
-}
-
-// A text box with its byte limit; Hangul input when asked.
-HCText *textBox(QWidget *parent, const QString &name, int maxBytes, bool hangul)
-{
-    auto *box = new HCText(parent);
-    box->setObjectName(name);
-    HCTextProperties p;
-    p.MaxLength = maxBytes;
-    p.IMEMode = hangul ? imeHangul : imeNoControl;
-    box->LoadProperties(p);
-    return box;
-}
-
-HCText *numberBox(QWidget *parent, const QString &name)
-{
-    auto *box = new HCText(parent);
-    box->setObjectName(name);
-    HCTextProperties p;
-    p.AcceptType = HCText::acceptNumbers;
-    p.ShowSeparate = true;
-    p.Text = u"0"_s;
-    box->LoadProperties(p);
-    return box;
-}
-
-QLineEdit *dateBox(QWidget *parent, const QString &name)
-{
-    auto *box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setInputMask(u"0000-00-00;_"_s);
-    return box;
-}
-
 }
 
 FrmClientSub::FrmClientSub(QWidget *parent)
@@ -105,29 +67,29 @@ FrmClientSub::FrmClientSub(QWidget *parent)
     grid->addWidget(m_optType[1], row, 3);
     ++row;
 
-    m_lblName = label(upper, 0, kNameCustomer);
-    m_txtName[0] = textBox(upper, u"HCTxtName0"_s, 40, true);
+    m_lblName = MakeLabel(upper, 0, kNameCustomer);
+    m_txtName[0] = MakeTextBox(upper, u"HCTxtName0"_s, 40, true);
     grid->addWidget(m_lblName, row, 0);
     grid->addWidget(m_txtName[0], row, 1);
-    grid->addWidget(label(upper, 11, u"*약  칭  명"_s), row, 2);
-    m_txtName[1] = textBox(upper, u"HCTxtName1"_s, 20, true);
+    grid->addWidget(MakeLabel(upper, 11, u"*약  칭  명"_s), row, 2);
+    m_txtName[1] = MakeTextBox(upper, u"HCTxtName1"_s, 20, true);
     grid->addWidget(m_txtName[1], row, 3);
     ++row;
 
-    grid->addWidget(label(upper, 15, u"바 코 드"_s), row, 0);
-    m_txtBcode = textBox(upper, u"HCTxtBcode"_s, 20, false);
+    grid->addWidget(MakeLabel(upper, 15, u"바 코 드"_s), row, 0);
+    m_txtBcode = MakeTextBox(upper, u"HCTxtBcode"_s, 20, false);
     grid->addWidget(m_txtBcode, row, 1, 1, 3);
     ++row;
 
-    grid->addWidget(label(upper, 2, u"전화번호"_s), row, 0);
+    grid->addWidget(MakeLabel(upper, 2, u"전화번호"_s), row, 0);
     for (int i = 0; i < 6; ++i) {
-        m_txtTel[i] = textBox(upper, u"HCTxtTel"_s + QString::number(i), 14, false);
+        m_txtTel[i] = MakeTextBox(upper, u"HCTxtTel"_s + QString::number(i), 14, false);
         grid->addWidget(m_txtTel[i], row + i / 2, 1 + (i % 2) * 2, 1, i % 2 == 0 ? 2 : 1);
     }
     row += 3;
 
-    grid->addWidget(label(upper, 8, u"우편번호"_s), row, 0);
-    m_txtPost = textBox(upper, u"HCTxtPost"_s, 7, false);
+    grid->addWidget(MakeLabel(upper, 8, u"우편번호"_s), row, 0);
+    m_txtPost = MakeTextBox(upper, u"HCTxtPost"_s, 7, false);
     auto *btnPost = new QPushButton(u"…"_s, upper);
     btnPost->setObjectName(u"btnPost"_s);
     btnPost->setAutoDefault(false);
@@ -135,41 +97,41 @@ FrmClientSub::FrmClientSub(QWidget *parent)
     grid->addWidget(m_txtPost, row, 1);
     grid->addWidget(btnPost, row, 2);
     ++row;
-    grid->addWidget(label(upper, 9, u"주      소"_s), row, 0);
-    m_txtAddr[0] = textBox(upper, u"HCTxtAddr0"_s, 50, true);
+    grid->addWidget(MakeLabel(upper, 9, u"주      소"_s), row, 0);
+    m_txtAddr[0] = MakeTextBox(upper, u"HCTxtAddr0"_s, 50, true);
     grid->addWidget(m_txtAddr[0], row, 1, 1, 3);
     ++row;
-    m_txtAddr[1] = textBox(upper, u"HCTxtAddr1"_s, 20, true);
+    m_txtAddr[1] = MakeTextBox(upper, u"HCTxtAddr1"_s, 20, true);
     grid->addWidget(m_txtAddr[1], row, 1, 1, 3);
     ++row;
 
-    grid->addWidget(label(upper, 4, u"생      일"_s), row, 0);
-    m_mbBirthDay = dateBox(upper, u"mbBirthDay"_s);
+    grid->addWidget(MakeLabel(upper, 4, u"생      일"_s), row, 0);
+    m_mbBirthDay = MakeDateBox(upper, u"mbBirthDay"_s);
     m_chkMDay = new QCheckBox(u"음력"_s, upper);
     m_chkMDay->setObjectName(u"chkMDay"_s);
     auto *birth = new QHBoxLayout;
     birth->addWidget(m_mbBirthDay);
     birth->addWidget(m_chkMDay);
     grid->addLayout(birth, row, 1);
-    grid->addWidget(label(upper, 13, u"기념일"_s), row, 2);
-    m_mbMemoDay = dateBox(upper, u"mbMemoDay"_s);
+    grid->addWidget(MakeLabel(upper, 13, u"기념일"_s), row, 2);
+    m_mbMemoDay = MakeDateBox(upper, u"mbMemoDay"_s);
     grid->addWidget(m_mbMemoDay, row, 3);
     ++row;
 
-    m_lblMoneyLeft = label(upper, 12, kBalanceCustomer);
-    m_txtMoneyLeft = numberBox(upper, u"HCTxtMoneyLeft"_s);
-    m_lblPoint = label(upper, 3, u"기초 포인트"_s);
-    m_txtPoint = numberBox(upper, u"HCTxtPoint"_s);
+    m_lblMoneyLeft = MakeLabel(upper, 12, kBalanceCustomer);
+    m_txtMoneyLeft = MakeNumberBox(upper, u"HCTxtMoneyLeft"_s);
+    m_lblPoint = MakeLabel(upper, 3, u"기초 포인트"_s);
+    m_txtPoint = MakeNumberBox(upper, u"HCTxtPoint"_s);
     grid->addWidget(m_lblMoneyLeft, row, 0);
     grid->addWidget(m_txtMoneyLeft, row, 1);
     grid->addWidget(m_lblPoint, row, 2);
     grid->addWidget(m_txtPoint, row, 3);
     ++row;
 
-    grid->addWidget(label(upper, 10, u"메      모"_s), row, 0);
-    m_txtMemo = textBox(upper, u"HCTxtMemo"_s, 50, true);
+    grid->addWidget(MakeLabel(upper, 10, u"메      모"_s), row, 0);
+    m_txtMemo = MakeTextBox(upper, u"HCTxtMemo"_s, 50, true);
     grid->addWidget(m_txtMemo, row, 1);
-    grid->addWidget(label(upper, 14, u"등    급"_s), row, 2);
+    grid->addWidget(MakeLabel(upper, 14, u"등    급"_s), row, 2);
     m_cmbLevel = new QComboBox(upper);
     m_cmbLevel->setObjectName(u"cmbLevel"_s);
     grid->addWidget(m_cmbLevel, row, 3);
@@ -178,17 +140,17 @@ FrmClientSub::FrmClientSub(QWidget *parent)
     m_pnlDetail = new QFrame(this);
     m_pnlDetail->setObjectName(u"pnlContainer1"_s);
     auto *detail = new QGridLayout(m_pnlDetail);
-    m_txtCEOName = textBox(m_pnlDetail, u"HCTxtCEOName"_s, 20, true);
-    m_txtSerialNum = textBox(m_pnlDetail, u"HCTxtSerialNum"_s, 15, true);
-    m_txtStatus = textBox(m_pnlDetail, u"HCTxtStatus"_s, 40, true);
-    m_txtItem = textBox(m_pnlDetail, u"HCTxtItem"_s, 40, true);
-    detail->addWidget(label(m_pnlDetail, 1, u"대표자명"_s), 0, 0);
+    m_txtCEOName = MakeTextBox(m_pnlDetail, u"HCTxtCEOName"_s, 20, true);
+    m_txtSerialNum = MakeTextBox(m_pnlDetail, u"HCTxtSerialNum"_s, 15, true);
+    m_txtStatus = MakeTextBox(m_pnlDetail, u"HCTxtStatus"_s, 40, true);
+    m_txtItem = MakeTextBox(m_pnlDetail, u"HCTxtItem"_s, 40, true);
+    detail->addWidget(MakeLabel(m_pnlDetail, 1, u"대표자명"_s), 0, 0);
     detail->addWidget(m_txtCEOName, 0, 1);
-    detail->addWidget(label(m_pnlDetail, 5, u"사업/주민번호"_s), 0, 2);
+    detail->addWidget(MakeLabel(m_pnlDetail, 5, u"사업/주민번호"_s), 0, 2);
     detail->addWidget(m_txtSerialNum, 0, 3);
-    detail->addWidget(label(m_pnlDetail, 6, u"업      태"_s), 1, 0);
+    detail->addWidget(MakeLabel(m_pnlDetail, 6, u"업      태"_s), 1, 0);
     detail->addWidget(m_txtStatus, 1, 1);
-    detail->addWidget(label(m_pnlDetail, 7, u"종      목"_s), 1, 2);
+    detail->addWidget(MakeLabel(m_pnlDetail, 7, u"종      목"_s), 1, 2);
     detail->addWidget(m_txtItem, 1, 3);
 
     auto *btnDetail = new QPushButton(u"사업자(&B)"_s, this);
@@ -341,13 +303,6 @@ bool FrmClientSub::checkRequiredInputs()
     return true;
 }
 
-QString FrmClientSub::dateText(const QLineEdit *box)
-{
-    // An untouched masked box holds only its separators.
-    const QString text = box->text().trimmed();
-    return text.contains(QRegularExpression(u"\\d"_s)) ? text : QString();
-}
-
 void FrmClientSub::copyToRecord()
 {
     m_client.setFldName(m_txtName[0]->Text());
@@ -364,8 +319,8 @@ void FrmClientSub::copyToRecord()
     m_client.setFldAddr1(m_txtAddr[0]->Text());
     m_client.setFldAddr2(m_txtAddr[1]->Text());
     m_client.setFldMemo(m_txtMemo->Text());
-    m_client.setFldBirthDay(dateText(m_mbBirthDay));
-    m_client.setFldMemoDay(dateText(m_mbMemoDay));
+    m_client.setFldBirthDay(MaskedDateText(m_mbBirthDay));
+    m_client.setFldMemoDay(MaskedDateText(m_mbMemoDay));
     m_client.setFldCEOName(m_txtCEOName->Text());
     m_client.setFldSerialNum(m_txtSerialNum->Text());
     m_client.setFldStatus(m_txtStatus->Text());
@@ -430,7 +385,7 @@ bool FrmClientSub::previewKey(QObject *watched, QKeyEvent *event)
     const bool dateOrKind = watched == m_mbBirthDay || watched == m_mbMemoDay || watched == m_optType[0]
                             || watched == m_optType[1];
     if (dateOrKind && (enter || key == Qt::Key_Down || key == Qt::Key_Up)) {
-        if (enter && watched == m_mbBirthDay && dateText(m_mbBirthDay).isEmpty())
+        if (enter && watched == m_mbBirthDay && MaskedDateText(m_mbBirthDay).isEmpty())
             m_mbMemoDay->setFocus(Qt::TabFocusReason);    // past "음력"
         else
             MoveFocusByKey(key);

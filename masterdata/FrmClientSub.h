@@ -51,7 +51,6 @@ protected:
 private:
     void applyKind(int kind);
     bool isTel(QObject *watched) const;
-    static QString dateText(const QLineEdit *box);
 
     CClient m_client;
     std::array<QRadioButton *, 2> m_optType{};

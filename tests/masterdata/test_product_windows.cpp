@@ -7,6 +7,7 @@
 #include "masterdata/FrmProductSub.h"
 #include "masterdata/MasterDataWindows.h"
 #include "platform/Registry.h"
+#include "records/CEmploye.h"
 #include "records/CProduct.h"
 #include "records/ProductPicks.h"
 #include "screenkit/HCText.h"
@@ -32,6 +33,24 @@ using recordtest::scalar;
 
 const QString kUnset = u"<unset>"_s;
 
+// An entry window that registers products and staff on the spot, as the
+// sales grid does.
+class Opener : public QWidget, public IOpener, public IProductReceiver, public IEmployeReceiver
+{
+public:
+    void LinkUpdateProduct(CProduct &record, bool bAdd) override { take(record.fldCode(), record.fldName(), bAdd); }
+    void LinkUpdateEmploye(CEmploye &record, bool bAdd) override { take(record.fldCode(), record.fldName(), bAdd); }
+
+private:
+    void take(int code, const QString &name, bool bAdd)
+    {
+        if (bAdd) {
+            m_lNewAddedCode = code;
+            m_sNewAddedName = name;
+        }
+    }
+};
+
 class ProductWindows : public ProgramTest
 {
 protected:
@@ -45,6 +64,8 @@ protected:
     {
         ClearWindowFactories();
         g_lPointMode = 0;
+        g_iPriceDecPlaces = 0;
+        g_iQtyDecPlaces = 0;
         ProgramTest::TearDown();
     }
 
@@ -316,9 +337,15 @@ TEST_F(ProductWindows, ListShowsNoRowZeroAndRefusesDeletingAProductInUse)
     const int client = recordtest::insertParty(u"손님"_s);
     recordtest::exec(u"INSERT INTO 예약 (예약일자, 고객코드, 상품코드) VALUES ('2026-03-01', ?, ?)"_s, {client, used});
 
+    // Prices and stock follow their own decimal options; codes stay whole.
+    g_iPriceDecPlaces = 2;
+    g_iQtyDecPlaces = 1;
     FrmProduct list;
     showActive(&list);
     ASSERT_TRUE(WaitFor([&] { return list.spList()->MaxRows() == 2; }));
+    EXPECT_EQ(list.spList()->CellText(1, 1), QString::number(used));
+    EXPECT_EQ(list.spList()->CellText(3, 1), u"0.00"_s);
+    EXPECT_EQ(list.spList()->CellText(7, 1), u"0.0"_s);
     SpreadGrid *grid = list.spList();
     EXPECT_EQ(ColumnTexts(*grid, 2), (QStringList{u"사용중"_s, u"미사용"_s}));
     grid->SetActiveCell(1, 1);
@@ -340,7 +367,38 @@ TEST_F(ProductWindows, ListShowsNoRowZeroAndRefusesDeletingAProductInUse)
     });
     key(grid, Qt::Key_F2);
     EXPECT_EQ(ColumnTexts(*grid, 2), (QStringList{u"사용중"_s, u"미사용"_s, u"가나다"_s}));
-    EXPECT_EQ(grid->CellText(4, 3), u"1,200"_s);
+    EXPECT_EQ(grid->CellText(4, 3), u"1,200.00"_s);
+}
+
+}
+
+namespace {
+
+TEST_F(ProductWindows, NamesTypedAndNotFoundAreRegisteredOnTheSpot)
+{
+    Opener opener;
+    OnNextModal([&](QWidget *w) {
+        auto *dlg = qobject_cast<FrmProductSub *>(w);
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(dlg->windowTitle(), u"새 상품 등록"_s);
+        EXPECT_FALSE(dlg->ChkContinueAdd()->isVisible());
+        EXPECT_EQ(ctl<HCText>(dlg, u"HCTxtName"_s)->text(), u"새 트리트먼트"_s);
+        key(ctl<HCText>(dlg, u"HCTxtName"_s), Qt::Key_F2);
+    });
+    EXPECT_TRUE(ActionAddProduct(u"새 트리트먼트"_s, &opener));
+    EXPECT_EQ(opener.m_sNewAddedName, u"새 트리트먼트"_s);
+    EXPECT_EQ(scalar(u"SELECT 상품명 FROM 상품 WHERE 상품코드 = ?"_s, {opener.m_lNewAddedCode}).toString(),
+              u"새 트리트먼트"_s);
+
+    OnNextModal([&](QWidget *w) {
+        EXPECT_EQ(w->objectName(), u"FrmEmployeSub"_s);
+        EXPECT_EQ(w->windowTitle(), u"새 직원 등록"_s);
+        auto *name = ctl<HCText>(w, u"HCTxtName"_s);
+        EXPECT_EQ(name->text(), u"새디자이너"_s);
+        key(name, Qt::Key_F2);
+    });
+    EXPECT_TRUE(ActionAddEmploye(u"새디자이너"_s, &opener));
+    EXPECT_EQ(scalar(u"SELECT 직원구분 FROM 직원 WHERE 직원코드 = ?"_s, {opener.m_lNewAddedCode}).toInt(), 1);
 }
 
 }

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "records/Money.h"
+
+#include <QObject>
+#include <functional>
+
+class SpreadGrid;
+
+// Keeps the totals row spTotal in step with the sales grid spList: the
+// hidden sums of row 1 (columns 21 to 24, subtotal rows included) and the
+// totals of quantity, discount, amount and points without the "[소 계]"
+// rows. Recompute() is the one place they are worked out; it runs after
+// every change of the grid's cells or rows, at once when the counter's own
+// code calls it and otherwise as soon as control returns to the event loop.
+class SalesTotals : public QObject
+{
+    Q_OBJECT
+public:
+    SalesTotals(SpreadGrid *list, SpreadGrid *total, QObject *parent = nullptr);
+
+    void Recompute();
+
+    // Run at the end of every Recompute: the order subtotal of the active row.
+    void setOrderDisplay(std::function<void()> display) { m_orderDisplay = std::move(display); }
+
+    // "[주문소계: 35,000]" in cell 9 of spTotal.
+    void ShowOrderSubtotal(Money sum);
+
+    // Whether a row of spList is a "[소 계]" row.
+    static bool IsSubTotalRow(const SpreadGrid *list, int row);
+
+private:
+    void scheduleRecompute();
+
+    SpreadGrid *m_list;
+    SpreadGrid *m_total;
+    std::function<void()> m_orderDisplay;
+    bool m_pending = false;
+    bool m_writing = false;
+};
+
+// A whole amount as "#,##0".
+QString FormatWholeAmount(Money amount);

@@ -1,0 +1,115 @@
+#include "records/SaleListQuery.h"
+
+#include "records/Money.h"
+#include "records/modAdoDB.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// How each selected column becomes grid text.
+enum class Kind { Text, Whole, Real, Money, Flag };
+
+struct Field {
+    QString name;
+    Kind kind;
+};
+
+const QList<Field> &fields()
+{
+    static const QList<Field> list = {
+        {u"매출코드"_s, Kind::Whole},   {u"매출일자"_s, Kind::Text},   {u"고객코드"_s, Kind::Whole},
+        {u"고객명"_s, Kind::Text},      {u"주소"_s, Kind::Text},       {u"전화번호1"_s, Kind::Text},
+        {u"전화번호2"_s, Kind::Text},   {u"상품코드"_s, Kind::Whole},  {u"상품명"_s, Kind::Text},
+        {u"수량"_s, Kind::Real},        {u"단가"_s, Kind::Real},       {u"할인금액"_s, Kind::Money},
+        {u"합계금액"_s, Kind::Money},   {u"판매구분"_s, Kind::Whole},  {u"담당자"_s, Kind::Whole},
+        {u"담당자명"_s, Kind::Text},    {u"포인트"_s, Kind::Whole},    {u"접수시간"_s, Kind::Text},
+        {u"판매완료"_s, Kind::Flag},    {u"메모"_s, Kind::Text},
+    };
+    return list;
+}
+
+QString textOf(const QVariant &value, Kind kind)
+{
+    if (value.isNull())
+        return QString();
+    switch (kind) {
+    case Kind::Text:
+        return value.toString();
+    case Kind::Whole:
+        return QString::number(value.toLongLong());
+    case Kind::Real:
+        return QString::number(value.toDouble(), 'g', 15);
+    case Kind::Money:
+        return Money::fromVariant(value).toString();
+    case Kind::Flag:
+        return value.toLongLong() != 0 ? u"1"_s : u"0"_s;
+    }
+    return QString();
+}
+
+} // namespace
+
+const QStringList &SaleListQuery::fieldNames()
+{
+    static const QStringList names = [] {
+        QStringList n;
+        for (const Field &f : fields())
+            n << f.name;
+        return n;
+    }();
+    return names;
+}
+
+QString SaleListQuery::sql(const SaleListFilter &filter, QVariantList &params)
+{
+    params.clear();
+    QString sql = uR"(SELECT 매출.매출코드, 매출.매출일자, 매출.고객코드, 고객.고객명,
+ COALESCE(고객.주소일반, '') || ' ' || COALESCE(고객.주소상세, '') AS 주소,
+ 고객.전화번호1, 고객.전화번호2, 매출.상품코드, 상품.상품명, 매출.수량, 매출.단가,
+ 매출.할인금액, 매출.합계금액, 매출.판매구분, 매출.담당자,
+ CASE WHEN 매출.담당자 = 0 THEN '' ELSE 직원.직원명 END AS 담당자명,
+ 매출.포인트, 매출.접수시간, 매출.판매완료, 매출.메모
+ FROM ((매출 LEFT JOIN 고객 ON 매출.고객코드 = 고객.고객코드)
+ LEFT JOIN 상품 ON 매출.상품코드 = 상품.상품코드)
+ LEFT JOIN 직원 ON 매출.담당자 = 직원.직원코드)"_s;
+    if (filter.customerOnly > 0) {
+        sql += u" WHERE 매출.고객코드 = ?"_s;
+        params << filter.customerOnly;
+    } else {
+        sql += u" WHERE 매출.매출일자 BETWEEN ? AND ?"_s;
+        params << filter.fromDate << filter.toDate;
+        if (filter.customer > 0) {
+            sql += u" AND 매출.고객코드 = ?"_s;
+            params << filter.customer;
+        }
+    }
+    if (filter.saleType >= 0) {
+        sql += u" AND 매출.판매구분 = ?"_s;
+        params << filter.saleType;
+    }
+    sql += u" ORDER BY 매출.매출일자, 매출.접수시간, 고객.주소일반, 고객.주소상세, 매출.고객코드, 매출.매출코드"_s;
+    return sql;
+}
+
+bool SaleListQuery::load(const QSqlDatabase &cn, const SaleListFilter &filter, QList<QStringList> &rows)
+{
+    rows.clear();
+    QVariantList params;
+    const QString statement = sql(filter, params);
+    RecordsetPtr rs;
+    if (!OpenAdoRecordset(cn, rs, statement, params))
+        return false;
+    const QList<Field> &list = fields();
+    const int count = int(list.size());
+    while (!rs->eof()) {
+        QStringList row;
+        row.reserve(count);
+        for (int i = 0; i < count; ++i)
+            row << textOf(rs->value(i), list.at(i).kind);
+        rows << std::move(row);
+        rs->moveNext();
+    }
+    CloseAdoObject(rs);
+    return true;
+}

@@ -1,0 +1,320 @@
+// The frame of the main window: the hide boxes and their stored settings,
+// the window keys, the layout of the regions, the print button and the
+// closing sequence.
+
+#include "tests/counter/CounterFixture.h"
+
+#include "shell/Globals.h"
+
+#include "counter/MainLayout.h"
+#include "platform/SpreadPrinter.h"
+#include "screenkit/modComboBox.h"
+#include "screenkit/modDateBoxes.h"
+#include "screenkit/modFormIni.h"
+#include "shell/modAuthority.h"
+#include "shell/modOptions.h"
+#include "tests/testkit/LaunchRecorder.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QDialog>
+#include <QtTest/QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The print component as tests see it: every PrintSpread call, no pages.
+class RecordingPrinter : public SpreadPrinter
+{
+public:
+    struct Call {
+        QTableView *grid;
+        QString form, title, shop, subTitle;
+        int orientation;
+        double m1, m2, m3, m4;
+        int rows;
+    };
+    bool PrintSpread(QTableView *grid, const QString &formName, const QString &title, const QString &shopLine,
+                     const QString &subTitle, int orientation, double m1, double m2, double m3, double m4) override
+    {
+        calls.append({grid, formName, title, shopLine, subTitle, orientation, m1, m2, m3, m4,
+                      static_cast<SpreadGrid *>(grid)->MaxRows()});
+        return true;
+    }
+    QList<Call> calls;
+};
+
+// Notes the keys that reach a widget after the window has seen them.
+class KeyProbe : public QObject
+{
+public:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress)
+            keys << static_cast<QKeyEvent *>(event)->key();
+        return false;
+    }
+    QList<int> keys;
+};
+
+class MainFrame : public CounterTest
+{
+protected:
+    void click(QCheckBox *box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2)); }
+    QWidget *region(const char *name) { return child<QWidget>(QString::fromLatin1(name)); }
+};
+
+} // namespace
+
+TEST_F(MainFrame, HideBoxesAndTheirSettings)
+{
+    SaveAppSetting(u"매출화면단축버튼숨김"_s, u"1"_s);
+    open();
+    auto *buttons = child<QCheckBox>(u"chkHideButtons"_s);
+    auto *clientInfo = child<QCheckBox>(u"chkHideClientInfo"_s);
+    auto *hideTotal = child<QCheckBox>(u"chkHideTotal"_s);
+    EXPECT_TRUE(buttons->isChecked());
+    EXPECT_FALSE(region("pnlButtons")->isVisible());
+    EXPECT_FALSE(hideTotal->isChecked()) << "no administrator password";
+    EXPECT_TRUE(total()->isVisible());
+
+    click(clientInfo);
+    EXPECT_EQ(GetAppSetting(u"매출화면고객정보숨김"_s), u"1"_s);
+    click(hideTotal);
+    EXPECT_FALSE(total()->isVisible());
+    // With every region hidden the grid starts at the left edge right under
+    // the filter bar, and the bottom bar ends at the window's bottom.
+    EXPECT_EQ(region("pnlListSetup")->geometry().topLeft(), QPoint(0, 0));
+    EXPECT_EQ(list()->x(), 0);
+    EXPECT_EQ(list()->y(), region("pnlListSetup")->height() + 1);
+    EXPECT_EQ(region("pnlListDetail")->geometry().bottom(), main->centralWidget()->height() - 1);
+
+    // Unticking without a password shows the totals at once; nothing stored.
+    click(hideTotal);
+    EXPECT_TRUE(total()->isVisible());
+    click(buttons);
+    EXPECT_EQ(GetAppSetting(u"매출화면단축버튼숨김"_s), u"0"_s);
+    EXPECT_TRUE(region("pnlButtons")->isVisible());
+    EXPECT_EQ(list()->x(), region("pnlButtons")->width() + 1);
+}
+
+TEST_F(MainFrame, TotalsStartHiddenBehindTheAdministratorPassword)
+{
+    g_sAdminPWD = MakePasswordRecord(u"1234"_s, true);
+    open();
+    auto *hideTotal = child<QCheckBox>(u"chkHideTotal"_s);
+    EXPECT_TRUE(hideTotal->isChecked());
+    EXPECT_FALSE(total()->isVisible());
+    // A wrong password ticks the box again; the right one shows the totals.
+    for (const auto &[typed, shown] : {std::pair{u"9999"_s, false}, std::pair{u"1234"_s, true}}) {
+        if (!shown)
+            msg.expect(u"MsgInfo"_s, u"암호가 정확하지 않습니다."_s);
+        OnNextModal([typed, shown](QWidget *w) {
+            EXPECT_EQ(w->objectName(), u"frmPWDInput"_s);
+            auto *box = w->findChild<QLineEdit *>(u"txtPWD"_s);
+            box->setText(typed);
+            QTest::keyClick(box, Qt::Key_Return);
+            // After a wrong one the prompt stays: give up.
+            if (!shown)
+                qobject_cast<QDialog *>(w)->reject();
+        });
+        click(hideTotal);
+        EXPECT_EQ(total()->isVisible(), shown) << typed.toStdString();
+        EXPECT_EQ(hideTotal->isChecked(), !shown);
+    }
+}
+
+TEST_F(MainFrame, WindowKeysReachTheFocusedControl)
+{
+    line(u"2026-03-15"_s, u"09:00"_s, kim, 1000);
+    open();
+    auto *client = child<QComboBox>(u"cmbClient"_s);
+    KeyProbe probe;
+    client->installEventFilter(&probe);
+    client->setFocus();
+    ASSERT_TRUE(WaitFor([client] { return client->hasFocus(); }));
+
+    // F5 (with or without Shift or Ctrl) reloads, and the box still gets the key.
+    for (Qt::KeyboardModifiers mods : {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier),
+                                       Qt::KeyboardModifiers(Qt::ControlModifier)}) {
+        list()->SetText(SalesCol::Memo, 1, u"표시"_s);
+        // A load gives the grid the focus: back into the box each time.
+        client->setFocus();
+        ASSERT_TRUE(WaitFor([client] { return client->hasFocus(); }));
+        QTest::keyClick(client, Qt::Key_F5, mods);
+        EXPECT_TRUE(list()->GetText(SalesCol::Memo, 1).isEmpty());
+    }
+    probe.keys.removeAll(Qt::Key_Shift);
+    probe.keys.removeAll(Qt::Key_Control);
+    EXPECT_EQ(probe.keys, (QList<int>{Qt::Key_F5, Qt::Key_F5, Qt::Key_F5}));
+
+    // F3 from the grid puts the cursor into the customer box.
+    list()->setFocus();
+    SettleEvents();
+    QTest::keyClick(FocusAfterQueue(), Qt::Key_F3);
+    EXPECT_EQ(FocusAfterQueue(), client);
+
+    // F8 with no customer shown does nothing; Ctrl+Shift+F12 without caller
+    // ID does nothing either (no input box appears: a box would fail the test
+    // through the modal helper's absence).
+    g_bRingvuEnabled = false;
+    QTest::keyClick(client, Qt::Key_F8);
+    QTest::keyClick(client, Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    // With caller ID the test box asks for a number.
+    g_bRingvuEnabled = true;
+    QString title;
+    QTimer closer;
+    closer.setInterval(10);
+    int boxes = 0;
+    QObject::connect(&closer, &QTimer::timeout, [&title, &boxes] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == u"InputBox"_s && w->isVisible()) {
+                title = w->windowTitle();
+                ++boxes;
+                qobject_cast<QDialog *>(w)->reject();
+            }
+        }
+    });
+    closer.start();
+    QTest::keyClick(client, Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
+    closer.stop();
+    EXPECT_EQ(title, u"발신번호 테스트"_s);
+    EXPECT_EQ(boxes, 1) << "the window sees the key once";
+}
+
+TEST_F(MainFrame, CustomerBoxEnterListsThatCustomer)
+{
+    line(u"2026-03-15"_s, u"09:00"_s, kim, 1000);
+    line(u"2026-03-15"_s, u"09:10"_s, lee, 2000);
+    open();
+    auto *client = child<QComboBox>(u"cmbClient"_s);
+    client->setFocus();
+    client->setEditText(CodeNameText(lee, u"이수진"_s));
+    QTest::keyClick(client, Qt::Key_Return);
+    EXPECT_EQ(column(SalesCol::Total), (QStringList{u"2000"_s, QString()}));
+}
+
+TEST_F(MainFrame, LayoutAtTheMinimumAndMaximised)
+{
+    open();
+    main->showNormal();
+    main->resize(100, 100);
+    SettleEvents();
+    EXPECT_GE(main->width(), 333);
+    EXPECT_GE(main->height(), 333);
+
+    // The regions never overlap and fill the height exactly.
+    for (const QSize inner : {QSize(333, 300), QSize(1024, 700), QSize(1920, 1020)}) {
+        MainLayoutInput in;
+        in.inner = inner;
+        const MainLayoutRects r = ArrangeRegions(in);
+        EXPECT_EQ(r.listSetup.top(), r.clientInfo.bottom() + 2);
+        EXPECT_EQ(r.list.top(), r.listSetup.bottom() + 2);
+        EXPECT_EQ(r.total.top(), r.list.bottom() + 2);
+        EXPECT_EQ(r.listDetail.top(), r.total.bottom() + 2);
+        EXPECT_EQ(r.listDetail.bottom(), inner.height() - 1);
+        EXPECT_EQ(r.list.right(), inner.width() - 1);
+    }
+
+    // At 1024 x 768 and 1920 x 1080 no caption of the bars is cut.
+    for (const QSize screen : {QSize(1024, 768), QSize(1920, 1080)}) {
+        main->resize(screen.width(), screen.height() - 48);
+        SettleEvents();
+        for (const char *bar : {"pnlListSetup", "pnlListDetail", "pnlButtons"}) {
+            QWidget *panel = region(bar);
+            for (auto *button : panel->findChildren<QAbstractButton *>()) {
+                if (!button->isVisible())
+                    continue;
+                EXPECT_GE(button->width(), std::min(button->sizeHint().width(), button->maximumWidth()))
+                    << bar << " " << button->objectName().toStdString() << " at " << screen.width();
+                EXPECT_LE(button->geometry().right(), panel->width()) << button->objectName().toStdString();
+            }
+        }
+    }
+}
+
+TEST_F(MainFrame, PrintHandsTheGridToThePrintComponent)
+{
+    line(u"2026-03-15"_s, u"09:00"_s, kim, 1000);
+    auto printer = std::make_unique<RecordingPrinter>();
+    RecordingPrinter *recorder = printer.get();
+    g_oPrint = std::move(printer);
+    open();
+    // A date changed with the up-down buttons is printed without a reload.
+    child<QWidget>(u"udDateCng0"_s)->findChild<QAbstractButton *>(u"up"_s)->click();
+    EXPECT_EQ(DateBoxText(child<QWidget>(u"spDate0"_s)), u"2026-03-14"_s);
+    child<QPushButton>(u"btnPrint"_s)->click();
+    ASSERT_EQ(recorder->calls.size(), 1);
+    const RecordingPrinter::Call &c = recorder->calls[0];
+    EXPECT_EQ(c.grid, list());
+    EXPECT_EQ(c.form, u"FrmMain"_s);
+    EXPECT_EQ(c.title, u"판매현황"_s);
+    EXPECT_EQ(c.shop, main->pnlUserName()->text());
+    EXPECT_EQ(c.subTitle, u"( 판매기간: 2026-03-14 - 2026-03-15 )"_s);
+    EXPECT_EQ(c.orientation, 2);
+    EXPECT_EQ((QList<double>{c.m1, c.m2, c.m3, c.m4}), (QList<double>{0.2, 0.25, 0.5, 0.5}));
+    EXPECT_EQ(c.rows, 2) << "the rows on screen: one line and the entry row";
+
+    // The chain box moves the other date with it.
+    child<QAbstractButton>(u"chkChain"_s)->setChecked(true);
+    child<QWidget>(u"udDateCng1"_s)->findChild<QAbstractButton *>(u"down"_s)->click();
+    EXPECT_EQ(DateBoxText(child<QWidget>(u"spDate0"_s)), u"2026-03-16"_s);
+}
+
+TEST_F(MainFrame, ClosingOnServerClientAndAfterABackup)
+{
+    open();
+    // Server: cancel keeps the window; no settings file for an unmoved window.
+    OnNextModal([](QWidget *w) {
+        EXPECT_EQ(w->objectName(), u"frmMsgBackUp"_s);
+        w->findChild<QPushButton *>(u"btnResult_3"_s)->click();
+    });
+    main->close();
+    EXPECT_TRUE(main->isVisible());
+
+    // Client: No keeps it.
+    g_iCSType = 1;
+    msg.expect(u"MsgYesNo"_s, u"프로그램을 종료하시겠습니까?"_s, vbNo);
+    main->close();
+    EXPECT_TRUE(main->isVisible());
+
+    // Server choosing the local backup: the tool starts and the program ends.
+    g_iCSType = 0;
+    placeTool();
+    LaunchRecorder launches;
+    OnNextModal([](QWidget *w) { w->findChild<QPushButton *>(u"btnResult_1"_s)->click(); });
+    main->close();
+    ASSERT_EQ(launches.requests().size(), 1);
+    EXPECT_TRUE(launches.requests()[0].arguments.isEmpty());
+    EXPECT_TRUE(WaitFor([this] { return main.isNull(); }));
+    QFile ini(FormIniPath(u"FrmMain"_s));
+    EXPECT_FALSE(ini.exists()) << "neither moved nor resized: "
+                               << (ini.open(QIODevice::ReadOnly) ? ini.readAll().toStdString() : std::string());
+}
+
+TEST_F(MainFrame, ClientAfterAStartedBackupClosesWithoutAQuestion)
+{
+    open();
+    g_iCSType = 1;
+    main->showNormal();
+    main->resize(800, 600);
+    SettleEvents();
+    // As if the tool had been started in this run.
+    placeTool();
+    LaunchRecorder launches;
+    msg.expect(u"MsgYesNo"_s, u"계속하시겠습니까?"_s, vbYes);
+    ASSERT_TRUE(ExecBackUp(BackUpHardDisk, false));
+    main->close();
+    EXPECT_TRUE(WaitFor([this] { return main.isNull(); }));
+    EXPECT_TRUE(QFile::exists(FormIniPath(u"FrmMain"_s))) << "a resized window keeps its placement";
+}

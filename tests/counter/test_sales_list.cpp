@@ -1,0 +1,222 @@
+// The sales grid of the main window: the load of a period with its entry
+// row, the filters of the filter bar, the subtotal rows of the orders and
+// the totals row after a load, a sort and a removed line.
+
+#include "tests/counter/CounterFixture.h"
+
+#include "shell/Globals.h"
+
+#include "screenkit/modComboBox.h"
+#include "screenkit/modDateBoxes.h"
+#include "screenkit/modSpread60.h"
+#include "shell/modOptions.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QtTest/QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class SalesList : public CounterTest
+{
+protected:
+    void setPeriod(const QString &from, const QString &to)
+    {
+        SetDateBoxText(child<SpreadGrid>(u"spDate0"_s), from);
+        SetDateBoxText(child<SpreadGrid>(u"spDate1"_s), to);
+    }
+    void view() { child<QPushButton>(u"btnView"_s)->click(); }
+};
+
+} // namespace
+
+TEST_F(SalesList, LoadsTodayWithTheEntryRowLast)
+{
+    const int first = line(u"2026-03-15"_s, u"09:00"_s, kim, 15000);
+    const int second = line(u"2026-03-15"_s, u"10:00"_s, lee, 30000);
+    line(u"2026-03-14"_s, u"10:00"_s, lee, 7000);
+    open();
+    EXPECT_EQ(main->windowTitle().left(5), u"누리빗 v"_s);
+    EXPECT_TRUE(main->windowTitle().endsWith(u" 『 "_s + g_sDBPath + u" 』"_s));
+    ASSERT_EQ(list()->MaxRows(), 3);
+    EXPECT_EQ(column(SalesCol::SaleCode), (QStringList{QString::number(first), QString::number(second), QString()}));
+    EXPECT_EQ(list()->GetText(SalesCol::SaleDate, 3), u"2026-03-15"_s);
+    EXPECT_EQ(list()->GetText(SalesCol::ClientName, 1), u"김민지"_s);
+    EXPECT_EQ(list()->CellText(SalesCol::Total, 2), u"30,000"_s);
+    EXPECT_EQ(list()->ActiveRow(), 3);
+    EXPECT_EQ(list()->ActiveCol(), SalesCol::ClientName);
+    EXPECT_EQ(total()->GetText(SalesCol::SaleDate, 1), u"[합 계]"_s);
+    expectTotalsMatchStoredLines();
+    EXPECT_EQ(total()->GetText(SalesCol::Total, 1), u"45000"_s);
+
+    // A period without sales: only the entry row, zero totals.
+    setPeriod(u"2026-01-01"_s, u"2026-01-31"_s);
+    view();
+    EXPECT_EQ(list()->MaxRows(), 1);
+    EXPECT_EQ(list()->GetText(SalesCol::SaleDate, 1), u"2026-03-15"_s);
+    EXPECT_EQ(total()->GetText(SalesCol::Total, 1), u"0"_s);
+}
+
+TEST_F(SalesList, FilterBarCombinations)
+{
+    ASSERT_TRUE(recordtest::exec(u"UPDATE 고객 SET 고객명 = 'O''Brien' WHERE 고객코드 = ?"_s, {park}));
+    ASSERT_TRUE(recordtest::exec(u"INSERT INTO 매출구분 (구분코드, 구분명, 구분색) VALUES (2, '50%', 0)"_s));
+    line(u"2026-03-10"_s, u"10:00"_s, kim, 1000, 1, 0, 0, 1, 0);
+    line(u"2026-03-11"_s, u"10:00"_s, park, 2000, 1, 0, 0, 1, 1);
+    line(u"2026-03-12"_s, u"10:00"_s, kim, 3000, 1, 0, 0, 1, 2);
+    line(u"2026-02-01"_s, u"10:00"_s, park, 4000, 1, 0, 0, 1, 2);
+    open();
+    auto *client = child<QComboBox>(u"cmbClient"_s);
+    auto *category = child<QComboBox>(u"cmbSaleType"_s);
+    ASSERT_EQ(category->count(), 4) << "a blank item and three categories";
+
+    const struct {
+        const char *what;
+        QString from, to, client;
+        int category;
+        QStringList amounts;
+    } cases[] = {
+        {"period", u"2026-03-01"_s, u"2026-03-31"_s, {}, 0, {u"1000"_s, u"2000"_s, u"3000"_s}},
+        {"customer with a quote", u"2026-01-01"_s, u"2026-03-31"_s, CodeNameText(park, u"O'Brien"_s), 0,
+         {u"4000"_s, u"2000"_s}},
+        {"category named %", u"2026-01-01"_s, u"2026-03-31"_s, {}, 3, {u"4000"_s, u"3000"_s}},
+        {"customer and category", u"2026-03-01"_s, u"2026-03-31"_s, CodeNameText(park, u"O'Brien"_s), 2,
+         {u"2000"_s}},
+        {"text without a code: no customer condition", u"2026-03-10"_s, u"2026-03-11"_s, u"김"_s, 0,
+         {u"1000"_s, u"2000"_s}},
+    };
+    for (const auto &c : cases) {
+        setPeriod(c.from, c.to);
+        client->setEditText(c.client);
+        category->setCurrentIndex(c.category);
+        view();
+        QStringList amounts;
+        for (int row = 1; row < list()->MaxRows(); ++row) {
+            if (!list()->GetText(SalesCol::SaleCode, row).isEmpty())
+                amounts << list()->GetText(SalesCol::Total, row);
+        }
+        EXPECT_EQ(amounts, c.amounts) << c.what;
+        expectTotalsMatchStoredLines();
+    }
+}
+
+TEST_F(SalesList, OneCustomerWithEscBackToAll)
+{
+    line(u"2026-01-05"_s, u"10:00"_s, kim, 1000);
+    line(u"2026-03-15"_s, u"10:00"_s, kim, 2000);
+    line(u"2026-03-15"_s, u"11:00"_s, lee, 3000);
+    open();
+    auto *onlyOne = child<QCheckBox>(u"chkOnlyOne"_s);
+    QTest::mouseClick(onlyOne, Qt::LeftButton, {}, QPoint(4, onlyOne->height() / 2));
+    EXPECT_EQ(GetAppSetting(u"매출_검색고객만"_s), u"1"_s);
+    QWidget *focus = FocusAfterQueue();
+    EXPECT_TRUE(focus == list() || list()->isAncestorOf(focus)) << "ticking moves to the grid";
+
+    // A customer entered while the box is ticked: every line of his, by date.
+    main->RefreshSheet(kim);
+    EXPECT_EQ(column(SalesCol::Total), (QStringList{u"1000"_s, u"2000"_s, QString()}));
+
+    // Esc: the period for every customer again.
+    QTest::keyClick(FocusAfterQueue(), Qt::Key_Escape);
+    EXPECT_EQ(column(SalesCol::Total), (QStringList{u"2000"_s, u"3000"_s, QString()}));
+
+    // Unticked and an empty customer box: Esc does not reload.
+    QTest::mouseClick(onlyOne, Qt::LeftButton, {}, QPoint(4, onlyOne->height() / 2));
+    EXPECT_EQ(GetAppSetting(u"매출_검색고객만"_s), u"0"_s);
+    list()->SetText(SalesCol::Memo, 1, u"표시"_s);
+    QTest::keyClick(FocusAfterQueue(), Qt::Key_Escape);
+    EXPECT_EQ(list()->GetText(SalesCol::Memo, 1), u"표시"_s);
+}
+
+TEST_F(SalesList, SubtotalsByCustomerAfterLoadSortAndDelete)
+{
+    // Orders: kim x2, lee x1, park x3 (one day, in time order).
+    line(u"2026-03-15"_s, u"09:00"_s, kim, 10000, 1, 500, 10, 1);
+    line(u"2026-03-15"_s, u"09:00"_s, kim, 25000, 2, 0, 25, 2);
+    line(u"2026-03-15"_s, u"09:10"_s, lee, 7000, 1, 0, 7, 1);
+    line(u"2026-03-15"_s, u"09:20"_s, park, 30000, 1, 1000, 30, 2);
+    line(u"2026-03-15"_s, u"09:20"_s, park, 12000, 1, 0, 12, 1);
+    line(u"2026-03-15"_s, u"09:20"_s, park, 8000, 1.5, 0, 8, 1);
+    open();
+    const QString sub = kSubTotalLabel;
+    const QString today = u"2026-03-15"_s;
+    EXPECT_EQ(column(SalesCol::SaleDate),
+              (QStringList{today, today, sub, today, today, today, today, sub, today}));
+    EXPECT_EQ(list()->GetText(SalesCol::Total, 3), u"35000"_s);
+    EXPECT_EQ(list()->GetText(SalesCol::Discount, 3), u"500"_s);
+    EXPECT_EQ(list()->GetText(SalesCol::Point, 3), u"35"_s);
+    EXPECT_EQ(list()->GetText(SalesCol::Quantity, 3), u"3"_s);
+    EXPECT_EQ(list()->GetText(SalesCol::Total, 8), u"50000"_s);
+    EXPECT_EQ(list()->GetText(SalesCol::Quantity, 8), u"3.5"_s);
+    EXPECT_TRUE(list()->IsLocked(SalesCol::Quantity, 3));
+    EXPECT_TRUE(list()->IsBold(SalesCol::SaleDate, 3));
+    EXPECT_EQ(list()->BackColor(SalesCol::Memo, 3), GetSubTotalRowColor());
+    EXPECT_TRUE(list()->GetText(SalesCol::ClientCode, 3).isEmpty());
+    expectTotalsMatchStoredLines();
+    // The hidden sums count the subtotal rows; the totals row does not.
+    EXPECT_EQ(list()->GetText(SalesCol::SumTotal, 1), u"177000"_s);
+    EXPECT_EQ(total()->GetText(SalesCol::Total, 1), u"92000"_s);
+
+    // The order subtotal of the active row's order.
+    list()->SetActiveCell(SalesCol::ProductName, 6);
+    main->sheet()->subTotals().DispCurSubTot(kActiveCell);
+    EXPECT_EQ(total()->GetText(SalesCol::ProductName, 1), u"[주문소계: 50,000]"_s);
+    EXPECT_EQ(main->sheet()->subTotals().GetOrderFirstRow(6), 5);
+
+    // Sort by amount: the entry row stays last, subtotals are made anew for
+    // the runs the new order gives (none here), the totals stay.
+    QHeaderView *header = list()->horizontalHeader();
+    const int x = header->sectionViewportPosition(SalesCol::Total - 1) + header->sectionSize(SalesCol::Total - 1) / 2;
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
+    SettleEvents();
+    EXPECT_EQ(column(SalesCol::Total),
+              (QStringList{u"7000"_s, u"8000"_s, u"10000"_s, u"12000"_s, u"25000"_s, u"30000"_s, QString()}));
+    EXPECT_EQ(list()->GetText(SalesCol::SaleDate, 7), today);
+    EXPECT_FALSE(column(SalesCol::SaleDate).contains(sub));
+    expectTotalsMatchStoredLines();
+
+    // Back in load order, then the first line of kim's two-line order goes:
+    // its "[소 계]" must go with it, not keep the sum of both.
+    main->RefreshSheet(0);
+    main->sheet()->RemoveLine(1);
+    EXPECT_EQ(column(SalesCol::SaleDate), (QStringList{today, today, today, today, today, sub, today}));
+    // The last line of park's order: the subtotal follows.
+    main->sheet()->RemoveLine(5);
+    EXPECT_EQ(list()->GetText(SalesCol::SaleDate, 5), sub);
+    EXPECT_EQ(list()->GetText(SalesCol::Total, 5), u"42000"_s);
+    EXPECT_EQ(total()->GetText(SalesCol::ProductName, 1), u"[주문소계: 42,000]"_s);
+    // The first line of an order in the middle (park now rows 3-4).
+    main->sheet()->RemoveLine(3);
+    EXPECT_EQ(column(SalesCol::SaleDate), (QStringList{today, today, today, today}));
+    SettleEvents();
+    expectTotalsMatchStoredLines();
+}
+
+TEST_F(SalesList, OneCustomerGroupsByDate)
+{
+    line(u"2026-03-01"_s, u"09:00"_s, kim, 1000);
+    line(u"2026-03-01"_s, u"10:00"_s, kim, 2000);
+    line(u"2026-03-02"_s, u"10:00"_s, kim, 3000);
+    open();
+    main->RefreshSheet(kim);
+    EXPECT_EQ(column(SalesCol::SaleDate), (QStringList{u"2026-03-01"_s, u"2026-03-01"_s, kSubTotalLabel,
+                                                       u"2026-03-02"_s, u"2026-03-15"_s}));
+    EXPECT_EQ(list()->GetText(SalesCol::Total, 3), u"3000"_s);
+    expectTotalsMatchStoredLines();
+}
+
+TEST_F(SalesList, RowReadersAndEntryRowDate)
+{
+    const int code = line(u"2026-03-15"_s, u"09:00"_s, lee, 1000);
+    open();
+    EXPECT_EQ(main->sheet()->GetRowClientCode(1), lee);
+    EXPECT_EQ(main->sheet()->GetRowSaleCode(1), code);
+    EXPECT_EQ(main->sheet()->GetRowSaleCode(kActiveCell), 0) << "the entry row";
+    main->state().m_sLastDate = u"2026-03-13"_s;
+    main->RefreshSheet(0);
+    EXPECT_EQ(list()->GetText(SalesCol::SaleDate, list()->MaxRows()), u"2026-03-13"_s);
+}
