@@ -83,6 +83,8 @@ protected:
                                bool defaultValue);
     // Sets the party kind of the client filter and refills its list.
     void setPartyKind(int kind);
+    // The label panel beside a filter box.
+    void setFilterLabel(QComboBox *combo, const QString &text);
 
     // At the end of the window's constructor: loads placement and settings,
     // fills the filter lists.
@@ -135,6 +137,7 @@ private:
         QComboBox *combo;
         QToolButton *find;
         int partyKind;
+        QWidget *label;
     };
     QWidget *addLabel(const QString &text);
     bool searchFilter(const Filter &f, bool browse);

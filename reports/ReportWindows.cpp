@@ -1,10 +1,14 @@
 #include "reports/ReportWindows.h"
 
+#include "reports/FrmListBalance.h"
 #include "reports/FrmListBuyByDate.h"
 #include "reports/FrmListAnniversary.h"
 #include "reports/FrmListBuySum.h"
 #include "reports/FrmListChart.h"
 #include "reports/FrmListProfit.h"
+#include "reports/FrmListDailyClosing.h"
+#include "reports/FrmListLedger.h"
+#include "reports/FrmListPoints.h"
 #include "reports/FrmListReceiveSum.h"
 #include "reports/FrmListSaleByDate.h"
 #include "reports/FrmListSaleSum.h"
@@ -43,4 +47,8 @@ void RegisterReportWindows()
     registerSingle<FrmListStockLedger>(u"FrmList상품수불"_s);
     registerSingle<FrmListStockByPeriod>(u"FrmList기간재고"_s);
     registerSingle<FrmListAnniversary>(u"FrmList고객기념일"_s);
+    registerSingle<FrmListLedger>(u"FrmList거래처원장"_s);
+    registerSingle<FrmListBalance>(u"FrmList미수금"_s);
+    registerSingle<FrmListPoints>(u"FrmList포인트"_s);
+    registerSingle<FrmListDailyClosing>(u"FrmList일일결산"_s);
 }
