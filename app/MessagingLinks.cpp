@@ -47,7 +47,8 @@ private:
     QPointer<RingvuLink> m_link;
 };
 
-const QString kCommandItems[] = {u"mnuSchedule"_s, u"mnuMoneylog"_s, u"mnuHomePage"_s, u"mnuSupport"_s};
+const QString kCommandItems[] = {u"mnuSchedule"_s, u"mnuMoneylog"_s, u"mnuHomePage"_s, u"mnuSupport"_s,
+                                 u"mnu_RingvuStanbyList"_s};
 
 } // namespace
 
@@ -63,6 +64,10 @@ void RegisterMessagingLinks()
     SetMainMenuCommand(u"mnuMoneylog"_s, [](QWidget *) { ShowMoneylog(g_sDBPath); });
     SetMainMenuCommand(u"mnuHomePage"_s, [](QWidget *) { GoHomePage(); });
     SetMainMenuCommand(u"mnuSupport"_s, [](QWidget *) { GoRemoteSupport(); });
+    SetMainMenuCommand(u"mnu_RingvuStanbyList"_s, [](QWidget *window) {
+        if (auto *main = qobject_cast<FrmMain *>(window))
+            main->ShowStandbyList();
+    });
 }
 
 void ClearMessagingLinks()

@@ -835,6 +835,8 @@ void FrmMain::buildMenus()
                 runMenuItem(*e);
         });
     }
+    if (QAction *standby = m_items.value(u"mnu_RingvuStanbyList"_s))
+        standby->setVisible(false);
     // A short-cut button is available exactly when its item is.
     for (const ShortCutButton &def : ShortCutButtons()) {
         auto *button = findChild<QPushButton *>(ControlArrayName(u"btnShortCut"_s, def.index));

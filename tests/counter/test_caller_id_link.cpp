@@ -4,6 +4,7 @@
 
 #include "app/MessagingLinks.h"
 #include "messaging/FrmRingvuOptions.h"
+#include "messaging/FrmRingvuStanbyList.h"
 #include "messaging/MessagingWindows.h"
 #include "messaging/RingvuLink.h"
 #include "messaging/RingvuQueue.h"
@@ -16,6 +17,7 @@
 #include <QComboBox>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QTest>
 
@@ -109,6 +111,23 @@ TEST_F(CallerIdLinkTest, TestKeyHandsTheNumberOnAndAnEmptyAnswerDoesNothing)
     EXPECT_EQ(link()->queue()->standbyEntries(), QStringList{u"0101234567 [2026-03-15 10:30:00]"_s});
     EXPECT_FALSE(main->InsertCallerClient(QString()));
     EXPECT_EQ(link()->queue()->standbyEntries().size(), 1) << "a number that cannot be placed keeps its place";
+
+    // The hidden item shows the waiting list; the window's unload stores
+    // its place and unloads it.
+    QAction *standby = main->menuItem(u"mnu_RingvuStanbyList"_s);
+    ASSERT_TRUE(standby);
+    EXPECT_FALSE(standby->isVisible());
+    standby->trigger();
+    QPointer<FrmRingvuStanbyList> list = link()->standbyList();
+    ASSERT_TRUE(list && list->isVisible());
+    EXPECT_EQ(list->List1()->model()->rowCount(), 1);
+    list->move(40, 60);
+    g_iCSType = 1;
+    msg.expect(u"MsgYesNo"_s, u"프로그램을 종료하시겠습니까?"_s, vbYes);
+    main->close();
+    EXPECT_TRUE(WaitFor([this] { return main.isNull(); }));
+    EXPECT_TRUE(list.isNull());
+    EXPECT_EQ(GetAppSetting(u"발신번호대기창x"_s), u"600"_s);
 }
 
 TEST_F(CallerIdLinkTest, SiblingProgramItemsStartTheirPrograms)
