@@ -1,5 +1,6 @@
 #include "app/modStartup.h"
 #include "platform/QtTranslations.h"
+#include "counter/CounterWindows.h"
 #include "counter/FrmMain.h"
 #include "masterdata/MasterDataWindows.h"
 #include "platform/DesktopOpener.h"
@@ -19,6 +20,7 @@ int main(int argc, char **argv)
     InstallMsgBoxPresenter();
     InstallDesktopOpener();
     SetFirstRunDialog(ShowOptionsFirstRun);
+    RegisterCounterWindows();
     RegisterMasterDataWindows();
     RegisterReportWindows();
     std::unique_ptr<QLockFile> lock;
