@@ -449,10 +449,16 @@ bool frmReserve::keyDown(QObject *watched, int key)
 bool frmReserve::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
-        // A key passed up from a child comes here once per widget; act once.
+        // A key passed up from a child comes here again for each parent;
+        // act on it once, where it was first delivered.
         auto *key = static_cast<QKeyEvent *>(event);
-        if (watched->isWidgetType() && static_cast<QWidget *>(watched) == QApplication::focusWidget()
-            && keyDown(watched, key->key()))
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (key == m_keyInHand && widget && m_keyReceiver && widget != m_keyReceiver
+            && widget->isAncestorOf(m_keyReceiver))
+            return QWidget::eventFilter(watched, event);
+        m_keyInHand = key;
+        m_keyReceiver = widget;
+        if (keyDown(watched, key->key()))
             return true;
     } else if (event->type() == QEvent::FocusIn) {
         for (QLineEdit *box : m_txtTime) {

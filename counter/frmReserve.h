@@ -2,6 +2,7 @@
 
 #include "screenkit/WindowContracts.h"
 
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -76,4 +77,6 @@ private:
     QRect m_loadPlacement;
     bool m_activated = false;
     bool m_searching = false;
+    const QEvent *m_keyInHand = nullptr;
+    QPointer<QWidget> m_keyReceiver;
 };
