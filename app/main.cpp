@@ -1,6 +1,7 @@
 #include "app/MessagingLinks.h"
 #include "app/modStartup.h"
 #include "platform/QtTranslations.h"
+#include "counter/CounterWindows.h"
 #include "counter/FrmMain.h"
 #include "masterdata/MasterDataWindows.h"
 #include "messaging/MessagingWindows.h"
@@ -21,6 +22,7 @@ int main(int argc, char **argv)
     InstallMsgBoxPresenter();
     InstallDesktopOpener();
     SetFirstRunDialog(ShowOptionsFirstRun);
+    RegisterCounterWindows();
     RegisterMasterDataWindows();
     RegisterReportWindows();
     RegisterMessagingWindows();
