@@ -5,6 +5,7 @@
 #include "platform/DesktopOpener.h"
 #include "reports/ReportWindows.h"
 #include "shell/frmOptions.h"
+#include "transactions/TransactionWindows.h"
 #include "screenkit/modMsgBox.h"
 #include "shell/modMain.h"
 
@@ -21,6 +22,7 @@ int main(int argc, char **argv)
     SetFirstRunDialog(ShowOptionsFirstRun);
     RegisterMasterDataWindows();
     RegisterReportWindows();
+    RegisterTransactionWindows();
     std::unique_ptr<QLockFile> lock;
     if (!RunStartup(lock))
         return 0;

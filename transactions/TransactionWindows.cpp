@@ -1,0 +1,13 @@
+#include "transactions/TransactionWindows.h"
+
+#include "screenkit/WindowRegistry.h"
+#include "transactions/FrmPaySub.h"
+#include "transactions/FrmRcvSub.h"
+
+using namespace Qt::StringLiterals;
+
+void RegisterTransactionWindows()
+{
+    SetWindowFactory(u"FrmRcvSub"_s, [](QWidget *parent) -> QWidget * { return new FrmRcvSub(parent); });
+    SetWindowFactory(u"FrmPaySub"_s, [](QWidget *parent) -> QWidget * { return new FrmPaySub(parent); });
+}
