@@ -4,27 +4,8 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-ReportFrame::Config receiptListConfig()
-{
-    ReportFrame::Config c;
-    c.name = u"FrmRcvList"_s;
-    c.caption = u"입금 현황"_s;
-    c.printPrefix = u"( 검색기간: "_s;
-    c.orientation = 2;
-    c.margins[0] = 0.8;
-    c.margins[1] = 0.25;
-    c.margins[2] = 0.5;
-    c.margins[3] = 0.5;
-    c.userSort = true;
-    return c;
-}
-
-}
-
 FrmRcvList::FrmRcvList(QWidget *parent)
-    : SettlementListWindow(receiptListConfig(), SettlementListReport::receipts(),
+    : SettlementListWindow(ListConfig(u"FrmRcvList"_s, u"입금 현황"_s, 2), SettlementListReport::receipts(),
                            {u"수정할 수금자료를 선택하세요."_s, u"삭제할 수금자료를 선택하세요."_s,
                             u"선택된 수금자료를 정말로 삭제 하시겠습니까?"_s, u"수금삭제"_s},
                            0, parent)

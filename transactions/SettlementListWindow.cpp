@@ -66,6 +66,19 @@ SettlementListWindow::SettlementListWindow(const Config &config, SettlementListR
     loadFrame();
 }
 
+ReportFrame::Config SettlementListWindow::ListConfig(const QString &name, const QString &caption, int orientation)
+{
+    Config c;
+    c.name = name;
+    c.caption = caption;
+    c.printPrefix = u"( 검색기간: "_s;
+    c.orientation = orientation;
+    const double margins[4] = {0.8, 0.25, 0.5, 0.5};
+    std::copy(std::begin(margins), std::end(margins), c.margins);
+    c.userSort = true;
+    return c;
+}
+
 void SettlementListWindow::setupGrid()
 {
     showColumns(m_report.columns(), true);

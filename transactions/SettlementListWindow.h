@@ -39,6 +39,9 @@ protected:
     SettlementListWindow(const Config &config, SettlementListReport report, const Texts &texts, int partyKind,
                          QWidget *parent);
 
+    // The frame of both lists: the printed subtitle, margins and the user sort.
+    static Config ListConfig(const QString &name, const QString &caption, int orientation);
+
     virtual SettlementDialog *makeDialog() = 0;
     virtual bool deleteRecord(int code) = 0;
     // The dialog's call-back: the cells of the saved record, in column order.
