@@ -1,6 +1,7 @@
 #include "counter/FrmMain.h"
 
 #include "counter/CallerIdHook.h"
+#include "counter/FrmPreviewRcv.h"
 #include "counter/MainLayout.h"
 #include "counter/MainMenuTable.h"
 #include "counter/SalesColumns.h"
@@ -417,13 +418,14 @@ void FrmMain::buildListDetail()
         bar->addWidget(b);
         return b;
     };
-    // Delete, receipt entry and the receipt itself come with the customer
-    // panel and the receipt print; until then they stay disabled.
+    // Delete and receipt entry come with the customer panel; until then
+    // they stay disabled.
     m_btnDelete = button(u"btnDelete"_s, u"삭제(F4)"_s);
     m_btnReceive = button(u"btnReceive"_s, u"입금(F6)"_s);
     m_btnReceipt = button(u"btnReceipt"_s, u"영수증(F9)"_s);
-    for (QPushButton *b : {m_btnDelete, m_btnReceive, m_btnReceipt})
+    for (QPushButton *b : {m_btnDelete, m_btnReceive})
         b->setEnabled(false);
+    connect(m_btnReceipt, &QPushButton::clicked, this, [this] { FrmPreviewRcv::IssueReceipt(m_spList, this); });
     m_btnPrint = button(u"btnPrint"_s, u"화면인쇄 "_s);
     connect(m_btnPrint, &QPushButton::clicked, this, &FrmMain::onPrint);
     bar->addWidget(separatorLine(m_pnlListDetail, true));
@@ -716,6 +718,17 @@ void FrmMain::OnCallerNumber(const QString &number)
         m_callerId->OnCallerNumber(number);
 }
 
+bool FrmMain::InsertCallerClient(const QString &number)
+{
+    return m_callerId && m_callerId->InsertCallerClient(number);
+}
+
+void FrmMain::ShowStandbyList()
+{
+    if (m_callerId)
+        m_callerId->ShowStandbyList();
+}
+
 void FrmMain::onRingvuEnabled(bool checked)
 {
     if (checked)
@@ -824,6 +837,8 @@ void FrmMain::buildMenus()
                 runMenuItem(*e);
         });
     }
+    if (QAction *standby = m_items.value(u"mnu_RingvuStanbyList"_s))
+        standby->setVisible(false);
     // A short-cut button is available exactly when its item is.
     for (const ShortCutButton &def : ShortCutButtons()) {
         auto *button = findChild<QPushButton *>(ControlArrayName(u"btnShortCut"_s, def.index));

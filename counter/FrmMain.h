@@ -35,7 +35,8 @@ class FrmMain : public QMainWindow,
                 public IOpener,
                 public IClientReceiver,
                 public IProductReceiver,
-                public IEmployeReceiver
+                public IEmployeReceiver,
+                public IRingvuHost
 {
     Q_OBJECT
 public:
@@ -64,9 +65,11 @@ public:
     void ClearReceiveAmount();
 
     // Caller ID (no-ops without the caller-ID side, see CallerIdHook).
-    void OpenRingvu();
-    void CloseRingvu();
+    void OpenRingvu() override;
+    void CloseRingvu() override;
     void OnCallerNumber(const QString &number);
+    bool InsertCallerClient(const QString &number);
+    void ShowStandbyList();
 
     // The window's own key handling (it sees each key before the control
     // with the focus, and never consumes it).

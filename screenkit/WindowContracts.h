@@ -207,3 +207,29 @@ public:
     // The chosen address: province, district and neighbourhood.
     virtual QString Addr() const = 0;
 };
+
+// The main window as the caller-ID port dialog drives it: the devices are
+// closed on the ports stored so far and opened on the new ones.
+class IRingvuHost
+{
+public:
+    virtual ~IRingvuHost() = default;
+    virtual void OpenRingvu() = 0;
+    virtual void CloseRingvu() = 0;
+};
+
+// The sales grid as a caller's number is placed into it: the active cell
+// (column 4 is the customer, column 9 the product) and the customer cell's
+// own entry logic.
+class ICallerCustomerCell
+{
+public:
+    virtual ~ICallerCustomerCell() = default;
+    virtual int ActiveCol() const = 0;
+    virtual QString ActiveCellText() const = 0;
+    // Writes the number into the active cell and runs the cell's edit-end
+    // logic as for a changed typed entry (look-up, picker, registration).
+    virtual void EnterCallerNumber(const QString &number) = 0;
+    // Makes the given column of the active row the active cell.
+    virtual void SetActiveCol(int col) = 0;
+};
