@@ -8,6 +8,7 @@
 #include "platform/DesktopOpener.h"
 #include "reports/ReportWindows.h"
 #include "shell/frmOptions.h"
+#include "transactions/TransactionWindows.h"
 #include "screenkit/modMsgBox.h"
 #include "shell/modMain.h"
 
@@ -25,6 +26,7 @@ int main(int argc, char **argv)
     RegisterCounterWindows();
     RegisterMasterDataWindows();
     RegisterReportWindows();
+    RegisterTransactionWindows();
     RegisterMessagingWindows();
     RegisterMessagingLinks();
     std::unique_ptr<QLockFile> lock;

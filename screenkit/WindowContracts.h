@@ -105,6 +105,15 @@ public:
     virtual void setSaleCode(int code) = 0;
 };
 
+// The receipt and payment dialogs: the list button "입금내역"/"출금내역",
+// hidden unless the opener (the main window, the purchase window) shows it.
+class IListButtonDialog
+{
+public:
+    virtual ~IListButtonDialog() = default;
+    virtual void showListButton() = 0;
+};
+
 // Windows that add records on the fly (main window, reservation book,
 // purchase window): what the last quick add created.
 class IOpener
