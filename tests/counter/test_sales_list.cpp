@@ -220,3 +220,65 @@ TEST_F(SalesList, RowReadersAndEntryRowDate)
     main->RefreshSheet(0);
     EXPECT_EQ(list()->GetText(SalesCol::SaleDate, list()->MaxRows()), u"2026-03-13"_s);
 }
+
+TEST_F(SalesList, LoadedSubtotalsAreThoseInsertedIntoTheFilledGrid)
+{
+    // The load puts the "[소 계]" rows in with the lines; the grid routine
+    // that the sort and queued lines use must give the very same rows.
+    // Orders of one, two and three lines, customers with two orders, and a
+    // last line closed by the entry row.
+    line(u"2026-03-14"_s, u"09:00"_s, kim, 1000, 1, 100, 1);
+    line(u"2026-03-14"_s, u"09:00"_s, kim, 2000, 2.5, 0, 2);
+    line(u"2026-03-14"_s, u"09:30"_s, lee, 3000);
+    line(u"2026-03-14"_s, u"10:00"_s, park, 4000, 1, 0, 4);
+    line(u"2026-03-14"_s, u"10:00"_s, park, 5000, 1, 50, 5);
+    line(u"2026-03-15"_s, u"09:00"_s, kim, 6000);
+    line(u"2026-03-15"_s, u"09:00"_s, kim, 7000, 1, 0, 7);
+    line(u"2026-03-15"_s, u"09:00"_s, kim, 8000);
+    line(u"2026-03-15"_s, u"11:00"_s, park, 9000);
+    line(u"2026-03-15"_s, u"12:00"_s, lee, 10000, 3);
+    line(u"2026-03-15"_s, u"12:00"_s, lee, 11000);
+    line(u"2026-03-16"_s, u"09:00"_s, kim, 12000);
+    open();
+    setPeriod(u"2026-03-14"_s, u"2026-03-16"_s);
+
+    auto snapshot = [this] {
+        QStringList rows;
+        for (int row = 1; row <= list()->MaxRows(); ++row) {
+            QStringList cells;
+            for (int col = 1; col <= SalesCol::DataCols; ++col)
+                cells << list()->GetText(col, row);
+            cells << QString::number(list()->IsLocked(SalesCol::Memo, row))
+                  << QString::number(list()->IsBold(SalesCol::ProductName, row))
+                  << list()->BackColor(SalesCol::SaleDate, row).name();
+            rows << cells.join(u'|');
+        }
+        return rows;
+    };
+    const struct {
+        const char *what;
+        int customer;
+        bool byDate;
+        int subTotalRows;
+    } cases[] = {
+        {"by customer", 0, false, 4},
+        {"one customer by date", kim, true, 2},
+    };
+    for (const auto &c : cases) {
+        main->RefreshSheet(c.customer);
+        const QStringList loaded = snapshot();
+        EXPECT_EQ(loaded.filter(kSubTotalLabel).size(), c.subTotalRows) << c.what;
+        const QString totals = total()->GetText(SalesCol::Total, 1);
+        expectTotalsMatchStoredLines();
+
+        for (int row = list()->MaxRows() - 1; row >= 1; --row) {
+            if (list()->GetText(SalesCol::SaleDate, row) == kSubTotalLabel) {
+                list()->DeleteRows(row, 1);
+                list()->SetMaxRows(list()->MaxRows() - 1);
+            }
+        }
+        main->sheet()->subTotals().InsertSheetSubTotals(1, c.byDate);
+        EXPECT_EQ(snapshot(), loaded) << c.what;
+        EXPECT_EQ(total()->GetText(SalesCol::Total, 1), totals) << c.what;
+    }
+}
