@@ -1,18 +1,26 @@
 // The sales grid of the main window: the load of a period with its entry
 // row, the filters of the filter bar, the subtotal rows of the orders and
-// the totals row after a load, a sort and a removed line.
+// the totals row after a load, a sort and a removed line, the records the
+// edit dialogs report, and the column widths.
 
 #include "tests/counter/CounterFixture.h"
 
 #include "shell/Globals.h"
 
+#include "records/CClient.h"
+#include "records/CEmploye.h"
+#include "records/CProduct.h"
+
 #include "screenkit/modComboBox.h"
 #include "screenkit/modDateBoxes.h"
+#include "screenkit/modFormIni.h"
 #include "screenkit/modSpread60.h"
 #include "shell/modOptions.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QtTest/QTest>
@@ -281,4 +289,103 @@ TEST_F(SalesList, LoadedSubtotalsAreThoseInsertedIntoTheFilledGrid)
         EXPECT_EQ(snapshot(), loaded) << c.what;
         EXPECT_EQ(total()->GetText(SalesCol::Total, 1), totals) << c.what;
     }
+}
+
+TEST_F(SalesList, EditDialogsReportTheirSavedRecords)
+{
+    line(u"2026-03-15"_s, u"09:00"_s, kim, 1000);
+    open();
+    auto *client = child<QComboBox>(u"cmbClient"_s);
+    auto *clientId = child<QLineEdit>(u"txtClientID"_s);
+    const int items = client->count();
+    const int kimItem = client->findText(CodeNameText(kim, u"김민지"_s));
+    ASSERT_GE(kimItem, 0);
+    // A marker the grid loses only when it is reloaded.
+    auto mark = [this] { list()->SetText(SalesCol::Memo, 1, u"표시"_s); };
+    auto reloaded = [this] { return list()->GetText(SalesCol::Memo, 1) != u"표시"_s; };
+
+    // A customer added from this window: remembered and offered in the box.
+    mark();
+    CClient added;
+    added.setFldCode(77);
+    added.setFldName(u"최하늘"_s);
+    main->LinkUpdateClient(added, true);
+    EXPECT_EQ(main->m_lNewAddedCode, 77);
+    EXPECT_EQ(main->m_sNewAddedName, u"최하늘"_s);
+    ASSERT_EQ(client->count(), items + 1);
+    EXPECT_EQ(client->itemText(items), CodeNameText(77, u"최하늘"_s));
+    EXPECT_FALSE(reloaded());
+
+    // The current customer saved with the same name: shown in the customer
+    // panel, no reload.
+    CClient same;
+    same.setFldCode(kim);
+    same.setFldName(u"김민지"_s);
+    main->LinkUpdateClient(same, false);
+    EXPECT_EQ(clientId->text(), QString::number(kim));
+    EXPECT_FALSE(reloaded());
+
+    // A new name: the box item is replaced in place and the list reloaded
+    // with it.
+    ASSERT_TRUE(recordtest::exec(u"UPDATE 고객 SET 고객명 = '김민서' WHERE 고객코드 = ?"_s, {kim}));
+    client->setCurrentIndex(kimItem);
+    CClient renamed;
+    renamed.setFldCode(kim);
+    renamed.setFldName(u"김민서"_s);
+    main->LinkUpdateClient(renamed, false);
+    EXPECT_EQ(client->itemText(kimItem), CodeNameText(kim, u"김민서"_s));
+    EXPECT_EQ(client->count(), items + 1);
+    EXPECT_EQ(client->currentText(), CodeNameText(kim, u"김민서"_s));
+    EXPECT_TRUE(reloaded());
+    EXPECT_EQ(list()->GetText(SalesCol::ClientName, 1), u"김민서"_s);
+    EXPECT_EQ(clientId->text(), QString::number(kim));
+
+    // Products and staff: the code and name, added or edited alike.
+    for (bool add : {true, false}) {
+        mark();
+        CProduct product;
+        product.setFldCode(add ? 31 : 32);
+        product.setFldName(add ? u"염색"_s : u"클리닉"_s);
+        main->LinkUpdateProduct(product, add);
+        EXPECT_EQ(main->m_lNewAddedCode, product.fldCode()) << add;
+        EXPECT_EQ(main->m_sNewAddedName, product.fldName()) << add;
+        CEmploye employe;
+        employe.setFldCode(add ? 5 : 6);
+        employe.setFldName(add ? u"한디자이너"_s : u"윤실장"_s);
+        main->LinkUpdateEmploye(employe, add);
+        EXPECT_EQ(main->m_lNewAddedCode, employe.fldCode()) << add;
+        EXPECT_EQ(main->m_sNewAddedName, employe.fldName()) << add;
+        EXPECT_FALSE(reloaded()) << add;
+    }
+}
+
+TEST_F(SalesList, ColumnWidthsGoToTheTotalsRowAndTheSettingsFile)
+{
+    open();
+    const int col = SalesCol::ClientName;
+    const int before = list()->ColWidthPixels(col);
+    ASSERT_EQ(total()->ColWidthPixels(col), before);
+    // The user drags the right edge of the column 40 pixels wider.
+    QHeaderView *header = list()->horizontalHeader();
+    const int edge = header->sectionViewportPosition(col - 1) + header->sectionSize(col - 1) - 1;
+    const int y = header->height() / 2;
+    QWidget *vp = header->viewport();
+    auto send = [vp](QEvent::Type type, QPoint pos, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, pos, vp->mapToGlobal(pos), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      buttons, Qt::NoModifier);
+        QApplication::sendEvent(vp, &e);
+    };
+    send(QEvent::MouseButtonPress, QPoint(edge, y), Qt::LeftButton);
+    send(QEvent::MouseMove, QPoint(edge + 20, y), Qt::LeftButton);
+    send(QEvent::MouseMove, QPoint(edge + 40, y), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, QPoint(edge + 40, y), Qt::NoButton);
+    SettleEvents();
+    ASSERT_EQ(list()->ColWidthPixels(col), before + 40);
+    EXPECT_EQ(total()->ColWidthPixels(col), before + 40);
+    EXPECT_EQ(ReadFormIni(main->objectName(), u"spList_ColsWidth"_s, QString::number(col), QString()),
+              FormIniNumber(list()->ColWidth(col)));
+    // The other columns keep theirs, and nothing else was stored.
+    EXPECT_EQ(total()->ColWidthPixels(SalesCol::ProductName), list()->ColWidthPixels(SalesCol::ProductName));
+    EXPECT_TRUE(ReadFormIni(main->objectName(), u"spList_ColsWidth"_s, QString::number(SalesCol::ProductName),
+                            QString()).isEmpty());
 }
