@@ -20,7 +20,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QtTest/QTest>
@@ -341,22 +340,19 @@ TEST_F(SalesList, EditDialogsReportTheirSavedRecords)
     EXPECT_EQ(clientId->text(), QString::number(kim));
 
     // Products and staff: the code and name, added or edited alike.
-    for (bool add : {true, false}) {
-        mark();
-        CProduct product;
-        product.setFldCode(add ? 31 : 32);
-        product.setFldName(add ? u"염색"_s : u"클리닉"_s);
-        main->LinkUpdateProduct(product, add);
-        EXPECT_EQ(main->m_lNewAddedCode, product.fldCode()) << add;
-        EXPECT_EQ(main->m_sNewAddedName, product.fldName()) << add;
-        CEmploye employe;
-        employe.setFldCode(add ? 5 : 6);
-        employe.setFldName(add ? u"한디자이너"_s : u"윤실장"_s);
-        main->LinkUpdateEmploye(employe, add);
-        EXPECT_EQ(main->m_lNewAddedCode, employe.fldCode()) << add;
-        EXPECT_EQ(main->m_sNewAddedName, employe.fldName()) << add;
-        EXPECT_FALSE(reloaded()) << add;
-    }
+    mark();
+    auto expectNoted = [this](auto record, int code, const QString &name, bool add, auto link) {
+        record.setFldCode(code);
+        record.setFldName(name);
+        (main->*link)(record, add);
+        EXPECT_EQ(main->m_lNewAddedCode, code) << name.toStdString();
+        EXPECT_EQ(main->m_sNewAddedName, name) << name.toStdString();
+    };
+    expectNoted(CProduct(), 31, u"염색"_s, true, &FrmMain::LinkUpdateProduct);
+    expectNoted(CProduct(), 32, u"클리닉"_s, false, &FrmMain::LinkUpdateProduct);
+    expectNoted(CEmploye(), 5, u"한디자이너"_s, true, &FrmMain::LinkUpdateEmploye);
+    expectNoted(CEmploye(), 6, u"윤실장"_s, false, &FrmMain::LinkUpdateEmploye);
+    EXPECT_FALSE(reloaded());
 }
 
 TEST_F(SalesList, ColumnWidthsGoToTheTotalsRowAndTheSettingsFile)
@@ -366,19 +362,7 @@ TEST_F(SalesList, ColumnWidthsGoToTheTotalsRowAndTheSettingsFile)
     const int before = list()->ColWidthPixels(col);
     ASSERT_EQ(total()->ColWidthPixels(col), before);
     // The user drags the right edge of the column 40 pixels wider.
-    QHeaderView *header = list()->horizontalHeader();
-    const int edge = header->sectionViewportPosition(col - 1) + header->sectionSize(col - 1) - 1;
-    const int y = header->height() / 2;
-    QWidget *vp = header->viewport();
-    auto send = [vp](QEvent::Type type, QPoint pos, Qt::MouseButtons buttons) {
-        QMouseEvent e(type, pos, vp->mapToGlobal(pos), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                      buttons, Qt::NoModifier);
-        QApplication::sendEvent(vp, &e);
-    };
-    send(QEvent::MouseButtonPress, QPoint(edge, y), Qt::LeftButton);
-    send(QEvent::MouseMove, QPoint(edge + 20, y), Qt::LeftButton);
-    send(QEvent::MouseMove, QPoint(edge + 40, y), Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, QPoint(edge + 40, y), Qt::NoButton);
+    DragColumnEdge(list(), col, 40);
     SettleEvents();
     ASSERT_EQ(list()->ColWidthPixels(col), before + 40);
     EXPECT_EQ(total()->ColWidthPixels(col), before + 40);
