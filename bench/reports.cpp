@@ -380,6 +380,8 @@ void BM_ChartSqlFloor(benchmark::State &state)
 {
     const ReportQuery q = ChartReport::query(0, ChartReport::Grouping::Day, kPeriods[state.range(0)], {});
     timed(state, "BM_ChartSqlFloor", [&] { return sqlFloor(g_cnMain, q); });
+}
+
 void BM_Ledger(benchmark::State &state)
 {
     const LedgerReport report(0);
