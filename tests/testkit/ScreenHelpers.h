@@ -18,3 +18,7 @@ QWidget *FocusAfterQueue();
 
 // The shown texts of one grid column, from row 1 to the last row.
 QStringList ColumnTexts(const SpreadGrid &grid, int col);
+
+// Drags the right edge of a grid column dx pixels with the mouse, as a user
+// widens it (press, two moves, release on the header).
+void DragColumnEdge(SpreadGrid *grid, int col, int dx);
