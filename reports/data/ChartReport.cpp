@@ -43,22 +43,10 @@ ReportQuery ChartReport::query(int mode, Grouping grouping, const ReportPeriod &
     q.sql = u"SELECT "_s + group + u", SUM("_s + t + u".수량), SUM("_s + t + u".합계금액) FROM "_s + t + join
             + u" WHERE "_s + day + u" BETWEEN ? AND ?"_s;
     q.params << period.from << period.to;
-    if (ReportFilters::partyApplies(filters.client)) {
-        q.sql += u" AND "_s + t + u".고객코드 = ?"_s;
-        q.params << filters.client;
-    }
-    if (sales && ReportFilters::codeApplies(filters.employe)) {
-        q.sql += u" AND 매출.담당자 = ?"_s;
-        q.params << filters.employe;
-    }
-    if (ReportFilters::codeApplies(filters.product)) {
-        q.sql += u" AND "_s + t + u".상품코드 = ?"_s;
-        q.params << filters.product;
-    }
-    if (sales && filters.saleType >= 0) {
-        q.sql += u" AND 매출.판매구분 = ?"_s;
-        q.params << filters.saleType;
-    }
+    q.andEquals(ReportFilters::partyApplies(filters.client), t + u".고객코드"_s, filters.client);
+    q.andEquals(sales && ReportFilters::codeApplies(filters.employe), u"매출.담당자"_s, filters.employe);
+    q.andEquals(ReportFilters::codeApplies(filters.product), t + u".상품코드"_s, filters.product);
+    q.andEquals(sales && filters.saleType >= 0, u"매출.판매구분"_s, filters.saleType);
     q.sql += u" GROUP BY "_s + group + u" ORDER BY "_s + group;
     return q;
 }

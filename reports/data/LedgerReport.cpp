@@ -57,10 +57,7 @@ QString textOf(const QVariant &v)
 
 void filterBy(ReportQuery &q, const ReportFilters &filters, const QString &column)
 {
-    if (ReportFilters::partyApplies(filters.client)) {
-        q.sql += u" AND "_s + column + u" = ?"_s;
-        q.params << filters.client;
-    }
+    q.andEquals(ReportFilters::partyApplies(filters.client), column, filters.client);
 }
 
 }

@@ -106,16 +106,10 @@ ReportQuery LineListReport::build(const QString &select, const QStringList &orde
     q.sql = u"SELECT "_s + select + u" FROM "_s + m_layout.from + u" WHERE "_s + m_layout.dateColumn
             + u" BETWEEN ? AND ?"_s;
     q.params << period.from << period.to;
-    auto filter = [&q](const QString &column, bool applies, int code) {
-        if (column.isEmpty() || !applies)
-            return;
-        q.sql += u" AND "_s + column + u" = ?"_s;
-        q.params << code;
-    };
-    filter(m_layout.clientColumn, ReportFilters::partyApplies(filters.client), filters.client);
-    filter(m_layout.employeColumn, ReportFilters::codeApplies(filters.employe), filters.employe);
-    filter(m_layout.productColumn, ReportFilters::codeApplies(filters.product), filters.product);
-    filter(m_layout.saleTypeColumn, ReportFilters::codeApplies(filters.saleType), filters.saleType);
+    q.andEquals(ReportFilters::partyApplies(filters.client), m_layout.clientColumn, filters.client);
+    q.andEquals(ReportFilters::codeApplies(filters.employe), m_layout.employeColumn, filters.employe);
+    q.andEquals(ReportFilters::codeApplies(filters.product), m_layout.productColumn, filters.product);
+    q.andEquals(ReportFilters::codeApplies(filters.saleType), m_layout.saleTypeColumn, filters.saleType);
     if (!order.isEmpty())
         q.sql += u" ORDER BY "_s + order.join(u", "_s);
     return q;

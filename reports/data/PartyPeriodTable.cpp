@@ -64,10 +64,7 @@ bool sumsOf(const PartyMovement &m, const ReportPeriod &period, const ReportFilt
     q.params << period.to;
     if (!m.condition.isEmpty())
         q.sql += u" AND "_s + m.condition;
-    if (ReportFilters::partyApplies(filters.client)) {
-        q.sql += u" AND 고객코드 = ?"_s;
-        q.params << filters.client;
-    }
+    q.andEquals(ReportFilters::partyApplies(filters.client), u"고객코드"_s, filters.client);
     q.sql += u" GROUP BY +고객코드"_s;
     RecordsetPtr rs;
     if (!OpenAdoRecordset(g_cnMain, rs, q.sql, q.params))
@@ -97,10 +94,7 @@ bool fillTable(const PartyPeriodTable &t, const ReportPeriod &period, const Repo
     {
         ReportQuery q{u"SELECT 고객코드, 고객명, 전화번호1, "_s + t.openingColumn + u" FROM 고객 WHERE 고객구분 = ?"_s,
                       {t.partyKind}};
-        if (ReportFilters::partyApplies(filters.client)) {
-            q.sql += u" AND 고객코드 = ?"_s;
-            q.params << filters.client;
-        }
+        q.andEquals(ReportFilters::partyApplies(filters.client), u"고객코드"_s, filters.client);
         q.sql += u" ORDER BY 고객코드"_s;
         RecordsetPtr rs;
         if (!OpenAdoRecordset(g_cnMain, rs, q.sql, q.params))

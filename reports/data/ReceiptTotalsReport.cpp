@@ -54,10 +54,7 @@ ReportQuery ReceiptTotalsReport::sourceQuery(const ReportPeriod &period, const R
     q.sql = u"SELECT "_s + key + u", "_s + p + u"구분, SUM("_s + amount + u") FROM "_s + p + u" WHERE "_s + date
             + u" BETWEEN ? AND ?"_s;
     q.params << period.from << period.to;
-    if (ReportFilters::partyApplies(filters.client)) {
-        q.sql += u" AND 고객코드 = ?"_s;
-        q.params << filters.client;
-    }
+    q.andEquals(ReportFilters::partyApplies(filters.client), u"고객코드"_s, filters.client);
     q.sql += u" GROUP BY "_s + key + u", "_s + p + u"구분 ORDER BY "_s + key + u", "_s + p + u"구분"_s;
     return q;
 }

@@ -7,4 +7,14 @@
 struct ReportQuery {
     QString sql;
     QVariantList params;
+
+    // Narrows the query to rows whose column holds value, when the filter
+    // applies: " AND column = ?" with the value bound.
+    void andEquals(bool applies, const QString &column, const QVariant &value)
+    {
+        if (!applies || column.isEmpty())
+            return;
+        sql += QStringLiteral(" AND ") + column + QStringLiteral(" = ?");
+        params << value;
+    }
 };

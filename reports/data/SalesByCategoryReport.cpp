@@ -14,14 +14,8 @@ ReportQuery SalesByCategoryReport::query(const ReportPeriod &period, const Repor
     ReportQuery q;
     q.sql = u"SELECT "_s + key + u", 판매구분, SUM(합계금액) FROM 매출 WHERE 매출일자 BETWEEN ? AND ?"_s;
     q.params << period.from << period.to;
-    if (ReportFilters::partyApplies(filters.client)) {
-        q.sql += u" AND 고객코드 = ?"_s;
-        q.params << filters.client;
-    }
-    if (ReportFilters::codeApplies(filters.product)) {
-        q.sql += u" AND 상품코드 = ?"_s;
-        q.params << filters.product;
-    }
+    q.andEquals(ReportFilters::partyApplies(filters.client), u"고객코드"_s, filters.client);
+    q.andEquals(ReportFilters::codeApplies(filters.product), u"상품코드"_s, filters.product);
     q.sql += u" GROUP BY "_s + key + u", 판매구분 ORDER BY "_s + key + u", 판매구분"_s;
     return q;
 }

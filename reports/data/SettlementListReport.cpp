@@ -86,14 +86,8 @@ ReportQuery SettlementListReport::query(const Filter &filter) const
             + u"고객코드 = 고객.고객코드) LEFT JOIN 신용카드 ON "_s + t + u"카드코드 = 신용카드.카드코드 WHERE "_s + t
             + m_date + u" BETWEEN ? AND ?"_s;
     q.params << filter.from << filter.to;
-    if (filter.party > 0) {
-        q.sql += u" AND "_s + t + u"고객코드 = ?"_s;
-        q.params << filter.party;
-    }
-    if (filter.kind >= 0) {
-        q.sql += u" AND "_s + t + m_kind + u" = ?"_s;
-        q.params << filter.kind;
-    }
+    q.andEquals(filter.party > 0, t + u"고객코드"_s, filter.party);
+    q.andEquals(filter.kind >= 0, t + m_kind, filter.kind);
     q.sql += u" ORDER BY "_s + t + m_date + u", "_s + t + m_key;
     return q;
 }
