@@ -4,6 +4,7 @@
 #include "counter/MainLayout.h"
 #include "counter/MainMenuTable.h"
 #include "counter/SalesColumns.h"
+#include "counter/SalesClientPanel.h"
 #include "counter/SalesSheet.h"
 #include "messaging/modRingvu.h"
 #include "platform/Clock.h"
@@ -105,6 +106,7 @@ FrmMain::FrmMain(QWidget *parent)
     buildRegions();
     buildMenus();
     m_sheet = new SalesSheet(m_state, m_spList, m_spTotal, this);
+    buildCellEntry();
     Form_Load();
     qApp->installEventFilter(this);
 }
@@ -298,6 +300,7 @@ void FrmMain::buildClientInfo()
             [this](const QString &text) { m_btnClientEdit->setEnabled(!text.isEmpty()); });
     m_btnClientEdit = new QPushButton(u"고객정보수정"_s, m_pnlClientInfo);
     m_btnClientEdit->setObjectName(u"btnClientEdit"_s);
+    connect(m_btnClientEdit, &QPushButton::clicked, this, &FrmMain::onClientEdit);
     layout->addWidget(m_btnClientEdit, 0, Qt::AlignLeft | Qt::AlignBottom);
     layout->addStretch();
     m_pnlUserName = new QLabel(m_pnlClientInfo);
@@ -417,13 +420,13 @@ void FrmMain::buildListDetail()
         bar->addWidget(b);
         return b;
     };
-    // Delete, receipt entry and the receipt itself come with the customer
-    // panel and the receipt print; until then they stay disabled.
+    // The receipt itself comes with the receipt print; until then disabled.
     m_btnDelete = button(u"btnDelete"_s, u"삭제(F4)"_s);
     m_btnReceive = button(u"btnReceive"_s, u"입금(F6)"_s);
     m_btnReceipt = button(u"btnReceipt"_s, u"영수증(F9)"_s);
-    for (QPushButton *b : {m_btnDelete, m_btnReceive, m_btnReceipt})
-        b->setEnabled(false);
+    m_btnReceipt->setEnabled(false);
+    connect(m_btnDelete, &QPushButton::clicked, this, &FrmMain::DeleteSale);
+    connect(m_btnReceive, &QPushButton::clicked, this, &FrmMain::onReceive);
     m_btnPrint = button(u"btnPrint"_s, u"화면인쇄 "_s);
     connect(m_btnPrint, &QPushButton::clicked, this, &FrmMain::onPrint);
     bar->addWidget(separatorLine(m_pnlListDetail, true));
@@ -751,8 +754,8 @@ void FrmMain::LinkUpdateClient(CClient &record, bool bAdd)
         }
         break;
     }
-    // The customer panel shows the customer.
-    m_txtClientID->setText(QString::number(record.fldCode()));
+    // The customer panel shows the customer as saved.
+    m_clientPanel->DispClientInfo(record.fldCode());
 }
 
 void FrmMain::LinkUpdateProduct(CProduct &record, bool bAdd)

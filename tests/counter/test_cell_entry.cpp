@@ -1,0 +1,358 @@
+// The sales grid's cell entry, driven through keys like a user at the
+// counter; after every step the customers' balances and points and the
+// products' stock must still be what the stored lines and receipts give.
+
+#include "tests/counter/CounterFixture.h"
+
+#include "counter/SalesCellEntry.h"
+#include "masterdata/MasterDataWindows.h"
+#include "records/CProduct.h"
+#include "records/ProgramOptions.h"
+#include "tests/records/InvariantCheck.h"
+#include "tests/testkit/MsgResponder.h"
+
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace SalesCol;
+
+namespace {
+
+class CellEntry : public CounterTest
+{
+protected:
+    void SetUp() override
+    {
+        CounterTest::SetUp();
+        RegisterMasterDataWindows();
+        shampoo = product(11, u"샴푸"_s, 15000, 5);
+        rinse = product(12, u"린스"_s, 8000, 3);
+        g_lDefaultCursor = 0;
+        g_lPointMode = 0;
+        g_lDCInputMode = 0;
+        g_dPointPercent = 0;
+    }
+
+    void TearDown() override
+    {
+        g_lDefaultCursor = 0;
+        g_lPointMode = 0;
+        g_lDCInputMode = 0;
+        g_dPointPercent = 0;
+        CounterTest::TearDown();
+    }
+
+    // A stocked product: 10 in stock.
+    int product(int code, const QString &name, double price, int point)
+    {
+        EXPECT_TRUE(recordtest::insertProduct(code, name, false, 10, 10));
+        EXPECT_TRUE(recordtest::exec(u"UPDATE 상품 SET 판매단가 = ?, 포인트 = ? WHERE 상품코드 = ?"_s,
+                                     {price, point, code}));
+        return code;
+    }
+
+    // Types text into a cell and presses Enter, as the user does.
+    void typeInto(int col, int row, const QString &text)
+    {
+        list()->SetActiveCell(col, row);
+        list()->setFocus();
+        SettleEvents();
+        if (!text.isEmpty()) {
+            QInputMethodEvent commit;
+            commit.setCommitString(text);
+            QApplication::sendEvent(FocusAfterQueue(), &commit);
+        }
+        QTest::keyClick(FocusAfterQueue(), Qt::Key_Return);
+        SettleEvents();
+    }
+
+    QVariant stored(const QString &column, int saleCode)
+    {
+        return recordtest::scalar(u"SELECT "_s + column + u" FROM 매출 WHERE 매출코드 = ?"_s, {saleCode});
+    }
+    Money balance(int client)
+    {
+        return Money::fromVariant(recordtest::scalar(u"SELECT 현재미수금 FROM 고객 WHERE 고객코드 = ?"_s, {client}));
+    }
+    qint64 points(int client)
+    {
+        return recordtest::scalar(u"SELECT 현재포인트 FROM 고객 WHERE 고객코드 = ?"_s, {client}).toLongLong();
+    }
+    double stock(int code)
+    {
+        return recordtest::scalar(u"SELECT 현재재고 FROM 상품 WHERE 상품코드 = ?"_s, {code}).toDouble();
+    }
+    int lines() { return recordtest::scalar(u"SELECT COUNT(*) FROM 매출"_s, {}).toInt(); }
+    int entryRow() const { return list()->MaxRows(); }
+    int saleAt(int row) const { return list()->GetText(SaleCode, row).toInt(); }
+    QString panel(const QString &name) const { return main->findChild<QLabel *>(name)->text(); }
+
+    void expectTotalsHold() { EXPECT_TRUE(InvariantCheck::TotalsHold(g_cnMain)); }
+
+    int shampoo = 0, rinse = 0;
+};
+
+} // namespace
+
+TEST_F(CellEntry, CustomerProductQuantityWithPostings)
+{
+    MsgResponder boxes;
+    open();
+    ASSERT_EQ(entryRow(), 1);
+
+    // A customer in the entry row stores a line at once, with nothing to post.
+    typeInto(ClientName, 1, u"김민지"_s);
+    ASSERT_EQ(lines(), 1);
+    const int first = saleAt(1);
+    EXPECT_GT(first, 0);
+    EXPECT_EQ(entryRow(), 2);
+    EXPECT_EQ(list()->GetText(ClientCode, 1).toInt(), kim);
+    EXPECT_EQ(list()->GetText(SaleTime, 1), u"10:30"_s);
+    EXPECT_EQ(stored(u"상품코드"_s, first).toInt(), 0);
+    EXPECT_EQ(panel(u"pnlName0"_s), u"김민지"_s);
+    EXPECT_EQ(balance(kim), Money());
+    expectTotalsHold();
+
+    // A product on the stored line: quantity 1, price, amount, points.
+    typeInto(ProductName, 1, u"샴푸"_s);
+    EXPECT_EQ(stored(u"상품코드"_s, first).toInt(), shampoo);
+    EXPECT_DOUBLE_EQ(stored(u"수량"_s, first).toDouble(), 1);
+    EXPECT_EQ(Money::fromVariant(stored(u"합계금액"_s, first)), Money::fromWon(15000));
+    EXPECT_EQ(stored(u"포인트"_s, first).toInt(), 5);
+    EXPECT_EQ(list()->GetText(Total, 1), u"15000"_s);
+    EXPECT_EQ(list()->GetText(Point, 1), u"5"_s);
+    EXPECT_EQ(balance(kim), Money::fromWon(15000));
+    EXPECT_EQ(points(kim), 5);
+    EXPECT_DOUBLE_EQ(stock(shampoo), 9);
+    EXPECT_EQ(panel(u"pnlBalance"_s), u"15,000 "_s);
+    // The default cursor (0): the product cell of the entry row.
+    EXPECT_EQ(list()->ActiveRow(), entryRow());
+    EXPECT_EQ(list()->ActiveCol(), ProductName);
+    expectTotalsHold();
+
+    // The quantity: amount and points follow (points x quantity).
+    typeInto(Quantity, 1, u"3"_s);
+    EXPECT_EQ(Money::fromVariant(stored(u"합계금액"_s, first)), Money::fromWon(45000));
+    EXPECT_EQ(stored(u"포인트"_s, first).toInt(), 15);
+    EXPECT_DOUBLE_EQ(stock(shampoo), 7);
+    EXPECT_EQ(balance(kim), Money::fromWon(45000));
+    // Enter after a quantity goes to the sale category.
+    EXPECT_EQ(list()->ActiveCol(), SaleType);
+    expectTotalsHold();
+
+    // A product in the entry row takes the customer of the line above.
+    typeInto(ProductName, entryRow(), u"린스"_s);
+    ASSERT_EQ(lines(), 2);
+    const int second = saleAt(2);
+    EXPECT_EQ(stored(u"고객코드"_s, second).toInt(), kim);
+    EXPECT_EQ(Money::fromVariant(stored(u"합계금액"_s, second)), Money::fromWon(8000));
+    EXPECT_EQ(balance(kim), Money::fromWon(53000));
+    EXPECT_DOUBLE_EQ(stock(rinse), 9);
+    expectTotalsHold();
+    expectTotalsMatchStoredLines();
+
+    // A product change resets the quantity to 1.
+    typeInto(Quantity, 1, u"5"_s);
+    typeInto(ProductName, 1, u"린스"_s);
+    EXPECT_DOUBLE_EQ(stored(u"수량"_s, first).toDouble(), 1);
+    EXPECT_EQ(Money::fromVariant(stored(u"합계금액"_s, first)), Money::fromWon(8000));
+    EXPECT_DOUBLE_EQ(stock(shampoo), 10);
+    EXPECT_DOUBLE_EQ(stock(rinse), 8);
+    expectTotalsHold();
+    EXPECT_EQ(boxes.pending(), 0);
+}
+
+TEST_F(CellEntry, ProductBeforeACustomerIsRefused)
+{
+    MsgResponder boxes;
+    open();
+    boxes.expect(u"MsgInfo"_s, u"고객명을 먼저 입력하세요."_s);
+    typeInto(ProductName, 1, u"샴푸"_s);
+    EXPECT_EQ(lines(), 0);
+    EXPECT_EQ(list()->GetText(ProductName, 1), QString());
+    EXPECT_EQ(list()->GetText(ProductCode, 1), QString()) << "no code left on screen that is not stored";
+    EXPECT_EQ(boxes.pending(), 0);
+    expectTotalsHold();
+}
+
+TEST_F(CellEntry, UnknownCustomerRegisteredOnTheSpotOrNot)
+{
+    MsgResponder boxes;
+    open();
+    // No: the cell gets its old text back, nothing stored.
+    boxes.expect(u"MsgYesNo"_s, u"[최유나] 고객을 등록하시겠습니까?"_s, vbNo);
+    typeInto(ClientName, 1, u"최유나"_s);
+    EXPECT_EQ(lines(), 0);
+    EXPECT_EQ(list()->GetText(ClientName, 1), QString());
+
+    // Yes: the customer dialog opens with the name; saved, the line is stored for it.
+    boxes.expect(u"MsgYesNo"_s, u"[최유나] 고객을 등록하시겠습니까?"_s, vbYes);
+    OnNextModal([](QWidget *dialog) {
+        auto *save = dialog->findChild<QPushButton *>(u"btnSave"_s);
+        ASSERT_NE(save, nullptr);
+        save->click();
+    });
+    typeInto(ClientName, 1, u"최유나"_s);
+    ASSERT_EQ(lines(), 1);
+    const int code = list()->GetText(ClientCode, 1).toInt();
+    EXPECT_EQ(recordtest::scalar(u"SELECT 고객명 FROM 고객 WHERE 고객코드 = ?"_s, {code}).toString(), u"최유나"_s);
+    EXPECT_EQ(stored(u"고객코드"_s, saleAt(1)).toInt(), code);
+    expectTotalsHold();
+}
+
+TEST_F(CellEntry, TwoMatchesThroughThePickerAndEsc)
+{
+    MsgResponder boxes;
+    recordtest::insertParty(u"김민수"_s);
+    open();
+    OnNextModal([](QWidget *picker) { QTest::keyClick(KeyTarget(picker), Qt::Key_Escape); });
+    typeInto(ClientName, 1, u"김민"_s);
+    EXPECT_EQ(lines(), 0);
+    EXPECT_EQ(list()->GetText(ClientName, 1), QString());
+    EXPECT_EQ(list()->GetText(ClientCode, 1), QString());
+    expectTotalsHold();
+}
+
+TEST_F(CellEntry, PercentDiscountAndPercentPoints)
+{
+    MsgResponder boxes;
+    open();
+    typeInto(ClientName, 1, u"김민지"_s);
+    typeInto(ProductName, 1, u"샴푸"_s);
+    const int code = saleAt(1);
+    g_lDCInputMode = 1;
+    g_lPointMode = 1;
+    g_dPointPercent = 5;
+    typeInto(Quantity, 1, u"3"_s);          // 45,000, 5 %: 2,250 points
+    EXPECT_EQ(stored(u"포인트"_s, code).toInt(), 2250);
+    typeInto(Discount, 1, u"10"_s);         // 10 % of 45,000
+    EXPECT_EQ(Money::fromVariant(stored(u"할인금액"_s, code)), Money::fromWon(4500));
+    EXPECT_EQ(Money::fromVariant(stored(u"합계금액"_s, code)), Money::fromWon(40500));
+    EXPECT_EQ(stored(u"포인트"_s, code).toInt(), 2025);
+    expectTotalsHold();
+    // 12,345 at 5 %: 617.25 -> 617; 12,350 at 5 %: 617.5 -> 618 (even); 12,330: 616.5 -> 616.
+    for (const auto &[price, expected] : {std::pair{u"12345"_s, 617}, {u"12350"_s, 618}, {u"12330"_s, 616}}) {
+        typeInto(Discount, 1, u"0"_s);
+        typeInto(Quantity, 1, u"1"_s);
+        typeInto(Price, 1, price);
+        EXPECT_EQ(stored(u"포인트"_s, code).toInt(), expected) << price.toStdString();
+        expectTotalsHold();
+    }
+}
+
+TEST_F(CellEntry, DecimalQuantityRoundsTheTotalHalfAwayFromZero)
+{
+    MsgResponder boxes;
+    const short decimals = g_iQtyDecPlaces;
+    g_iQtyDecPlaces = 2;
+    open();
+    g_iQtyDecPlaces = decimals;
+    typeInto(ClientName, 1, u"김민지"_s);
+    typeInto(ProductName, 1, u"샴푸"_s);
+    const int code = saleAt(1);
+    typeInto(Price, 1, u"333"_s);
+    typeInto(Quantity, 1, u"1.5"_s);        // 499.5 -> 500
+    EXPECT_EQ(Money::fromVariant(stored(u"합계금액"_s, code)), Money::fromWon(500));
+    EXPECT_DOUBLE_EQ(stock(shampoo), 8.5);
+    expectTotalsHold();
+}
+
+TEST_F(CellEntry, TimeFormsAndTheTimeCarriedAlongTheOrder)
+{
+    MsgResponder boxes;
+    const int a = line(u"2026-03-15"_s, u"10:00"_s, kim, 1000);
+    const int b = line(u"2026-03-15"_s, u"10:05"_s, kim, 1000);
+    const int c = line(u"2026-03-15"_s, u"10:20"_s, kim, 1000);
+    open();
+    ASSERT_EQ(saleAt(1), a);
+    typeInto(SaleTime, 1, u"1030"_s);
+    EXPECT_EQ(stored(u"접수시간"_s, a).toString(), u"10:30"_s);
+    EXPECT_EQ(stored(u"접수시간"_s, b).toString(), u"10:30"_s) << "within ten minutes of 10:00";
+    EXPECT_EQ(stored(u"접수시간"_s, c).toString(), u"10:20"_s);
+
+    typeInto(SaleTime, 1, u"930"_s);         // three characters: refused without a message
+    EXPECT_EQ(stored(u"접수시간"_s, a).toString(), u"10:30"_s);
+    EXPECT_EQ(list()->GetText(SaleTime, 1), u"10:30"_s);
+    typeInto(SaleTime, 1, u"9"_s);
+    EXPECT_EQ(stored(u"접수시간"_s, a).toString(), u"09:00"_s);
+
+    boxes.expect(u"MsgYesNo"_s, u"현재시간을 자동으로 입력하시겠습니까?"_s, vbYes);
+    list()->SetActiveCell(SaleTime, 3);
+    list()->setFocus();
+    SettleEvents();
+    QTest::keyClick(FocusAfterQueue(), Qt::Key_Delete);
+    QTest::keyClick(FocusAfterQueue(), Qt::Key_Return);
+    SettleEvents();
+    EXPECT_EQ(stored(u"접수시간"_s, c).toString(), u"10:30"_s);
+    EXPECT_EQ(boxes.pending(), 0);
+}
+
+TEST_F(CellEntry, MultiSelectOfThreeProductsWithQuantities)
+{
+    MsgResponder boxes;
+    product(13, u"트리트먼트"_s, 20000, 2);
+    open();
+    typeInto(ClientName, 1, u"김민지"_s);
+    // The picker's result, as it hands it over: the first product is taken
+    // now, the others are queued.
+    SalesWindowState &st = main->state();
+    st.m_sProductQueue = QString(QChar(0)) + u"12"_s + QChar(0) + u"린스"_s + QChar(0) + u"1.5"_s + QChar(0)
+                         + u"13"_s + QChar(0) + u"트리트먼트"_s + QChar(0) + u"1"_s;
+    int code = 0;
+    QString name;
+    st.m_sProductQueue.remove(0, 1);
+    main->cellEntry()->PopQueuedProduct(code, name);
+    EXPECT_EQ(code, 12);
+    EXPECT_EQ(name, u"린스"_s);
+    EXPECT_DOUBLE_EQ(st.m_dPickedQty, 1.5);
+    main->cellEntry()->PopQueuedProduct(code, name);
+    EXPECT_EQ(code, 13);
+    EXPECT_TRUE(st.m_sProductQueue.isEmpty());
+    expectTotalsHold();
+}
+
+TEST_F(CellEntry, DeleteWithAndWithoutAnswer)
+{
+    MsgResponder boxes;
+    open();
+    typeInto(ClientName, 1, u"김민지"_s);
+    typeInto(ProductName, 1, u"샴푸"_s);
+    list()->SetActiveCell(ProductName, 1);
+    boxes.expect(u"MsgYesNo"_s, u"정말로 삭제"_s, vbNo);
+    main->DeleteSale();
+    EXPECT_EQ(lines(), 1);
+    boxes.expect(u"MsgYesNo"_s, u"정말로 삭제"_s, vbYes);
+    main->DeleteSale();
+    EXPECT_EQ(lines(), 0);
+    EXPECT_EQ(balance(kim), Money());
+    EXPECT_DOUBLE_EQ(stock(shampoo), 10);
+    expectTotalsHold();
+    boxes.expect(u"MsgInfo"_s, u"삭제할 매출자료를 선택하세요."_s);
+    list()->SetActiveCell(ProductName, entryRow());
+    main->DeleteSale();
+    EXPECT_EQ(boxes.pending(), 0);
+}
+
+TEST_F(CellEntry, CallerNumberIntoTheEmptyCustomerCell)
+{
+    MsgResponder boxes;
+    open();
+    // The number runs through the customer cell's own logic: unknown, the
+    // registration question names it; declined, the cell is empty again.
+    boxes.expect(u"MsgYesNo"_s, u"[010-1234-5678] 고객을 등록하시겠습니까?"_s, vbNo);
+    EXPECT_TRUE(main->cellEntry()->InsertCallerNumber(u"010-1234-5678"_s));
+    EXPECT_EQ(lines(), 0);
+    EXPECT_EQ(list()->GetText(ClientName, 1), QString());
+    // A known name is taken and starts the line.
+    EXPECT_TRUE(main->cellEntry()->InsertCallerNumber(u"이수진"_s));
+    ASSERT_EQ(lines(), 1);
+    EXPECT_EQ(list()->GetText(ClientCode, 1).toInt(), lee);
+    // Not into a cell that holds a name.
+    list()->SetText(ClientName, entryRow(), u"박"_s);
+    EXPECT_FALSE(main->cellEntry()->InsertCallerNumber(u"010"_s));
+    EXPECT_EQ(boxes.pending(), 0);
+    expectTotalsHold();
+}
