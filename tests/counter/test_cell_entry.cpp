@@ -7,6 +7,7 @@
 #include "counter/SalesCellEntry.h"
 #include "masterdata/MasterDataWindows.h"
 #include "records/CProduct.h"
+#include "records/ProductPicks.h"
 #include "records/ProgramOptions.h"
 #include "tests/records/InvariantCheck.h"
 #include "tests/testkit/MsgResponder.h"
@@ -354,5 +355,111 @@ TEST_F(CellEntry, CallerNumberIntoTheEmptyCustomerCell)
     list()->SetText(ClientName, entryRow(), u"박"_s);
     EXPECT_FALSE(main->cellEntry()->InsertCallerNumber(u"010"_s));
     EXPECT_EQ(boxes.pending(), 0);
+    expectTotalsHold();
+}
+
+namespace {
+
+// The product picker of a multi-select pick: whatever is typed, these.
+class PickList : public QDialog, public IPicker, public IFilteredPicker
+{
+public:
+    explicit PickList(QWidget *parent) : QDialog(parent) {}
+    int FindRecords(const QString &) override { return 1; }
+    int ResultCode() const override { return 11; }
+    QString ResultName() const override
+    {
+        return FormatProductPicks({{11, u"샴푸"_s, u"2"_s}, {12, u"린스"_s, u"1.5"_s}, {13, u"트리트먼트"_s, u"1"_s}});
+    }
+    void setCFilter(short filter) override { multi = filter == 1; }
+    static inline bool multi = false;
+};
+
+} // namespace
+
+TEST_F(CellEntry, MultiSelectPickMakesOneLinePerProductInOneStep)
+{
+    MsgResponder boxes;
+    product(13, u"트리트먼트"_s, 20000, 2);
+    const short decimals = g_iQtyDecPlaces;
+    g_iQtyDecPlaces = 2;
+    open();
+    g_iQtyDecPlaces = decimals;
+    typeInto(ClientName, 1, u"김민지"_s);
+    SetPickerFactory(PickerKind::Product, [](QWidget *parent) -> QDialog * { return new PickList(parent); });
+    typeInto(ProductName, 1, u"아무거나"_s);
+    EXPECT_TRUE(PickList::multi) << "the grid asks for multi-select";
+    ASSERT_EQ(lines(), 3);
+    const QStringList quantities{list()->GetText(Quantity, 1), list()->GetText(Quantity, 2), list()->GetText(Quantity, 3)};
+    EXPECT_EQ(quantities, (QStringList{u"2"_s, u"1.5"_s, u"1"_s}));
+    for (int row = 1; row <= 3; ++row) {
+        EXPECT_EQ(stored(u"고객코드"_s, saleAt(row)).toInt(), kim);
+        EXPECT_EQ(stored(u"접수시간"_s, saleAt(row)).toString(), u"10:30"_s);
+    }
+    EXPECT_EQ(list()->GetText(SaleDate, 4), u"[소 계]"_s);
+    EXPECT_EQ(balance(kim), Money::fromWon(30000 + 12000 + 20000));
+    EXPECT_DOUBLE_EQ(stock(11), 8);
+    EXPECT_DOUBLE_EQ(stock(12), 8.5);
+    EXPECT_DOUBLE_EQ(stock(13), 9);
+    expectTotalsHold();
+    expectTotalsMatchStoredLines();
+}
+
+TEST_F(CellEntry, RefusedCustomerSaveRestoresEveryCell)
+{
+    MsgResponder boxes;
+    recordtest::exec(u"UPDATE 고객 SET 전화번호1 = '02-111', 주소일반 = '서울' WHERE 고객코드 = ?"_s, {kim});
+    recordtest::exec(u"UPDATE 고객 SET 전화번호1 = '02-222', 주소일반 = '부산' WHERE 고객코드 = ?"_s, {lee});
+    open();
+    typeInto(ClientName, 1, u"김민지"_s);
+    ASSERT_EQ(lines(), 1);
+    const QStringList before{list()->GetText(ClientCode, 1), list()->GetText(ClientName, 1),
+                             list()->GetText(Address, 1), list()->GetText(Tel1, 1)};
+    EXPECT_EQ(before.at(3), u"02-111"_s);
+    // The database refuses the new customer of the line.
+    ASSERT_TRUE(recordtest::exec(u"CREATE TRIGGER refuse_customer BEFORE UPDATE OF 고객코드 ON 매출 "
+                                 u"WHEN NEW.고객코드 = "_s + QString::number(lee)
+                                 + u" BEGIN SELECT RAISE(ABORT, 'refused'); END"_s));
+    boxes.setLenient(true);
+    typeInto(ClientName, 1, u"이수진"_s);
+    EXPECT_FALSE(boxes.boxes().isEmpty()) << "the refusal is told";
+    EXPECT_EQ(stored(u"고객코드"_s, saleAt(1)).toInt(), kim);
+    const QStringList after{list()->GetText(ClientCode, 1), list()->GetText(ClientName, 1),
+                            list()->GetText(Address, 1), list()->GetText(Tel1, 1)};
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(panel(u"pnlName0"_s), u"김민지"_s);
+    expectTotalsHold();
+}
+
+TEST_F(CellEntry, ProductFollowUpLandsWholeOrNotAtAll)
+{
+    MsgResponder boxes;
+    open();
+    typeInto(ClientName, 1, u"김민지"_s);
+    // The last write of the follow-up (the points) is refused.
+    ASSERT_TRUE(recordtest::exec(u"CREATE TRIGGER refuse_points BEFORE UPDATE OF 포인트 ON 매출 "
+                                 u"WHEN NEW.포인트 = 5 BEGIN SELECT RAISE(ABORT, 'refused'); END"_s));
+    boxes.setLenient(true);
+
+    // On the stored line: product, quantity, price and amount go back too.
+    typeInto(ProductName, 1, u"샴푸"_s);
+    EXPECT_FALSE(boxes.boxes().isEmpty()) << "the refusal is told";
+    const int code = saleAt(1);
+    EXPECT_EQ(stored(u"상품코드"_s, code).toInt(), 0);
+    EXPECT_DOUBLE_EQ(stored(u"수량"_s, code).toDouble(), 0);
+    EXPECT_EQ(Money::fromVariant(stored(u"합계금액"_s, code)), Money());
+    EXPECT_EQ(balance(kim), Money());
+    EXPECT_DOUBLE_EQ(stock(shampoo), 10);
+    EXPECT_EQ(list()->GetText(ProductName, 1), QString());
+    EXPECT_EQ(list()->GetText(ProductCode, 1), u"0"_s);
+    EXPECT_EQ(list()->GetFloat(Total, 1), 0);
+    expectTotalsHold();
+
+    // From the entry row: the new line itself is not stored either, and the
+    // grid shows what is stored.
+    typeInto(ProductName, entryRow(), u"샴푸"_s);
+    EXPECT_EQ(lines(), 1);
+    EXPECT_EQ(entryRow(), 2);
+    EXPECT_EQ(list()->GetText(ProductName, 2), QString());
     expectTotalsHold();
 }
