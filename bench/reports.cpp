@@ -12,11 +12,20 @@
 #include "records/modAdoDB.h"
 #include "records/modSchema.h"
 #include "reports/ReportGridBinder.h"
+#include "reports/data/BalanceReport.h"
+#include "reports/data/DailyClosingReport.h"
+#include "reports/data/LedgerReport.h"
 #include "reports/data/LineListReport.h"
+#include "reports/data/AnniversaryReport.h"
+#include "reports/data/ChartReport.h"
+#include "reports/data/ProfitReport.h"
+#include "reports/data/PointsReport.h"
 #include "reports/data/PurchaseTotalsReport.h"
 #include "reports/data/ReceiptTotalsReport.h"
 #include "reports/data/ReportCellText.h"
 #include "reports/data/SalesByCategoryReport.h"
+#include "reports/data/StockByPeriodReport.h"
+#include "reports/data/StockLedgerReport.h"
 #include "screenkit/SpreadGrid.h"
 #include "screenkit/modMsgBox.h"
 #include "screenkit/modSpread60.h"
@@ -268,6 +277,210 @@ void BM_PurchaseTotalsSqlFloor(benchmark::State &state)
     timed(state, "BM_PurchaseTotalsSqlFloor", [&] { return sqlFloor(g_cnMain, q); });
 }
 
+// The stock, profit, anniversary and chart reports: args {period, 0}.
+qint64 sqlFloors(const QSqlDatabase &cn, const QList<ReportQuery> &queries)
+{
+    qint64 rows = 0;
+    for (const ReportQuery &q : queries) {
+        const qint64 n = sqlFloor(cn, q);
+        if (n < 0)
+            return -1;
+        rows += n;
+    }
+    return rows;
+}
+
+void BM_StockLedger(benchmark::State &state)
+{
+    timed(state, "BM_StockLedger", [&]() -> qint64 {
+        if (!StockLedgerReport::CreateReport(kPeriods[state.range(0)], -1, u"FrmList상품수불"_s))
+            return -1;
+        ReportTable table;
+        QList<StockLedgerReport::RowKind> kinds;
+        if (!StockLedgerReport::readRows(table, kinds))
+            return -1;
+        return table.rows.size();
+    });
+}
+
+void BM_StockLedgerSqlFloor(benchmark::State &state)
+{
+    const QList<ReportQuery> queries = StockLedgerReport::sourceQueries(kPeriods[state.range(0)], -1);
+    timed(state, "BM_StockLedgerSqlFloor", [&] { return sqlFloors(g_cnMain, queries); });
+}
+
+void BM_StockByPeriod(benchmark::State &state)
+{
+    timed(state, "BM_StockByPeriod", [&]() -> qint64 {
+        if (!StockByPeriodReport::CreateReport(kPeriods[state.range(0)], -1, u"FrmList기간재고"_s))
+            return -1;
+        return sqlFloor(g_cnReport, StockByPeriodReport::readQuery(true));
+    });
+}
+
+void BM_StockByPeriodSqlFloor(benchmark::State &state)
+{
+    const QList<ReportQuery> queries = StockByPeriodReport::sourceQueries(kPeriods[state.range(0)], -1);
+    timed(state, "BM_StockByPeriodSqlFloor", [&] { return sqlFloors(g_cnMain, queries); });
+}
+
+void BM_Profit(benchmark::State &state)
+{
+    timed(state, "BM_Profit", [&]() -> qint64 {
+        ReportTable table;
+        if (!ProfitReport::rows(kPeriods[state.range(0)], {}, table))
+            return -1;
+        return table.rows.size();
+    });
+}
+
+void BM_ProfitSqlFloor(benchmark::State &state)
+{
+    const ReportQuery q = ProfitReport::query(kPeriods[state.range(0)], {});
+    timed(state, "BM_ProfitSqlFloor", [&] { return sqlFloor(g_cnMain, q); });
+}
+
+void BM_Anniversary(benchmark::State &state)
+{
+    const ReportPeriod &p = kPeriods[state.range(0)];
+    timed(state, "BM_Anniversary", [&]() -> qint64 {
+        const ReportQuery q = AnniversaryReport::query(p.from, p.to, true, true);
+        RecordsetPtr rs;
+        if (!OpenAdoRecordset(g_cnMain, rs, q.sql, q.params))
+            return -1;
+        qint64 rows = 0;
+        for (; !rs->eof(); rs->moveNext()) {
+            QVariantList r;
+            for (int i = 0; i < rs->fieldCount(); ++i)
+                r << rs->value(i);
+            benchmark::DoNotOptimize(AnniversaryReport::gridRow(r));
+            ++rows;
+        }
+        return rows;
+    });
+}
+
+void BM_AnniversarySqlFloor(benchmark::State &state)
+{
+    const ReportPeriod &p = kPeriods[state.range(0)];
+    const ReportQuery q = AnniversaryReport::query(p.from, p.to, true, true);
+    timed(state, "BM_AnniversarySqlFloor", [&] { return sqlFloor(g_cnMain, q); });
+}
+
+void BM_Chart(benchmark::State &state)
+{
+    timed(state, "BM_Chart", [&]() -> qint64 {
+        QList<ChartItem> items;
+        ChartReport::load(0, ChartReport::Grouping::Day, kPeriods[state.range(0)], {}, items);
+        return items.size();
+    });
+}
+
+void BM_ChartSqlFloor(benchmark::State &state)
+{
+    const ReportQuery q = ChartReport::query(0, ChartReport::Grouping::Day, kPeriods[state.range(0)], {});
+    timed(state, "BM_ChartSqlFloor", [&] { return sqlFloor(g_cnMain, q); });
+void BM_Ledger(benchmark::State &state)
+{
+    const LedgerReport report(0);
+    timed(state, "BM_Ledger", [&]() -> qint64 {
+        if (!report.CreateReport(kPeriods[state.range(0)], {}, u"FrmList거래처원장"_s, nullptr))
+            return -1;
+        return sqlFloor(g_cnReport, LedgerReport::readQuery());
+    });
+}
+
+void BM_LedgerSqlFloor(benchmark::State &state)
+{
+    const ReportPeriod &p = kPeriods[state.range(0)];
+    const QList<ReportQuery> queries{
+        {u"SELECT 고객코드, 고객명, 초기미수금 FROM 고객"_s, {}},
+        {u"SELECT 고객코드, SUM(합계금액) FROM 매출 WHERE 매출일자 < ? GROUP BY 고객코드"_s, {p.from}},
+        {u"SELECT 고객코드, SUM(수금액) + SUM(할인금액) FROM 수금 WHERE 수금일자 < ? GROUP BY 고객코드"_s, {p.from}},
+        {u"SELECT s.고객코드, c.고객명, s.매출일자, p.상품명, s.수량, s.단가, s.할인금액, s.합계금액 FROM 매출 s "
+         u"LEFT JOIN 고객 c ON c.고객코드 = s.고객코드 LEFT JOIN 상품 p ON p.상품코드 = s.상품코드 "
+         u"WHERE s.매출일자 BETWEEN ? AND ? ORDER BY s.매출일자, s.매출코드"_s,
+         {p.from, p.to}},
+        {u"SELECT r.고객코드, c.고객명, r.수금일자, r.수금구분, r.할인금액, r.수금액 FROM 수금 r "
+         u"LEFT JOIN 고객 c ON c.고객코드 = r.고객코드 WHERE r.수금일자 BETWEEN ? AND ? ORDER BY r.수금일자, r.수금코드"_s,
+         {p.from, p.to}},
+    };
+    timed(state, "BM_LedgerSqlFloor", [&] { return sqlFloors(g_cnMain, queries); });
+}
+
+// The four sums and the parties of a balances or points report.
+QList<ReportQuery> partySums(const ReportPeriod &p, const QString &opening, const QString &in, const QString &out)
+{
+    const QString sale = u"FROM 매출 WHERE 매출일자 "_s;
+    const QString receipt = u"FROM 수금 WHERE 수금일자 "_s;
+    return {
+        {u"SELECT 고객코드, 고객명, 전화번호1, "_s + opening + u" FROM 고객 WHERE 고객구분 = 0 ORDER BY 고객코드"_s, {}},
+        {u"SELECT 고객코드, "_s + in + u" "_s + sale + u"< ? GROUP BY 고객코드"_s, {p.from}},
+        {u"SELECT 고객코드, "_s + out + u" "_s + receipt + u"< ? GROUP BY 고객코드"_s, {p.from}},
+        {u"SELECT 고객코드, "_s + in + u" "_s + sale + u"BETWEEN ? AND ? GROUP BY 고객코드"_s, {p.from, p.to}},
+        {u"SELECT 고객코드, "_s + out + u" "_s + receipt + u"BETWEEN ? AND ? GROUP BY 고객코드"_s, {p.from, p.to}},
+    };
+}
+
+void BM_Balances(benchmark::State &state)
+{
+    const BalanceReport report(0);
+    timed(state, "BM_Balances", [&]() -> qint64 {
+        if (!report.CreateReport(kPeriods[state.range(0)], {}, u"FrmList미수금"_s))
+            return -1;
+        return sqlFloor(g_cnReport, report.readQuery(true));
+    });
+}
+
+void BM_BalancesSqlFloor(benchmark::State &state)
+{
+    const QList<ReportQuery> queries = partySums(kPeriods[state.range(0)], u"초기미수금"_s, u"SUM(합계금액)"_s,
+                                                 u"SUM(수금액) + SUM(할인금액)"_s);
+    timed(state, "BM_BalancesSqlFloor", [&] { return sqlFloors(g_cnMain, queries); });
+}
+
+void BM_Points(benchmark::State &state)
+{
+    const PointsReport report;
+    timed(state, "BM_Points", [&]() -> qint64 {
+        if (!report.CreateReport(kPeriods[state.range(0)], {}, u"FrmList포인트"_s))
+            return -1;
+        return sqlFloor(g_cnReport, report.readQuery(true));
+    });
+}
+
+void BM_PointsSqlFloor(benchmark::State &state)
+{
+    const QList<ReportQuery> queries
+        = partySums(kPeriods[state.range(0)], u"초기포인트"_s, u"SUM(포인트)"_s, u"SUM(사용포인트)"_s);
+    timed(state, "BM_PointsSqlFloor", [&] { return sqlFloors(g_cnMain, queries); });
+}
+
+void BM_DailyClosing(benchmark::State &state)
+{
+    timed(state, "BM_DailyClosing", [&]() -> qint64 {
+        DailyClosingFigures figures;
+        return DailyClosingReport::read(kPeriods[state.range(0)], figures) ? 1 : -1;
+    });
+}
+
+void BM_DailyClosingSqlFloor(benchmark::State &state)
+{
+    const ReportPeriod &p = kPeriods[state.range(0)];
+    const QList<ReportQuery> queries{
+        {u"SELECT SUM(초기미수금) FROM 고객 WHERE 고객구분 = 0"_s, {}},
+        {u"SELECT SUM(합계금액) FROM 매출 WHERE 매출일자 < ?"_s, {p.from}},
+        {u"SELECT SUM(수금액+할인금액) FROM 수금 WHERE 수금일자 < ?"_s, {p.from}},
+        {u"SELECT SUM(합계금액), SUM(할인금액) FROM 매출 WHERE 매출일자 BETWEEN ? AND ?"_s, {p.from, p.to}},
+        {u"SELECT 수금구분, SUM(수금액), SUM(할인금액), SUM(사용포인트) FROM 수금 WHERE 수금일자 BETWEEN ? AND ? "
+         u"GROUP BY 수금구분"_s,
+         {p.from, p.to}},
+        {u"SELECT SUM(포인트) FROM 매출 WHERE 매출일자 BETWEEN ? AND ? AND 포인트 <> 0"_s, {p.from, p.to}},
+        {u"SELECT SUM(사용포인트) FROM 수금 WHERE 수금일자 BETWEEN ? AND ? AND 사용포인트 <> 0"_s, {p.from, p.to}},
+    };
+    timed(state, "BM_DailyClosingSqlFloor", [&] { return sqlFloors(g_cnMain, queries); });
+}
+
 void printRatios()
 {
     auto at = [](const std::string &name) {
@@ -348,6 +561,27 @@ int main(int argc, char **argv)
             benchmark::RegisterBenchmark("BM_PurchaseTotalsSqlFloor", BM_PurchaseTotalsSqlFloor)->Args(args)->Unit(ms);
             benchmark::RegisterBenchmark("BM_PurchaseTotals", BM_PurchaseTotals)->Args(args)->Unit(ms);
         }
+    }
+    for (int period : {0, 1}) {
+        const std::vector<int64_t> args{period, 0};
+        benchmark::RegisterBenchmark("BM_StockLedgerSqlFloor", BM_StockLedgerSqlFloor)->Args(args)->Unit(ms);
+        benchmark::RegisterBenchmark("BM_StockLedger", BM_StockLedger)->Args(args)->Unit(ms);
+        benchmark::RegisterBenchmark("BM_StockByPeriodSqlFloor", BM_StockByPeriodSqlFloor)->Args(args)->Unit(ms);
+        benchmark::RegisterBenchmark("BM_StockByPeriod", BM_StockByPeriod)->Args(args)->Unit(ms);
+        benchmark::RegisterBenchmark("BM_ProfitSqlFloor", BM_ProfitSqlFloor)->Args(args)->Unit(ms);
+        benchmark::RegisterBenchmark("BM_Profit", BM_Profit)->Args(args)->Unit(ms);
+        benchmark::RegisterBenchmark("BM_AnniversarySqlFloor", BM_AnniversarySqlFloor)->Args(args)->Unit(ms);
+        benchmark::RegisterBenchmark("BM_Anniversary", BM_Anniversary)->Args(args)->Unit(ms);
+        benchmark::RegisterBenchmark("BM_ChartSqlFloor", BM_ChartSqlFloor)->Args(args)->Unit(ms);
+        benchmark::RegisterBenchmark("BM_Chart", BM_Chart)->Args(args)->Unit(ms);
+        benchmark::RegisterBenchmark("BM_LedgerSqlFloor", BM_LedgerSqlFloor)->Args(args)->Unit(ms);
+        benchmark::RegisterBenchmark("BM_Ledger", BM_Ledger)->Args(args)->Unit(ms);
+        benchmark::RegisterBenchmark("BM_BalancesSqlFloor", BM_BalancesSqlFloor)->Args(args)->Unit(ms);
+        benchmark::RegisterBenchmark("BM_Balances", BM_Balances)->Args(args)->Unit(ms);
+        benchmark::RegisterBenchmark("BM_PointsSqlFloor", BM_PointsSqlFloor)->Args(args)->Unit(ms);
+        benchmark::RegisterBenchmark("BM_Points", BM_Points)->Args(args)->Unit(ms);
+        benchmark::RegisterBenchmark("BM_DailyClosingSqlFloor", BM_DailyClosingSqlFloor)->Args(args)->Unit(ms);
+        benchmark::RegisterBenchmark("BM_DailyClosing", BM_DailyClosing)->Args(args)->Unit(ms);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

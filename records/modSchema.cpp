@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QUuid>
 #include <algorithm>
 
@@ -524,12 +525,45 @@ bool maintainIndexes(const QSqlDatabase &cn, QString *error)
     return true;
 }
 
-QStringList reportTemplateStatements()
+// The stock reports' work tables. 정렬 puts a product's carried row before
+// its dated rows whatever the collation; 순번 keeps the order of insertion.
+QStringList stockReportTemplateStatements()
 {
     return {
+        uR"(CREATE TABLE 상품수불현황 (
+            상품코드 INTEGER NOT NULL DEFAULT 0,
+            상품명 TEXT DEFAULT '',
+            일자 TEXT DEFAULT '',
+            거래처명 TEXT DEFAULT '',
+            입고수량 REAL NOT NULL DEFAULT 0,
+            매입단가 REAL NOT NULL DEFAULT 0,
+            출고수량 REAL NOT NULL DEFAULT 0,
+            매출단가 REAL NOT NULL DEFAULT 0,
+            현재고 REAL NOT NULL DEFAULT 0,
+            정렬 INTEGER NOT NULL DEFAULT 1,
+            순번 INTEGER PRIMARY KEY AUTOINCREMENT))"_s,
+        uR"(CREATE TABLE 기간재고현황 (
+            상품코드 INTEGER NOT NULL DEFAULT 0,
+            상품명 TEXT DEFAULT '',
+            전일재고수량 REAL NOT NULL DEFAULT 0,
+            기간입고수량 REAL NOT NULL DEFAULT 0,
+            기간출고수량 REAL NOT NULL DEFAULT 0,
+            기말재고수량 REAL NOT NULL DEFAULT 0,
+            재고단가 REAL NOT NULL DEFAULT 0,
+            재고금액 NUMERIC NOT NULL DEFAULT 0,
+            비재고여부 INTEGER NOT NULL DEFAULT 0))"_s,
+    };
+}
+
+QStringList reportTemplateStatements()
+{
+    return QStringList{
+        // Balances per party; the data verification also writes partial
+        // rows into it (points and stock figures in the number columns).
         uR"(CREATE TABLE 고객별미수금 (
             고객코드 INTEGER NOT NULL,
             고객명 TEXT DEFAULT '',
+            연락처 TEXT NOT NULL DEFAULT '',
             이월 NUMERIC NOT NULL DEFAULT 0,
             판매금액 NUMERIC NOT NULL DEFAULT 0,
             입금액 NUMERIC NOT NULL DEFAULT 0,
@@ -542,6 +576,30 @@ QStringList reportTemplateStatements()
             카드 NUMERIC NOT NULL DEFAULT 0,
             포인트 NUMERIC NOT NULL DEFAULT 0,
             전체 NUMERIC NOT NULL DEFAULT 0))"_s,
+        // The ledger: 정렬 0 puts a party's carried row before its dated
+        // rows whatever the collation; 순번 keeps the order of insertion.
+        uR"(CREATE TABLE 매출대입금 (
+            고객코드 INTEGER NOT NULL DEFAULT 0,
+            고객명 TEXT NOT NULL DEFAULT '',
+            일자 TEXT NOT NULL DEFAULT '',
+            상품명 TEXT NOT NULL DEFAULT '',
+            수량 REAL NOT NULL DEFAULT 0,
+            단가 REAL NOT NULL DEFAULT 0,
+            할인금액 NUMERIC NOT NULL DEFAULT 0,
+            판매금액 NUMERIC NOT NULL DEFAULT 0,
+            입금액 NUMERIC NOT NULL DEFAULT 0,
+            잔액 NUMERIC NOT NULL DEFAULT 0,
+            정렬 INTEGER NOT NULL DEFAULT 1,
+            순번 INTEGER PRIMARY KEY AUTOINCREMENT))"_s,
+        // Points per customer.
+        uR"(CREATE TABLE 고객별포인트 (
+            고객코드 INTEGER NOT NULL,
+            고객명 TEXT NOT NULL DEFAULT '',
+            연락처 TEXT NOT NULL DEFAULT '',
+            이월 INTEGER NOT NULL DEFAULT 0,
+            적립액 INTEGER NOT NULL DEFAULT 0,
+            사용액 INTEGER NOT NULL DEFAULT 0,
+            잔여점수 INTEGER NOT NULL DEFAULT 0))"_s,
         // Purchase totals per period unit: 매장 the quantity, 배달 the amount.
         uR"(CREATE TABLE 기간매출집계 (
             날짜 TEXT NOT NULL DEFAULT '',
@@ -549,7 +607,41 @@ QStringList reportTemplateStatements()
             배달 NUMERIC NOT NULL DEFAULT 0,
             예비1 NUMERIC NOT NULL DEFAULT 0,
             예비2 NUMERIC NOT NULL DEFAULT 0))"_s,
-    };
+    } + stockReportTemplateStatements();
+}
+
+QHash<QString, QStringList> reportTemplateShape()
+{
+    static const QHash<QString, QStringList> shape = [] {
+        QHash<QString, QStringList> tables;
+        BuildConnection build(u":memory:"_s);
+        if (!build.ok())
+            return tables;
+        QSqlQuery q(build.db());
+        for (const QString &sql : reportTemplateStatements())
+            q.exec(sql);
+        return tableShape(build.db());
+    }();
+    return shape;
+}
+
+QHash<QString, QStringList> tableShape(const QSqlDatabase &cn)
+{
+    QHash<QString, QStringList> tables;
+    for (const QString &table : cn.tables()) {
+        const QSqlRecord record = cn.record(table);
+        QStringList columns;
+        for (int i = 0; i < record.count(); ++i)
+            columns << record.fieldName(i);
+        tables.insert(table, columns);
+    }
+    return tables;
+}
+
+bool reportTemplateIsCurrent(const QString &file)
+{
+    BuildConnection build(file);
+    return build.ok() && tableShape(build.db()) == reportTemplateShape();
 }
 
 bool runStatements(const QSqlDatabase &cn, const QStringList &statements, QString *error)

@@ -6,6 +6,7 @@
 
 #include "platform/MsgBoxRouting.h"
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -87,5 +88,13 @@ bool checkPages(const QSqlDatabase &cn, bool full, QString *problem, int *engine
 // Work-table statements of the report template. Report windows add theirs
 // here so that a new template carries every work table.
 QStringList reportTemplateStatements();
+QStringList stockReportTemplateStatements();
+// The tables of a database with their column names in order.
+QHash<QString, QStringList> tableShape(const QSqlDatabase &cn);
+// The tables and columns that reportTemplateStatements() makes.
+QHash<QString, QStringList> reportTemplateShape();
+// Whether a template file has exactly the current work tables (a template
+// of an older setup is made anew: it holds no data of its own).
+bool reportTemplateIsCurrent(const QString &file);
 
 }

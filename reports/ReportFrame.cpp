@@ -3,6 +3,7 @@
 #include "counter/FrmMain.h"
 #include "records/modAdoDB.h"
 #include "records/modReportDB.h"
+#include "reports/ReportDateBar.h"
 #include "reports/ReportGridBinder.h"
 #include "reports/data/ReportQuery.h"
 #include "screenkit/SpreadGrid.h"
@@ -48,15 +49,6 @@ int twips(int pixels)
     return pixels * kTwipsPerPixel;
 }
 
-QToolButton *smallButton(QWidget *parent, const QString &name, const QString &text, const QSize &size)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setText(text);
-    b->setFixedSize(size);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
 
 // A filter box holds a word of its own (no "code name" text).
 bool holdsTypedWord(const QComboBox *combo)
@@ -89,30 +81,14 @@ ReportFrame::ReportFrame(const Config &config, QWidget *parent)
     m_bar->setContentsMargins(6, 3, 6, 3);
     m_bar->setSpacing(2);
 
+    const ReportDateBar dateBar = ReportDateBar::add(m_search, m_bar);
+    m_chain = dateBar.chain;
     for (int i = 0; i < 2; ++i) {
-        auto *date = new SpreadGrid(m_search);
-        date->setObjectName(ControlArrayName(u"spDate"_s, i));
-        date->setFixedSize(87, 23);
+        SpreadGrid *date = dateBar.dates[i];
         m_dates[i] = date;
-        auto *ud = new QWidget(m_search);
-        ud->setObjectName(ControlArrayName(u"udDateCng"_s, i));
-        auto *udLayout = new QVBoxLayout(ud);
-        udLayout->setContentsMargins(0, 0, 0, 0);
-        udLayout->setSpacing(0);
-        m_ups[i] = smallButton(ud, u"up"_s, u"▲"_s, QSize(16, 11));
-        m_downs[i] = smallButton(ud, u"down"_s, u"▼"_s, QSize(16, 11));
-        udLayout->addWidget(m_ups[i]);
-        udLayout->addWidget(m_downs[i]);
-        m_calendars[i] = smallButton(m_search, ControlArrayName(u"btnMonthView"_s, i), u"…"_s, QSize(23, 23));
-        m_bar->addWidget(date);
-        m_bar->addWidget(ud);
-        m_bar->addWidget(m_calendars[i]);
-        if (i == 0) {
-            m_chain = new QCheckBox(u"-"_s, m_search);
-            m_chain->setObjectName(u"chkChain"_s);
-            m_chain->setToolTip(u"양쪽 날짜 동시에 변경"_s);
-            m_bar->addWidget(m_chain);
-        }
+        m_ups[i] = dateBar.ups[i];
+        m_downs[i] = dateBar.downs[i];
+        m_calendars[i] = dateBar.calendars[i];
         connect(m_ups[i], &QToolButton::clicked, this, [this, i] { stepDate(i, -1); });
         connect(m_downs[i], &QToolButton::clicked, this, [this, i] { stepDate(i, 1); });
         connect(m_calendars[i], &QToolButton::clicked, this, [this, i] { pickDate(i); });
@@ -190,7 +166,7 @@ QWidget *ReportFrame::addLabel(const QString &text)
 
 QComboBox *ReportFrame::addFilter(FilterKind kind, const QString &name, const QString &label, int partyKind)
 {
-    addLabel(label);
+    QWidget *labelPanel = addLabel(label);
     auto *combo = new QComboBox(m_search);
     combo->setObjectName(name);
     combo->setEditable(true);
@@ -202,11 +178,11 @@ QComboBox *ReportFrame::addFilter(FilterKind kind, const QString &name, const QS
     static const QHash<QString, QString> findNames{{u"cmbClient"_s, u"btnFindClient"_s},
                                                    {u"cmbProduct"_s, u"btnFindProduct"_s},
                                                    {u"cmbEmploye"_s, u"btnFindEmploye"_s}};
-    auto *find = smallButton(m_search, findNames.value(name, name + u"Find"_s), u"…"_s, QSize(23, 23));
+    auto *find = ReportBarButton(m_search, findNames.value(name, name + u"Find"_s), u"…"_s, 23, 23);
     find->setFocusPolicy(Qt::StrongFocus);
     m_bar->insertWidget(m_barInsert++, combo);
     m_bar->insertWidget(m_barInsert++, find);
-    m_filters.append({kind, combo, find, partyKind});
+    m_filters.append({kind, combo, find, partyKind, labelPanel});
     const int index = int(m_filters.size()) - 1;
     connect(find, &QToolButton::clicked, this, [this, index] {
         const Filter &f = m_filters[index];
@@ -273,12 +249,17 @@ QCheckBox *ReportFrame::addSettingCheck(const QString &name, const QString &capt
         if (!isVisible())
             return;
         SaveAppSetting(settingKey, checked ? u"1"_s : u"0"_s, kSettingsSection);
-        viewAction();
+        onSettingCheck();
     });
     return box;
 }
 
 void ReportFrame::onOption(int)
+{
+    viewAction();
+}
+
+void ReportFrame::onSettingCheck()
 {
     viewAction();
 }
@@ -341,6 +322,14 @@ void ReportFrame::setPartyKind(int kind)
     }
 }
 
+void ReportFrame::setFilterLabel(QComboBox *combo, const QString &text)
+{
+    for (const Filter &f : std::as_const(m_filters)) {
+        if (f.combo == combo)
+            static_cast<QLabel *>(f.label)->setText(text);
+    }
+}
+
 QRect ReportFrame::placementTwips() const
 {
     return {twips(pos().x()), twips(pos().y()), twips(width()), twips(height())};
@@ -358,12 +347,10 @@ QString ReportFrame::printSubTitle() const
 
 void ReportFrame::stepDate(int index, int days)
 {
-    const QDate day = QDate::fromString(DateBoxText(m_dates[index]), u"yyyy-MM-dd"_s);
-    // An emptied box has no day to step from.
-    if (!day.isValid())
-        return;
-    SetDateBoxText(m_dates[index], day.addDays(days).toString(u"yyyy-MM-dd"_s));
-    ChainDateBoxes(this, short(index));
+    ReportDateBar bar;
+    bar.dates[0] = m_dates[0];
+    bar.dates[1] = m_dates[1];
+    bar.step(this, index, days);
 }
 
 void ReportFrame::pickDate(int index)

@@ -83,6 +83,8 @@ protected:
                                bool defaultValue);
     // Sets the party kind of the client filter and refills its list.
     void setPartyKind(int kind);
+    // The label panel beside a filter box.
+    void setFilterLabel(QComboBox *combo, const QString &text);
 
     // At the end of the window's constructor: loads placement and settings,
     // fills the filter lists.
@@ -91,6 +93,8 @@ protected:
     // Hooks.
     virtual void setupGrid() {}
     virtual void onOption(int index);
+    // A user's click of a setting check box, after the setting is stored.
+    virtual void onSettingCheck();
     // Day, month or year: set by grouping reports, whose view asks the period question.
     virtual bool groupsByPeriod() const { return false; }
     virtual ReportGrouping grouping() const { return ReportGrouping::Day; }
@@ -133,6 +137,7 @@ private:
         QComboBox *combo;
         QToolButton *find;
         int partyKind;
+        QWidget *label;
     };
     QWidget *addLabel(const QString &text);
     bool searchFilter(const Filter &f, bool browse);

@@ -176,6 +176,9 @@ void SetReportColumns(SpreadGrid *grid, const ReportColumns &columns, bool width
         case ReportColType::SaleType:
             SetSaleTypeCol(grid, col, c.id);
             break;
+        case ReportColType::Percent:
+            grid->SetNumberCell(col, -1, 2, true, -9999, 9999);
+            break;
         }
         grid->SetColID(col, c.id);
         if (widths)

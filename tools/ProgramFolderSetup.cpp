@@ -57,9 +57,12 @@ bool ProgramFolderSetup::run(QString *error)
         createdMainDatabase = true;
     }
 
-    // The template is rebuilt when missing; it holds no data of its own.
-    if (!QFile::exists(dbs + u"dbReport_SRC.db"_s)
-        && !Schema::createReportTemplate(dbs + u"dbReport_SRC.db"_s, error))
+    // The template is rebuilt when missing or made by an older setup (its
+    // work tables differ); it holds no data of its own.
+    const QString reportTemplate = dbs + u"dbReport_SRC.db"_s;
+    if (QFile::exists(reportTemplate) && !Schema::reportTemplateIsCurrent(reportTemplate))
+        QFile::remove(reportTemplate);
+    if (!QFile::exists(reportTemplate) && !Schema::createReportTemplate(reportTemplate, error))
         return false;
     if (!QFile::exists(dbs + u"dbPost.db"_s) && !Schema::createPostDatabase(dbs + u"dbPost.db"_s, error))
         return false;

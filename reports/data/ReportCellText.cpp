@@ -2,6 +2,8 @@
 
 #include "records/Money.h"
 
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -36,6 +38,8 @@ QString ReportCellText(const QVariant &value, ReportColType type)
         if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
             return plainNumber(value.toDouble());
         return value.toString();
+    case ReportColType::Percent:
+        return plainNumber(std::round(value.toDouble() * 10000) / 100);
     case ReportColType::Text:
     case ReportColType::SaleType:
         break;

@@ -13,6 +13,7 @@ enum class ReportColType {
     Quantity,   // quantity decimal places of the shop
     Price,      // unit-price decimal places of the shop
     SaleType,   // a sale-category name in a cell that lists every category
+    Percent,    // a ratio (0.25), shown as a percentage with two places
 };
 
 // One column of a report: its ID (the field name), header, type, design

@@ -18,8 +18,20 @@ ReportWorkTable::~ReportWorkTable() = default;
 
 bool ReportWorkTable::ensureTable(const QString &table, ErrInfo *err)
 {
-    if (g_cnReport.isOpen() && g_cnReport.tables().contains(table))
+    if (!g_cnReport.isOpen())
         return true;
+    const QStringList wanted = Schema::reportTemplateShape().value(table);
+    if (g_cnReport.tables().contains(table)) {
+        QStringList present;
+        const QSqlRecord record = g_cnReport.record(table);
+        for (int i = 0; i < record.count(); ++i)
+            present << record.fieldName(i);
+        if (wanted.isEmpty() || present == wanted)
+            return true;
+        // A table of an older template: it holds nothing but scratch rows.
+        if (!ExecSql(g_cnReport, u"DROP TABLE "_s + table, {}, err))
+            return false;
+    }
     for (const QString &sql : Schema::reportTemplateStatements()) {
         if (!sql.contains(u" "_s + table + u" ("_s))
             continue;

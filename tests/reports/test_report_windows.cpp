@@ -1,8 +1,12 @@
 // The report windows offscreen, driven through their keys and controls.
 
 #include "platform/SpreadPrinter.h"
+#include "reports/FrmListBalance.h"
 #include "reports/FrmListBuyByDate.h"
 #include "reports/FrmListBuySum.h"
+#include "reports/FrmListDailyClosing.h"
+#include "reports/FrmListLedger.h"
+#include "reports/FrmListPoints.h"
 #include "reports/FrmListReceiveSum.h"
 #include "reports/FrmListSaleByDate.h"
 #include "reports/FrmListSaleSum.h"
@@ -25,6 +29,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -413,4 +418,191 @@ TEST_F(ReportWindows, AnUnknownNameKeepsTheFocusButNotFromTheCloseButton)
     QTest::keyClick(static_cast<QWidget *>(client->lineEdit()), Qt::Key_Escape);
     SettleEvents();
     EXPECT_TRUE(!alive || !alive->isVisible());
+}
+
+TEST_F(ReportWindows, TheLedgerInBothModesWithColoursSubtotalsAndTotals)
+{
+    auto *w = open<FrmListLedger>();
+    w->setFormType(0);
+    EXPECT_EQ(w->windowTitle(), u"고객별 원장"_s);
+    setPeriod(w, u"2024-02-01"_s, u"2024-02-29"_s);
+    press(w, Qt::Key_F5);
+    SpreadGrid *g = w->spList();
+    EXPECT_EQ(column(w, 2), (QStringList{u"O'Brien 헤어"_s, u"O'Brien 헤어"_s, u"[소 계]"_s, u"김민지"_s, u"김민지"_s,
+                                         u"김민지"_s, u"[소 계]"_s, u"박서준"_s, u"박서준"_s, u"박서준"_s, u"[소 계]"_s,
+                                         u"[합 계]"_s}));
+    EXPECT_EQ(column(w, 10), (QStringList{u"0"_s, u"75000"_s, u"75000"_s, u"0"_s, u"20000"_s, u"50000"_s,
+                                          u"50000"_s, u"70000"_s, u"65000"_s, u"85000"_s, u"85000"_s, u"210000"_s}));
+    EXPECT_EQ(column(w, 7), (QStringList{QString(), u"80000"_s, u"80000"_s, QString(), u"20000"_s, u"30000"_s,
+                                         u"50000"_s, QString(), QString(), u"20000"_s, u"20000"_s, u"150000"_s}))
+        << "zeros of carried and receipt rows are empty";
+    EXPECT_EQ(g->GetText(4, 12), u"이월: 70,000"_s);
+    EXPECT_EQ(g->GetText(9, 12), u"5000"_s);
+    EXPECT_EQ(g->ForeColor(4, 1), QColor(0, 80, 250)) << "a carried row";
+    EXPECT_EQ(g->ForeColor(4, 9), QColor(250, 80, 0)) << "a receipt row";
+    EXPECT_EQ(g->GetText(4, 9), u"입금(현금)"_s);
+    EXPECT_NE(g->ForeColor(4, 2), QColor(250, 80, 0)) << "a sale row keeps the grid's colours";
+    EXPECT_EQ(g->ColMerge(2), SpreadMerge::Restricted);
+
+    w->setFormType(1);
+    EXPECT_EQ(w->windowTitle(), u"매입처 원장"_s);
+    EXPECT_EQ(g->MaxRows(), 0) << "switching the mode empties the grid";
+    EXPECT_EQ(g->GetText(2, 0), u"상호명"_s);
+    EXPECT_EQ(g->GetText(9, 0), u"출금액"_s);
+    auto *client = w->findChild<QComboBox *>(u"cmbClient"_s);
+    EXPECT_EQ(client->itemText(1).section(u' ', 1), u"미용재료(주)"_s) << "suppliers in mode 1";
+    bool labelled = false;
+    for (auto *label : w->findChildren<QLabel *>(u"SSPnlLabel"_s))
+        labelled = labelled || label->text() == u"상호"_s;
+    EXPECT_TRUE(labelled);
+    // One party chosen: no subtotal row.
+    client->setCurrentIndex(client->findText(QString::number(oneil).rightJustified(2, u'0') + u' ', Qt::MatchStartsWith));
+    press(w, Qt::Key_F5);
+    EXPECT_EQ(column(w, 3), (QStringList{u"[전기이월]"_s, u"2024-02-01"_s, u"2024-02-02"_s, QString()}));
+    EXPECT_EQ(column(w, 10).last(), u"24000"_s);
+}
+
+TEST_F(ReportWindows, BalancesInBothModesAndTheZeroBalanceBox)
+{
+    SaveAppSetting(u"미수금전체체크"_s, u"1"_s, u"환경설정"_s);
+    auto *w = open<FrmListBalance>();
+    w->setFormType(0);
+    EXPECT_EQ(w->windowTitle(), u"고객별 미수금현황"_s);
+    setPeriod(w, u"2024-03-01"_s, u"2024-03-31"_s);
+    press(w, Qt::Key_F5);
+    EXPECT_EQ(column(w, 2), (QStringList{u"O'Brien 헤어"_s, u"김민지"_s, u"박서준"_s, u"[합 계]"_s}));
+    EXPECT_EQ(column(w, 7), (QStringList{u"75000"_s, u"36500"_s, u"85000"_s, u"196500"_s}));
+
+    w->setFormType(1);
+    EXPECT_EQ(w->windowTitle(), u"매입처별 미불금현황"_s);
+    EXPECT_EQ(w->spList()->MaxRows(), 0);
+    EXPECT_EQ((QStringList{w->spList()->GetText(2, 0), w->spList()->GetText(5, 0), w->spList()->GetText(6, 0),
+                           w->spList()->GetText(7, 0)}),
+              (QStringList{u"상호명"_s, u"매입금액"_s, u"출금액"_s, u"미불금액"_s}));
+    setPeriod(w, u"2023-01-01"_s, u"2023-01-31"_s);
+    press(w, Qt::Key_F5);
+    EXPECT_EQ(column(w, 7), (QStringList{u"0"_s, u"0"_s, u"0"_s}));
+
+    // Unticked: only parties with a balance, stored, and viewed at once.
+    w->findChild<QCheckBox *>(u"chkALL"_s)->click();
+    SettleEvents();
+    EXPECT_EQ(column(w, 2), QStringList{u"[합 계]"_s});
+    EXPECT_EQ(GetAppSetting(u"미수금전체체크"_s, QString(), u"환경설정"_s), u"0"_s);
+}
+
+TEST_F(ReportWindows, PointsSortedByHeaderKeepTheirTotalLast)
+{
+    auto *w = open<FrmListPoints>();
+    setPeriod(w, u"2024-03-01"_s, u"2024-03-31"_s);
+    press(w, Qt::Key_F5);
+    EXPECT_EQ(column(w, 7), (QStringList{u"95"_s, u"-2980"_s, u"20"_s, u"-2865"_s}));
+    w->spList()->horizontalHeader()->sectionClicked(7);
+    SettleEvents();
+    EXPECT_EQ(w->spList()->GetText(2, 4), u"[합 계]"_s);
+    EXPECT_EQ(w->spList()->GetText(7, 4), u"-2865"_s);
+}
+
+TEST_F(ReportWindows, TheClosingSheetViewsOnActivationWithItsFormulas)
+{
+    auto *w = new FrmListDailyClosing();
+    windows << w;
+    w->show();
+    w->activateWindow();
+    SettleEvents();
+    ASSERT_GE(w->viewCount(), 1) << "showing the window views";
+    const int shown = w->viewCount();
+    SpreadGrid *s = w->spList();
+    auto value = [s](int row) { return s->GetText(3, row); };
+    EXPECT_EQ(value(1), u"196500"_s) << "today: what customers owe";
+    EXPECT_EQ(value(15), u"196500"_s);
+    EXPECT_EQ(s->GetText(4, 11), u"0점"_s);
+
+    SetDateBoxText(w->spDate(0), u"2024-03-05"_s);
+    SetDateBoxText(w->spDate(1), u"2024-03-05"_s);
+    EXPECT_EQ(w->viewCount(), shown) << "a typed date does not view";
+    w->spDate(1)->setFocus();
+    QTest::keyClick(w->spDate(1), Qt::Key_Return);
+    SettleEvents();
+    EXPECT_EQ(w->viewCount(), shown + 1) << "Enter in a date box views once";
+    // Sales 20,000; cash 10,000, card 20,000, points 3,000; receipt DC 500.
+    EXPECT_EQ((QStringList{value(1), value(2), value(3), value(9), value(10), value(11), value(12), value(14),
+                           value(15), value(16), value(17)}),
+              (QStringList{u"210000"_s, u"20000"_s, u"20000"_s, u"10000"_s, u"20000"_s, u"3000"_s, u"500"_s,
+                           u"-13500"_s, u"196500"_s, u"20"_s, u"3000"_s}));
+    EXPECT_EQ(s->GetText(4, 11), u"3,000점"_s);
+    const QString without = value(8);
+    w->chkPointUse()->click();
+    SettleEvents();
+    EXPECT_EQ(without, u"30000"_s);
+    EXPECT_EQ(value(8), u"33000"_s) << "points count as money taken in";
+    EXPECT_EQ(value(14), u"-13500"_s) << "the period balance does not change";
+    EXPECT_EQ(GetAppSetting(u"결산포인트포함"_s, QString(), u"환경설정"_s), u"1"_s);
+
+    // Stepping a date views at once; the chain box moves the other date.
+    w->findChild<QCheckBox *>(u"chkChain"_s)->setChecked(true);
+    const int before = w->viewCount();
+    w->udDateCng(0, false)->click();
+    SettleEvents();
+    EXPECT_EQ(w->viewCount(), before + 1);
+    EXPECT_EQ(DateBoxText(w->spDate(1)), u"2024-03-06"_s);
+    EXPECT_EQ(value(3), u"0"_s);
+
+    // A view whose query fails shows its box once: coming back to the
+    // window from that box does not view again.
+    QSqlQuery(g_cnMain).exec(u"ALTER TABLE 수금 RENAME TO 수금_보관"_s);
+    // The opening balance's look-up and the receipts' query each tell once.
+    msg.expect(u"MsgInfo"_s, u"수금"_s).expect(u"MsgInfo"_s, u"수금"_s);
+    auto *other = new QWidget();
+    windows << other;
+    const int failing = w->viewCount();
+    msg.setWhileShown([other](const MsgBoxCall &) {
+        other->show();
+        other->activateWindow();
+        QApplication::processEvents();
+    });
+    w->udDateCng(0, true)->click();
+    SettleEvents();
+    w->activateWindow();
+    SettleEvents();
+    msg.setWhileShown({});
+    EXPECT_EQ(w->viewCount(), failing + 1);
+    EXPECT_EQ(msg.pending(), 0);
+}
+
+TEST_F(ReportWindows, LedgerAndBalancesPrintAndExportWithTheirSettings)
+{
+    LaunchRecorder launches;
+    auto printer = std::make_unique<RecordingPrinter>();
+    RecordingPrinter *recorder = printer.get();
+    g_oPrint = std::move(printer);
+    g_oPrint->Init(u"누리빗"_s);
+    auto *ledger = open<FrmListLedger>();
+    ledger->setFormType(1);
+    setPeriod(ledger, u"2024-02-01"_s, u"2024-02-29"_s);
+    press(ledger, Qt::Key_F5);
+    press(ledger, Qt::Key_F8);
+    auto *balances = open<FrmListBalance>();
+    balances->setFormType(0);
+    setPeriod(balances, u"2024-02-01"_s, u"2024-02-29"_s);
+    press(balances, Qt::Key_F5);
+    press(balances, Qt::Key_F8);
+    ASSERT_EQ(recorder->calls.size(), 2);
+    EXPECT_EQ(recorder->calls[0].title, u"매입처 원장"_s);
+    EXPECT_EQ(recorder->calls[0].orientation, 2);
+    EXPECT_EQ(recorder->calls[0].margins, (QList<double>{0.8, 0.25, 0.5, 0.5}));
+    EXPECT_EQ(recorder->calls[1].formName, u"FrmList미수금"_s);
+    EXPECT_EQ(recorder->calls[1].title, u"고객별 미수금현황"_s);
+    EXPECT_EQ(recorder->calls[1].subTitle, u"( 거래기간: 2024-02-01 - 2024-02-29 )"_s);
+    EXPECT_EQ(recorder->calls[1].margins, (QList<double>{0.15, 0.15, 0.5, 0.5}));
+
+    msg.expect(u"MsgYesNo"_s, u"엑셀로 자료를 내보내기 하시겠습니까?"_s, vbYes);
+    press(balances, Qt::Key_F7);
+    EXPECT_EQ(QDir(folder->file(u"ExpExcel"_s)).entryList({u"Exp*.XLS"_s}, QDir::Files).size(), 1);
+
+    // Closing empties the work table.
+    balances->close();
+    SettleEvents();
+    QSqlQuery q(g_cnReport);
+    ASSERT_TRUE(q.exec(u"SELECT COUNT(*) FROM 고객별미수금"_s) && q.next());
+    EXPECT_EQ(q.value(0).toInt(), 0);
 }

@@ -49,6 +49,8 @@ void MsgResponder::clear()
 int MsgResponder::answer(const MsgBoxCall &call)
 {
     m_calls.append(call);
+    if (m_whileShown)
+        m_whileShown(call);
     if (call.refused) {
         // The routing has already answered it; the code under test is wrong.
         ADD_FAILURE() << "question " << call.routine.toStdString() << " asked inside a write unit: "

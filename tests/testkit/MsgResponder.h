@@ -3,6 +3,7 @@
 #include "platform/MsgBoxRouting.h"
 
 #include <QList>
+#include <functional>
 #include "tests/testkit/QtPrinters.h"
 #include <QString>
 
@@ -31,6 +32,9 @@ public:
 
     // When true, a box with nothing queued is not a failure (answered as above).
     void setLenient(bool lenient) { m_lenient = lenient; }
+    // Runs while each box is "on screen", before it is answered (as a real
+    // box would take the focus from the window under it).
+    void setWhileShown(std::function<void(const MsgBoxCall &)> action) { m_whileShown = std::move(action); }
 
 private:
     int answer(const MsgBoxCall &call);
@@ -43,4 +47,5 @@ private:
     QList<Expected> m_queue;
     QList<MsgBoxCall> m_calls;
     bool m_lenient = false;
+    std::function<void(const MsgBoxCall &)> m_whileShown;
 };

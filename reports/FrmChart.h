@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+
+class QChart;
+class QChartView;
+
+// "그래프": the chart window of the analysis window, a bar chart over the
+// item labels. Each draw makes a fresh chart.
+class FrmChart : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit FrmChart(QWidget *parent = nullptr);
+
+    // One series of points, label and value each.
+    void draw(const QString &caption, const QStringList &labels, const QList<double> &values);
+    QChart *chart() const;
+    QChartView *view() const { return m_view; }
+
+private:
+    QChartView *m_view = nullptr;
+};

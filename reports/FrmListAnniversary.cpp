@@ -1,0 +1,81 @@
+#include "reports/FrmListAnniversary.h"
+
+#include "records/modAdoDB.h"
+#include "reports/ReportGridBinder.h"
+#include "reports/data/AnniversaryReport.h"
+#include "screenkit/SpreadGrid.h"
+#include "screenkit/modMsgBox.h"
+#include "shell/Globals.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+ReportFrame::Config config()
+{
+    ReportFrame::Config c;
+    c.name = u"FrmList고객기념일"_s;
+    c.caption = u"고객 기념일 조회"_s;
+    c.printPrefix = u"( 검색기간: "_s;
+    c.orientation = 2;
+    c.margins[0] = 0.8;
+    c.margins[1] = 0.25;
+    return c;
+}
+
+}
+
+FrmListAnniversary::FrmListAnniversary(QWidget *parent)
+    : ReportFrame(config(), parent)
+{
+    const QString captions[2] = {u"생일"_s, u"기념일"_s};
+    QWidget *bar = btnView()->parentWidget();
+    for (int i = 0; i < 2; ++i) {
+        m_types[i] = new QCheckBox(captions[i], bar);
+        m_types[i]->setObjectName(u"chkType"_s + QString::number(i));
+        m_types[i]->setChecked(true);
+        if (auto *layout = qobject_cast<QHBoxLayout *>(bar->layout()))
+            layout->insertWidget(layout->indexOf(btnView()), m_types[i]);
+    }
+    loadFrame();
+}
+
+void FrmListAnniversary::setupGrid()
+{
+    showColumns(AnniversaryReport::columns(), true);
+}
+
+void FrmListAnniversary::RefreshSheet()
+{
+    const bool birthdays = m_types[0]->isChecked();
+    const bool anniversaries = m_types[1]->isChecked();
+    if (!birthdays && !anniversaries) {
+        MsgInfo(u"생일이나 기념일을 체크해 주세요."_s);
+        return;
+    }
+    const ReportPeriod p = period();
+    {
+        RefreshGuard guard(this);
+        const ReportQuery q = AnniversaryReport::query(p.from, p.to, birthdays, anniversaries);
+        RecordsetPtr rs;
+        if (!OpenAdoRecordset(g_cnMain, rs, q.sql, q.params))
+            return;
+        QList<QVariantList> rows;
+        for (; !rs->eof(); rs->moveNext()) {
+            QVariantList r;
+            for (int i = 0; i < rs->fieldCount(); ++i)
+                r << rs->value(i);
+            rows << AnniversaryReport::gridRow(r);
+        }
+        CloseAdoObject(rs);
+        BindReportRows(spList(), columns(), rows, {0, 1, false, 0});
+    }
+    if (spList()->MaxRows() == 0)
+        MsgInfo(u"기간내 해당 고객이 없습니다."_s);
+    else
+        focusGridIfFilled();
+}

@@ -1,0 +1,112 @@
+#include "reports/FrmListLedger.h"
+
+#include "screenkit/SpreadGrid.h"
+#include "screenkit/modMsgBox.h"
+#include "screenkit/modSpread60.h"
+#include "shell/Globals.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QLocale>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+ReportFrame::Config config()
+{
+    ReportFrame::Config c;
+    c.name = u"FrmList거래처원장"_s;
+    c.caption = u"거래처 원장"_s;
+    c.printPrefix = u"( 거래기간: "_s;
+    c.orientation = 2;
+    c.margins[0] = 0.8;
+    c.margins[1] = 0.25;
+    c.workTable = LedgerReport::kWorkTable;
+    c.clientSize = {13845 / 15, 9570 / 15};
+    return c;
+}
+
+const QColor kCarriedColour(0, 80, 250);
+const QColor kReceiptColour(250, 80, 0);
+
+bool isZero(const QString &text)
+{
+    return text.isEmpty() || text.toDouble() == 0;
+}
+
+}
+
+FrmListLedger::FrmListLedger(QWidget *parent)
+    : ReportFrame(config(), parent)
+{
+    m_client = addFilter(FilterKind::Client, u"cmbClient"_s, u"고객"_s, 0);
+    setLabelColumn(2);
+    loadFrame();
+}
+
+void FrmListLedger::setupGrid()
+{
+    showColumns(m_report.columns(), true);
+    setMergedColumns({2, 3});
+}
+
+void FrmListLedger::setFormType(short formType)
+{
+    if (formType != 0 && formType != 1) {
+        MsgInfo(u"코딩누락"_s);
+        return;
+    }
+    m_report = LedgerReport(formType);
+    setWindowTitle(m_report.caption());
+    setFilterLabel(m_client, m_report.partyLabel());
+    showColumns(m_report.columns(), false);
+    setMergedColumns({2, 3});
+    spList()->SetMaxRows(0);
+    setPartyKind(formType);
+}
+
+void FrmListLedger::RefreshSheet()
+{
+    ReportFilters filters;
+    if (!readFilters(filters))
+        return;
+    {
+        RefreshGuard guard(this);
+        LedgerReport::Totals totals;
+        if (!m_report.CreateReport(period(), filters, objectName(), &totals))
+            return;
+        if (!bindQuery(g_cnReport, LedgerReport::readQuery(), 1))
+            return;
+        styleRows(totals);
+    }
+    focusGridIfFilled();
+}
+
+void FrmListLedger::styleRows(const LedgerReport::Totals &totals)
+{
+    SpreadGrid *grid = spList();
+    const int rows = grid->MaxRows();
+    for (int row = 1; row <= rows; ++row) {
+        const QString label = grid->GetText(2, row);
+        if (label == kSubTotalLabel) {
+            // A party's subtotal carries its ending balance.
+            grid->SetText(10, row, grid->GetText(10, row - 1));
+            continue;
+        }
+        if (row == rows && label == kTotalLabel) {
+            grid->SetText(4, row, u"이월: "_s + QLocale(QLocale::English).toString(qlonglong(totals.carried.wholeWon())));
+            grid->SetText(10, row, totals.ending.toString());
+            continue;
+        }
+        const bool dated = QDate::fromString(grid->GetText(3, row), u"yyyy-MM-dd"_s).isValid();
+        const bool receipt = dated && !isZero(grid->GetText(9, row));
+        if (dated && !receipt)
+            continue;
+        grid->SetForeColor(-1, row, dated ? kReceiptColour : kCarriedColour);
+        for (int col = 5; col <= 9; ++col) {
+            if (isZero(grid->GetText(col, row)))
+                grid->SetText(col, row, QString());
+        }
+    }
+}

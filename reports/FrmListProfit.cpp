@@ -1,0 +1,67 @@
+#include "reports/FrmListProfit.h"
+
+#include "reports/ReportGridBinder.h"
+#include "reports/data/ProfitReport.h"
+#include "screenkit/SpreadGrid.h"
+#include "screenkit/modSpread60.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+ReportFrame::Config config()
+{
+    ReportFrame::Config c;
+    c.name = u"FrmList이익분석"_s;
+    c.caption = u"영업 이익 분석현황"_s;
+    c.printPrefix = u"( 검색기간: "_s;
+    c.orientation = 1;
+    c.margins[0] = 0.15;
+    c.margins[1] = 0.15;
+    return c;
+}
+
+}
+
+FrmListProfit::FrmListProfit(QWidget *parent)
+    : ReportFrame(config(), parent)
+{
+    addFilter(FilterKind::Client, u"cmbClient"_s, u"고객"_s, 0);
+    addFilter(FilterKind::Product, u"cmbProduct"_s, u"상품"_s);
+    setLabelColumn(2);
+    loadFrame();
+}
+
+void FrmListProfit::setupGrid()
+{
+    showColumns(ProfitReport::columns(), true);
+    spList()->SetColHidden(1, true);
+    // A customer's name stands once beside all of its product rows.
+    spList()->SetColMerge(1, SpreadMerge::Always);
+    spList()->SetColMerge(2, SpreadMerge::Always);
+}
+
+void FrmListProfit::RefreshSheet()
+{
+    ReportFilters filters;
+    if (!readFilters(filters))
+        return;
+    {
+        RefreshGuard guard(this);
+        ReportTable table;
+        QList<int> subtotals;
+        if (!ProfitReport::rows(period(), filters, table, &subtotals))
+            return;
+        SpreadGrid *grid = spList();
+        BindReportRows(grid, table.columns, table.rows, {0, labelColumn(), false, 0});
+        auto style = [grid](int row, const QColor &colour) {
+            LockRow(grid, row);
+            grid->SetBold(-1, row, true);
+            grid->SetBackColor(-1, row, colour);
+        };
+        for (int i : subtotals)
+            style(i + 1, GetSubTotalRowColor());
+        style(grid->MaxRows(), GetTotalRowColor());
+    }
+    focusGridIfFilled();
+}

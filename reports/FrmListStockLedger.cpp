@@ -1,0 +1,82 @@
+#include "reports/FrmListStockLedger.h"
+
+#include "reports/ReportGridBinder.h"
+#include "reports/data/StockLedgerReport.h"
+#include "screenkit/SpreadGrid.h"
+#include "screenkit/modSpread60.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+ReportFrame::Config config()
+{
+    ReportFrame::Config c;
+    c.name = u"FrmList상품수불"_s;
+    c.caption = u"상품 수불현황"_s;
+    c.printPrefix = u"( 검색기간: "_s;
+    c.orientation = 1;
+    c.margins[0] = 0.15;
+    c.margins[1] = 0.15;
+    c.workTable = StockLedgerReport::kWorkTable;
+    return c;
+}
+
+}
+
+FrmListStockLedger::FrmListStockLedger(QWidget *parent)
+    : ReportFrame(config(), parent)
+{
+    addFilter(FilterKind::Product, u"cmbProduct"_s, u"상품"_s);
+    setLabelColumn(2);
+    loadFrame();
+}
+
+void FrmListStockLedger::setupGrid()
+{
+    showColumns(StockLedgerReport::columns(), true);
+    setMergedColumns({2, 3, 4});
+}
+
+void FrmListStockLedger::RefreshSheet()
+{
+    ReportFilters filters;
+    if (!readFilters(filters))
+        return;
+    // A failed build keeps the rows on screen.
+    if (!StockLedgerReport::CreateReport(period(), filters.product, objectName()))
+        return;
+    showTable();
+}
+
+void FrmListStockLedger::showTable()
+{
+    {
+        RefreshGuard guard(this);
+        ReportTable table;
+        QList<StockLedgerReport::RowKind> kinds;
+        if (!StockLedgerReport::readRows(table, kinds))
+            return;
+        SpreadGrid *grid = spList();
+        BindReportRows(grid, table.columns, table.rows, {0, labelColumn(), false, 0});
+        for (int i = 0; i < kinds.size(); ++i) {
+            const int row = i + 1;
+            switch (kinds[i]) {
+            case StockLedgerReport::RowKind::Carried:
+                grid->SetForeColor(-1, row, QColor(0, 80, 250));
+                break;
+            case StockLedgerReport::RowKind::Purchase:
+                grid->SetForeColor(-1, row, QColor(250, 80, 0));
+                break;
+            case StockLedgerReport::RowKind::Subtotal:
+                LockRow(grid, row);
+                grid->SetBold(-1, row, true);
+                grid->SetBackColor(-1, row, GetSubTotalRowColor());
+                break;
+            case StockLedgerReport::RowKind::Other:
+                break;
+            }
+        }
+    }
+    focusGridIfFilled();
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "records/Money.h"
+#include "reports/data/ReportPeriod.h"
+#include "reports/data/ReportQuery.h"
+
+// The customer ledger (mode 0: sale lines 매출 and receipts 수금) or the
+// supplier ledger (mode 1: purchase lines 매입 and payments 지불): for each
+// party that moved in the period, its carried row "[전기이월]", then its
+// lines and its receipts or payments of the period in date order, each with
+// the party's balance after it. Each view fills the work table 매출대입금.
+class LedgerReport
+{
+public:
+    explicit LedgerReport(int formType = 0);
+    int formType() const { return m_formType; }
+
+    static inline const QString kWorkTable = QStringLiteral("매출대입금");
+    static inline const QString kCarriedLabel = QStringLiteral("[전기이월]");
+
+    // What a build returns besides its rows: the carried balances and the
+    // last balances of the parties shown, summed.
+    struct Totals {
+        Money carried;
+        Money ending;
+    };
+
+    // Fills the work table in one report-database write unit; true also
+    // when nothing moved. Failures are shown naming CreateReport and the window.
+    bool CreateReport(const ReportPeriod &period, const ReportFilters &filters, const QString &formName,
+                      Totals *totals) const;
+    // The work table in the display order: by name and code, each party's
+    // carried row first, then date and order of insertion.
+    static ReportQuery readQuery();
+    // 고객코드, 고객명/상품명 ... 잔액: the ten columns of the grid.
+    ReportColumns columns() const;
+    // "고객별 원장" or "매입처 원장".
+    QString caption() const;
+    // The filter label: "고객" or "상호".
+    QString partyLabel() const;
+    // "입금(현금)", "출금(카드)" ...
+    QString receiptLabel(int kind) const;
+
+private:
+    QString saleTable() const;
+    QString receiptTable() const;
+    int m_formType = 0;
+};

@@ -1,0 +1,137 @@
+#include "reports/data/PartyPeriodTable.h"
+
+#include "records/Money.h"
+#include "records/modAdoDB.h"
+#include "reports/data/ReportWorkTable.h"
+#include "shell/Globals.h"
+
+#include <QHash>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Money exactly, points as whole numbers: each read and written its own way.
+template<class T>
+T valueOf(const QVariant &v);
+template<>
+Money valueOf<Money>(const QVariant &v)
+{
+    return Money::fromVariant(v);
+}
+template<>
+qint64 valueOf<qint64>(const QVariant &v)
+{
+    return v.toLongLong();
+}
+QVariant stored(Money m)
+{
+    return m.toVariant();
+}
+QVariant stored(qint64 n)
+{
+    return n;
+}
+
+QString textOf(const QVariant &v)
+{
+    return v.isNull() ? u""_s : v.toString();
+}
+
+// Per party the sum of a movement before the period or within it. An
+// empty sum is no row, so it counts as 0.
+template<class T>
+bool sumsOf(const PartyMovement &m, const ReportPeriod &period, const ReportFilters &filters, bool before,
+            QHash<int, T> &sums)
+{
+    ReportQuery q{u"SELECT 고객코드, "_s + m.sum + u" FROM "_s + m.table + u" WHERE "_s + m.dateColumn, {}};
+    if (before) {
+        q.sql += u" < ?"_s;
+        q.params << period.from;
+    } else {
+        q.sql += u" BETWEEN ? AND ?"_s;
+        q.params << period.from << period.to;
+    }
+    if (!m.condition.isEmpty())
+        q.sql += u" AND "_s + m.condition;
+    if (ReportFilters::partyApplies(filters.client)) {
+        q.sql += u" AND 고객코드 = ?"_s;
+        q.params << filters.client;
+    }
+    q.sql += u" GROUP BY 고객코드"_s;
+    RecordsetPtr rs;
+    if (!OpenAdoRecordset(g_cnMain, rs, q.sql, q.params))
+        return false;
+    for (; !rs->eof(); rs->moveNext())
+        sums.insert(rs->value(0).toInt(), valueOf<T>(rs->value(1)));
+    CloseAdoObject(rs);
+    return true;
+}
+
+template<class T>
+bool fillTable(const PartyPeriodTable &t, const ReportPeriod &period, const ReportFilters &filters,
+               const QString &formName)
+{
+    // Everything is read before the work table's unit opens, so no error
+    // box waits inside the unit.
+    struct Row {
+        int code;
+        QString name;
+        QString phone;
+        T opening;
+    };
+    QList<Row> parties;
+    {
+        ReportQuery q{u"SELECT 고객코드, 고객명, 전화번호1, "_s + t.openingColumn + u" FROM 고객 WHERE 고객구분 = ?"_s,
+                      {t.partyKind}};
+        if (ReportFilters::partyApplies(filters.client)) {
+            q.sql += u" AND 고객코드 = ?"_s;
+            q.params << filters.client;
+        }
+        q.sql += u" ORDER BY 고객코드"_s;
+        RecordsetPtr rs;
+        if (!OpenAdoRecordset(g_cnMain, rs, q.sql, q.params))
+            return false;
+        for (; !rs->eof(); rs->moveNext())
+            parties.append({rs->value(0).toInt(), textOf(rs->value(1)), textOf(rs->value(2)), valueOf<T>(rs->value(3))});
+        CloseAdoObject(rs);
+    }
+    QHash<int, T> inBefore, outBefore, inPeriod, outPeriod;
+    if (!sumsOf(t.in, period, filters, true, inBefore) || !sumsOf(t.out, period, filters, true, outBefore)
+        || !sumsOf(t.in, period, filters, false, inPeriod) || !sumsOf(t.out, period, filters, false, outPeriod))
+        return false;
+
+    ReportWorkTable table(t.workTable, formName);
+    if (!table.begin())
+        return false;
+    const QString insert = u"INSERT INTO "_s + t.workTable + u" (고객코드, 고객명, 연락처, "_s + t.numberColumns.join(u", "_s)
+                           + u") VALUES (?, ?, ?, ?, ?, ?, ?)"_s;
+    for (const Row &p : std::as_const(parties)) {
+        const T carried = p.opening + inBefore.value(p.code) - outBefore.value(p.code);
+        const T in = inPeriod.value(p.code);
+        const T out = outPeriod.value(p.code);
+        if (!table.exec(insert, {p.code, p.name, p.phone, stored(carried), stored(in), stored(out),
+                                 stored(carried + in - out)}))
+            return false;
+    }
+    return table.commit();
+}
+
+}
+
+bool PartyPeriodTable::fill(const ReportPeriod &period, const ReportFilters &filters, const QString &formName) const
+{
+    return money ? fillTable<Money>(*this, period, filters, formName)
+                 : fillTable<qint64>(*this, period, filters, formName);
+}
+
+ReportQuery PartyPeriodTable::readQuery(bool all) const
+{
+    ReportQuery q{u"SELECT 고객코드, 고객명, 연락처, "_s + numberColumns.join(u", "_s) + u" FROM "_s + workTable, {}};
+    if (!all) {
+        q.sql += u" WHERE "_s + numberColumns.value(3) + u" <> ?"_s;
+        q.params << (money ? Money().toVariant() : QVariant(0));
+    }
+    q.sql += u" ORDER BY 고객명, 고객코드"_s;
+    return q;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "reports/data/ReportPeriod.h"
+#include "reports/data/ReportQuery.h"
+#include "reports/data/ReportTable.h"
+
+// Gross profit by customer and product: the cost at the product's current
+// purchase price times the quantity sold, the sales (line totals), the
+// profit and its ratio to the sales, with a subtotal per customer of two or
+// more rows and the total. Every row's ratio is its own profit over its
+// own sales; a row whose sales are 0 has none (an empty cell).
+class ProfitReport
+{
+public:
+    // The grid's rows, subtotal and total rows included (labels in column
+    // 2). subtotalRows: their 0-based positions; the total row is last.
+    // False when the query could not be opened (the user has been told).
+    static bool rows(const ReportPeriod &period, const ReportFilters &filters, ReportTable &table,
+                     QList<int> *subtotalRows = nullptr);
+    static ReportQuery query(const ReportPeriod &period, const ReportFilters &filters);
+    static ReportColumns columns();
+};

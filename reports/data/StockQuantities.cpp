@@ -1,0 +1,52 @@
+#include "reports/data/StockQuantities.h"
+
+#include "records/modAdoDB.h"
+#include "shell/Globals.h"
+
+using namespace Qt::StringLiterals;
+
+QString StockProductCondition(const QString &column, int productCode, QVariantList &params)
+{
+    if (productCode >= 1) {
+        params << productCode;
+        return column + u" = ?"_s;
+    }
+    return column + u" > 0"_s;
+}
+
+ReportQuery LineQuantitiesQuery(bool purchases, const ReportPeriod &period, int productCode)
+{
+    const QString table = purchases ? u"매입"_s : u"매출"_s;
+    const QString day = table + u"일자"_s;
+    QVariantList params{period.from, period.from, period.to};
+    // The quantities before the period reach back to the first line, so
+    // every product reads all its lines: one product through its index,
+    // the whole shop in one scan ("+" keeps the planner from walking the
+    // product index with a table lookup per line, three times slower).
+    QString product = u"상품코드"_s;
+    QString where;
+    if (productCode >= 1) {
+        where = product + u" = ?"_s;
+        params << productCode;
+    } else {
+        product = u"+상품코드"_s;
+        where = product + u" > 0"_s;
+    }
+    const QString sql = u"SELECT "_s + product + u", SUM(CASE WHEN "_s + day + u" < ? THEN 수량 ELSE 0 END), "
+                        u"SUM(CASE WHEN "_s + day + u" BETWEEN ? AND ? THEN 수량 ELSE 0 END) FROM "_s + table
+                        + u" WHERE "_s + where + u" GROUP BY "_s + product;
+    return {sql, params};
+}
+
+bool SumLineQuantities(bool purchases, const ReportPeriod &period, int productCode,
+                       QHash<int, LineQuantities> &sums)
+{
+    const ReportQuery q = LineQuantitiesQuery(purchases, period, productCode);
+    RecordsetPtr rs;
+    if (!OpenAdoRecordset(g_cnMain, rs, q.sql, q.params))
+        return false;
+    for (; !rs->eof(); rs->moveNext())
+        sums.insert(rs->value(0).toInt(), {rs->value(1).toDouble(), rs->value(2).toDouble()});
+    CloseAdoObject(rs);
+    return true;
+}
