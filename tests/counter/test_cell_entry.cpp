@@ -8,6 +8,7 @@
 #include "masterdata/MasterDataWindows.h"
 #include "records/CProduct.h"
 #include "records/ProductPicks.h"
+#include "records/CReceive.h"
 #include "records/ProgramOptions.h"
 #include "tests/records/InvariantCheck.h"
 #include "tests/testkit/MsgResponder.h"
@@ -53,6 +54,15 @@ protected:
         EXPECT_TRUE(recordtest::exec(u"UPDATE 상품 SET 판매단가 = ?, 포인트 = ? WHERE 상품코드 = ?"_s,
                                      {price, point, code}));
         return code;
+    }
+
+    // A key to the widget with the focus, the grid when a closed dialog
+    // left it nowhere.
+    void key(Qt::Key k)
+    {
+        QWidget *w = FocusAfterQueue();
+        QTest::keyClick(w ? w : list(), k);
+        SettleEvents();
     }
 
     // Types text into a cell and presses Enter, as the user does.
@@ -462,4 +472,101 @@ TEST_F(CellEntry, ProductFollowUpLandsWholeOrNotAtAll)
     EXPECT_EQ(entryRow(), 2);
     EXPECT_EQ(list()->GetText(ProductName, 2), QString());
     expectTotalsHold();
+}
+
+namespace {
+
+// The receipt dialog as the counter opens it: what it was given, and a
+// receipt of 30,000 saved for the line when it is "saved".
+class ReceiptDialog : public QDialog, public IPartyDialog, public ISaleLinkedDialog
+{
+public:
+    explicit ReceiptDialog(QWidget *parent) : QDialog(parent) {}
+    void setClientID(int code) override { client = code; }
+    void setSaleCode(int code) override { sale = code; }
+    static inline int client = -1;
+    static inline int sale = -1;
+    static inline bool rowMode = false;
+};
+
+} // namespace
+
+TEST_F(CellEntry, ReceiptEntryNewOrLinkedAndTheCompletedTick)
+{
+    MsgResponder boxes;
+    SetWindowFactory(u"FrmRcvSub"_s, [](QWidget *parent) -> QWidget * { return new ReceiptDialog(parent); });
+    open();
+    typeInto(ClientName, 1, u"김민지"_s);
+    typeInto(ProductName, 1, u"샴푸"_s);
+    const int sale = saleAt(1);
+
+    // F6 on the entry row: no customer, no line.
+    list()->SetActiveCell(ProductName, entryRow());
+    list()->setFocus();
+    SettleEvents();
+    ReceiptDialog::client = ReceiptDialog::sale = -1;
+    OnNextModal([](QWidget *d) { static_cast<QDialog *>(d)->reject(); });
+    key(Qt::Key_F6);
+    EXPECT_EQ(ReceiptDialog::client, 0);
+    EXPECT_EQ(ReceiptDialog::sale, -1);
+
+    // F6 on the line: linked to it, the line marked while the dialog is open;
+    // afterwards the panel and the receipt amount show what was saved.
+    list()->SetActiveCell(ProductName, 1);
+    list()->setFocus();
+    SettleEvents();
+    OnNextModal([this, sale](QWidget *d) {
+        ReceiptDialog::rowMode = list()->GetOperationMode() == SpreadGrid::OperationMode::RowMode;
+        CReceive r;
+        r.ClearField();
+        r.setFldClientCode(kim);
+        r.setFldSaleCode(sale);
+        r.setFldReceiveDate(u"2026-03-15"_s);
+        r.setFldAmount(Money::fromWon(30000));
+        EXPECT_TRUE(r.Save(true));
+        static_cast<QDialog *>(d)->accept();
+    });
+    key(Qt::Key_F6);
+    EXPECT_EQ(ReceiptDialog::client, kim);
+    EXPECT_EQ(ReceiptDialog::sale, sale);
+    EXPECT_TRUE(ReceiptDialog::rowMode);
+    EXPECT_EQ(list()->GetOperationMode(), SpreadGrid::OperationMode::Normal);
+    EXPECT_EQ(panel(u"pnlBalance"_s), u"-15,000 "_s);
+    EXPECT_EQ(main->findChild<QLabel *>(u"pnlReceive"_s)->text(), u"30,000 "_s);
+    expectTotalsHold();
+
+    // The "완료" tick of a line that already has a receipt opens nothing.
+    list()->SetActiveCell(Complete, 1);
+    list()->setFocus();
+    SettleEvents();
+    key(Qt::Key_Space);
+    key(Qt::Key_Return);
+    SettleEvents();
+    EXPECT_EQ(stored(u"판매완료"_s, sale).toInt(), 1);
+    EXPECT_EQ(boxes.pending(), 0);
+}
+
+TEST_F(CellEntry, UpFromTheEntryRowLandsInTheQuantityOfTheLastLine)
+{
+    MsgResponder boxes;
+    line(u"2026-03-15"_s, u"10:00"_s, kim, 1000);
+    line(u"2026-03-15"_s, u"10:05"_s, lee, 1000);
+    open();
+    const int entry = entryRow();
+    list()->SetActiveCell(ClientName, entry);
+    list()->setFocus();
+    SettleEvents();
+    key(Qt::Key_Up);
+    SettleEvents();
+    EXPECT_EQ(list()->ActiveRow(), entry - 1);
+    EXPECT_EQ(list()->ActiveCol(), Quantity);
+    // The panel shows the customer of the row entered.
+    EXPECT_EQ(panel(u"pnlName0"_s), u"이수진"_s);
+    // Back down to the entry row (cursor option 0): the product cell.
+    key(Qt::Key_Down);
+    SettleEvents();
+    EXPECT_EQ(list()->ActiveRow(), entry);
+    EXPECT_EQ(list()->ActiveCol(), ProductName);
+    EXPECT_EQ(panel(u"pnlName0"_s), u"이수진"_s) << "the entry row leaves the panel as it was";
+    EXPECT_EQ(main->findChild<QLabel *>(u"pnlReceive"_s)->text(), u"0 "_s);
 }
