@@ -16,6 +16,7 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -569,4 +570,90 @@ TEST_F(CellEntry, UpFromTheEntryRowLandsInTheQuantityOfTheLastLine)
     EXPECT_EQ(list()->ActiveCol(), ProductName);
     EXPECT_EQ(panel(u"pnlName0"_s), u"이수진"_s) << "the entry row leaves the panel as it was";
     EXPECT_EQ(main->findChild<QLabel *>(u"pnlReceive"_s)->text(), u"0 "_s);
+}
+
+// Random but valid keying on a small shop: after every step the running
+// totals hold, and every line the grid shows is what is stored.
+TEST_F(CellEntry, RandomKeyingKeepsTotalsAndScreenInStep)
+{
+    MsgResponder boxes;
+    boxes.setLenient(true);
+    const short decimals = g_iQtyDecPlaces;
+    g_iQtyDecPlaces = 1;
+    open();
+    g_iQtyDecPlaces = decimals;
+    QRandomGenerator rng(20261214);
+    const QStringList customers{u"김민지"_s, u"이수진"_s, u"박서연"_s};
+    const QStringList products{u"샴푸"_s, u"린스"_s};
+
+    auto expectGridIsStored = [this](int step) {
+        for (int row = 1; row < entryRow(); ++row) {
+            const int code = saleAt(row);
+            if (code == 0)
+                continue;
+            ASSERT_EQ(stored(u"매출코드"_s, code).toInt(), code) << "step " << step << " row " << row;
+            EXPECT_EQ(list()->GetText(ClientCode, row).toInt(), stored(u"고객코드"_s, code).toInt()) << step;
+            EXPECT_EQ(list()->GetText(ProductCode, row).toInt(), stored(u"상품코드"_s, code).toInt()) << step;
+            EXPECT_DOUBLE_EQ(list()->GetFloat(Quantity, row), stored(u"수량"_s, code).toDouble()) << step;
+            // A line started from the customer shows no amount yet (stored 0).
+            const QString total = list()->GetText(Total, row);
+            EXPECT_EQ(total.isEmpty() ? Money() : Money::parse(total).value_or(Money::fromWon(-1)),
+                      Money::fromVariant(stored(u"합계금액"_s, code)))
+                << step << " row " << row;
+            EXPECT_EQ(list()->GetText(Point, row).toInt(), stored(u"포인트"_s, code).toInt()) << step;
+        }
+    };
+
+    const int steps = 1500;
+    int most = 0;
+    for (int step = 0; step < steps; ++step) {
+        const int entry = entryRow();
+        const int row = 1 + int(rng.bounded(entry));
+        const bool stored = row < entry && saleAt(row) > 0;
+        switch (rng.bounded(9)) {
+        case 0:
+            typeInto(ClientName, row, customers.at(rng.bounded(customers.size())));
+            break;
+        case 1:
+        case 2:
+            typeInto(ProductName, stored ? row : entry, products.at(rng.bounded(products.size())));
+            break;
+        case 3:
+            if (stored)
+                typeInto(Quantity, row, QString::number(1 + rng.bounded(4)) + (rng.bounded(2) ? u".5"_s : QString()));
+            break;
+        case 4:
+            if (stored)
+                typeInto(Price, row, QString::number(1000 * (1 + rng.bounded(20))));
+            break;
+        case 5:
+            if (stored)
+                typeInto(Discount, row, QString::number(100 * rng.bounded(10)));
+            break;
+        case 6:
+            if (stored)
+                typeInto(Point, row, QString::number(rng.bounded(50)));
+            break;
+        case 7:
+            if (stored) {
+                list()->SetActiveCell(ProductName, row);
+                boxes.expect(u"MsgYesNo"_s, u"정말로 삭제"_s, rng.bounded(2) ? vbYes : vbNo);
+                main->DeleteSale();
+            }
+            break;
+        default:
+            list()->SetActiveCell(ProductName, row);
+            list()->setFocus();
+            key(rng.bounded(2) ? Qt::Key_Up : Qt::Key_Down);
+            break;
+        }
+        ASSERT_TRUE(InvariantCheck::TotalsHold(g_cnMain)) << "step " << step;
+        if (step % 25 == 0)
+            expectGridIsStored(step);
+        most = std::max(most, lines());
+    }
+    expectGridIsStored(steps);
+    main->RefreshSheet(0);
+    expectGridIsStored(steps + 1);
+    EXPECT_GE(most, 5) << "the run made lines";
 }
