@@ -13,6 +13,7 @@
 #include "tests/records/InvariantCheck.h"
 #include "tests/testkit/MsgResponder.h"
 
+#include <QCheckBox>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -656,4 +657,42 @@ TEST_F(CellEntry, RandomKeyingKeepsTotalsAndScreenInStep)
     main->RefreshSheet(0);
     expectGridIsStored(steps + 1);
     EXPECT_GE(most, 5) << "the run made lines";
+}
+
+TEST_F(CellEntry, CursorAfterAProductByTheShopsOption)
+{
+    MsgResponder boxes;
+    open();
+    typeInto(ClientName, 1, u"김민지"_s);
+    struct Case {
+        int option;
+        int col;
+        bool entryRow;
+    };
+    const Case cases[] = {{0, ProductName, true}, {1, ClientName, true}, {2, EmployeName, false},
+                          {3, SaleType, false},   {4, Quantity, false},  {7, ProductName, true}};
+    for (const Case &c : cases) {
+        g_lDefaultCursor = c.option;
+        const int row = entryRow();
+        typeInto(ProductName, row, u"샴푸"_s);
+        ASSERT_EQ(entryRow(), row + 1);
+        EXPECT_EQ(list()->ActiveCol(), c.col) << "option " << c.option;
+        EXPECT_EQ(list()->ActiveRow(), c.entryRow ? entryRow() : row) << "option " << c.option;
+        expectTotalsHold();
+    }
+}
+
+TEST_F(CellEntry, OnlyOneCustomerReloadsHisLinesAfterACustomerEntry)
+{
+    MsgResponder boxes;
+    line(u"2026-01-05"_s, u"10:00"_s, lee, 1000);
+    line(u"2026-03-15"_s, u"09:00"_s, kim, 2000);
+    open();
+    child<QCheckBox>(u"chkOnlyOne"_s)->setChecked(true);
+    typeInto(ClientName, entryRow(), u"이수진"_s);
+    // Every line of his, the old one included, and the product cell of the new one.
+    EXPECT_EQ(column(ClientCode), (QStringList{QString::number(lee), QString::number(lee), QString()}));
+    EXPECT_EQ(list()->ActiveCol(), ProductName);
+    EXPECT_EQ(list()->ActiveRow(), entryRow() - 1);
+    expectTotalsHold();
 }
