@@ -68,19 +68,7 @@ protected:
     }
 
     // Types text into a cell and presses Enter, as the user does.
-    void typeInto(int col, int row, const QString &text)
-    {
-        list()->SetActiveCell(col, row);
-        list()->setFocus();
-        SettleEvents();
-        if (!text.isEmpty()) {
-            QInputMethodEvent commit;
-            commit.setCommitString(text);
-            QApplication::sendEvent(FocusAfterQueue(), &commit);
-        }
-        QTest::keyClick(FocusAfterQueue(), Qt::Key_Return);
-        SettleEvents();
-    }
+    void typeInto(int col, int row, const QString &text) { TypeIntoCell(list(), col, row, text); }
 
     QVariant stored(const QString &column, int saleCode)
     {

@@ -91,19 +91,7 @@ protected:
         ProgramTest::TearDown();
     }
 
-    void typeInto(int col, int row, const QString &text)
-    {
-        grid->SetActiveCell(col, row);
-        grid->setFocus();
-        SettleEvents();
-        if (!text.isEmpty()) {
-            QInputMethodEvent commit;
-            commit.setCommitString(text);
-            QApplication::sendEvent(FocusAfterQueue(), &commit);
-        }
-        QTest::keyClick(FocusAfterQueue(), Qt::Key_Return);
-        SettleEvents();
-    }
+    void typeInto(int col, int row, const QString &text) { TypeIntoCell(grid, col, row, text); }
 
     std::unique_ptr<QWidget> window;
     SpreadGrid *grid = nullptr;

@@ -5,6 +5,8 @@
 #include "shell/Globals.h"
 
 #include <QApplication>
+#include <QInputMethodEvent>
+#include <QTest>
 
 void ResetScreenGlobals()
 {
@@ -34,4 +36,18 @@ QStringList ColumnTexts(const SpreadGrid &grid, int col)
     for (int r = 1; r <= grid.MaxRows(); ++r)
         out << grid.GetText(col, r);
     return out;
+}
+
+void TypeIntoCell(SpreadGrid *grid, int col, int row, const QString &text)
+{
+    grid->SetActiveCell(col, row);
+    grid->setFocus();
+    SettleEvents();
+    if (!text.isEmpty()) {
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QApplication::sendEvent(FocusAfterQueue(), &commit);
+    }
+    QTest::keyClick(FocusAfterQueue(), Qt::Key_Return);
+    SettleEvents();
 }

@@ -18,3 +18,7 @@ QWidget *FocusAfterQueue();
 
 // The shown texts of one grid column, from row 1 to the last row.
 QStringList ColumnTexts(const SpreadGrid &grid, int col);
+
+// Types text into a grid cell and presses Enter, as the user does (Hangul
+// through an input-method commit).
+void TypeIntoCell(SpreadGrid *grid, int col, int row, const QString &text);
