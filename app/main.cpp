@@ -1,10 +1,14 @@
+#include "app/MessagingLinks.h"
 #include "app/modStartup.h"
 #include "platform/QtTranslations.h"
+#include "counter/CounterWindows.h"
 #include "counter/FrmMain.h"
 #include "masterdata/MasterDataWindows.h"
+#include "messaging/MessagingWindows.h"
 #include "platform/DesktopOpener.h"
 #include "reports/ReportWindows.h"
 #include "shell/frmOptions.h"
+#include "transactions/TransactionWindows.h"
 #include "screenkit/modMsgBox.h"
 #include "shell/modMain.h"
 
@@ -19,8 +23,12 @@ int main(int argc, char **argv)
     InstallMsgBoxPresenter();
     InstallDesktopOpener();
     SetFirstRunDialog(ShowOptionsFirstRun);
+    RegisterCounterWindows();
     RegisterMasterDataWindows();
     RegisterReportWindows();
+    RegisterTransactionWindows();
+    RegisterMessagingWindows();
+    RegisterMessagingLinks();
     std::unique_ptr<QLockFile> lock;
     if (!RunStartup(lock))
         return 0;

@@ -380,6 +380,8 @@ void BM_ChartSqlFloor(benchmark::State &state)
 {
     const ReportQuery q = ChartReport::query(0, ChartReport::Grouping::Day, kPeriods[state.range(0)], {});
     timed(state, "BM_ChartSqlFloor", [&] { return sqlFloor(g_cnMain, q); });
+}
+
 void BM_Ledger(benchmark::State &state)
 {
     const LedgerReport report(0);
@@ -408,17 +410,28 @@ void BM_LedgerSqlFloor(benchmark::State &state)
     timed(state, "BM_LedgerSqlFloor", [&] { return sqlFloors(g_cnMain, queries); });
 }
 
-// The four sums and the parties of a balances or points report.
+// The parties of a balances or points report and its sums: per movement
+// one pass over the rows up to the period's end, before and within the
+// period summed apart, as the report reads them.
 QList<ReportQuery> partySums(const ReportPeriod &p, const QString &opening, const QString &in, const QString &out)
 {
-    const QString sale = u"FROM 매출 WHERE 매출일자 "_s;
-    const QString receipt = u"FROM 수금 WHERE 수금일자 "_s;
+    const auto pass = [&p](const QString &table, const QString &date, const QString &sum) {
+        QString before = sum;
+        QString within = sum;
+        before.replace(u")"_s, u") FILTER (WHERE "_s + date + u" < ?)"_s);
+        within.replace(u")"_s, u") FILTER (WHERE "_s + date + u" >= ?)"_s);
+        ReportQuery q{u"SELECT 고객코드, "_s + before + u", "_s + within + u" FROM "_s + table + u" WHERE +"_s + date
+                          + u" <= ? GROUP BY +고객코드"_s,
+                      {}};
+        for (qsizetype i = 0; i < 2 * sum.count(u"SUM("_s); ++i)
+            q.params << p.from;
+        q.params << p.to;
+        return q;
+    };
     return {
         {u"SELECT 고객코드, 고객명, 전화번호1, "_s + opening + u" FROM 고객 WHERE 고객구분 = 0 ORDER BY 고객코드"_s, {}},
-        {u"SELECT 고객코드, "_s + in + u" "_s + sale + u"< ? GROUP BY 고객코드"_s, {p.from}},
-        {u"SELECT 고객코드, "_s + out + u" "_s + receipt + u"< ? GROUP BY 고객코드"_s, {p.from}},
-        {u"SELECT 고객코드, "_s + in + u" "_s + sale + u"BETWEEN ? AND ? GROUP BY 고객코드"_s, {p.from, p.to}},
-        {u"SELECT 고객코드, "_s + out + u" "_s + receipt + u"BETWEEN ? AND ? GROUP BY 고객코드"_s, {p.from, p.to}},
+        pass(u"매출"_s, u"매출일자"_s, in),
+        pass(u"수금"_s, u"수금일자"_s, out),
     };
 }
 

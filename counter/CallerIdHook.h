@@ -22,6 +22,13 @@ public:
     virtual void CloseRingvu() = 0;
     // A caller's number, from a device or from the test box (Ctrl+Shift+F12).
     virtual void OnCallerNumber(const QString &number) = 0;
+    // Places the number, or with an empty text the oldest waiting number,
+    // into the sales grid's empty active customer cell; true when placed.
+    // The grid asks with an empty text when editing starts on an empty
+    // customer cell.
+    virtual bool InsertCallerClient(const QString &number) = 0;
+    // Shows the waiting list of numbers not yet placed.
+    virtual void ShowStandbyList() = 0;
     // Hides and unloads the waiting-list window, when it is open.
     virtual void CloseStandbyList() = 0;
 };

@@ -1,6 +1,7 @@
 #include "counter/FrmMain.h"
 
 #include "counter/CallerIdHook.h"
+#include "counter/FrmPreviewRcv.h"
 #include "counter/MainLayout.h"
 #include "counter/MainMenuTable.h"
 #include "counter/SalesColumns.h"
@@ -420,13 +421,12 @@ void FrmMain::buildListDetail()
         bar->addWidget(b);
         return b;
     };
-    // The receipt itself comes with the receipt print; until then disabled.
     m_btnDelete = button(u"btnDelete"_s, u"삭제(F4)"_s);
     m_btnReceive = button(u"btnReceive"_s, u"입금(F6)"_s);
     m_btnReceipt = button(u"btnReceipt"_s, u"영수증(F9)"_s);
-    m_btnReceipt->setEnabled(false);
     connect(m_btnDelete, &QPushButton::clicked, this, &FrmMain::DeleteSale);
     connect(m_btnReceive, &QPushButton::clicked, this, &FrmMain::onReceive);
+    connect(m_btnReceipt, &QPushButton::clicked, this, [this] { FrmPreviewRcv::IssueReceipt(m_spList, this); });
     m_btnPrint = button(u"btnPrint"_s, u"화면인쇄 "_s);
     connect(m_btnPrint, &QPushButton::clicked, this, &FrmMain::onPrint);
     bar->addWidget(separatorLine(m_pnlListDetail, true));
@@ -719,6 +719,17 @@ void FrmMain::OnCallerNumber(const QString &number)
         m_callerId->OnCallerNumber(number);
 }
 
+bool FrmMain::InsertCallerClient(const QString &number)
+{
+    return m_callerId && m_callerId->InsertCallerClient(number);
+}
+
+void FrmMain::ShowStandbyList()
+{
+    if (m_callerId)
+        m_callerId->ShowStandbyList();
+}
+
 void FrmMain::onRingvuEnabled(bool checked)
 {
     if (checked)
@@ -827,6 +838,8 @@ void FrmMain::buildMenus()
                 runMenuItem(*e);
         });
     }
+    if (QAction *standby = m_items.value(u"mnu_RingvuStanbyList"_s))
+        standby->setVisible(false);
     // A short-cut button is available exactly when its item is.
     for (const ShortCutButton &def : ShortCutButtons()) {
         auto *button = findChild<QPushButton *>(ControlArrayName(u"btnShortCut"_s, def.index));

@@ -37,7 +37,9 @@ class FrmMain : public QMainWindow,
                 public IOpener,
                 public IClientReceiver,
                 public IProductReceiver,
-                public IEmployeReceiver
+                public IEmployeReceiver,
+                public IRingvuHost,
+                public ICallerCustomerCell
 {
     Q_OBJECT
 public:
@@ -53,6 +55,12 @@ public:
     // The receipt amount of a grid row in pnlReceive.
     void ReadSaleDetail(int row);
     void ReadThisReceive(int row);
+    // The caller's number into the sales grid's customer cell.
+    int ActiveCol() const override;
+    QString ActiveCellText() const override;
+    void EnterCallerNumber(const QString &number) override;
+    void SetActiveCol(int col) override;
+
     // F4: deletes the active line's sale after asking.
     void DeleteSale();
     SalesWindowState &state() { return m_state; }
@@ -74,9 +82,11 @@ public:
     void ClearReceiveAmount();
 
     // Caller ID (no-ops without the caller-ID side, see CallerIdHook).
-    void OpenRingvu();
-    void CloseRingvu();
+    void OpenRingvu() override;
+    void CloseRingvu() override;
     void OnCallerNumber(const QString &number);
+    bool InsertCallerClient(const QString &number);
+    void ShowStandbyList();
 
     // The window's own key handling (it sees each key before the control
     // with the focus, and never consumes it).

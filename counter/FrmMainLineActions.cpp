@@ -40,7 +40,28 @@ void FrmMain::buildCellEntry()
     host.clearReceiveAmount = [this] { ClearReceiveAmount(); };
     host.readSaleDetail = [this](int row) { ReadSaleDetail(row); };
     host.receive = [this] { m_btnReceive->click(); };
+    host.insertCallerClient = [this](const QString &number) { return InsertCallerClient(number); };
     m_cellEntry = new SalesCellEntry(host);
+}
+
+int FrmMain::ActiveCol() const
+{
+    return m_spList->ActiveCol();
+}
+
+QString FrmMain::ActiveCellText() const
+{
+    return m_spList->GetText(m_spList->ActiveCol(), m_spList->ActiveRow());
+}
+
+void FrmMain::EnterCallerNumber(const QString &number)
+{
+    m_cellEntry->EnterCallerNumber(number);
+}
+
+void FrmMain::SetActiveCol(int col)
+{
+    m_spList->SetActiveCell(col, m_spList->ActiveRow());
 }
 
 void FrmMain::ReadSaleDetail(int row)

@@ -108,7 +108,9 @@ const QList<MainMenuEntry> &MainMenuEntries()
           << menu(ringvu, u"발신번호 환경설정(&S)"_s, etc)
           << action(ringvu, u"mnu_RingvuEnabled"_s, u"자동 발신번호 사용"_s, MenuAction::RingvuEnabled)
           // Not through the access check: the port dialog is opened modally as it is.
-          << window(ringvu, u"mnu_RingvuComPort"_s, u"사용 COM포트 설정"_s, u"FrmRingvuOptions"_s, true, -1);
+          << window(ringvu, u"mnu_RingvuComPort"_s, u"사용 COM포트 설정"_s, u"FrmRingvuOptions"_s, true, -1)
+          // Present but never shown: the waiting list is opened from code.
+          << action(ringvu, u"mnu_RingvuStanbyList"_s, u"발신번호 처리 대기 목록"_s, MenuAction::Command);
 
         e << action({}, u"mnuHomePage"_s, u"  홈페이지(&P)  "_s, MenuAction::Command)
           << action({}, u"mnuSupport"_s, u"  원격지원(&R)  "_s, MenuAction::Command);

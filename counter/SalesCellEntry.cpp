@@ -18,6 +18,7 @@
 
 #include <QCheckBox>
 #include <QTime>
+#include <QTimer>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -74,6 +75,17 @@ bool SalesCellEntry::IsSearchColumn(int col) const
 
 void SalesCellEntry::CellEntered(int col, int row)
 {
+    // An empty customer cell takes the next waiting caller's number. Asked
+    // once the grid's event sequence is done, so the number is written into
+    // a cell that is no longer being opened.
+    if (col == ClientName && text(col, row).isEmpty()) {
+        if (m_host.insertCallerClient && !m_placingCaller)
+            QTimer::singleShot(0, this, [this] {
+                if (!m_ctl.InCellLogic())
+                    m_host.insertCallerClient(QString());
+            });
+        return;
+    }
     // The staff picker opens by itself on the last line when the shop wants
     // the staff member asked after each sale.
     if (col == EmployeName && row == lastLine() && g_lDefaultCursor == 2 && g_iAutoShowCharge == 1
@@ -81,13 +93,21 @@ void SalesCellEntry::CellEntered(int col, int row)
         m_host.list->SendKey(Qt::Key_Return);
 }
 
-bool SalesCellEntry::InsertCallerNumber(const QString &number)
+bool SalesCellEntry::EnterCallerNumber(const QString &number)
 {
-    const int row = m_host.sheet->EntryRow();
-    if (row < 1 || !text(ClientName, row).isEmpty() || number.isEmpty() || m_ctl.InCellLogic())
+    SpreadGrid *list = m_host.list;
+    const int row = list->ActiveRow();
+    if (row < 1 || list->ActiveCol() != ClientName || !text(ClientName, row).isEmpty() || number.isEmpty()
+        || m_ctl.InCellLogic())
         return false;
-    m_host.list->SetText(ClientName, row, number);
+    m_placingCaller = true;
+    // An open edit of the cell ends first (placing the cursor from code
+    // ends it without a move), so the number is not overwritten by it.
+    if (list->IsEditing())
+        list->SetActiveCell(ClientName, row);
+    list->SetText(ClientName, row, number);
     m_ctl.RunCellLogic(ClientName, row, true);
+    m_placingCaller = false;
     return true;
 }
 

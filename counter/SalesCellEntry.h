@@ -25,6 +25,7 @@ struct SalesEntryHost {
     std::function<void()> clearReceiveAmount;
     std::function<void(int)> readSaleDetail;      // the receipt amount of a row
     std::function<void()> receive;                // the receipt button
+    std::function<bool(const QString &)> insertCallerClient;   // caller ID: place a waiting number
 };
 
 // Everything typed into the sales grid: the checks and look-ups of each
@@ -40,9 +41,10 @@ public:
 
     EntryGridController &controller() { return m_ctl; }
 
-    // A caller's number into the empty customer cell of the entry row, then
-    // the cell logic for it. False when the cell was not empty.
-    bool InsertCallerNumber(const QString &number);
+    // A caller's number into the active row's empty customer cell, then the
+    // cell logic for it, as for a typed entry. False when the active cell is
+    // not an empty customer cell.
+    bool EnterCallerNumber(const QString &number);
 
     // IEntryGridColumns
     bool IsSearchColumn(int col) const override;
@@ -83,4 +85,5 @@ private:
     EntryGridController m_ctl;
     int m_lastPoints = 0;
     bool m_rowsAdded = false;
+    bool m_placingCaller = false;
 };

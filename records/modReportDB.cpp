@@ -131,9 +131,12 @@ bool CreateRPTFile()
     g_cnReport = NewConnection(kReportConnection);
     if (!OpenAdoConnection(g_cnReport, copy, QString()))
         return false;
-    // The work tables never outlive the run: no need to wait for the disk.
+    // The work tables never outlive the run (the file is made anew at every
+    // start): no need to wait for the disk, nor to keep the undo of a fill on
+    // it; a fill that fails still rolls back from memory.
     QSqlQuery tune(g_cnReport);
     tune.exec(u"PRAGMA synchronous = OFF"_s);
+    tune.exec(u"PRAGMA journal_mode = MEMORY"_s);
     return true;
 }
 

@@ -128,3 +128,25 @@ QString GetFirstWord(const QString &text)
         return QString();
     return TrimBlanks(text.left(blank + 1));
 }
+
+QByteArray ToAnsiBytes(const QString &text, bool *ok)
+{
+    const Converter conv = openCp949();
+    if (ok)
+        *ok = bool(conv);
+    if (!conv || text.isEmpty())
+        return {};
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t needed = ucnv_fromUChars(conv.get(), nullptr, 0, reinterpret_cast<const UChar *>(text.utf16()),
+                                           int32_t(text.size()), &status);
+    QByteArray bytes(needed, Qt::Uninitialized);
+    status = U_ZERO_ERROR;
+    ucnv_fromUChars(conv.get(), bytes.data(), needed, reinterpret_cast<const UChar *>(text.utf16()),
+                    int32_t(text.size()), &status);
+    if (U_FAILURE(status) && status != U_STRING_NOT_TERMINATED_WARNING) {
+        if (ok)
+            *ok = false;
+        return {};
+    }
+    return bytes;
+}

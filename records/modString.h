@@ -25,3 +25,8 @@ QString LPad(const QString &text, int width, const QString &fill);
 // The first blank-delimited word ("03 홍길동" gives "03"); the empty text when
 // the text holds no blank or begins with one.
 QString GetFirstWord(const QString &text);
+
+// The text in the Korean ANSI code page (CP949), as files for other Windows
+// programs hold it; a character the code page lacks becomes '?'. Empty with
+// ok false when the converter is not available.
+QByteArray ToAnsiBytes(const QString &text, bool *ok = nullptr);

@@ -105,6 +105,15 @@ public:
     virtual void setSaleCode(int code) = 0;
 };
 
+// The receipt and payment dialogs: the list button "입금내역"/"출금내역",
+// hidden unless the opener (the main window, the purchase window) shows it.
+class IListButtonDialog
+{
+public:
+    virtual ~IListButtonDialog() = default;
+    virtual void showListButton() = 0;
+};
+
 // Windows that add records on the fly (main window, reservation book,
 // purchase window): what the last quick add created.
 class IOpener
@@ -206,4 +215,30 @@ public:
     virtual QString Post() const = 0;
     // The chosen address: province, district and neighbourhood.
     virtual QString Addr() const = 0;
+};
+
+// The main window as the caller-ID port dialog drives it: the devices are
+// closed on the ports stored so far and opened on the new ones.
+class IRingvuHost
+{
+public:
+    virtual ~IRingvuHost() = default;
+    virtual void OpenRingvu() = 0;
+    virtual void CloseRingvu() = 0;
+};
+
+// The sales grid as a caller's number is placed into it: the active cell
+// (column 4 is the customer, column 9 the product) and the customer cell's
+// own entry logic.
+class ICallerCustomerCell
+{
+public:
+    virtual ~ICallerCustomerCell() = default;
+    virtual int ActiveCol() const = 0;
+    virtual QString ActiveCellText() const = 0;
+    // Writes the number into the active cell and runs the cell's edit-end
+    // logic as for a changed typed entry (look-up, picker, registration).
+    virtual void EnterCallerNumber(const QString &number) = 0;
+    // Makes the given column of the active row the active cell.
+    virtual void SetActiveCol(int col) = 0;
 };

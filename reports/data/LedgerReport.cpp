@@ -5,6 +5,7 @@
 #include "shell/Globals.h"
 
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <map>
 
@@ -23,7 +24,6 @@ struct LedgerRow {
     Money dc;
     Money gross;
     Money paid;
-    Money balance;
 };
 
 struct Party {
@@ -116,7 +116,7 @@ ReportColumns LedgerReport::columns() const
 ReportQuery LedgerReport::readQuery()
 {
     return {u"SELECT 고객코드, 고객명, 일자, 상품명, 수량, 단가, 판매금액, 할인금액, 입금액, 잔액 FROM "_s + kWorkTable
-                + u" ORDER BY 고객명, 고객코드, 정렬, 일자, 순번"_s,
+                + u" ORDER BY 순번"_s,
             {}};
 }
 
@@ -183,6 +183,7 @@ bool LedgerReport::CreateReport(const ReportPeriod &period, const ReportFilters 
         }
         CloseAdoObject(rs);
     }
+    const qsizetype firstReceipt = rows.size();
     {
         ReportQuery q{u"SELECT r.고객코드, c.고객명, r."_s + receiptDate + u", r."_s + receipt + u"구분, r.할인금액, r."_s
                           + amount + u" FROM "_s + receipt + u" r LEFT JOIN 고객 c ON c.고객코드 = r.고객코드 WHERE r."_s
@@ -206,49 +207,84 @@ bool LedgerReport::CreateReport(const ReportPeriod &period, const ReportFilters 
         CloseAdoObject(rs);
     }
 
-    // The running balance per party in the order (party, date, insertion).
-    QList<qsizetype> order(rows.size());
-    for (qsizetype i = 0; i < rows.size(); ++i)
-        order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&rows](qsizetype a, qsizetype b) {
-        const LedgerRow &x = rows[a];
-        const LedgerRow &y = rows[b];
-        return x.party != y.party ? x.party < y.party : x.date < y.date;
-    });
-    std::map<int, Money> moved;     // parties with rows: their carried balance
-    for (qsizetype k = 0; k < order.size();) {
-        const int party = rows[order[k]].party;
+    // The parties that moved in the display order: by name as the engine
+    // compares texts (their UTF-8 bytes), then by code.
+    for (const LedgerRow &r : std::as_const(rows)) {
         // A party missing from 고객 still gets a carried row, from 0.
-        Party &p = parties[party];
+        Party &p = parties[r.party];
         if (p.name.isEmpty())
-            p.name = rows[order[k]].name;
-        Money running = p.carried;
-        moved[party] = p.carried;
-        sums.carried += p.carried;
-        for (; k < order.size() && rows[order[k]].party == party; ++k) {
-            LedgerRow &r = rows[order[k]];
-            running += r.gross - r.dc - r.paid;
-            r.balance = running;
+            p.name = r.name;
+    }
+    QList<std::pair<QByteArray, int>> byName;
+    {
+        QSet<int> seen;
+        for (const LedgerRow &r : std::as_const(rows)) {
+            if (!seen.contains(r.party)) {
+                seen.insert(r.party);
+                byName.append({parties[r.party].name.toUtf8(), r.party});
+            }
         }
-        sums.ending += running;
+    }
+    std::sort(byName.begin(), byName.end());
+    QHash<int, qsizetype> rank;
+    for (qsizetype i = 0; i < byName.size(); ++i)
+        rank.insert(byName[i].second, i);
+
+    // The rows in the display order, which is also the order of each
+    // party's running balance: party, date, then order of insertion. The
+    // lines and the receipts each come in date order, so after grouping by
+    // party (keeping that order) each party's two runs are merged by date,
+    // lines first on the same day.
+    QList<qsizetype> order(rows.size());
+    {
+        QList<qsizetype> start(byName.size() + 1, 0);
+        for (const LedgerRow &r : std::as_const(rows))
+            ++start[rank.value(r.party) + 1];
+        for (qsizetype i = 1; i < start.size(); ++i)
+            start[i] += start[i - 1];
+        QList<qsizetype> next = start;
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            order[next[rank.value(rows[i].party)]++] = i;
+        const auto byDate = [&rows](qsizetype a, qsizetype b) { return rows[a].date < rows[b].date; };
+        for (qsizetype g = 0; g + 1 < start.size(); ++g) {
+            const auto first = order.begin() + start[g];
+            const auto last = order.begin() + start[g + 1];
+            const auto receipts = std::partition_point(first, last, [firstReceipt](qsizetype i) { return i < firstReceipt; });
+            std::inplace_merge(first, receipts, last, byDate);
+        }
     }
 
+    // Written in the display order, so the read needs no sort; each party's
+    // carried row comes before its lines.
     ReportWorkTable table(kWorkTable, formName);
     if (!table.begin())
         return false;
-    const QString insert = u"INSERT INTO "_s + kWorkTable
-                           + u" (고객코드, 고객명, 일자, 상품명, 수량, 단가, 할인금액, 판매금액, 입금액, 잔액, 정렬)"
-                             u" VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s;
+    table.setRowColumns({u"고객코드"_s, u"고객명"_s, u"일자"_s, u"상품명"_s, u"수량"_s, u"단가"_s, u"할인금액"_s,
+                         u"판매금액"_s, u"입금액"_s, u"잔액"_s, u"정렬"_s});
     const QVariant zero = Money().toVariant();
-    for (const auto &[party, carried] : moved) {
-        if (!table.exec(insert, {party, parties[party].name, kCarriedLabel, u""_s, 0.0, 0.0, zero, zero, zero,
-                                 carried.toVariant(), 0}))
+    const QVariant noQuantity = 0.0;
+    const QVariant carriedKey = 0;
+    const QVariant lineKey = 1;
+    const QVariant carriedLabel = kCarriedLabel;
+    const QVariant noItem = u""_s;
+    for (qsizetype k = 0; k < order.size();) {
+        const int party = rows[order[k]].party;
+        const Party &p = parties[party];
+        const QVariant code = party;
+        const QVariant name = p.name;
+        Money running = p.carried;
+        sums.carried += p.carried;
+        if (!table.addRow({code, name, carriedLabel, noItem, noQuantity, noQuantity, zero, zero, zero,
+                           p.carried.toVariant(), carriedKey}))
             return false;
-    }
-    for (const LedgerRow &r : std::as_const(rows)) {
-        if (!table.exec(insert, {r.party, r.name, r.date, r.item, r.quantity, r.price, r.dc.toVariant(),
-                                 r.gross.toVariant(), r.paid.toVariant(), r.balance.toVariant(), 1}))
-            return false;
+        for (; k < order.size() && rows[order[k]].party == party; ++k) {
+            const LedgerRow &r = rows[order[k]];
+            running += r.gross - r.dc - r.paid;
+            if (!table.addRow({code, name, r.date, r.item, r.quantity, r.price, r.dc.toVariant(), r.gross.toVariant(),
+                               r.paid.toVariant(), running.toVariant(), lineKey}))
+                return false;
+        }
+        sums.ending += running;
     }
     if (!table.commit())
         return false;

@@ -30,7 +30,8 @@ public:
     bool CreateReport(const ReportPeriod &period, const ReportFilters &filters, const QString &formName,
                       Totals *totals) const;
     // The work table in the display order: by name and code, each party's
-    // carried row first, then date and order of insertion.
+    // carried row first, then date and order of insertion. The fill writes
+    // the rows in that order, so the read follows 순번.
     static ReportQuery readQuery();
     // 고객코드, 고객명/상품명 ... 잔액: the ten columns of the grid.
     ReportColumns columns() const;

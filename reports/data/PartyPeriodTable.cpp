@@ -38,32 +38,45 @@ QString textOf(const QVariant &v)
     return v.isNull() ? u""_s : v.toString();
 }
 
-// Per party the sum of a movement before the period or within it. An
-// empty sum is no row, so it counts as 0.
+// Per party the sums of a movement before the period and within it, from
+// one pass over the rows up to the period's end. An empty sum is no row or
+// Null, so it counts as 0. Grouping on "+고객코드" keeps the planner from
+// walking the party index with a table look-up for nearly every row, which
+// took two to three times as long as reading the table through.
 template<class T>
-bool sumsOf(const PartyMovement &m, const ReportPeriod &period, const ReportFilters &filters, bool before,
-            QHash<int, T> &sums)
+bool sumsOf(const PartyMovement &m, const ReportPeriod &period, const ReportFilters &filters, QHash<int, T> &before,
+            QHash<int, T> &within)
 {
-    ReportQuery q{u"SELECT 고객코드, "_s + m.sum + u" FROM "_s + m.table + u" WHERE "_s + m.dateColumn, {}};
-    if (before) {
-        q.sql += u" < ?"_s;
+    const QString sumOf = m.sum;
+    QString beforeSum = sumOf;
+    QString withinSum = sumOf;
+    // Each SUM(...) of the expression counts only its own rows.
+    beforeSum.replace(u")"_s, u") FILTER (WHERE "_s + m.dateColumn + u" < ?)"_s);
+    withinSum.replace(u")"_s, u") FILTER (WHERE "_s + m.dateColumn + u" >= ?)"_s);
+    ReportQuery q{u"SELECT 고객코드, "_s + beforeSum + u", "_s + withinSum + u" FROM "_s + m.table + u" WHERE "_s
+                      + u"+"_s + m.dateColumn + u" <= ?"_s,
+                  {}};
+    const qsizetype sums = sumOf.count(u"SUM("_s);
+    for (qsizetype i = 0; i < sums; ++i)
         q.params << period.from;
-    } else {
-        q.sql += u" BETWEEN ? AND ?"_s;
-        q.params << period.from << period.to;
-    }
+    for (qsizetype i = 0; i < sums; ++i)
+        q.params << period.from;
+    q.params << period.to;
     if (!m.condition.isEmpty())
         q.sql += u" AND "_s + m.condition;
     if (ReportFilters::partyApplies(filters.client)) {
         q.sql += u" AND 고객코드 = ?"_s;
         q.params << filters.client;
     }
-    q.sql += u" GROUP BY 고객코드"_s;
+    q.sql += u" GROUP BY +고객코드"_s;
     RecordsetPtr rs;
     if (!OpenAdoRecordset(g_cnMain, rs, q.sql, q.params))
         return false;
-    for (; !rs->eof(); rs->moveNext())
-        sums.insert(rs->value(0).toInt(), valueOf<T>(rs->value(1)));
+    for (; !rs->eof(); rs->moveNext()) {
+        const int code = rs->value(0).toInt();
+        before.insert(code, valueOf<T>(rs->value(1)));
+        within.insert(code, valueOf<T>(rs->value(2)));
+    }
     CloseAdoObject(rs);
     return true;
 }
@@ -97,8 +110,7 @@ bool fillTable(const PartyPeriodTable &t, const ReportPeriod &period, const Repo
         CloseAdoObject(rs);
     }
     QHash<int, T> inBefore, outBefore, inPeriod, outPeriod;
-    if (!sumsOf(t.in, period, filters, true, inBefore) || !sumsOf(t.out, period, filters, true, outBefore)
-        || !sumsOf(t.in, period, filters, false, inPeriod) || !sumsOf(t.out, period, filters, false, outPeriod))
+    if (!sumsOf(t.in, period, filters, inBefore, inPeriod) || !sumsOf(t.out, period, filters, outBefore, outPeriod))
         return false;
 
     ReportWorkTable table(t.workTable, formName);

@@ -12,7 +12,7 @@
 struct PartyMovement {
     QString table;       // 매출, 수금 ...
     QString dateColumn;
-    QString sum;         // the summed expression, e.g. "SUM(수금액) + SUM(할인금액)"
+    QString sum;         // SUM()s of columns, e.g. "SUM(수금액) + SUM(할인금액)"
     QString condition;   // an extra condition, or empty
 };
 

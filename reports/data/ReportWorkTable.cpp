@@ -3,9 +3,15 @@
 #include "records/modAdoDB.h"
 #include "records/modReportDB.h"
 #include "records/modSchema.h"
+#include "records/StatementLease.h"
 #include "shell/Globals.h"
 
+#include <QSqlDriver>
+#include <QSqlError>
 #include <QSqlRecord>
+#include <sqlite3.h>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -14,7 +20,11 @@ ReportWorkTable::ReportWorkTable(const QString &table, const QString &formName)
 {
 }
 
-ReportWorkTable::~ReportWorkTable() = default;
+ReportWorkTable::~ReportWorkTable()
+{
+    if (m_fullStatement)
+        sqlite3_finalize(m_fullStatement);
+}
 
 bool ReportWorkTable::ensureTable(const QString &table, ErrInfo *err)
 {
@@ -78,9 +88,124 @@ bool ReportWorkTable::exec(const QString &sql, const QVariantList &params)
     return true;
 }
 
+namespace {
+
+// Stays under the smallest bound-value limit SQLite has been built with.
+constexpr qsizetype kValuesPerStatement = 999;
+
+QString multiRowInsert(const QString &table, const QString &columns, qsizetype width, qsizetype rows)
+{
+    QString row = u"("_s;
+    for (qsizetype i = 0; i < width; ++i)
+        row += i ? u", ?"_s : u"?"_s;
+    row += u')';
+    QString sql = u"INSERT INTO "_s + table + u" ("_s + columns + u") VALUES "_s;
+    sql.reserve(sql.size() + rows * (row.size() + 2));
+    for (qsizetype i = 0; i < rows; ++i) {
+        if (i)
+            sql += u", "_s;
+        sql += row;
+    }
+    return sql;
+}
+
+}
+
+void ReportWorkTable::setRowColumns(const QStringList &columns)
+{
+    m_rowColumns = columns.join(u", "_s);
+    m_rowWidth = columns.size();
+    m_rowsPerStatement = std::max<qsizetype>(1, kValuesPerStatement / std::max<qsizetype>(1, m_rowWidth));
+    m_fullInsert = multiRowInsert(m_table, m_rowColumns, m_rowWidth, m_rowsPerStatement);
+    m_rows.clear();
+    m_rows.reserve(m_rowsPerStatement * m_rowWidth);
+}
+
+bool ReportWorkTable::addRow(std::initializer_list<QVariant> values)
+{
+    Q_ASSERT(qsizetype(values.size()) == m_rowWidth);
+    for (const QVariant &v : values)
+        m_rows.append(v);
+    if (m_rows.size() < m_rowsPerStatement * m_rowWidth)
+        return !m_failed;
+    return writeRows();
+}
+
+bool ReportWorkTable::writeRows()
+{
+    if (m_rows.isEmpty())
+        return !m_failed;
+    if (m_failed || !m_unit)
+        return false;
+    const qsizetype rows = m_rows.size() / m_rowWidth;
+    const QByteArray sql = (rows == m_rowsPerStatement ? m_fullInsert
+                                                       : multiRowInsert(m_table, m_rowColumns, m_rowWidth, rows))
+                               .toUtf8();
+    const QVariant handle = g_cnReport.driver()->handle();
+    sqlite3 *db = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
+                      ? *static_cast<sqlite3 *const *>(handle.constData())
+                      : nullptr;
+    if (!db) {
+        // Not the engine's own connection: through Qt's binding.
+        const bool ok = exec(QString::fromUtf8(sql), m_rows);
+        m_rows.clear();
+        return ok;
+    }
+    auto engineError = [db] {
+        const int code = sqlite3_extended_errcode(db);
+        return ErrFromSql(QSqlError(QString(), QString::fromUtf8(sqlite3_errmsg(db)), QSqlError::StatementError,
+                                    QString::number(code & 0xff)));
+    };
+    sqlite3_stmt *stmt = nullptr;
+    if (rows == m_rowsPerStatement && m_fullStatement) {
+        stmt = m_fullStatement;
+    } else if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK) {
+        m_rows.clear();
+        return fail(engineError());
+    }
+    bool ok = true;
+    for (qsizetype i = 0; ok && i < m_rows.size(); ++i) {
+        const QVariant v = BindableValue(m_rows.at(i));
+        const int at = int(i) + 1;
+        int rc = SQLITE_OK;
+        switch (v.isNull() ? QMetaType::UnknownType : v.typeId()) {
+        case QMetaType::UnknownType:
+            rc = sqlite3_bind_null(stmt, at);
+            break;
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::Bool:
+            rc = sqlite3_bind_int64(stmt, at, v.toLongLong());
+            break;
+        case QMetaType::Double:
+            rc = sqlite3_bind_double(stmt, at, v.toDouble());
+            break;
+        default: {
+            const QString text = v.toString();
+            rc = sqlite3_bind_text16(stmt, at, text.utf16(), int(text.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+        ok = rc == SQLITE_OK;
+    }
+    ok = ok && sqlite3_step(stmt) == SQLITE_DONE;
+    const ErrInfo err = ok ? ErrInfo() : engineError();
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (rows == m_rowsPerStatement && !m_fullStatement)
+        m_fullStatement = stmt;
+    else if (stmt != m_fullStatement)
+        sqlite3_finalize(stmt);
+    m_rows.clear();
+    return ok ? true : fail(err);
+}
+
 bool ReportWorkTable::commit()
 {
     if (m_failed || !m_unit)
+        return false;
+    if (!writeRows())
         return false;
     if (!m_unit->commit())
         return fail(m_unit->error());

@@ -4,7 +4,10 @@
 
 #include <QString>
 #include <QVariantList>
+#include <initializer_list>
 #include <memory>
+
+struct sqlite3_stmt;
 
 // One fill of a report work table: the table is emptied and filled inside
 // one write unit of the report database, so a failed fill leaves the rows
@@ -22,6 +25,11 @@ public:
     bool insert(const QVariantList &values);
     // Any other statement of the fill (an update of the rows written so far).
     bool exec(const QString &sql, const QVariantList &params);
+    // Rows of the named columns, gathered and written many to a statement:
+    // a large fill is bound by the number of statements, not of rows.
+    // setRowColumns first; commit writes what is left.
+    void setRowColumns(const QStringList &columns);
+    bool addRow(std::initializer_list<QVariant> values);
     bool commit();
     // Rolls back and shows the error.
     bool fail(const ErrInfo &err);
@@ -35,5 +43,13 @@ private:
     QString m_formName;
     QString m_insert;
     std::unique_ptr<DbTransaction> m_unit;
+    bool writeRows();
+
     bool m_failed = false;
+    QString m_rowColumns;
+    qsizetype m_rowWidth = 0;
+    qsizetype m_rowsPerStatement = 0;
+    QString m_fullInsert;       // of m_rowsPerStatement rows
+    QVariantList m_rows;        // gathered values, row after row
+    sqlite3_stmt *m_fullStatement = nullptr;    // m_fullInsert on the engine
 };

@@ -344,16 +344,18 @@ TEST_F(CellEntry, CallerNumberIntoTheEmptyCustomerCell)
     // The number runs through the customer cell's own logic: unknown, the
     // registration question names it; declined, the cell is empty again.
     boxes.expect(u"MsgYesNo"_s, u"[010-1234-5678] 고객을 등록하시겠습니까?"_s, vbNo);
-    EXPECT_TRUE(main->cellEntry()->InsertCallerNumber(u"010-1234-5678"_s));
+    list()->SetActiveCell(ClientName, entryRow());
+    EXPECT_TRUE(main->cellEntry()->EnterCallerNumber(u"010-1234-5678"_s));
     EXPECT_EQ(lines(), 0);
     EXPECT_EQ(list()->GetText(ClientName, 1), QString());
     // A known name is taken and starts the line.
-    EXPECT_TRUE(main->cellEntry()->InsertCallerNumber(u"이수진"_s));
+    EXPECT_TRUE(main->cellEntry()->EnterCallerNumber(u"이수진"_s));
     ASSERT_EQ(lines(), 1);
     EXPECT_EQ(list()->GetText(ClientCode, 1).toInt(), lee);
     // Not into a cell that holds a name.
+    list()->SetActiveCell(ClientName, entryRow());
     list()->SetText(ClientName, entryRow(), u"박"_s);
-    EXPECT_FALSE(main->cellEntry()->InsertCallerNumber(u"010"_s));
+    EXPECT_FALSE(main->cellEntry()->EnterCallerNumber(u"010"_s));
     EXPECT_EQ(boxes.pending(), 0);
     expectTotalsHold();
 }

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "counter/ReceiptLines.h"
+#include "records/ReceiptInfo.h"
+
+#include <QString>
+
+class PrintTarget;
+
+// The customer receipt in its two layouts, drawn through the text print
+// layer on any print target: the preview box, the program's printer
+// (target nullptr), or a recorder in tests. On the printer the document is
+// ended (the page goes out); on any other target a grey frame closes the
+// drawing.
+
+struct ReceiptContent {
+    ReceiptLines lines;
+    ReceiptShop shop;
+    ReceiptClient client;
+    bool skipClient = false;   // "고객정보 생략"
+    QString issued;            // "YYYY.MM.DD HH:MM"
+};
+
+// Layouts by the item data of the layout list.
+enum ReceiptForm : int { ReceiptFormA4 = 0, ReceiptFormRoll = 1 };
+
+// An A4 page.
+void DrawReceiptA4(const ReceiptContent &receipt, PrintTarget *target);
+// Roll paper 8 cm wide.
+void DrawReceiptRoll(const ReceiptContent &receipt, PrintTarget *target);

@@ -1,0 +1,515 @@
+#include "counter/frmReserve.h"
+
+#include "counter/FrmMain.h"
+#include "platform/Clock.h"
+#include "records/CReserve.h"
+#include "records/ReserveListQuery.h"
+#include "records/modDate.h"
+#include "screenkit/SpreadGrid.h"
+#include "screenkit/WaitCursor.h"
+#include "screenkit/modComboBox.h"
+#include "screenkit/modDateBoxes.h"
+#include "screenkit/modFormIni.h"
+#include "screenkit/modFormKeys.h"
+#include "screenkit/modFrmCtrl.h"
+#include "screenkit/modMsgBox.h"
+#include "screenkit/modSpread60.h"
+#include "screenkit/modSpreadCols.h"
+#include "screenkit/modSystem.h"
+#include "shell/Globals.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kTwips = 15;
+constexpr int kMinSide = 5000 / kTwips;
+
+// The book's columns, numbered from 1.
+namespace ResCol {
+enum : int {
+    Code = 1, Date, Time, ClientCode, ClientName, Tel, ProductCode, ProductName, Quantity, Price, Amount,
+    SaleType, Memo, Count = Memo
+};
+}
+
+struct ColumnSpec {
+    QString header;
+    double width;     // 0: hidden
+};
+
+const QList<ColumnSpec> &columnSpecs()
+{
+    static const QList<ColumnSpec> specs = {
+        {u"예약코드"_s, 0},   {u"예약일자"_s, 9.38}, {u"시간"_s, 5.5},   {u"고객코드"_s, 0},
+        {u"고객명"_s, 13.75}, {u"전화번호"_s, 11},   {u"상품코드"_s, 0}, {u"상품명"_s, 19.12},
+        {u"수량"_s, 4.25},    {u"단가"_s, 8.5},      {u"판매금액"_s, 9.62}, {u"구분"_s, 7},
+        {u"메모"_s, 11.88},
+    };
+    return specs;
+}
+
+QLabel *panelLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setFrameShape(QFrame::Panel);
+    label->setFrameShadow(QFrame::Sunken);
+    label->setAlignment(Qt::AlignCenter);
+    label->setMinimumWidth(40);
+    return label;
+}
+
+QFrame *separator(QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+} // namespace
+
+frmReserve::frmReserve(QWidget *parent)
+    : QWidget(parent, Qt::Window)
+{
+    setObjectName(u"frmReserve"_s);
+    setWindowTitle(u"예약관리"_s);
+    buildFilterBar();
+    m_spList = new SpreadGrid(this);
+    m_spList->setObjectName(u"spList"_s);
+
+    // Load.
+    CenterForm(this, true);
+    resize(12540 / kTwips, 9600 / kTwips);
+    g_bRefreshSale = false;
+    m_defaultDate = Clock::today().toString(u"yyyy-MM-dd"_s);
+    m_defaultTime.clear();
+    InitSheet();
+    InitControls();
+    LoadFormIni(this, false);
+    m_loadPlacement = geometry();
+
+    // The window sees every key before its controls.
+    for (QWidget *child : findChildren<QWidget *>())
+        child->installEventFilter(this);
+    installEventFilter(this);
+}
+
+frmReserve::~frmReserve() = default;
+
+void frmReserve::buildFilterBar()
+{
+    m_pnlListSetup = new QFrame(this);
+    m_pnlListSetup->setObjectName(u"pnlListSetup"_s);
+    m_pnlListSetup->setFrameShape(QFrame::StyledPanel);
+    auto *rows = new QVBoxLayout(m_pnlListSetup);
+    rows->setContentsMargins(4, 4, 4, 4);
+    auto *top = new QHBoxLayout;
+    auto *bottom = new QHBoxLayout;
+    rows->addLayout(top);
+    rows->addLayout(bottom);
+
+    for (int i = 0; i < 2; ++i) {
+        m_spDate[i] = new SpreadGrid(m_pnlListSetup);
+        m_spDate[i]->setObjectName(ControlArrayName(u"spDate"_s, i));
+        m_spDate[i]->setFixedSize(1305 / kTwips, 24);
+        // Enter acts as Tab.
+        connect(m_spDate[i], &SpreadGrid::KeyPress, this, [](int &key) {
+            if (key == Qt::Key_Return || key == Qt::Key_Enter)
+                MoveFocusByKey(key);
+        });
+        top->addWidget(m_spDate[i]);
+
+        auto *upDown = new QWidget(m_pnlListSetup);
+        upDown->setObjectName(ControlArrayName(u"udDateCng"_s, i));
+        auto *arrows = new QVBoxLayout(upDown);
+        arrows->setContentsMargins(0, 0, 0, 0);
+        arrows->setSpacing(0);
+        auto *up = new QToolButton(upDown);
+        up->setObjectName(u"up"_s);
+        up->setArrowType(Qt::UpArrow);
+        up->setFixedSize(16, 12);
+        auto *down = new QToolButton(upDown);
+        down->setObjectName(u"down"_s);
+        down->setArrowType(Qt::DownArrow);
+        down->setFixedSize(16, 12);
+        arrows->addWidget(up);
+        arrows->addWidget(down);
+        // Up goes one day back, down one day on; only this box moves.
+        connect(up, &QToolButton::clicked, this, [this, i] { stepDate(i, -1); });
+        connect(down, &QToolButton::clicked, this, [this, i] { stepDate(i, 1); });
+        top->addWidget(upDown);
+
+        auto *month = new QToolButton(m_pnlListSetup);
+        month->setObjectName(ControlArrayName(u"btnMonthView"_s, i));
+        month->setText(u"▼"_s);
+        month->setFixedSize(22, 24);
+        connect(month, &QToolButton::clicked, this, [this, i] { showMonthView(i); });
+        top->addWidget(month);
+
+        if (i == 0) {
+            // Shown as in the other windows; here each date moves alone.
+            m_chkChain = new QToolButton(m_pnlListSetup);
+            m_chkChain->setObjectName(u"chkChain"_s);
+            m_chkChain->setText(u"-"_s);
+            m_chkChain->setCheckable(true);
+            m_chkChain->setToolTip(u"양쪽 날짜 동시에 변경"_s);
+            m_chkChain->setFixedSize(18, 24);
+            top->addWidget(m_chkChain);
+        }
+    }
+    top->addWidget(separator(m_pnlListSetup));
+    auto *clientLabel = panelLabel(u"고객"_s, m_pnlListSetup);
+    clientLabel->setToolTip(u"단축키:F3"_s);
+    top->addWidget(clientLabel);
+    m_cmbClient = new QComboBox(m_pnlListSetup);
+    m_cmbClient->setObjectName(u"cmbClient"_s);
+    m_cmbClient->setEditable(true);
+    m_cmbClient->setInsertPolicy(QComboBox::NoInsert);
+    m_cmbClient->setFixedWidth(3570 / kTwips);
+    QFont font(u"굴림"_s);
+    font.setPointSizeF(11.25);
+    m_cmbClient->setFont(font);
+    connect(m_cmbClient, &QComboBox::activated, this, [this] { RefreshSheet(); });
+    top->addWidget(m_cmbClient);
+    m_btnFindClient = new QPushButton(u"..."_s, m_pnlListSetup);
+    m_btnFindClient->setObjectName(u"btnFindClient"_s);
+    m_btnFindClient->setFixedWidth(26);
+    m_btnFindClient->setFocusPolicy(Qt::NoFocus);
+    connect(m_btnFindClient, &QPushButton::clicked, this, [this] {
+        if (searchCombo(m_cmbClient, true))
+            m_cmbClient->nextInFocusChain()->setFocus();
+    });
+    top->addWidget(m_btnFindClient);
+    m_btnView = new QPushButton(u"조회(F5)"_s, m_pnlListSetup);
+    m_btnView->setObjectName(u"btnView"_s);
+    connect(m_btnView, &QPushButton::clicked, this, &frmReserve::RefreshSheet);
+    top->addWidget(m_btnView);
+    top->addWidget(separator(m_pnlListSetup));
+    m_btnClose = new QPushButton(u"닫기(&C)"_s, m_pnlListSetup);
+    m_btnClose->setObjectName(u"btnClose"_s);
+    m_btnClose->setFocusPolicy(Qt::NoFocus);
+    connect(m_btnClose, &QPushButton::clicked, this, &QWidget::close);
+    top->addWidget(m_btnClose);
+    top->addStretch();
+
+    bottom->addWidget(panelLabel(u"시간"_s, m_pnlListSetup));
+    for (int i = 0; i < 2; ++i) {
+        m_txtTime[i] = new QLineEdit(i == 0 ? u"00:00"_s : u"23:59"_s, m_pnlListSetup);
+        m_txtTime[i]->setObjectName(ControlArrayName(u"txtTime"_s, i));
+        m_txtTime[i]->setMaxLength(5);
+        m_txtTime[i]->setFixedWidth(50);
+        bottom->addWidget(m_txtTime[i]);
+        if (i == 0)
+            bottom->addWidget(new QLabel(u"-"_s, m_pnlListSetup));
+    }
+    bottom->addWidget(panelLabel(u"구분"_s, m_pnlListSetup));
+    m_cmbReserveType = new QComboBox(m_pnlListSetup);
+    m_cmbReserveType->setObjectName(u"cmbReserveType"_s);
+    m_cmbReserveType->setFixedWidth(1275 / kTwips);
+    connect(m_cmbReserveType, &QComboBox::activated, this, [this] {
+        if (isVisible())
+            RefreshSheet();
+    });
+    bottom->addWidget(m_cmbReserveType);
+    bottom->addWidget(separator(m_pnlListSetup));
+    bottom->addWidget(panelLabel(u"상품"_s, m_pnlListSetup));
+    m_cmbProduct = new QComboBox(m_pnlListSetup);
+    m_cmbProduct->setObjectName(u"cmbProduct"_s);
+    m_cmbProduct->setEditable(true);
+    m_cmbProduct->setInsertPolicy(QComboBox::NoInsert);
+    m_cmbProduct->setFixedWidth(3570 / kTwips);
+    bottom->addWidget(m_cmbProduct);
+    m_btnFindProduct = new QPushButton(u"..."_s, m_pnlListSetup);
+    m_btnFindProduct->setObjectName(u"btnFindProduct"_s);
+    m_btnFindProduct->setFixedWidth(26);
+    m_btnFindProduct->setFocusPolicy(Qt::NoFocus);
+    connect(m_btnFindProduct, &QPushButton::clicked, this, [this] {
+        if (searchCombo(m_cmbProduct, true))
+            m_cmbProduct->nextInFocusChain()->setFocus();
+    });
+    bottom->addWidget(m_btnFindProduct);
+    m_btnPrint = new QPushButton(u"인쇄(F8)"_s, m_pnlListSetup);
+    m_btnPrint->setObjectName(u"btnPrint"_s);
+    connect(m_btnPrint, &QPushButton::clicked, this, &frmReserve::onPrint);
+    bottom->addWidget(m_btnPrint);
+    bottom->addWidget(separator(m_pnlListSetup));
+    m_btnDelete = new QPushButton(u"삭제(F4)"_s, m_pnlListSetup);
+    m_btnDelete->setObjectName(u"btnDelete"_s);
+    connect(m_btnDelete, &QPushButton::clicked, this, &frmReserve::ActionDelete);
+    bottom->addWidget(m_btnDelete);
+    bottom->addStretch();
+}
+
+void frmReserve::InitSheet()
+{
+    for (int i = 0; i < 2; ++i)
+        InitDateSpread(m_spDate[i], false);
+    const QDate from = QDate::fromString(DateBoxText(m_spDate[0]), u"yyyy-MM-dd"_s);
+    SetDateBoxText(m_spDate[1], from.addDays(30).toString(u"yyyy-MM-dd"_s));
+
+    CommonSpreadDesign(m_spList, false, true, true, false, false);
+    m_spList->SetMaxCols(ResCol::Count);
+    m_spList->SetRowHeadersShow(false);
+    const QStringList &ids = ReserveListQuery::fieldNames();
+    for (int col = 1; col <= ResCol::Count; ++col) {
+        const ColumnSpec &spec = columnSpecs().at(col - 1);
+        m_spList->SetText(col, 0, spec.header);
+        m_spList->SetColID(col, ids.at(col - 1));
+        if (spec.width > 0)
+            m_spList->SetColWidth(col, spec.width);
+        else
+            m_spList->SetColHidden(col, true);
+    }
+    LockCol(m_spList, ResCol::Amount, false);
+    LockCol(m_spList, ResCol::Tel, false);
+    connect(m_spList, &SpreadGrid::RightClick, this, [this] { ShowGridMenu(this, m_spList); });
+    connect(m_spList, &SpreadGrid::ColWidthChange, this, [this](int col1, int col2) {
+        for (int col = col1; col <= col2; ++col)
+            SaveSpreadColWidth(this, m_spList, col);
+    });
+}
+
+void frmReserve::InitControls()
+{
+    FillClient(m_cmbClient, 0, true);
+    FillProduct(m_cmbProduct, true);
+    FillSaleType(m_cmbReserveType, 0, true);
+}
+
+ReserveListFilter frmReserve::CurrentFilter() const
+{
+    ReserveListFilter filter;
+    filter.fromDate = DateBoxText(m_spDate[0]);
+    filter.toDate = DateBoxText(m_spDate[1]);
+    filter.fromTime = m_txtTime[0]->text();
+    filter.toTime = m_txtTime[1]->text();
+    filter.customer = GetCmbCode(m_cmbClient);
+    // The category's place in code order stands for its code.
+    filter.saleType = m_cmbReserveType->currentIndex() > 0 ? m_cmbReserveType->currentIndex() - 1 : -1;
+    return filter;
+}
+
+void frmReserve::RefreshSheet()
+{
+    WaitCursor wait;
+    m_spList->SetMaxRows(0);
+    const auto rows = LoadListRows(g_cnMain, ReserveListQuery::query(CurrentFilter()));
+    if (!rows)
+        return;   // told by the recordset routine; no rows, no entry row
+    m_spList->SetReDraw(false);
+    SetNumberCol(m_spList, ResCol::Code);
+    SetNumberCol(m_spList, ResCol::ClientCode);
+    SetNumberCol(m_spList, ResCol::ProductCode);
+    SetDecimalCol(m_spList, ResCol::Quantity, true);
+    SetDecimalCol(m_spList, ResCol::Price, false);
+    SetCurrencyCol(m_spList, ResCol::Amount);
+    SetSaleTypeCol(m_spList, ResCol::SaleType, u"판매구분"_s);
+    m_spList->SetBlock(1, 1, *rows);
+    AddBlankRow();
+    for (int row = 1; row <= m_spList->MaxRows(); ++row)
+        m_spList->SetFormula(ResCol::Amount, row, u"RC9*RC10"_s);
+    m_spList->SetReDraw(true);
+    m_spList->SetActiveCell(ResCol::Time, m_spList->MaxRows());
+    if (m_spList->isVisible())
+        m_spList->setFocus();
+}
+
+void frmReserve::AddBlankRow()
+{
+    const int row = m_spList->MaxRows() + 1;
+    m_spList->SetMaxRows(row);
+    m_spList->SetText(ResCol::Date, row, m_defaultDate);
+    m_spList->SetText(ResCol::Time, row, m_defaultTime);
+}
+
+void frmReserve::ActionDelete()
+{
+    const int row = m_spList->ActiveRow();
+    const int code = row >= 1 && row <= m_spList->MaxRows() ? int(m_spList->GetFloat(ResCol::Code, row)) : 0;
+    if (code <= 0) {
+        MsgInfo(u"삭제할 예약자료를 선택하세요."_s);
+        m_spList->setFocus();
+        return;
+    }
+    m_spList->SetOperationMode(SpreadGrid::OperationMode::RowMode);
+    const int answer = MsgYesNo(u"선택된 예약 자료를 삭제하시겠습니까?"_s, u"예약 삭제"_s, false);
+    if (answer == vbYes && CReserve::Delete(code))
+        DeleteSpreadRow(m_spList, row, true, true);
+    m_spList->SetOperationMode(SpreadGrid::OperationMode::Normal);
+    m_spList->setFocus();
+}
+
+void frmReserve::stepDate(int index, int days)
+{
+    const QDate day = QDate::fromString(DateBoxText(m_spDate[index]), u"yyyy-MM-dd"_s);
+    if (day.isValid())
+        SetDateBoxText(m_spDate[index], day.addDays(days).toString(u"yyyy-MM-dd"_s));
+}
+
+void frmReserve::showMonthView(int index)
+{
+    const QString picked = ShowCalendar(DateBoxText(m_spDate[index]), m_spDate[index]);
+    if (!picked.isEmpty())
+        SetDateBoxText(m_spDate[index], picked);
+    m_spDate[index]->setFocus();
+}
+
+bool frmReserve::checkTimeBox(QLineEdit *box)
+{
+    QString text = box->text();
+    if (text.isEmpty())
+        return true;
+    if (!CheckTimeInput(text))
+        return false;
+    box->setText(text);
+    return true;
+}
+
+bool frmReserve::searchCombo(QComboBox *combo, bool browse)
+{
+    if (m_searching)
+        return true;
+    m_searching = true;
+    const bool ok = combo == m_cmbClient ? CmbSearchClient(combo, browse, browse ? 0 : -1)
+                                         : CmbSearchProduct(combo, browse);
+    m_searching = false;
+    return ok;
+}
+
+void frmReserve::onPrint()
+{
+    if (!g_oPrint)
+        return;
+    const QString subTitle =
+        u"( 검색기간: "_s + DateBoxText(m_spDate[0]) + u" ~ "_s + DateBoxText(m_spDate[1]) + u" )"_s;
+    g_oPrint->PrintSpread(m_spList, objectName(), u"예약관리"_s, GetPrintShopName(), subTitle, 2, 0.8, 0.25, 0.5,
+                          0.5);
+}
+
+bool frmReserve::keyDown(QObject *watched, int key)
+{
+    switch (key) {
+    case Qt::Key_F3:
+        if (m_cmbClient->isVisible())
+            m_cmbClient->setFocus();
+        return true;
+    case Qt::Key_F4:
+        ActionDelete();
+        return true;
+    case Qt::Key_F5:
+        RefreshSheet();
+        return true;
+    case Qt::Key_Escape:
+        if (!m_cmbClient->currentText().isEmpty()) {
+            m_cmbClient->setCurrentIndex(-1);
+            m_cmbClient->setEditText(QString());
+            RefreshSheet();
+        }
+        return true;
+    default:
+        break;
+    }
+    const bool moveKey = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down || key == Qt::Key_Up;
+    for (QLineEdit *box : m_txtTime) {
+        if (watched == box && moveKey) {
+            MoveFocusByKey(key);
+            return true;
+        }
+    }
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    for (QComboBox *combo : {m_cmbClient, m_cmbProduct}) {
+        if (enter && (watched == combo || watched == combo->lineEdit())) {
+            if (searchCombo(combo, false))
+                MoveFocusByKey(key);
+            else
+                combo->setFocus();
+            return true;
+        }
+    }
+    if (enter && watched == m_cmbReserveType) {
+        MoveFocusByKey(key);
+        return true;
+    }
+    return false;
+}
+
+bool frmReserve::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        // A key passed up from a child comes here again for each parent;
+        // act on it once, where it was first delivered.
+        auto *key = static_cast<QKeyEvent *>(event);
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (key == m_keyInHand && widget && m_keyReceiver && widget != m_keyReceiver
+            && widget->isAncestorOf(m_keyReceiver))
+            return QWidget::eventFilter(watched, event);
+        m_keyInHand = key;
+        m_keyReceiver = widget;
+        if (keyDown(watched, key->key()))
+            return true;
+    } else if (event->type() == QEvent::FocusIn) {
+        for (QLineEdit *box : m_txtTime) {
+            if (watched == box)
+                QTimer::singleShot(0, box, [] { SelectAllText(); });
+        }
+    } else if (event->type() == QEvent::FocusOut && !m_searching) {
+        // Leaving a box checks it; the buttons that cause no validation
+        // take no focus, so they pass here untouched.
+        for (QLineEdit *box : m_txtTime) {
+            if (watched == box && !checkTimeBox(box))
+                QTimer::singleShot(0, box, [box] { box->setFocus(); });
+        }
+        for (QComboBox *combo : {m_cmbClient, m_cmbProduct}) {
+            if ((watched == combo->lineEdit()) && isVisible() && !QApplication::activeModalWidget()
+                && !searchCombo(combo, false))
+                QTimer::singleShot(0, combo, [combo] { combo->setFocus(); });
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmReserve::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_activated)
+        return;
+    m_activated = true;
+    QCoreApplication::processEvents();
+    RefreshSheet();
+    SetHangulMode(true);
+}
+
+void frmReserve::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (isMinimized())
+        return;
+    if (width() < kMinSide || height() < kMinSide) {
+        resize(std::max(width(), kMinSide), std::max(height(), kMinSide));
+        return;
+    }
+    const int barHeight = m_pnlListSetup->sizeHint().height();
+    m_pnlListSetup->setGeometry(0, 0, width(), barHeight);
+    m_spList->setGeometry(0, barHeight + 1, width(), std::max(0, height() - barHeight - 1));
+}
+
+void frmReserve::closeEvent(QCloseEvent *event)
+{
+    m_activated = false;
+    if (geometry() != m_loadPlacement)
+        SaveFormIni(this);
+    QWidget::closeEvent(event);
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "screenkit/WindowContracts.h"
+
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+class QComboBox;
+class QFrame;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class SpreadGrid;
+struct ReserveListFilter;
+
+// The reservation book: the reservations of a date range (optionally a time
+// window, a customer and a sale category) in an editable grid with a blank
+// entry row at its end, printing of the list and the delete of a
+// reservation. A modeless window beside the main window.
+class frmReserve : public QWidget, public IListWindow
+{
+    Q_OBJECT
+public:
+    explicit frmReserve(QWidget *parent = nullptr);
+    ~frmReserve() override;
+
+    // Reloads the list with the filter bar's conditions.
+    void RefreshSheet() override;
+    // The filter the list uses now.
+    ReserveListFilter CurrentFilter() const;
+
+    // Not offered by this window (its grid takes new reservations).
+    void ActionAdd() override {}
+    void ActionEdit() override {}
+    // F4: deletes the reservation of the active row after asking.
+    void ActionDelete() override;
+
+    SpreadGrid *spList() const { return m_spList; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildFilterBar();
+    void InitSheet();
+    void InitControls();
+    void AddBlankRow();
+    void stepDate(int index, int days);
+    void showMonthView(int index);
+    bool checkTimeBox(QLineEdit *box);
+    bool searchCombo(QComboBox *combo, bool browse);
+    void onPrint();
+    bool keyDown(QObject *watched, int key);
+
+    QFrame *m_pnlListSetup = nullptr;
+    SpreadGrid *m_spDate[2] = {nullptr, nullptr};
+    QToolButton *m_chkChain = nullptr;
+    QComboBox *m_cmbClient = nullptr;
+    QPushButton *m_btnFindClient = nullptr;
+    QPushButton *m_btnView = nullptr;
+    QPushButton *m_btnClose = nullptr;
+    QLineEdit *m_txtTime[2] = {nullptr, nullptr};
+    QComboBox *m_cmbReserveType = nullptr;
+    QComboBox *m_cmbProduct = nullptr;
+    QPushButton *m_btnFindProduct = nullptr;
+    QPushButton *m_btnPrint = nullptr;
+    QPushButton *m_btnDelete = nullptr;
+    SpreadGrid *m_spList = nullptr;
+
+    QString m_defaultDate;
+    QString m_defaultTime;
+    QRect m_loadPlacement;
+    bool m_activated = false;
+    bool m_searching = false;
+    const QEvent *m_keyInHand = nullptr;
+    QPointer<QWidget> m_keyReceiver;
+};

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QString>
+
+// Starts the cash-book program with the shop's data folder.
+void ShowMoneylog(const QString &dataFolder);

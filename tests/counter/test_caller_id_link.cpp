@@ -1,0 +1,151 @@
+// The caller-ID link and the outside programs as the main window offers
+// them: the switch, the test key, the port dialog from the menu and the
+// sibling-program items.
+
+#include "app/MessagingLinks.h"
+#include "messaging/FrmRingvuOptions.h"
+#include "messaging/FrmRingvuStanbyList.h"
+#include "messaging/MessagingWindows.h"
+#include "messaging/RingvuLink.h"
+#include "messaging/RingvuQueue.h"
+#include "shell/modOptions.h"
+#include "tests/counter/CounterFixture.h"
+#include "tests/messaging/FakeRingvuDevice.h"
+#include "tests/testkit/LaunchRecorder.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class CallerIdLinkTest : public CounterTest
+{
+protected:
+    void SetUp() override
+    {
+        CounterTest::SetUp();
+        RegisterMessagingWindows();
+        RegisterMessagingLinks();
+        RingvuLink::SetDeviceFactory([this](QObject *parent) {
+            auto *device = new FakeRingvuDevice(parent);
+            devices.append(device);
+            return device;
+        });
+    }
+    void TearDown() override
+    {
+        CounterTest::TearDown();
+        RingvuLink::SetDeviceFactory({});
+        ClearMessagingLinks();
+    }
+    RingvuLink *link() const { return main->findChild<RingvuLink *>(); }
+
+    QList<FakeRingvuDevice *> devices;
+};
+
+} // namespace
+
+TEST_F(CallerIdLinkTest, SwitchOpensTheStoredPortsAtFirstActivationAndOnTick)
+{
+    SaveAppSetting(u"RingvuUse"_s, u"1"_s, u"Registration"_s);
+    SaveAppSetting(u"OpenRingvuPort1"_s, u"3"_s);
+    SaveAppSetting(u"OpenRingvuPort2"_s, u"0"_s);
+    open();
+    ASSERT_EQ(devices.size(), 2);
+    EXPECT_EQ(devices[0]->calls, QStringList{u"open COM3"_s});
+    EXPECT_TRUE(devices[1]->calls.isEmpty());
+
+    QAction *item = main->menuItem(u"mnu_RingvuEnabled"_s);
+    ASSERT_TRUE(item && item->isChecked());
+    item->trigger();
+    EXPECT_EQ(devices[0]->calls.last(), u"close COM3"_s);
+    EXPECT_EQ(GetAppSetting(u"RingvuUse"_s, {}, u"Registration"_s), u"0"_s);
+    item->trigger();
+    EXPECT_EQ(devices[0]->calls.last(), u"open COM3"_s);
+    EXPECT_EQ(GetAppSetting(u"RingvuUse"_s, {}, u"Registration"_s), u"1"_s);
+
+    // The port dialog from the menu: closed on the old port, opened on the new.
+    OnNextModal([](QWidget *dialog) {
+        auto *options = qobject_cast<FrmRingvuOptions *>(dialog);
+        ASSERT_TRUE(options);
+        options->txtPortNo(0)->setText(u"5a"_s);
+        options->findChild<QPushButton *>(u"cmdOK"_s)->click();
+    });
+    main->menuItem(u"mnu_RingvuComPort"_s)->trigger();
+    EXPECT_EQ(devices[0]->calls.mid(devices[0]->calls.size() - 2), (QStringList{u"close COM3"_s, u"open COM5"_s}));
+    EXPECT_EQ(GetAppSetting(u"OpenRingvuPort1"_s), u"5"_s);
+}
+
+TEST_F(CallerIdLinkTest, TestKeyHandsTheNumberOnAndAnEmptyAnswerDoesNothing)
+{
+    open();
+    ASSERT_TRUE(link());
+    auto *client = child<QComboBox>(u"cmbClient"_s);
+    client->setFocus();
+    ASSERT_TRUE(WaitFor([client] { return client->hasFocus(); }));
+    OnNextModal([](QWidget *box) {
+        auto *input = qobject_cast<QInputDialog *>(box);
+        ASSERT_TRUE(input);
+        EXPECT_EQ(input->windowTitle(), u"발신번호 테스트"_s);
+        input->reject();
+    });
+    QTest::keyClick(client, Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(link()->queue()->logLines().isEmpty());
+
+    OnNextModal([](QWidget *box) {
+        auto *input = qobject_cast<QInputDialog *>(box);
+        ASSERT_TRUE(input);
+        input->setTextValue(u"0101234567"_s);
+        input->accept();
+    });
+    QTest::keyClick(client, Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(link()->queue()->logLines(), QStringList{u"0101234567 [2026-03-15 10:30:00]"_s});
+    // The sales grid does not take numbers yet: the number waits.
+    EXPECT_EQ(link()->queue()->standbyEntries(), QStringList{u"0101234567 [2026-03-15 10:30:00]"_s});
+    EXPECT_FALSE(main->InsertCallerClient(QString()));
+    EXPECT_EQ(link()->queue()->standbyEntries().size(), 1) << "a number that cannot be placed keeps its place";
+
+    // The hidden item shows the waiting list; the window's unload stores
+    // its place and unloads it.
+    QAction *standby = main->menuItem(u"mnu_RingvuStanbyList"_s);
+    ASSERT_TRUE(standby);
+    EXPECT_FALSE(standby->isVisible());
+    standby->trigger();
+    QPointer<FrmRingvuStanbyList> list = link()->standbyList();
+    ASSERT_TRUE(list && list->isVisible());
+    EXPECT_EQ(list->List1()->model()->rowCount(), 1);
+    list->move(40, 60);
+    g_iCSType = 1;
+    msg.expect(u"MsgYesNo"_s, u"프로그램을 종료하시겠습니까?"_s, vbYes);
+    main->close();
+    EXPECT_TRUE(WaitFor([this] { return main.isNull(); }));
+    EXPECT_TRUE(list.isNull());
+    EXPECT_EQ(GetAppSetting(u"발신번호대기창x"_s), u"600"_s);
+}
+
+TEST_F(CallerIdLinkTest, SiblingProgramItemsStartTheirPrograms)
+{
+    open();
+    QAction *schedule = main->menuItem(u"mnuSchedule"_s);
+    ASSERT_TRUE(schedule);
+    EXPECT_TRUE(schedule->isEnabled());
+    EXPECT_TRUE(main->menuItem(u"mnuETC_SMS"_s)->isEnabled());
+    msg.expect(u"MsgInfo"_s, u"한결일정 실행파일을 찾을 수 없습니다."_s);
+    schedule->trigger();
+
+    QFile program(folder->file(u"Moneylog"_s));
+    ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+    program.close();
+    LaunchRecorder launches;
+    main->menuItem(u"mnuMoneylog"_s)->trigger();
+    ASSERT_EQ(launches.requests().size(), 1);
+    EXPECT_EQ(launches.requests()[0].target, folder->file(u"Moneylog"_s));
+    EXPECT_EQ(launches.requests()[0].arguments, QStringList{g_sDBPath.endsWith(u'/') ? g_sDBPath.chopped(1) : g_sDBPath});
+}

@@ -1,0 +1,445 @@
+// The customer receipt: which grid rows it prints (without a window), both
+// layouts text by text on the recording target, and the preview window
+// opened from the main window with its stored choices, F5, F8 and the PDF
+// that stands in for paper.
+
+#include "tests/counter/CounterFixture.h"
+
+#include "counter/FrmPreviewRcv.h"
+#include "counter/ReceiptLayout.h"
+#include "platform/PrintPreview.h"
+#include "platform/PrintRecorder.h"
+#include "platform/ProgramPrinter.h"
+#include "records/modOption.h"
+#include "tests/testkit/LaunchRecorder.h"
+#include "tests/testkit/MsgResponder.h"
+#include "tests/testkit/OutsidePrograms.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+#include <QtTest/QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A grid as rows of texts: {sale code, customer code, name, qty, price, total}.
+struct FakeRow {
+    QString saleCode, clientCode, name, quantity, price, total;
+};
+
+struct FakeGrid {
+    QList<FakeRow> rows;   // the last one is the entry row
+
+    QString raw(int col, int row) const
+    {
+        const FakeRow &r = rows.at(row - 1);
+        switch (col) {
+        case SalesCol::SaleCode: return r.saleCode;
+        case SalesCol::ClientCode: return r.clientCode;
+        case SalesCol::ProductName: return r.name;
+        case SalesCol::Quantity: return r.quantity;
+        case SalesCol::Price: return r.price;
+        case SalesCol::Total: return QString(r.total).remove(u',');
+        default: return QString();
+        }
+    }
+    QString shown(int col, int row) const
+    {
+        return col == SalesCol::Total ? rows.at(row - 1).total : raw(col, row);
+    }
+    GridText rawFn() const { return [this](int c, int r) { return raw(c, r); }; }
+    GridText shownFn() const { return [this](int c, int r) { return shown(c, r); }; }
+};
+
+const FakeRow kSub{u""_s, u""_s, u""_s, u""_s, u""_s, u""_s};
+const FakeRow kEntry = kSub;
+FakeRow saleRow(int code, int client, const QString &total = u"1,000"_s)
+{
+    return {QString::number(code), QString::number(client), u"P%1"_s.arg(code), u"1"_s, total, total};
+}
+
+} // namespace
+
+TEST(ReceiptLineChoice, StartRowForEachCursorPlace)
+{
+    const struct {
+        const char *what;
+        QList<FakeRow> rows;
+        int activeRow;
+        ReceiptStart::Status status;
+        int firstRow;
+        bool fromEntry;
+    } cases[] = {
+        {"only the entry row", {kEntry}, 1, ReceiptStart::NothingToPrint, 0, false},
+        {"entry row under two lines of A and a subtotal", {saleRow(1, 5), saleRow(2, 5), kSub, kEntry}, 4,
+         ReceiptStart::Ok, 1, true},
+        {"entry row under B then A A: A's run only", {saleRow(1, 7), saleRow(2, 5), saleRow(3, 5), kEntry}, 4,
+         ReceiptStart::Ok, 2, true},
+        {"entry row under subtotals only", {kSub, kSub, kEntry}, 3, ReceiptStart::NothingToPrint, 0, false},
+        {"cursor on a subtotal row", {saleRow(1, 5), saleRow(2, 5), kSub, kEntry}, 3, ReceiptStart::NotALine, 0,
+         false},
+        {"cursor on the second line of an order", {saleRow(1, 5), saleRow(2, 5), saleRow(3, 5), kEntry}, 2,
+         ReceiptStart::Ok, 2, false},
+        {"codes compared as numbers", {saleRow(1, 7), {u"2"_s, u"05"_s, u"x"_s, u"1"_s, u"1"_s, u"1"_s},
+                                       saleRow(3, 5), kEntry}, 4, ReceiptStart::Ok, 2, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const FakeGrid grid{c.rows};
+        const ReceiptStart start = ChooseReceiptStart(int(c.rows.size()), c.activeRow, grid.rawFn());
+        EXPECT_EQ(start.status, c.status);
+        EXPECT_EQ(start.firstRow, c.firstRow);
+        EXPECT_EQ(start.fromEntryRow, c.fromEntry);
+    }
+}
+
+TEST(ReceiptLineChoice, LinesRunWhileTheCustomerStaysAndAddUpTheirAmounts)
+{
+    const FakeGrid grid{{saleRow(1, 5, u"1,500"_s), saleRow(2, 5, u"20,000"_s), saleRow(3, 5, u"3,000"_s), kSub,
+                         saleRow(4, 5), kEntry}};
+    const ReceiptLines from2 = CollectReceiptLines(6, 2, grid.rawFn(), grid.shownFn());
+    EXPECT_EQ(from2.clientCode, 5);
+    ASSERT_EQ(from2.lines.size(), 2) << "the subtotal row ends the order";
+    EXPECT_EQ(from2.lines[0].productName, u"P2"_s);
+    EXPECT_EQ(from2.lines[0].total, u"20,000"_s);
+    EXPECT_EQ(from2.total, Money::fromWon(23000));
+
+    const ReceiptLines last = CollectReceiptLines(6, 5, grid.rawFn(), grid.shownFn());
+    EXPECT_EQ(last.lines.size(), 1) << "the entry row is never a line";
+}
+
+namespace {
+
+struct Expected {
+    double line, column;
+    QString text;
+    double size;
+    bool bold;
+};
+
+void expectTexts(const PrintRecorder &rec, const QList<Expected> &expected)
+{
+    const auto texts = rec.texts();
+    ASSERT_EQ(texts.size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        const Expected &e = expected[i];
+        SCOPED_TRACE(e.text.toStdString());
+        EXPECT_EQ(texts[i].text, e.text);
+        EXPECT_NEAR(texts[i].line, e.line, 1e-9);
+        EXPECT_NEAR(texts[i].column, e.column, 1e-9);
+        EXPECT_EQ(texts[i].pointSize, e.size);
+        EXPECT_EQ(texts[i].bold, e.bold);
+    }
+}
+
+// A rule (line or box) as cells: the middles of (r1, c1) and (r2, c2).
+struct Rule {
+    double r1, c1, r2, c2, width;
+    bool box;
+};
+
+void expectRules(const PrintRecorder &rec, const QList<Rule> &expected)
+{
+    const auto ops = rec.lines();
+    ASSERT_EQ(ops.size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        const Rule &e = expected[i];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(ops[i].kind == PrintOp::Box, e.box);
+        EXPECT_NEAR(ops[i].from.y() * 6 - 0.5, e.r1, 1e-9);
+        EXPECT_NEAR(ops[i].from.x() * 15 - 0.5, e.c1, 1e-9);
+        EXPECT_NEAR(ops[i].to.y() * 6 - 0.5, e.r2, 1e-9);
+        EXPECT_NEAR(ops[i].to.x() * 15 - 0.5, e.c2, 1e-9);
+        EXPECT_EQ(ops[i].lineWidth, e.width);
+    }
+}
+
+ReceiptContent sampleReceipt()
+{
+    ReceiptContent r;
+    r.lines.clientCode = 3;
+    r.lines.lines = {{u"커트"_s, u"1"_s, u"15,000"_s, u"15,000"_s},
+                     {u"염색(뿌리)"_s, u"2"_s, u"40,000"_s, u"80,000"_s}};
+    r.lines.total = Money::fromWon(95000);
+    r.shop = {u"누리헤어"_s, u"한누리"_s, u"123-45-67890"_s, u"서울시 중구"_s, u"1층"_s, u"02-123-4567"_s,
+              u"서비스"_s, u"미용"_s};
+    r.client = {u"김민지"_s, u"010-1111-2222"_s, u"서울시 종로구"_s, u"101호"_s};
+    r.issued = u"2026.03.15 10:30"_s;
+    return r;
+}
+
+QList<Expected> a4ShopAndEnd(int t)
+{
+    return {
+        {double(t + 1), 15, u"*등록번호: 123-45-67890"_s, 10, false},
+        {double(t + 2), 15, u"*상    호: 누리헤어"_s, 10, false},
+        {double(t + 2), 75, u"*대 표 자: 한누리"_s, 10, false},
+        {double(t + 3), 15, u"*업    태: 서비스"_s, 10, false},
+        {double(t + 3), 75, u"*종    목: 미용"_s, 10, false},
+        {double(t + 4), 15, u"*주    소: 서울시 중구 1층"_s, 10, false},
+        {double(t + 5), 15, u"*전화번호: 02-123-4567"_s, 10, false},
+        {double(t + 7), 15, u"*이용해 주셔서 감사합니다."_s, 10, false},
+        {double(t + 7), 75, u"*발행일시: 2026.03.15 10:30"_s, 10, false},
+    };
+}
+
+} // namespace
+
+TEST(ReceiptLayout, A4RowsAndColumns)
+{
+    const QList<Expected> head = {
+        {2, 53, u"영 수 증"_s, 14, true},
+        {5, 23, u"품     목"_s, 12, true},
+        {5, 65, u"수량"_s, 12, true},
+        {5, 79, u"단 가"_s, 12, true},
+        {5, 95, u"금 액"_s, 12, true},
+        {7, 20, u"커트"_s, 10, false},
+        {7, 60, u"        1"_s, 10, false},
+        {7, 71, u"       15,000"_s, 10, false},
+        {7, 86, u"        15,000"_s, 10, false},
+        {8, 20, u"염색(뿌리)"_s, 10, false},
+        {8, 60, u"        2"_s, 10, false},
+        {8, 71, u"       40,000"_s, 10, false},
+        {8, 86, u"        80,000"_s, 10, false},
+        {10, 76, u"합 계:"_s, 12, true},
+        {10, 84, u"      95,000"_s, 12, true},
+    };
+    ReceiptContent receipt = sampleReceipt();
+    {
+        PrintRecorder rec;
+        DrawReceiptA4(receipt, &rec);
+        QList<Expected> all = head;
+        all << Expected{12, 15, u"*고 객 명: 김민지"_s, 10, false}
+            << Expected{12, 75, u"*전화번호: 010-1111-2222"_s, 10, false}
+            << Expected{13, 15, u"*고객주소: 서울시 종로구 101호"_s, 10, false};
+        all << a4ShopAndEnd(14);
+        expectTexts(rec, all);
+        expectRules(rec, {{3, 50, 3, 68, 1, false}, {6, 10, 6, 110, 4, false}, {9, 10, 9, 110, 1, false},
+                          {11, 10, 11, 110, 4, false}, {14, 10, 14, 110, 1, false}, {20, 10, 20, 110, 1, false},
+                          {0, 0, 24, 120, 2, true}});
+        EXPECT_EQ(rec.lines().last().colour, QColor(180, 180, 180));
+    }
+    receipt.skipClient = true;
+    {
+        PrintRecorder rec;
+        DrawReceiptA4(receipt, &rec);
+        expectTexts(rec, head + a4ShopAndEnd(11));
+        expectRules(rec, {{3, 50, 3, 68, 1, false}, {6, 10, 6, 110, 4, false}, {9, 10, 9, 110, 1, false},
+                          {11, 10, 11, 110, 4, false}, {17, 10, 17, 110, 1, false}, {0, 0, 21, 120, 2, true}});
+    }
+}
+
+TEST(ReceiptLayout, RollRowsColumnsAndCutAmounts)
+{
+    ReceiptContent receipt = sampleReceipt();
+    // Amounts wider than their field are cut to its bytes.
+    receipt.lines.lines[1] = {u"클리닉"_s, u"12345"_s, u"1,234,567"_s, u"12,345,678,901"_s};
+    receipt.lines.total = Money::fromWon(1234567890123LL);
+
+    const auto body = [](int h) {
+        const int r = h + 4;
+        return QList<Expected>{
+            {double(h), 5, u"품목"_s, 12, true},
+            {double(h), 19, u"수량"_s, 12, true},
+            {double(h), 26, u"단가"_s, 12, true},
+            {double(h), 34, u"금액"_s, 12, true},
+            {double(h + 2), 2, u"커트"_s, 10, false},
+            {double(h + 2), 19, u"   1"_s, 10, false},
+            {double(h + 2), 24, u" 15,000"_s, 10, false},
+            {double(h + 2), 29, u"    15,000"_s, 10, false},
+            {double(h + 3), 2, u"클리닉"_s, 10, false},
+            {double(h + 3), 19, u"1234"_s, 10, false},
+            {double(h + 3), 24, u"1,234,5"_s, 10, false},
+            {double(h + 3), 29, u"12,345,678"_s, 10, false},
+            {double(r + 1), 20, u"합계:"_s, 12, true},
+            {double(r + 1), 23, u"1,234,567,89"_s, 12, true},
+            {double(r + 3), 2, u"*등록번호: 123-45-67890"_s, 10, false},
+            {double(r + 4), 2, u"*상    호: 누리헤어"_s, 10, false},
+            {double(r + 5), 2, u"*대 표 자: 한누리"_s, 10, false},
+            {double(r + 6), 2, u"*업    태: 서비스"_s, 10, false},
+            {double(r + 7), 2, u"*종    목: 미용"_s, 10, false},
+            {double(r + 8), 2, u"*주    소: 서울시 중구"_s, 10, false},
+            {double(r + 9), 2, u"           1층"_s, 10, false},
+            {double(r + 10), 2, u"*전화번호: 02-123-4567"_s, 10, false},
+            {double(r + 12), 2, u"*이용해 주셔서 감사합니다."_s, 10, false},
+            {double(r + 13), 2, u"*발행일시: 2026.03.15 10:30"_s, 10, false},
+            {double(r + 14), 2, QString(), 10, false},
+            {double(r + 15), 2, QString(), 10, false},
+        };
+    };
+    const Expected title{2, 16, u"영 수 증"_s, 14, true};
+    {
+        PrintRecorder rec(QSizeF(3.15, 11.69));
+        DrawReceiptRoll(receipt, &rec);
+        QList<Expected> all = {title,
+                               {5, 2, u"*고 객 명: 김민지"_s, 11, true},
+                               {6, 2, u"*전화번호: 010-1111-2222"_s, 11, true},
+                               {7, 2, u"*고객주소: "_s, 11, true},
+                               {8, 2, u" 서울시 종로구"_s, 11, true},
+                               {9, 2, u" 101호"_s, 11, true}};
+        expectTexts(rec, all + body(11));
+        expectRules(rec, {{3, 14, 3, 30, 1, false}, {10, 2, 10, 40, 1, false}, {12, 2, 12, 40, 4, false},
+                          {15, 2, 15, 40, 1, false}, {17, 2, 17, 40, 4, false}, {26, 2, 26, 40, 1, false},
+                          {0, 0, 31, 42, 2, true}});
+    }
+    receipt.skipClient = true;
+    {
+        PrintRecorder rec(QSizeF(3.15, 11.69));
+        DrawReceiptRoll(receipt, &rec);
+        expectTexts(rec, QList<Expected>{title} + body(5));
+        expectRules(rec, {{3, 14, 3, 30, 1, false}, {6, 2, 6, 40, 4, false}, {9, 2, 9, 40, 1, false},
+                          {11, 2, 11, 40, 4, false}, {20, 2, 20, 40, 1, false}, {0, 0, 25, 42, 2, true}});
+    }
+}
+
+namespace {
+
+class ReceiptWindow : public CounterTest
+{
+protected:
+    void SetUp() override
+    {
+        CounterTest::SetUp();
+        ASSERT_TRUE(recordtest::exec(u"UPDATE 고객 SET 전화번호1 = '010-1111-2222', 주소일반 = '서울시', 주소상세 = '101호' "
+                                     "WHERE 고객코드 = ?"_s, {kim}));
+        ASSERT_TRUE(recordtest::exec(u"DELETE FROM 사용자정보"_s));
+        ASSERT_TRUE(recordtest::exec(u"INSERT INTO 사용자정보 (상호명, 대표자명, 사업자번호, 주소일반, 주소상세, 전화번호, 업태, 종목) "
+                                     "VALUES ('누리헤어', '한누리', '123-45-67890', '서울시 중구', NULL, '02-123-4567', "
+                                     "'서비스', '미용')"_s));
+    }
+
+    // Clicks the receipt button and lets action run in the preview.
+    void receipt(const std::function<void(FrmPreviewRcv *)> &action)
+    {
+        OnNextModal([action](QWidget *w) {
+            auto *preview = qobject_cast<FrmPreviewRcv *>(w);
+            ASSERT_NE(preview, nullptr);
+            action(preview);
+            if (preview->isVisible())
+                preview->findChild<QPushButton *>(u"btnClose"_s)->click();
+        });
+        QApplication::setActiveWindow(main);
+        list()->setFocus();
+        SettleEvents();
+        QWidget *target = FocusAfterQueue();
+        ASSERT_NE(target, nullptr);
+        QTest::keyClick(target, Qt::Key_F9);
+    }
+
+    QStringList previewTexts(FrmPreviewRcv *preview) const
+    {
+        QStringList texts;
+        for (const PrintOp &op : preview->picView()->ops())
+            if (op.kind == PrintOp::Text)
+                texts << op.text;
+        return texts;
+    }
+};
+
+} // namespace
+
+TEST_F(ReceiptWindow, RefusalsWithoutLinesAndOnASubtotalRow)
+{
+    open();
+    MsgResponder msg;
+    msg.expect(u"MsgInfo"_s, u"영수증을 발행할 내역이 없습니다."_s);
+    QTest::keyClick(FocusAfterQueue(), Qt::Key_F9);
+    EXPECT_EQ(msg.pending(), 0);
+
+    line(u"2026-03-15"_s, u"09:00"_s, kim, 15000);
+    line(u"2026-03-15"_s, u"09:10"_s, kim, 5000);
+    child<QPushButton>(u"btnView"_s)->click();
+    ASSERT_EQ(list()->MaxRows(), 4) << "two lines, the subtotal row, the entry row";
+    ASSERT_EQ(list()->GetText(SalesCol::SaleDate, 3), u"[소 계]"_s);
+    list()->SetActiveCell(SalesCol::ClientName, 3);
+    msg.expect(u"MsgInfo"_s, u"영수증을 발행 할 첫라인에 커서를 두고 클릭하세요."_s);
+    QTest::keyClick(FocusAfterQueue(), Qt::Key_F9);
+    EXPECT_EQ(msg.pending(), 0);
+    EXPECT_EQ(list()->ActiveRow(), 3);
+}
+
+TEST_F(ReceiptWindow, FromTheEntryRowStoredChoicesAndRedraw)
+{
+    line(u"2026-03-15"_s, u"09:00"_s, lee, 7000);
+    line(u"2026-03-15"_s, u"09:10"_s, kim, 15000);
+    line(u"2026-03-15"_s, u"09:20"_s, kim, 5000);
+    open();
+    ASSERT_EQ(list()->MaxRows(), 5);
+    list()->SetActiveCell(SalesCol::ClientName, 5);
+    int rowDuring = 0;
+    bool rowMode = false;
+    receipt([&](FrmPreviewRcv *preview) {
+        rowDuring = list()->ActiveRow();
+        rowMode = list()->GetOperationMode() == SpreadGrid::OperationMode::RowMode;
+        auto *form = preview->findChild<QComboBox *>(u"cmbForm"_s);
+        EXPECT_EQ(form->currentIndex(), 0);
+        EXPECT_EQ(preview->windowTitle(), u"영수증 미리보기"_s);
+        QStringList texts = previewTexts(preview);
+        EXPECT_TRUE(texts.contains(u"*고 객 명: 김민지"_s));
+        EXPECT_TRUE(texts.contains(u"*주    소: 서울시 중구 "_s)) << "a Null detail reads as empty";
+        EXPECT_TRUE(texts.contains(u"      20,000"_s));
+        EXPECT_EQ(texts.count(u"커트"_s), 2);
+
+        // Roll paper is stored at once; so is the skipped customer block.
+        form->setCurrentIndex(1);
+        EXPECT_EQ(GetOption(u"영수증양식"_s, u"x"_s), u"1"_s);
+        preview->findChild<QCheckBox *>(u"chkSkipCInfo"_s)->click();
+        EXPECT_EQ(GetOption(u"영수증고객Skip"_s, u"x"_s), u"1"_s);
+        texts = previewTexts(preview);
+        EXPECT_FALSE(texts.contains(u"*고 객 명: 김민지"_s));
+        EXPECT_TRUE(texts.contains(u"*이용해 주셔서 감사합니다."_s));
+
+        // F5 draws again with what the database holds now.
+        ASSERT_TRUE(recordtest::exec(u"UPDATE 고객 SET 고객명 = '김민지2' WHERE 고객코드 = ?"_s, {kim}));
+        preview->findChild<QCheckBox *>(u"chkSkipCInfo"_s)->click();
+        ASSERT_TRUE(recordtest::exec(u"UPDATE 고객 SET 전화번호1 = '010-9999-0000' WHERE 고객코드 = ?"_s, {kim}));
+        QTest::keyClick(form, Qt::Key_F5);
+        EXPECT_TRUE(previewTexts(preview).contains(u"*전화번호: 010-9999-0000"_s));
+        // Esc does not close the preview.
+        QTest::keyClick(form, Qt::Key_Escape);
+        EXPECT_TRUE(preview->isVisible());
+    });
+    EXPECT_EQ(rowDuring, 2) << "the first of kim's lines above the subtotal";
+    EXPECT_TRUE(rowMode);
+    EXPECT_EQ(list()->GetOperationMode(), SpreadGrid::OperationMode::Normal);
+    EXPECT_EQ(list()->ActiveRow(), 5);
+    EXPECT_EQ(list()->ActiveCol(), SalesCol::ClientName);
+
+    // The next receipt opens in the stored layout.
+    receipt([](FrmPreviewRcv *preview) {
+        EXPECT_EQ(preview->findChild<QComboBox *>(u"cmbForm"_s)->currentIndex(), 1);
+        EXPECT_FALSE(preview->findChild<QCheckBox *>(u"chkSkipCInfo"_s)->isChecked());
+    });
+}
+
+TEST_F(ReceiptWindow, F8PrintsToAPdfInRptAndCloses)
+{
+    LaunchRecorder launches;
+    line(u"2026-03-15"_s, u"09:10"_s, kim, 15000);
+    line(u"2026-03-15"_s, u"09:20"_s, kim, 5000);
+    line(u"2026-03-15"_s, u"09:30"_s, kim, 8000);
+    open();
+    list()->SetActiveCell(SalesCol::ClientName, 2);
+    bool closed = false;
+    receipt([&](FrmPreviewRcv *preview) {
+        QTest::keyClick(preview->findChild<QComboBox *>(u"cmbForm"_s), Qt::Key_F8);
+        closed = !preview->isVisible();
+    });
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(list()->ActiveRow(), 2);
+    const QString pdf = ProgramPrinterTarget().outputFile();
+    ASSERT_TRUE(pdf.startsWith(folder->file(u"RPT/FrmPreviewRcv_"_s))) << pdf.toStdString();
+    ASSERT_EQ(launches.requests().size(), 1);
+
+    const QString pdftotext = SystemProgram(u"pdftotext"_s);
+    ASSERT_FALSE(pdftotext.isEmpty());
+    QString text = RunForOutput(pdftotext, {pdf, u"-"_s});
+    text.replace(QChar(0x0001), u' ');
+    EXPECT_TRUE(text.contains(u"영 수 증"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"김민지"_s));
+    EXPECT_TRUE(text.contains(u"13,000"_s)) << "the second and third lines only";
+    EXPECT_FALSE(text.contains(u"28,000"_s));
+    EXPECT_TRUE(text.contains(u"2026.03.15"_s));
+}
