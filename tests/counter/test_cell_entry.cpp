@@ -5,6 +5,7 @@
 #include "tests/counter/CounterFixture.h"
 
 #include "counter/SalesCellEntry.h"
+#include "app/MessagingLinks.h"
 #include "masterdata/MasterDataWindows.h"
 #include "records/CProduct.h"
 #include "records/ProductPicks.h"
@@ -685,4 +686,22 @@ TEST_F(CellEntry, OnlyOneCustomerReloadsHisLinesAfterACustomerEntry)
     EXPECT_EQ(list()->ActiveCol(), ProductName);
     EXPECT_EQ(list()->ActiveRow(), entryRow() - 1);
     expectTotalsHold();
+}
+
+TEST_F(CellEntry, CallerNumberThroughTheCallerIdSide)
+{
+    MsgResponder boxes;
+    RegisterMessagingLinks();
+    open();
+    list()->SetActiveCell(ClientName, entryRow());
+    list()->setFocus();
+    SettleEvents();
+    // A caller arrives while the cashier stands on the empty customer cell:
+    // the number goes in and runs the cell's logic (here it names a customer).
+    main->OnCallerNumber(u"이수진"_s);
+    SettleEvents();
+    ASSERT_EQ(lines(), 1);
+    EXPECT_EQ(list()->GetText(ClientCode, 1).toInt(), lee);
+    expectTotalsHold();
+    ClearMessagingLinks();
 }
