@@ -130,14 +130,16 @@ bool SalesSheet::RefreshSheet(const SaleListFilter &filter)
         return false;
     }
     setColumnTypes();
+    // Grouped by date when the list shows one customer, else by customer;
+    // the "[소 계]" rows go in with the lines in one fill.
+    m_byDate = filter.customerOnly > 0 || filter.customer > 0;
+    const QList<int> subTotalRows = SalesSubTotals::AddSubTotalRows(rows, m_byDate);
     m_list->SetBlock(1, 1, rows);
+    m_subTotals.MarkSubTotalRows(subTotalRows);
     AddBlankRow();
     if (m_list->MaxCols() < SalesCol::AllCols)
         m_list->SetMaxCols(SalesCol::AllCols);
     FormatSumColumns();
-
-    m_byDate = filter.customerOnly > 0 || filter.customer > 0;
-    m_subTotals.InsertSheetSubTotals(1, m_byDate);
 
     m_list->SetActiveCell(SalesCol::ClientName, EntryRow());
     if (m_list->isVisible() && m_window->isActiveWindow())

@@ -48,6 +48,64 @@ void SalesSubTotals::InsertSheetSubTotals(int startRow, bool byDate)
     m_totals.Recompute();
 }
 
+QList<int> SalesSubTotals::AddSubTotalRows(QList<QStringList> &lines, bool byDate)
+{
+    using namespace SalesCol;
+    QList<int> added;
+    // The rule of InsertSheetSubTotals: consecutive lines with the same key
+    // text form a group, and a group of two or more lines is followed by a
+    // "[소 계]" row with its sums; the entry row closes the last group.
+    if (lines.size() < 2)
+        return added;
+    const qsizetype key = (byDate ? SaleDate : ClientCode) - 1;
+    QList<QStringList> out;
+    out.reserve(lines.size() + lines.size() / 4 + 1);
+    Money sums[4];
+    int count = 0;
+    auto closeGroup = [&] {
+        if (count >= 2) {
+            QStringList row(DataCols);
+            row[SaleDate - 1] = kSubTotalLabel;
+            for (int i = 0; i < 4; ++i)
+                row[kSummed[i] - 1] = sums[i].toString();
+            out << std::move(row);
+            added << int(out.size());
+        }
+        for (Money &sum : sums)
+            sum = Money();
+        count = 0;
+    };
+    QString current;
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        QStringList &line = lines[n];
+        QString lineKey = line.value(key);
+        if (n > 0 && lineKey != current)
+            closeGroup();
+        current = std::move(lineKey);
+        for (int i = 0; i < 4; ++i)
+            sums[i] += Money::parse(line.value(kSummed[i] - 1)).value_or(Money());
+        ++count;
+        out << std::move(line);
+    }
+    closeGroup();
+    lines = std::move(out);
+    return added;
+}
+
+void SalesSubTotals::MarkSubTotalRows(const QList<int> &rows)
+{
+    for (int row : rows)
+        markSubTotalRow(row);
+}
+
+void SalesSubTotals::markSubTotalRow(int row)
+{
+    // As InsertSubTotal leaves its rows: locked, bold, the subtotal colour.
+    LockRow(m_list, row);
+    m_list->SetBold(-1, row, true);
+    m_list->SetBackColor(-1, row, GetSubTotalRowColor());
+}
+
 int SalesSubTotals::GetOrderFirstRow(int row) const
 {
     row = resolveRow(row);

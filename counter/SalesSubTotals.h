@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QList>
+#include <QStringList>
+
 class SalesTotals;
 class SpreadGrid;
 
@@ -20,6 +23,15 @@ public:
     // by customer code, or by date when byDate is set.
     void InsertSheetSubTotals(int startRow, bool byDate);
 
+    // The same rows for a freshly loaded list, put into the loaded lines
+    // before they fill the grid (row i of the list becomes grid row i + 1):
+    // inserting rows one at a time into a filled grid of tens of thousands
+    // of lines costs a pass over the whole grid per subtotal. Returns the
+    // grid rows the "[소 계]" rows will stand on; MarkSubTotalRows gives
+    // them their look once the grid holds them.
+    static QList<int> AddSubTotalRows(QList<QStringList> &lines, bool byDate);
+    void MarkSubTotalRows(const QList<int> &rows);
+
     // The first row of the order that holds the row.
     int GetOrderFirstRow(int row) const;
 
@@ -35,6 +47,7 @@ public:
     void AfterRowRemoved(int removedRow);
 
 private:
+    void markSubTotalRow(int row);
     int resolveRow(int row) const;
     int codeAt(int row) const;
 

@@ -1,6 +1,6 @@
 // The frame of the main window: the hide boxes and their stored settings,
-// the window keys, the layout of the regions, the print button and the
-// closing sequence.
+// the window keys, the customer box's checks, the reload on activation, the
+// layout of the regions, the print button and the closing sequence.
 
 #include "tests/counter/CounterFixture.h"
 
@@ -10,6 +10,7 @@
 #include "platform/SpreadPrinter.h"
 #include "screenkit/modComboBox.h"
 #include "screenkit/modDateBoxes.h"
+#include "screenkit/WindowContracts.h"
 #include "screenkit/modFormIni.h"
 #include "shell/modAuthority.h"
 #include "shell/modOptions.h"
@@ -63,6 +64,32 @@ public:
         return false;
     }
     QList<int> keys;
+};
+
+// A customer picker over a fixed list: a search by part of a name.
+class NamePicker : public QDialog, public IPicker
+{
+public:
+    NamePicker(QList<std::pair<int, QString>> customers, QWidget *parent)
+        : QDialog(parent)
+        , m_customers(std::move(customers))
+    {
+    }
+    int FindRecords(const QString &part) override
+    {
+        m_found.clear();
+        for (const auto &c : m_customers) {
+            if (c.second.contains(part))
+                m_found << c;
+        }
+        return int(m_found.size());
+    }
+    int ResultCode() const override { return m_found.size() == 1 ? m_found.first().first : -1; }
+    QString ResultName() const override { return m_found.size() == 1 ? m_found.first().second : QString(); }
+
+private:
+    QList<std::pair<int, QString>> m_customers;
+    QList<std::pair<int, QString>> m_found;
 };
 
 class MainFrame : public CounterTest
@@ -202,6 +229,82 @@ TEST_F(MainFrame, CustomerBoxEnterListsThatCustomer)
     client->setEditText(CodeNameText(lee, u"이수진"_s));
     QTest::keyClick(client, Qt::Key_Return);
     EXPECT_EQ(column(SalesCol::Total), (QStringList{u"2000"_s, QString()}));
+}
+
+TEST_F(MainFrame, CustomerBoxHoldsTheFocusOnAFailedLookUpButLetsExitAndSearchThrough)
+{
+    const QList<std::pair<int, QString>> customers{{kim, u"김민지"_s}, {lee, u"이수진"_s}, {park, u"박서연"_s}};
+    SetPickerFactory(PickerKind::Client, [customers](QWidget *parent) { return new NamePicker(customers, parent); });
+    open();
+    auto *client = child<QComboBox>(u"cmbClient"_s);
+    const QString unknown = u"없는손님"_s;
+    const QString notFound = u"["_s + unknown + u"]고객은(는) 등록되어 있지 않습니다."_s;
+    const struct {
+        const char *what;
+        QString typed;
+        QString target;
+        bool message;
+        QString focusAfter;
+        QString textAfter;
+    } cases[] = {
+        {"unknown name, on to the grid", unknown, u"spList"_s, true, u"cmbClient"_s, unknown},
+        {"unknown name, on to the exit button", unknown, u"btnExit"_s, false, u"btnExit"_s, unknown},
+        {"unknown name, on to the search button", unknown, u"btnFindClient"_s, false, u"btnFindClient"_s, unknown},
+        {"one match, on to the grid", u"수진"_s, u"spList"_s, false, u"spList"_s, CodeNameText(lee, u"이수진"_s)},
+        {"chosen customer, on to the grid", CodeNameText(kim, u"김민지"_s), u"spList"_s, false, u"spList"_s,
+         CodeNameText(kim, u"김민지"_s)},
+    };
+    for (const auto &c : cases) {
+        client->setFocus();
+        SettleEvents();
+        ASSERT_TRUE(client->hasFocus()) << c.what;
+        client->setEditText(c.typed);
+        if (c.message)
+            msg.expect(u"MsgBox"_s, notFound);
+        const int boxesBefore = int(msg.boxes().size());
+        child<QWidget>(c.target)->setFocus();
+        SettleEvents();
+        QWidget *focus = QApplication::focusWidget();
+        QWidget *expected = child<QWidget>(c.focusAfter);
+        EXPECT_TRUE(focus && (focus == expected || expected->isAncestorOf(focus)))
+            << c.what << ": focus on " << (focus ? focus->objectName().toStdString() : "nothing");
+        EXPECT_EQ(int(msg.boxes().size()) - boxesBefore, c.message ? 1 : 0) << c.what;
+        EXPECT_EQ(msg.pending(), 0) << c.what;
+        EXPECT_EQ(client->currentText(), c.textAfter) << c.what;
+    }
+}
+
+TEST_F(MainFrame, ActivationReloadsTheListOnlyWhenAskedTo)
+{
+    line(u"2026-03-15"_s, u"09:00"_s, kim, 1000);
+    open();
+    QWidget other;
+    other.setObjectName(u"otherWindow"_s);
+    other.show();
+    auto reactivate = [&] {
+        QApplication::setActiveWindow(&other);
+        other.activateWindow();
+        EXPECT_TRUE(WaitFor([&] { return other.isActiveWindow(); }));
+        QApplication::setActiveWindow(main);
+        main->activateWindow();
+        EXPECT_TRUE(WaitFor([this] { return main->isActiveWindow(); }));
+        SettleEvents();
+    };
+
+    // A line stored elsewhere: a plain activation leaves the list as it is.
+    line(u"2026-03-15"_s, u"10:00"_s, lee, 2000);
+    reactivate();
+    EXPECT_EQ(column(SalesCol::Total), (QStringList{u"1000"_s, QString()}));
+
+    // Another window marked the list stale: the next activation reloads it,
+    // once.
+    g_bRefreshSale = true;
+    reactivate();
+    EXPECT_FALSE(g_bRefreshSale);
+    EXPECT_EQ(column(SalesCol::Total), (QStringList{u"1000"_s, u"2000"_s, QString()}));
+    list()->SetText(SalesCol::Memo, 1, u"표시"_s);
+    reactivate();
+    EXPECT_EQ(list()->GetText(SalesCol::Memo, 1), u"표시"_s);
 }
 
 TEST_F(MainFrame, LayoutAtTheMinimumAndMaximised)

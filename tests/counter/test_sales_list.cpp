@@ -1,18 +1,25 @@
 // The sales grid of the main window: the load of a period with its entry
 // row, the filters of the filter bar, the subtotal rows of the orders and
-// the totals row after a load, a sort and a removed line.
+// the totals row after a load, a sort and a removed line, the records the
+// edit dialogs report, and the column widths.
 
 #include "tests/counter/CounterFixture.h"
 
 #include "shell/Globals.h"
 
+#include "records/CClient.h"
+#include "records/CEmploye.h"
+#include "records/CProduct.h"
+
 #include "screenkit/modComboBox.h"
 #include "screenkit/modDateBoxes.h"
+#include "screenkit/modFormIni.h"
 #include "screenkit/modSpread60.h"
 #include "shell/modOptions.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QtTest/QTest>
@@ -219,4 +226,150 @@ TEST_F(SalesList, RowReadersAndEntryRowDate)
     main->state().m_sLastDate = u"2026-03-13"_s;
     main->RefreshSheet(0);
     EXPECT_EQ(list()->GetText(SalesCol::SaleDate, list()->MaxRows()), u"2026-03-13"_s);
+}
+
+TEST_F(SalesList, LoadedSubtotalsAreThoseInsertedIntoTheFilledGrid)
+{
+    // The load puts the "[소 계]" rows in with the lines; the grid routine
+    // that the sort and queued lines use must give the very same rows.
+    // Orders of one, two and three lines, customers with two orders, and a
+    // last line closed by the entry row.
+    line(u"2026-03-14"_s, u"09:00"_s, kim, 1000, 1, 100, 1);
+    line(u"2026-03-14"_s, u"09:00"_s, kim, 2000, 2.5, 0, 2);
+    line(u"2026-03-14"_s, u"09:30"_s, lee, 3000);
+    line(u"2026-03-14"_s, u"10:00"_s, park, 4000, 1, 0, 4);
+    line(u"2026-03-14"_s, u"10:00"_s, park, 5000, 1, 50, 5);
+    line(u"2026-03-15"_s, u"09:00"_s, kim, 6000);
+    line(u"2026-03-15"_s, u"09:00"_s, kim, 7000, 1, 0, 7);
+    line(u"2026-03-15"_s, u"09:00"_s, kim, 8000);
+    line(u"2026-03-15"_s, u"11:00"_s, park, 9000);
+    line(u"2026-03-15"_s, u"12:00"_s, lee, 10000, 3);
+    line(u"2026-03-15"_s, u"12:00"_s, lee, 11000);
+    line(u"2026-03-16"_s, u"09:00"_s, kim, 12000);
+    open();
+    setPeriod(u"2026-03-14"_s, u"2026-03-16"_s);
+
+    auto snapshot = [this] {
+        QStringList rows;
+        for (int row = 1; row <= list()->MaxRows(); ++row) {
+            QStringList cells;
+            for (int col = 1; col <= SalesCol::DataCols; ++col)
+                cells << list()->GetText(col, row);
+            cells << QString::number(list()->IsLocked(SalesCol::Memo, row))
+                  << QString::number(list()->IsBold(SalesCol::ProductName, row))
+                  << list()->BackColor(SalesCol::SaleDate, row).name();
+            rows << cells.join(u'|');
+        }
+        return rows;
+    };
+    const struct {
+        const char *what;
+        int customer;
+        bool byDate;
+        int subTotalRows;
+    } cases[] = {
+        {"by customer", 0, false, 4},
+        {"one customer by date", kim, true, 2},
+    };
+    for (const auto &c : cases) {
+        main->RefreshSheet(c.customer);
+        const QStringList loaded = snapshot();
+        EXPECT_EQ(loaded.filter(kSubTotalLabel).size(), c.subTotalRows) << c.what;
+        const QString totals = total()->GetText(SalesCol::Total, 1);
+        expectTotalsMatchStoredLines();
+
+        for (int row = list()->MaxRows() - 1; row >= 1; --row) {
+            if (list()->GetText(SalesCol::SaleDate, row) == kSubTotalLabel) {
+                list()->DeleteRows(row, 1);
+                list()->SetMaxRows(list()->MaxRows() - 1);
+            }
+        }
+        main->sheet()->subTotals().InsertSheetSubTotals(1, c.byDate);
+        EXPECT_EQ(snapshot(), loaded) << c.what;
+        EXPECT_EQ(total()->GetText(SalesCol::Total, 1), totals) << c.what;
+    }
+}
+
+TEST_F(SalesList, EditDialogsReportTheirSavedRecords)
+{
+    line(u"2026-03-15"_s, u"09:00"_s, kim, 1000);
+    open();
+    auto *client = child<QComboBox>(u"cmbClient"_s);
+    auto *clientId = child<QLineEdit>(u"txtClientID"_s);
+    const int items = client->count();
+    const int kimItem = client->findText(CodeNameText(kim, u"김민지"_s));
+    ASSERT_GE(kimItem, 0);
+    // A marker the grid loses only when it is reloaded.
+    auto mark = [this] { list()->SetText(SalesCol::Memo, 1, u"표시"_s); };
+    auto reloaded = [this] { return list()->GetText(SalesCol::Memo, 1) != u"표시"_s; };
+
+    // A customer added from this window: remembered and offered in the box.
+    mark();
+    CClient added;
+    added.setFldCode(77);
+    added.setFldName(u"최하늘"_s);
+    main->LinkUpdateClient(added, true);
+    EXPECT_EQ(main->m_lNewAddedCode, 77);
+    EXPECT_EQ(main->m_sNewAddedName, u"최하늘"_s);
+    ASSERT_EQ(client->count(), items + 1);
+    EXPECT_EQ(client->itemText(items), CodeNameText(77, u"최하늘"_s));
+    EXPECT_FALSE(reloaded());
+
+    // The current customer saved with the same name: shown in the customer
+    // panel, no reload.
+    CClient same;
+    same.setFldCode(kim);
+    same.setFldName(u"김민지"_s);
+    main->LinkUpdateClient(same, false);
+    EXPECT_EQ(clientId->text(), QString::number(kim));
+    EXPECT_FALSE(reloaded());
+
+    // A new name: the box item is replaced in place and the list reloaded
+    // with it.
+    ASSERT_TRUE(recordtest::exec(u"UPDATE 고객 SET 고객명 = '김민서' WHERE 고객코드 = ?"_s, {kim}));
+    client->setCurrentIndex(kimItem);
+    CClient renamed;
+    renamed.setFldCode(kim);
+    renamed.setFldName(u"김민서"_s);
+    main->LinkUpdateClient(renamed, false);
+    EXPECT_EQ(client->itemText(kimItem), CodeNameText(kim, u"김민서"_s));
+    EXPECT_EQ(client->count(), items + 1);
+    EXPECT_EQ(client->currentText(), CodeNameText(kim, u"김민서"_s));
+    EXPECT_TRUE(reloaded());
+    EXPECT_EQ(list()->GetText(SalesCol::ClientName, 1), u"김민서"_s);
+    EXPECT_EQ(clientId->text(), QString::number(kim));
+
+    // Products and staff: the code and name, added or edited alike.
+    mark();
+    auto expectNoted = [this](auto record, int code, const QString &name, bool add, auto link) {
+        record.setFldCode(code);
+        record.setFldName(name);
+        (main->*link)(record, add);
+        EXPECT_EQ(main->m_lNewAddedCode, code) << name.toStdString();
+        EXPECT_EQ(main->m_sNewAddedName, name) << name.toStdString();
+    };
+    expectNoted(CProduct(), 31, u"염색"_s, true, &FrmMain::LinkUpdateProduct);
+    expectNoted(CProduct(), 32, u"클리닉"_s, false, &FrmMain::LinkUpdateProduct);
+    expectNoted(CEmploye(), 5, u"한디자이너"_s, true, &FrmMain::LinkUpdateEmploye);
+    expectNoted(CEmploye(), 6, u"윤실장"_s, false, &FrmMain::LinkUpdateEmploye);
+    EXPECT_FALSE(reloaded());
+}
+
+TEST_F(SalesList, ColumnWidthsGoToTheTotalsRowAndTheSettingsFile)
+{
+    open();
+    const int col = SalesCol::ClientName;
+    const int before = list()->ColWidthPixels(col);
+    ASSERT_EQ(total()->ColWidthPixels(col), before);
+    // The user drags the right edge of the column 40 pixels wider.
+    DragColumnEdge(list(), col, 40);
+    SettleEvents();
+    ASSERT_EQ(list()->ColWidthPixels(col), before + 40);
+    EXPECT_EQ(total()->ColWidthPixels(col), before + 40);
+    EXPECT_EQ(ReadFormIni(main->objectName(), u"spList_ColsWidth"_s, QString::number(col), QString()),
+              FormIniNumber(list()->ColWidth(col)));
+    // The other columns keep theirs, and nothing else was stored.
+    EXPECT_EQ(total()->ColWidthPixels(SalesCol::ProductName), list()->ColWidthPixels(SalesCol::ProductName));
+    EXPECT_TRUE(ReadFormIni(main->objectName(), u"spList_ColsWidth"_s, QString::number(SalesCol::ProductName),
+                            QString()).isEmpty());
 }

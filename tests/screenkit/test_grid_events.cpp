@@ -538,19 +538,7 @@ TEST_F(GridEvents, DraggingAColumnEdgeReportsOneWidthChange)
 {
     grid->SetColWidth(2, 10);
     const int before = grid->ColWidthPixels(2);
-    QHeaderView *header = grid->horizontalHeader();
-    const int edge = header->sectionViewportPosition(1) + header->sectionSize(1) - 1;
-    const int y = header->height() / 2;
-    QWidget *vp = header->viewport();
-    auto send = [vp](QEvent::Type type, QPoint pos, Qt::MouseButtons buttons) {
-        QMouseEvent e(type, pos, vp->mapToGlobal(pos), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                      buttons, Qt::NoModifier);
-        QApplication::sendEvent(vp, &e);
-    };
-    send(QEvent::MouseButtonPress, QPoint(edge, y), Qt::LeftButton);
-    send(QEvent::MouseMove, QPoint(edge + 15, y), Qt::LeftButton);
-    send(QEvent::MouseMove, QPoint(edge + 30, y), Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, QPoint(edge + 30, y), Qt::NoButton);
+    DragColumnEdge(grid, 2, 30);
     SettleEvents();
     EXPECT_EQ(log->take().filter(u"Width"_s), QStringList{u"Width 2-2"_s});
     EXPECT_EQ(grid->ColWidthPixels(2), before + 30);

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QTest>
+#include <QHeaderView>
+#include <QMouseEvent>
 
 void ResetScreenGlobals()
 {
@@ -50,4 +52,21 @@ void TypeIntoCell(SpreadGrid *grid, int col, int row, const QString &text)
     }
     QTest::keyClick(FocusAfterQueue(), Qt::Key_Return);
     SettleEvents();
+}
+
+void DragColumnEdge(SpreadGrid *grid, int col, int dx)
+{
+    QHeaderView *header = grid->horizontalHeader();
+    const int edge = header->sectionViewportPosition(col - 1) + header->sectionSize(col - 1) - 1;
+    const int y = header->height() / 2;
+    QWidget *vp = header->viewport();
+    auto send = [vp](QEvent::Type type, QPoint pos, Qt::MouseButtons buttons) {
+        QMouseEvent e(type, pos, vp->mapToGlobal(pos), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      buttons, Qt::NoModifier);
+        QApplication::sendEvent(vp, &e);
+    };
+    send(QEvent::MouseButtonPress, QPoint(edge, y), Qt::LeftButton);
+    send(QEvent::MouseMove, QPoint(edge + dx / 2, y), Qt::LeftButton);
+    send(QEvent::MouseMove, QPoint(edge + dx, y), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, QPoint(edge + dx, y), Qt::NoButton);
 }
