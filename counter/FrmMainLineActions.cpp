@@ -111,8 +111,13 @@ void FrmMain::onReceive()
         m_spList->SetOperationMode(SpreadGrid::OperationMode::RowMode);
         rowMode = true;
     }
-    if (auto *list = dialog->findChild<QPushButton *>(u"btnList"_s))
-        list->setVisible(true);
+    if (sale <= 0) {
+        // A new receipt linked to no line.
+        if (auto *edit = dynamic_cast<IEditDialog *>(dialog))
+            edit->setMode(1);
+    }
+    if (auto *list = dynamic_cast<IListButtonDialog *>(dialog))
+        list->showListButton();
     dialog->exec();
     delete window.data();
     if (rowMode)
