@@ -5,7 +5,12 @@
 // plus the grid fill (SetBlock) and paint of the same rows.
 
 #include "bench/shopgen/ShopGenerator.h"
+#include "counter/SalesCellEntry.h"
+#include "counter/SalesClientPanel.h"
+#include "counter/SalesColumns.h"
 #include "counter/SalesSheet.h"
+#include "masterdata/MasterDataWindows.h"
+#include "screenkit/WindowContracts.h"
 #include "counter/SalesWindowState.h"
 #include "records/SaleListQuery.h"
 #include "records/modAdoDB.h"
@@ -18,6 +23,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLineEdit>
 #include <QSettings>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -165,8 +173,93 @@ void Floor(benchmark::State &state)
     state.counters["rows"] = rowsRead;
 }
 
+// A name that the picker of that table finds exactly once (among the rows
+// of `only`, a condition on a and b).
+QString uniqueName(const QString &table, const QString &column, const QString &only = u"1 = 1"_s)
+{
+    QSqlQuery q(g_cnMain);
+    QString a = only, b = only;
+    a.replace(u'@', u'a');
+    b.replace(u'@', u'b');
+    q.exec(u"SELECT a."_s + column + u" FROM "_s + table + u" a WHERE "_s + a + u" AND length(a."_s + column
+           + u") > 1 AND (SELECT COUNT(*) FROM "_s + table + u" b WHERE "_s + b + u" AND instr(b."_s + column
+           + u", a."_s + column + u") > 0) = 1 LIMIT 1"_s);
+    return q.next() ? q.value(0).toString() : QString();
+}
+
+// The main window's sales side without its frame: the grids, the panel and
+// the cell entry, with the real pickers.
+struct Counter : QWidget, IOpener {
+    SpreadGrid *list = new SpreadGrid(this);
+    SpreadGrid *total = new SpreadGrid(this);
+    QFrame *panelFrame = new QFrame(this);
+    QLineEdit *clientId = new QLineEdit(panelFrame);
+    SalesWindowState state;
+    SalesSheet *sheet = nullptr;
+    SalesClientPanel *panel = nullptr;
+    SalesCellEntry *entry = nullptr;
+    Counter()
+    {
+        new QHBoxLayout(panelFrame);
+        resize(1600, 900);
+        list->setGeometry(0, 120, 1600, 740);
+        total->setGeometry(0, 862, 1600, 22);
+        state.m_sLastDate = u"2026-03-15"_s;
+        sheet = new SalesSheet(state, list, total, this);
+        panel = new SalesClientPanel(panelFrame, clientId);
+        SalesEntryHost host;
+        host.window = this;
+        host.list = list;
+        host.sheet = sheet;
+        host.state = &state;
+        host.panel = panel;
+        host.refreshSheet = [](int) {};
+        host.clearReceiveAmount = [] {};
+        host.readSaleDetail = [](int) {};
+        entry = new SalesCellEntry(host);
+        sheet->InitSheet();
+        show();
+    }
+    void type(int col, int row, const QString &text)
+    {
+        list->SetText(col, row, text);
+        entry->controller().RunCellLogic(col, row, true);
+    }
+};
+
+// One counter step from the cell logic to the committed postings: a
+// customer typed into the entry row (the new line: one commit), a product
+// picked on it (quantity, price, amount, points: one commit) and its
+// quantity changed (amount and points: one commit).
+void CounterCellStep(benchmark::State &state)
+{
+    if (!shop().ok) {
+        state.SkipWithError("no shop");
+        return;
+    }
+    RegisterMasterDataWindows();
+    const QString customer = uniqueName(u"고객"_s, u"고객명"_s, u"@.고객구분 = 0"_s);
+    const QString product = uniqueName(u"상품"_s, u"상품명"_s);
+    if (customer.isEmpty() || product.isEmpty()) {
+        state.SkipWithError("no customer or product found once");
+        return;
+    }
+    Counter counter;
+    SaleListFilter filter;
+    filter.fromDate = filter.toDate = u"2026-03-16"_s;
+    counter.sheet->RefreshSheet(filter);
+    for (auto _ : state) {
+        const int row = counter.sheet->EntryRow();
+        counter.type(SalesCol::ClientName, row, customer);
+        counter.type(SalesCol::ProductName, row, product);
+        counter.type(SalesCol::Quantity, row, u"2"_s);
+    }
+    state.counters["lines"] = counter.sheet->EntryRow() - 1;
+}
+
 } // namespace
 
+BENCHMARK(CounterCellStep)->Unit(benchmark::kMillisecond);
 BENCHMARK(RefreshSheet)->Arg(0)->Arg(1)->Arg(2)->ArgName("day0_month1_customer2")->Unit(benchmark::kMillisecond);
 BENCHMARK(Floor)->Arg(0)->Arg(1)->Arg(2)->ArgName("day0_month1_customer2")->Unit(benchmark::kMillisecond);
 

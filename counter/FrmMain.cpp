@@ -5,6 +5,7 @@
 #include "counter/MainLayout.h"
 #include "counter/MainMenuTable.h"
 #include "counter/SalesColumns.h"
+#include "counter/SalesClientPanel.h"
 #include "counter/SalesSheet.h"
 #include "messaging/modRingvu.h"
 #include "platform/Clock.h"
@@ -106,6 +107,7 @@ FrmMain::FrmMain(QWidget *parent)
     buildRegions();
     buildMenus();
     m_sheet = new SalesSheet(m_state, m_spList, m_spTotal, this);
+    buildCellEntry();
     Form_Load();
     qApp->installEventFilter(this);
 }
@@ -299,6 +301,7 @@ void FrmMain::buildClientInfo()
             [this](const QString &text) { m_btnClientEdit->setEnabled(!text.isEmpty()); });
     m_btnClientEdit = new QPushButton(u"고객정보수정"_s, m_pnlClientInfo);
     m_btnClientEdit->setObjectName(u"btnClientEdit"_s);
+    connect(m_btnClientEdit, &QPushButton::clicked, this, &FrmMain::onClientEdit);
     layout->addWidget(m_btnClientEdit, 0, Qt::AlignLeft | Qt::AlignBottom);
     layout->addStretch();
     m_pnlUserName = new QLabel(m_pnlClientInfo);
@@ -378,13 +381,11 @@ void FrmMain::buildListDetail()
         bar->addWidget(b);
         return b;
     };
-    // Delete and receipt entry come with the customer panel; until then
-    // they stay disabled.
     m_btnDelete = button(u"btnDelete"_s, u"삭제(F4)"_s);
     m_btnReceive = button(u"btnReceive"_s, u"입금(F6)"_s);
     m_btnReceipt = button(u"btnReceipt"_s, u"영수증(F9)"_s);
-    for (QPushButton *b : {m_btnDelete, m_btnReceive})
-        b->setEnabled(false);
+    connect(m_btnDelete, &QPushButton::clicked, this, &FrmMain::DeleteSale);
+    connect(m_btnReceive, &QPushButton::clicked, this, &FrmMain::onReceive);
     connect(m_btnReceipt, &QPushButton::clicked, this, [this] { FrmPreviewRcv::IssueReceipt(m_spList, this); });
     m_btnPrint = button(u"btnPrint"_s, u"화면인쇄 "_s);
     connect(m_btnPrint, &QPushButton::clicked, this, &FrmMain::onPrint);
@@ -701,8 +702,8 @@ void FrmMain::LinkUpdateClient(CClient &record, bool bAdd)
         }
         break;
     }
-    // The customer panel shows the customer.
-    m_txtClientID->setText(QString::number(record.fldCode()));
+    // The customer panel shows the customer as saved.
+    m_clientPanel->DispClientInfo(record.fldCode());
 }
 
 void FrmMain::LinkUpdateProduct(CProduct &record, bool bAdd)

@@ -19,6 +19,8 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class SalesCellEntry;
+class SalesClientPanel;
 class SalesSheet;
 class SpreadGrid;
 struct MainMenuEntry;
@@ -35,7 +37,8 @@ class FrmMain : public QMainWindow,
                 public IClientReceiver,
                 public IProductReceiver,
                 public IEmployeReceiver,
-                public IRingvuHost
+                public IRingvuHost,
+                public ICallerCustomerCell
 {
     Q_OBJECT
 public:
@@ -45,6 +48,20 @@ public:
     QLabel *pnlUserName() const { return m_pnlUserName; }
     QAction *mnuAutoCallerId() const { return m_mnuRingvuEnabled; }
     SalesSheet *sheet() const { return m_sheet; }
+    SalesCellEntry *cellEntry() const { return m_cellEntry; }
+    SalesClientPanel *clientPanel() const { return m_clientPanel; }
+
+    // The receipt amount of a grid row in pnlReceive.
+    void ReadSaleDetail(int row);
+    void ReadThisReceive(int row);
+    // The caller's number into the sales grid's customer cell.
+    int ActiveCol() const override;
+    QString ActiveCellText() const override;
+    void EnterCallerNumber(const QString &number) override;
+    void SetActiveCol(int col) override;
+
+    // F4: deletes the active line's sale after asking.
+    void DeleteSale();
     SalesWindowState &state() { return m_state; }
     QAction *menuItem(const QString &name) const { return m_items.value(name); }
 
@@ -127,6 +144,11 @@ private:
     void onOnlyOne();
 
     void onPrint();
+    // F6: the receipt of the active line (new, linked, or the linked one).
+    void onReceive();
+    // F8: the shown customer in the customer dialog.
+    void onClientEdit();
+    void buildCellEntry();
     void onCallerNumberTest();
 
     // The program's shutdown, once, whether the window closes or is deleted.
@@ -134,6 +156,8 @@ private:
 
     SalesWindowState m_state;
     SalesSheet *m_sheet = nullptr;
+    SalesClientPanel *m_clientPanel = nullptr;
+    SalesCellEntry *m_cellEntry = nullptr;
     std::unique_ptr<CallerIdHook> m_callerId;
 
     QFrame *m_pnlButtons = nullptr;

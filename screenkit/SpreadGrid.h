@@ -110,6 +110,37 @@
 // fired twice: the sequence above completes, or stops at a cancelled
 // LeaveCell, exactly once.
 //
+// WHERE AN ENTRY GRID'S LEAVE-EDIT LOGIC RUNS (EntryGridController):
+//   EditMode(A, 1)      the controller keeps A's text (the "old text" a
+//                       refusal writes back) and clears its Enter flag; the
+//                       window may act on entering (an auto-Enter it sends
+//                       with SendKey, a number it writes into an empty cell).
+//   KeyPress(13)        sets the Enter flag (seen before EditMode 0).
+//   EditMode(A, 0)      the whole cell logic, in one handler call:
+//                       edit mode is off -> the column's check or look-up
+//                       (pickers, quick adds and questions open here) ->
+//                       the entry row creates a line, or the stored line's
+//                       column is written through its record -> the
+//                       follow-up of the column (further writes, other
+//                       cells, subtotals, panel). Accepted: the cell keeps
+//                       the new text; refused: the controller writes back
+//                       the old text of A and of every cell the logic
+//                       changed on the way. The follow-up may place the
+//                       cursor itself (SetActiveCell): then no LeaveCell.
+//   LeaveCell(A -> B)   only the cursor rules of the window (cancel, or a
+//                       placement of its own); nothing is written here.
+//   the move, EditMode(B, 1).
+// NESTED EVENT LOOPS. A picker, dialog or box opened by the cell logic runs
+// its own event loop. The grid itself queues user keys and ignores mouse
+// presses until the sequence is done (RE-ENTRANCY above). What can still
+// reach the controller is the grid's own reaction to focus: the modal takes
+// the focus, so a cell placed by the handler ends its edit (EditMode 0, no
+// change) and starts it again when the focus comes back (EditMode 1). While
+// the cell logic runs, the controller therefore ignores every EditMode 0
+// (no second cell logic can start inside the first) and only keeps the old
+// text of a cell that starts editing, so the text it restores is always
+// the one the user began with.
+//
 // SetActiveCell() from code ends an edit in progress (EditMode mode 0, no
 // LeaveCell) and moves without LeaveCell; on an entry grid with the focus
 // the new cell then starts editing.

@@ -5,6 +5,8 @@
 #include "shell/Globals.h"
 
 #include <QApplication>
+#include <QInputMethodEvent>
+#include <QTest>
 #include <QHeaderView>
 #include <QMouseEvent>
 
@@ -36,6 +38,20 @@ QStringList ColumnTexts(const SpreadGrid &grid, int col)
     for (int r = 1; r <= grid.MaxRows(); ++r)
         out << grid.GetText(col, r);
     return out;
+}
+
+void TypeIntoCell(SpreadGrid *grid, int col, int row, const QString &text)
+{
+    grid->SetActiveCell(col, row);
+    grid->setFocus();
+    SettleEvents();
+    if (!text.isEmpty()) {
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QApplication::sendEvent(FocusAfterQueue(), &commit);
+    }
+    QTest::keyClick(FocusAfterQueue(), Qt::Key_Return);
+    SettleEvents();
 }
 
 void DragColumnEdge(SpreadGrid *grid, int col, int dx)

@@ -19,6 +19,9 @@ QWidget *FocusAfterQueue();
 // The shown texts of one grid column, from row 1 to the last row.
 QStringList ColumnTexts(const SpreadGrid &grid, int col);
 
+// Types text into a grid cell and presses Enter, as the user does (Hangul
+// through an input-method commit).
+void TypeIntoCell(SpreadGrid *grid, int col, int row, const QString &text);
 // Drags the right edge of a grid column dx pixels with the mouse, as a user
 // widens it (press, two moves, release on the header).
 void DragColumnEdge(SpreadGrid *grid, int col, int dx);

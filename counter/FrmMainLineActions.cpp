@@ -1,0 +1,177 @@
+// The main window's actions on the active line and the shown customer:
+// the cell entry's wiring, the receipt amount, receipt entry (F6), the
+// customer dialog (F8) and the delete (F4).
+
+#include "counter/FrmMain.h"
+
+#include "counter/SalesCellEntry.h"
+#include "counter/SalesClientPanel.h"
+#include "counter/SalesColumns.h"
+#include "counter/SalesSheet.h"
+#include "counter/SalesTotals.h"
+#include "platform/MsgBoxRouting.h"
+#include "records/CReceive.h"
+#include "screenkit/SpreadGrid.h"
+#include "screenkit/WindowContracts.h"
+#include "screenkit/WindowRegistry.h"
+#include "screenkit/modSpread60.h"
+#include "shell/Globals.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+void FrmMain::buildCellEntry()
+{
+    m_clientPanel = new SalesClientPanel(m_pnlClientInfo, m_txtClientID);
+    SalesEntryHost host;
+    host.window = this;
+    host.list = m_spList;
+    host.sheet = m_sheet;
+    host.state = &m_state;
+    host.panel = m_clientPanel;
+    host.chkOnlyOne = m_chkOnlyOne;
+    host.refreshSheet = [this](int code) { RefreshSheet(code); };
+    host.clearReceiveAmount = [this] { ClearReceiveAmount(); };
+    host.readSaleDetail = [this](int row) { ReadSaleDetail(row); };
+    host.receive = [this] { m_btnReceive->click(); };
+    host.insertCallerClient = [this](const QString &number) { return InsertCallerClient(number); };
+    m_cellEntry = new SalesCellEntry(host);
+}
+
+int FrmMain::ActiveCol() const
+{
+    return m_spList->ActiveCol();
+}
+
+QString FrmMain::ActiveCellText() const
+{
+    return m_spList->GetText(m_spList->ActiveCol(), m_spList->ActiveRow());
+}
+
+void FrmMain::EnterCallerNumber(const QString &number)
+{
+    m_cellEntry->EnterCallerNumber(number);
+}
+
+void FrmMain::SetActiveCol(int col)
+{
+    m_spList->SetActiveCell(col, m_spList->ActiveRow());
+}
+
+void FrmMain::ReadSaleDetail(int row)
+{
+    ClearReceiveAmount();
+    if (row == m_sheet->EntryRow())
+        return;
+    ReadThisReceive(row);
+}
+
+void FrmMain::ReadThisReceive(int row)
+{
+    ClearReceiveAmount();
+    if (row == m_sheet->EntryRow())
+        return;
+    const int sale = m_sheet->GetRowSaleCode(row);
+    if (sale == 0) {
+        MsgWarn(u"해당 매출자료를 찾을 수 없어 수금액을 보여 줄 수 없습니다.."_s, g_sAppTitle);
+        return;
+    }
+    Money amount;
+    CReceive receipt;
+    const int code = receipt.GetRevCodeBySaleCode(sale);
+    if (code > 0) {
+        receipt.setFldCode(code);
+        if (receipt.Find())
+            amount = receipt.fldAmount();
+    }
+    m_pnlReceive->setText(FormatWholeAmount(amount) + u' ');
+}
+
+void FrmMain::onReceive()
+{
+    QPointer<QWidget> window = CreateRegisteredWindow(u"FrmRcvSub"_s, this);
+    auto *dialog = qobject_cast<QDialog *>(window.data());
+    if (!dialog) {
+        delete window.data();
+        return;
+    }
+    if (auto *party = dynamic_cast<IPartyDialog *>(dialog))
+        party->setClientID(m_sheet->GetRowClientCode(kActiveCell));
+    const int sale = m_sheet->GetRowSaleCode(kActiveCell);
+    bool rowMode = false;
+    if (sale > 0) {
+        if (auto *linked = dynamic_cast<ISaleLinkedDialog *>(dialog))
+            linked->setSaleCode(sale);
+        m_spList->SetOperationMode(SpreadGrid::OperationMode::RowMode);
+        rowMode = true;
+    }
+    if (sale <= 0) {
+        // A new receipt linked to no line.
+        if (auto *edit = dynamic_cast<IEditDialog *>(dialog))
+            edit->setMode(1);
+    }
+    if (auto *list = dynamic_cast<IListButtonDialog *>(dialog))
+        list->showListButton();
+    dialog->exec();
+    delete window.data();
+    if (rowMode)
+        m_spList->SetOperationMode(SpreadGrid::OperationMode::Normal);
+    if (!m_txtClientID->text().isEmpty()) {
+        m_clientPanel->DispClientInfo_Dynamic(m_txtClientID->text().toInt());
+        ReadThisReceive(m_spList->ActiveRow());
+    }
+    m_spList->setFocus();
+}
+
+void FrmMain::onClientEdit()
+{
+    const int code = m_txtClientID->text().toInt();
+    if (code > 0) {
+        QPointer<QDialog> dialog = CreateEditDialog(EditDialogKind::Client, this);
+        if (dialog) {
+            if (auto *edit = dynamic_cast<IEditDialog *>(dialog.data())) {
+                edit->setMode(2);
+                edit->setCCode(code);
+                edit->setCallForm(this);
+            }
+            if (auto *kind = dynamic_cast<IPartyKindDialog *>(dialog.data()))
+                kind->setPartyKind(0);
+            if (auto *lock = dynamic_cast<IPartyKindLock *>(dialog.data()))
+                lock->setPartyKindLocked(true);
+            dialog->exec();
+            delete dialog.data();
+        }
+    } else {
+        MsgInfo(u"수정할 고객을 선택하세요."_s, g_sAppTitle);
+    }
+    m_spList->setFocus();
+}
+
+void FrmMain::DeleteSale()
+{
+    const int row = m_spList->ActiveRow();
+    const int code = m_sheet->GetRowSaleCode(row);
+    if (code <= 0) {
+        MsgInfo(u"삭제할 매출자료를 선택하세요."_s, g_sAppTitle);
+        m_spList->setFocus();
+        return;
+    }
+    m_spList->SetOperationMode(SpreadGrid::OperationMode::RowMode);
+    if (MsgYesNo(u"선택된 매출자료를 정말로 삭제 하시겠습니까?"_s, u"매출 삭제"_s, true) != vbYes) {
+        m_spList->SetOperationMode(SpreadGrid::OperationMode::Normal);
+        m_spList->setFocus();
+        return;
+    }
+    m_state.sale.setFldCode(code);
+    if (m_state.sale.Delete())
+        m_sheet->RemoveLine(row);
+    m_spList->SetOperationMode(SpreadGrid::OperationMode::Normal);
+    m_clientPanel->DispClientInfo_Dynamic(m_txtClientID->text().toInt());
+    m_spList->setFocus();
+}

@@ -1,0 +1,590 @@
+#include "counter/SalesCellEntry.h"
+
+#include "counter/SalesClientPanel.h"
+#include "counter/SalesColumns.h"
+#include "counter/SalesSheet.h"
+#include "counter/SalesTotals.h"
+#include "counter/SalesWindowState.h"
+#include "platform/Clock.h"
+#include "platform/MsgBoxRouting.h"
+#include "records/CClient.h"
+#include "records/CReceive.h"
+#include "records/ProgramOptions.h"
+#include "records/SaleEditBatch.h"
+#include "records/modDate.h"
+#include "records/modMath.h"
+#include "screenkit/SpreadGrid.h"
+#include "shell/Globals.h"
+
+#include <QCheckBox>
+#include <QTime>
+#include <QTimer>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+using namespace SalesCol;
+
+namespace {
+
+// Points as a percentage of an amount: to the nearest whole number, a half
+// going to the even neighbour (the default rounding of the FPU).
+int PercentPoints(double amount, double percent)
+{
+    return int(std::nearbyint(amount * percent / 100.0));
+}
+
+QString NumberText(double value)
+{
+    return QString::number(value, 'g', 15);
+}
+
+QString NowHHMM()
+{
+    return Clock::now().toString(u"HH:mm"_s);
+}
+
+} // namespace
+
+SalesCellEntry::SalesCellEntry(const SalesEntryHost &host)
+    : QObject(host.window)
+    , m_host(host)
+    , m_ctl(host.list, this, this)
+{
+    connect(m_host.list, &SpreadGrid::ButtonClicked, this, &SalesCellEntry::onButtonClicked);
+}
+
+QString SalesCellEntry::text(int col, int row) const
+{
+    return m_host.list->GetText(col, row);
+}
+
+double SalesCellEntry::number(int col, int row) const
+{
+    return m_host.list->GetFloat(col, row);
+}
+
+int SalesCellEntry::lastLine() const
+{
+    return m_host.sheet->EntryRow() - 1;
+}
+
+bool SalesCellEntry::IsSearchColumn(int col) const
+{
+    return col == ClientName || col == ProductName || col == EmployeName;
+}
+
+void SalesCellEntry::CellEntered(int col, int row)
+{
+    // An empty customer cell takes the next waiting caller's number. Asked
+    // once the grid's event sequence is done, so the number is written into
+    // a cell that is no longer being opened.
+    if (col == ClientName && text(col, row).isEmpty()) {
+        if (m_host.insertCallerClient && !m_placingCaller)
+            QTimer::singleShot(0, this, [this] {
+                if (!m_ctl.InCellLogic())
+                    m_host.insertCallerClient(QString());
+            });
+        return;
+    }
+    // The staff picker opens by itself on the last line when the shop wants
+    // the staff member asked after each sale.
+    if (col == EmployeName && row == lastLine() && g_lDefaultCursor == 2 && g_iAutoShowCharge == 1
+        && text(col, row).isEmpty())
+        m_host.list->SendKey(Qt::Key_Return);
+}
+
+bool SalesCellEntry::EnterCallerNumber(const QString &number)
+{
+    SpreadGrid *list = m_host.list;
+    const int row = list->ActiveRow();
+    if (row < 1 || list->ActiveCol() != ClientName || !text(ClientName, row).isEmpty() || number.isEmpty()
+        || m_ctl.InCellLogic())
+        return false;
+    m_placingCaller = true;
+    // An open edit of the cell ends first (placing the cursor from code
+    // ends it without a move), so the number is not overwritten by it.
+    if (list->IsEditing())
+        list->SetActiveCell(ClientName, row);
+    list->SetText(ClientName, row, number);
+    m_ctl.RunCellLogic(ClientName, row, true);
+    m_placingCaller = false;
+    return true;
+}
+
+// --- the checks of each column ---------------------------------------------------
+
+bool SalesCellEntry::checkColumn(int col, int row, QString &typed)
+{
+    auto lookUp = [&](PickerKind picker, const QString &kind, int filter, int codeCol, int nameCol) {
+        int code = 0;
+        QString name;
+        if (!LookUpRecord({picker, kind, filter, u"매출등록"_s}, typed, m_host.window, code, name))
+            return false;
+        if (picker == PickerKind::Product) {
+            // The multi-select result: the first pick now, the rest queued.
+            m_host.state->m_sProductQueue = name.mid(1);
+            PopQueuedProduct(code, name);
+        }
+        m_ctl.SetCell(codeCol, row, QString::number(code));
+        m_ctl.SetCell(nameCol, row, name);
+        return true;
+    };
+
+    switch (col) {
+    case SaleDate:
+        if (!CheckDateInput(typed))
+            return false;
+        m_ctl.SetCell(col, row, typed);
+        m_host.state->m_sLastDate = typed;
+        return true;
+    case ClientName: {
+        if (!lookUp(PickerKind::Client, u"고객"_s, -1, ClientCode, ClientName))
+            return false;
+        SalesClientPanel::RowCopy copy;
+        if (m_host.panel->DispClientInfo(int(number(ClientCode, row)), &copy)) {
+            m_ctl.SetCell(Address, row, copy.address);
+            m_ctl.SetCell(Tel1, row, copy.tel1);
+            m_ctl.SetCell(Tel2, row, copy.tel2);
+        }
+        return true;
+    }
+    case ProductName:
+        m_host.state->m_sProductQueue.clear();
+        m_host.state->m_dPickedQty = 0;
+        return lookUp(PickerKind::Product, u"상품"_s, 1, ProductCode, ProductName);
+    case EmployeName: {
+        const bool found = lookUp(PickerKind::Employe, u"담당자"_s, -1, EmployeCode, EmployeName);
+        if (text(EmployeCode, row) == u"0"_s)
+            m_ctl.SetCell(EmployeName, row, QString());
+        return found;
+    }
+    case SaleTime:
+        if (CheckTimeInput(typed)) {
+            m_ctl.SetCell(col, row, typed);
+            return true;
+        }
+        if (!typed.isEmpty())
+            return false;
+        {
+            const bool now = MsgYesNo(u"현재시간을 자동으로 입력하시겠습니까?"_s, QString(), true) == vbYes;
+            m_host.list->setFocus();
+            if (!now)
+                return false;
+        }
+        typed = NowHHMM();
+        m_ctl.SetCell(col, row, typed);
+        return true;
+    default:
+        return true;
+    }
+}
+
+// --- leaving a cell ----------------------------------------------------------------
+
+CellVerdict SalesCellEntry::CellLeft(int col, int row, const QString &typed)
+{
+    QString t = typed;
+    if (!checkColumn(col, row, t))
+        return CellVerdict::Refused;
+
+    const bool entry = row == m_host.sheet->EntryRow();
+    int saleCode = 0;
+    int clientCode = 0;
+    QString clientName;
+    bool cursorMay = false;
+    int workingRow = row;
+
+    m_rowsAdded = false;
+    SaleEditBatch batch;
+    Outcome outcome = entry ? entryRow(col, row, saleCode, clientCode, clientName) : storedLine(col, row, saleCode);
+    if (outcome == Outcome::Saved && saleCode > 0) {
+        if (col == ProductName)
+            productFollowUp(row, clientCode, clientName, cursorMay, workingRow);
+        else if (col == Quantity || col == Price || col == Discount || col == Point)
+            amountAndPoints(col, row, saleCode);
+        else if (col == SaleTime)
+            timeFollowUp(row);
+    }
+    const bool landed = batch.finish();
+    if (outcome == Outcome::NotStored)
+        return CellVerdict::Kept;
+    if (outcome == Outcome::Failed)
+        return CellVerdict::Refused;
+    if (!landed) {
+        // Nothing of the action was written: show what is stored.
+        if (m_rowsAdded) {
+            m_host.refreshSheet(0);
+            return CellVerdict::Kept;
+        }
+        return CellVerdict::Refused;
+    }
+
+    // What the screen does once the action has landed.
+    auto &sub = m_host.sheet->subTotals();
+    switch (col) {
+    case ClientName:
+        m_host.panel->DispClientInfo_Dynamic(m_host.panel->ShownClient());
+        if (m_host.chkOnlyOne && m_host.chkOnlyOne->isChecked()) {
+            m_host.refreshSheet(int(number(ClientCode, row)));
+            m_host.list->SetActiveCell(ProductName, lastLine());
+        }
+        break;
+    case ProductName:
+        if (workingRow == row)
+            sub.DispCurSubTot(row);
+        else
+            sub.InsertSheetSubTotals(sub.GetOrderFirstRow(row), false);
+        m_host.panel->DispClientInfo_Dynamic(m_host.panel->ShownClient());
+        if (cursorMay)
+            moveByDefaultCursor(row);
+        break;
+    case Quantity:
+    case Price:
+    case Discount:
+    case Point:
+        m_host.panel->DispClientInfo_Dynamic(m_host.panel->ShownClient());
+        sub.DispSubTotUpdate(row);
+        break;
+    case EmployeName:
+        if (!entry && row == lastLine() && g_lDefaultCursor == 2)
+            m_host.list->SetActiveCell(ClientName, m_host.sheet->EntryRow());
+        break;
+    default:
+        break;
+    }
+    m_host.sheet->totals().Recompute();
+    return CellVerdict::Accepted;
+}
+
+void SalesCellEntry::CellRestored(int col, int row)
+{
+    Q_UNUSED(col);
+    // The panel shows the customer the line still has.
+    m_host.panel->DispClientInfo(int(number(ClientCode, row)));
+    m_host.sheet->totals().Recompute();
+}
+
+SalesCellEntry::Outcome SalesCellEntry::entryRow(int col, int row, int &saleCode, int &clientCode,
+                                                 QString &clientName)
+{
+    int productCode = 0;
+    if (col == SaleDate || col == ClientName) {
+        clientCode = int(number(ClientCode, row));
+        clientName = text(ClientName, row);
+    } else if (col == ProductName && row > 1) {
+        FindPrevClientCode(row, clientCode);
+        clientName = FindPrevClientName(row);
+        productCode = int(number(ProductCode, row));
+    } else {
+        MsgInfo(u"고객명을 먼저 입력하세요."_s, g_sAppTitle);
+        return Outcome::Failed;
+    }
+    if (clientCode < 1)
+        return Outcome::NotStored;
+    if (!AutoFillNewRow(row, productCode, clientCode, clientName, saleCode, NowHHMM()))
+        return Outcome::Failed;
+    return Outcome::Saved;
+}
+
+SalesCellEntry::Outcome SalesCellEntry::storedLine(int col, int row, int &saleCode)
+{
+    SpreadGrid *list = m_host.list;
+    saleCode = m_host.sheet->GetRowSaleCode(row);
+    QVariant value;
+    int idCol = col;
+    switch (col) {
+    case ClientName:
+        idCol = ClientCode;
+        value = text(ClientCode, row);
+        break;
+    case ProductName:
+        idCol = ProductCode;
+        value = text(ProductCode, row);
+        break;
+    case EmployeName:
+        idCol = EmployeCode;
+        value = text(EmployeCode, row);
+        break;
+    case SaleType:
+        value = list->ComboCurSel(col, row);
+        break;
+    case Discount:
+        if (g_lDCInputMode == 1 && number(col, row) != 0) {
+            // A percentage of quantity times unit price.
+            const double amount = number(col, row) / 100.0 * number(Quantity, row) * number(Price, row);
+            const Money rounded = Money::fromDouble(amount).value_or(Money());
+            m_ctl.SetCell(col, row, rounded.toString());
+        }
+        value = text(col, row);
+        break;
+    default:
+        value = text(col, row);
+        break;
+    }
+    if (!m_host.state->sale.EditCol(saleCode, list->ColID(idCol), value))
+        return Outcome::Failed;
+    return Outcome::Saved;
+}
+
+bool SalesCellEntry::saveCol(int saleCode, int col, int row, const QVariant &value)
+{
+    QVariant v = value;
+    if (!m_host.state->sale.EditCol(saleCode, m_host.list->ColID(col), v))
+        return false;
+    m_ctl.SetCell(col, row, v.toString());
+    return true;
+}
+
+// The line's amount: quantity x unit price - discount, which the record
+// rounds to a whole amount (a half away from zero).
+bool SalesCellEntry::saveTotal(int row, int saleCode)
+{
+    const Money gross = Money::fromDouble(number(Quantity, row) * number(Price, row)).value_or(Money());
+    const Money discount = Money::parse(text(Discount, row)).value_or(Money());
+    QVariant v = (gross - discount).toDouble();
+    if (!m_host.state->sale.EditCol(saleCode, m_host.list->ColID(Total), v))
+        return false;
+    m_ctl.SetCell(Total, row, NumberText(v.toDouble()));
+    return true;
+}
+
+void SalesCellEntry::amountAndPoints(int col, int row, int saleCode)
+{
+    if (col == Point)
+        return;
+    saveTotal(row, saleCode);
+    int points = 0;
+    if (col == Quantity && g_lPointMode == 0) {
+        const int each = m_host.state->product.GetPoint(int(number(ProductCode, row)));
+        points = int(RoundNum(each * number(Quantity, row), 0));
+    } else if (g_lPointMode == 1) {
+        points = PercentPoints(number(Total, row), g_dPointPercent);
+    } else {
+        return;
+    }
+    saveCol(saleCode, Point, row, points);
+}
+
+void SalesCellEntry::productFollowUp(int editedRow, int clientCode, QString clientName, bool &cursorMay,
+                                     int &workingRow)
+{
+    SalesWindowState &st = *m_host.state;
+    workingRow = editedRow;
+    if (clientCode < 1) {
+        clientCode = int(number(ClientCode, editedRow));
+        clientName = text(ClientName, editedRow);
+    }
+    const QString time = text(SaleTime, editedRow);
+    m_lastPoints = 0;
+    for (;;) {
+        const int saleCode = m_host.sheet->GetRowSaleCode(workingRow);
+        const int productCode = int(number(ProductCode, workingRow));
+        if (st.m_dPickedQty == 0)
+            st.m_dPickedQty = 1;
+        if (number(Quantity, workingRow) != st.m_dPickedQty)
+            saveCol(saleCode, Quantity, workingRow, st.m_dPickedQty);
+        saveCol(saleCode, Price, workingRow, st.product.GetPrice(productCode, true));
+        saveTotal(workingRow, saleCode);
+        int points = m_lastPoints;
+        if (g_lPointMode == 0)
+            points = st.product.GetPoint(productCode);
+        else if (g_lPointMode == 1)
+            points = PercentPoints(number(Total, workingRow), g_dPointPercent);
+        else
+            MsgInfo(u"코딩누락"_s, g_sAppTitle);
+        m_lastPoints = points;
+        saveCol(saleCode, Point, workingRow, points);
+
+        if (st.m_sProductQueue.isEmpty())
+            break;
+        workingRow = m_host.sheet->EntryRow();
+        int code = -1;
+        QString name;
+        PopQueuedProduct(code, name);
+        if (name.isEmpty() || code == -1)
+            break;
+        m_host.list->SetText(ProductName, workingRow, name);
+        m_host.list->SetText(ProductCode, workingRow, QString::number(code));
+        int newCode = 0;
+        if (!AutoFillNewRow(workingRow, code, clientCode, clientName, newCode, time))
+            break;
+    }
+    cursorMay = workingRow == lastLine();
+}
+
+void SalesCellEntry::timeFollowUp(int row)
+{
+    const QString newTime = text(SaleTime, row);
+    const QTime before = QTime::fromString(m_ctl.OldCellText(), u"HH:mm"_s);
+    for (int next = row + 1; next < m_host.sheet->EntryRow(); ++next) {
+        if (text(ClientCode, next) != text(ClientCode, row) || text(SaleDate, next) != text(SaleDate, row))
+            break;
+        const QTime t = QTime::fromString(text(SaleTime, next), u"HH:mm"_s);
+        if (!before.isValid() || !t.isValid() || std::abs(before.secsTo(t)) > 600)
+            break;
+        if (!saveCol(m_host.sheet->GetRowSaleCode(next), SaleTime, next, newTime))
+            break;
+    }
+}
+
+void SalesCellEntry::moveByDefaultCursor(int editedRow)
+{
+    const int entry = m_host.sheet->EntryRow();
+    switch (g_lDefaultCursor) {
+    case 1:
+        m_host.list->SetActiveCell(ClientName, entry);
+        break;
+    case 2:
+        m_host.list->SetActiveCell(EmployeName, editedRow);
+        break;
+    case 3:
+        m_host.list->SetActiveCell(SaleType, editedRow);
+        break;
+    case 4:
+        m_host.list->SetActiveCell(Quantity, editedRow);
+        break;
+    default:
+        m_host.list->SetActiveCell(ProductName, entry);
+        break;
+    }
+}
+
+// --- new lines ---------------------------------------------------------------------
+
+bool SalesCellEntry::AutoFillNewRow(int row, int productCode, int clientCode, const QString &clientName,
+                                    int &saleCode, const QString &saleTime)
+{
+    if (productCode <= 0) {
+        m_ctl.SetCell(ProductCode, row, QString::number(productCode));
+    } else {
+        m_ctl.SetCell(ClientCode, row, QString::number(clientCode));
+        m_ctl.SetCell(ClientName, row, clientName);
+    }
+    CSale &sale = m_host.state->sale;
+    sale.ClearField();
+    sale.setFldCCode(clientCode);
+    sale.setFldPCode(productCode);
+    sale.setFldSaleType(g_lDefaultSaleType);
+    sale.setFldSaleDay(text(SaleDate, row));
+    sale.setFldSaleTime(saleTime);
+    if (!sale.Save(true))
+        return false;
+    saleCode = sale.fldCode();
+    SpreadGrid *list = m_host.list;
+    list->SetText(SaleCode, row, QString::number(saleCode));
+    list->SetText(SaleTime, row, sale.fldSaleTime());
+    list->SetText(SaleType, row, QString::number(g_lDefaultSaleType));
+    list->SetText(Discount, row, u"0"_s);
+    list->SetText(EmployeCode, row, u"0"_s);
+    m_host.sheet->AddBlankRow();
+    m_rowsAdded = true;
+    return true;
+}
+
+void SalesCellEntry::FindPrevClientCode(int row, int &code) const
+{
+    if (row <= 1) {
+        code = -1;
+        return;
+    }
+    code = 0;
+    for (int r = row - 1; r >= 1; --r) {
+        const int c = int(number(ClientCode, r));
+        if (c != 0) {
+            code = c;
+            return;
+        }
+    }
+}
+
+QString SalesCellEntry::FindPrevClientName(int row) const
+{
+    for (int r = row - 1; r >= 1; --r) {
+        if (number(ClientCode, r) > 0)
+            return text(ClientName, r);
+    }
+    return u"-1"_s;
+}
+
+void SalesCellEntry::PopQueuedProduct(int &code, QString &name)
+{
+    SalesWindowState &st = *m_host.state;
+    code = -1;
+    name.clear();
+    st.m_dPickedQty = 0;
+    if (st.m_sProductQueue.isEmpty())
+        return;
+    const QChar sep(u'\0');
+    QString &q = st.m_sProductQueue;
+    auto take = [&q, sep]() {
+        const qsizetype at = q.indexOf(sep);
+        QString field = at < 0 ? q : q.left(at);
+        q = at < 0 ? QString() : q.mid(at + 1);
+        return field;
+    };
+    code = take().toInt();
+    name = take();
+    const QString qty = take();
+    st.m_dPickedQty = qty.toDouble();
+}
+
+// --- cursor rules ------------------------------------------------------------------
+
+void SalesCellEntry::LeaveCell(int col, int row, int newCol, int newRow, bool &cancel)
+{
+    SpreadGrid *list = m_host.list;
+    if (newCol != col) {
+        const bool fixed = list->IsLocked(newCol, newRow) || list->CellType(newCol, newRow) == SpreadCellType::ComboBox;
+        list->SetEditModePermanent(!fixed);
+    }
+    if (newRow == row) {
+        if (col == Quantity && newCol == Price && m_ctl.EnterKey()) {
+            cancel = true;
+            list->SetActiveCell(SaleType, row);
+        }
+        return;
+    }
+    const int entry = m_host.sheet->EntryRow();
+    if (newRow == entry) {
+        m_host.clearReceiveAmount();
+        const int target = g_lDefaultCursor == 0 ? ProductName : ClientName;
+        if (newCol != target && text(target, entry).isEmpty()) {
+            cancel = true;
+            list->SetEditModePermanent(true);
+            list->SetActiveCell(target, entry);
+        }
+    } else if (newRow > 0) {
+        m_host.readSaleDetail(newRow);
+        if (row == entry && newRow == entry - 1 && m_host.state->m_bUpInEntryRow) {
+            m_host.state->m_bUpInEntryRow = false;
+            cancel = true;
+            list->SetActiveCell(Quantity, newRow);
+        }
+    }
+    m_host.panel->DispClientInfo(m_host.sheet->GetRowClientCode(newRow));
+}
+
+void SalesCellEntry::KeyDown(int &key, Qt::KeyboardModifiers modifiers)
+{
+    Q_UNUSED(modifiers);
+    SpreadGrid *list = m_host.list;
+    m_host.state->m_bUpInEntryRow = key == Qt::Key_Up && list->ActiveRow() == m_host.sheet->EntryRow()
+                                    && list->ActiveCol() != Quantity;
+}
+
+void SalesCellEntry::onButtonClicked(int col, int row, int buttonDown)
+{
+    if (col != Complete || buttonDown != 1 || row >= m_host.sheet->EntryRow() || !m_host.list->IsEditing())
+        return;
+    const int saleCode = m_host.sheet->GetRowSaleCode(row);
+    if (saleCode <= 0)
+        return;
+    CReceive receipt;
+    if (receipt.GetRevCodeBySaleCode(saleCode) != 0)
+        return;
+    CClient client;
+    if (client.GetBalance(int(number(ClientCode, row))) <= Money())
+        return;
+    if (m_host.receive)
+        m_host.receive();
+}

@@ -1,0 +1,126 @@
+#include "screenkit/EntryGridController.h"
+
+#include "platform/MsgBoxRouting.h"
+#include "screenkit/SpreadGrid.h"
+#include "screenkit/WindowContracts.h"
+#include "screenkit/modBarCode.h"
+#include "screenkit/modRecordSearch.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+EntryGridController::EntryGridController(SpreadGrid *grid, IEntryGridColumns *columns, QObject *parent)
+    : QObject(parent)
+    , m_grid(grid)
+    , m_columns(columns)
+{
+    connect(grid, &SpreadGrid::EditMode, this, &EntryGridController::onEditMode);
+    connect(grid, &SpreadGrid::KeyPress, this, [this](int &keyAscii) {
+        if (keyAscii == 13)
+            m_enterKey = true;
+    });
+    connect(grid, &SpreadGrid::KeyDown, this,
+            [this](int &key, Qt::KeyboardModifiers modifiers) { m_columns->KeyDown(key, modifiers); });
+    connect(grid, &SpreadGrid::LeaveCell, this, [this](int col, int row, int newCol, int newRow, bool &cancel) {
+        m_columns->LeaveCell(col, row, newCol, newRow, cancel);
+    });
+}
+
+void EntryGridController::onEditMode(int col, int row, int mode, bool changeMade)
+{
+    if (mode == 1) {
+        // Inside the cell logic a cell starts editing only because the logic
+        // placed the cursor or a modal window gave the focus back: the text
+        // kept is still the one the user began with.
+        if (m_depth > 0)
+            return;
+        m_oldText = m_grid->GetText(col, row);
+        m_enterKey = false;
+        m_columns->CellEntered(col, row);
+        return;
+    }
+    RunCellLogic(col, row, changeMade);
+}
+
+void EntryGridController::RunCellLogic(int col, int row, bool changeMade)
+{
+    if (m_depth > 0)
+        return;
+    const QString text = m_grid->GetText(col, row);
+    const bool search = text.isEmpty() && m_enterKey && m_columns->IsSearchColumn(col);
+    if (!changeMade && !search)
+        return;
+
+    ++m_depth;
+    m_saved.clear();
+    const CellVerdict verdict = m_columns->CellLeft(col, row, text);
+    --m_depth;
+    if (verdict == CellVerdict::Refused)
+        restore(col, row);
+    m_saved.clear();
+}
+
+void EntryGridController::SetCell(int col, int row, const QString &text)
+{
+    const bool known = std::any_of(m_saved.cbegin(), m_saved.cend(),
+                                   [&](const Saved &s) { return s.col == col && s.row == row; });
+    if (!known && m_depth > 0)
+        m_saved.append({col, row, m_grid->GetText(col, row)});
+    m_grid->SetText(col, row, text);
+}
+
+void EntryGridController::restore(int col, int row)
+{
+    // Latest first, so a cell written twice ends with what it showed first.
+    for (auto it = m_saved.crbegin(); it != m_saved.crend(); ++it) {
+        if (it->row <= m_grid->MaxRows())
+            m_grid->SetText(it->col, it->row, it->text);
+    }
+    if (row <= m_grid->MaxRows())
+        m_grid->SetText(col, row, m_oldText);
+    m_columns->CellRestored(col, row);
+}
+
+bool LookUpRecord(const RecordLookUp &lookUp, QString &text, QWidget *caller, int &code, QString &name)
+{
+    text = ConvBarCode(text);
+    int count = 0;
+    int found = 0;
+    QString foundName;
+    if (SearchDataForm(text, lookUp.picker, count, found, foundName, lookUp.filter, caller)) {
+        code = found;
+        name = foundName;
+        return true;
+    }
+    if (count > 0)
+        return false;   // shown, nothing chosen
+
+    const QString question = text.isEmpty()
+                                 ? u"등록된 "_s + lookUp.kind + u"이(가) 없습니다. \r\n"_s + lookUp.kind
+                                       + u"을 등록하시겠습니까?"_s
+                                 : u"["_s + text + u"]에 해당되는 자료를 찾을 수 없습니다.\r\n["_s + text + u"] "_s
+                                       + lookUp.kind + u"을 등록하시겠습니까?"_s;
+    if (MsgYesNo(question, lookUp.title, true) != vbYes)
+        return false;
+    bool added = false;
+    switch (lookUp.picker) {
+    case PickerKind::Client:
+        added = ActionAddClient(text, caller, 0);
+        break;
+    case PickerKind::Product:
+        added = ActionAddProduct(text, caller);
+        break;
+    case PickerKind::Employe:
+        added = ActionAddEmploye(text, caller);
+        break;
+    case PickerKind::CreditCard:
+        break;
+    }
+    auto *opener = dynamic_cast<IOpener *>(caller);
+    if (!added || !opener)
+        return false;
+    code = opener->m_lNewAddedCode;
+    name = opener->m_sNewAddedName;
+    return true;
+}

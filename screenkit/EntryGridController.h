@@ -1,0 +1,100 @@
+#pragma once
+
+// The cell logic of an entry grid (sales, reservations, purchases) over the
+// grid's event contract (see "WHERE AN ENTRY GRID'S LEAVE-EDIT LOGIC RUNS"
+// in SpreadGrid.h). A cell that leaves edit mode is handed to the window's
+// columns with its text; they accept it (and have written it through a
+// record) or refuse it, and a refused cell - with every cell the logic
+// changed on the way - gets its previous text back.
+
+#include "screenkit/WindowRegistry.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+class SpreadGrid;
+class QWidget;
+
+enum class CellVerdict {
+    Accepted,   // written (or nothing to write): the cells keep what they show
+    Refused,    // nothing written: every changed cell gets its old text back
+    Kept,       // nothing written, and the cell keeps what was typed
+};
+
+// What a window tells the controller about its columns.
+class IEntryGridColumns
+{
+public:
+    virtual ~IEntryGridColumns() = default;
+    // A column whose empty cell, left with Enter, asks for every record.
+    virtual bool IsSearchColumn(int col) const = 0;
+    // A cell started editing (its old text is already kept).
+    virtual void CellEntered(int col, int row) { Q_UNUSED(col); Q_UNUSED(row); }
+    // The cell logic of a cell that left edit mode with the given text.
+    virtual CellVerdict CellLeft(int col, int row, const QString &text) = 0;
+    // After a refusal has put the old texts back.
+    virtual void CellRestored(int col, int row) { Q_UNUSED(col); Q_UNUSED(row); }
+    // The cursor rules: the active cell is about to move.
+    virtual void LeaveCell(int col, int row, int newCol, int newRow, bool &cancel)
+    {
+        Q_UNUSED(col); Q_UNUSED(row); Q_UNUSED(newCol); Q_UNUSED(newRow); Q_UNUSED(cancel);
+    }
+    // Every key the grid gets, before anything else happens with it.
+    virtual void KeyDown(int &key, Qt::KeyboardModifiers modifiers) { Q_UNUSED(key); Q_UNUSED(modifiers); }
+};
+
+class EntryGridController : public QObject
+{
+    Q_OBJECT
+public:
+    EntryGridController(SpreadGrid *grid, IEntryGridColumns *columns, QObject *parent = nullptr);
+
+    SpreadGrid *grid() const { return m_grid; }
+    // The text of the cell when it entered edit mode.
+    QString OldCellText() const { return m_oldText; }
+    // Enter was pressed since the cell entered edit mode.
+    bool EnterKey() const { return m_enterKey; }
+    // The cell logic is running (a nested event loop may be open in it).
+    bool InCellLogic() const { return m_depth > 0; }
+
+    // Sets a cell's text during the cell logic, keeping what it showed
+    // before so that a refusal puts it back.
+    void SetCell(int col, int row, const QString &text);
+
+    // Runs the leave logic for a cell as if it had left edit mode (a text
+    // written into it from code). Does nothing while the logic already runs.
+    void RunCellLogic(int col, int row, bool changeMade);
+
+private:
+    void onEditMode(int col, int row, int mode, bool changeMade);
+    void restore(int col, int row);
+
+    struct Saved {
+        int col;
+        int row;
+        QString text;
+    };
+
+    SpreadGrid *m_grid;
+    IEntryGridColumns *m_columns;
+    QString m_oldText;
+    bool m_enterKey = false;
+    int m_depth = 0;
+    QList<Saved> m_saved;
+};
+
+// The look-up of a typed name with registration on the spot: the scanner
+// prefix comes off the text (it is handed back without it), one match is
+// taken, several show the picker, none asks (title "매출등록") whether to
+// register one of the kind ("고객", "상품", "담당자") and opens the quick add
+// with the text as its name, the caller (an IOpener) receiving the record.
+// True with code and name when a record was found, chosen or added; false
+// when nothing usable came of it.
+struct RecordLookUp {
+    PickerKind picker = PickerKind::Client;
+    QString kind;
+    int filter = -1;           // the picker's filter, -1 for none
+    QString title = QStringLiteral("매출등록");   // of the registration question
+};
+bool LookUpRecord(const RecordLookUp &lookUp, QString &text, QWidget *caller, int &code, QString &name);

@@ -1,0 +1,707 @@
+// The sales grid's cell entry, driven through keys like a user at the
+// counter; after every step the customers' balances and points and the
+// products' stock must still be what the stored lines and receipts give.
+
+#include "tests/counter/CounterFixture.h"
+
+#include "counter/SalesCellEntry.h"
+#include "app/MessagingLinks.h"
+#include "masterdata/MasterDataWindows.h"
+#include "records/CProduct.h"
+#include "records/ProductPicks.h"
+#include "records/CReceive.h"
+#include "records/ProgramOptions.h"
+#include "tests/records/InvariantCheck.h"
+#include "tests/testkit/MsgResponder.h"
+
+#include <QCheckBox>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace SalesCol;
+
+namespace {
+
+class CellEntry : public CounterTest
+{
+protected:
+    void SetUp() override
+    {
+        CounterTest::SetUp();
+        RegisterMasterDataWindows();
+        shampoo = product(11, u"샴푸"_s, 15000, 5);
+        rinse = product(12, u"린스"_s, 8000, 3);
+        g_lDefaultCursor = 0;
+        g_lPointMode = 0;
+        g_lDCInputMode = 0;
+        g_dPointPercent = 0;
+    }
+
+    void TearDown() override
+    {
+        g_lDefaultCursor = 0;
+        g_lPointMode = 0;
+        g_lDCInputMode = 0;
+        g_dPointPercent = 0;
+        CounterTest::TearDown();
+    }
+
+    // A stocked product: 10 in stock.
+    int product(int code, const QString &name, double price, int point)
+    {
+        EXPECT_TRUE(recordtest::insertProduct(code, name, false, 10, 10));
+        EXPECT_TRUE(recordtest::exec(u"UPDATE 상품 SET 판매단가 = ?, 포인트 = ? WHERE 상품코드 = ?"_s,
+                                     {price, point, code}));
+        return code;
+    }
+
+    // A key to the widget with the focus, the grid when a closed dialog
+    // left it nowhere.
+    void key(Qt::Key k)
+    {
+        QWidget *w = FocusAfterQueue();
+        QTest::keyClick(w ? w : list(), k);
+        SettleEvents();
+    }
+
+    // Types text into a cell and presses Enter, as the user does.
+    void typeInto(int col, int row, const QString &text) { TypeIntoCell(list(), col, row, text); }
+
+    QVariant stored(const QString &column, int saleCode)
+    {
+        return recordtest::scalar(u"SELECT "_s + column + u" FROM 매출 WHERE 매출코드 = ?"_s, {saleCode});
+    }
+    Money balance(int client)
+    {
+        return Money::fromVariant(recordtest::scalar(u"SELECT 현재미수금 FROM 고객 WHERE 고객코드 = ?"_s, {client}));
+    }
+    qint64 points(int client)
+    {
+        return recordtest::scalar(u"SELECT 현재포인트 FROM 고객 WHERE 고객코드 = ?"_s, {client}).toLongLong();
+    }
+    double stock(int code)
+    {
+        return recordtest::scalar(u"SELECT 현재재고 FROM 상품 WHERE 상품코드 = ?"_s, {code}).toDouble();
+    }
+    int lines() { return recordtest::scalar(u"SELECT COUNT(*) FROM 매출"_s, {}).toInt(); }
+    int entryRow() const { return list()->MaxRows(); }
+    int saleAt(int row) const { return list()->GetText(SaleCode, row).toInt(); }
+    QString panel(const QString &name) const { return main->findChild<QLabel *>(name)->text(); }
+
+    void expectTotalsHold() { EXPECT_TRUE(InvariantCheck::TotalsHold(g_cnMain)); }
+
+    int shampoo = 0, rinse = 0;
+};
+
+} // namespace
+
+TEST_F(CellEntry, CustomerProductQuantityWithPostings)
+{
+    MsgResponder boxes;
+    open();
+    ASSERT_EQ(entryRow(), 1);
+
+    // A customer in the entry row stores a line at once, with nothing to post.
+    typeInto(ClientName, 1, u"김민지"_s);
+    ASSERT_EQ(lines(), 1);
+    const int first = saleAt(1);
+    EXPECT_GT(first, 0);
+    EXPECT_EQ(entryRow(), 2);
+    EXPECT_EQ(list()->GetText(ClientCode, 1).toInt(), kim);
+    EXPECT_EQ(list()->GetText(SaleTime, 1), u"10:30"_s);
+    EXPECT_EQ(stored(u"상품코드"_s, first).toInt(), 0);
+    EXPECT_EQ(panel(u"pnlName0"_s), u"김민지"_s);
+    EXPECT_EQ(balance(kim), Money());
+    expectTotalsHold();
+
+    // A product on the stored line: quantity 1, price, amount, points.
+    typeInto(ProductName, 1, u"샴푸"_s);
+    EXPECT_EQ(stored(u"상품코드"_s, first).toInt(), shampoo);
+    EXPECT_DOUBLE_EQ(stored(u"수량"_s, first).toDouble(), 1);
+    EXPECT_EQ(Money::fromVariant(stored(u"합계금액"_s, first)), Money::fromWon(15000));
+    EXPECT_EQ(stored(u"포인트"_s, first).toInt(), 5);
+    EXPECT_EQ(list()->GetText(Total, 1), u"15000"_s);
+    EXPECT_EQ(list()->GetText(Point, 1), u"5"_s);
+    EXPECT_EQ(balance(kim), Money::fromWon(15000));
+    EXPECT_EQ(points(kim), 5);
+    EXPECT_DOUBLE_EQ(stock(shampoo), 9);
+    EXPECT_EQ(panel(u"pnlBalance"_s), u"15,000 "_s);
+    // The default cursor (0): the product cell of the entry row.
+    EXPECT_EQ(list()->ActiveRow(), entryRow());
+    EXPECT_EQ(list()->ActiveCol(), ProductName);
+    expectTotalsHold();
+
+    // The quantity: amount and points follow (points x quantity).
+    typeInto(Quantity, 1, u"3"_s);
+    EXPECT_EQ(Money::fromVariant(stored(u"합계금액"_s, first)), Money::fromWon(45000));
+    EXPECT_EQ(stored(u"포인트"_s, first).toInt(), 15);
+    EXPECT_DOUBLE_EQ(stock(shampoo), 7);
+    EXPECT_EQ(balance(kim), Money::fromWon(45000));
+    // Enter after a quantity goes to the sale category.
+    EXPECT_EQ(list()->ActiveCol(), SaleType);
+    expectTotalsHold();
+
+    // A product in the entry row takes the customer of the line above.
+    typeInto(ProductName, entryRow(), u"린스"_s);
+    ASSERT_EQ(lines(), 2);
+    const int second = saleAt(2);
+    EXPECT_EQ(stored(u"고객코드"_s, second).toInt(), kim);
+    EXPECT_EQ(Money::fromVariant(stored(u"합계금액"_s, second)), Money::fromWon(8000));
+    EXPECT_EQ(balance(kim), Money::fromWon(53000));
+    EXPECT_DOUBLE_EQ(stock(rinse), 9);
+    expectTotalsHold();
+    expectTotalsMatchStoredLines();
+
+    // A product change resets the quantity to 1.
+    typeInto(Quantity, 1, u"5"_s);
+    typeInto(ProductName, 1, u"린스"_s);
+    EXPECT_DOUBLE_EQ(stored(u"수량"_s, first).toDouble(), 1);
+    EXPECT_EQ(Money::fromVariant(stored(u"합계금액"_s, first)), Money::fromWon(8000));
+    EXPECT_DOUBLE_EQ(stock(shampoo), 10);
+    EXPECT_DOUBLE_EQ(stock(rinse), 8);
+    expectTotalsHold();
+    EXPECT_EQ(boxes.pending(), 0);
+}
+
+TEST_F(CellEntry, ProductBeforeACustomerIsRefused)
+{
+    MsgResponder boxes;
+    open();
+    boxes.expect(u"MsgInfo"_s, u"고객명을 먼저 입력하세요."_s);
+    typeInto(ProductName, 1, u"샴푸"_s);
+    EXPECT_EQ(lines(), 0);
+    EXPECT_EQ(list()->GetText(ProductName, 1), QString());
+    EXPECT_EQ(list()->GetText(ProductCode, 1), QString()) << "no code left on screen that is not stored";
+    EXPECT_EQ(boxes.pending(), 0);
+    expectTotalsHold();
+}
+
+TEST_F(CellEntry, UnknownCustomerRegisteredOnTheSpotOrNot)
+{
+    MsgResponder boxes;
+    open();
+    // No: the cell gets its old text back, nothing stored.
+    boxes.expect(u"MsgYesNo"_s, u"[최유나] 고객을 등록하시겠습니까?"_s, vbNo);
+    typeInto(ClientName, 1, u"최유나"_s);
+    EXPECT_EQ(lines(), 0);
+    EXPECT_EQ(list()->GetText(ClientName, 1), QString());
+
+    // Yes: the customer dialog opens with the name; saved, the line is stored for it.
+    boxes.expect(u"MsgYesNo"_s, u"[최유나] 고객을 등록하시겠습니까?"_s, vbYes);
+    OnNextModal([](QWidget *dialog) {
+        auto *save = dialog->findChild<QPushButton *>(u"btnSave"_s);
+        ASSERT_NE(save, nullptr);
+        save->click();
+    });
+    typeInto(ClientName, 1, u"최유나"_s);
+    ASSERT_EQ(lines(), 1);
+    const int code = list()->GetText(ClientCode, 1).toInt();
+    EXPECT_EQ(recordtest::scalar(u"SELECT 고객명 FROM 고객 WHERE 고객코드 = ?"_s, {code}).toString(), u"최유나"_s);
+    EXPECT_EQ(stored(u"고객코드"_s, saleAt(1)).toInt(), code);
+    expectTotalsHold();
+}
+
+TEST_F(CellEntry, TwoMatchesThroughThePickerAndEsc)
+{
+    MsgResponder boxes;
+    recordtest::insertParty(u"김민수"_s);
+    open();
+    OnNextModal([](QWidget *picker) { QTest::keyClick(KeyTarget(picker), Qt::Key_Escape); });
+    typeInto(ClientName, 1, u"김민"_s);
+    EXPECT_EQ(lines(), 0);
+    EXPECT_EQ(list()->GetText(ClientName, 1), QString());
+    EXPECT_EQ(list()->GetText(ClientCode, 1), QString());
+    expectTotalsHold();
+}
+
+TEST_F(CellEntry, PercentDiscountAndPercentPoints)
+{
+    MsgResponder boxes;
+    open();
+    typeInto(ClientName, 1, u"김민지"_s);
+    typeInto(ProductName, 1, u"샴푸"_s);
+    const int code = saleAt(1);
+    g_lDCInputMode = 1;
+    g_lPointMode = 1;
+    g_dPointPercent = 5;
+    typeInto(Quantity, 1, u"3"_s);          // 45,000, 5 %: 2,250 points
+    EXPECT_EQ(stored(u"포인트"_s, code).toInt(), 2250);
+    typeInto(Discount, 1, u"10"_s);         // 10 % of 45,000
+    EXPECT_EQ(Money::fromVariant(stored(u"할인금액"_s, code)), Money::fromWon(4500));
+    EXPECT_EQ(Money::fromVariant(stored(u"합계금액"_s, code)), Money::fromWon(40500));
+    EXPECT_EQ(stored(u"포인트"_s, code).toInt(), 2025);
+    expectTotalsHold();
+    // 12,345 at 5 %: 617.25 -> 617; 12,350 at 5 %: 617.5 -> 618 (even); 12,330: 616.5 -> 616.
+    for (const auto &[price, expected] : {std::pair{u"12345"_s, 617}, {u"12350"_s, 618}, {u"12330"_s, 616}}) {
+        typeInto(Discount, 1, u"0"_s);
+        typeInto(Quantity, 1, u"1"_s);
+        typeInto(Price, 1, price);
+        EXPECT_EQ(stored(u"포인트"_s, code).toInt(), expected) << price.toStdString();
+        expectTotalsHold();
+    }
+}
+
+TEST_F(CellEntry, DecimalQuantityRoundsTheTotalHalfAwayFromZero)
+{
+    MsgResponder boxes;
+    const short decimals = g_iQtyDecPlaces;
+    g_iQtyDecPlaces = 2;
+    open();
+    g_iQtyDecPlaces = decimals;
+    typeInto(ClientName, 1, u"김민지"_s);
+    typeInto(ProductName, 1, u"샴푸"_s);
+    const int code = saleAt(1);
+    typeInto(Price, 1, u"333"_s);
+    typeInto(Quantity, 1, u"1.5"_s);        // 499.5 -> 500
+    EXPECT_EQ(Money::fromVariant(stored(u"합계금액"_s, code)), Money::fromWon(500));
+    EXPECT_DOUBLE_EQ(stock(shampoo), 8.5);
+    expectTotalsHold();
+}
+
+TEST_F(CellEntry, TimeFormsAndTheTimeCarriedAlongTheOrder)
+{
+    MsgResponder boxes;
+    const int a = line(u"2026-03-15"_s, u"10:00"_s, kim, 1000);
+    const int b = line(u"2026-03-15"_s, u"10:05"_s, kim, 1000);
+    const int c = line(u"2026-03-15"_s, u"10:20"_s, kim, 1000);
+    open();
+    ASSERT_EQ(saleAt(1), a);
+    typeInto(SaleTime, 1, u"1030"_s);
+    EXPECT_EQ(stored(u"접수시간"_s, a).toString(), u"10:30"_s);
+    EXPECT_EQ(stored(u"접수시간"_s, b).toString(), u"10:30"_s) << "within ten minutes of 10:00";
+    EXPECT_EQ(stored(u"접수시간"_s, c).toString(), u"10:20"_s);
+
+    typeInto(SaleTime, 1, u"930"_s);         // three characters: refused without a message
+    EXPECT_EQ(stored(u"접수시간"_s, a).toString(), u"10:30"_s);
+    EXPECT_EQ(list()->GetText(SaleTime, 1), u"10:30"_s);
+    typeInto(SaleTime, 1, u"9"_s);
+    EXPECT_EQ(stored(u"접수시간"_s, a).toString(), u"09:00"_s);
+
+    boxes.expect(u"MsgYesNo"_s, u"현재시간을 자동으로 입력하시겠습니까?"_s, vbYes);
+    list()->SetActiveCell(SaleTime, 3);
+    list()->setFocus();
+    SettleEvents();
+    QTest::keyClick(FocusAfterQueue(), Qt::Key_Delete);
+    QTest::keyClick(FocusAfterQueue(), Qt::Key_Return);
+    SettleEvents();
+    EXPECT_EQ(stored(u"접수시간"_s, c).toString(), u"10:30"_s);
+    EXPECT_EQ(boxes.pending(), 0);
+}
+
+TEST_F(CellEntry, MultiSelectOfThreeProductsWithQuantities)
+{
+    MsgResponder boxes;
+    product(13, u"트리트먼트"_s, 20000, 2);
+    open();
+    typeInto(ClientName, 1, u"김민지"_s);
+    // The picker's result, as it hands it over: the first product is taken
+    // now, the others are queued.
+    SalesWindowState &st = main->state();
+    st.m_sProductQueue = QString(QChar(0)) + u"12"_s + QChar(0) + u"린스"_s + QChar(0) + u"1.5"_s + QChar(0)
+                         + u"13"_s + QChar(0) + u"트리트먼트"_s + QChar(0) + u"1"_s;
+    int code = 0;
+    QString name;
+    st.m_sProductQueue.remove(0, 1);
+    main->cellEntry()->PopQueuedProduct(code, name);
+    EXPECT_EQ(code, 12);
+    EXPECT_EQ(name, u"린스"_s);
+    EXPECT_DOUBLE_EQ(st.m_dPickedQty, 1.5);
+    main->cellEntry()->PopQueuedProduct(code, name);
+    EXPECT_EQ(code, 13);
+    EXPECT_TRUE(st.m_sProductQueue.isEmpty());
+    expectTotalsHold();
+}
+
+TEST_F(CellEntry, DeleteWithAndWithoutAnswer)
+{
+    MsgResponder boxes;
+    open();
+    typeInto(ClientName, 1, u"김민지"_s);
+    typeInto(ProductName, 1, u"샴푸"_s);
+    list()->SetActiveCell(ProductName, 1);
+    boxes.expect(u"MsgYesNo"_s, u"정말로 삭제"_s, vbNo);
+    main->DeleteSale();
+    EXPECT_EQ(lines(), 1);
+    boxes.expect(u"MsgYesNo"_s, u"정말로 삭제"_s, vbYes);
+    main->DeleteSale();
+    EXPECT_EQ(lines(), 0);
+    EXPECT_EQ(balance(kim), Money());
+    EXPECT_DOUBLE_EQ(stock(shampoo), 10);
+    expectTotalsHold();
+    boxes.expect(u"MsgInfo"_s, u"삭제할 매출자료를 선택하세요."_s);
+    list()->SetActiveCell(ProductName, entryRow());
+    main->DeleteSale();
+    EXPECT_EQ(boxes.pending(), 0);
+}
+
+TEST_F(CellEntry, CallerNumberIntoTheEmptyCustomerCell)
+{
+    MsgResponder boxes;
+    open();
+    // The number runs through the customer cell's own logic: unknown, the
+    // registration question names it; declined, the cell is empty again.
+    boxes.expect(u"MsgYesNo"_s, u"[010-1234-5678] 고객을 등록하시겠습니까?"_s, vbNo);
+    list()->SetActiveCell(ClientName, entryRow());
+    EXPECT_TRUE(main->cellEntry()->EnterCallerNumber(u"010-1234-5678"_s));
+    EXPECT_EQ(lines(), 0);
+    EXPECT_EQ(list()->GetText(ClientName, 1), QString());
+    // A known name is taken and starts the line.
+    EXPECT_TRUE(main->cellEntry()->EnterCallerNumber(u"이수진"_s));
+    ASSERT_EQ(lines(), 1);
+    EXPECT_EQ(list()->GetText(ClientCode, 1).toInt(), lee);
+    // Not into a cell that holds a name.
+    list()->SetActiveCell(ClientName, entryRow());
+    list()->SetText(ClientName, entryRow(), u"박"_s);
+    EXPECT_FALSE(main->cellEntry()->EnterCallerNumber(u"010"_s));
+    EXPECT_EQ(boxes.pending(), 0);
+    expectTotalsHold();
+}
+
+namespace {
+
+// The product picker of a multi-select pick: whatever is typed, these.
+class PickList : public QDialog, public IPicker, public IFilteredPicker
+{
+public:
+    explicit PickList(QWidget *parent) : QDialog(parent) {}
+    int FindRecords(const QString &) override { return 1; }
+    int ResultCode() const override { return 11; }
+    QString ResultName() const override
+    {
+        return FormatProductPicks({{11, u"샴푸"_s, u"2"_s}, {12, u"린스"_s, u"1.5"_s}, {13, u"트리트먼트"_s, u"1"_s}});
+    }
+    void setCFilter(short filter) override { multi = filter == 1; }
+    static inline bool multi = false;
+};
+
+} // namespace
+
+TEST_F(CellEntry, MultiSelectPickMakesOneLinePerProductInOneStep)
+{
+    MsgResponder boxes;
+    product(13, u"트리트먼트"_s, 20000, 2);
+    const short decimals = g_iQtyDecPlaces;
+    g_iQtyDecPlaces = 2;
+    open();
+    g_iQtyDecPlaces = decimals;
+    typeInto(ClientName, 1, u"김민지"_s);
+    SetPickerFactory(PickerKind::Product, [](QWidget *parent) -> QDialog * { return new PickList(parent); });
+    typeInto(ProductName, 1, u"아무거나"_s);
+    EXPECT_TRUE(PickList::multi) << "the grid asks for multi-select";
+    ASSERT_EQ(lines(), 3);
+    const QStringList quantities{list()->GetText(Quantity, 1), list()->GetText(Quantity, 2), list()->GetText(Quantity, 3)};
+    EXPECT_EQ(quantities, (QStringList{u"2"_s, u"1.5"_s, u"1"_s}));
+    for (int row = 1; row <= 3; ++row) {
+        EXPECT_EQ(stored(u"고객코드"_s, saleAt(row)).toInt(), kim);
+        EXPECT_EQ(stored(u"접수시간"_s, saleAt(row)).toString(), u"10:30"_s);
+    }
+    EXPECT_EQ(list()->GetText(SaleDate, 4), u"[소 계]"_s);
+    EXPECT_EQ(balance(kim), Money::fromWon(30000 + 12000 + 20000));
+    EXPECT_DOUBLE_EQ(stock(11), 8);
+    EXPECT_DOUBLE_EQ(stock(12), 8.5);
+    EXPECT_DOUBLE_EQ(stock(13), 9);
+    expectTotalsHold();
+    expectTotalsMatchStoredLines();
+}
+
+TEST_F(CellEntry, RefusedCustomerSaveRestoresEveryCell)
+{
+    MsgResponder boxes;
+    recordtest::exec(u"UPDATE 고객 SET 전화번호1 = '02-111', 주소일반 = '서울' WHERE 고객코드 = ?"_s, {kim});
+    recordtest::exec(u"UPDATE 고객 SET 전화번호1 = '02-222', 주소일반 = '부산' WHERE 고객코드 = ?"_s, {lee});
+    open();
+    typeInto(ClientName, 1, u"김민지"_s);
+    ASSERT_EQ(lines(), 1);
+    const QStringList before{list()->GetText(ClientCode, 1), list()->GetText(ClientName, 1),
+                             list()->GetText(Address, 1), list()->GetText(Tel1, 1)};
+    EXPECT_EQ(before.at(3), u"02-111"_s);
+    // The database refuses the new customer of the line.
+    ASSERT_TRUE(recordtest::exec(u"CREATE TRIGGER refuse_customer BEFORE UPDATE OF 고객코드 ON 매출 "
+                                 u"WHEN NEW.고객코드 = "_s + QString::number(lee)
+                                 + u" BEGIN SELECT RAISE(ABORT, 'refused'); END"_s));
+    boxes.setLenient(true);
+    typeInto(ClientName, 1, u"이수진"_s);
+    EXPECT_FALSE(boxes.boxes().isEmpty()) << "the refusal is told";
+    EXPECT_EQ(stored(u"고객코드"_s, saleAt(1)).toInt(), kim);
+    const QStringList after{list()->GetText(ClientCode, 1), list()->GetText(ClientName, 1),
+                            list()->GetText(Address, 1), list()->GetText(Tel1, 1)};
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(panel(u"pnlName0"_s), u"김민지"_s);
+    expectTotalsHold();
+}
+
+TEST_F(CellEntry, ProductFollowUpLandsWholeOrNotAtAll)
+{
+    MsgResponder boxes;
+    open();
+    typeInto(ClientName, 1, u"김민지"_s);
+    // The last write of the follow-up (the points) is refused.
+    ASSERT_TRUE(recordtest::exec(u"CREATE TRIGGER refuse_points BEFORE UPDATE OF 포인트 ON 매출 "
+                                 u"WHEN NEW.포인트 = 5 BEGIN SELECT RAISE(ABORT, 'refused'); END"_s));
+    boxes.setLenient(true);
+
+    // On the stored line: product, quantity, price and amount go back too.
+    typeInto(ProductName, 1, u"샴푸"_s);
+    EXPECT_FALSE(boxes.boxes().isEmpty()) << "the refusal is told";
+    const int code = saleAt(1);
+    EXPECT_EQ(stored(u"상품코드"_s, code).toInt(), 0);
+    EXPECT_DOUBLE_EQ(stored(u"수량"_s, code).toDouble(), 0);
+    EXPECT_EQ(Money::fromVariant(stored(u"합계금액"_s, code)), Money());
+    EXPECT_EQ(balance(kim), Money());
+    EXPECT_DOUBLE_EQ(stock(shampoo), 10);
+    EXPECT_EQ(list()->GetText(ProductName, 1), QString());
+    EXPECT_EQ(list()->GetText(ProductCode, 1), u"0"_s);
+    EXPECT_EQ(list()->GetFloat(Total, 1), 0);
+    expectTotalsHold();
+
+    // From the entry row: the new line itself is not stored either, and the
+    // grid shows what is stored.
+    typeInto(ProductName, entryRow(), u"샴푸"_s);
+    EXPECT_EQ(lines(), 1);
+    EXPECT_EQ(entryRow(), 2);
+    EXPECT_EQ(list()->GetText(ProductName, 2), QString());
+    expectTotalsHold();
+}
+
+namespace {
+
+// The receipt dialog as the counter opens it: what it was given, and a
+// receipt of 30,000 saved for the line when it is "saved".
+class ReceiptDialog : public QDialog, public IPartyDialog, public ISaleLinkedDialog
+{
+public:
+    explicit ReceiptDialog(QWidget *parent) : QDialog(parent) {}
+    void setClientID(int code) override { client = code; }
+    void setSaleCode(int code) override { sale = code; }
+    static inline int client = -1;
+    static inline int sale = -1;
+    static inline bool rowMode = false;
+};
+
+} // namespace
+
+TEST_F(CellEntry, ReceiptEntryNewOrLinkedAndTheCompletedTick)
+{
+    MsgResponder boxes;
+    SetWindowFactory(u"FrmRcvSub"_s, [](QWidget *parent) -> QWidget * { return new ReceiptDialog(parent); });
+    open();
+    typeInto(ClientName, 1, u"김민지"_s);
+    typeInto(ProductName, 1, u"샴푸"_s);
+    const int sale = saleAt(1);
+
+    // F6 on the entry row: no customer, no line.
+    list()->SetActiveCell(ProductName, entryRow());
+    list()->setFocus();
+    SettleEvents();
+    ReceiptDialog::client = ReceiptDialog::sale = -1;
+    OnNextModal([](QWidget *d) { static_cast<QDialog *>(d)->reject(); });
+    key(Qt::Key_F6);
+    EXPECT_EQ(ReceiptDialog::client, 0);
+    EXPECT_EQ(ReceiptDialog::sale, -1);
+
+    // F6 on the line: linked to it, the line marked while the dialog is open;
+    // afterwards the panel and the receipt amount show what was saved.
+    list()->SetActiveCell(ProductName, 1);
+    list()->setFocus();
+    SettleEvents();
+    OnNextModal([this, sale](QWidget *d) {
+        ReceiptDialog::rowMode = list()->GetOperationMode() == SpreadGrid::OperationMode::RowMode;
+        CReceive r;
+        r.ClearField();
+        r.setFldClientCode(kim);
+        r.setFldSaleCode(sale);
+        r.setFldReceiveDate(u"2026-03-15"_s);
+        r.setFldAmount(Money::fromWon(30000));
+        EXPECT_TRUE(r.Save(true));
+        static_cast<QDialog *>(d)->accept();
+    });
+    key(Qt::Key_F6);
+    EXPECT_EQ(ReceiptDialog::client, kim);
+    EXPECT_EQ(ReceiptDialog::sale, sale);
+    EXPECT_TRUE(ReceiptDialog::rowMode);
+    EXPECT_EQ(list()->GetOperationMode(), SpreadGrid::OperationMode::Normal);
+    EXPECT_EQ(panel(u"pnlBalance"_s), u"-15,000 "_s);
+    EXPECT_EQ(main->findChild<QLabel *>(u"pnlReceive"_s)->text(), u"30,000 "_s);
+    expectTotalsHold();
+
+    // The "완료" tick of a line that already has a receipt opens nothing.
+    list()->SetActiveCell(Complete, 1);
+    list()->setFocus();
+    SettleEvents();
+    key(Qt::Key_Space);
+    key(Qt::Key_Return);
+    SettleEvents();
+    EXPECT_EQ(stored(u"판매완료"_s, sale).toInt(), 1);
+    EXPECT_EQ(boxes.pending(), 0);
+}
+
+TEST_F(CellEntry, UpFromTheEntryRowLandsInTheQuantityOfTheLastLine)
+{
+    MsgResponder boxes;
+    line(u"2026-03-15"_s, u"10:00"_s, kim, 1000);
+    line(u"2026-03-15"_s, u"10:05"_s, lee, 1000);
+    open();
+    const int entry = entryRow();
+    list()->SetActiveCell(ClientName, entry);
+    list()->setFocus();
+    SettleEvents();
+    key(Qt::Key_Up);
+    SettleEvents();
+    EXPECT_EQ(list()->ActiveRow(), entry - 1);
+    EXPECT_EQ(list()->ActiveCol(), Quantity);
+    // The panel shows the customer of the row entered.
+    EXPECT_EQ(panel(u"pnlName0"_s), u"이수진"_s);
+    // Back down to the entry row (cursor option 0): the product cell.
+    key(Qt::Key_Down);
+    SettleEvents();
+    EXPECT_EQ(list()->ActiveRow(), entry);
+    EXPECT_EQ(list()->ActiveCol(), ProductName);
+    EXPECT_EQ(panel(u"pnlName0"_s), u"이수진"_s) << "the entry row leaves the panel as it was";
+    EXPECT_EQ(main->findChild<QLabel *>(u"pnlReceive"_s)->text(), u"0 "_s);
+}
+
+// Random but valid keying on a small shop: after every step the running
+// totals hold, and every line the grid shows is what is stored.
+TEST_F(CellEntry, RandomKeyingKeepsTotalsAndScreenInStep)
+{
+    MsgResponder boxes;
+    boxes.setLenient(true);
+    const short decimals = g_iQtyDecPlaces;
+    g_iQtyDecPlaces = 1;
+    open();
+    g_iQtyDecPlaces = decimals;
+    QRandomGenerator rng(20261214);
+    const QStringList customers{u"김민지"_s, u"이수진"_s, u"박서연"_s};
+    const QStringList products{u"샴푸"_s, u"린스"_s};
+
+    auto expectGridIsStored = [this](int step) {
+        for (int row = 1; row < entryRow(); ++row) {
+            const int code = saleAt(row);
+            if (code == 0)
+                continue;
+            ASSERT_EQ(stored(u"매출코드"_s, code).toInt(), code) << "step " << step << " row " << row;
+            EXPECT_EQ(list()->GetText(ClientCode, row).toInt(), stored(u"고객코드"_s, code).toInt()) << step;
+            EXPECT_EQ(list()->GetText(ProductCode, row).toInt(), stored(u"상품코드"_s, code).toInt()) << step;
+            EXPECT_DOUBLE_EQ(list()->GetFloat(Quantity, row), stored(u"수량"_s, code).toDouble()) << step;
+            // A line started from the customer shows no amount yet (stored 0).
+            const QString total = list()->GetText(Total, row);
+            EXPECT_EQ(total.isEmpty() ? Money() : Money::parse(total).value_or(Money::fromWon(-1)),
+                      Money::fromVariant(stored(u"합계금액"_s, code)))
+                << step << " row " << row;
+            EXPECT_EQ(list()->GetText(Point, row).toInt(), stored(u"포인트"_s, code).toInt()) << step;
+        }
+    };
+
+    const int steps = 1500;
+    int most = 0;
+    for (int step = 0; step < steps; ++step) {
+        const int entry = entryRow();
+        const int row = 1 + int(rng.bounded(entry));
+        const bool stored = row < entry && saleAt(row) > 0;
+        switch (rng.bounded(9)) {
+        case 0:
+            typeInto(ClientName, row, customers.at(rng.bounded(customers.size())));
+            break;
+        case 1:
+        case 2:
+            typeInto(ProductName, stored ? row : entry, products.at(rng.bounded(products.size())));
+            break;
+        case 3:
+            if (stored)
+                typeInto(Quantity, row, QString::number(1 + rng.bounded(4)) + (rng.bounded(2) ? u".5"_s : QString()));
+            break;
+        case 4:
+            if (stored)
+                typeInto(Price, row, QString::number(1000 * (1 + rng.bounded(20))));
+            break;
+        case 5:
+            if (stored)
+                typeInto(Discount, row, QString::number(100 * rng.bounded(10)));
+            break;
+        case 6:
+            if (stored)
+                typeInto(Point, row, QString::number(rng.bounded(50)));
+            break;
+        case 7:
+            if (stored) {
+                list()->SetActiveCell(ProductName, row);
+                boxes.expect(u"MsgYesNo"_s, u"정말로 삭제"_s, rng.bounded(2) ? vbYes : vbNo);
+                main->DeleteSale();
+            }
+            break;
+        default:
+            list()->SetActiveCell(ProductName, row);
+            list()->setFocus();
+            key(rng.bounded(2) ? Qt::Key_Up : Qt::Key_Down);
+            break;
+        }
+        ASSERT_TRUE(InvariantCheck::TotalsHold(g_cnMain)) << "step " << step;
+        if (step % 25 == 0)
+            expectGridIsStored(step);
+        most = std::max(most, lines());
+    }
+    expectGridIsStored(steps);
+    main->RefreshSheet(0);
+    expectGridIsStored(steps + 1);
+    EXPECT_GE(most, 5) << "the run made lines";
+}
+
+TEST_F(CellEntry, CursorAfterAProductByTheShopsOption)
+{
+    MsgResponder boxes;
+    open();
+    typeInto(ClientName, 1, u"김민지"_s);
+    struct Case {
+        int option;
+        int col;
+        bool entryRow;
+    };
+    const Case cases[] = {{0, ProductName, true}, {1, ClientName, true}, {2, EmployeName, false},
+                          {3, SaleType, false},   {4, Quantity, false},  {7, ProductName, true}};
+    for (const Case &c : cases) {
+        g_lDefaultCursor = c.option;
+        const int row = entryRow();
+        typeInto(ProductName, row, u"샴푸"_s);
+        ASSERT_EQ(entryRow(), row + 1);
+        EXPECT_EQ(list()->ActiveCol(), c.col) << "option " << c.option;
+        EXPECT_EQ(list()->ActiveRow(), c.entryRow ? entryRow() : row) << "option " << c.option;
+        expectTotalsHold();
+    }
+}
+
+TEST_F(CellEntry, OnlyOneCustomerReloadsHisLinesAfterACustomerEntry)
+{
+    MsgResponder boxes;
+    line(u"2026-01-05"_s, u"10:00"_s, lee, 1000);
+    line(u"2026-03-15"_s, u"09:00"_s, kim, 2000);
+    open();
+    child<QCheckBox>(u"chkOnlyOne"_s)->setChecked(true);
+    typeInto(ClientName, entryRow(), u"이수진"_s);
+    // Every line of his, the old one included, and the product cell of the new one.
+    EXPECT_EQ(column(ClientCode), (QStringList{QString::number(lee), QString::number(lee), QString()}));
+    EXPECT_EQ(list()->ActiveCol(), ProductName);
+    EXPECT_EQ(list()->ActiveRow(), entryRow() - 1);
+    expectTotalsHold();
+}
+
+TEST_F(CellEntry, CallerNumberThroughTheCallerIdSide)
+{
+    MsgResponder boxes;
+    RegisterMessagingLinks();
+    open();
+    list()->SetActiveCell(ClientName, entryRow());
+    list()->setFocus();
+    SettleEvents();
+    // A caller arrives while the cashier stands on the empty customer cell:
+    // the number goes in and runs the cell's logic (here it names a customer).
+    main->OnCallerNumber(u"이수진"_s);
+    SettleEvents();
+    ASSERT_EQ(lines(), 1);
+    EXPECT_EQ(list()->GetText(ClientCode, 1).toInt(), lee);
+    expectTotalsHold();
+    ClearMessagingLinks();
+}

@@ -1,0 +1,197 @@
+// The entry-grid controller on a small grid: a refused cell and every cell
+// its logic changed get their old texts back, an accepted one keeps what it
+// shows, a modal window opened by the logic starts no second run, and the
+// look-up takes one match, shows the picker for several and asks before
+// registering a text that matches nothing.
+
+#include "screenkit/EntryGridController.h"
+#include "screenkit/SpreadGrid.h"
+#include "screenkit/WindowContracts.h"
+#include "screenkit/WindowRegistry.h"
+#include "tests/testkit/ModalHelper.h"
+#include "tests/testkit/MsgResponder.h"
+#include "tests/testkit/ProgramFixture.h"
+#include "tests/testkit/ScreenHelpers.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QInputMethodEvent>
+#include <QMessageBox>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Column 1 the code, column 2 a name that is looked up, column 3 an amount.
+class Columns : public IEntryGridColumns
+{
+public:
+    EntryGridController *ctl = nullptr;
+    QStringList written;          // what was "stored"
+    int runs = 0;
+    bool openModal = false;
+
+    bool IsSearchColumn(int col) const override { return col == 2; }
+    CellVerdict CellLeft(int col, int row, const QString &text) override
+    {
+        ++runs;
+        if (openModal) {
+            // A dialog inside the logic: its event loop takes the focus.
+            QDialog box(QApplication::activeWindow());
+            OnNextModal([](QWidget *d) { static_cast<QDialog *>(d)->accept(); });
+            box.exec();
+        }
+        if (col == 2) {
+            // The look-up resolves the code first, then the store refuses it.
+            ctl->SetCell(1, row, u"77"_s);
+            ctl->SetCell(3, row, u"500"_s);
+            if (text == u"refused"_s)
+                return CellVerdict::Refused;
+        }
+        if (col == 3 && text.toDouble() <= 0)
+            return CellVerdict::Refused;
+        if (col == 3 && text == u"9"_s)
+            return CellVerdict::Kept;
+        written << u"%1,%2=%3"_s.arg(col).arg(row).arg(text);
+        return CellVerdict::Accepted;
+    }
+};
+
+class EntryGrid : public ProgramTest
+{
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        window = std::make_unique<QWidget>();
+        auto *layout = new QVBoxLayout(window.get());
+        grid = new SpreadGrid(window.get());
+        layout->addWidget(grid);
+        grid->SetMaxCols(3);
+        grid->SetMaxRows(2);
+        grid->SetEditModePermanent(true);
+        grid->SetEditEnterAction(SpreadGrid::EnterAction::Next);
+        grid->SetText(1, 1, u"5"_s);
+        grid->SetText(2, 1, u"old name"_s);
+        grid->SetText(3, 1, u"100"_s);
+        ctl = std::make_unique<EntryGridController>(grid, &columns);
+        columns.ctl = ctl.get();
+        window->resize(520, 320);
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+    void TearDown() override
+    {
+        ctl.reset();
+        window.reset();
+        ClearWindowFactories();
+        ProgramTest::TearDown();
+    }
+
+    void typeInto(int col, int row, const QString &text) { TypeIntoCell(grid, col, row, text); }
+
+    std::unique_ptr<QWidget> window;
+    SpreadGrid *grid = nullptr;
+    Columns columns;
+    std::unique_ptr<EntryGridController> ctl;
+};
+
+TEST_F(EntryGrid, VerdictsOnTheCellAndTheCellsChangedOnTheWay)
+{
+    struct Case {
+        int col;
+        QString typed;
+        QStringList after;       // columns 1 to 3 of row 1
+        bool written;
+    };
+    const Case cases[] = {
+        {3, u"250"_s, {u"5"_s, u"old name"_s, u"250"_s}, true},
+        {3, u"-1"_s, {u"5"_s, u"old name"_s, u"100"_s}, false},            // refused: old text back
+        {3, u"9"_s, {u"5"_s, u"old name"_s, u"9"_s}, false},               // kept as typed
+        {2, u"refused"_s, {u"5"_s, u"old name"_s, u"100"_s}, false},       // code and amount back too
+        {2, u"new"_s, {u"77"_s, u"new"_s, u"500"_s}, true},
+    };
+    for (const Case &c : cases) {
+        grid->SetText(1, 1, u"5"_s);
+        grid->SetText(2, 1, u"old name"_s);
+        grid->SetText(3, 1, u"100"_s);
+        columns.written.clear();
+        typeInto(c.col, 1, c.typed);
+        EXPECT_EQ((QStringList{grid->GetText(1, 1), grid->GetText(2, 1), grid->GetText(3, 1)}), c.after)
+            << c.typed.toStdString();
+        EXPECT_EQ(!columns.written.isEmpty(), c.written) << c.typed.toStdString();
+    }
+}
+
+TEST_F(EntryGrid, UnchangedCellRunsNothingUnlessAnEmptySearchCellIsLeftWithEnter)
+{
+    grid->SetText(2, 2, QString());
+    typeInto(3, 1, QString());                 // Enter on an unchanged amount
+    EXPECT_EQ(columns.runs, 0);
+    typeInto(2, 2, QString());                 // Enter on an empty name: a search
+    EXPECT_EQ(columns.runs, 1);
+}
+
+TEST_F(EntryGrid, AModalWindowInsideTheLogicStartsNoSecondRun)
+{
+    columns.openModal = true;
+    typeInto(3, 1, u"-5"_s);
+    EXPECT_EQ(columns.runs, 1);
+    EXPECT_EQ(grid->GetText(3, 1), u"100"_s) << "the old text is the one the user began with";
+    EXPECT_FALSE(ctl->InCellLogic());
+}
+
+// A picker over a fixed list of names.
+class ListPicker : public QDialog, public IPicker
+{
+public:
+    explicit ListPicker(QWidget *parent) : QDialog(parent) {}
+    int FindRecords(const QString &text) override
+    {
+        m_matches.clear();
+        const QStringList names = {u"김민지"_s, u"김민수"_s, u"이수진"_s};
+        for (int i = 0; i < names.size(); ++i) {
+            if (names[i].contains(text))
+                m_matches << i + 1;
+        }
+        m_code = m_matches.size() == 1 ? m_matches.first() : -1;
+        return int(m_matches.size());
+    }
+    int ResultCode() const override { return m_code; }
+    QString ResultName() const override { return m_code > 0 ? u"name%1"_s.arg(m_code) : QString(); }
+
+private:
+    QList<int> m_matches;
+    int m_code = -1;
+};
+
+TEST_F(EntryGrid, LookUpTakesOneMatchShowsThePickerForSeveralAndAsksForNone)
+{
+    SetPickerFactory(PickerKind::Client, [](QWidget *parent) -> QDialog * { return new ListPicker(parent); });
+    MsgResponder boxes;
+    const RecordLookUp lookUp{PickerKind::Client, u"고객"_s};
+    int code = 0;
+    QString name;
+
+    QString text = u"이수"_s;
+    EXPECT_TRUE(LookUpRecord(lookUp, text, window.get(), code, name));
+    EXPECT_EQ(code, 3);
+    EXPECT_EQ(name, u"name3"_s);
+
+    text = u"김민"_s;
+    OnNextModal([](QWidget *picker) { static_cast<QDialog *>(picker)->reject(); });
+    EXPECT_FALSE(LookUpRecord(lookUp, text, window.get(), code, name));
+    EXPECT_EQ(boxes.boxes().size(), 0) << "several matches and no choice: no question";
+
+    text = u"박"_s;
+    boxes.expect(u"MsgYesNo"_s, u"[박]에 해당되는 자료를 찾을 수 없습니다.\r\n[박] 고객을 등록하시겠습니까?"_s, vbNo);
+    EXPECT_FALSE(LookUpRecord(lookUp, text, window.get(), code, name));
+    EXPECT_EQ(boxes.pending(), 0);
+    ASSERT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(boxes.boxes().first().title, u"매출등록"_s);
+}
+
+} // namespace
