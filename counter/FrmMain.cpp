@@ -14,6 +14,7 @@
 #include "records/SaleListQuery.h"
 #include "records/modCommonData.h"
 #include "records/modString.h"
+#include "screenkit/DatePairBar.h"
 #include "screenkit/SpreadGrid.h"
 #include "screenkit/WindowRegistry.h"
 #include "screenkit/modComboBox.h"
@@ -49,7 +50,6 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -318,55 +318,15 @@ void FrmMain::buildFilterBar()
     auto *bar = new QHBoxLayout(m_pnlListSetup);
     bar->setContentsMargins(4, 4, 4, 4);
     bar->setSpacing(2);
+    auto *dates = new DatePairBar(m_pnlListSetup, bar, {DatePairBar::Look::Counter, QSize(92, 24), true});
     for (int i = 0; i < 2; ++i) {
-        m_spDate[i] = new SpreadGrid(m_pnlListSetup);
-        m_spDate[i]->setObjectName(ControlArrayName(u"spDate"_s, i));
-        m_spDate[i]->setFixedSize(92, 24);
-        connect(m_spDate[i]->spreadModel(), &QAbstractItemModel::dataChanged, this, [this, i] { onDateChanged(i); });
+        m_spDate[i] = dates->date(i);
         connect(m_spDate[i], &SpreadGrid::KeyDown, this, [](int &key, Qt::KeyboardModifiers) {
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
                 MoveFocusByKey(key);
                 key = 0;
             }
         });
-        bar->addWidget(m_spDate[i]);
-
-        auto *upDown = new QWidget(m_pnlListSetup);
-        upDown->setObjectName(ControlArrayName(u"udDateCng"_s, i));
-        auto *arrows = new QVBoxLayout(upDown);
-        arrows->setContentsMargins(0, 0, 0, 0);
-        arrows->setSpacing(0);
-        auto *up = new QToolButton(upDown);
-        up->setObjectName(u"up"_s);
-        up->setArrowType(Qt::UpArrow);
-        up->setFixedSize(16, 12);
-        auto *down = new QToolButton(upDown);
-        down->setObjectName(u"down"_s);
-        down->setArrowType(Qt::DownArrow);
-        down->setFixedSize(16, 12);
-        arrows->addWidget(up);
-        arrows->addWidget(down);
-        // Up goes one day back, down one day on.
-        connect(up, &QToolButton::clicked, this, [this, i] { stepDate(i, -1); });
-        connect(down, &QToolButton::clicked, this, [this, i] { stepDate(i, 1); });
-        bar->addWidget(upDown);
-
-        auto *month = new QToolButton(m_pnlListSetup);
-        month->setObjectName(ControlArrayName(u"btnMonthView"_s, i));
-        month->setText(u"▼"_s);
-        month->setFixedSize(22, 24);
-        connect(month, &QToolButton::clicked, this, [this, i] { showMonthView(i); });
-        bar->addWidget(month);
-
-        if (i == 0) {
-            m_chkChain = new QToolButton(m_pnlListSetup);
-            m_chkChain->setObjectName(u"chkChain"_s);
-            m_chkChain->setText(u"-"_s);
-            m_chkChain->setCheckable(true);
-            m_chkChain->setToolTip(u"양쪽 날짜 동시에 변경"_s);
-            m_chkChain->setFixedSize(18, 24);
-            bar->addWidget(m_chkChain);
-        }
     }
     bar->addSpacing(4);
     bar->addWidget(separatorLine(m_pnlListSetup, true));
@@ -547,29 +507,6 @@ SaleListFilter FrmMain::CurrentFilter(int CCode) const
 void FrmMain::RefreshSheet(int CCode)
 {
     m_sheet->RefreshSheet(CurrentFilter(CCode));
-}
-
-void FrmMain::onDateChanged(int index)
-{
-    ChainDateBoxes(this, short(index));
-}
-
-void FrmMain::stepDate(int index, int days)
-{
-    const QDate day = QDate::fromString(DateBoxText(m_spDate[index]), u"yyyy-MM-dd"_s);
-    if (!day.isValid())
-        return;
-    SetDateBoxText(m_spDate[index], day.addDays(days).toString(u"yyyy-MM-dd"_s));
-    ChainDateBoxes(this, short(index));
-}
-
-void FrmMain::showMonthView(int index)
-{
-    const QString picked = ShowCalendar(DateBoxText(m_spDate[index]), m_spDate[index]);
-    if (!picked.isEmpty())
-        SetDateBoxText(m_spDate[index], picked);
-    ChainDateBoxes(this, short(index));
-    m_spDate[index]->setFocus();
 }
 
 bool FrmMain::resolveClient(bool browse)

@@ -19,7 +19,6 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class QToolButton;
 class SalesSheet;
 class SpreadGrid;
 struct MainMenuEntry;
@@ -117,9 +116,6 @@ private:
     void onRingvuEnabled(bool checked);
 
     // Filter bar.
-    void onDateChanged(int index);
-    void stepDate(int index, int days);
-    void showMonthView(int index);
     bool resolveClient(bool browse);
     void onFindClient();
 
@@ -152,7 +148,6 @@ private:
     QPushButton *m_btnClientEdit = nullptr;
     QPushButton *m_btnExit = nullptr;
     SpreadGrid *m_spDate[2] = {nullptr, nullptr};
-    QToolButton *m_chkChain = nullptr;
     QComboBox *m_cmbClient = nullptr;
     QPushButton *m_btnFindClient = nullptr;
     QComboBox *m_cmbSaleType = nullptr;

@@ -5,6 +5,7 @@
 #include "records/CReserve.h"
 #include "records/ReserveListQuery.h"
 #include "records/modDate.h"
+#include "screenkit/DatePairBar.h"
 #include "screenkit/SpreadGrid.h"
 #include "screenkit/WaitCursor.h"
 #include "screenkit/modComboBox.h"
@@ -28,7 +29,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
-#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 
@@ -121,54 +121,15 @@ void frmReserve::buildFilterBar()
     rows->addLayout(top);
     rows->addLayout(bottom);
 
+    // chkChain is shown as in the other windows; here each date moves alone.
+    auto *dates = new DatePairBar(m_pnlListSetup, top, {DatePairBar::Look::Counter, QSize(1305 / kTwips, 24), false});
     for (int i = 0; i < 2; ++i) {
-        m_spDate[i] = new SpreadGrid(m_pnlListSetup);
-        m_spDate[i]->setObjectName(ControlArrayName(u"spDate"_s, i));
-        m_spDate[i]->setFixedSize(1305 / kTwips, 24);
+        m_spDate[i] = dates->date(i);
         // Enter acts as Tab.
         connect(m_spDate[i], &SpreadGrid::KeyPress, this, [](int &key) {
             if (key == Qt::Key_Return || key == Qt::Key_Enter)
                 MoveFocusByKey(key);
         });
-        top->addWidget(m_spDate[i]);
-
-        auto *upDown = new QWidget(m_pnlListSetup);
-        upDown->setObjectName(ControlArrayName(u"udDateCng"_s, i));
-        auto *arrows = new QVBoxLayout(upDown);
-        arrows->setContentsMargins(0, 0, 0, 0);
-        arrows->setSpacing(0);
-        auto *up = new QToolButton(upDown);
-        up->setObjectName(u"up"_s);
-        up->setArrowType(Qt::UpArrow);
-        up->setFixedSize(16, 12);
-        auto *down = new QToolButton(upDown);
-        down->setObjectName(u"down"_s);
-        down->setArrowType(Qt::DownArrow);
-        down->setFixedSize(16, 12);
-        arrows->addWidget(up);
-        arrows->addWidget(down);
-        // Up goes one day back, down one day on; only this box moves.
-        connect(up, &QToolButton::clicked, this, [this, i] { stepDate(i, -1); });
-        connect(down, &QToolButton::clicked, this, [this, i] { stepDate(i, 1); });
-        top->addWidget(upDown);
-
-        auto *month = new QToolButton(m_pnlListSetup);
-        month->setObjectName(ControlArrayName(u"btnMonthView"_s, i));
-        month->setText(u"▼"_s);
-        month->setFixedSize(22, 24);
-        connect(month, &QToolButton::clicked, this, [this, i] { showMonthView(i); });
-        top->addWidget(month);
-
-        if (i == 0) {
-            // Shown as in the other windows; here each date moves alone.
-            m_chkChain = new QToolButton(m_pnlListSetup);
-            m_chkChain->setObjectName(u"chkChain"_s);
-            m_chkChain->setText(u"-"_s);
-            m_chkChain->setCheckable(true);
-            m_chkChain->setToolTip(u"양쪽 날짜 동시에 변경"_s);
-            m_chkChain->setFixedSize(18, 24);
-            top->addWidget(m_chkChain);
-        }
     }
     top->addWidget(separator(m_pnlListSetup));
     auto *clientLabel = panelLabel(u"고객"_s, m_pnlListSetup);
@@ -350,21 +311,6 @@ void frmReserve::ActionDelete()
         DeleteSpreadRow(m_spList, row, true, true);
     m_spList->SetOperationMode(SpreadGrid::OperationMode::Normal);
     m_spList->setFocus();
-}
-
-void frmReserve::stepDate(int index, int days)
-{
-    const QDate day = QDate::fromString(DateBoxText(m_spDate[index]), u"yyyy-MM-dd"_s);
-    if (day.isValid())
-        SetDateBoxText(m_spDate[index], day.addDays(days).toString(u"yyyy-MM-dd"_s));
-}
-
-void frmReserve::showMonthView(int index)
-{
-    const QString picked = ShowCalendar(DateBoxText(m_spDate[index]), m_spDate[index]);
-    if (!picked.isEmpty())
-        SetDateBoxText(m_spDate[index], picked);
-    m_spDate[index]->setFocus();
 }
 
 bool frmReserve::checkTimeBox(QLineEdit *box)

@@ -11,7 +11,6 @@ class QComboBox;
 class QFrame;
 class QLineEdit;
 class QPushButton;
-class QToolButton;
 class SpreadGrid;
 struct ReserveListFilter;
 
@@ -50,8 +49,6 @@ private:
     void InitSheet();
     void InitControls();
     void AddBlankRow();
-    void stepDate(int index, int days);
-    void showMonthView(int index);
     bool checkTimeBox(QLineEdit *box);
     bool searchCombo(QComboBox *combo, bool browse);
     void onPrint();
@@ -59,7 +56,6 @@ private:
 
     QFrame *m_pnlListSetup = nullptr;
     SpreadGrid *m_spDate[2] = {nullptr, nullptr};
-    QToolButton *m_chkChain = nullptr;
     QComboBox *m_cmbClient = nullptr;
     QPushButton *m_btnFindClient = nullptr;
     QPushButton *m_btnView = nullptr;

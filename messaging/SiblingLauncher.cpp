@@ -25,7 +25,8 @@ bool StartSiblingWithDataFolder(const SiblingProgram &program, const QString &mi
     QString data = dataFolder;
     if (data.endsWith(u'/') && data.size() > 1)
         data.chop(1);
-    // One argument, whatever blanks the folder holds.
+    // One argument, whatever blanks the folder holds. Unlike the messaging
+    // hand-over no working folder is set: the program starts in ours.
     StartProgram(path, {data});
     return true;
 }

@@ -113,6 +113,7 @@ bool TransFromRows(const QList<PhoneListRow> &rows, int kind)
             return false;
         parameter = listPath;
     }
-    StartProgram(SiblingProgramPath(folder, target.program), {parameter});
+    // The messaging program starts in its own folder, where its list lies.
+    StartProgram(SiblingProgramPath(folder, target.program), {parameter}, folder);
     return true;
 }

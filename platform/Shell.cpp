@@ -12,7 +12,7 @@ DesktopOpener s_opener;
 bool launchForReal(const LaunchRequest &request)
 {
     if (request.kind == LaunchRequest::Program)
-        return QProcess::startDetached(request.target, request.arguments);
+        return QProcess::startDetached(request.target, request.arguments, request.workingFolder);
     QUrl url = QUrl::fromUserInput(request.target, QString(), QUrl::AssumeLocalFile);
     if (QFileInfo::exists(request.target))
         url = QUrl::fromLocalFile(QFileInfo(request.target).absoluteFilePath());
@@ -31,9 +31,9 @@ bool ShellOpen(const QString &target)
     return launch({LaunchRequest::Open, target, {}});
 }
 
-bool StartProgram(const QString &program, const QStringList &arguments)
+bool StartProgram(const QString &program, const QStringList &arguments, const QString &workingFolder)
 {
-    return launch({LaunchRequest::Program, program, arguments});
+    return launch({LaunchRequest::Program, program, arguments, workingFolder});
 }
 
 void SetLauncher(Launcher launcher)

@@ -15,6 +15,7 @@ struct LaunchRequest {
     Kind kind = Open;
     QString target;      // address or file to open, or program path
     QStringList arguments;
+    QString workingFolder; // the folder a program starts in; empty: ours
 };
 
 using Launcher = std::function<bool(const LaunchRequest &)>;
@@ -22,8 +23,9 @@ using Launcher = std::function<bool(const LaunchRequest &)>;
 // Opens a file or web address ("Open" verb). True when the desktop took it.
 bool ShellOpen(const QString &target);
 
-// Starts a program detached with its arguments. True when it started.
-bool StartProgram(const QString &program, const QStringList &arguments = {});
+// Starts a program detached with its arguments, in workingFolder when one is
+// given (else in ours). True when it started.
+bool StartProgram(const QString &program, const QStringList &arguments = {}, const QString &workingFolder = {});
 
 // Replaces the launcher; an empty function restores the real one.
 void SetLauncher(Launcher launcher);

@@ -1,7 +1,7 @@
 #include "reports/FrmListDailyClosing.h"
 
 #include "reports/data/DailyClosingReport.h"
-#include "reports/ReportDateBar.h"
+#include "screenkit/DatePairBar.h"
 #include "screenkit/SpreadGrid.h"
 #include "screenkit/modDateBoxes.h"
 #include "screenkit/modFormKeys.h"
@@ -54,20 +54,13 @@ FrmListDailyClosing::FrmListDailyClosing(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
     auto *bar = new QHBoxLayout;
-    m_bar = ReportDateBar::add(this, bar);
-    m_chain = m_bar.chain;
+    m_bar = new DatePairBar(this, bar, {DatePairBar::Look::Report, QSize(87, 23), true});
+    // A step views at once.
+    connect(m_bar, &DatePairBar::stepped, this, [this] { RefreshSheet(); });
     for (int i = 0; i < 2; ++i) {
-        SpreadGrid *date = m_bar.dates[i];
-        m_dates[i] = date;
-        m_ups[i] = m_bar.ups[i];
-        m_downs[i] = m_bar.downs[i];
-        m_calendars[i] = m_bar.calendars[i];
-        connect(m_ups[i], &QToolButton::clicked, this, [this, i] { stepDate(i, -1); });
-        connect(m_downs[i], &QToolButton::clicked, this, [this, i] { stepDate(i, 1); });
-        connect(m_calendars[i], &QToolButton::clicked, this, [this, i] { pickDate(i); });
-        connect(date, &SpreadGrid::Change, this, [this, i](int, int) { ChainDateBoxes(this, short(i)); });
+        m_dates[i] = m_bar->date(i);
         // Enter in a date box views instead of moving on.
-        connect(date, &SpreadGrid::KeyPress, this, [this](int &key) {
+        connect(m_dates[i], &SpreadGrid::KeyPress, this, [this](int &key) {
             if (key == 13) {
                 key = 0;
                 RefreshSheet();
@@ -233,17 +226,7 @@ void FrmListDailyClosing::changeEvent(QEvent *event)
     RefreshSheet();
 }
 
-void FrmListDailyClosing::stepDate(int index, int days)
+QToolButton *FrmListDailyClosing::udDateCng(int index, bool up) const
 {
-    if (m_bar.step(this, index, days))
-        RefreshSheet();
-}
-
-void FrmListDailyClosing::pickDate(int index)
-{
-    const QString picked = ShowCalendar(DateBoxText(m_dates[index]), m_dates[index]);
-    if (!picked.isEmpty())
-        SetDateBoxText(m_dates[index], picked);
-    ChainDateBoxes(this, short(index));
-    m_dates[index]->setFocus();
+    return up ? m_bar->up(index) : m_bar->down(index);
 }

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "reports/ReportDateBar.h"
-
 #include <QDialog>
 
+class DatePairBar;
 class QCheckBox;
 class QPushButton;
 class QToolButton;
@@ -23,7 +22,7 @@ public:
 
     SpreadGrid *spList() const { return m_sheet; }
     SpreadGrid *spDate(int index) const { return m_dates[index]; }
-    QToolButton *udDateCng(int index, bool up) const { return up ? m_ups[index] : m_downs[index]; }
+    QToolButton *udDateCng(int index, bool up) const;
     QCheckBox *chkPointUse() const { return m_pointUse; }
     // How many views ran (each reads the database once).
     int viewCount() const { return m_views; }
@@ -34,15 +33,9 @@ protected:
 private:
     void InitSheet();
     void SetSettleFormulas();
-    void stepDate(int index, int days);
-    void pickDate(int index);
 
-    ReportDateBar m_bar;
+    DatePairBar *m_bar = nullptr;
     SpreadGrid *m_dates[2] = {nullptr, nullptr};
-    QToolButton *m_ups[2] = {nullptr, nullptr};
-    QToolButton *m_downs[2] = {nullptr, nullptr};
-    QToolButton *m_calendars[2] = {nullptr, nullptr};
-    QCheckBox *m_chain = nullptr;
     QCheckBox *m_pointUse = nullptr;
     QPushButton *m_view = nullptr;
     QPushButton *m_close = nullptr;

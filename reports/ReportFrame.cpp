@@ -3,9 +3,9 @@
 #include "counter/FrmMain.h"
 #include "records/modAdoDB.h"
 #include "records/modReportDB.h"
-#include "reports/ReportDateBar.h"
 #include "reports/ReportGridBinder.h"
 #include "reports/data/ReportQuery.h"
+#include "screenkit/DatePairBar.h"
 #include "screenkit/SpreadGrid.h"
 #include "screenkit/WaitCursor.h"
 #include "screenkit/modComboBox.h"
@@ -81,19 +81,10 @@ ReportFrame::ReportFrame(const Config &config, QWidget *parent)
     m_bar->setContentsMargins(6, 3, 6, 3);
     m_bar->setSpacing(2);
 
-    const ReportDateBar dateBar = ReportDateBar::add(m_search, m_bar);
-    m_chain = dateBar.chain;
+    m_dateBar = new DatePairBar(m_search, m_bar, {DatePairBar::Look::Report, QSize(87, 23), true});
     for (int i = 0; i < 2; ++i) {
-        SpreadGrid *date = dateBar.dates[i];
-        m_dates[i] = date;
-        m_ups[i] = dateBar.ups[i];
-        m_downs[i] = dateBar.downs[i];
-        m_calendars[i] = dateBar.calendars[i];
-        connect(m_ups[i], &QToolButton::clicked, this, [this, i] { stepDate(i, -1); });
-        connect(m_downs[i], &QToolButton::clicked, this, [this, i] { stepDate(i, 1); });
-        connect(m_calendars[i], &QToolButton::clicked, this, [this, i] { pickDate(i); });
-        connect(date, &SpreadGrid::Change, this, [this, i](int, int) { ChainDateBoxes(this, short(i)); });
-        connect(date, &SpreadGrid::KeyPress, this, [](int &key) {
+        m_dates[i] = m_dateBar->date(i);
+        connect(m_dates[i], &SpreadGrid::KeyPress, this, [](int &key) {
             if (key == 13) {
                 key = 0;
                 MoveFocusByKey(Qt::Key_Return);
@@ -178,7 +169,7 @@ QComboBox *ReportFrame::addFilter(FilterKind kind, const QString &name, const QS
     static const QHash<QString, QString> findNames{{u"cmbClient"_s, u"btnFindClient"_s},
                                                    {u"cmbProduct"_s, u"btnFindProduct"_s},
                                                    {u"cmbEmploye"_s, u"btnFindEmploye"_s}};
-    auto *find = ReportBarButton(m_search, findNames.value(name, name + u"Find"_s), u"…"_s, 23, 23);
+    auto *find = SmallBarButton(m_search, findNames.value(name, name + u"Find"_s), u"…"_s, 23, 23);
     find->setFocusPolicy(Qt::StrongFocus);
     m_bar->insertWidget(m_barInsert++, combo);
     m_bar->insertWidget(m_barInsert++, find);
@@ -335,6 +326,21 @@ QRect ReportFrame::placementTwips() const
     return {twips(pos().x()), twips(pos().y()), twips(width()), twips(height())};
 }
 
+QCheckBox *ReportFrame::chkChain() const
+{
+    return qobject_cast<QCheckBox *>(m_dateBar->chain());
+}
+
+QToolButton *ReportFrame::udDateCng(int index, bool up) const
+{
+    return up ? m_dateBar->up(index) : m_dateBar->down(index);
+}
+
+QToolButton *ReportFrame::btnMonthView(int index) const
+{
+    return m_dateBar->calendar(index);
+}
+
 ReportPeriod ReportFrame::period() const
 {
     return {DateBoxText(m_dates[0]), DateBoxText(m_dates[1])};
@@ -343,23 +349,6 @@ ReportPeriod ReportFrame::period() const
 QString ReportFrame::printSubTitle() const
 {
     return m_config.printPrefix + DateBoxText(m_dates[0]) + u" - "_s + DateBoxText(m_dates[1]) + u" )"_s;
-}
-
-void ReportFrame::stepDate(int index, int days)
-{
-    ReportDateBar bar;
-    bar.dates[0] = m_dates[0];
-    bar.dates[1] = m_dates[1];
-    bar.step(this, index, days);
-}
-
-void ReportFrame::pickDate(int index)
-{
-    const QString picked = ShowCalendar(DateBoxText(m_dates[index]), m_dates[index]);
-    if (!picked.isEmpty())
-        SetDateBoxText(m_dates[index], picked);
-    ChainDateBoxes(this, short(index));
-    m_dates[index]->setFocus();
 }
 
 bool ReportFrame::searchFilter(const Filter &f, bool browse)

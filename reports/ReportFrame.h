@@ -11,6 +11,7 @@
 #include <QWidget>
 
 class QAbstractButton;
+class DatePairBar;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -54,13 +55,13 @@ public:
 
     SpreadGrid *spList() const { return m_grid; }
     SpreadGrid *spDate(int index) const { return m_dates[index]; }
-    QCheckBox *chkChain() const { return m_chain; }
+    QCheckBox *chkChain() const;
     QPushButton *btnView() const { return m_view; }
     QPushButton *btnExcel() const { return m_excel; }
     QPushButton *btnPrint() const { return m_print; }
     QPushButton *btnClose() const { return m_close; }
-    QToolButton *udDateCng(int index, bool up) const { return up ? m_ups[index] : m_downs[index]; }
-    QToolButton *btnMonthView(int index) const { return m_calendars[index]; }
+    QToolButton *udDateCng(int index, bool up) const;
+    QToolButton *btnMonthView(int index) const;
 
     ReportPeriod period() const;
     // The click of btnView: the period question when grouping by day, then RefreshSheet.
@@ -142,8 +143,6 @@ private:
     QWidget *addLabel(const QString &text);
     bool searchFilter(const Filter &f, bool browse);
     void fillFilter(const Filter &f);
-    void stepDate(int index, int days);
-    void pickDate(int index);
     void onFocusChanged(QWidget *old, QWidget *now);
     const Filter *filterOf(QWidget *w) const;
     void exportGrid();
@@ -154,11 +153,8 @@ private:
     QFrame *m_search = nullptr;
     QHBoxLayout *m_bar = nullptr;
     int m_barInsert = 0;
+    DatePairBar *m_dateBar = nullptr;
     SpreadGrid *m_dates[2] = {nullptr, nullptr};
-    QToolButton *m_ups[2] = {nullptr, nullptr};
-    QToolButton *m_downs[2] = {nullptr, nullptr};
-    QToolButton *m_calendars[2] = {nullptr, nullptr};
-    QCheckBox *m_chain = nullptr;
     QPushButton *m_view = nullptr;
     QPushButton *m_excel = nullptr;
     QPushButton *m_print = nullptr;

@@ -54,6 +54,7 @@ TEST_F(SiblingLinksTest, ScheduleInTheProgramFolderStartsWithTheDataFolderAsOneA
     EXPECT_EQ(launches.requests()[0].target, program);
     EXPECT_EQ(launches.requests()[0].arguments, QStringList{u"/srv/shop data/DBS"_s})
         << "one argument with its blank, without the closing slash";
+    EXPECT_TRUE(launches.requests()[0].workingFolder.isEmpty()) << "it starts in our working folder";
 }
 
 TEST_F(SiblingLinksTest, CashBookFromItsStoredFolderOrTheMessages)
@@ -79,6 +80,7 @@ TEST_F(SiblingLinksTest, CashBookFromItsStoredFolderOrTheMessages)
     ASSERT_EQ(launches.requests().size(), 1);
     EXPECT_EQ(launches.requests()[0].target, program);
     EXPECT_EQ(launches.requests()[0].arguments, QStringList{u"/data"_s});
+    EXPECT_TRUE(launches.requests()[0].workingFolder.isEmpty()) << "it starts in our working folder";
 }
 
 TEST_F(SiblingLinksTest, SupportPagesOpenOnlyAfterYes)
@@ -143,6 +145,7 @@ TEST_F(SiblingLinksTest, HandOverWritesTheListInCp949AndStartsTheProgramWithItsP
     ASSERT_EQ(launches.requests().size(), 1);
     EXPECT_EQ(launches.requests()[0].target, program);
     EXPECT_EQ(launches.requests()[0].arguments, QStringList{listPath});
+    EXPECT_EQ(launches.requests()[0].workingFolder, installed) << "it starts in its own folder";
 
     // Nothing ticked: asked first; Yes starts with "0" and the old list stays.
     const QList<PhoneListRow> none = {{u"0"_s, u"홍길동"_s, u"010"_s}};
@@ -153,6 +156,7 @@ TEST_F(SiblingLinksTest, HandOverWritesTheListInCp949AndStartsTheProgramWithItsP
     EXPECT_EQ(msg.boxes().last().title, u"SMS"_s);
     ASSERT_EQ(launches.requests().size(), 2);
     EXPECT_EQ(launches.requests()[1].arguments, QStringList{u"0"_s});
+    EXPECT_EQ(launches.requests()[1].workingFolder, installed);
     EXPECT_EQ(readAll(listPath).toHex(' '), expected.toHex(' '));
 }
 

@@ -160,6 +160,7 @@ TEST_F(SmsWindowTest, TickedRowsAreHandedToTheMessagingProgram)
     EXPECT_EQ(launches.requests()[0].target, folder->file(u"RUREZ"_s));
     const QString list = folder->file(u"ExternTelNo.txt"_s);
     EXPECT_EQ(launches.requests()[0].arguments, QStringList{list});
+    EXPECT_EQ(launches.requests()[0].workingFolder, folder->path()) << "found in the program folder, it starts there";
     QFile file(list);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     // 가 is B0 A1 and 다 B4 D9 in CP949.

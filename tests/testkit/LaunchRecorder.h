@@ -4,8 +4,8 @@
 
 #include <QList>
 
-// Records the programs and addresses the program would start, instead of
-// starting them.
+// Records the programs and addresses the program would start (each request
+// whole: target, arguments and working folder), instead of starting them.
 class LaunchRecorder
 {
 public:
