@@ -5,6 +5,8 @@
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_masterdata
 
+#include "bench/shopgen/BareSelect.h"
+#include "bench/shopgen/BenchBoxes.h"
 #include "masterdata/FrmClient.h"
 #include "masterdata/FrmClientSearch.h"
 #include "masterdata/MasterDataWindows.h"
@@ -76,26 +78,6 @@ bool makeShop(QTemporaryDir &dir)
     return q.exec(u"COMMIT"_s);
 }
 
-// The floor: the same SELECT with a prepared forward-only statement, every
-// value read as text.
-int bareSelect(const ListQuery &query)
-{
-    QSqlQuery q(g_cnMain);
-    q.setForwardOnly(true);
-    q.prepare(query.sql);
-    for (const QVariant &v : query.params)
-        q.addBindValue(v);
-    q.exec();
-    int rows = 0;
-    const int cols = q.record().count();
-    while (q.next()) {
-        for (int c = 0; c < cols; ++c)
-            benchmark::DoNotOptimize(q.value(c).toString());
-        ++rows;
-    }
-    return rows;
-}
-
 bool boxShown(benchmark::State &state)
 {
     if (g_unexpectedBox.isEmpty())
@@ -120,7 +102,7 @@ void floorSearch(benchmark::State &state, const QString &text)
     const ListQuery query = ClientSearchQuery(text, 0, false, true);
     int rows = 0;
     for (auto _ : state)
-        rows = bareSelect(query);
+        rows = bareSelect(g_cnMain, query);
     state.counters["rows"] = rows;
 }
 
@@ -143,7 +125,7 @@ void BM_ListAllBare(benchmark::State &state)
     const ListQuery query = ClientListQuery(0, std::nullopt);
     int rows = 0;
     for (auto _ : state)
-        rows = bareSelect(query);
+        rows = bareSelect(g_cnMain, query);
     state.counters["rows"] = rows;
 }
 
@@ -177,11 +159,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "cannot make the benchmark shop\n");
         return 1;
     }
-    SetMsgBoxResponder([](const MsgBoxCall &call) {
-        if (call.routine != u"ShowFloatMsg"_s && g_unexpectedBox.isEmpty())
-            g_unexpectedBox = call.routine + u": "_s + call.text;
-        return int(vbOK);
-    });
+    BenchBoxes::catchFirst(&g_unexpectedBox, vbOK, u"ShowFloatMsg"_s);
     RegisterMasterDataWindows();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

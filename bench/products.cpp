@@ -6,6 +6,8 @@
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_products
 
+#include "bench/shopgen/BareSelect.h"
+#include "bench/shopgen/BenchBoxes.h"
 #include "bench/shopgen/ShopCache.h"
 #include "bench/shopgen/ShopGenerator.h"
 #include "masterdata/FrmProductSearch.h"
@@ -56,39 +58,12 @@ ShopSize sizeFor(int products)
 
 bool openShop(Shop &shop, int products, const QTemporaryDir &dir)
 {
-    const ShopSize size = sizeFor(products);
-    const QString cache = ShopCache::fileFor(size);
-    QString error;
-    if (!ShopCache::ensure(size, cache, &error)) {
-        std::fprintf(stderr, "cannot generate the shop: %s\n", qPrintable(error));
+    const QString cache = ShopCache::prepare(sizeFor(products));
+    if (cache.isEmpty())
         return false;
-    }
     shop.name = QString::number(products);
     shop.file = dir.path() + u"/dbMain"_s + shop.name + u".db"_s;
-    if (!QFile::copy(cache, shop.file))
-        return false;
-    shop.cn = NewConnection(u"main"_s + shop.name);
-    return OpenAdoConnection(shop.cn, shop.file, ShopCache::password());
-}
-
-// The floor: the same SELECT with a prepared forward-only statement, every
-// value read as text.
-int bareSelect(const ListQuery &query)
-{
-    QSqlQuery q(g_cnMain);
-    q.setForwardOnly(true);
-    q.prepare(query.sql);
-    for (const QVariant &v : query.params)
-        q.addBindValue(v);
-    q.exec();
-    int rows = 0;
-    const int cols = q.record().count();
-    while (q.next()) {
-        for (int c = 0; c < cols; ++c)
-            benchmark::DoNotOptimize(q.value(c).toString());
-        ++rows;
-    }
-    return rows;
+    return ShopCache::open(shop.cn, u"main"_s + shop.name, cache, shop.file, nullptr);
 }
 
 // A 13-digit barcode of the shop: goods carry "880" and ten digits of their code.
@@ -128,7 +103,7 @@ void floor(benchmark::State &state, Shop *shop, QString (*text)(const Shop &))
     const ListQuery query = ProductSearchQuery(text(*shop), true);
     int rows = 0;
     for (auto _ : state)
-        rows = bareSelect(query);
+        rows = bareSelect(g_cnMain, query);
     state.counters["rows"] = rows;
 }
 
@@ -165,11 +140,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    SetMsgBoxResponder([](const MsgBoxCall &call) {
-        if (call.routine != u"ShowFloatMsg"_s && g_unexpectedBox.isEmpty())
-            g_unexpectedBox = call.routine + u": "_s + call.text;
-        return int(vbOK);
-    });
+    BenchBoxes::catchFirst(&g_unexpectedBox, vbOK, u"ShowFloatMsg"_s);
     SaveSetting(u"누리빗"_s, u"Registration"_s, u"BarcodeUse"_s, u"1"_s);
     if (!openShop(g_shops[0], 300, dir) || !openShop(g_shops[1], 30000, dir)) {
         std::fprintf(stderr, "cannot open the benchmark shops\n");

@@ -12,6 +12,7 @@
 // about 300 sale lines a day, 5,000 customers, 300 products) to about that
 // many sale lines.
 
+#include "bench/shopgen/BenchBoxes.h"
 #include "bench/shopgen/ShopCache.h"
 #include "bench/shopgen/ShopGenerator.h"
 #include "platform/Clock.h"
@@ -45,8 +46,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const QString kPassword = ShopCache::password();
 
 QString g_unexpectedBox;
 
@@ -91,15 +90,8 @@ bool openShop(Shop &shop, const QString &cache)
         return false;
     }
     shop.file = shop.dir.path() + u"/dbMain.db"_s;
-    if (!QFile::copy(cache, shop.file)) {
-        shop.error = u"cannot copy "_s + cache;
+    if (!ShopCache::open(g_cnMain, u"main"_s, cache, shop.file, &shop.error))
         return false;
-    }
-    g_cnMain = NewConnection(u"main"_s);
-    if (!OpenAdoConnection(g_cnMain, shop.file, kPassword)) {
-        shop.error = u"cannot open "_s + shop.file;
-        return false;
-    }
     if (!readCodes(u"SELECT 고객코드 FROM 고객 WHERE 고객구분 = 0 ORDER BY 고객코드"_s, shop.customers, shop.error)
         || !readCodes(u"SELECT 상품코드 FROM 상품 WHERE 상품코드 > 0 ORDER BY 상품코드"_s, shop.products, shop.error))
         return false;
@@ -531,19 +523,11 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
 
     // Any box during a step means the step did not go as it should.
-    SetMsgBoxResponder([](const MsgBoxCall &call) {
-        if (g_unexpectedBox.isEmpty())
-            g_unexpectedBox = call.routine + u": "_s + call.text;
-        return int(vbNo);
-    });
+    BenchBoxes::catchFirst(&g_unexpectedBox, vbNo);
 
-    const ShopSize size = ShopCache::sizeFromEnvironment();
-    const QString cache = ShopCache::fileFor(size);
-    QString error;
-    if (!ShopCache::ensure(size, cache, &error)) {
-        std::fprintf(stderr, "cannot generate the shop: %s\n", qPrintable(error));
+    const QString cache = ShopCache::prepare();
+    if (cache.isEmpty())
         return 1;
-    }
     Shop shop;
     if (!openShop(shop, cache)) {
         std::fprintf(stderr, "cannot open the shop: %s\n", qPrintable(shop.error));

@@ -8,6 +8,7 @@
 // list within 1.5 times its SQL floor plus the grid fill; all within twice
 // their floor.
 
+#include "bench/shopgen/BenchBoxes.h"
 #include "bench/shopgen/ShopCache.h"
 #include "records/modAdoDB.h"
 #include "records/modSchema.h"
@@ -527,24 +528,16 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    SetMsgBoxResponder([](const MsgBoxCall &call) {
-        if (g_unexpectedBox.isEmpty())
-            g_unexpectedBox = call.routine + u": "_s + call.text;
-        return int(vbNo);
-    });
+    BenchBoxes::catchFirst(&g_unexpectedBox, vbNo);
 
-    const ShopSize size = ShopCache::sizeFromEnvironment();
-    const QString cache = ShopCache::fileFor(size);
-    QString error;
-    if (!ShopCache::ensure(size, cache, &error)) {
-        std::fprintf(stderr, "cannot generate the shop: %s\n", qPrintable(error));
+    const QString cache = ShopCache::prepare();
+    if (cache.isEmpty())
         return 1;
-    }
     // The reports only read the main database: the cache itself is opened.
-    g_cnMain = NewConnection(u"main"_s);
     QTemporaryDir scratch;
     const QString reportFile = scratch.path() + u"/dbReport.db"_s;
-    if (!OpenAdoConnection(g_cnMain, cache, ShopCache::password())
+    QString error;
+    if (!ShopCache::open(g_cnMain, u"main"_s, cache, cache, &error)
         || !Schema::createReportTemplate(reportFile, &error)) {
         std::fprintf(stderr, "cannot open the shop: %s\n", qPrintable(error));
         return 1;

@@ -11,6 +11,7 @@
 // Sizes: NURIBIT_BENCH_SALE_LINES stretches the default shop to about that
 // many sale lines.
 
+#include "bench/shopgen/BenchBoxes.h"
 #include "bench/shopgen/ShopCache.h"
 #include "records/modAdoDB.h"
 #include "records/modReportDB.h"
@@ -198,12 +199,8 @@ public:
         if (!setup.run(&error))
             return false;
         const QString file = m_dir.path() + u"/DBS/dbMain.db"_s;
-        QFile::remove(file);
-        if (!QFile::copy(cache, file)) {
-            error = u"cannot copy "_s + cache;
+        if (!ShopCache::open(g_cnMain, u"main"_s, cache, file, &error))
             return false;
-        }
-        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
         const QString config = m_dir.path() + u"/.config"_s;
         QDir().mkpath(config);
         qputenv("NURIBIT_HOME", m_dir.path().toUtf8());
@@ -214,11 +211,6 @@ public:
         g_mainFile = file;
         if (!CreateRPTFile()) {
             error = u"cannot make the report database"_s;
-            return false;
-        }
-        g_cnMain = NewConnection(u"main"_s);
-        if (!OpenAdoConnection(g_cnMain, g_sDBMainFile, kPassword)) {
-            error = u"cannot open "_s + g_sDBMainFile;
             return false;
         }
         return true;
@@ -252,19 +244,12 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
 
-    SetMsgBoxResponder([](const MsgBoxCall &call) {
-        if (g_unexpectedBox.isEmpty())
-            g_unexpectedBox = call.routine + u": "_s + call.text;
-        return int(vbNo);
-    });
+    BenchBoxes::catchFirst(&g_unexpectedBox, vbNo);
 
-    const ShopSize size = ShopCache::sizeFromEnvironment();
-    const QString cache = ShopCache::fileFor(size);
-    QString error;
-    if (!ShopCache::ensure(size, cache, &error)) {
-        std::fprintf(stderr, "cannot generate the shop: %s\n", qPrintable(error));
+    const QString cache = ShopCache::prepare();
+    if (cache.isEmpty())
         return 1;
-    }
+    QString error;
     BenchFolder folder;
     if (!folder.make(cache, error)) {
         std::fprintf(stderr, "cannot lay out the program folder: %s\n", qPrintable(error));

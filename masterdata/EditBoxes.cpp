@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
@@ -54,4 +55,13 @@ QLabel *MakeLabel(QWidget *parent, int index, const QString &caption)
     auto *l = new QLabel(caption, parent);
     l->setObjectName(u"SSPnlLabel"_s + QString::number(index));
     return l;
+}
+
+QPushButton *MakeButton(QWidget *parent, const QString &name, const QString &caption)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
 }

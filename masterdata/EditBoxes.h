@@ -5,6 +5,7 @@
 class HCText;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QWidget;
 
 // The input boxes the edit dialogs of the family are built from.
@@ -17,5 +18,7 @@ HCText *MakeNumberBox(QWidget *parent, const QString &name, short decPlaces = 0)
 QLineEdit *MakeDateBox(QWidget *parent, const QString &name);
 // What a masked date box hands to a record: its text, or "" while untouched.
 QString MaskedDateText(const QLineEdit *box);
+// A button outside the tab order that Enter does not press.
+QPushButton *MakeButton(QWidget *parent, const QString &name, const QString &caption);
 // A caption label named SSPnlLabel<index>.
 QLabel *MakeLabel(QWidget *parent, int index, const QString &caption);

@@ -45,16 +45,13 @@ const QString kBalanceSupplier = u"기초 미불금"_s;
 FrmClientSub::FrmClientSub(QWidget *parent)
     : MasterEditDialog(parent, u"FrmClientSub"_s, u"신규고객/매입처 계속 등록하기(&N)"_s)
 {
-    setWindowTitle(u"신규고객등록 및 수정"_s);
-    setWindowFlags(kFixedDialogFlags);
+    setUpDialog(u"신규고객등록 및 수정"_s, u"신규고객/매입처 등록"_s, u"기존고객/매입처 수정"_s);
 
     // pnlContainer(0): the inputs, in the order Enter walks through them.
-    auto *upper = new QFrame(this);
-    upper->setObjectName(u"pnlContainer0"_s);
-    auto *grid = new QGridLayout(upper);
+    QGridLayout *grid = makeInputPanel(u"pnlContainer0"_s, 2);
+    QWidget *upper = grid->parentWidget();
     int row = 0;
 
-    m_chkContinueAdd->setParent(upper);
     auto *kinds = new QButtonGroup(this);
     for (int i = 0; i < 2; ++i) {
         m_optType[i] = new QRadioButton(i == 0 ? u"판매고객"_s : u"매입처"_s, upper);
@@ -62,7 +59,6 @@ FrmClientSub::FrmClientSub(QWidget *parent)
         kinds->addButton(m_optType[i], i);
     }
     m_optType[0]->setChecked(true);
-    grid->addWidget(m_chkContinueAdd, row, 0, 1, 2);
     grid->addWidget(m_optType[0], row, 2);
     grid->addWidget(m_optType[1], row, 3);
     ++row;
@@ -90,10 +86,7 @@ FrmClientSub::FrmClientSub(QWidget *parent)
 
     grid->addWidget(MakeLabel(upper, 8, u"우편번호"_s), row, 0);
     m_txtPost = MakeTextBox(upper, u"HCTxtPost"_s, 7, false);
-    auto *btnPost = new QPushButton(u"…"_s, upper);
-    btnPost->setObjectName(u"btnPost"_s);
-    btnPost->setAutoDefault(false);
-    btnPost->setFocusPolicy(Qt::NoFocus);
+    QPushButton *btnPost = MakeButton(upper, u"btnPost"_s, u"…"_s);
     grid->addWidget(m_txtPost, row, 1);
     grid->addWidget(btnPost, row, 2);
     ++row;
@@ -153,21 +146,8 @@ FrmClientSub::FrmClientSub(QWidget *parent)
     detail->addWidget(MakeLabel(m_pnlDetail, 7, u"종      목"_s), 1, 2);
     detail->addWidget(m_txtItem, 1, 3);
 
-    auto *btnDetail = new QPushButton(u"사업자(&B)"_s, this);
-    btnDetail->setObjectName(u"btnDetail"_s);
-    btnDetail->setAutoDefault(false);
-    btnDetail->setFocusPolicy(Qt::NoFocus);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(btnDetail);
-    buttons->addWidget(m_pnlHelp, 1);
-    buttons->addWidget(m_btnSave);
-    buttons->addWidget(m_btnClose);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    layout->addWidget(upper);
-    layout->addLayout(buttons);
-    layout->addWidget(m_pnlDetail);
+    QPushButton *btnDetail = MakeButton(this, u"btnDetail"_s, u"사업자(&B)"_s);
+    layOut(upper, btnDetail)->addWidget(m_pnlDetail);
 
     connect(kinds, &QButtonGroup::idClicked, this, &FrmClientSub::applyKind);
     connect(btnDetail, &QPushButton::clicked, this, &FrmClientSub::ToggleDetail);
@@ -185,15 +165,6 @@ FrmClientSub::FrmClientSub(QWidget *parent)
         m_cmbLevel->setCurrentIndex(0);
     watchKeys();
     m_txtName[0]->setFocus(Qt::OtherFocusReason);
-}
-
-QString FrmClientSub::modeCaption(int mode) const
-{
-    if (mode == 1)
-        return u"신규고객/매입처 등록"_s;
-    if (mode == 2)
-        return u"기존고객/매입처 수정"_s;
-    return QString();
 }
 
 void FrmClientSub::setDefaultName(const QString &sName)

@@ -20,14 +20,10 @@ using namespace Qt::StringLiterals;
 FrmCreditCardSub::FrmCreditCardSub(QWidget *parent)
     : MasterEditDialog(parent, u"FrmCreditCardSub"_s, u"다른 카드 계속 등록하기"_s)
 {
-    setWindowTitle(u"신용카드등록 및 수정"_s);
-    setWindowFlags(kFixedDialogFlags);
+    setUpDialog(u"신용카드등록 및 수정"_s, u"새 카드 등록"_s, u"기존카드 수정"_s);
 
-    auto *panel = new QFrame(this);
-    panel->setObjectName(u"pnlContainer"_s);
-    auto *grid = new QGridLayout(panel);
-    m_chkContinueAdd->setParent(panel);
-    grid->addWidget(m_chkContinueAdd, 0, 0, 1, 3);
+    QGridLayout *grid = makeInputPanel(u"pnlContainer"_s, 3);
+    QWidget *panel = grid->parentWidget();
     m_txtName = MakeTextBox(panel, u"HCTxtName"_s, 30, true);
     m_txtCharge = MakeTextBox(panel, u"HCTxtCharge"_s, 0, false);
     m_txtMemo = MakeTextBox(panel, u"HCTxtMemo"_s, 50, true);
@@ -39,14 +35,7 @@ FrmCreditCardSub::FrmCreditCardSub(QWidget *parent)
     grid->addWidget(MakeLabel(panel, 3, u" 메    모"_s), 3, 0);
     grid->addWidget(m_txtMemo, 3, 1, 1, 2);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(m_pnlHelp, 1);
-    buttons->addWidget(m_btnSave);
-    buttons->addWidget(m_btnClose);
-    auto *layout = new QVBoxLayout(this);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    layout->addWidget(panel);
-    layout->addLayout(buttons);
+    layOut(panel);
 
     CenterForm(this, true);
     setMode(0);
@@ -58,15 +47,6 @@ FrmCreditCardSub::FrmCreditCardSub(QWidget *parent)
 double FrmCreditCardSub::FeeOf(const QString &text)
 {
     return ValNumber(text);
-}
-
-QString FrmCreditCardSub::modeCaption(int mode) const
-{
-    if (mode == 1)
-        return u"새 카드 등록"_s;
-    if (mode == 2)
-        return u"기존카드 수정"_s;
-    return QString();
 }
 
 bool FrmCreditCardSub::loadRecord(int code)

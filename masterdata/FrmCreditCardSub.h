@@ -19,7 +19,6 @@ public:
     static double FeeOf(const QString &text);
 
 protected:
-    QString modeCaption(int mode) const override;
     bool loadRecord(int code) override;
     bool checkRequiredInputs() override;
     void copyToRecord() override;

@@ -23,14 +23,10 @@ using namespace Qt::StringLiterals;
 FrmEmployeSub::FrmEmployeSub(QWidget *parent)
     : MasterEditDialog(parent, u"FrmEmployeSub"_s, u"다른 직원 계속 등록하기"_s)
 {
-    setWindowTitle(u"직원등록 및 수정"_s);
-    setWindowFlags(kFixedDialogFlags);
+    setUpDialog(u"직원등록 및 수정"_s, u"새 직원 등록"_s, u"기존직원 수정"_s);
 
-    auto *panel = new QFrame(this);
-    panel->setObjectName(u"pnlContainer"_s);
-    auto *grid = new QGridLayout(panel);
-    m_chkContinueAdd->setParent(panel);
-    grid->addWidget(m_chkContinueAdd, 0, 0, 1, 4);
+    QGridLayout *grid = makeInputPanel(u"pnlContainer"_s, 4);
+    QWidget *panel = grid->parentWidget();
 
     // Created in the tab order: name, telephones, postal code, detail
     // address, birthday, anniversary, joining and leaving dates, memo.
@@ -38,10 +34,7 @@ FrmEmployeSub::FrmEmployeSub(QWidget *parent)
     m_txtTel[0] = MakeTextBox(panel, u"HCTxtTel0"_s, 14, false);
     m_txtTel[1] = MakeTextBox(panel, u"HCTxtTel1"_s, 14, false);
     m_txtPost = MakeTextBox(panel, u"HCTxtPost"_s, 7, false);
-    auto *btnPost = new QPushButton(u"…"_s, panel);
-    btnPost->setObjectName(u"btnPost"_s);
-    btnPost->setAutoDefault(false);
-    btnPost->setFocusPolicy(Qt::NoFocus);
+    QPushButton *btnPost = MakeButton(panel, u"btnPost"_s, u"…"_s);
     m_txtAddr[0] = MakeTextBox(panel, u"HCTxtAddr0"_s, 50, true);
     m_txtAddr[0]->setFocusPolicy(Qt::ClickFocus);    // filled by the postal search
     m_txtAddr[1] = MakeTextBox(panel, u"HCTxtAddr1"_s, 20, true);
@@ -77,14 +70,7 @@ FrmEmployeSub::FrmEmployeSub(QWidget *parent)
     grid->addWidget(MakeLabel(panel, 8, u" 메      모"_s), 8, 0);
     grid->addWidget(m_txtMemo, 8, 1, 1, 3);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(m_pnlHelp, 1);
-    buttons->addWidget(m_btnSave);
-    buttons->addWidget(m_btnClose);
-    auto *layout = new QVBoxLayout(this);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    layout->addWidget(panel);
-    layout->addLayout(buttons);
+    layOut(panel);
 
     connect(btnPost, &QPushButton::clicked, this, &FrmEmployeSub::PostSearch);
     // A new postal code no longer belongs to the address shown.
@@ -94,15 +80,6 @@ FrmEmployeSub::FrmEmployeSub(QWidget *parent)
     setMode(0);
     watchKeys();
     m_txtName->setFocus(Qt::OtherFocusReason);
-}
-
-QString FrmEmployeSub::modeCaption(int mode) const
-{
-    if (mode == 1)
-        return u"새 직원 등록"_s;
-    if (mode == 2)
-        return u"기존직원 수정"_s;
-    return QString();
 }
 
 void FrmEmployeSub::setDefaultName(const QString &sName)

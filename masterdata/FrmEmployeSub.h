@@ -25,7 +25,6 @@ public:
     void PostSearch();
 
 protected:
-    QString modeCaption(int mode) const override;
     bool loadRecord(int code) override;
     bool checkRequiredInputs() override;
     void copyToRecord() override;

@@ -35,14 +35,10 @@ QString plainNumber(double value)
 FrmProductSub::FrmProductSub(QWidget *parent)
     : MasterEditDialog(parent, u"FrmProductSub"_s, u"다른 상품 계속 등록하기"_s)
 {
-    setWindowTitle(u"상품등록 및 수정"_s);
-    setWindowFlags(kFixedDialogFlags);
+    setUpDialog(u"상품등록 및 수정"_s, u"새 상품 등록"_s, u"기존상품 수정"_s);
 
-    auto *panel = new QFrame(this);
-    panel->setObjectName(u"pnlContainer"_s);
-    auto *grid = new QGridLayout(panel);
-    m_chkContinueAdd->setParent(panel);
-    grid->addWidget(m_chkContinueAdd, 0, 0, 1, 4);
+    QGridLayout *grid = makeInputPanel(u"pnlContainer"_s, 4);
+    QWidget *panel = grid->parentWidget();
 
     // Created in the order the cursor walks through them.
     m_txtName = MakeTextBox(panel, u"HCTxtName"_s, 40, true);
@@ -76,14 +72,7 @@ FrmProductSub::FrmProductSub(QWidget *parent)
     grid->addWidget(MakeLabel(panel, 8, u" 메      모"_s), 6, 0);
     grid->addWidget(m_txtMemo, 6, 1, 1, 3);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(m_pnlHelp, 1);
-    buttons->addWidget(m_btnSave);
-    buttons->addWidget(m_btnClose);
-    auto *layout = new QVBoxLayout(this);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    layout->addWidget(panel);
-    layout->addLayout(buttons);
+    layOut(panel);
 
     connect(m_chkNotManage, &QCheckBox::toggled, this, &FrmProductSub::onNotManageChanged);
 
@@ -108,15 +97,6 @@ void FrmProductSub::setInTabOrder(QWidget *box, bool enabled)
 {
     box->setEnabled(enabled);
     box->setFocusPolicy(enabled ? Qt::StrongFocus : Qt::NoFocus);
-}
-
-QString FrmProductSub::modeCaption(int mode) const
-{
-    if (mode == 1)
-        return u"새 상품 등록"_s;
-    if (mode == 2)
-        return u"기존상품 수정"_s;
-    return QString();
 }
 
 void FrmProductSub::onNotManageChanged(bool ticked)

@@ -23,7 +23,6 @@ public:
     QCheckBox *chkNotManage() const { return m_chkNotManage; }
 
 protected:
-    QString modeCaption(int mode) const override;
     bool loadRecord(int code) override;
     bool checkRequiredInputs() override;
     void copyToRecord() override;

@@ -1,13 +1,20 @@
 #include "masterdata/MasterEditDialog.h"
 
+#include "masterdata/EditBoxes.h"
+
 #include "screenkit/modFloatMsg.h"
+#include "screenkit/modFormDesign.h"
 #include "screenkit/modFormKeys.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -17,14 +24,8 @@ MasterEditDialog::MasterEditDialog(QWidget *parent, const QString &name, const Q
     setObjectName(name);
     m_chkContinueAdd = new QCheckBox(continueCaption, this);
     m_chkContinueAdd->setObjectName(u"ChkContinueAdd"_s);
-    m_btnSave = new QPushButton(u"저장(F2)"_s, this);
-    m_btnSave->setObjectName(u"btnSave"_s);
-    m_btnClose = new QPushButton(u"닫기(&C)"_s, this);
-    m_btnClose->setObjectName(u"btnClose"_s);
-    for (QPushButton *b : {m_btnSave, m_btnClose}) {
-        b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::NoFocus);
-    }
+    m_btnSave = MakeButton(this, u"btnSave"_s, u"저장(F2)"_s);
+    m_btnClose = MakeButton(this, u"btnClose"_s, u"닫기(&C)"_s);
     m_pnlHelp = new QLabel(this);
     m_pnlHelp->setObjectName(u"pnlHelp"_s);
     SetKeyHelp(m_pnlHelp, formEdit, false);
@@ -43,6 +44,48 @@ void MasterEditDialog::setMode(int mode)
     const QString caption = modeCaption(mode);
     if (!caption.isEmpty())
         setWindowTitle(caption);
+}
+
+QString MasterEditDialog::modeCaption(int mode) const
+{
+    if (mode == 1)
+        return m_addCaption;
+    if (mode == 2)
+        return m_editCaption;
+    return QString();
+}
+
+void MasterEditDialog::setUpDialog(const QString &title, const QString &addCaption, const QString &editCaption)
+{
+    setWindowTitle(title);
+    setWindowFlags(kFixedDialogFlags);
+    m_addCaption = addCaption;
+    m_editCaption = editCaption;
+}
+
+QGridLayout *MasterEditDialog::makeInputPanel(const QString &name, int columns)
+{
+    auto *panel = new QFrame(this);
+    panel->setObjectName(name);
+    auto *grid = new QGridLayout(panel);
+    m_chkContinueAdd->setParent(panel);
+    grid->addWidget(m_chkContinueAdd, 0, 0, 1, columns);
+    return grid;
+}
+
+QVBoxLayout *MasterEditDialog::layOut(QWidget *inputs, QWidget *leading)
+{
+    auto *buttons = new QHBoxLayout;
+    if (leading)
+        buttons->addWidget(leading);
+    buttons->addWidget(m_pnlHelp, 1);
+    buttons->addWidget(m_btnSave);
+    buttons->addWidget(m_btnClose);
+    auto *layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addWidget(inputs);
+    layout->addLayout(buttons);
+    return layout;
 }
 
 void MasterEditDialog::setCCode(int code)

@@ -6,9 +6,11 @@
 #include <QPointer>
 
 class QCheckBox;
+class QGridLayout;
 class QKeyEvent;
 class QLabel;
 class QPushButton;
+class QVBoxLayout;
 
 // The edit dialog of a record kind: the save flow the family shares, run by
 // "저장(F2)" and F2 —
@@ -43,8 +45,9 @@ public:
 protected:
     MasterEditDialog(QWidget *parent, const QString &name, const QString &continueCaption);
 
-    // The captions of Mode 1 and 2 (another mode leaves the caption).
-    virtual QString modeCaption(int mode) const = 0;
+    // The captions of Mode 1 and 2 (another mode leaves the caption); by
+    // default those given to setUpDialog.
+    virtual QString modeCaption(int mode) const;
     // Loads the record of the code into the inputs; false leaves them as they are.
     virtual bool loadRecord(int code) = 0;
     // The required inputs in order (CheckRequired); false when one is empty.
@@ -59,6 +62,15 @@ protected:
     virtual bool previewKey(QObject *watched, QKeyEvent *event) { Q_UNUSED(watched); Q_UNUSED(event); return false; }
     // The control lost the focus and its own leave rules have run.
     virtual void afterLeave(QObject *watched) { Q_UNUSED(watched); }
+
+    // The fixed dialog's title and the captions of Mode 1 and 2.
+    void setUpDialog(const QString &title, const QString &addCaption, const QString &editCaption);
+    // The frame of the inputs, named name, with ChkContinueAdd on its first
+    // row over the columns given; the inputs go on the rows below.
+    QGridLayout *makeInputPanel(const QString &name, int columns);
+    // The dialog's layout: the inputs, then the row of the key help and the
+    // buttons, led by the dialog's own button when it has one.
+    QVBoxLayout *layOut(QWidget *inputs, QWidget *leading = nullptr);
 
     // Add on the spot: no continue-adding.
     void hideContinueAdd();
@@ -75,4 +87,6 @@ protected:
 private:
     QPointer<QWidget> m_callForm;
     int m_mode = 0;
+    QString m_addCaption;
+    QString m_editCaption;
 };

@@ -1,5 +1,6 @@
 #include "bench/shopgen/ShopCache.h"
 
+#include "records/modAdoDB.h"
 #include "records/modSchema.h"
 
 #include <QCoreApplication>
@@ -70,6 +71,37 @@ bool ensure(const ShopSize &size, const QString &file, QString *error)
             return true;
         if (error)
             *error = u"cannot rename "_s + part + u" to "_s + file;
+        return false;
+    }
+    return true;
+}
+
+QString prepare(const ShopSize &size)
+{
+    const QString file = fileFor(size);
+    QString error;
+    if (!ensure(size, file, &error)) {
+        std::fprintf(stderr, "cannot generate the shop: %s\n", qPrintable(error));
+        return QString();
+    }
+    return file;
+}
+
+bool open(QSqlDatabase &cn, const QString &connection, const QString &cache, const QString &file, QString *error)
+{
+    if (file != cache) {
+        QFile::remove(file);
+        if (!QFile::copy(cache, file)) {
+            if (error)
+                *error = u"cannot copy "_s + cache;
+            return false;
+        }
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    cn = NewConnection(connection);
+    if (!OpenAdoConnection(cn, file, password())) {
+        if (error)
+            *error = u"cannot open "_s + file;
         return false;
     }
     return true;

@@ -6,6 +6,7 @@
 #include "bench/shopgen/ShopGenerator.h"
 
 #include <QDate>
+#include <QSqlDatabase>
 #include <QString>
 
 namespace ShopCache {
@@ -27,5 +28,15 @@ QString fileFor(const ShopSize &size);
 // name only when complete, so an interrupted run never leaves a half shop
 // to be reused.
 bool ensure(const ShopSize &size, const QString &file, QString *error);
+
+// The cache file of the size, generated unless it is there; an empty name,
+// the reason printed, when it cannot be made. What a benchmark's main does
+// first.
+QString prepare(const ShopSize &size = sizeFromEnvironment());
+
+// Opens the shop at file on a new connection of that name, as the program
+// opens its main database. A file other than the cache is first made a
+// fresh copy of it, so that what a run writes never reaches the cache.
+bool open(QSqlDatabase &cn, const QString &connection, const QString &cache, const QString &file, QString *error);
 
 }
