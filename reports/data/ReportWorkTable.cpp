@@ -65,21 +65,31 @@ bool ReportWorkTable::begin()
         m_unit->rollback();
         return false;
     }
-    const int columns = g_cnReport.record(m_table).count();
-    QStringList marks;
-    for (int i = 0; i < columns; ++i)
-        marks << u"?"_s;
-    m_insert = u"INSERT INTO "_s + m_table + u" VALUES ("_s + marks.join(u", "_s) + u')';
+    const QSqlRecord record = g_cnReport.record(m_table);
+    m_tableColumns.clear();
+    for (int i = 0; i < record.count(); ++i)
+        m_tableColumns << record.fieldName(i);
     return true;
 }
 
 bool ReportWorkTable::insert(const QVariantList &values)
 {
-    return exec(m_insert, values);
+    if (!m_wholeRows) {
+        setRowColumns(m_tableColumns);
+        m_wholeRows = true;
+    }
+    Q_ASSERT(values.size() == m_rowWidth);
+    m_rows.append(values);
+    if (m_rows.size() < m_rowsPerStatement * m_rowWidth)
+        return !m_failed;
+    return writeRows();
 }
 
 bool ReportWorkTable::exec(const QString &sql, const QVariantList &params)
 {
+    // The rows gathered so far land first: the statement may work on them.
+    if (!writeRows())
+        return false;
     if (m_failed || !m_unit)
         return false;
     ErrInfo err;
@@ -113,6 +123,9 @@ QString multiRowInsert(const QString &table, const QString &columns, qsizetype w
 
 void ReportWorkTable::setRowColumns(const QStringList &columns)
 {
+    // Rows gathered for other columns land first.
+    writeRows();
+    m_wholeRows = false;
     m_rowColumns = columns.join(u", "_s);
     m_rowWidth = columns.size();
     m_rowsPerStatement = std::max<qsizetype>(1, kValuesPerStatement / std::max<qsizetype>(1, m_rowWidth));

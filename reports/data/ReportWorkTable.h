@@ -21,7 +21,8 @@ public:
 
     // Opens the unit and empties the table. False when that failed (shown).
     bool begin();
-    // Adds one row, values in the table's column order.
+    // Adds one row, values in the table's column order (gathered and written
+    // many to a statement, as addRow does).
     bool insert(const QVariantList &values);
     // Any other statement of the fill (an update of the rows written so far).
     bool exec(const QString &sql, const QVariantList &params);
@@ -41,7 +42,8 @@ public:
 private:
     QString m_table;
     QString m_formName;
-    QString m_insert;
+    QStringList m_tableColumns;     // every column, in the table's order
+    bool m_wholeRows = false;       // the gathered rows are of every column
     std::unique_ptr<DbTransaction> m_unit;
     bool writeRows();
 
