@@ -31,6 +31,10 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <cmath>
+#include <iterator>
+#include <sqlite3.h>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -229,8 +233,9 @@ struct Counter : QWidget, IOpener {
 
 // One counter step from the cell logic to the committed postings: a
 // customer typed into the entry row (the new line: one commit), a product
-// picked on it (quantity, price, amount, points: one commit) and its
-// quantity changed (amount and points: one commit).
+// picked on it (quantity, price, amount, points: one commit) and, with
+// argument 1, its quantity changed (amount and points: one commit).
+// Argument 0 makes the same writes as CounterCellFloor.
 void CounterCellStep(benchmark::State &state)
 {
     if (!shop().ok) {
@@ -252,14 +257,132 @@ void CounterCellStep(benchmark::State &state)
         const int row = counter.sheet->EntryRow();
         counter.type(SalesCol::ClientName, row, customer);
         counter.type(SalesCol::ProductName, row, product);
-        counter.type(SalesCol::Quantity, row, u"2"_s);
+        if (state.range(0))
+            counter.type(SalesCol::Quantity, row, u"2"_s);
     }
     state.counters["lines"] = counter.sheet->EntryRow() - 1;
 }
 
+
+// The floor of the counter step (argument 0): the same writes on bare SQLite
+// with statements prepared once: the new line of the customer in one
+// transaction; then the product's price and points read, the line's
+// product, quantity 1, price, amount and points written and the stock, the
+// balance and the points posted, in a second one.
+void CounterCellFloor(benchmark::State &state)
+{
+    if (!shop().ok) {
+        state.SkipWithError("no shop");
+        return;
+    }
+    const QString customerName = uniqueName(u"고객"_s, u"고객명"_s, u"@.고객구분 = 0"_s);
+    const QString productName = uniqueName(u"상품"_s, u"상품명"_s);
+    QSqlQuery q(g_cnMain);
+    q.prepare(u"SELECT 고객코드 FROM 고객 WHERE 고객명 = ?"_s);
+    q.addBindValue(customerName);
+    const int customer = q.exec() && q.next() ? q.value(0).toInt() : 0;
+    q.prepare(u"SELECT 상품코드 FROM 상품 WHERE 상품명 = ?"_s);
+    q.addBindValue(productName);
+    const int product = q.exec() && q.next() ? q.value(0).toInt() : 0;
+    q.finish();
+    if (customer <= 0 || product <= 0) {
+        state.SkipWithError("no customer or product found once");
+        return;
+    }
+    sqlite3 *db = nullptr;
+    const QByteArray file = (shop().dir.path() + u"/DBS/dbMain.db"_s).toUtf8();
+    if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        state.SkipWithError(sqlite3_errmsg(db));
+        sqlite3_close(db);
+        return;
+    }
+    sqlite3_busy_timeout(db, 5000);
+    sqlite3_exec(db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
+    const char *texts[] = {
+        "BEGIN IMMEDIATE",
+        "COMMIT",
+        "INSERT INTO 매출 (매출등록일자, 접수시간, 등록자리, 최종수정일, 매출일자, 고객코드, 상품코드, 수량, 단가, "
+        "할인금액, 합계금액, 판매구분, 담당자, 판매완료, 포인트, 메모) "
+        "VALUES (?, ?, ?, ?, ?, ?, 0, 0, 0, ?, ?, 0, 0, 0, 0, '')",
+        "SELECT 판매단가, 포인트 FROM 상품 WHERE 상품코드 = ?",
+        "UPDATE 매출 SET 최종수정일 = ?, 상품코드 = ?, 수량 = 1, 단가 = ?, 합계금액 = ?, 포인트 = ? "
+        "WHERE 매출코드 = ?",
+        "UPDATE 상품 SET 현재재고 = 현재재고 - 1 WHERE 상품코드 = ?",
+        "UPDATE 고객 SET 현재미수금 = 현재미수금 + ?, 현재포인트 = 현재포인트 + ? WHERE 고객코드 = ?",
+    };
+    sqlite3_stmt *st[std::size(texts)] = {};
+    for (std::size_t i = 0; i < std::size(texts); ++i) {
+        if (sqlite3_prepare_v2(db, texts[i], -1, &st[i], nullptr) != SQLITE_OK) {
+            state.SkipWithError(sqlite3_errmsg(db));
+            for (sqlite3_stmt *s : st)
+                sqlite3_finalize(s);
+            sqlite3_close(db);
+            return;
+        }
+    }
+    auto [begin, commit, insert, price, line, stock, client] = std::tuple{st[0], st[1], st[2], st[3], st[4], st[5], st[6]};
+    auto text = [](sqlite3_stmt *s, int i, const char *t) { sqlite3_bind_text(s, i, t, -1, SQLITE_STATIC); };
+    auto run = [](sqlite3_stmt *s) {
+        const int rc = sqlite3_step(s);
+        sqlite3_reset(s);
+        return rc == SQLITE_DONE;
+    };
+    const sqlite3_int64 zero = Money().toVariant().toLongLong();
+    const QByteArray terminal = g_sTerminalNo.toUtf8();
+    bool ok = true;
+    int made = 0;
+    for (auto _ : state) {
+        // The new line of the customer.
+        ok = run(begin);
+        text(insert, 1, "2026-03-16");
+        text(insert, 2, "10:30");
+        sqlite3_bind_text(insert, 3, terminal.constData(), int(terminal.size()), SQLITE_STATIC);
+        text(insert, 4, "2026-03-16 10:30:00");
+        text(insert, 5, "2026-03-16");
+        sqlite3_bind_int(insert, 6, customer);
+        sqlite3_bind_int64(insert, 7, zero);
+        sqlite3_bind_int64(insert, 8, zero);
+        ok = ok && run(insert) && run(commit);
+        const sqlite3_int64 sale = sqlite3_last_insert_rowid(db);
+
+        // The product pick with its postings.
+        ok = ok && run(begin);
+        sqlite3_bind_int(price, 1, product);
+        double unitPrice = 0;
+        int points = 0;
+        if (sqlite3_step(price) == SQLITE_ROW) {
+            unitPrice = sqlite3_column_double(price, 0);
+            points = sqlite3_column_int(price, 1);
+        }
+        sqlite3_reset(price);
+        const sqlite3_int64 amount = Money::fromWon(qint64(std::llround(unitPrice))).toVariant().toLongLong();
+        text(line, 1, "2026-03-16 10:30:01");
+        sqlite3_bind_int(line, 2, product);
+        sqlite3_bind_double(line, 3, unitPrice);
+        sqlite3_bind_int64(line, 4, amount);
+        sqlite3_bind_int(line, 5, points);
+        sqlite3_bind_int64(line, 6, sale);
+        sqlite3_bind_int(stock, 1, product);
+        sqlite3_bind_int64(client, 1, amount);
+        sqlite3_bind_int(client, 2, points);
+        sqlite3_bind_int(client, 3, customer);
+        ok = ok && run(line) && run(stock) && run(client) && run(commit);
+        if (!ok)
+            break;
+        ++made;
+    }
+    if (!ok)
+        state.SkipWithError(sqlite3_errmsg(db));
+    for (sqlite3_stmt *s : st)
+        sqlite3_finalize(s);
+    sqlite3_close(db);
+    state.counters["lines"] = made;
+}
+
 } // namespace
 
-BENCHMARK(CounterCellStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(CounterCellStep)->Arg(0)->Arg(1)->ArgName("with_quantity")->Unit(benchmark::kMillisecond);
+BENCHMARK(CounterCellFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(RefreshSheet)->Arg(0)->Arg(1)->Arg(2)->ArgName("day0_month1_customer2")->Unit(benchmark::kMillisecond);
 BENCHMARK(Floor)->Arg(0)->Arg(1)->Arg(2)->ArgName("day0_month1_customer2")->Unit(benchmark::kMillisecond);
 

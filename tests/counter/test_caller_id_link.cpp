@@ -121,7 +121,8 @@ TEST_F(CallerIdLinkTest, TestKeyHandsTheNumberOnAndAnEmptyAnswerDoesNothing)
     });
     QTest::keyClick(client, Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(link()->queue()->logLines(), QStringList{u"0101234567 [2026-03-15 10:30:00]"_s});
-    // The sales grid does not take numbers yet: the number waits.
+    // The cursor is in the customer box, not on the grid's empty customer
+    // cell (the only place that takes a number): the number waits.
     EXPECT_EQ(link()->queue()->standbyEntries(), QStringList{u"0101234567 [2026-03-15 10:30:00]"_s});
     EXPECT_FALSE(main->InsertCallerClient(QString()));
     EXPECT_EQ(link()->queue()->standbyEntries().size(), 1) << "a number that cannot be placed keeps its place";
