@@ -25,6 +25,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -212,6 +213,9 @@ void FrmSMS::buildLayout()
         if (col == kColCheck)
             onCheckChanged(row, buttonDown != 0);
     });
+    // The shared grid selects one cell at a time; a block dragged with the
+    // mouse is taken here, for this list only.
+    m_spList->viewport()->installEventFilter(this);
     connect(m_spList, &SpreadGrid::DblClick, this, [this](int, int row) {
         if (row >= 1)
             ReverseRowCheck(row);
@@ -356,6 +360,32 @@ void FrmSMS::SetRowChecked(int row, bool checked)
         return;
     m_spList->SetText(kColCheck, row, checked ? u"1"_s : u"0"_s);
     onCheckChanged(row, checked);
+}
+
+bool FrmSMS::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_spList->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            m_blockStart = mouse->button() == Qt::LeftButton ? m_spList->indexAt(mouse->position().toPoint())
+                                                             : QModelIndex();
+        } else if (event->type() == QEvent::MouseButtonRelease && m_blockStart.isValid()) {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            const QModelIndex start = m_blockStart;
+            m_blockStart = QModelIndex();
+            const QModelIndex end = m_spList->indexAt(mouse->position().toPoint());
+            // A press and release on one cell is a click, not a block.
+            if (mouse->button() == Qt::LeftButton && end.isValid() && end != start) {
+                const int first = std::min(start.row(), end.row()) + 1;
+                const int last = std::max(start.row(), end.row()) + 1;
+                for (int row = first; row <= std::min(last, m_spList->MaxRows()); ++row)
+                    ReverseRowCheck(row);
+                m_spList->SetActiveCell(end.column() + 1, end.row() + 1);
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void FrmSMS::ReverseRowCheck(int row)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QModelIndex>
+
 #include <QWidget>
 
 class QCheckBox;
@@ -38,6 +40,9 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    // A block dragged over the list with the mouse reverses the tick of
+    // every row it covers.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildLayout();
@@ -66,4 +71,5 @@ private:
     int m_count = 0;
     bool m_firstActivated = false;
     bool m_settingAll = false;
+    QModelIndex m_blockStart;   // the cell a drag over the list began on
 };

@@ -3,6 +3,7 @@
 // sibling-program items.
 
 #include "app/MessagingLinks.h"
+#include "masterdata/MasterDataWindows.h"
 #include "messaging/FrmRingvuOptions.h"
 #include "messaging/FrmRingvuStanbyList.h"
 #include "messaging/MessagingWindows.h"
@@ -11,6 +12,7 @@
 #include "shell/modOptions.h"
 #include "tests/counter/CounterFixture.h"
 #include "tests/messaging/FakeRingvuDevice.h"
+#include "tests/testkit/MsgResponder.h"
 #include "tests/testkit/LaunchRecorder.h"
 
 #include <QAction>
@@ -46,6 +48,18 @@ protected:
         ClearMessagingLinks();
     }
     RingvuLink *link() const { return main->findChild<RingvuLink *>(); }
+
+    // The cashier waits on the empty customer cell of the entry row.
+    void waitOnEntryRow()
+    {
+        list()->setFocus();
+        list()->SetActiveCell(SalesCol::ClientName, list()->MaxRows());
+        SettleEvents();
+        ASSERT_TRUE(QApplication::activeWindow() == main.data());
+        ASSERT_EQ(list()->ActiveCol(), SalesCol::ClientName);
+    }
+    int lines() const { return recordtest::scalar(u"SELECT COUNT(*) FROM 매출"_s, {}).toInt(); }
+    int customers() const { return recordtest::scalar(u"SELECT COUNT(*) FROM 고객"_s, {}).toInt(); }
 
     QList<FakeRingvuDevice *> devices;
 };
@@ -151,3 +165,73 @@ TEST_F(CallerIdLinkTest, SiblingProgramItemsStartTheirPrograms)
     EXPECT_EQ(launches.requests()[0].arguments, QStringList{g_sDBPath.endsWith(u'/') ? g_sDBPath.chopped(1) : g_sDBPath});
 }
 
+TEST_F(CallerIdLinkTest, ACallForAStoredCustomerStartsALineForThem)
+{
+    MsgResponder boxes;
+    RegisterMasterDataWindows();
+    ASSERT_TRUE(recordtest::exec(u"UPDATE 고객 SET 전화번호1 = ? WHERE 고객코드 = ?"_s, {u"010-1234-5678"_s, lee}));
+    ASSERT_TRUE(recordtest::exec(u"UPDATE 고객 SET 전화번호1 = ? WHERE 고객코드 = ?"_s, {u"010-1234-5679"_s, park}));
+    open();
+    ASSERT_TRUE(link());
+    waitOnEntryRow();
+    const int row = list()->MaxRows();
+    ASSERT_EQ(lines(), 0);
+
+    main->OnCallerNumber(u"01012345678"_s);
+    SettleEvents();
+
+    ASSERT_EQ(lines(), 1);
+    const QVariant stored = recordtest::scalar(u"SELECT 고객코드 FROM 매출"_s, {});
+    EXPECT_EQ(stored.toInt(), lee);
+    EXPECT_EQ(list()->GetText(SalesCol::ClientName, row), u"이수진"_s);
+    EXPECT_EQ(list()->GetText(SalesCol::ClientCode, row).toInt(), lee);
+    EXPECT_EQ(list()->GetText(SalesCol::SaleCode, row).toInt(),
+              recordtest::scalar(u"SELECT 매출코드 FROM 매출"_s, {}).toInt());
+    EXPECT_EQ(list()->ActiveRow(), row);
+    EXPECT_EQ(list()->ActiveCol(), SalesCol::ProductName);
+    EXPECT_TRUE(link()->queue()->standbyEntries().isEmpty()) << "a placed number does not wait";
+    EXPECT_EQ(link()->queue()->logLines(), QStringList{u"01012345678 [2026-03-15 10:30:00]"_s});
+    EXPECT_EQ(boxes.pending(), 0);
+}
+
+TEST_F(CallerIdLinkTest, ACallFromAnUnknownNumberOffersRegistration)
+{
+    MsgResponder boxes;
+    RegisterMasterDataWindows();
+    open();
+    waitOnEntryRow();
+    const int before = customers();
+
+    // No: nothing is written and the cell is empty again.
+    boxes.expect(u"MsgYesNo"_s, u"[01098765432] 고객을 등록하시겠습니까?"_s, vbNo);
+    main->OnCallerNumber(u"01098765432"_s);
+    SettleEvents();
+    EXPECT_EQ(boxes.pending(), 0);
+    EXPECT_EQ(lines(), 0);
+    EXPECT_EQ(customers(), before);
+    EXPECT_EQ(list()->GetText(SalesCol::ClientName, list()->MaxRows()), QString());
+
+    // Yes: the customer dialog opens with the number as its telephone; once
+    // saved, the line is stored for the new customer.
+    waitOnEntryRow();
+    boxes.expect(u"MsgYesNo"_s, u"[01098765432] 고객을 등록하시겠습니까?"_s, vbYes);
+    QString shownTel;
+    OnNextModal([&shownTel](QWidget *dialog) {
+        auto *tel = dialog->findChild<QLineEdit *>(u"HCTxtTel0"_s);
+        if (tel)
+            shownTel = tel->text();
+        auto *save = dialog->findChild<QPushButton *>(u"btnSave"_s);
+        ASSERT_NE(save, nullptr);
+        save->click();
+    });
+    main->OnCallerNumber(u"01098765432"_s);
+    SettleEvents();
+    EXPECT_EQ(boxes.pending(), 0);
+    ASSERT_EQ(customers(), before + 1);
+    ASSERT_EQ(lines(), 1);
+    const int added = recordtest::scalar(u"SELECT MAX(고객코드) FROM 고객"_s, {}).toInt();
+    EXPECT_EQ(recordtest::scalar(u"SELECT 고객코드 FROM 매출"_s, {}).toInt(), added);
+    EXPECT_EQ(recordtest::scalar(u"SELECT 전화번호1 FROM 고객 WHERE 고객코드 = ?"_s, {added}).toString(), shownTel);
+    EXPECT_EQ(QString(shownTel).remove(u'-'), u"01098765432"_s) << shownTel.toStdString();
+    EXPECT_EQ(list()->ActiveCol(), SalesCol::ProductName);
+}

@@ -167,3 +167,37 @@ TEST_F(SmsWindowTest, TickedRowsAreHandedToTheMessagingProgram)
     EXPECT_EQ(file.readAll(), QByteArray::fromHex("B0A1") + ",010-1111-2222\r\n" + QByteArray::fromHex("B4D9")
                                   + ",031-333-4444\r\n");
 }
+
+TEST_F(SmsWindowTest, DraggingOverABlockReversesEveryRowOfIt)
+{
+    SpreadGrid *grid = window->spList();
+    window->ReverseRowCheck(3);
+    ASSERT_EQ(count(), 1);
+    auto at = [grid](int col, int row) { return grid->visualRect(grid->model()->index(row - 1, col - 1)).center(); };
+
+    // From the name of row 4 up to the telephone of row 2: rows 2 to 4
+    // reversed, the block's last cell active.
+    QTest::mousePress(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at(2, 4));
+    QTest::mouseMove(grid->viewport(), at(3, 3));
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at(3, 2));
+    SettleEvents();
+    EXPECT_EQ(ColumnTexts(*grid, 1), (QStringList{QString(), u"1"_s, u"0"_s, u"1"_s}));
+    EXPECT_EQ(count(), 2);
+    EXPECT_EQ(grid->BackColor(2, 3), QColor(Qt::white));
+    EXPECT_EQ(grid->BackColor(2, 4), QColor(224, 255, 224));
+    EXPECT_EQ(grid->ActiveCol(), 3);
+    EXPECT_EQ(grid->ActiveRow(), 2);
+
+    // A block ending on a check cell reverses that row once.
+    QTest::mousePress(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at(2, 1));
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at(1, 2));
+    SettleEvents();
+    EXPECT_EQ(ColumnTexts(*grid, 1), (QStringList{u"1"_s, u"0"_s, u"0"_s, u"1"_s}));
+    EXPECT_EQ(count(), 2);
+
+    // A plain click afterwards is still one click on one cell.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, at(1, 3));
+    SettleEvents();
+    EXPECT_EQ(ColumnTexts(*grid, 1), (QStringList{u"1"_s, u"0"_s, u"1"_s, u"1"_s}));
+    EXPECT_EQ(count(), 3);
+}
