@@ -15,7 +15,9 @@
 #include "reports/ReportGridBinder.h"
 #include "reports/data/BalanceReport.h"
 #include "reports/data/DailyClosingReport.h"
+#include "reports/data/EngineReader.h"
 #include "reports/data/LedgerReport.h"
+#include "reports/data/LedgerRows.h"
 #include "reports/data/LineListReport.h"
 #include "reports/data/AnniversaryReport.h"
 #include "reports/data/ChartReport.h"
@@ -39,12 +41,14 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <chrono>
 #include <ctime>
 #include <malloc.h>
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -383,32 +387,106 @@ void BM_ChartSqlFloor(benchmark::State &state)
     timed(state, "BM_ChartSqlFloor", [&] { return sqlFloor(g_cnMain, q); });
 }
 
+// The whole ledger as the window runs it: the build with the work table's
+// fill, and the rows as the window takes them (the values of each row).
 void BM_Ledger(benchmark::State &state)
 {
     const LedgerReport report(0);
     timed(state, "BM_Ledger", [&]() -> qint64 {
-        if (!report.CreateReport(kPeriods[state.range(0)], {}, u"FrmList거래처원장"_s, nullptr))
+        LedgerRows rows;
+        if (!report.CreateReport(kPeriods[state.range(0)], {}, u"FrmList거래처원장"_s, nullptr, &rows))
             return -1;
-        return sqlFloor(g_cnReport, LedgerReport::readQuery());
+        QVariantList values;
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            rows.values(i, values);
+            benchmark::DoNotOptimize(values);
+        }
+        return rows.size();
     });
 }
 
+// The statements the ledger reads from the main database.
 void BM_LedgerSqlFloor(benchmark::State &state)
 {
     const ReportPeriod &p = kPeriods[state.range(0)];
     const QList<ReportQuery> queries{
-        {u"SELECT 고객코드, 고객명, 초기미수금 FROM 고객"_s, {}},
-        {u"SELECT 고객코드, SUM(합계금액) FROM 매출 WHERE 매출일자 < ? GROUP BY 고객코드"_s, {p.from}},
-        {u"SELECT 고객코드, SUM(수금액) + SUM(할인금액) FROM 수금 WHERE 수금일자 < ? GROUP BY 고객코드"_s, {p.from}},
-        {u"SELECT s.고객코드, c.고객명, s.매출일자, p.상품명, s.수량, s.단가, s.할인금액, s.합계금액 FROM 매출 s "
-         u"LEFT JOIN 고객 c ON c.고객코드 = s.고객코드 LEFT JOIN 상품 p ON p.상품코드 = s.상품코드 "
-         u"WHERE s.매출일자 BETWEEN ? AND ? ORDER BY s.매출일자, s.매출코드"_s,
+        {u"SELECT 고객코드, 고객명, 초기미수금 FROM 고객 WHERE 1 = 1"_s, {}},
+        {u"SELECT 상품코드, 상품명 FROM 상품"_s, {}},
+        {u"SELECT 고객코드, 매출코드, 매출일자, 매출일자 < ?, 상품코드, 수량, 단가, 할인금액, 합계금액 FROM 매출 "
+         u"WHERE +매출일자 <= ?"_s,
          {p.from, p.to}},
-        {u"SELECT r.고객코드, c.고객명, r.수금일자, r.수금구분, r.할인금액, r.수금액 FROM 수금 r "
-         u"LEFT JOIN 고객 c ON c.고객코드 = r.고객코드 WHERE r.수금일자 BETWEEN ? AND ? ORDER BY r.수금일자, r.수금코드"_s,
+        {u"SELECT 고객코드, 수금코드, 수금일자, 수금일자 < ?, 수금구분, 할인금액, 수금액 FROM 수금 "
+         u"WHERE +수금일자 <= ?"_s,
          {p.from, p.to}},
     };
     timed(state, "BM_LedgerSqlFloor", [&] { return sqlFloors(g_cnMain, queries); });
+}
+
+// The work table's rows written on the engine alone: the rows of one
+// build, read beforehand, inserted again in one unit through one prepared
+// statement of many rows, every value bound.
+void BM_LedgerWriteFloor(benchmark::State &state)
+{
+    if (!LedgerReport(0).CreateReport(kPeriods[state.range(0)], {}, u"FrmList거래처원장"_s, nullptr)) {
+        state.SkipWithError("the report failed");
+        return;
+    }
+    sqlite3 *db = EngineReader::handleOf(g_cnReport);
+    const char *columns = "고객코드, 고객명, 일자, 상품명, 수량, 단가, 할인금액, 판매금액, 입금액, 잔액, 정렬";
+    struct Row {
+        qint64 party;
+        std::string name, date, item;
+        double quantity, price;
+        qint64 dc, gross, paid, balance, key;
+    };
+    std::vector<Row> rows;
+    {
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(db, (std::string("SELECT ") + columns + " FROM 매출대입금 ORDER BY 순번").c_str(), -1,
+                           &st, nullptr);
+        const auto text = [st](int i) { return std::string(reinterpret_cast<const char *>(sqlite3_column_text(st, i))); };
+        while (sqlite3_step(st) == SQLITE_ROW)
+            rows.push_back({sqlite3_column_int64(st, 0), text(1), text(2), text(3), sqlite3_column_double(st, 4),
+                            sqlite3_column_double(st, 5), sqlite3_column_int64(st, 6), sqlite3_column_int64(st, 7),
+                            sqlite3_column_int64(st, 8), sqlite3_column_int64(st, 9), sqlite3_column_int64(st, 10)});
+        sqlite3_finalize(st);
+    }
+    constexpr int kPer = 999 / 11;
+    const auto insertOf = [columns](size_t n) {
+        std::string sql = std::string("INSERT INTO 매출대입금 (") + columns + ") VALUES ";
+        for (size_t i = 0; i < n; ++i)
+            sql += i ? ", (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)" : "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+        return sql;
+    };
+    timed(state, "BM_LedgerWriteFloor", [&]() -> qint64 {
+        sqlite3_exec(db, "BEGIN IMMEDIATE; DELETE FROM 매출대입금", nullptr, nullptr, nullptr);
+        sqlite3_stmt *full = nullptr;
+        sqlite3_prepare_v2(db, insertOf(kPer).c_str(), -1, &full, nullptr);
+        for (size_t r = 0; r < rows.size(); r += kPer) {
+            const size_t n = std::min<size_t>(kPer, rows.size() - r);
+            sqlite3_stmt *st = full;
+            if (n < size_t(kPer))
+                sqlite3_prepare_v2(db, insertOf(n).c_str(), -1, &st, nullptr);
+            int at = 1;
+            for (size_t i = r; i < r + n; ++i) {
+                const Row &row = rows[i];
+                sqlite3_bind_int64(st, at++, row.party);
+                sqlite3_bind_text(st, at++, row.name.data(), int(row.name.size()), SQLITE_STATIC);
+                sqlite3_bind_text(st, at++, row.date.data(), int(row.date.size()), SQLITE_STATIC);
+                sqlite3_bind_text(st, at++, row.item.data(), int(row.item.size()), SQLITE_STATIC);
+                sqlite3_bind_double(st, at++, row.quantity);
+                sqlite3_bind_double(st, at++, row.price);
+                for (qint64 v : {row.dc, row.gross, row.paid, row.balance, row.key})
+                    sqlite3_bind_int64(st, at++, v);
+            }
+            sqlite3_step(st);
+            sqlite3_reset(st);
+            if (st != full)
+                sqlite3_finalize(st);
+        }
+        sqlite3_finalize(full);
+        return sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK ? qint64(rows.size()) : -1;
+    });
 }
 
 // The parties of a balances or points report and its sums: per movement
@@ -509,6 +587,10 @@ void printRatios()
         const std::string base = name.substr(0, name.find('/'));
         const std::string args = name.substr(name.find('/'));
         Spent floor = at(base + "SqlFloor" + args);
+        if (base == "BM_Ledger") {
+            floor.wall += at("BM_LedgerWriteFloor" + args).wall;
+            floor.cpu += at("BM_LedgerWriteFloor" + args).cpu;
+        }
         if (base == "BM_LineList") {
             floor.wall += at("BM_LineListGridFill" + args).wall;
             floor.cpu += at("BM_LineListGridFill" + args).cpu;
@@ -581,6 +663,7 @@ int main(int argc, char **argv)
         benchmark::RegisterBenchmark("BM_ChartSqlFloor", BM_ChartSqlFloor)->Args(args)->Unit(ms);
         benchmark::RegisterBenchmark("BM_Chart", BM_Chart)->Args(args)->Unit(ms);
         benchmark::RegisterBenchmark("BM_LedgerSqlFloor", BM_LedgerSqlFloor)->Args(args)->Unit(ms);
+        benchmark::RegisterBenchmark("BM_LedgerWriteFloor", BM_LedgerWriteFloor)->Args(args)->Unit(ms);
         benchmark::RegisterBenchmark("BM_Ledger", BM_Ledger)->Args(args)->Unit(ms);
         benchmark::RegisterBenchmark("BM_BalancesSqlFloor", BM_BalancesSqlFloor)->Args(args)->Unit(ms);
         benchmark::RegisterBenchmark("BM_Balances", BM_Balances)->Args(args)->Unit(ms);
