@@ -46,6 +46,7 @@ private:
 };
 
 struct Party {
+    qint64 code = 0;
     int name = 0;
     Money carried;
     int rank = -1;      // in the display order, once it moved
@@ -53,11 +54,9 @@ struct Party {
 
 // One line, receipt or payment of the period.
 struct Line {
-    qint64 party;
-    qint64 code;
+    int party;          // index into the parties
     int date;
     int item;
-    int kind;           // 0 line, 1 receipt or payment: lines first on a day
     double quantity;
     double price;
     Money dc;
@@ -141,18 +140,37 @@ bool LedgerReport::CreateReport(const ReportPeriod &period, const ReportFilters 
 
     // Everything is read before the work table's unit opens, so no error
     // box waits inside the unit.
-    QHash<qint64, Party> parties;
+    QList<Party> parties;
+    QHash<qint64, int> partyAt;
     {
         ReportQuery q{u"SELECT 고객코드, 고객명, 초기미수금 FROM 고객 WHERE 1 = 1"_s, {}};
         filterBy(q, filters, u"고객코드"_s);
         EngineReader rs(g_cnMain);
         if (!rs.open(q))
             return false;
-        while (rs.next())
-            parties.insert(rs.whole(0), {pool.id(rs.text(1)), rs.money(2)});
+        while (rs.next()) {
+            const qint64 code = rs.whole(0);
+            if (partyAt.contains(code))
+                continue;
+            partyAt.insert(code, int(parties.size()));
+            parties.append({code, pool.id(rs.text(1)), rs.money(2)});
+        }
         if (rs.failed())
             return false;
     }
+    const qsizetype known = parties.size();
+    // A party missing from 고객 still gets a carried row, from 0, without a
+    // name, when it moved in the period.
+    const auto partyOf = [&](qint64 code, bool moved) {
+        const auto it = partyAt.constFind(code);
+        if (it != partyAt.cend())
+            return it.value();
+        if (!moved)
+            return -1;
+        partyAt.insert(code, int(parties.size()));
+        parties.append({code, empty, Money()});
+        return int(parties.size() - 1);
+    };
     // Product names by code, for the period's lines (a missing product
     // shows no name).
     QHash<qint64, int> products;
@@ -166,11 +184,13 @@ bool LedgerReport::CreateReport(const ReportPeriod &period, const ReportFilters 
             return false;
     }
 
-    // Each table is read once up to the period's end, in its own order:
-    // the rows before the period go into the carried balances (earlier net
-    // line totals less earlier receipts or payments with their discounts),
-    // the rest are the period's. A unary plus keeps the engine off the date
-    // index, whose walk fetches every row at random.
+    // Each table is read once up to the period's end, in the order of its
+    // codes: the rows before the period go into the carried balances
+    // (earlier net line totals less earlier receipts or payments with their
+    // discounts), the rest are the period's. A unary plus keeps the engine
+    // off the date index, whose walk fetches every row at random. All lines
+    // come before all receipts or payments, each kind in the order of its
+    // codes.
     QList<Line> lines;
     int lastDate = -1;
     QByteArray lastDateBytes;
@@ -182,121 +202,121 @@ bool LedgerReport::CreateReport(const ReportPeriod &period, const ReportFilters 
         return lastDate;
     };
     {
-        ReportQuery q{u"SELECT 고객코드, "_s + sale + u"코드, "_s + saleDate + u", "_s + saleDate
+        ReportQuery q{u"SELECT 고객코드, "_s + saleDate + u", "_s + saleDate
                           + u" < ?, 상품코드, 수량, 단가, 할인금액, 합계금액 FROM "_s + sale + u" WHERE +"_s + saleDate
                           + u" <= ?"_s,
                       {period.from, period.to}};
         filterBy(q, filters, u"고객코드"_s);
+        q.sql += u" ORDER BY "_s + sale + u"코드"_s;
         EngineReader rs(g_cnMain);
         if (!rs.open(q))
             return false;
         while (rs.next()) {
-            const qint64 party = rs.whole(0);
-            if (rs.whole(3)) {
-                const auto it = parties.find(party);
-                if (it != parties.end())
-                    it->carried += rs.money(8);
+            const bool earlier = rs.whole(2);
+            const int party = partyOf(rs.whole(0), !earlier);
+            if (earlier) {
+                if (party >= 0 && party < known)
+                    parties[party].carried += rs.money(7);
                 continue;
             }
-            const Money dc = rs.money(7);
-            lines.append({party, rs.whole(1), dateId(rs.text(2)), products.value(rs.whole(4), empty), 0,
-                          rs.number(5), rs.number(6), dc, rs.money(8) + dc, Money()});
+            const Money dc = rs.money(6);
+            lines.append({party, dateId(rs.text(1)), products.value(rs.whole(3), empty), rs.number(4), rs.number(5),
+                          dc, rs.money(7) + dc, Money()});
         }
         if (rs.failed())
             return false;
     }
     {
-        ReportQuery q{u"SELECT 고객코드, "_s + receipt + u"코드, "_s + receiptDate + u", "_s + receiptDate + u" < ?, "_s
-                          + receipt + u"구분, 할인금액, "_s + amount + u" FROM "_s + receipt + u" WHERE +"_s
-                          + receiptDate + u" <= ?"_s,
+        ReportQuery q{u"SELECT 고객코드, "_s + receiptDate + u", "_s + receiptDate + u" < ?, "_s + receipt
+                          + u"구분, 할인금액, "_s + amount + u" FROM "_s + receipt + u" WHERE +"_s + receiptDate
+                          + u" <= ?"_s,
                       {period.from, period.to}};
         filterBy(q, filters, u"고객코드"_s);
+        q.sql += u" ORDER BY "_s + receipt + u"코드"_s;
         EngineReader rs(g_cnMain);
         if (!rs.open(q))
             return false;
         QHash<qint64, int> labels;
         while (rs.next()) {
-            const qint64 party = rs.whole(0);
-            const Money dc = rs.money(5);
-            const Money paid = rs.money(6);
-            if (rs.whole(3)) {
-                const auto it = parties.find(party);
-                if (it != parties.end())
-                    it->carried -= paid + dc;
+            const bool earlier = rs.whole(2);
+            const int party = partyOf(rs.whole(0), !earlier);
+            const Money dc = rs.money(4);
+            const Money paid = rs.money(5);
+            if (earlier) {
+                if (party >= 0 && party < known)
+                    parties[party].carried -= paid + dc;
                 continue;
             }
-            const qint64 kind = rs.whole(4);
-            auto label = labels.find(kind);
-            if (label == labels.end())
+            const qint64 kind = rs.whole(3);
+            auto label = labels.constFind(kind);
+            if (label == labels.cend())
                 label = labels.insert(kind, pool.id(receiptLabel(int(kind))));
-            lines.append({party, rs.whole(1), dateId(rs.text(2)), label.value(), 1, 0, 0, dc, Money(), paid});
+            lines.append({party, dateId(rs.text(1)), label.value(), 0, 0, dc, Money(), paid});
         }
         if (rs.failed())
             return false;
     }
 
     // The parties that moved in the display order: by name as the engine
-    // compares texts (their UTF-8 bytes), then by code. A party missing
-    // from 고객 still gets a carried row, from 0, without a name.
-    QList<qint64> moved;
+    // compares texts (their UTF-8 bytes), then by code.
+    QList<int> moved;
     for (const Line &l : std::as_const(lines)) {
-        auto it = parties.find(l.party);
-        if (it == parties.end())
-            it = parties.insert(l.party, {empty, Money()});
-        if (it->rank < 0) {
-            it->rank = 0;
+        if (parties[l.party].rank < 0) {
+            parties[l.party].rank = 0;
             moved.append(l.party);
         }
     }
-    std::sort(moved.begin(), moved.end(), [&](qint64 a, qint64 b) {
-        const QByteArray &na = pool.utf8[parties[a].name];
-        const QByteArray &nb = pool.utf8[parties[b].name];
-        return na != nb ? na < nb : a < b;
+    std::sort(moved.begin(), moved.end(), [&parties, &pool](int a, int b) {
+        const QByteArray &na = pool.utf8.at(parties.at(a).name);
+        const QByteArray &nb = pool.utf8.at(parties.at(b).name);
+        return na != nb ? na < nb : parties.at(a).code < parties.at(b).code;
     });
     for (qsizetype i = 0; i < moved.size(); ++i)
         parties[moved[i]].rank = int(i);
 
     // The dates in the engine's order of texts.
-    QList<int> dateRank(pool.texts.size(), 0);
+    QList<int> dateRank(pool.texts.size(), -1);
+    qsizetype dates = 0;
     {
         QList<int> used;
-        QList<bool> seen(pool.texts.size(), false);
         for (const Line &l : std::as_const(lines)) {
-            if (!seen[l.date]) {
-                seen[l.date] = true;
+            if (dateRank[l.date] < 0) {
+                dateRank[l.date] = 0;
                 used.append(l.date);
             }
         }
-        std::sort(used.begin(), used.end(), [&pool](int a, int b) { return pool.utf8[a] < pool.utf8[b]; });
+        std::sort(used.begin(), used.end(), [&pool](int a, int b) { return pool.utf8.at(a) < pool.utf8.at(b); });
         for (qsizetype i = 0; i < used.size(); ++i)
             dateRank[used[i]] = int(i);
+        dates = used.size();
     }
 
     // The rows in the display order, which is also the order of each
-    // party's running balance: party; then date, lines before receipts or
-    // payments, each in the order of its code.
+    // party's running balance: party, then date, then the order of reading
+    // (lines before receipts or payments, each by code). Two stable passes
+    // of a counting sort: by date, then by party.
     QList<qsizetype> order(lines.size());
     QList<qsizetype> start(moved.size() + 1, 0);
     {
-        QList<int> rankOf(lines.size());
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            rankOf[i] = parties.value(lines[i].party).rank;
-            ++start[rankOf[i] + 1];
-        }
-        for (qsizetype i = 1; i < start.size(); ++i)
-            start[i] += start[i - 1];
-        QList<qsizetype> next = start;
-        for (qsizetype i = 0; i < lines.size(); ++i)
-            order[next[rankOf[i]]++] = i;
-        const auto before = [&lines, &dateRank](qsizetype a, qsizetype b) {
-            const Line &x = lines[a];
-            const Line &y = lines[b];
-            if (x.date != y.date)
-                return dateRank[x.date] < dateRank[y.date];
-            return x.kind != y.kind ? x.kind < y.kind : x.code < y.code;
+        const auto countingSort = [&lines](const QList<qsizetype> &from, QList<qsizetype> &to, qsizetype keys,
+                                           const auto &keyOf, QList<qsizetype> *starts) {
+            QList<qsizetype> next(keys + 1, 0);
+            for (const Line &l : std::as_const(lines))
+                ++next[keyOf(l) + 1];
+            for (qsizetype k = 1; k <= keys; ++k)
+                next[k] += next[k - 1];
+            if (starts)
+                *starts = next;
+            for (qsizetype i : from)
+                to[next[keyOf(lines.at(i))]++] = i;
         };
-        for (qsizetype g = 0; g + 1 < start.size(); ++g)
-            std::sort(order.begin() + start[g], order.begin() + start[g + 1], before);
+        QList<qsizetype> reading(lines.size());
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            reading[i] = i;
+        QList<qsizetype> byDate(lines.size());
+        countingSort(reading, byDate, dates, [&dateRank](const Line &l) { return dateRank.at(l.date); }, nullptr);
+        countingSort(byDate, order, moved.size(), [&parties](const Line &l) { return parties.at(l.party).rank; },
+                     &start);
     }
 
     // Written in the display order, so the read needs no sort; each party's
@@ -307,16 +327,17 @@ bool LedgerReport::CreateReport(const ReportPeriod &period, const ReportFilters 
     table.setRowColumns({u"고객코드"_s, u"고객명"_s, u"일자"_s, u"상품명"_s, u"수량"_s, u"단가"_s, u"할인금액"_s,
                          u"판매금액"_s, u"입금액"_s, u"잔액"_s, u"정렬"_s});
     const int carriedLabel = pool.id(kCarriedLabel);
+    constexpr qsizetype kAhead = 16;
     if (shown) {
         shown->m_rows.clear();
-        shown->m_rows.reserve(lines.size() + moved.size());
+        shown->m_rows.reserve(size_t(lines.size() + moved.size()));
     }
     const auto write = [&](qint64 party, int name, int date, int item, double quantity, double price, Money dc,
                            Money gross, Money paid, Money balance, int key) {
         table.putWhole(party);
-        table.putText(pool.utf8[name]);
-        table.putText(pool.utf8[date]);
-        table.putText(pool.utf8[item]);
+        table.putText(pool.utf8.at(name));
+        table.putText(pool.utf8.at(date));
+        table.putText(pool.utf8.at(item));
         table.putNumber(quantity);
         table.putNumber(price);
         table.putMoney(dc);
@@ -325,20 +346,23 @@ bool LedgerReport::CreateReport(const ReportPeriod &period, const ReportFilters 
         table.putMoney(balance);
         table.putWhole(key);
         if (shown)
-            shown->m_rows.append({party, name, date, item, quantity, price, gross, dc, paid, balance});
+            shown->m_rows.push_back({party, name, date, item, quantity, price, gross, dc, paid, balance});
         return table.endRow();
     };
-    for (qsizetype g = 0; g + 1 < start.size(); ++g) {
-        const qint64 party = moved[g];
-        const Party &p = parties[party];
+    for (qsizetype g = 0; g < moved.size(); ++g) {
+        const Party &p = parties.at(moved[g]);
         Money running = p.carried;
         sums.carried += p.carried;
-        if (!write(party, p.name, carriedLabel, empty, 0, 0, Money(), Money(), Money(), p.carried, 0))
+        if (!write(p.code, p.name, carriedLabel, empty, 0, 0, Money(), Money(), Money(), p.carried, 0))
             return false;
         for (qsizetype k = start[g]; k < start[g + 1]; ++k) {
-            const Line &l = lines[order[k]];
+            // The lines are visited out of their order in memory: fetch
+            // ahead of the walk.
+            if (k + kAhead < order.size())
+                __builtin_prefetch(lines.constData() + order[k + kAhead]);
+            const Line &l = lines.at(order[k]);
             running += l.gross - l.dc - l.paid;
-            if (!write(party, p.name, l.date, l.item, l.quantity, l.price, l.dc, l.gross, l.paid, running, 1))
+            if (!write(p.code, p.name, l.date, l.item, l.quantity, l.price, l.dc, l.gross, l.paid, running, 1))
                 return false;
         }
         sums.ending += running;

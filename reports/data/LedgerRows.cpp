@@ -2,7 +2,7 @@
 
 void LedgerRows::values(qsizetype row, QVariantList &out) const
 {
-    const Row &r = m_rows.at(row);
+    const Row &r = m_rows[size_t(row)];
     out.resize(10);
     out[0] = qlonglong(r.party);
     out[1] = m_texts.at(r.name);

@@ -5,13 +5,14 @@
 #include <QList>
 #include <QStringList>
 #include <QVariantList>
+#include <vector>
 
 // The rows of one ledger build in the display order, as the work table
 // holds them: what the window shows, without reading the table back.
 class LedgerRows
 {
 public:
-    qsizetype size() const { return m_rows.size(); }
+    qsizetype size() const { return qsizetype(m_rows.size()); }
     // The row's values in the columns of LedgerReport::readQuery, of the
     // types that read gives.
     void values(qsizetype row, QVariantList &out) const;
@@ -30,6 +31,6 @@ private:
         Money paid;
         Money balance;
     };
-    QList<Row> m_rows;
+    std::vector<Row> m_rows;
     QStringList m_texts;
 };

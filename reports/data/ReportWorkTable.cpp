@@ -135,16 +135,17 @@ void ReportWorkTable::setRowColumns(const QStringList &columns)
     m_rows.clear();
     m_rows.reserve(m_rowsPerStatement * m_rowWidth);
     m_cells.clear();
+    m_cells.reserve(m_rowsPerStatement * m_rowWidth);
 }
 
 void ReportWorkTable::putWhole(qint64 value)
 {
-    m_cells.append({Cell::Whole, value, 0, nullptr, 0});
+    m_cells.push_back({Cell::Whole, value, 0, nullptr, 0});
 }
 
 void ReportWorkTable::putNumber(double value)
 {
-    m_cells.append({Cell::Number, 0, value, nullptr, 0});
+    m_cells.push_back({Cell::Number, 0, value, nullptr, 0});
 }
 
 void ReportWorkTable::putMoney(Money value)
@@ -155,21 +156,21 @@ void ReportWorkTable::putMoney(Money value)
 
 void ReportWorkTable::putText(QByteArrayView utf8)
 {
-    m_cells.append({Cell::Text, 0, 0, utf8.data() ? utf8.data() : "", int(utf8.size())});
+    m_cells.push_back({Cell::Text, 0, 0, utf8.data() ? utf8.data() : "", int(utf8.size())});
 }
 
 bool ReportWorkTable::endRow()
 {
-    Q_ASSERT(m_rows.isEmpty() && m_cells.size() % m_rowWidth == 0);
-    if (m_cells.size() < m_rowsPerStatement * m_rowWidth)
+    Q_ASSERT(m_rows.isEmpty() && qsizetype(m_cells.size()) % m_rowWidth == 0);
+    if (qsizetype(m_cells.size()) < m_rowsPerStatement * m_rowWidth)
         return !m_failed;
     return writeRows();
 }
 
 bool ReportWorkTable::bindCells(sqlite3_stmt *stmt)
 {
-    for (qsizetype i = 0; i < m_cells.size(); ++i) {
-        const Cell &c = m_cells.at(i);
+    for (size_t i = 0; i < m_cells.size(); ++i) {
+        const Cell &c = m_cells[i];
         const int at = int(i) + 1;
         int rc = SQLITE_OK;
         switch (c.kind) {
@@ -201,13 +202,13 @@ bool ReportWorkTable::addRow(std::initializer_list<QVariant> values)
 
 bool ReportWorkTable::writeRows()
 {
-    if (m_rows.isEmpty() && m_cells.isEmpty())
+    if (m_rows.isEmpty() && m_cells.empty())
         return !m_failed;
     if (m_failed || !m_unit) {
         m_cells.clear();
         return false;
     }
-    if (!m_cells.isEmpty() && !EngineReader::handleOf(g_cnReport)) {
+    if (!m_cells.empty() && !EngineReader::handleOf(g_cnReport)) {
         // Not the engine's own connection: the cells as values.
         for (const Cell &c : std::as_const(m_cells)) {
             m_rows << (c.kind == Cell::Whole    ? QVariant(c.whole)
@@ -216,8 +217,8 @@ bool ReportWorkTable::writeRows()
         }
         m_cells.clear();
     }
-    const bool typed = !m_cells.isEmpty();
-    const qsizetype rows = (typed ? m_cells.size() : m_rows.size()) / m_rowWidth;
+    const bool typed = !m_cells.empty();
+    const qsizetype rows = (typed ? qsizetype(m_cells.size()) : m_rows.size()) / m_rowWidth;
     const QByteArray sql = (rows == m_rowsPerStatement ? m_fullInsert
                                                        : multiRowInsert(m_table, m_rowColumns, m_rowWidth, rows))
                                .toUtf8();

@@ -8,6 +8,7 @@
 #include <QVariantList>
 #include <initializer_list>
 #include <memory>
+#include <vector>
 
 struct sqlite3_stmt;
 
@@ -71,7 +72,7 @@ private:
         const char *text;
         int bytes;
     };
-    QList<Cell> m_cells;
+    std::vector<Cell> m_cells;
     bool bindCells(sqlite3_stmt *stmt);
     sqlite3_stmt *m_fullStatement = nullptr;    // m_fullInsert on the engine
 };
