@@ -406,20 +406,96 @@ void BM_Ledger(benchmark::State &state)
 }
 
 // The statements the ledger reads from the main database.
-void BM_LedgerSqlFloor(benchmark::State &state)
+QList<ReportQuery> ledgerQueries(const ReportPeriod &p)
 {
-    const ReportPeriod &p = kPeriods[state.range(0)];
-    const QList<ReportQuery> queries{
+    return {
         {u"SELECT 고객코드, 고객명, 초기미수금 FROM 고객 WHERE 1 = 1"_s, {}},
         {u"SELECT 상품코드, 상품명 FROM 상품"_s, {}},
-        {u"SELECT 고객코드, 매출코드, 매출일자, 매출일자 < ?, 상품코드, 수량, 단가, 할인금액, 합계금액 FROM 매출 "
-         u"WHERE +매출일자 <= ?"_s,
+        {u"SELECT 고객코드, 매출일자, 매출일자 < ?, 상품코드, 수량, 단가, 할인금액, 합계금액 FROM 매출 "
+         u"WHERE +매출일자 <= ? ORDER BY 매출코드"_s,
          {p.from, p.to}},
-        {u"SELECT 고객코드, 수금코드, 수금일자, 수금일자 < ?, 수금구분, 할인금액, 수금액 FROM 수금 "
-         u"WHERE +수금일자 <= ?"_s,
+        {u"SELECT 고객코드, 수금일자, 수금일자 < ?, 수금구분, 할인금액, 수금액 FROM 수금 "
+         u"WHERE +수금일자 <= ? ORDER BY 수금코드"_s,
          {p.from, p.to}},
     };
+}
+
+void BM_LedgerSqlFloor(benchmark::State &state)
+{
+    const QList<ReportQuery> queries = ledgerQueries(kPeriods[state.range(0)]);
     timed(state, "BM_LedgerSqlFloor", [&] { return sqlFloors(g_cnMain, queries); });
+}
+
+// The same statements stepped through the engine's C interface, every
+// column read as what it holds: the ledger reads them that way.
+void BM_LedgerEngineFloor(benchmark::State &state)
+{
+    const QList<ReportQuery> queries = ledgerQueries(kPeriods[state.range(0)]);
+    sqlite3 *db = EngineReader::handleOf(g_cnMain);
+    timed(state, "BM_LedgerEngineFloor", [&]() -> qint64 {
+        qint64 rows = 0;
+        for (const ReportQuery &q : queries) {
+            sqlite3_stmt *st = nullptr;
+            const QByteArray sql = q.sql.toUtf8();
+            if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK)
+                return -1;
+            QList<QByteArray> params;
+            for (const QVariant &v : q.params)
+                params << v.toString().toUtf8();
+            for (qsizetype i = 0; i < params.size(); ++i)
+                sqlite3_bind_text(st, int(i) + 1, params[i].constData(), int(params[i].size()), SQLITE_STATIC);
+            const int columns = sqlite3_column_count(st);
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                for (int c = 0; c < columns; ++c) {
+                    switch (sqlite3_column_type(st, c)) {
+                    case SQLITE_INTEGER:
+                        benchmark::DoNotOptimize(sqlite3_column_int64(st, c));
+                        break;
+                    case SQLITE_FLOAT:
+                        benchmark::DoNotOptimize(sqlite3_column_double(st, c));
+                        break;
+                    case SQLITE_NULL:
+                        break;
+                    default:
+                        benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+                        break;
+                    }
+                }
+                ++rows;
+            }
+            sqlite3_finalize(st);
+        }
+        return rows;
+    });
+}
+
+// The rows as the window shows them: the build, then the rows bound into a
+// shown grid with the parties' subtotals and the total row, as the window
+// binds them (the window's colours and the carried total not included).
+void BM_LedgerGrid(benchmark::State &state)
+{
+    const LedgerReport report(0);
+    SpreadGrid grid;
+    grid.resize(1200, 800);
+    CommonSpreadDesign(&grid, true, true, false, true, true);
+    SetReportColumns(&grid, report.columns(), true);
+    grid.show();
+    timed(state, "BM_LedgerGrid", [&]() -> qint64 {
+        LedgerRows rows;
+        if (!report.CreateReport(kPeriods[state.range(0)], {}, u"FrmList거래처원장"_s, nullptr, &rows))
+            return -1;
+        qsizetype next = 0;
+        const int bound = BindReportRows(&grid, report.columns(),
+                                         [&rows, &next](QVariantList &values) {
+                                             if (next >= rows.size())
+                                                 return false;
+                                             rows.values(next++, values);
+                                             return true;
+                                         },
+                                         {1, 2, true, 0});
+        QApplication::processEvents();
+        return bound;
+    });
 }
 
 // The work table's rows written on the engine alone: the rows of one
@@ -591,6 +667,8 @@ void printRatios()
             floor.wall += at("BM_LedgerWriteFloor" + args).wall;
             floor.cpu += at("BM_LedgerWriteFloor" + args).cpu;
         }
+        if (base == "BM_LedgerGrid")
+            continue;
         if (base == "BM_LineList") {
             floor.wall += at("BM_LineListGridFill" + args).wall;
             floor.cpu += at("BM_LineListGridFill" + args).cpu;
@@ -599,6 +677,16 @@ void printRatios()
             std::fprintf(stderr, "%-28s %10.1f %10.1f %8.2f %10.1f %10.1f %8.2f\n", name.c_str(), spent.wall * 1e3,
                          floor.wall * 1e3, spent.wall / floor.wall, spent.cpu * 1e3, floor.cpu * 1e3,
                          spent.cpu / floor.cpu);
+        // The ledger also against its statements stepped on the engine's C
+        // interface, as it reads them, and the same rows' write.
+        if (base == "BM_Ledger") {
+            const Spent engine{at("BM_LedgerEngineFloor" + args).wall + at("BM_LedgerWriteFloor" + args).wall,
+                               at("BM_LedgerEngineFloor" + args).cpu + at("BM_LedgerWriteFloor" + args).cpu};
+            if (engine.wall > 0 && engine.cpu > 0)
+                std::fprintf(stderr, "%-28s %10.1f %10.1f %8.2f %10.1f %10.1f %8.2f\n", (name + " engine").c_str(),
+                             spent.wall * 1e3, engine.wall * 1e3, spent.wall / engine.wall, spent.cpu * 1e3,
+                             engine.cpu * 1e3, spent.cpu / engine.cpu);
+        }
     }
 }
 
@@ -663,8 +751,10 @@ int main(int argc, char **argv)
         benchmark::RegisterBenchmark("BM_ChartSqlFloor", BM_ChartSqlFloor)->Args(args)->Unit(ms);
         benchmark::RegisterBenchmark("BM_Chart", BM_Chart)->Args(args)->Unit(ms);
         benchmark::RegisterBenchmark("BM_LedgerSqlFloor", BM_LedgerSqlFloor)->Args(args)->Unit(ms);
+        benchmark::RegisterBenchmark("BM_LedgerEngineFloor", BM_LedgerEngineFloor)->Args(args)->Unit(ms);
         benchmark::RegisterBenchmark("BM_LedgerWriteFloor", BM_LedgerWriteFloor)->Args(args)->Unit(ms);
         benchmark::RegisterBenchmark("BM_Ledger", BM_Ledger)->Args(args)->Unit(ms);
+        benchmark::RegisterBenchmark("BM_LedgerGrid", BM_LedgerGrid)->Args(args)->Unit(ms);
         benchmark::RegisterBenchmark("BM_BalancesSqlFloor", BM_BalancesSqlFloor)->Args(args)->Unit(ms);
         benchmark::RegisterBenchmark("BM_Balances", BM_Balances)->Args(args)->Unit(ms);
         benchmark::RegisterBenchmark("BM_PointsSqlFloor", BM_PointsSqlFloor)->Args(args)->Unit(ms);
