@@ -6,6 +6,7 @@
 
 #include "tests/transactions/TransactionFixture.h"
 
+#include "counter/FrmMain.h"
 #include "platform/SpreadPrinter.h"
 #include "records/CPurchase.h"
 #include "records/ProgramOptions.h"
@@ -20,6 +21,7 @@
 #include "transactions/PurchaseColumns.h"
 #include "transactions/frmPurchase.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -602,4 +604,27 @@ TEST_F(PurchaseWindow, PrintCarriesTheCaptionAndThePeriod)
     EXPECT_TRUE(text.contains(u"( 거래기간: 2026-03-01 - 2026-03-15 )"_s)) << text.toStdString();
     EXPECT_TRUE(text.contains(u"한빛상사"_s));
     EXPECT_TRUE(text.contains(u"4,500"_s));
+}
+
+TEST_F(PurchaseWindow, TheMainMenuItemOpensOneModelessWindow)
+{
+    QPointer<FrmMain> main = FrmMain::instance();
+    main->show();
+    SettleEvents();
+    QAction *item = main->menuItem(u"mnuBasic_Purchase"_s);
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isEnabled());
+    item->trigger();
+    SettleEvents();
+    QList<frmPurchase *> open = main->findChildren<frmPurchase *>();
+    ASSERT_EQ(open.size(), 1);
+    EXPECT_TRUE(open[0]->isVisible());
+    EXPECT_FALSE(open[0]->isModal());
+    EXPECT_TRUE(WaitFor([&] { return open[0]->spList()->MaxRows() >= 1; }));
+    EXPECT_EQ(recordtest::scalar(u"SELECT 폼설명 FROM 보안설정 WHERE 폼이름 = 'frmPurchase'"_s).toString(),
+              u"매입등록"_s);
+    item->trigger();
+    SettleEvents();
+    EXPECT_EQ(main->findChildren<frmPurchase *>().size(), 1) << "shown again, not a second one";
+    delete main.data();
 }
