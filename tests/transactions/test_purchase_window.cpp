@@ -23,6 +23,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
@@ -604,6 +605,13 @@ TEST_F(PurchaseWindow, PrintCarriesTheCaptionAndThePeriod)
     EXPECT_TRUE(text.contains(u"( 거래기간: 2026-03-01 - 2026-03-15 )"_s)) << text.toStdString();
     EXPECT_TRUE(text.contains(u"한빛상사"_s));
     EXPECT_TRUE(text.contains(u"4,500"_s));
+
+    // F7 exports the grid after asking; No writes nothing.
+    MsgResponder boxes;
+    boxes.expect(u"MsgYesNo"_s, u"엑셀로 자료를 내보내기 하시겠습니까?"_s, vbNo);
+    press(Qt::Key_F7);
+    EXPECT_EQ(boxes.pending(), 0);
+    EXPECT_TRUE(QDir(folder->file(u"ExpExcel"_s)).entryList({u"Exp*.XLS"_s}, QDir::Files).isEmpty());
 }
 
 TEST_F(PurchaseWindow, TheMainMenuItemOpensOneModelessWindow)
