@@ -131,6 +131,15 @@ void timed(benchmark::State &state, const char *name, Body body)
     record(state, name, spent);
 }
 
+// A report grid as the windows show it: read-only design, the report's columns.
+void showReportGrid(SpreadGrid &grid, const ReportColumns &columns)
+{
+    grid.resize(1200, 800);
+    CommonSpreadDesign(&grid, true, true, false, true, true);
+    SetReportColumns(&grid, columns, true);
+    grid.show();
+}
+
 LineListReport lineList(int which)
 {
     return which == 0 ? SaleLinesReport() : PurchaseLinesReport();
@@ -143,10 +152,7 @@ void BM_LineList(benchmark::State &state)
     const LineListReport report = lineList(int(state.range(0)));
     const ReportQuery q = report.query(kPeriods[state.range(1)], {});
     SpreadGrid grid;
-    grid.resize(1200, 800);
-    CommonSpreadDesign(&grid, true, true, false, true, true);
-    SetReportColumns(&grid, report.columns(), true);
-    grid.show();
+    showReportGrid(grid, report.columns());
     timed(state, "BM_LineList", [&]() -> qint64 {
         RecordsetPtr rs;
         if (!OpenAdoRecordset(g_cnMain, rs, q.sql, q.params))
@@ -185,10 +191,7 @@ void BM_LineListGridFill(benchmark::State &state)
         }
     }
     SpreadGrid grid;
-    grid.resize(1200, 800);
-    CommonSpreadDesign(&grid, true, true, false, true, true);
-    SetReportColumns(&grid, report.columns(), true);
-    grid.show();
+    showReportGrid(grid, report.columns());
     timed(state, "BM_LineListGridFill", [&]() -> qint64 {
         grid.SetReDraw(false);
         grid.SetMaxRows(0);
@@ -476,10 +479,7 @@ void BM_LedgerGrid(benchmark::State &state)
 {
     const LedgerReport report(0);
     SpreadGrid grid;
-    grid.resize(1200, 800);
-    CommonSpreadDesign(&grid, true, true, false, true, true);
-    SetReportColumns(&grid, report.columns(), true);
-    grid.show();
+    showReportGrid(grid, report.columns());
     timed(state, "BM_LedgerGrid", [&]() -> qint64 {
         LedgerRows rows;
         if (!report.CreateReport(kPeriods[state.range(0)], {}, u"FrmList거래처원장"_s, nullptr, &rows))
