@@ -239,6 +239,21 @@ TEST_F(PartyReports, ARefusedLedgerFillIsShownAndKeepsTheLastRows)
     EXPECT_EQ(textsOf(LedgerReport::readQuery(), report.columns()), before);
 }
 
+TEST_F(PartyReports, ALedgerWhoseReadFailsIsShownAndKeepsTheLastRows)
+{
+    const LedgerReport report(0);
+    ASSERT_TRUE(report.CreateReport({u"2024-02-01"_s, u"2024-02-29"_s}, {}, u"FrmList거래처원장"_s, nullptr));
+    const Rows before = textsOf(LedgerReport::readQuery(), report.columns());
+    // A statement the engine refuses: the product table is missing.
+    ASSERT_TRUE(execMain(u"ALTER TABLE 상품 RENAME TO 상품_old"_s));
+    msg.expect(u"MsgInfo"_s, u"SELECT 상품코드, 상품명 FROM 상품"_s);
+    LedgerRows shown;
+    EXPECT_FALSE(report.CreateReport({u"2024-01-01"_s, u"2024-12-31"_s}, {}, u"FrmList거래처원장"_s, nullptr, &shown));
+    EXPECT_EQ(shown.size(), 0);
+    EXPECT_EQ(textsOf(LedgerReport::readQuery(), report.columns()), before);
+    ASSERT_TRUE(execMain(u"ALTER TABLE 상품_old RENAME TO 상품"_s));
+}
+
 TEST_F(PartyReports, TheCarriedRowComesFirstWhateverTheCollation)
 {
     // A collation under which "[" sorts after every digit would put the
