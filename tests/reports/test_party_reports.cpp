@@ -236,6 +236,7 @@ TEST_F(PartyReports, ARefusedLedgerFillIsShownAndKeepsTheLastRows)
     msg.expect(u"MsgBox"_s, u"in procedure CreateReport of Form FrmList거래처원장"_s);
     LedgerRows shown;
     EXPECT_FALSE(report.CreateReport({u"2024-01-01"_s, u"2024-12-31"_s}, {}, u"FrmList거래처원장"_s, nullptr, &shown));
+    EXPECT_EQ(msg.pending(), 0);
     EXPECT_EQ(textsOf(LedgerReport::readQuery(), report.columns()), before);
 }
 
@@ -249,6 +250,7 @@ TEST_F(PartyReports, ALedgerWhoseReadFailsIsShownAndKeepsTheLastRows)
     msg.expect(u"MsgInfo"_s, u"SELECT 상품코드, 상품명 FROM 상품"_s);
     LedgerRows shown;
     EXPECT_FALSE(report.CreateReport({u"2024-01-01"_s, u"2024-12-31"_s}, {}, u"FrmList거래처원장"_s, nullptr, &shown));
+    EXPECT_EQ(msg.pending(), 0);
     EXPECT_EQ(shown.size(), 0);
     EXPECT_EQ(textsOf(LedgerReport::readQuery(), report.columns()), before);
     ASSERT_TRUE(execMain(u"ALTER TABLE 상품_old RENAME TO 상품"_s));
