@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -294,29 +295,32 @@ bool LedgerReport::CreateReport(const ReportPeriod &period, const ReportFilters 
     // The rows in the display order, which is also the order of each
     // party's running balance: party, then date, then the order of reading
     // (lines before receipts or payments, each by code). Two stable passes
-    // of a counting sort: by date, then by party.
-    QList<qsizetype> order(lines.size());
+    // of a counting sort: by date, then by party, the second moving the
+    // rows themselves, so that the walk below reads them in memory order.
+    std::vector<Line> sorted(size_t(lines.size()));
     QList<qsizetype> start(moved.size() + 1, 0);
     {
-        const auto countingSort = [&lines](const QList<qsizetype> &from, QList<qsizetype> &to, qsizetype keys,
-                                           const auto &keyOf, QList<qsizetype> *starts) {
+        const auto countsOf = [&lines](qsizetype keys, const auto &keyOf) {
             QList<qsizetype> next(keys + 1, 0);
             for (const Line &l : std::as_const(lines))
                 ++next[keyOf(l) + 1];
             for (qsizetype k = 1; k <= keys; ++k)
                 next[k] += next[k - 1];
-            if (starts)
-                *starts = next;
-            for (qsizetype i : from)
-                to[next[keyOf(lines.at(i))]++] = i;
+            return next;
         };
-        QList<qsizetype> reading(lines.size());
-        for (qsizetype i = 0; i < lines.size(); ++i)
-            reading[i] = i;
+        const auto dateOf = [&dateRank](const Line &l) { return dateRank.at(l.date); };
+        const auto partyOf = [&parties](const Line &l) { return parties.at(l.party).rank; };
         QList<qsizetype> byDate(lines.size());
-        countingSort(reading, byDate, dates, [&dateRank](const Line &l) { return dateRank.at(l.date); }, nullptr);
-        countingSort(byDate, order, moved.size(), [&parties](const Line &l) { return parties.at(l.party).rank; },
-                     &start);
+        QList<qsizetype> next = countsOf(dates, dateOf);
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            byDate[next[dateOf(lines.at(i))]++] = i;
+        start = countsOf(moved.size(), partyOf);
+        next = start;
+        for (qsizetype i : std::as_const(byDate)) {
+            const Line &l = lines.at(i);
+            sorted[size_t(next[partyOf(l)]++)] = l;
+        }
+        lines = {};
     }
 
     // Written in the display order, so the read needs no sort; each party's
@@ -327,10 +331,9 @@ bool LedgerReport::CreateReport(const ReportPeriod &period, const ReportFilters 
     table.setRowColumns({u"고객코드"_s, u"고객명"_s, u"일자"_s, u"상품명"_s, u"수량"_s, u"단가"_s, u"할인금액"_s,
                          u"판매금액"_s, u"입금액"_s, u"잔액"_s, u"정렬"_s});
     const int carriedLabel = pool.id(kCarriedLabel);
-    constexpr qsizetype kAhead = 16;
     if (shown) {
         shown->m_rows.clear();
-        shown->m_rows.reserve(size_t(lines.size() + moved.size()));
+        shown->m_rows.reserve(sorted.size() + size_t(moved.size()));
     }
     const auto write = [&](qint64 party, int name, int date, int item, double quantity, double price, Money dc,
                            Money gross, Money paid, Money balance, int key) {
@@ -356,11 +359,7 @@ bool LedgerReport::CreateReport(const ReportPeriod &period, const ReportFilters 
         if (!write(p.code, p.name, carriedLabel, empty, 0, 0, Money(), Money(), Money(), p.carried, 0))
             return false;
         for (qsizetype k = start[g]; k < start[g + 1]; ++k) {
-            // The lines are visited out of their order in memory: fetch
-            // ahead of the walk.
-            if (k + kAhead < order.size())
-                __builtin_prefetch(lines.constData() + order[k + kAhead]);
-            const Line &l = lines.at(order[k]);
+            const Line &l = sorted[size_t(k)];
             running += l.gross - l.dc - l.paid;
             if (!write(p.code, p.name, l.date, l.item, l.quantity, l.price, l.dc, l.gross, l.paid, running, 1))
                 return false;
