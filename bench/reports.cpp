@@ -754,7 +754,6 @@ int main(int argc, char **argv)
         benchmark::RegisterBenchmark("BM_LedgerEngineFloor", BM_LedgerEngineFloor)->Args(args)->Unit(ms);
         benchmark::RegisterBenchmark("BM_LedgerWriteFloor", BM_LedgerWriteFloor)->Args(args)->Unit(ms);
         benchmark::RegisterBenchmark("BM_Ledger", BM_Ledger)->Args(args)->Unit(ms);
-        benchmark::RegisterBenchmark("BM_LedgerGrid", BM_LedgerGrid)->Args(args)->Unit(ms);
         benchmark::RegisterBenchmark("BM_BalancesSqlFloor", BM_BalancesSqlFloor)->Args(args)->Unit(ms);
         benchmark::RegisterBenchmark("BM_Balances", BM_Balances)->Args(args)->Unit(ms);
         benchmark::RegisterBenchmark("BM_PointsSqlFloor", BM_PointsSqlFloor)->Args(args)->Unit(ms);
@@ -762,6 +761,9 @@ int main(int argc, char **argv)
         benchmark::RegisterBenchmark("BM_DailyClosingSqlFloor", BM_DailyClosingSqlFloor)->Args(args)->Unit(ms);
         benchmark::RegisterBenchmark("BM_DailyClosing", BM_DailyClosing)->Args(args)->Unit(ms);
     }
+    // Last: the five-year grid leaves a heap that slowed the reports run after it.
+    for (int period : {0, 1})
+        benchmark::RegisterBenchmark("BM_LedgerGrid", BM_LedgerGrid)->Args({period, 0})->Unit(ms);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     printRatios();
