@@ -411,16 +411,7 @@ void BM_Ledger(benchmark::State &state)
 // The statements the ledger reads from the main database.
 QList<ReportQuery> ledgerQueries(const ReportPeriod &p)
 {
-    return {
-        {u"SELECT 고객코드, 고객명, 초기미수금 FROM 고객 WHERE 1 = 1"_s, {}},
-        {u"SELECT 상품코드, 상품명 FROM 상품"_s, {}},
-        {u"SELECT 고객코드, 매출일자, 매출일자 < ?, 상품코드, 수량, 단가, 할인금액, 합계금액 FROM 매출 "
-         u"WHERE +매출일자 <= ? ORDER BY 매출코드"_s,
-         {p.from, p.to}},
-        {u"SELECT 고객코드, 수금일자, 수금일자 < ?, 수금구분, 할인금액, 수금액 FROM 수금 "
-         u"WHERE +수금일자 <= ? ORDER BY 수금코드"_s,
-         {p.from, p.to}},
-    };
+    return LedgerReport(0).sourceQueries(p, {});
 }
 
 void BM_LedgerSqlFloor(benchmark::State &state)

@@ -127,14 +127,37 @@ ReportQuery LedgerReport::readQuery()
             {}};
 }
 
-bool LedgerReport::CreateReport(const ReportPeriod &period, const ReportFilters &filters, const QString &formName,
-                                Totals *totals, LedgerRows *shown) const
+QList<ReportQuery> LedgerReport::sourceQueries(const ReportPeriod &period, const ReportFilters &filters) const
 {
     const QString sale = saleTable();
     const QString receipt = receiptTable();
     const QString saleDate = sale + u"일자"_s;
     const QString receiptDate = receipt + u"일자"_s;
-    const QString amount = receipt + u"액"_s;
+    ReportQuery parties{u"SELECT 고객코드, 고객명, 초기미수금 FROM 고객 WHERE 1 = 1"_s, {}};
+    filterBy(parties, filters, u"고객코드"_s);
+    // Each table once up to the period's end, in the order of its codes;
+    // whether a row lies before the period is the engine's comparison of
+    // the date texts. A unary plus keeps the engine off the date index,
+    // whose walk fetches every row at random.
+    ReportQuery lines{u"SELECT 고객코드, "_s + saleDate + u", "_s + saleDate
+                          + u" < ?, 상품코드, 수량, 단가, 할인금액, 합계금액 FROM "_s + sale + u" WHERE +"_s + saleDate
+                          + u" <= ?"_s,
+                      {period.from, period.to}};
+    filterBy(lines, filters, u"고객코드"_s);
+    lines.sql += u" ORDER BY "_s + sale + u"코드"_s;
+    ReportQuery receipts{u"SELECT 고객코드, "_s + receiptDate + u", "_s + receiptDate + u" < ?, "_s + receipt
+                             + u"구분, 할인금액, "_s + receipt + u"액 FROM "_s + receipt + u" WHERE +"_s + receiptDate
+                             + u" <= ?"_s,
+                         {period.from, period.to}};
+    filterBy(receipts, filters, u"고객코드"_s);
+    receipts.sql += u" ORDER BY "_s + receipt + u"코드"_s;
+    return {parties, {u"SELECT 상품코드, 상품명 FROM 상품"_s, {}}, lines, receipts};
+}
+
+bool LedgerReport::CreateReport(const ReportPeriod &period, const ReportFilters &filters, const QString &formName,
+                                Totals *totals, LedgerRows *shown) const
+{
+    const QList<ReportQuery> sources = sourceQueries(period, filters);
     Totals sums;
     TextPool pool;
     const int empty = pool.id(QString());
@@ -144,10 +167,8 @@ bool LedgerReport::CreateReport(const ReportPeriod &period, const ReportFilters 
     QList<Party> parties;
     QHash<qint64, int> partyAt;
     {
-        ReportQuery q{u"SELECT 고객코드, 고객명, 초기미수금 FROM 고객 WHERE 1 = 1"_s, {}};
-        filterBy(q, filters, u"고객코드"_s);
         EngineReader rs(g_cnMain);
-        if (!rs.open(q))
+        if (!rs.open(sources[0]))
             return false;
         while (rs.next()) {
             const qint64 code = rs.whole(0);
@@ -177,7 +198,7 @@ bool LedgerReport::CreateReport(const ReportPeriod &period, const ReportFilters 
     QHash<qint64, int> products;
     {
         EngineReader rs(g_cnMain);
-        if (!rs.open({u"SELECT 상품코드, 상품명 FROM 상품"_s, {}}))
+        if (!rs.open(sources[1]))
             return false;
         while (rs.next())
             products.insert(rs.whole(0), pool.id(rs.text(1)));
@@ -185,13 +206,11 @@ bool LedgerReport::CreateReport(const ReportPeriod &period, const ReportFilters 
             return false;
     }
 
-    // Each table is read once up to the period's end, in the order of its
-    // codes: the rows before the period go into the carried balances
-    // (earlier net line totals less earlier receipts or payments with their
-    // discounts), the rest are the period's. A unary plus keeps the engine
-    // off the date index, whose walk fetches every row at random. All lines
-    // come before all receipts or payments, each kind in the order of its
-    // codes.
+    // Each table is read once up to the period's end: the rows before the
+    // period go into the carried balances (earlier net line totals less
+    // earlier receipts or payments with their discounts), the rest are the
+    // period's. All lines come before all receipts or payments, each kind
+    // in the order of its codes.
     QList<Line> lines;
     int lastDate = -1;
     QByteArray lastDateBytes;
@@ -203,14 +222,8 @@ bool LedgerReport::CreateReport(const ReportPeriod &period, const ReportFilters 
         return lastDate;
     };
     {
-        ReportQuery q{u"SELECT 고객코드, "_s + saleDate + u", "_s + saleDate
-                          + u" < ?, 상품코드, 수량, 단가, 할인금액, 합계금액 FROM "_s + sale + u" WHERE +"_s + saleDate
-                          + u" <= ?"_s,
-                      {period.from, period.to}};
-        filterBy(q, filters, u"고객코드"_s);
-        q.sql += u" ORDER BY "_s + sale + u"코드"_s;
         EngineReader rs(g_cnMain);
-        if (!rs.open(q))
+        if (!rs.open(sources[2]))
             return false;
         while (rs.next()) {
             const bool earlier = rs.whole(2);
@@ -228,14 +241,8 @@ bool LedgerReport::CreateReport(const ReportPeriod &period, const ReportFilters 
             return false;
     }
     {
-        ReportQuery q{u"SELECT 고객코드, "_s + receiptDate + u", "_s + receiptDate + u" < ?, "_s + receipt
-                          + u"구분, 할인금액, "_s + amount + u" FROM "_s + receipt + u" WHERE +"_s + receiptDate
-                          + u" <= ?"_s,
-                      {period.from, period.to}};
-        filterBy(q, filters, u"고객코드"_s);
-        q.sql += u" ORDER BY "_s + receipt + u"코드"_s;
         EngineReader rs(g_cnMain);
-        if (!rs.open(q))
+        if (!rs.open(sources[3]))
             return false;
         QHash<qint64, int> labels;
         while (rs.next()) {

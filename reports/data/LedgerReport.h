@@ -32,6 +32,10 @@ public:
     // shown, when given, gets the rows as written, in the display order.
     bool CreateReport(const ReportPeriod &period, const ReportFilters &filters, const QString &formName,
                       Totals *totals, LedgerRows *shown = nullptr) const;
+    // What the build reads from the main database: the parties, the
+    // product names, the lines and the receipts or payments up to the
+    // period's end (each row marked whether it lies before the period).
+    QList<ReportQuery> sourceQueries(const ReportPeriod &period, const ReportFilters &filters) const;
     // The work table in the display order: by name and code, each party's
     // carried row first, then date and order of insertion. The fill writes
     // the rows in that order, so the read follows 순번.

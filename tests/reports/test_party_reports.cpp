@@ -256,6 +256,32 @@ TEST_F(PartyReports, ALedgerWhoseReadFailsIsShownAndKeepsTheLastRows)
     ASSERT_TRUE(execMain(u"ALTER TABLE 상품_old RENAME TO 상품"_s));
 }
 
+TEST_F(PartyReports, TheLedgerReadsEachTableOnceInOrderAndOnePartyThroughItsIndex)
+{
+    const ReportPeriod february{u"2024-02-01"_s, u"2024-02-29"_s};
+    for (int mode : {0, 1}) {
+        const LedgerReport report(mode);
+        const QString tables[] = {mode == 1 ? u"매입"_s : u"매출"_s, mode == 1 ? u"지불"_s : u"수금"_s};
+        const QList<ReportQuery> all = report.sourceQueries(february, {});
+        ReportFilters one;
+        one.client = mode == 1 ? supply : kim;
+        const QList<ReportQuery> party = report.sourceQueries(february, one);
+        for (int i = 0; i < 2; ++i) {
+            // The whole shop: one pass over the table, already in the order
+            // of its codes (no index walk, no sort).
+            const ReportQuery &q = all[2 + i];
+            EXPECT_EQ(QueryPlan(g_cnMain, q.sql, q.params), QStringList{u"SCAN "_s + tables[i]}) << q.sql.toStdString();
+            // One party: its rows through the party index.
+            const ReportQuery &p = party[2 + i];
+            const QStringList steps = QueryPlan(g_cnMain, p.sql, p.params);
+            ASSERT_FALSE(steps.isEmpty());
+            EXPECT_TRUE(steps[0].startsWith(u"SEARCH "_s + tables[i] + u" USING INDEX"_s)
+                        && steps[0].endsWith(u"(고객코드=?)"_s))
+                << steps.join(u"; "_s).toStdString();
+        }
+    }
+}
+
 TEST_F(PartyReports, TheCarriedRowComesFirstWhateverTheCollation)
 {
     // A collation under which "[" sorts after every digit would put the
