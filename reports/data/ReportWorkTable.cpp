@@ -1,6 +1,7 @@
 #include "reports/data/ReportWorkTable.h"
 
 #include "records/modAdoDB.h"
+#include "reports/data/EngineQuery.h"
 #include "records/modReportDB.h"
 #include "records/modSchema.h"
 #include "records/StatementLease.h"
@@ -154,10 +155,7 @@ bool ReportWorkTable::writeRows()
     const QByteArray sql = (rows == m_rowsPerStatement ? m_fullInsert
                                                        : multiRowInsert(m_table, m_rowColumns, m_rowWidth, rows))
                                .toUtf8();
-    const QVariant handle = g_cnReport.driver()->handle();
-    sqlite3 *db = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
-                      ? *static_cast<sqlite3 *const *>(handle.constData())
-                      : nullptr;
+    sqlite3 *db = EngineHandle(g_cnReport);
     if (!db) {
         // Not the engine's own connection: through Qt's binding.
         const bool ok = exec(QString::fromUtf8(sql), m_rows);
@@ -177,31 +175,8 @@ bool ReportWorkTable::writeRows()
         return fail(engineError());
     }
     bool ok = true;
-    for (qsizetype i = 0; ok && i < m_rows.size(); ++i) {
-        const QVariant v = BindableValue(m_rows.at(i));
-        const int at = int(i) + 1;
-        int rc = SQLITE_OK;
-        switch (v.isNull() ? QMetaType::UnknownType : v.typeId()) {
-        case QMetaType::UnknownType:
-            rc = sqlite3_bind_null(stmt, at);
-            break;
-        case QMetaType::Int:
-        case QMetaType::LongLong:
-        case QMetaType::UInt:
-        case QMetaType::Bool:
-            rc = sqlite3_bind_int64(stmt, at, v.toLongLong());
-            break;
-        case QMetaType::Double:
-            rc = sqlite3_bind_double(stmt, at, v.toDouble());
-            break;
-        default: {
-            const QString text = v.toString();
-            rc = sqlite3_bind_text16(stmt, at, text.utf16(), int(text.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
-            break;
-        }
-        }
-        ok = rc == SQLITE_OK;
-    }
+    for (qsizetype i = 0; ok && i < m_rows.size(); ++i)
+        ok = BindEngineValue(stmt, int(i) + 1, m_rows.at(i));
     ok = ok && sqlite3_step(stmt) == SQLITE_DONE;
     const ErrInfo err = ok ? ErrInfo() : engineError();
     sqlite3_reset(stmt);
