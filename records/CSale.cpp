@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "records/CReceive.h"
+#include "records/ColumnValue.h"
 #include "records/LedgerPosting.h"
 #include "records/RowReader.h"
 #include "records/WriteUnit.h"
@@ -33,8 +34,6 @@ QString notFoundText(int code)
 // The columns a caller may write through EditCol, with the kind of value
 // each holds. The key and the stamps are not among them: the key is the
 // engine's, and the registration stamps are written once at insert.
-enum class ColumnKind { Text, Whole, Real, Amount, YesNo };
-
 std::optional<ColumnKind> editableColumn(const QString &name)
 {
     static const QHash<QString, ColumnKind> columns = {
@@ -50,111 +49,6 @@ std::optional<ColumnKind> editableColumn(const QString &name)
     if (it == columns.constEnd())
         return std::nullopt;
     return *it;
-}
-
-ErrInfo noSuchColumn()
-{
-    return {3265, u"요청한 이름이나 서수에 해당하는 항목을 컬렉션에서 찾을 수 없습니다."_s};
-}
-
-// The numeric value of a cell value: a number as it is, a text as the
-// number it spells (grouping commas allowed), a Boolean as -1 or 0.
-std::optional<double> numberOf(const QVariant &value)
-{
-    if (!value.isValid() || value.isNull())
-        return std::nullopt;
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-        return value.toBool() ? -1.0 : 0.0;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return value.toDouble();
-    default:
-        break;
-    }
-    if (value.metaType() == QMetaType::fromType<Money>())
-        return value.value<Money>().toDouble();
-    QString text = value.toString().trimmed();
-    text.remove(u',');
-    bool ok = false;
-    const double d = text.toDouble(&ok);
-    if (!ok || !std::isfinite(d))
-        return std::nullopt;
-    return d;
-}
-
-// The value to bind for a column of the given kind, converted as the
-// engine would convert a cell value; an error when it cannot be.
-std::optional<QVariant> columnValue(ColumnKind kind, const QVariant &value, ErrInfo &err)
-{
-    switch (kind) {
-    case ColumnKind::Text:
-        // An empty field is stored as "", never as Null.
-        return RecordIO::NotNull(value.isNull() ? QString() : value.toString());
-    case ColumnKind::Whole: {
-        const auto d = numberOf(value);
-        if (!d) {
-            err = RecordIO::TypeMismatch();
-            return std::nullopt;
-        }
-        const auto n = ToWholeNumber<int>(*d);
-        if (!n) {
-            err = kErrOverflow;
-            return std::nullopt;
-        }
-        return QVariant(*n);
-    }
-    case ColumnKind::Real: {
-        const auto d = numberOf(value);
-        if (!d) {
-            err = RecordIO::TypeMismatch();
-            return std::nullopt;
-        }
-        if (!std::isfinite(*d)) {
-            err = kErrOverflow;
-            return std::nullopt;
-        }
-        return QVariant(*d);
-    }
-    case ColumnKind::Amount: {
-        std::optional<Money> m;
-        bool overflow = false;
-        if (value.typeId() == QMetaType::QString) {
-            m = Money::parse(value.toString(), &overflow);
-        } else if (const auto d = numberOf(value)) {
-            m = Money::fromDouble(*d);
-            overflow = !m;
-        }
-        if (!m) {
-            err = overflow ? kErrOverflow : RecordIO::TypeMismatch();
-            return std::nullopt;
-        }
-        return m->toVariant();
-    }
-    case ColumnKind::YesNo: {
-        if (value.typeId() == QMetaType::QString) {
-            const QString t = value.toString().trimmed();
-            if (t.compare(u"true"_s, Qt::CaseInsensitive) == 0)
-                return QVariant(1);
-            if (t.compare(u"false"_s, Qt::CaseInsensitive) == 0)
-                return QVariant(0);
-        }
-        const auto d = numberOf(value);
-        if (!d) {
-            err = RecordIO::TypeMismatch();
-            return std::nullopt;
-        }
-        return QVariant(*d != 0 ? 1 : 0);
-    }
-    }
-    err = RecordIO::TypeMismatch();
-    return std::nullopt;
 }
 
 // What the postings of a stored line are taken against.
@@ -255,9 +149,9 @@ bool CSale::EditCol(int code, const QString &sColName, QVariant &vNewValue)
     std::optional<QVariant> bound;
     const std::optional<ColumnKind> kind = editableColumn(sColName);
     if (!kind) {
-        valueError = noSuchColumn();
+        valueError = ColumnValue::NoSuchColumn();
     } else if (sColName == u"합계금액"_s) {
-        if (const auto d = numberOf(vNewValue)) {
+        if (const auto d = ColumnValue::NumberOf(vNewValue)) {
             const double whole = RoundNum(*d, 0);
             if (const std::optional<Money> total = Money::fromDouble(whole)) {
                 vNewValue = whole;
@@ -269,7 +163,7 @@ bool CSale::EditCol(int code, const QString &sColName, QVariant &vNewValue)
             valueError = RecordIO::TypeMismatch();
         }
     } else {
-        bound = columnValue(*kind, vNewValue, valueError);
+        bound = ColumnValue::Convert(*kind, vNewValue, valueError);
     }
 
     WriteUnit unit(g_cnMain, kEditFailed);
