@@ -30,22 +30,23 @@ int ReserveCellEntry::entryRowNumber() const
     return m_host.list->MaxRows();
 }
 
-int ReserveCellEntry::GetRowReserveCode(int row) const
+int ReserveCellEntry::rowCode(int col, int row) const
 {
     if (row == -2)
         row = m_host.list->ActiveRow();
     if (row < 1 || row > m_host.list->MaxRows())
         return 0;
-    return int(number(ResCol::Code, row));
+    return int(number(col, row));
+}
+
+int ReserveCellEntry::GetRowReserveCode(int row) const
+{
+    return rowCode(ResCol::Code, row);
 }
 
 int ReserveCellEntry::GetRowClientCode(int row) const
 {
-    if (row == -2)
-        row = m_host.list->ActiveRow();
-    if (row < 1 || row > m_host.list->MaxRows())
-        return 0;
-    return int(number(ResCol::ClientCode, row));
+    return rowCode(ResCol::ClientCode, row);
 }
 
 ReserveLine ReserveCellEntry::LineOfRow(int row) const

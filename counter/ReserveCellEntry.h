@@ -53,6 +53,7 @@ private:
     QString text(int col, int row) const;
     double number(int col, int row) const;
     int entryRowNumber() const;
+    int rowCode(int col, int row) const;
 
     ReserveEntryHost m_host;
     EntryGridController m_ctl;

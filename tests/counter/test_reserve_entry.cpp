@@ -52,15 +52,6 @@ protected:
         CounterTest::TearDown();
     }
 
-    // A stocked product: 10 in stock.
-    int product(int code, const QString &name, double price, int point)
-    {
-        EXPECT_TRUE(recordtest::insertProduct(code, name, false, 10, 10));
-        EXPECT_TRUE(recordtest::exec(u"UPDATE 상품 SET 판매단가 = ?, 포인트 = ? WHERE 상품코드 = ?"_s,
-                                     {price, point, code}));
-        return code;
-    }
-
     // The main window, then the book through its menu item.
     void openBook()
     {
@@ -104,18 +95,6 @@ protected:
     }
     int reservations() { return recordtest::scalar(u"SELECT COUNT(*) FROM 예약"_s).toInt(); }
     int sales() { return recordtest::scalar(u"SELECT COUNT(*) FROM 매출"_s).toInt(); }
-    Money balance(int client)
-    {
-        return Money::fromVariant(recordtest::scalar(u"SELECT 현재미수금 FROM 고객 WHERE 고객코드 = ?"_s, {client}));
-    }
-    qint64 points(int client)
-    {
-        return recordtest::scalar(u"SELECT 현재포인트 FROM 고객 WHERE 고객코드 = ?"_s, {client}).toLongLong();
-    }
-    double stock(int code)
-    {
-        return recordtest::scalar(u"SELECT 현재재고 FROM 상품 WHERE 상품코드 = ?"_s, {code}).toDouble();
-    }
     int codeAt(int row) const { return grid()->GetText(ResCol::Code, row).toInt(); }
 
     // A reservation typed in: the customer in the entry row, then the

@@ -9,8 +9,6 @@
 #include "tests/records/InvariantCheck.h"
 #include "tests/records/LedgerTestData.h"
 
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 using namespace Qt::StringLiterals;
 using namespace ledgertest;
@@ -19,16 +17,7 @@ namespace {
 
 QVariantMap reserveRow(int code)
 {
-    QSqlQuery q(g_cnMain);
-    q.prepare(u"SELECT * FROM 예약 WHERE 예약코드 = ?"_s);
-    q.addBindValue(code);
-    QVariantMap row;
-    if (q.exec() && q.next()) {
-        const QSqlRecord rec = q.record();
-        for (int i = 0; i < rec.count(); ++i)
-            row.insert(rec.fieldName(i), q.value(i));
-    }
-    return row;
+    return StoredRow(u"예약"_s, u"예약코드"_s, code);
 }
 
 int count(const QString &table)
