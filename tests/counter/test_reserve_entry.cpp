@@ -16,6 +16,7 @@
 #include "tests/records/InvariantCheck.h"
 #include "tests/testkit/MsgResponder.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QPushButton>
 #include <QtTest/QTest>
@@ -322,6 +323,20 @@ TEST_F(ReserveEntry, DeleteCancelNoAndYesWithTheRunningTotals)
     const int plain = typeReservation(u"김민지"_s, u"샴푸"_s, u"2"_s);
     const int converted = typeReservation(u"김민지"_s, u"린스"_s);
     ASSERT_EQ(reservations(), 2);
+    // The second category from the cell's list: its place is its code.
+    grid()->SetActiveCell(ResCol::SaleType, 2);
+    grid()->setFocus();
+    SettleEvents();
+    QTest::keyClick(FocusAfterQueue(), Qt::Key_Down, Qt::AltModifier);
+    QWidget *popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr);
+    auto *items = popup->findChild<QAbstractItemView *>();
+    ASSERT_NE(items, nullptr);
+    QTest::keyClick(items, Qt::Key_Down);
+    QTest::keyClick(items, Qt::Key_Return);
+    SettleEvents();
+    key(Qt::Key_Tab);
+    EXPECT_EQ(stored(u"판매구분"_s, converted).toInt(), 1);
     expectTotals(kim, 0, 0, shampoo, 10);
 
     // F4 on the entry row.
@@ -359,6 +374,7 @@ TEST_F(ReserveEntry, DeleteCancelNoAndYesWithTheRunningTotals)
     EXPECT_DOUBLE_EQ(sold(u"수량"_s).toDouble(), 1);
     EXPECT_EQ(Money::fromVariant(sold(u"합계금액"_s)), Money::fromWon(8000));
     EXPECT_EQ(sold(u"포인트"_s).toInt(), 3);
+    EXPECT_EQ(sold(u"판매구분"_s).toInt(), 1);
     EXPECT_TRUE(g_bRefreshSale);
     expectTotals(kim, 8000, 3, rinse, 9);
     EXPECT_EQ(entryRow(), 1) << "only the entry row is left";
