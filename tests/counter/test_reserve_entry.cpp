@@ -18,6 +18,7 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QComboBox>
 #include <QPushButton>
 #include <QtTest/QTest>
 
@@ -253,6 +254,10 @@ TEST_F(ReserveEntry, LookUpsPickerAndRegistration)
     EXPECT_EQ(recordtest::scalar(u"SELECT 고객명 FROM 고객 WHERE 고객코드 = ?"_s, {added}).toString(), u"최유나"_s);
     EXPECT_EQ(stored(u"고객코드"_s, code).toInt(), added);
     EXPECT_EQ(book->m_lNewAddedCode, added);
+    auto *clients = book->findChild<QComboBox *>(u"cmbClient"_s);
+    ASSERT_NE(clients, nullptr);
+    EXPECT_EQ(clients->itemText(clients->count() - 1), u"%1 최유나"_s.arg(added, 2, 10, QChar(u'0')))
+        << "the customer filter offers her too";
 
     // Two matches: the picker; Esc restores the cell.
     OnNextModal([](QWidget *picker) { QTest::keyClick(KeyTarget(picker), Qt::Key_Escape); });
