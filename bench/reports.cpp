@@ -15,7 +15,7 @@
 #include "reports/ReportGridBinder.h"
 #include "reports/data/BalanceReport.h"
 #include "reports/data/DailyClosingReport.h"
-#include "reports/data/EngineReader.h"
+#include "reports/data/EngineQuery.h"
 #include "reports/data/LedgerReport.h"
 #include "reports/data/LedgerRows.h"
 #include "reports/data/LineListReport.h"
@@ -42,6 +42,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <malloc.h>
@@ -311,10 +312,141 @@ void BM_StockLedger(benchmark::State &state)
     });
 }
 
+// The floor on the engine alone (its C API): the statement stepped with
+// its values bound, every value read by its type, no QVariant made.
+qint64 engineFloor(sqlite3 *db, const ReportQuery &q)
+{
+    sqlite3_stmt *stmt = nullptr;
+    const QByteArray sql = q.sql.toUtf8();
+    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK)
+        return -1;
+    for (qsizetype i = 0; i < q.params.size(); ++i) {
+        const QVariant &v = q.params[i];
+        if (v.typeId() == QMetaType::QString) {
+            const QByteArray text = v.toString().toUtf8();
+            sqlite3_bind_text(stmt, int(i) + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        } else {
+            sqlite3_bind_int64(stmt, int(i) + 1, v.toLongLong());
+        }
+    }
+    qint64 rows = 0;
+    const int fields = sqlite3_column_count(stmt);
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        for (int i = 0; i < fields; ++i) {
+            switch (sqlite3_column_type(stmt, i)) {
+            case SQLITE_INTEGER:
+                benchmark::DoNotOptimize(sqlite3_column_int64(stmt, i));
+                break;
+            case SQLITE_FLOAT:
+                benchmark::DoNotOptimize(sqlite3_column_double(stmt, i));
+                break;
+            default:
+                benchmark::DoNotOptimize(sqlite3_column_text(stmt, i));
+                benchmark::DoNotOptimize(sqlite3_column_bytes(stmt, i));
+            }
+        }
+        ++rows;
+    }
+    const bool done = sqlite3_errcode(db) == SQLITE_DONE || sqlite3_errcode(db) == SQLITE_OK;
+    sqlite3_finalize(stmt);
+    return done ? rows : -1;
+}
+
+qint64 engineFloors(const QSqlDatabase &cn, const QList<ReportQuery> &queries)
+{
+    qint64 rows = 0;
+    for (const ReportQuery &q : queries) {
+        const qint64 n = engineFloor(EngineHandle(cn), q);
+        if (n < 0)
+            return -1;
+        rows += n;
+    }
+    return rows;
+}
+
+// The ledger's floor: its statements on the main database, then its work
+// table emptied and filled with the same rows in one transaction (a
+// prepared insert of many rows, the values bound by type from memory), and
+// read back, all on the engine alone.
 void BM_StockLedgerSqlFloor(benchmark::State &state)
 {
-    const QList<ReportQuery> queries = StockLedgerReport::sourceQueries(kPeriods[state.range(0)], -1);
-    timed(state, "BM_StockLedgerSqlFloor", [&] { return sqlFloors(g_cnMain, queries); });
+    const ReportPeriod &period = kPeriods[state.range(0)];
+    const QList<ReportQuery> queries = StockLedgerReport::sourceQueries(period, -1);
+    struct Row {
+        qint64 code = 0, key = 0;
+        std::string name, day, party;
+        double numbers[5] = {};
+    };
+    std::vector<Row> rows;
+    {
+        if (!StockLedgerReport::CreateReport(period, -1, u"FrmList상품수불"_s)) {
+            state.SkipWithError("the report failed");
+            return;
+        }
+        QSqlQuery q(g_cnReport);
+        q.exec(StockLedgerReport::readQuery().sql);
+        while (q.next()) {
+            Row r;
+            r.code = q.value(0).toLongLong();
+            r.name = q.value(1).toString().toStdString();
+            r.day = q.value(2).toString().toStdString();
+            r.party = q.value(3).toString().toStdString();
+            for (int i = 0; i < 5; ++i)
+                r.numbers[i] = q.value(4 + i).toDouble();
+            r.key = q.value(9).toLongLong();
+            rows.push_back(std::move(r));
+        }
+    }
+    constexpr int kPerStatement = 99;
+    QByteArray insert = "INSERT INTO 상품수불현황 (상품코드, 상품명, 일자, 거래처명, 입고수량, 매입단가, 출고수량, "
+                        "매출단가, 현재고, 정렬) VALUES ";
+    const auto values = [](int n) {
+        QByteArray sql;
+        for (int i = 0; i < n; ++i)
+            sql += i ? ", (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)" : "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+        return sql;
+    };
+    sqlite3 *report = EngineHandle(g_cnReport);
+    const auto fill = [&]() -> bool {
+        if (sqlite3_exec(report, "BEGIN IMMEDIATE; DELETE FROM 상품수불현황", nullptr, nullptr, nullptr) != SQLITE_OK)
+            return false;
+        sqlite3_stmt *full = nullptr;
+        const QByteArray fullSql = insert + values(kPerStatement);
+        sqlite3_prepare_v2(report, fullSql.constData(), int(fullSql.size()), &full, nullptr);
+        bool ok = full != nullptr;
+        for (size_t first = 0; ok && first < rows.size(); first += kPerStatement) {
+            const int n = int(std::min<size_t>(kPerStatement, rows.size() - first));
+            sqlite3_stmt *stmt = full;
+            if (n < kPerStatement) {
+                const QByteArray sql = insert + values(n);
+                sqlite3_prepare_v2(report, sql.constData(), int(sql.size()), &stmt, nullptr);
+            }
+            for (int i = 0; i < n; ++i) {
+                const Row &r = rows[first + size_t(i)];
+                const int at = i * 10;
+                sqlite3_bind_int64(stmt, at + 1, r.code);
+                sqlite3_bind_text(stmt, at + 2, r.name.data(), int(r.name.size()), SQLITE_STATIC);
+                sqlite3_bind_text(stmt, at + 3, r.day.data(), int(r.day.size()), SQLITE_STATIC);
+                sqlite3_bind_text(stmt, at + 4, r.party.data(), int(r.party.size()), SQLITE_STATIC);
+                for (int k = 0; k < 5; ++k)
+                    sqlite3_bind_double(stmt, at + 5 + k, r.numbers[k]);
+                sqlite3_bind_int64(stmt, at + 10, r.key);
+            }
+            ok = sqlite3_step(stmt) == SQLITE_DONE;
+            sqlite3_reset(stmt);
+            if (stmt != full)
+                sqlite3_finalize(stmt);
+        }
+        sqlite3_finalize(full);
+        return sqlite3_exec(report, ok ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK && ok;
+    };
+    timed(state, "BM_StockLedgerSqlFloor", [&]() -> qint64 {
+        const qint64 read = engineFloors(g_cnMain, queries);
+        if (read < 0 || !fill())
+            return -1;
+        const qint64 shown = engineFloor(report, StockLedgerReport::readQuery());
+        return shown < 0 ? -1 : read + shown;
+    });
 }
 
 void BM_StockByPeriod(benchmark::State &state)
@@ -344,8 +476,10 @@ void BM_Profit(benchmark::State &state)
 
 void BM_ProfitSqlFloor(benchmark::State &state)
 {
-    const ReportQuery q = ProfitReport::query(kPeriods[state.range(0)], {});
-    timed(state, "BM_ProfitSqlFloor", [&] { return sqlFloor(g_cnMain, q); });
+    // Its statements on the engine alone: the lines, the customers' and
+    // the products' names.
+    const QList<ReportQuery> queries = ProfitReport::sourceQueries(kPeriods[state.range(0)], {});
+    timed(state, "BM_ProfitSqlFloor", [&] { return engineFloors(g_cnMain, queries); });
 }
 
 void BM_Anniversary(benchmark::State &state)
@@ -425,42 +559,7 @@ void BM_LedgerSqlFloor(benchmark::State &state)
 void BM_LedgerEngineFloor(benchmark::State &state)
 {
     const QList<ReportQuery> queries = ledgerQueries(kPeriods[state.range(0)]);
-    sqlite3 *db = EngineReader::handleOf(g_cnMain);
-    timed(state, "BM_LedgerEngineFloor", [&]() -> qint64 {
-        qint64 rows = 0;
-        for (const ReportQuery &q : queries) {
-            sqlite3_stmt *st = nullptr;
-            const QByteArray sql = q.sql.toUtf8();
-            if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK)
-                return -1;
-            QList<QByteArray> params;
-            for (const QVariant &v : q.params)
-                params << v.toString().toUtf8();
-            for (qsizetype i = 0; i < params.size(); ++i)
-                sqlite3_bind_text(st, int(i) + 1, params[i].constData(), int(params[i].size()), SQLITE_STATIC);
-            const int columns = sqlite3_column_count(st);
-            while (sqlite3_step(st) == SQLITE_ROW) {
-                for (int c = 0; c < columns; ++c) {
-                    switch (sqlite3_column_type(st, c)) {
-                    case SQLITE_INTEGER:
-                        benchmark::DoNotOptimize(sqlite3_column_int64(st, c));
-                        break;
-                    case SQLITE_FLOAT:
-                        benchmark::DoNotOptimize(sqlite3_column_double(st, c));
-                        break;
-                    case SQLITE_NULL:
-                        break;
-                    default:
-                        benchmark::DoNotOptimize(sqlite3_column_text(st, c));
-                        break;
-                    }
-                }
-                ++rows;
-            }
-            sqlite3_finalize(st);
-        }
-        return rows;
-    });
+    timed(state, "BM_LedgerEngineFloor", [&] { return engineFloors(g_cnMain, queries); });
 }
 
 // The rows as the window shows them: the build, then the rows bound into a
@@ -498,7 +597,7 @@ void BM_LedgerWriteFloor(benchmark::State &state)
         state.SkipWithError("the report failed");
         return;
     }
-    sqlite3 *db = EngineReader::handleOf(g_cnReport);
+    sqlite3 *db = EngineHandle(g_cnReport);
     const char *columns = "고객코드, 고객명, 일자, 상품명, 수량, 단가, 할인금액, 판매금액, 입금액, 잔액, 정렬";
     struct Row {
         qint64 party;

@@ -1,6 +1,7 @@
 #include "records/LineTable.h"
 
 #include "platform/RuntimeErrors.h"
+#include "records/ColumnValue.h"
 #include "records/Connections.h"
 #include "records/LedgerPosting.h"
 #include "records/RowReader.h"
@@ -18,43 +19,6 @@ namespace {
 
 const QString kEditFailed = u"자료를 수정하는 중 오류가 발생했습니다."_s;
 const QString kDeleteFailed = u"자료를 삭제하는 중 오류가 발생했습니다."_s;
-
-ErrInfo noSuchColumn()
-{
-    return {3265, u"요청한 이름이나 서수에 해당하는 항목을 컬렉션에서 찾을 수 없습니다."_s};
-}
-
-// The numeric value of a cell value: a number as it is, a text as the
-// number it spells (grouping commas allowed), a Boolean as -1 or 0.
-std::optional<double> numberOf(const QVariant &value)
-{
-    if (!value.isValid() || value.isNull())
-        return std::nullopt;
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-        return value.toBool() ? -1.0 : 0.0;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return value.toDouble();
-    default:
-        break;
-    }
-    if (value.metaType() == QMetaType::fromType<Money>())
-        return value.value<Money>().toDouble();
-    QString text = value.toString().trimmed();
-    text.remove(u',');
-    bool ok = false;
-    const double d = text.toDouble(&ok);
-    if (!ok || !std::isfinite(d))
-        return std::nullopt;
-    return d;
-}
 
 } // namespace
 
@@ -105,79 +69,6 @@ QString LineTable::NotFoundText(int code) const
 {
     return m_key + u"["_s + QString::number(code) + u"]에 해당하는 자료를 찾을 수 없습니다."_s;
 }
-
-namespace {
-
-// The value to bind for a column of the given kind, converted as the
-// engine would convert a cell value; an error when it cannot be.
-std::optional<QVariant> columnValue(LineTable::ColumnKind kind, const QVariant &value, ErrInfo &err)
-{
-    using Kind = LineTable::ColumnKind;
-    switch (kind) {
-    case Kind::Text:
-        // An empty field is stored as "", never as Null.
-        return RecordIO::NotNull(value.isNull() ? QString() : value.toString());
-    case Kind::Whole: {
-        const auto d = numberOf(value);
-        if (!d) {
-            err = RecordIO::TypeMismatch();
-            return std::nullopt;
-        }
-        const auto n = ToWholeNumber<int>(*d);
-        if (!n) {
-            err = kErrOverflow;
-            return std::nullopt;
-        }
-        return QVariant(*n);
-    }
-    case Kind::Real: {
-        const auto d = numberOf(value);
-        if (!d) {
-            err = RecordIO::TypeMismatch();
-            return std::nullopt;
-        }
-        if (!std::isfinite(*d)) {
-            err = kErrOverflow;
-            return std::nullopt;
-        }
-        return QVariant(*d);
-    }
-    case Kind::Amount: {
-        std::optional<Money> m;
-        bool overflow = false;
-        if (value.typeId() == QMetaType::QString) {
-            m = Money::parse(value.toString(), &overflow);
-        } else if (const auto d = numberOf(value)) {
-            m = Money::fromDouble(*d);
-            overflow = !m;
-        }
-        if (!m) {
-            err = overflow ? kErrOverflow : RecordIO::TypeMismatch();
-            return std::nullopt;
-        }
-        return m->toVariant();
-    }
-    case Kind::YesNo: {
-        if (value.typeId() == QMetaType::QString) {
-            const QString t = value.toString().trimmed();
-            if (t.compare(u"true"_s, Qt::CaseInsensitive) == 0)
-                return QVariant(1);
-            if (t.compare(u"false"_s, Qt::CaseInsensitive) == 0)
-                return QVariant(0);
-        }
-        const auto d = numberOf(value);
-        if (!d) {
-            err = RecordIO::TypeMismatch();
-            return std::nullopt;
-        }
-        return QVariant(*d != 0 ? 1 : 0);
-    }
-    }
-    err = RecordIO::TypeMismatch();
-    return std::nullopt;
-}
-
-} // namespace
 
 // Reads the stored line inside a write unit, telling nobody: a failure is
 // kept in the unit and shown once it has let go of the lock.
@@ -232,9 +123,9 @@ bool LineTable::EditCol(int code, const QString &sColName, QVariant &vNewValue) 
     std::optional<QVariant> bound;
     const auto kind = m_columns.constFind(sColName);
     if (kind == m_columns.constEnd()) {
-        valueError = noSuchColumn();
+        valueError = ColumnValue::NoSuchColumn();
     } else if (sColName == u"합계금액"_s) {
-        if (const auto d = numberOf(vNewValue)) {
+        if (const auto d = ColumnValue::NumberOf(vNewValue)) {
             const double whole = RoundNum(*d, 0);
             if (const std::optional<Money> total = Money::fromDouble(whole)) {
                 vNewValue = whole;
@@ -246,7 +137,7 @@ bool LineTable::EditCol(int code, const QString &sColName, QVariant &vNewValue) 
             valueError = RecordIO::TypeMismatch();
         }
     } else {
-        bound = columnValue(*kind, vNewValue, valueError);
+        bound = ColumnValue::Convert(*kind, vNewValue, valueError);
     }
 
     WriteUnit unit(g_cnMain, kEditFailed);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "records/ColumnValue.h"
 #include "records/Money.h"
 
 #include <QHash>
@@ -39,7 +40,7 @@ public:
     QString NotFoundText(int code) const;
 
     // The kind of value a column holds, as a cell value is converted to it.
-    enum class ColumnKind { Text, Whole, Real, Amount, YesNo };
+    using ColumnKind = ::ColumnKind;
 
 private:
 

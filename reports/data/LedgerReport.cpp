@@ -1,6 +1,6 @@
 #include "reports/data/LedgerReport.h"
 
-#include "reports/data/EngineReader.h"
+#include "reports/data/EngineQuery.h"
 #include "reports/data/LedgerRows.h"
 #include "reports/data/ReportWorkTable.h"
 #include "shell/Globals.h"
@@ -167,15 +167,15 @@ bool LedgerReport::CreateReport(const ReportPeriod &period, const ReportFilters 
     QList<Party> parties;
     QHash<qint64, int> partyAt;
     {
-        EngineReader rs(g_cnMain);
-        if (!rs.open(sources[0]))
+        EngineQuery rs(g_cnMain, sources[0]);
+        if (!rs.ok())
             return false;
         while (rs.next()) {
-            const qint64 code = rs.whole(0);
+            const qint64 code = rs.integer(0);
             if (partyAt.contains(code))
                 continue;
             partyAt.insert(code, int(parties.size()));
-            parties.append({code, pool.id(rs.text(1)), rs.money(2)});
+            parties.append({code, pool.id(rs.bytes(1)), rs.money(2)});
         }
         if (rs.failed())
             return false;
@@ -197,11 +197,11 @@ bool LedgerReport::CreateReport(const ReportPeriod &period, const ReportFilters 
     // shows no name).
     QHash<qint64, int> products;
     {
-        EngineReader rs(g_cnMain);
-        if (!rs.open(sources[1]))
+        EngineQuery rs(g_cnMain, sources[1]);
+        if (!rs.ok())
             return false;
         while (rs.next())
-            products.insert(rs.whole(0), pool.id(rs.text(1)));
+            products.insert(rs.integer(0), pool.id(rs.bytes(1)));
         if (rs.failed())
             return false;
     }
@@ -222,32 +222,32 @@ bool LedgerReport::CreateReport(const ReportPeriod &period, const ReportFilters 
         return lastDate;
     };
     {
-        EngineReader rs(g_cnMain);
-        if (!rs.open(sources[2]))
+        EngineQuery rs(g_cnMain, sources[2]);
+        if (!rs.ok())
             return false;
         while (rs.next()) {
-            const bool earlier = rs.whole(2);
-            const int party = partyOf(rs.whole(0), !earlier);
+            const bool earlier = rs.integer(2);
+            const int party = partyOf(rs.integer(0), !earlier);
             if (earlier) {
                 if (party >= 0 && party < known)
                     parties[party].carried += rs.money(7);
                 continue;
             }
             const Money dc = rs.money(6);
-            lines.append({party, dateId(rs.text(1)), products.value(rs.whole(3), empty), rs.number(4), rs.number(5),
+            lines.append({party, dateId(rs.bytes(1)), products.value(rs.integer(3), empty), rs.real(4), rs.real(5),
                           dc, rs.money(7) + dc, Money()});
         }
         if (rs.failed())
             return false;
     }
     {
-        EngineReader rs(g_cnMain);
-        if (!rs.open(sources[3]))
+        EngineQuery rs(g_cnMain, sources[3]);
+        if (!rs.ok())
             return false;
         QHash<qint64, int> labels;
         while (rs.next()) {
-            const bool earlier = rs.whole(2);
-            const int party = partyOf(rs.whole(0), !earlier);
+            const bool earlier = rs.integer(2);
+            const int party = partyOf(rs.integer(0), !earlier);
             const Money dc = rs.money(4);
             const Money paid = rs.money(5);
             if (earlier) {
@@ -255,11 +255,11 @@ bool LedgerReport::CreateReport(const ReportPeriod &period, const ReportFilters 
                     parties[party].carried -= paid + dc;
                 continue;
             }
-            const qint64 kind = rs.whole(3);
+            const qint64 kind = rs.integer(3);
             auto label = labels.constFind(kind);
             if (label == labels.cend())
                 label = labels.insert(kind, pool.id(receiptLabel(int(kind))));
-            lines.append({party, dateId(rs.text(1)), label.value(), 0, 0, dc, Money(), paid});
+            lines.append({party, dateId(rs.bytes(1)), label.value(), 0, 0, dc, Money(), paid});
         }
         if (rs.failed())
             return false;

@@ -1,10 +1,10 @@
 #include "reports/data/ReportWorkTable.h"
 
 #include "records/modAdoDB.h"
+#include "reports/data/EngineQuery.h"
 #include "records/modReportDB.h"
 #include "records/modSchema.h"
 #include "records/StatementLease.h"
-#include "reports/data/EngineReader.h"
 #include "shell/Globals.h"
 
 #include <QSqlDriver>
@@ -208,7 +208,7 @@ bool ReportWorkTable::writeRows()
         m_cells.clear();
         return false;
     }
-    if (!m_cells.empty() && !EngineReader::handleOf(g_cnReport)) {
+    if (!m_cells.empty() && !EngineHandle(g_cnReport)) {
         // Not the engine's own connection: the cells as values.
         for (const Cell &c : std::as_const(m_cells)) {
             m_rows << (c.kind == Cell::Whole    ? QVariant(c.whole)
@@ -222,7 +222,7 @@ bool ReportWorkTable::writeRows()
     const QByteArray sql = (rows == m_rowsPerStatement ? m_fullInsert
                                                        : multiRowInsert(m_table, m_rowColumns, m_rowWidth, rows))
                                .toUtf8();
-    sqlite3 *db = EngineReader::handleOf(g_cnReport);
+    sqlite3 *db = EngineHandle(g_cnReport);
     if (!db) {
         // Not the engine's own connection: through Qt's binding (the rows
         // taken out first, so the statement does not write them again).
@@ -247,7 +247,7 @@ bool ReportWorkTable::writeRows()
     if (typed)
         ok = bindCells(stmt);
     for (qsizetype i = 0; ok && i < m_rows.size(); ++i)
-        ok = EngineReader::bindValue(stmt, int(i) + 1, m_rows.at(i)) == SQLITE_OK;
+        ok = BindEngineValue(stmt, int(i) + 1, m_rows.at(i));
     ok = ok && sqlite3_step(stmt) == SQLITE_DONE;
     const ErrInfo err = ok ? ErrInfo() : engineError();
     sqlite3_reset(stmt);

@@ -21,16 +21,7 @@ namespace {
 
 QVariantMap purchaseRow(int code)
 {
-    QSqlQuery q(g_cnMain);
-    q.prepare(u"SELECT * FROM 매입 WHERE 매입코드 = ?"_s);
-    q.addBindValue(code);
-    QVariantMap row;
-    if (q.exec() && q.next()) {
-        const QSqlRecord rec = q.record();
-        for (int i = 0; i < rec.count(); ++i)
-            row.insert(rec.fieldName(i), q.value(i));
-    }
-    return row;
+    return StoredRow(u"매입"_s, u"매입코드"_s, code);
 }
 
 class PurchaseLine : public LedgerTest
