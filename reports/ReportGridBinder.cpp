@@ -76,6 +76,23 @@ void writeTotalRow(SpreadGrid *grid, const QList<ColumnSum> &sums, int labelCol)
     grid->SetReDraw(wasOn);
 }
 
+// The key of a subtotal run as the cell's text compares: a whole number
+// kept as the number, any other value as its text.
+struct RunKey {
+    bool whole = false;
+    double number = 0;
+    QString text;
+
+    bool operator==(const RunKey &o) const
+    {
+        if (whole && o.whole)
+            return number == o.number;
+        if (!whole && !o.whole)
+            return text == o.text;
+        return (whole ? QString::number(qint64(number)) : text) == (o.whole ? QString::number(qint64(o.number)) : o.text);
+    }
+};
+
 int bind(SpreadGrid *grid, const ReportColumns &columns, const ReportRowSource &next, const ReportBinding &binding)
 {
     const int expectedRows = binding.expectedRows;
@@ -88,58 +105,81 @@ int bind(SpreadGrid *grid, const ReportColumns &columns, const ReportRowSource &
         progress->show();
         stepRows = expectedRows / 100;
     }
-    QList<QStringList> block;
+    const bool wasOn = grid->ReDraw();
+    grid->SetReDraw(false);
+    grid->SetMaxRows(0);
+    const int width = int(columns.size());
+    // The rows go straight into the grid, each value as its cell keeps it.
+    SpreadModel *model = grid->spreadModel();
+    model->beginAppend(expectedRows);
+
     QList<int> subtotalRows;
     const int keyIndex = binding.subtotalKeyCol - 1;
     QList<ColumnSum> run = sumsOf(columns);
     QList<ColumnSum> all = sumsOf(columns);
-    QString runKey;
+    RunKey runKey;
     int runLength = 0;
     int runs = 0;
     auto closeRun = [&]() {
         for (int i = 0; i < run.size(); ++i)
             all[i].add(run[i]);
         if (runLength >= 2 && runs > 0) {
-            QStringList sub(columns.size());
+            QStringList sub(width);
             sub[binding.labelCol - 1] = kSubTotalLabel;
             for (const ColumnSum &s : run)
                 sub[s.index] = s.text();
-            block << sub;
-            subtotalRows << int(block.size());
+            subtotalRows << model->appendRow();
+            for (int i = 0; i < width; ++i)
+                model->appendText(i + 1, sub[i]);
         }
         run = sumsOf(columns);
         runLength = 0;
+    };
+    auto keyOf = [&columns, keyIndex](const QVariantList &values) {
+        RunKey key;
+        const QVariant value = values.value(keyIndex);
+        if (const std::optional<double> whole = ReportCellWhole(value, columns[keyIndex].type)) {
+            key.whole = true;
+            key.number = *whole;
+        } else {
+            key.text = ReportCellText(value, columns[keyIndex].type);
+        }
+        return key;
     };
 
     int dataRows = 0;
     QVariantList values;
     while (next(values)) {
-        QStringList texts(columns.size());
-        for (int i = 0; i < columns.size() && i < values.size(); ++i)
-            texts[i] = ReportCellText(values[i], columns[i].type);
-        if (keyIndex >= 0 && runLength > 0 && texts[keyIndex] != runKey) {
-            ++runs;
-            closeRun();
+        if (keyIndex >= 0) {
+            RunKey key = keyOf(values);
+            if (runLength > 0 && !(key == runKey)) {
+                ++runs;
+                closeRun();
+            }
+            runKey = std::move(key);
         }
-        if (keyIndex >= 0)
-            runKey = texts[keyIndex];
         ++runLength;
         for (ColumnSum &s : run)
             s.add(values.value(s.index));
-        block << texts;
+        if (dataRows == 0 && grid->MaxCols() < width)
+            grid->SetMaxCols(width);
+        model->appendRow();
+        for (int i = 0; i < width; ++i) {
+            const QVariant value = i < values.size() ? values[i] : QVariant();
+            if (const std::optional<double> whole = ReportCellWhole(value, columns[i].type))
+                model->appendNumber(i + 1, *whole);
+            else
+                model->appendText(i + 1, ReportCellText(value, columns[i].type));
+        }
         ++dataRows;
         if (progress && dataRows % stepRows == 0)
             progress->Step();
     }
-    progress.reset();
     // When every row has the same key there is nothing to tell apart.
     closeRun();
+    model->endAppend();
+    progress.reset();
 
-    const bool wasOn = grid->ReDraw();
-    grid->SetReDraw(false);
-    grid->SetMaxRows(0);
-    if (!block.isEmpty())
-        grid->SetBlock(1, 1, block);
     for (int row : subtotalRows)
         styleTotalRow(grid, row, GetSubTotalRowColor());
     if (binding.totalRow)

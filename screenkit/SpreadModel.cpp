@@ -14,8 +14,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kEmpty;
-
 // Reads a typed or stored number; separators and blanks are allowed.
 bool readNumber(const QString &text, double &value)
 {
@@ -56,7 +54,18 @@ bool numericType(SpreadCellType type)
     return type == SpreadCellType::Number || type == SpreadCellType::Currency;
 }
 
+// A whole number whose plain form ("1234") reads back as the same number.
+bool keptWhole(double value)
+{
+    return std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 1e15;
+}
+
 } // namespace
+
+QString SpreadModel::Cell::value() const
+{
+    return isWhole() ? QString::number(qint64(number)) : text;
+}
 
 QString SpreadModel::plainNumber(double value)
 {
@@ -163,14 +172,14 @@ QVariant SpreadModel::headerData(int section, Qt::Orientation orientation, int r
         if (n > maxCols())
             return QVariant();
         if (role == Qt::DisplayRole) {
-            const QString &t = storedText(n, 0);
+            const QString t = storedText(n, 0);
             return t.isEmpty() ? columnLetters(n) : t;
         }
     } else {
         if (n > maxRows())
             return QVariant();
         if (role == Qt::DisplayRole) {
-            const QString &t = storedText(0, n);
+            const QString t = storedText(0, n);
             return t.isEmpty() ? QString::number(n) : t;
         }
     }
@@ -243,7 +252,7 @@ int SpreadModel::dataRowCount() const
             return r;
         const int last = std::min(int(row.cells.size()) - 1, maxCols());
         for (int c = 1; c <= last; ++c) {
-            if (!row.cells[size_t(c)].text.isEmpty())
+            if (row.cells[size_t(c)].hasValue())
                 return r;
         }
     }
@@ -305,12 +314,18 @@ SpreadModel::Cell &SpreadModel::cellRef(int col, int row)
     return r.cells[size_t(col)];
 }
 
-const QString &SpreadModel::storedText(int col, int row) const
+const SpreadModel::Cell *SpreadModel::cellAt(int col, int row) const
 {
     if (!validCell(col, row))
-        return kEmpty;
+        return nullptr;
     const Row &r = m_rows[size_t(row)];
-    return size_t(col) < r.cells.size() ? r.cells[size_t(col)].text : kEmpty;
+    return size_t(col) < r.cells.size() ? &r.cells[size_t(col)] : nullptr;
+}
+
+QString SpreadModel::storedText(int col, int row) const
+{
+    const Cell *cell = cellAt(col, row);
+    return cell ? cell->value() : QString();
 }
 
 SpreadFormula *SpreadModel::ownFormula(int col, int row) const
@@ -368,11 +383,15 @@ double SpreadModel::cellNumber(int col, int row) const
         return 0;
     if (ownFormula(col, row) || columnFormulaApplies(col, row))
         return formulaValue(col, row);
-    const QString &t = storedText(col, row);
-    if (t.isEmpty())
+    const Cell *cell = cellAt(col, row);
+    if (!cell)
+        return 0;
+    if (cell->isWhole())
+        return cell->number;
+    if (cell->text.isEmpty())
         return 0;
     bool ok = false;
-    const double value = t.toDouble(&ok);
+    const double value = cell->text.toDouble(&ok);
     return ok && std::isfinite(value) ? value : 0;
 }
 
@@ -391,8 +410,13 @@ double SpreadModel::number(int col, int row) const
         return 0;
     if (hasAnyFormula(col, row))
         return formulaValue(col, row);
+    const Cell *cell = cellAt(col, row);
+    if (!cell)
+        return 0;
+    if (cell->isWhole())
+        return cell->number;
     double value = 0;
-    return readNumber(storedText(col, row), value) ? value : 0;
+    return readNumber(cell->text, value) ? value : 0;
 }
 
 QString SpreadModel::displayText(int col, int row) const
@@ -403,8 +427,11 @@ QString SpreadModel::displayText(int col, int row) const
     if (format.type == SpreadCellType::CheckBox)
         return QString();
     if (numericType(format.type)) {
-        if (!hasAnyFormula(col, row) && storedText(col, row).isEmpty())
-            return QString();
+        if (!hasAnyFormula(col, row)) {
+            const Cell *cell = cellAt(col, row);
+            if (!cell || !cell->hasValue())
+                return QString();
+        }
         return formatNumber(number(col, row), format.decimals, format.separator);
     }
     return text(col, row);
@@ -450,14 +477,47 @@ void SpreadModel::storeText(int col, int row, const QString &text)
     if (row >= 1 && col >= 1) {
         if (ownFormula(col, row))
             removeOwnFormula(col, row, false);
-        const QString value = coerce(formatOf(col, row), text);
+        const SpreadCellFormat &format = formatOf(col, row);
         Cell &cell = cellRef(col, row);
-        cell.text = value;
+        double number = 0;
+        if (numericType(format.type) && readNumber(text, number) && keptWhole(number))
+            cell.setWhole(number);
+        else
+            cell.setValue(coerce(format, text));
         if (m_cols[size_t(col)].formula)
             cell.flags |= OwnValue;
     } else {
-        cellRef(col, row).text = text;
+        cellRef(col, row).setValue(text);
     }
+}
+
+bool SpreadModel::numericFormat(int col, int row) const
+{
+    return numericType(formatOf(col, row).type);
+}
+
+void SpreadModel::storeNumber(int col, int row, double value)
+{
+    // What storeText makes of the value's plain form, without the text.
+    if (row >= 1 && col >= 1 && keptWhole(value) && numericFormat(col, row)) {
+        if (ownFormula(col, row))
+            removeOwnFormula(col, row, false);
+        Cell &cell = cellRef(col, row);
+        cell.setWhole(value);
+        if (m_cols[size_t(col)].formula)
+            cell.flags |= OwnValue;
+        return;
+    }
+    storeText(col, row, SpreadFormula::plainNumber(value));
+}
+
+void SpreadModel::setNumber(int col, int row, double value)
+{
+    if (!validCell(col, row) || col < 0 || row < 0)
+        return;
+    storeNumber(col, row, value);
+    changed();
+    touched(col, row, col, row);
 }
 
 void SpreadModel::setText(int col, int row, const QString &text)
@@ -482,7 +542,7 @@ void SpreadModel::clearRange(int col, int row, int col2, int row2)
         Row &rr = m_rows[size_t(r)];
         std::erase_if(rr.formulas, [c1, c2](const CellFormula &f) { return f.col >= c1 && f.col <= c2; });
         for (int c = std::max(c1, 0); c <= c2 && size_t(c) < rr.cells.size(); ++c) {
-            rr.cells[size_t(c)].text.clear();
+            rr.cells[size_t(c)].setValue(QString());
             if (m_cols[size_t(c)].formula && r >= 1)
                 rr.cells[size_t(c)].flags |= OwnValue;
         }
@@ -500,7 +560,7 @@ void SpreadModel::removeOwnFormula(int col, int row, bool keepValue)
         const QString value = keepValue ? SpreadFormula::plainNumber(formulaValue(col, row)) : QString();
         r.formulas.erase(it);
         Cell &cell = cellRef(col, row);
-        cell.text = value;
+        cell.setValue(value);
         if (m_cols[size_t(col)].formula)
             cell.flags |= OwnValue;
         return;
@@ -524,7 +584,7 @@ bool SpreadModel::setFormula(int col, int row, const QString &formula)
             } else if (columnFormulaApplies(c, r)) {
                 const QString value = SpreadFormula::plainNumber(formulaValue(c, r));
                 Cell &cell = cellRef(c, r);
-                cell.text = value;
+                cell.setValue(value);
                 cell.flags |= OwnValue;
             }
             return;
@@ -544,7 +604,7 @@ bool SpreadModel::setFormula(int col, int row, const QString &formula)
                 for (int r = 1; r <= maxRows(); ++r) {
                     if (columnFormulaApplies(c, r)) {
                         const QString value = SpreadFormula::plainNumber(formulaValue(c, r));
-                        cellRef(c, r).text = value;
+                        cellRef(c, r).setValue(value);
                     }
                 }
                 column.formula.reset();
@@ -796,8 +856,10 @@ void SpreadModel::setCellFormat(int col, int row, const SpreadCellFormat &format
         Row &rr = m_rows[size_t(r)];
         for (int c = std::max(c1, 1); c <= c2 && size_t(c) < rr.cells.size(); ++c) {
             Cell &cell = rr.cells[size_t(c)];
-            if (!cell.text.isEmpty())
-                cell.text = coerce(format, cell.text);
+            if (cell.isWhole() && numericType(format.type))
+                continue;   // already in a number's plain form
+            if (cell.hasValue())
+                cell.setValue(coerce(format, cell.value()));
         }
     }
     changed();
@@ -1075,9 +1137,16 @@ void SpreadModel::sortRows(int col, int firstRow, int lastRow, bool ascending)
     for (int i = 0; i < n; ++i) {
         const int r = firstRow + i;
         Key &k = keys[size_t(i)];
-        k.text = text(col, r);
-        k.empty = k.text.isEmpty();
-        k.number = numeric ? number(col, r) : 0;
+        if (numeric) {
+            // Numbers compare by value: no text is needed.
+            const Cell *cell = cellAt(col, r);
+            k.empty = !hasAnyFormula(col, r) && !(cell && cell->hasValue());
+            k.number = number(col, r);
+        } else {
+            k.text = text(col, r);
+            k.empty = k.text.isEmpty();
+            k.number = 0;
+        }
     }
     std::vector<int> order(static_cast<size_t>(n));
     std::iota(order.begin(), order.end(), 0);
@@ -1161,6 +1230,115 @@ void SpreadModel::setBlock(int firstCol, int firstRow, const QList<QStringList> 
     }
     changed();
     endBatch();
+}
+
+void SpreadModel::beginAppend(int expectedRows)
+{
+    beginBatch();
+    m_rows.reserve(m_rows.size() + size_t(std::max(expectedRows, 0)));
+}
+
+int SpreadModel::appendRow()
+{
+    Row &row = m_rows.emplace_back();
+    row.cells.resize(size_t(maxCols()) + 1);
+    return maxRows();
+}
+
+void SpreadModel::appendText(int col, const QString &text)
+{
+    if (col >= 1 && col <= maxCols() && maxRows() >= 1)
+        storeText(col, maxRows(), text);
+}
+
+void SpreadModel::appendNumber(int col, double value)
+{
+    if (col >= 1 && col <= maxCols() && maxRows() >= 1)
+        storeNumber(col, maxRows(), value);
+}
+
+void SpreadModel::endAppend()
+{
+    changed();
+    endBatch();
+}
+
+QList<int> SpreadModel::insertRowsBefore(const QList<int> &rows)
+{
+    QList<int> placed;
+    if (rows.isEmpty())
+        return placed;
+    const int old = maxRows();
+    std::vector<Row> merged;
+    merged.reserve(m_rows.size() + size_t(rows.size()));
+    merged.push_back(std::move(m_rows[0]));
+    qsizetype next = 0;
+    for (int r = 1; r <= old + 1; ++r) {
+        for (; next < rows.size() && rows[next] <= r; ++next) {
+            if (rows[next] < r)
+                continue;   // not ascending: left out
+            merged.emplace_back();
+            placed << int(merged.size()) - 1;
+        }
+        if (r <= old)
+            merged.push_back(std::move(m_rows[size_t(r)]));
+    }
+    if (!m_batch)
+        beginResetModel();
+    m_rows = std::move(merged);
+    if (!m_batch)
+        endResetModel();
+    // From the last row up, each insertion moves only the references below it.
+    std::vector<SpreadFormula *> formulas;
+    for (Row &r : m_rows) {
+        for (CellFormula &f : r.formulas)
+            formulas.push_back(f.formula.get());
+    }
+    for (qsizetype i = placed.size() - 1; i >= 0; --i) {
+        for (SpreadFormula *f : formulas)
+            f->adjustForInsert(placed[i] - int(i), 1);
+    }
+    changed();
+    return placed;
+}
+
+void SpreadModel::removeRows(const QList<int> &rows)
+{
+    const int old = maxRows();
+    std::vector<char> gone(size_t(old) + 1, 0);
+    QList<int> removed;
+    for (int r : rows) {
+        if (r >= 1 && r <= old && !gone[size_t(r)]) {
+            gone[size_t(r)] = 1;
+            removed << r;
+        }
+    }
+    if (removed.isEmpty())
+        return;
+    std::sort(removed.begin(), removed.end());
+    if (!m_batch)
+        beginResetModel();
+    size_t to = 1;
+    for (size_t from = 1; from < m_rows.size(); ++from) {
+        if (gone[from])
+            continue;
+        if (to != from)
+            m_rows[to] = std::move(m_rows[from]);
+        ++to;
+    }
+    m_rows.resize(to);
+    if (!m_batch)
+        endResetModel();
+    std::vector<SpreadFormula *> formulas;
+    for (Row &r : m_rows) {
+        for (CellFormula &f : r.formulas)
+            formulas.push_back(f.formula.get());
+    }
+    for (qsizetype i = removed.size() - 1; i >= 0; --i) {
+        for (SpreadFormula *f : formulas)
+            f->adjustForDelete(removed[i], 1);
+    }
+    changed();
 }
 
 void SpreadModel::adjustFormulasForInsert(int row, int count)

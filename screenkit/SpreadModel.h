@@ -98,6 +98,9 @@ public:
     // takes an item text or an item position, a check cell "1"/"True"/"-1".
     // col or row -1 sets every cell of the column, row or sheet.
     void setText(int col, int row, const QString &text);
+    // The same as setText(col, row, plainNumber(value)); a number cell keeps
+    // a whole number without making its text.
+    void setNumber(int col, int row, double value);
     // The value as a number (0 for an empty or non-numeric cell).
     double number(int col, int row) const;
     // Empties text and own formulas of a block (-1 for all).
@@ -174,6 +177,23 @@ public:
     // MaxRows and MaxCols grow as needed.
     void setBlock(int firstCol, int firstRow, const QList<QStringList> &rows);
 
+    // A fill of many rows in one step: beginAppend, then for each row
+    // appendRow and its values, then endAppend. A value goes in as setText
+    // or setNumber would put it into the row just appended; views see the
+    // rows once, at endAppend.
+    void beginAppend(int expectedRows);
+    int appendRow();                              // the new row's number
+    void appendText(int col, const QString &text);
+    void appendNumber(int col, double value);
+    void endAppend();
+    // Inserts a blank row before each of the rows given (rows of the sheet
+    // as it is, ascending; MaxRows + 1 appends) in one pass; MaxRows grows
+    // by their number. Returns the new rows' numbers.
+    QList<int> insertRowsBefore(const QList<int> &rows);
+    // Deletes the rows given (ascending) in one pass; MaxRows shrinks by
+    // their number.
+    void removeRows(const QList<int> &rows);
+
     // A cell's number as formulas read it.
     double cellNumber(int col, int row) const;
     // A number in the plain form the grid keeps ("1234.5", "-3", no exponent).
@@ -202,12 +222,32 @@ private:
     enum AttrField : quint16 {
         FBack = 1, FFore = 2, FLocked = 4, FBold = 8, FFontSize = 16, FFormat = 32, FHAlign = 64, FVAlign = 128,
     };
+    enum CellFlag : quint32 {
+        OwnValue = 1,       // the column formula does not apply here
+        WholeValue = 2,     // the value is the whole number in `number`, not a text
+    };
+    // A number cell keeps a whole number as the number itself: no text is
+    // made for it until it is read, and its plain form reads back exactly.
     struct Cell {
         QString text;
+        double number = 0;
         quint32 attr = 0;
-        quint32 flags = 0;      // OwnValue: the column formula does not apply here
+        quint32 flags = 0;
+        bool isWhole() const { return flags & WholeValue; }
+        bool hasValue() const { return isWhole() || !text.isEmpty(); }
+        QString value() const;
+        void setValue(const QString &value)
+        {
+            text = value;
+            flags &= ~quint32(WholeValue);
+        }
+        void setWhole(double value)
+        {
+            text = QString();
+            number = value + 0.0;   // no -0
+            flags |= WholeValue;
+        }
     };
-    enum CellFlag : quint32 { OwnValue = 1 };
     struct CellFormula {
         int col;
         std::shared_ptr<SpreadFormula> formula;
@@ -230,7 +270,10 @@ private:
 
     bool validCell(int col, int row) const;
     Cell &cellRef(int col, int row);
-    const QString &storedText(int col, int row) const;
+    QString storedText(int col, int row) const;
+    const Cell *cellAt(int col, int row) const;
+    void storeNumber(int col, int row, double value);
+    bool numericFormat(int col, int row) const;
     const Attr *resolve(int col, int row, quint16 field) const;
     quint32 intern(const Attr &attr);
     quint32 withField(quint32 index, quint16 field, const std::function<void(Attr &)> &set);

@@ -351,10 +351,15 @@ void InsertSubTotal(SpreadGrid *grid, int keyCol, const QList<int> &sumCols, sho
             key = GetCellText(grid, keyCol - 1, row) + key;
         return key;
     };
-    auto copyUp = [grid](int col, int row) {
-        grid->SetText(col, row, GetCellText(grid, col, row - 1));
-    };
 
+    // One pass finds every subtotal row; they then go in together, so the
+    // rows below are moved once rather than once per subtotal.
+    struct SubTotal {
+        int before;             // the row it goes before, as the sheet is now
+        QString key;
+        std::vector<Money> sums;
+    };
+    std::vector<SubTotal> found;
     int row = startRow;
     QString current = keyOf(startRow);
     int groups = 0;
@@ -364,48 +369,69 @@ void InsertSubTotal(SpreadGrid *grid, int keyCol, const QList<int> &sumCols, sho
 
     for (;;) {
         QString key;
+        bool last = false;
         if (row < endRow) {
             key = keyOf(row);
         } else {
             if ((hasTotalRow && groups == 0) || count < 2)
-                return;
+                break;
             key = current + QChar(0xFFFF);   // differs, so the last group closes
+            last = true;
         }
         if (key != current) {
-            if (count >= 2) {
-                grid->SetMaxRows(grid->MaxRows() + 1);
-                ++endRow;
-                grid->InsertRows(row, 1);
-                LockRow(grid, row);
-                if (bold)
-                    grid->SetBold(-1, row, true);
-                if (writeKey) {
-                    grid->SetText(keyCol, row, current);
-                    if (keyCarryCol != 0)
-                        copyUp(keyCarryCol, row);
-                }
-                grid->SetText(labelCol, row, kSubTotalLabel);
-                grid->SetBackColor(-1, row, GetSubTotalRowColor());
-                for (int i = 0; i <= used; ++i)
-                    grid->SetText(sumCols.at(i), row, sums[size_t(i)].toString());
-                if (carryCol1 > 0)
-                    copyUp(carryCol1, row);
-                if (carryCol2 > 0)
-                    copyUp(carryCol2, row);
-                ++row;
-            }
+            if (count >= 2)
+                found.push_back({row, current, sums});
             std::fill(sums.begin(), sums.end(), Money());
             ++groups;
             current = key;
             count = 0;
         }
-        if (row >= endRow)
-            return;
+        if (last || row >= endRow)
+            break;
         for (int i = 0; i <= used; ++i)
             sums[size_t(i)] += Money::parse(GetCellText(grid, sumCols.at(i), row)).value_or(Money());
         ++count;
         ++row;
     }
+    if (found.empty())
+        return;
+
+    // The texts copied from each group's last row, read before the rows move.
+    auto textAbove = [grid](int col, int before) { return col > 0 ? GetCellText(grid, col, before - 1) : QString(); };
+    struct Copied {
+        QString keyCarry, carry1, carry2;
+    };
+    std::vector<Copied> copied;
+    QList<int> positions;
+    copied.reserve(found.size());
+    for (const SubTotal &s : found) {
+        copied.push_back({writeKey ? textAbove(keyCarryCol, s.before) : QString(), textAbove(carryCol1, s.before),
+                          textAbove(carryCol2, s.before)});
+        positions << s.before;
+    }
+    const bool wasOn = grid->ReDraw();
+    grid->SetReDraw(false);
+    const QList<int> placed = grid->spreadModel()->insertRowsBefore(positions);
+    for (size_t n = 0; n < found.size(); ++n) {
+        const int at = placed[qsizetype(n)];
+        LockRow(grid, at);
+        if (bold)
+            grid->SetBold(-1, at, true);
+        if (writeKey) {
+            grid->SetText(keyCol, at, found[n].key);
+            if (keyCarryCol != 0)
+                grid->SetText(keyCarryCol, at, copied[n].keyCarry);
+        }
+        grid->SetText(labelCol, at, kSubTotalLabel);
+        grid->SetBackColor(-1, at, GetSubTotalRowColor());
+        for (int i = 0; i <= used; ++i)
+            grid->SetText(sumCols.at(i), at, found[n].sums[size_t(i)].toString());
+        if (carryCol1 > 0)
+            grid->SetText(carryCol1, at, copied[n].carry1);
+        if (carryCol2 > 0)
+            grid->SetText(carryCol2, at, copied[n].carry2);
+    }
+    grid->SetReDraw(wasOn);
 }
 
 void SetCurrencyCol(SpreadGrid *grid, int col, bool centreVertically)

@@ -46,3 +46,44 @@ QString ReportCellText(const QVariant &value, ReportColType type)
     }
     return value.toString();
 }
+
+std::optional<double> ReportCellWhole(const QVariant &value, ReportColType type)
+{
+    // Within 1e15 every whole number has its exact plain form.
+    auto whole = [](qint64 n) -> std::optional<double> {
+        if (n > -1000000000000000LL && n < 1000000000000000LL)
+            return double(n);
+        return std::nullopt;
+    };
+    if (value.isNull() || !value.isValid())
+        return std::nullopt;
+    const int typeId = value.typeId();
+    const bool integral = typeId == QMetaType::LongLong || typeId == QMetaType::Int || typeId == QMetaType::UInt
+                          || typeId == QMetaType::Long;
+    switch (type) {
+    case ReportColType::Money: {
+        const Money m = Money::fromVariant(value);
+        if (m.units() % Money::kScale != 0)
+            return std::nullopt;
+        return whole(m.units() / Money::kScale);
+    }
+    case ReportColType::Whole:
+        return whole(value.toLongLong());
+    case ReportColType::Quantity:
+    case ReportColType::Price:
+        if (typeId == QMetaType::Double || typeId == QMetaType::Float) {
+            const double v = value.toDouble();
+            if (std::isfinite(v) && v > -1e15 && v < 1e15 && v == std::floor(v))
+                return whole(qint64(v));
+            return std::nullopt;
+        }
+        if (integral)
+            return whole(value.toLongLong());
+        return std::nullopt;
+    case ReportColType::Percent:
+    case ReportColType::Text:
+    case ReportColType::SaleType:
+        break;
+    }
+    return std::nullopt;
+}
