@@ -52,16 +52,7 @@ void FrmListProfit::RefreshSheet()
         QList<int> subtotals;
         if (!ProfitReport::rows(period(), filters, table, &subtotals))
             return;
-        SpreadGrid *grid = spList();
-        BindReportRows(grid, table.columns, table.rows, {0, labelColumn(), false, 0});
-        auto style = [grid](int row, const QColor &colour) {
-            LockRow(grid, row);
-            grid->SetBold(-1, row, true);
-            grid->SetBackColor(-1, row, colour);
-        };
-        for (int i : subtotals)
-            style(i + 1, GetSubTotalRowColor());
-        style(grid->MaxRows(), GetTotalRowColor());
+        BindReportTable(spList(), table, subtotals, labelColumn());
     }
     focusGridIfFilled();
 }

@@ -261,6 +261,18 @@ int BindReportRows(SpreadGrid *grid, const ReportColumns &columns, const ReportR
     return bind(grid, columns, next, binding);
 }
 
+void BindReportTable(SpreadGrid *grid, const ReportTable &table, const QList<int> &subtotalRows, int labelCol)
+{
+    const bool wasOn = grid->ReDraw();
+    grid->SetReDraw(false);
+    BindReportRows(grid, table.columns, table.rows, {0, labelCol, false, 0});
+    for (int i : subtotalRows)
+        styleTotalRow(grid, i + 1, GetSubTotalRowColor());
+    if (grid->MaxRows() > 0)
+        styleTotalRow(grid, grid->MaxRows(), GetTotalRowColor());
+    grid->SetReDraw(wasOn);
+}
+
 void AppendReportTotalRow(SpreadGrid *grid, const ReportColumns &columns, int labelCol)
 {
     QList<ColumnSum> sums = sumsOf(columns);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/data/ReportColumn.h"
+#include "reports/data/ReportTable.h"
 
 #include <QList>
 #include <QVariantList>
@@ -41,6 +42,11 @@ int BindReportRows(SpreadGrid *grid, const ReportColumns &columns, const QList<Q
 using ReportRowSource = std::function<bool(QVariantList &)>;
 int BindReportRows(SpreadGrid *grid, const ReportColumns &columns, const ReportRowSource &next,
                    const ReportBinding &binding);
+
+// Rows a report made with its own subtotal rows (their 0-based positions)
+// and its total row last: bound as they are, those rows styled as the
+// grid's subtotal and total rows.
+void BindReportTable(SpreadGrid *grid, const ReportTable &table, const QList<int> &subtotalRows, int labelCol);
 
 // Appends the locked, bold total row "[합 계]" in labelCol with the sums of
 // the totalled columns over every row above it except subtotal rows (after

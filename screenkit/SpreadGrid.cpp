@@ -766,6 +766,9 @@ void SpreadGrid::reapplyLayout()
             setColumnHidden(c - 1, v.hidden);
     }
     m_applyingLayout = false;
+    // A reset leaves each row's section at its old size, whatever row is
+    // there now: every row back to the default, then the rows' own heights.
+    verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
     for (int r : m_model->rowsWithOwnHeight())
         verticalHeader()->resizeSection(r - 1, unitsToPixels(m_model->rowHeightUnits(r)));
 }

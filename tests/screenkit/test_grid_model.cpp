@@ -12,6 +12,8 @@
 #include <QImage>
 #include <QSignalSpy>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 TEST(GridValues, RawValueAndShownTextByCellType)
@@ -292,6 +294,171 @@ TEST(GridBulk, BlockFillAndSortOfText)
     grid.SetText(3, 1, u"10"_s);
     grid.Sort(3, 1, 3, true);
     EXPECT_EQ(ColumnTexts(grid, 3), (QStringList{u"10"_s, u"3"_s, u"9"_s}));
+}
+
+namespace {
+
+// The look both grids of a comparison share.
+void designForComparison(SpreadGrid &grid)
+{
+    grid.SetMaxCols(7);
+    grid.SetNumberCell(1, -1, 0, false);
+    grid.SetCurrencyCell(2, -1);
+    grid.SetNumberCell(3, -1, 2, true);
+    grid.SetCheckCell(5, -1);
+    grid.SetComboCell(6, -1, {u"매장"_s, u"출장"_s});
+    grid.SetNumberCell(7, -1, 0, true);
+    grid.SetFormula(7, -1, u"RC1*2"_s);
+    grid.SetColMerge(4, SpreadMerge::Always);
+    grid.SetColMerge(2, SpreadMerge::Restricted);
+}
+
+// Every cell as a reader sees it.
+void expectSameCells(const SpreadGrid &a, const SpreadGrid &b)
+{
+    ASSERT_EQ(a.MaxRows(), b.MaxRows());
+    ASSERT_EQ(a.MaxCols(), b.MaxCols());
+    EXPECT_EQ(a.DataRowCnt(), b.DataRowCnt());
+    for (int r = 1; r <= a.MaxRows(); ++r) {
+        for (int c = 1; c <= a.MaxCols(); ++c) {
+            SCOPED_TRACE("cell " + std::to_string(c) + ", " + std::to_string(r));
+            EXPECT_EQ(a.GetText(c, r), b.GetText(c, r));
+            EXPECT_EQ(a.CellText(c, r), b.CellText(c, r));
+            EXPECT_EQ(a.GetFloat(c, r), b.GetFloat(c, r));
+            EXPECT_EQ(a.Formula(c, r), b.Formula(c, r));
+            EXPECT_EQ(a.IsChecked(c, r), b.IsChecked(c, r));
+            EXPECT_EQ(a.IsMergedWithAbove(c, r), b.IsMergedWithAbove(c, r));
+            EXPECT_EQ(a.IsMergedWithBelow(c, r), b.IsMergedWithBelow(c, r));
+            EXPECT_EQ(a.BackColor(c, r), b.BackColor(c, r));
+            EXPECT_EQ(a.IsBold(c, r), b.IsBold(c, r));
+        }
+    }
+}
+
+}
+
+TEST(GridBulk, AppendedRowsEqualRowsSetCellByCell)
+{
+    // Numbers as a report hands them (whole, fractional, past the whole
+    // range, a negative zero), texts that look like numbers, empty cells.
+    struct Row {
+        std::optional<double> quantity, amount, price;
+        QString name, check, combo;
+        std::optional<double> ownValue;   // over the column formula
+    };
+    const Row rows[] = {
+        {1500, 15000, 0.125, u"김민준"_s, u"1"_s, u"1"_s, {}},
+        {1500, -0.0, 1234.5, u"김민준"_s, u"True"_s, u"매장"_s, 7},
+        {1e15, 1234567.5, 0.1 + 0.2, u"007"_s, u"0"_s, u"없음"_s, {}},
+        {-3, 999999999999.0, -2.5, u"007"_s, QString(), QString(), 1e16},
+        {{}, {}, {}, QString(), QString(), QString(), {}},
+        {-3, 12, 1e-7, u"1,234"_s, u"-1"_s, u"0"_s, -0.5},
+    };
+    const int n = int(std::size(rows));
+    SpreadGrid byCell, appended;
+    designForComparison(byCell);
+    designForComparison(appended);
+
+    byCell.SetMaxRows(n);
+    auto numberText = [](std::optional<double> v) { return v ? SpreadModel::plainNumber(*v) : QString(); };
+    for (int i = 0; i < n; ++i) {
+        const Row &row = rows[i];
+        byCell.SetText(1, i + 1, numberText(row.quantity));
+        byCell.SetText(2, i + 1, numberText(row.amount));
+        byCell.SetText(3, i + 1, numberText(row.price));
+        byCell.SetText(4, i + 1, row.name);
+        byCell.SetText(5, i + 1, row.check);
+        byCell.SetText(6, i + 1, row.combo);
+        if (row.ownValue)
+            byCell.SetText(7, i + 1, numberText(row.ownValue));
+    }
+
+    SpreadModel *model = appended.spreadModel();
+    model->beginAppend(n);
+    for (const Row &row : rows) {
+        const int r = model->appendRow();
+        EXPECT_EQ(r, int(&row - rows) + 1);
+        for (auto [col, value] : {std::pair{1, row.quantity}, {2, row.amount}, {3, row.price}}) {
+            if (value)
+                model->appendNumber(col, *value);
+            else
+                model->appendText(col, QString());
+        }
+        model->appendText(4, row.name);
+        model->appendText(5, row.check);
+        model->appendText(6, row.combo);
+        if (row.ownValue)
+            model->appendNumber(7, *row.ownValue);
+    }
+    model->endAppend();
+    expectSameCells(byCell, appended);
+    EXPECT_EQ(appended.GetText(2, 2), u"0"_s);          // no "-0"
+    EXPECT_EQ(appended.CellText(1, 3), u"1000000000000000"_s);
+    EXPECT_EQ(appended.GetText(4, 3), u"007"_s);        // a text cell keeps its text
+
+    // A single number set later, colours, and sorts by number and by text.
+    byCell.SetText(1, 5, u"42"_s);
+    appended.spreadModel()->setNumber(1, 5, 42);
+    for (SpreadGrid *g : {&byCell, &appended})
+        g->SetBackColor(-1, 2, QColor(224, 255, 224));
+    expectSameCells(byCell, appended);
+    for (auto [col, ascending] : {std::pair{1, true}, {2, false}, {4, true}, {3, true}}) {
+        byCell.Sort(col, 1, n, ascending);
+        appended.Sort(col, 1, n, ascending);
+        expectSameCells(byCell, appended);
+    }
+    // Another type turns the kept values into its form alike.
+    for (SpreadGrid *g : {&byCell, &appended}) {
+        g->SetCheckCell(1, -1);
+        g->SetTextCell(2, -1);
+        g->SetComboCell(3, -1, {u"1500"_s, u"0"_s});
+    }
+    expectSameCells(byCell, appended);
+}
+
+TEST(GridRows, RowsInsertedAndRemovedTogetherEqualOneAtATime)
+{
+    auto make = [](SpreadGrid &grid) {
+        grid.SetMaxCols(3);
+        grid.SetMaxRows(8);
+        grid.SetNumberCell(2, -1, 0, false);
+        for (int r = 1; r <= 7; ++r) {
+            grid.SetText(1, r, u"r%1"_s.arg(r));
+            grid.SetText(2, r, QString::number(r * 10));
+            grid.SetRowHeight(r, 10 + r);
+        }
+        grid.SetFormula(2, 8, u"SUM(R1C2:R7C2)"_s);
+        grid.SetFormula(3, 8, u"R3C2+R7C2"_s);
+        grid.SetFormula(3, 1, u"R8C2"_s);
+    };
+    SpreadGrid oneByOne, together;
+    make(oneByOne);
+    make(together);
+    const QList<int> before{2, 5, 5, 9};   // 9: after the last row
+    int shift = 0;
+    for (int row : before) {
+        oneByOne.SetMaxRows(oneByOne.MaxRows() + 1);
+        oneByOne.InsertRows(row + shift++, 1);
+    }
+    const QList<int> placed = together.spreadModel()->insertRowsBefore(before);
+    EXPECT_EQ(placed, (QList<int>{2, 6, 7, 12}));
+    expectSameCells(oneByOne, together);
+    EXPECT_EQ(together.Formula(2, 11), u"SUM(R1C2:R10C2)"_s);
+    EXPECT_EQ(together.GetFloat(3, 11), 100.0);
+    for (int r = 1; r <= together.MaxRows(); ++r)
+        EXPECT_EQ(together.RowHeight(r), oneByOne.RowHeight(r)) << r;
+
+    // Removed again, from the bottom up as a caller deletes them one at a time.
+    for (qsizetype i = placed.size() - 1; i >= 0; --i) {
+        oneByOne.DeleteRows(placed[i], 1);
+        oneByOne.SetMaxRows(oneByOne.MaxRows() - 1);
+    }
+    together.spreadModel()->removeRows(placed);
+    expectSameCells(oneByOne, together);
+    SpreadGrid original;
+    make(original);
+    expectSameCells(original, together);
+    EXPECT_EQ(together.Formula(3, 8), u"R3C2+R7C2"_s);
 }
 
 class GridLoad : public ProgramTest
