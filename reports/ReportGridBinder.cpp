@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -117,6 +118,10 @@ int bind(SpreadGrid *grid, const ReportColumns &columns, const ReportRowSource &
     const int keyIndex = binding.subtotalKeyCol - 1;
     QList<ColumnSum> run = sumsOf(columns);
     QList<ColumnSum> all = sumsOf(columns);
+    std::vector<int> sumSlot(size_t(width), -1);     // column -> its running sum
+    for (int i = 0; i < run.size(); ++i)
+        sumSlot[size_t(run[i].index)] = i;
+    static const QVariant kNull;
     RunKey runKey;
     int runLength = 0;
     int runs = 0;
@@ -159,13 +164,27 @@ int bind(SpreadGrid *grid, const ReportColumns &columns, const ReportRowSource &
             runKey = std::move(key);
         }
         ++runLength;
-        for (ColumnSum &s : run)
-            s.add(values.value(s.index));
         if (dataRows == 0 && grid->MaxCols() < width)
             grid->SetMaxCols(width);
         model->appendRow();
         for (int i = 0; i < width; ++i) {
-            const QVariant value = i < values.size() ? values[i] : QVariant();
+            const QVariant &value = i < values.size() ? values[i] : kNull;
+            const int slot = sumSlot[size_t(i)];
+            if (columns[i].type == ReportColType::Money) {
+                // Read once, for the cell and for the sums.
+                const Money amount = Money::fromVariant(value);
+                if (slot >= 0)
+                    run[slot].amount += amount;
+                if (value.isNull() || !value.isValid())
+                    model->appendText(i + 1, QString());
+                else if (amount.units() % Money::kScale == 0)
+                    model->appendNumber(i + 1, double(amount.units() / Money::kScale));
+                else
+                    model->appendText(i + 1, amount.toString());
+                continue;
+            }
+            if (slot >= 0)
+                run[slot].add(value);
             if (const std::optional<double> whole = ReportCellWhole(value, columns[i].type))
                 model->appendNumber(i + 1, *whole);
             else

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <numeric>
 
@@ -14,9 +15,36 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// A plain decimal ("-1234.5"): read without the locale's general parser,
+// correctly rounded as it rounds. False for any other form.
+bool readPlainDecimal(const QString &text, double &value)
+{
+    const qsizetype n = text.size();
+    if (n == 0 || n > 40)
+        return false;
+    char digits[48];
+    int points = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c == u'.')
+            ++points;
+        else if (!(c >= u'0' && c <= u'9') && !(c == u'-' && i == 0))
+            return false;
+        digits[i] = char(c);
+    }
+    // Digits on both sides of a point; anything else goes the general way.
+    const qsizetype body = digits[0] == '-' ? 1 : 0;
+    if (points > 1 || n == body || digits[body] == '.' || digits[n - 1] == '.')
+        return false;
+    const auto [end, error] = std::from_chars(digits, digits + n, value);
+    return error == std::errc() && end == digits + n && std::isfinite(value);
+}
+
 // Reads a typed or stored number; separators and blanks are allowed.
 bool readNumber(const QString &text, double &value)
 {
+    if (readPlainDecimal(text, value))
+        return true;
     QString t = text.trimmed();
     if (t.isEmpty())
         return false;
@@ -1236,29 +1264,67 @@ void SpreadModel::beginAppend(int expectedRows)
 {
     beginBatch();
     m_rows.reserve(m_rows.size() + size_t(std::max(expectedRows, 0)));
+    readAppendColumns();
+}
+
+void SpreadModel::readAppendColumns()
+{
+    // A new row has no attributes or formulas of its own: its cells take
+    // the column's type (or the sheet's), read once here.
+    m_append.assign(size_t(maxCols()) + 1, AppendColumn());
+    for (int c = 1; c <= maxCols(); ++c) {
+        const Attr &ca = m_attrs[m_cols[size_t(c)].attr];
+        const Attr &sa = m_attrs[m_sheetAttr];
+        AppendColumn &a = m_append[size_t(c)];
+        a.format = (ca.mask & FFormat) ? ca.format : (sa.mask & FFormat) ? sa.format : 0;
+        a.numeric = numericType(m_formats[a.format].type);
+        a.formula = bool(m_cols[size_t(c)].formula);
+    }
 }
 
 int SpreadModel::appendRow()
 {
     Row &row = m_rows.emplace_back();
     row.cells.resize(size_t(maxCols()) + 1);
+    if (m_append.size() != row.cells.size())
+        readAppendColumns();   // the columns changed since
     return maxRows();
 }
 
 void SpreadModel::appendText(int col, const QString &text)
 {
-    if (col >= 1 && col <= maxCols() && maxRows() >= 1)
-        storeText(col, maxRows(), text);
+    if (col < 1 || size_t(col) >= m_append.size() || maxRows() < 1)
+        return;
+    // As storeText, with the column's type read beforehand.
+    const AppendColumn &a = m_append[size_t(col)];
+    Cell &cell = cellRef(col, maxRows());
+    double number = 0;
+    if (a.numeric && readNumber(text, number) && keptWhole(number))
+        cell.setWhole(number);
+    else
+        cell.setValue(coerce(m_formats[a.format], text));
+    if (a.formula)
+        cell.flags |= OwnValue;
 }
 
 void SpreadModel::appendNumber(int col, double value)
 {
-    if (col >= 1 && col <= maxCols() && maxRows() >= 1)
-        storeNumber(col, maxRows(), value);
+    if (col < 1 || size_t(col) >= m_append.size() || maxRows() < 1)
+        return;
+    const AppendColumn &a = m_append[size_t(col)];
+    if (!a.numeric || !keptWhole(value)) {
+        appendText(col, SpreadFormula::plainNumber(value));
+        return;
+    }
+    Cell &cell = cellRef(col, maxRows());
+    cell.setWhole(value);
+    if (a.formula)
+        cell.flags |= OwnValue;
 }
 
 void SpreadModel::endAppend()
 {
+    m_append.clear();
     changed();
     endBatch();
 }

@@ -180,7 +180,8 @@ public:
     // A fill of many rows in one step: beginAppend, then for each row
     // appendRow and its values, then endAppend. A value goes in as setText
     // or setNumber would put it into the row just appended; views see the
-    // rows once, at endAppend.
+    // rows once, at endAppend. Cell types, formulas and attributes stay as
+    // they are until endAppend.
     void beginAppend(int expectedRows);
     int appendRow();                              // the new row's number
     void appendText(int col, const QString &text);
@@ -304,6 +305,16 @@ private:
     quint32 m_sheetAttr = 0;
     bool m_oddEven = false;
     QRgb m_oddBack = 0, m_oddFore = 0, m_evenBack = 0, m_evenFore = 0;
+
+    // Per column while appending: the cell type new rows take, and whether
+    // a column formula gives way to the values put in.
+    struct AppendColumn {
+        quint16 format = 0;
+        bool numeric = false;
+        bool formula = false;
+    };
+    std::vector<AppendColumn> m_append;
+    void readAppendColumns();
 
     quint64 m_generation = 1;
     mutable int m_depth = 0;

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QSignalSpy>
 
+#include <cmath>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -63,6 +64,35 @@ TEST(GridValues, RawValueAndShownTextByCellType)
     grid.SetText(6, 1, u"2,500"_s);
     grid.SetCurrencyCell(6, -1);
     EXPECT_EQ(grid.GetText(6, 1), u"2500"_s);
+}
+
+TEST(GridValues, NumberCellsReadTextsAsTheLocaleFreeParserDoes)
+{
+    // Plain decimals take a short way in; every form must read as before.
+    const QString inputs[] = {
+        u"0.1"_s, u"123456789012.3456"_s, u"-0"_s, u"-0.0"_s, u"007"_s, u"1e5"_s, u"+5"_s, u"1."_s, u".5"_s,
+        u"-.5"_s, u"12345678901234567890"_s, u"0.30000000000000004"_s, u"999999999999999"_s, u"1000000000000000"_s,
+        u"1.2.3"_s, u"-"_s, u"--1"_s, u"1-2"_s, u" 42 "_s, u"4 2"_s, u"1,234.5"_s, u"nan"_s, u"inf"_s,
+        u"0.000001"_s, u"-2.5"_s, u"١٢"_s,
+    };
+    SpreadGrid grid;
+    grid.SetMaxCols(1);
+    grid.SetMaxRows(1);
+    grid.SetNumberCell(1, -1, 2, true);
+    for (const QString &input : inputs) {
+        SCOPED_TRACE(input.toStdString());
+        QString plain = input.trimmed();
+        plain.remove(u',').remove(u' ');
+        bool ok = false;
+        const double expected = plain.toDouble(&ok);
+        const bool number = ok && std::isfinite(expected);
+        grid.SetText(1, 1, input);
+        // The cell keeps the plain form (15 digits) and reads its number from it.
+        const QString kept = number ? SpreadModel::plainNumber(expected) : QString();
+        EXPECT_EQ(grid.GetText(1, 1), kept);
+        EXPECT_EQ(grid.GetFloat(1, 1), number ? kept.toDouble() : 0.0);
+        EXPECT_FALSE(std::signbit(grid.GetFloat(1, 1)) && grid.GetFloat(1, 1) == 0);
+    }
 }
 
 TEST(GridFormulas, ColumnFormulaAndSumsFollowTheRows)
