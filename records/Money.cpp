@@ -8,6 +8,10 @@ std::optional<Money> Money::fromDouble(double value)
 {
     if (!std::isfinite(value))
         return std::nullopt;
+    // A whole amount (a price times a whole quantity, mostly) has nothing to
+    // round: its units are exact, no text is needed.
+    if (value == std::floor(value) && std::fabs(value) < 1e14)
+        return fromUnits(std::int64_t(value) * kScale);
     // Round on the decimal text so that 0.00005 stays 0.0001 and 1.005 keeps its 5.
     return parse(QString::number(value, 'f', 6));
 }

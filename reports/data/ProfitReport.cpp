@@ -23,20 +23,6 @@ QVariant ratio(Money profit, Money sales)
     return double(profit.units()) / double(sales.units());
 }
 
-// A subtotal or total row: the money columns summed, the ratio of the sums.
-QVariantList sumRow(const QString &label, const QList<QVariantList> &rows)
-{
-    Money cost, sales;
-    for (const QVariantList &r : rows) {
-        if (r[kName] == kReportSubTotalLabel)
-            continue;
-        cost += Money::fromVariant(r[kCost]);
-        sales += Money::fromVariant(r[kSales]);
-    }
-    const Money profit = sales - cost;
-    return {QVariant(), label, QVariant(), cost.toVariant(), sales.toVariant(), profit.toVariant(),
-            ratio(profit, sales)};
-}
 
 }
 
@@ -226,6 +212,16 @@ bool ProfitReport::rows(const ReportPeriod &period, const ReportFilters &filters
     });
 
     static const SortedName missingName;
+    // The rows with each customer's subtotal after its run of two or more
+    // (none when one customer has every row) and the total last, summed
+    // as the rows are made.
+    struct Made {
+        qint64 customer;
+        bool countsInSums;      // a customer named like a subtotal row is left out of the sums
+        Money cost, sales;
+    };
+    std::vector<Made> made;
+    made.reserve(lines.size());
     QList<QVariantList> data;
     data.reserve(qsizetype(lines.size()));
     for (size_t i = 0; i < lines.size();) {
@@ -254,12 +250,38 @@ bool ProfitReport::rows(const ReportPeriod &period, const ReportFilters &filters
             = first.customerRank < 0 ? missingName : customers[size_t(first.customerRank)].name;
         data << QVariantList{qlonglong(first.customer), customerName.shown, group.name.shown,
                              cost.toVariant(), sales.toVariant(), profit.toVariant(), ratio(profit, sales)};
+        made.push_back({first.customer, customerName.shown != kReportSubTotalLabel, cost, sales});
     }
 
+    auto sumsRow = [](const QString &label, Money cost, Money sales) {
+        const Money profit = sales - cost;
+        return QVariantList{QVariant(), label, QVariant(), cost.toVariant(), sales.toVariant(), profit.toVariant(),
+                            ratio(profit, sales)};
+    };
+    const bool severalCustomers
+        = std::any_of(made.begin(), made.end(), [&made](const Made &m) { return m.customer != made.front().customer; });
     table.columns = columns();
-    table.rows = WithSubtotals(
-        data, kCode, [](const QList<QVariantList> &run) { return sumRow(kReportSubTotalLabel, run); },
-        subtotalRows);
-    table.rows << sumRow(kReportTotalLabel, table.rows);
+    table.rows.clear();
+    table.rows.reserve(data.size() + data.size() / 2 + 1);
+    Money allCost, allSales;
+    for (size_t i = 0; i < made.size();) {
+        const size_t runStart = i;
+        Money cost, sales;
+        for (; i < made.size() && made[i].customer == made[runStart].customer; ++i) {
+            table.rows << std::move(data[qsizetype(i)]);
+            if (made[i].countsInSums) {
+                cost += made[i].cost;
+                sales += made[i].sales;
+            }
+        }
+        allCost += cost;
+        allSales += sales;
+        if (severalCustomers && i - runStart >= 2) {
+            if (subtotalRows)
+                *subtotalRows << int(table.rows.size());
+            table.rows << sumsRow(kReportSubTotalLabel, cost, sales);
+        }
+    }
+    table.rows << sumsRow(kReportTotalLabel, allCost, allSales);
     return true;
 }

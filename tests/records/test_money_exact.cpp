@@ -150,6 +150,9 @@ TEST(MoneyConversions, ParseAndConversionsRefuseWhatLiesPastTheRange)
     for (const double d : {1e20, -1e19, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()})
         EXPECT_FALSE(Money::fromDouble(d).has_value()) << d;
     EXPECT_EQ(Money::fromDouble(0.1)->units(), 1000);
+    // Whole amounts, taken without a text, as the text would give them.
+    for (const double d : {0.0, -0.0, 1500.0, -3.0, 99999999999999.0, 100000000000000.0, -922337203685477.0})
+        EXPECT_EQ(Money::fromDouble(d), Money::parse(QString::number(d, 'f', 6))) << d;
     EXPECT_EQ(Money::fromDouble(1.00005)->units(), 10001);
 
     // What the engine gives back: integers of units, reals of mixed
