@@ -199,19 +199,22 @@ void BM_Sort(benchmark::State &state)
 }
 BENCHMARK(BM_Sort)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// A subtotal pass over the list grouped by date, with a total row.
+// A subtotal pass over the list with a total row, grouped by the column
+// of the argument: 1 the date (few groups), 2 the customer (groups of two,
+// a subtotal every third row, as after a user sort of a customer list).
 void BM_SubTotals(benchmark::State &state)
 {
+    const int key = int(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
         auto grid = makeGrid();
         grid->SetBlock(1, 1, rowsOnce());
-        grid->Sort(1, 1, kRows, true);
-        AddTotalRow(grid.get(), 2, true);
+        grid->Sort(key, 1, kRows, true);
+        AddTotalRow(grid.get(), key == 2 ? 1 : 2, true);
         SetSumFormula(grid.get(), 3);
         state.ResumeTiming();
         grid->SetReDraw(false);
-        InsertSubTotal(grid.get(), 1, {3, 4}, 1, 2, 0, 1, true, 0, false, 0, false, 0, true);
+        InsertSubTotal(grid.get(), key, {3, 4}, 1, key == 2 ? 1 : 2, 0, 1, true, 0, false, 0, false, 0, true);
         grid->SetReDraw(true);
         QApplication::processEvents();
         state.PauseTiming();
@@ -220,7 +223,7 @@ void BM_SubTotals(benchmark::State &state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_SubTotals)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SubTotals)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

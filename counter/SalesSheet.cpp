@@ -203,10 +203,13 @@ void SalesSheet::beforeUserSort(int col, bool &cancel)
     // sorted in among the lines they would add up groups that are no
     // longer above them. Both are made anew afterwards.
     m_list->SetReDraw(false);
-    for (int row = m_list->MaxRows() - 1; row >= 1; --row) {
+    QList<int> subTotals;
+    for (int row = 1; row < m_list->MaxRows(); ++row) {
         if (SalesTotals::IsSubTotalRow(m_list, row))
-            m_list->DeleteRows(row, 1);
+            subTotals << row;
     }
+    // All in one pass: the rows below each are moved once.
+    m_list->spreadModel()->removeRows(subTotals);
     m_list->SetMaxRows(m_list->DataRowCnt());
     if (m_list->MaxRows() >= 1)
         m_list->DeleteRows(m_list->MaxRows(), 1);

@@ -31,10 +31,32 @@ ReportFrame::Config config()
 const QColor kCarriedColour(0, 80, 250);
 const QColor kReceiptColour(250, 80, 0);
 
-bool isZero(const QString &text)
+// An empty cell or a 0 (the ledger's number columns keep numbers in plain form).
+bool isZero(const SpreadGrid *grid, int col, int row)
 {
-    return text.isEmpty() || text.toDouble() == 0;
+    return grid->GetFloat(col, row) == 0;
 }
+
+// Whether the text is a "YYYY-MM-DD" date; the rows of a party mostly
+// repeat the date above, so the last answer is kept.
+class DateCheck
+{
+public:
+    bool operator()(const QString &text)
+    {
+        if (text.size() != 10 && text.size() != 11)
+            return false;   // no text of another length reads as such a date
+        if (text != m_last) {
+            m_last = text;
+            m_valid = QDate::fromString(text, u"yyyy-MM-dd"_s).isValid();
+        }
+        return m_valid;
+    }
+
+private:
+    QString m_last;
+    bool m_valid = false;
+};
 
 }
 
@@ -97,6 +119,7 @@ void FrmListLedger::styleRows(const LedgerReport::Totals &totals)
 {
     SpreadGrid *grid = spList();
     const int rows = grid->MaxRows();
+    DateCheck isDate;
     for (int row = 1; row <= rows; ++row) {
         const QString label = grid->GetText(2, row);
         if (label == kSubTotalLabel) {
@@ -109,13 +132,13 @@ void FrmListLedger::styleRows(const LedgerReport::Totals &totals)
             grid->SetText(10, row, totals.ending.toString());
             continue;
         }
-        const bool dated = QDate::fromString(grid->GetText(3, row), u"yyyy-MM-dd"_s).isValid();
-        const bool receipt = dated && !isZero(grid->GetText(9, row));
+        const bool dated = isDate(grid->GetText(3, row));
+        const bool receipt = dated && !isZero(grid, 9, row);
         if (dated && !receipt)
             continue;
         grid->SetForeColor(-1, row, dated ? kReceiptColour : kCarriedColour);
         for (int col = 5; col <= 9; ++col) {
-            if (isZero(grid->GetText(col, row)))
+            if (isZero(grid, col, row))
                 grid->SetText(col, row, QString());
         }
     }
