@@ -29,6 +29,7 @@
 #include "reports/data/SalesByCategoryReport.h"
 #include "reports/data/StockByPeriodReport.h"
 #include "reports/data/StockLedgerReport.h"
+#include "reports/data/StockLedgerRows.h"
 #include "screenkit/SpreadGrid.h"
 #include "screenkit/modMsgBox.h"
 #include "screenkit/modSpread60.h"
@@ -299,16 +300,22 @@ qint64 sqlFloors(const QSqlDatabase &cn, const QList<ReportQuery> &queries)
     return rows;
 }
 
+// The ledger as the window runs it: the build with the work table's fill,
+// and the rows (with the subtotals) as the window takes them, each row's
+// values and kind.
 void BM_StockLedger(benchmark::State &state)
 {
     timed(state, "BM_StockLedger", [&]() -> qint64 {
-        if (!StockLedgerReport::CreateReport(kPeriods[state.range(0)], -1, u"FrmList상품수불"_s))
+        StockLedgerRows rows;
+        if (!StockLedgerReport::CreateReport(kPeriods[state.range(0)], -1, u"FrmList상품수불"_s, &rows))
             return -1;
-        ReportTable table;
-        QList<StockLedgerReport::RowKind> kinds;
-        if (!StockLedgerReport::readRows(table, kinds))
-            return -1;
-        return table.rows.size();
+        QVariantList values;
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            rows.values(i, values);
+            benchmark::DoNotOptimize(values);
+            benchmark::DoNotOptimize(rows.kind(i));
+        }
+        return rows.size();
     });
 }
 
