@@ -15,6 +15,7 @@
 #include "reports/data/StockLedgerRows.h"
 #include "shell/Globals.h"
 #include "tests/reports/ReportShop.h"
+#include "tests/testkit/QueryPlan.h"
 
 #include <QSqlQuery>
 
@@ -294,6 +295,24 @@ TEST_F(StockReports, StockByPeriodWithAndWithoutTheNonStockProducts)
 
     ASSERT_TRUE(StockByPeriodReport::CreateReport(kFebruary, dye, u"FrmList기간재고"_s));
     EXPECT_EQ(textsOf(g_cnReport, StockByPeriodReport::readQuery(true), StockByPeriodReport::columns()).size(), 1);
+}
+
+TEST_F(StockReports, StockByPeriodSumsTheSaleLinesFromTheirProductIndexAlone)
+{
+    // Every sale line is summed: walking the product index that holds the
+    // date and the quantity, in the order of the products, reads neither
+    // the table nor sorts (a scan of the table and a sort took four times
+    // as long on a five-year shop).
+    for (int code : {-1, 1}) {
+        const QList<ReportQuery> queries = StockByPeriodReport::sourceQueries(kFebruary, code == 1 ? dye : -1);
+        ASSERT_EQ(queries.size(), 3);
+        const ReportQuery &sales = queries[2];
+        ASSERT_TRUE(sales.sql.contains(u"FROM 매출"_s)) << sales.sql.toStdString();
+        const QStringList steps = QueryPlan(g_cnMain, sales.sql, sales.params);
+        ASSERT_EQ(steps.size(), 1) << steps.join(u"; "_s).toStdString();
+        EXPECT_TRUE(steps[0].startsWith(u"SEARCH 매출 USING COVERING INDEX 매출_상품코드_수불 "_s))
+            << steps[0].toStdString();
+    }
 }
 
 TEST_F(StockReports, ClosingStockOfAPeriodEndingTodayIsEachProductsCurrentStock)
