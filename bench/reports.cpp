@@ -373,8 +373,9 @@ qint64 engineFloors(const QSqlDatabase &cn, const QList<ReportQuery> &queries)
 
 // The ledger's floor: its statements on the main database, then its work
 // table emptied and filled with the same rows in one transaction (a
-// prepared insert of many rows, the values bound by type from memory), and
-// read back, all on the engine alone.
+// prepared insert of many rows, the values bound by type from memory), all
+// on the engine alone. The window shows the rows the build made, so the
+// table is not read back.
 void BM_StockLedgerSqlFloor(benchmark::State &state)
 {
     const ReportPeriod &period = kPeriods[state.range(0)];
@@ -451,8 +452,7 @@ void BM_StockLedgerSqlFloor(benchmark::State &state)
         const qint64 read = engineFloors(g_cnMain, queries);
         if (read < 0 || !fill())
             return -1;
-        const qint64 shown = engineFloor(report, StockLedgerReport::readQuery());
-        return shown < 0 ? -1 : read + shown;
+        return read + qint64(rows.size());
     });
 }
 

@@ -4,25 +4,32 @@
 
 int ReportTextPool::id(QByteArrayView utf8)
 {
-    if (m_last >= 0 && utf8 == QByteArrayView(m_lastBytes))
+    const std::string_view bytes(utf8.data(), size_t(utf8.size()));
+    if (m_last >= 0 && bytes == m_lastBytes)
         return m_last;
-    m_lastBytes = QByteArray(utf8.data(), utf8.size());
-    const auto it = m_ids.constFind(m_lastBytes);
-    m_last = it != m_ids.cend() ? it.value() : add(m_lastBytes, QString::fromUtf8(utf8));
+    const auto it = m_ids.find(bytes);
+    if (it != m_ids.end()) {
+        m_lastBytes = it->first;
+        m_last = it->second;
+    } else {
+        m_last = add(QByteArray(utf8.data(), utf8.size()), QString::fromUtf8(utf8));
+        m_lastBytes = std::string_view(m_raw.last().constData(), size_t(m_raw.last().size()));
+    }
     return m_last;
 }
 
 int ReportTextPool::id(const QString &text)
 {
     const QByteArray bytes = text.toUtf8();
-    const auto it = m_ids.constFind(bytes);
-    return it != m_ids.cend() ? it.value() : add(bytes, text);
+    const auto it = m_ids.find(std::string_view(bytes.constData(), size_t(bytes.size())));
+    return it != m_ids.end() ? it->second : add(bytes, text);
 }
 
 int ReportTextPool::add(const QByteArray &utf8, const QString &text)
 {
     const int n = int(m_texts.size());
-    m_ids.insert(utf8, n);
+    m_raw << utf8;
+    m_ids.emplace(std::string_view(m_raw.last().constData(), size_t(utf8.size())), n);
     // As the text reads (bytes that are no UTF-8 are written as the text shows them).
     m_utf8 << text.toUtf8();
     m_texts << text;

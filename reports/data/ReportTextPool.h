@@ -2,9 +2,10 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QHash>
 #include <QList>
 #include <QStringList>
+#include <string_view>
+#include <unordered_map>
 
 // The texts of one report build (names, dates, labels), each kept once: as
 // UTF-8 for the work table's bound cells and as text for the window. A
@@ -30,9 +31,12 @@ public:
 private:
     int add(const QByteArray &utf8, const QString &text);
 
-    QHash<QByteArray, int> m_ids;
+    // By the bytes as read, which m_raw keeps (a QByteArray's bytes stay
+    // put when the list grows).
+    std::unordered_map<std::string_view, int> m_ids;
+    QList<QByteArray> m_raw;
     int m_last = -1;
-    QByteArray m_lastBytes;     // as read, of m_last
+    std::string_view m_lastBytes;   // as read, of m_last
     QList<QByteArray> m_utf8;
     QStringList m_texts;
 };
