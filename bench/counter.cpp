@@ -264,11 +264,13 @@ void CounterCellStep(benchmark::State &state)
 }
 
 
-// The floor of the counter step (argument 0): the same writes on bare SQLite
-// with statements prepared once: the new line of the customer in one
-// transaction; then the product's price and points read, the line's
-// product, quantity 1, price, amount and points written and the stock, the
-// balance and the points posted, in a second one.
+// The floor of the counter step: the same rows written on bare SQLite with
+// statements prepared once, one transaction per user action as the step
+// makes them: the new line of the customer; then the product's price and
+// points read, the line's product, quantity 1, price, amount and points
+// written and the stock, the balance and the points posted; with argument 1
+// also the quantity 2 with its amount and points, and the stock, balance and
+// points moved by the difference, in a third one.
 void CounterCellFloor(benchmark::State &state)
 {
     if (!shop().ok) {
@@ -309,6 +311,7 @@ void CounterCellFloor(benchmark::State &state)
         "WHERE 매출코드 = ?",
         "UPDATE 상품 SET 현재재고 = 현재재고 - 1 WHERE 상품코드 = ?",
         "UPDATE 고객 SET 현재미수금 = 현재미수금 + ?, 현재포인트 = 현재포인트 + ? WHERE 고객코드 = ?",
+        "UPDATE 매출 SET 최종수정일 = ?, 수량 = 2, 합계금액 = ?, 포인트 = ? WHERE 매출코드 = ?",
     };
     sqlite3_stmt *st[std::size(texts)] = {};
     for (std::size_t i = 0; i < std::size(texts); ++i) {
@@ -320,7 +323,9 @@ void CounterCellFloor(benchmark::State &state)
             return;
         }
     }
-    auto [begin, commit, insert, price, line, stock, client] = std::tuple{st[0], st[1], st[2], st[3], st[4], st[5], st[6]};
+    auto [begin, commit, insert, price, line, stock, client, quantity]
+        = std::tuple{st[0], st[1], st[2], st[3], st[4], st[5], st[6], st[7]};
+    const bool withQuantity = state.range(0) != 0;
     auto text = [](sqlite3_stmt *s, int i, const char *t) { sqlite3_bind_text(s, i, t, -1, SQLITE_STATIC); };
     auto run = [](sqlite3_stmt *s) {
         const int rc = sqlite3_step(s);
@@ -367,6 +372,17 @@ void CounterCellFloor(benchmark::State &state)
         sqlite3_bind_int(client, 2, points);
         sqlite3_bind_int(client, 3, customer);
         ok = ok && run(line) && run(stock) && run(client) && run(commit);
+
+        // The quantity 2: amount and points follow, the postings move by the
+        // difference.
+        if (withQuantity && ok) {
+            ok = run(begin);
+            text(quantity, 1, "2026-03-16 10:30:02");
+            sqlite3_bind_int64(quantity, 2, 2 * amount);
+            sqlite3_bind_int(quantity, 3, 2 * points);
+            sqlite3_bind_int64(quantity, 4, sale);
+            ok = ok && run(quantity) && run(stock) && run(client) && run(commit);
+        }
         if (!ok)
             break;
         ++made;
@@ -382,7 +398,7 @@ void CounterCellFloor(benchmark::State &state)
 } // namespace
 
 BENCHMARK(CounterCellStep)->Arg(0)->Arg(1)->ArgName("with_quantity")->Unit(benchmark::kMillisecond);
-BENCHMARK(CounterCellFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(CounterCellFloor)->Arg(0)->Arg(1)->ArgName("with_quantity")->Unit(benchmark::kMillisecond);
 BENCHMARK(RefreshSheet)->Arg(0)->Arg(1)->Arg(2)->ArgName("day0_month1_customer2")->Unit(benchmark::kMillisecond);
 BENCHMARK(Floor)->Arg(0)->Arg(1)->Arg(2)->ArgName("day0_month1_customer2")->Unit(benchmark::kMillisecond);
 
