@@ -21,6 +21,7 @@
 #include "tools/ProgramFolderSetup.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFrame>
@@ -177,9 +178,10 @@ void Floor(benchmark::State &state)
     state.counters["rows"] = rowsRead;
 }
 
-// A name that the picker of that table finds exactly once (among the rows
-// of `only`, a condition on a and b).
-QString uniqueName(const QString &table, const QString &column, const QString &only = u"1 = 1"_s)
+// Names that the picker of that table finds exactly once (among the rows
+// of `only`, a condition on a and b), at most `count` of them.
+QStringList uniqueNames(const QString &table, const QString &column, const QString &only = u"1 = 1"_s,
+                        int count = 1)
 {
     QSqlQuery q(g_cnMain);
     QString a = only, b = only;
@@ -187,8 +189,16 @@ QString uniqueName(const QString &table, const QString &column, const QString &o
     b.replace(u'@', u'b');
     q.exec(u"SELECT a."_s + column + u" FROM "_s + table + u" a WHERE "_s + a + u" AND length(a."_s + column
            + u") > 1 AND (SELECT COUNT(*) FROM "_s + table + u" b WHERE "_s + b + u" AND instr(b."_s + column
-           + u", a."_s + column + u") > 0) = 1 LIMIT 1"_s);
-    return q.next() ? q.value(0).toString() : QString();
+           + u", a."_s + column + u") > 0) = 1 LIMIT "_s + QString::number(count));
+    QStringList names;
+    while (q.next())
+        names << q.value(0).toString();
+    return names;
+}
+
+QString uniqueName(const QString &table, const QString &column, const QString &only = u"1 = 1"_s)
+{
+    return uniqueNames(table, column, only).value(0);
 }
 
 // The main window's sales side without its frame: the grids, the panel and
@@ -208,7 +218,6 @@ struct Counter : QWidget, IOpener {
         resize(1600, 900);
         list->setGeometry(0, 120, 1600, 740);
         total->setGeometry(0, 862, 1600, 22);
-        state.m_sLastDate = u"2026-03-15"_s;
         sheet = new SalesSheet(state, list, total, this);
         panel = new SalesClientPanel(panelFrame, clientId);
         SalesEntryHost host;
@@ -243,26 +252,35 @@ void CounterCellStep(benchmark::State &state)
         return;
     }
     RegisterMasterDataWindows();
-    const QString customer = uniqueName(u"고객"_s, u"고객명"_s, u"@.고객구분 = 0"_s);
+    // Two customers in turn, so that each order is one line as at a real
+    // counter (one customer's lines one after the other make one order,
+    // whose subtotal every step would rebuild).
+    const QStringList customers = uniqueNames(u"고객"_s, u"고객명"_s, u"@.고객구분 = 0"_s, 2);
     const QString product = uniqueName(u"상품"_s, u"상품명"_s);
-    if (customer.isEmpty() || product.isEmpty()) {
+    if (customers.size() < 2 || product.isEmpty()) {
         state.SkipWithError("no customer or product found once");
         return;
     }
+    // Each run takes a day of its own after the shop's last day, so that
+    // the grid starts empty and grows as a day at the counter does,
+    // whatever ran before.
+    static int s_runs = 0;
+    const QString day = QDate(2026, 3, 16).addDays(s_runs++).toString(u"yyyy-MM-dd"_s);
     Counter counter;
+    counter.state.m_sLastDate = day;
     SaleListFilter filter;
-    filter.fromDate = filter.toDate = u"2026-03-16"_s;
+    filter.fromDate = filter.toDate = day;
     counter.sheet->RefreshSheet(filter);
+    int step = 0;
     for (auto _ : state) {
         const int row = counter.sheet->EntryRow();
-        counter.type(SalesCol::ClientName, row, customer);
+        counter.type(SalesCol::ClientName, row, customers.at(step++ % 2));
         counter.type(SalesCol::ProductName, row, product);
         if (state.range(0))
             counter.type(SalesCol::Quantity, row, u"2"_s);
     }
     state.counters["lines"] = counter.sheet->EntryRow() - 1;
 }
-
 
 // The floor of the counter step: the same rows written on bare SQLite with
 // statements prepared once, one transaction per user action as the step

@@ -14,6 +14,8 @@ std::map<QString, WindowFactory> &factories()
     return s_factories;
 }
 
+quint64 s_generation = 0;
+
 QString pickerKey(PickerKind kind)
 {
     return u"picker:"_s + QString::number(int(kind));
@@ -29,6 +31,7 @@ const QString kSaleTypeAdminKey = u"window:sale-type-admin"_s;
 
 void store(const QString &key, WindowFactory factory)
 {
+    ++s_generation;
     if (factory)
         factories()[key] = std::move(factory);
     else
@@ -113,5 +116,11 @@ QWidget *CreateRegisteredWindow(const QString &name, QWidget *parent)
 
 void ClearWindowFactories()
 {
+    ++s_generation;
     factories().clear();
+}
+
+quint64 WindowFactoryGeneration()
+{
+    return s_generation;
 }

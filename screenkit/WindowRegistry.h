@@ -51,3 +51,7 @@ QWidget *CreateRegisteredWindow(const QString &name, QWidget *parent);
 
 // Forgets every registration (test tear-down).
 void ClearWindowFactories();
+
+// Changes with every change of a registration: a window kept from an
+// earlier factory is not used again once it has changed.
+quint64 WindowFactoryGeneration();

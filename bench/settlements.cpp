@@ -1,0 +1,222 @@
+// The receipt list window ("입금 현황", FrmRcvList) of one month on the
+// generated five-year shop (about 5,500 receipts in February 2026): the
+// window's view from the query to the painted grid, beside its floor: the
+// same SELECT with its bound values stepped through on bare SQLite, every
+// value read as text, plus the fill of a grid of the same columns in one
+// block and its paint.
+//
+// Goal: the window within 2x its floor.
+//
+//   QT_QPA_PLATFORM=offscreen build/bench/bench_settlements
+
+#include "bench/shopgen/BenchBoxes.h"
+#include "bench/shopgen/ShopCache.h"
+#include "records/modAdoDB.h"
+#include "reports/ReportGridBinder.h"
+#include "reports/data/SettlementListReport.h"
+#include "screenkit/SpreadGrid.h"
+#include "screenkit/modDateBoxes.h"
+#include "screenkit/modMsgBox.h"
+#include "screenkit/modSpread60.h"
+#include "shell/Globals.h"
+#include "tools/ProgramFolderSetup.h"
+#include "transactions/FrmRcvList.h"
+#include "transactions/TransactionWindows.h"
+
+#include <QApplication>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <map>
+#include <sqlite3.h>
+#include <string>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString g_unexpectedBox;
+QString g_cacheFile;
+
+const QString kFrom = u"2026-02-01"_s;
+const QString kTo = u"2026-02-28"_s;
+
+// Seconds per run (wall clock and this process's CPU), for the ratio
+// printed at the end: on a busy machine the CPU figures are the steadier.
+struct Spent {
+    double wall = 0;
+    double cpu = 0;
+};
+std::map<std::string, Spent> g_seconds;
+
+double cpuNow()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+template<class Body>
+void timed(benchmark::State &state, const char *name, Body body)
+{
+    Spent spent;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = cpuNow();
+        const qint64 rows = body();
+        spent.wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        spent.cpu += cpuNow() - cpuStart;
+        if (rows < 0 || !g_unexpectedBox.isEmpty()) {
+            state.SkipWithError(("the list failed " + g_unexpectedBox.toStdString()).c_str());
+            return;
+        }
+        state.counters["rows"] = double(rows);
+    }
+    if (state.iterations() > 0) {
+        Spent &total = g_seconds[name];
+        total.wall += spent.wall / double(state.iterations());
+        total.cpu += spent.cpu / double(state.iterations());
+        g_seconds[std::string(name) + "#runs"].wall += 1;
+    }
+}
+
+SettlementListReport::Filter monthFilter()
+{
+    SettlementListReport::Filter f;
+    f.from = kFrom;
+    f.to = kTo;
+    return f;
+}
+
+// The window as the menu opens it, shown, its period set to the month.
+void ReceiptList(benchmark::State &state)
+{
+    FrmRcvList window;
+    window.resize(1200, 800);
+    window.show();
+    QApplication::processEvents();
+    SetDateBoxText(window.spDate(0), kFrom);
+    SetDateBoxText(window.spDate(1), kTo);
+    timed(state, "ReceiptList", [&]() -> qint64 {
+        window.RefreshSheet();
+        QApplication::processEvents();
+        return window.spList()->MaxRows() - 1;
+    });
+}
+
+// The same SELECT on bare SQLite, every value read as text, and the texts
+// put into a grid of the list's columns in one block, painted.
+void ReceiptListFloor(benchmark::State &state)
+{
+    const SettlementListReport report = SettlementListReport::receipts();
+    const ReportQuery q = report.query(monthFilter());
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(g_cacheFile.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        state.SkipWithError("cannot open the shop");
+        sqlite3_close(db);
+        return;
+    }
+    sqlite3_stmt *st = nullptr;
+    const QByteArray sql = q.sql.toUtf8();
+    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) {
+        state.SkipWithError(sqlite3_errmsg(db));
+        sqlite3_close(db);
+        return;
+    }
+    SpreadGrid grid;
+    grid.resize(1200, 800);
+    CommonSpreadDesign(&grid, true, true, false, true, true);
+    SetReportColumns(&grid, report.columns(), true);
+    grid.show();
+    const int cols = int(report.columns().size());
+    timed(state, "ReceiptListFloor", [&]() -> qint64 {
+        sqlite3_reset(st);
+        for (int i = 0; i < q.params.size(); ++i) {
+            const QVariant &v = q.params[i];
+            if (v.typeId() == QMetaType::QString) {
+                const QByteArray t = v.toString().toUtf8();
+                sqlite3_bind_text(st, i + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+            } else {
+                sqlite3_bind_int64(st, i + 1, v.toLongLong());
+            }
+        }
+        QList<QStringList> block;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            QStringList row;
+            row.reserve(cols);
+            for (int c = 0; c < cols; ++c)
+                row << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, c)),
+                                         sqlite3_column_bytes(st, c));
+            block << std::move(row);
+        }
+        grid.SetReDraw(false);
+        grid.SetMaxRows(0);
+        grid.SetBlock(1, 1, block);
+        grid.SetReDraw(true);
+        QApplication::processEvents();
+        return block.size();
+    });
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+
+void printRatio()
+{
+    auto mean = [](const std::string &name) {
+        const double runs = g_seconds[name + "#runs"].wall;
+        Spent s = g_seconds[name];
+        if (runs > 0) {
+            s.wall /= runs;
+            s.cpu /= runs;
+        }
+        return s;
+    };
+    const Spent list = mean("ReceiptList");
+    const Spent floor = mean("ReceiptListFloor");
+    if (floor.wall > 0 && floor.cpu > 0)
+        std::fprintf(stderr, "\nreceipt list of a month: %.1f ms (cpu %.1f) against the floor's %.1f ms (cpu %.1f): "
+                             "%.2fx (cpu %.2fx)\n",
+                     list.wall * 1e3, list.cpu * 1e3, floor.wall * 1e3, floor.cpu * 1e3, list.wall / floor.wall,
+                     list.cpu / floor.cpu);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    BenchBoxes::catchFirst(&g_unexpectedBox, vbNo);
+
+    g_cacheFile = ShopCache::prepare();
+    if (g_cacheFile.isEmpty())
+        return 1;
+    // A program folder for the window's settings; the list only reads, so
+    // the cache itself is opened as the main database.
+    QTemporaryDir folder;
+    qputenv("NURIBIT_HOME", folder.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (folder.path() + u"/config"_s).toUtf8());
+    ProgramFolderSetup setup;
+    setup.folder = folder.path();
+    setup.dataBasePassword = ShopCache::password();
+    QString error;
+    if (!setup.run(&error) || !ShopCache::open(g_cnMain, u"main"_s, g_cacheFile, g_cacheFile, &error)) {
+        std::fprintf(stderr, "cannot open the shop: %s\n", qPrintable(error));
+        return 1;
+    }
+    RegisterTransactionWindows();
+
+    benchmark::RegisterBenchmark("ReceiptListFloor", ReceiptListFloor)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("ReceiptList", ReceiptList)->Unit(benchmark::kMillisecond);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    printRatio();
+    SetMsgBoxResponder({});
+    CloseAdoObject(g_cnMain);
+    return 0;
+}
