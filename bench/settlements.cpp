@@ -107,33 +107,21 @@ void ReceiptList(benchmark::State &state)
     });
 }
 
-// The same SELECT on bare SQLite, every value read as text, and the texts
-// put into a grid of the list's columns in one block, painted.
-void ReceiptListFloor(benchmark::State &state)
-{
-    const SettlementListReport report = SettlementListReport::receipts();
-    const ReportQuery q = report.query(monthFilter());
+// The same SELECT on bare SQLite (prepared once, its values bound), every
+// value read.
+struct BareSelect {
     sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(g_cacheFile.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        state.SkipWithError("cannot open the shop");
-        sqlite3_close(db);
-        return;
-    }
     sqlite3_stmt *st = nullptr;
-    const QByteArray sql = q.sql.toUtf8();
-    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) {
-        state.SkipWithError(sqlite3_errmsg(db));
-        sqlite3_close(db);
-        return;
-    }
-    SpreadGrid grid;
-    grid.resize(1200, 800);
-    CommonSpreadDesign(&grid, true, true, false, true, true);
-    SetReportColumns(&grid, report.columns(), true);
-    grid.show();
-    const int cols = int(report.columns().size());
-    timed(state, "ReceiptListFloor", [&]() -> qint64 {
-        sqlite3_reset(st);
+    QString error;
+
+    explicit BareSelect(const ReportQuery &q)
+    {
+        const QByteArray sql = q.sql.toUtf8();
+        if (sqlite3_open_v2(g_cacheFile.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK
+            || sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) {
+            error = QString::fromUtf8(sqlite3_errmsg(db));
+            return;
+        }
         for (int i = 0; i < q.params.size(); ++i) {
             const QVariant &v = q.params[i];
             if (v.typeId() == QMetaType::QString) {
@@ -143,24 +131,81 @@ void ReceiptListFloor(benchmark::State &state)
                 sqlite3_bind_int64(st, i + 1, v.toLongLong());
             }
         }
-        QList<QStringList> block;
+    }
+    ~BareSelect()
+    {
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+    }
+
+    // Every row, each value as the engine holds it.
+    QList<QVariantList> rows()
+    {
+        QList<QVariantList> out;
+        const int cols = sqlite3_column_count(st);
         while (sqlite3_step(st) == SQLITE_ROW) {
-            QStringList row;
+            QVariantList row;
             row.reserve(cols);
-            for (int c = 0; c < cols; ++c)
-                row << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, c)),
-                                         sqlite3_column_bytes(st, c));
-            block << std::move(row);
+            for (int c = 0; c < cols; ++c) {
+                switch (sqlite3_column_type(st, c)) {
+                case SQLITE_INTEGER:
+                    row << QVariant(qint64(sqlite3_column_int64(st, c)));
+                    break;
+                case SQLITE_FLOAT:
+                    row << QVariant(sqlite3_column_double(st, c));
+                    break;
+                case SQLITE_NULL:
+                    row << QVariant();
+                    break;
+                default:
+                    row << QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, c)),
+                                                      sqlite3_column_bytes(st, c)));
+                    break;
+                }
+            }
+            out << std::move(row);
         }
+        sqlite3_reset(st);
+        return out;
+    }
+};
+
+// The SELECT alone.
+void ReceiptListSelect(benchmark::State &state)
+{
+    BareSelect select(SettlementListReport::receipts().query(monthFilter()));
+    if (!select.error.isEmpty()) {
+        state.SkipWithError(qPrintable(select.error));
+        return;
+    }
+    timed(state, "ReceiptListSelect", [&]() -> qint64 { return select.rows().size(); });
+}
+
+// The floor: the SELECT on bare SQLite, then the values put into a grid of
+// the list's columns by the one routine that binds report rows (with the
+// total row, as the window has it), painted.
+void ReceiptListFloor(benchmark::State &state)
+{
+    const SettlementListReport report = SettlementListReport::receipts();
+    BareSelect select(report.query(monthFilter()));
+    if (!select.error.isEmpty()) {
+        state.SkipWithError(qPrintable(select.error));
+        return;
+    }
+    SpreadGrid grid;
+    grid.resize(1200, 800);
+    CommonSpreadDesign(&grid, true, true, false, true, true);
+    SetReportColumns(&grid, report.columns(), true);
+    grid.show();
+    timed(state, "ReceiptListFloor", [&]() -> qint64 {
+        const QList<QVariantList> rows = select.rows();
         grid.SetReDraw(false);
         grid.SetMaxRows(0);
-        grid.SetBlock(1, 1, block);
+        BindReportRows(&grid, report.columns(), rows, {0, 2, true, 0});
         grid.SetReDraw(true);
         QApplication::processEvents();
-        return block.size();
+        return rows.size();
     });
-    sqlite3_finalize(st);
-    sqlite3_close(db);
 }
 
 void printRatio()
@@ -211,6 +256,7 @@ int main(int argc, char **argv)
     }
     RegisterTransactionWindows();
 
+    benchmark::RegisterBenchmark("ReceiptListSelect", ReceiptListSelect)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("ReceiptListFloor", ReceiptListFloor)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("ReceiptList", ReceiptList)->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
