@@ -26,13 +26,6 @@ using namespace SalesCol;
 
 namespace {
 
-// Points as a percentage of an amount: to the nearest whole number, a half
-// going to the even neighbour (the default rounding of the FPU).
-int PercentPoints(double amount, double percent)
-{
-    return int(std::nearbyint(amount * percent / 100.0));
-}
-
 QString NumberText(double value)
 {
     return QString::number(value, 'g', 15);

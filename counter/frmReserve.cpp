@@ -1,8 +1,12 @@
 #include "counter/frmReserve.h"
 
 #include "counter/FrmMain.h"
+#include "counter/ReserveCellEntry.h"
+#include "counter/ReserveColumns.h"
 #include "platform/Clock.h"
+#include "records/CClient.h"
 #include "records/CReserve.h"
+#include "records/CSale.h"
 #include "records/ReserveListQuery.h"
 #include "records/modDate.h"
 #include "screenkit/DatePairBar.h"
@@ -36,14 +40,6 @@ namespace {
 
 constexpr int kTwips = 15;
 constexpr int kMinSide = 5000 / kTwips;
-
-// The book's columns, numbered from 1.
-namespace ResCol {
-enum : int {
-    Code = 1, Date, Time, ClientCode, ClientName, Tel, ProductCode, ProductName, Quantity, Price, Amount,
-    SaleType, Memo, Count = Memo
-};
-}
 
 struct ColumnSpec {
     QString header;
@@ -98,6 +94,7 @@ frmReserve::frmReserve(QWidget *parent)
     m_defaultTime.clear();
     InitSheet();
     InitControls();
+    m_cellEntry = new ReserveCellEntry({this, m_spList, &m_defaultDate, &m_defaultTime, [this] { AddBlankRow(); }});
     LoadFormIni(this, false);
     m_loadPlacement = geometry();
 
@@ -279,9 +276,9 @@ void frmReserve::RefreshSheet()
     SetCurrencyCol(m_spList, ResCol::Amount);
     SetSaleTypeCol(m_spList, ResCol::SaleType, u"판매구분"_s);
     m_spList->SetBlock(1, 1, *rows);
-    AddBlankRow();
     for (int row = 1; row <= m_spList->MaxRows(); ++row)
         m_spList->SetFormula(ResCol::Amount, row, u"RC9*RC10"_s);
+    AddBlankRow();
     m_spList->SetReDraw(true);
     m_spList->SetActiveCell(ResCol::Time, m_spList->MaxRows());
     if (m_spList->isVisible())
@@ -294,23 +291,56 @@ void frmReserve::AddBlankRow()
     m_spList->SetMaxRows(row);
     m_spList->SetText(ResCol::Date, row, m_defaultDate);
     m_spList->SetText(ResCol::Time, row, m_defaultTime);
+    m_spList->SetFormula(ResCol::Amount, row, u"RC9*RC10"_s);
 }
 
 void frmReserve::ActionDelete()
 {
     const int row = m_spList->ActiveRow();
-    const int code = row >= 1 && row <= m_spList->MaxRows() ? int(m_spList->GetFloat(ResCol::Code, row)) : 0;
+    const int code = m_cellEntry->GetRowReserveCode(-2);
     if (code <= 0) {
         MsgInfo(u"삭제할 예약자료를 선택하세요."_s);
         m_spList->setFocus();
         return;
     }
     m_spList->SetOperationMode(SpreadGrid::OperationMode::RowMode);
-    const int answer = MsgYesNo(u"선택된 예약 자료를 삭제하시겠습니까?"_s, u"예약 삭제"_s, false);
-    if (answer == vbYes && CReserve::Delete(code))
+    const int answer = MsgYesNoCancel(u"선택된 예약 자료를 삭제 후 매출에 자동 등록 하시겠습니까?       \r\n"
+                                      u"\r\n"
+                                      u"  【   예   】: 예약삭제 후 매출 자동 등록\r\n"
+                                      u"  【아니오】: 예약만 삭제\r\n"
+                                      u"  【 취 소 】: 삭제취소"_s,
+                                      u"예약 삭제"_s, vbDefaultButton3);
+    bool deleted = false;
+    if (answer == vbYes) {
+        // The sale line and the delete land together or not at all: a sale
+        // that cannot be saved leaves the reservation where it is.
+        CSale sale;
+        deleted = CReserve::SaleOf(m_cellEntry->LineOfRow(row), sale) && CReserve::ConvertToSale(code, sale);
+        if (deleted)
+            g_bRefreshSale = true;
+    } else if (answer == vbNo) {
+        deleted = CReserve::DeleteReserve(code);
+    }
+    if (deleted)
         DeleteSpreadRow(m_spList, row, true, true);
     m_spList->SetOperationMode(SpreadGrid::OperationMode::Normal);
+    m_spList->update();
     m_spList->setFocus();
+}
+
+void frmReserve::LinkUpdateClient(CClient &record, bool bAdd)
+{
+    m_lNewAddedCode = record.fldCode();
+    m_sNewAddedName = record.fldName();
+    if (bAdd)
+        m_cmbClient->addItem(CodeNameText(record.fldCode(), record.fldName()));
+}
+
+void frmReserve::LinkUpdateProduct(CProduct &record, bool bAdd)
+{
+    Q_UNUSED(bAdd);
+    m_lNewAddedCode = record.fldCode();
+    m_sNewAddedName = record.fldName();
 }
 
 bool frmReserve::checkTimeBox(QLineEdit *box)

@@ -7,7 +7,10 @@
 #include <QString>
 #include <QWidget>
 
+class CClient;
+class CProduct;
 class QComboBox;
+class ReserveCellEntry;
 class QFrame;
 class QLineEdit;
 class QPushButton;
@@ -16,9 +19,14 @@ struct ReserveListFilter;
 
 // The reservation book: the reservations of a date range (optionally a time
 // window, a customer and a sale category) in an editable grid with a blank
-// entry row at its end, printing of the list and the delete of a
-// reservation. A modeless window beside the main window.
-class frmReserve : public QWidget, public IListWindow
+// entry row at its end (its cell entry: ReserveCellEntry), printing of the
+// list, and the delete of a reservation - turning it into a sale line of
+// today when the user asks. A modeless window beside the main window.
+class frmReserve : public QWidget,
+                   public IListWindow,
+                   public IOpener,
+                   public IClientReceiver,
+                   public IProductReceiver
 {
     Q_OBJECT
 public:
@@ -33,10 +41,16 @@ public:
     // Not offered by this window (its grid takes new reservations).
     void ActionAdd() override {}
     void ActionEdit() override {}
-    // F4: deletes the reservation of the active row after asking.
+    // F4: deletes the reservation of the active row after asking whether
+    // it becomes a sale line of today first.
     void ActionDelete() override;
 
+    // Opener contract: what the customer or product dialog just saved.
+    void LinkUpdateClient(CClient &record, bool bAdd) override;
+    void LinkUpdateProduct(CProduct &record, bool bAdd) override;
+
     SpreadGrid *spList() const { return m_spList; }
+    ReserveCellEntry *cellEntry() const { return m_cellEntry; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -67,6 +81,7 @@ private:
     QPushButton *m_btnPrint = nullptr;
     QPushButton *m_btnDelete = nullptr;
     SpreadGrid *m_spList = nullptr;
+    ReserveCellEntry *m_cellEntry = nullptr;
 
     QString m_defaultDate;
     QString m_defaultTime;

@@ -1,20 +1,172 @@
 #include "records/CReserve.h"
 
+#include "platform/Clock.h"
 #include "platform/MsgBoxRouting.h"
+#include "platform/RuntimeErrors.h"
+#include "records/CProduct.h"
+#include "records/CSale.h"
+#include "records/ColumnValue.h"
 #include "records/Connections.h"
+#include "records/ProgramOptions.h"
+#include "records/RowReader.h"
 #include "records/WriteUnit.h"
+#include "records/modMath.h"
+#include "records/modRecordIO.h"
+
+#include <QHash>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
-bool CReserve::Delete(int code)
+namespace {
+
+const QString kSaveFailed = u"자료를 저장하는 중 오류가 발생했습니다."_s;
+const QString kEditFailed = u"자료를 수정하는 중 오류가 발생했습니다."_s;
+const QString kDeleteFailed = u"자료를 삭제하는 중 오류가 발생했습니다."_s;
+const QString kBadCode = u"예약코드 정의 오류입니다."_s;
+
+QString notFoundText(int code)
 {
-    if (code <= 0) {
-        MsgWarn(u"예약코드 정의 오류입니다."_s);
+    return u"예약코드["_s + QString::number(code) + u"]에 해당하는 자료를 찾을 수 없습니다."_s;
+}
+
+// The columns the book writes one at a time. The key, the amount (the list
+// shows quantity x price) and the stamps are not among them.
+std::optional<ColumnKind> editableColumn(const QString &name)
+{
+    static const QHash<QString, ColumnKind> columns = {
+        {u"예약일자"_s, ColumnKind::Text}, {u"예약시간"_s, ColumnKind::Text}, {u"고객코드"_s, ColumnKind::Whole},
+        {u"상품코드"_s, ColumnKind::Whole}, {u"수량"_s, ColumnKind::Real},   {u"단가"_s, ColumnKind::Real},
+        {u"판매구분"_s, ColumnKind::Whole}, {u"메모"_s, ColumnKind::Text},
+    };
+    const auto it = columns.constFind(name);
+    if (it == columns.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+// Deletes the reservation inside an open unit; a missing row is kept there
+// as the not-found warning.
+bool deleteRow(WriteUnit &unit, int code)
+{
+    return unit.changeOne(u"DELETE FROM 예약 WHERE 예약코드 = ?"_s, {code},
+                          [&unit, code] { unit.warn(notFoundText(code)); });
+}
+
+} // namespace
+
+bool CReserve::AddReserve(int client, const QString &date, const QString &time, int &newCode)
+{
+    WriteUnit unit(g_cnMain, kSaveFailed);
+    QVariant code;
+    unit.run(u"INSERT INTO 예약 (자료등록일자, 예약시간, 등록자리, 최종수정일, 예약일자, 고객코드, 상품코드, "
+             u"수량, 단가, 합계금액, 판매구분, 메모) VALUES (?, ?, ?, ?, ?, ?, 0, 0, 0, ?, ?, '')"_s,
+             {RecordIO::TodayStamp(), RecordIO::NotNull(time), g_sTerminalNo, RecordIO::NowStamp(),
+              RecordIO::NotNull(date), client, Money().toVariant(), g_lDefaultSaleType},
+             nullptr, &code);
+    if (!unit.finish())
+        return false;
+    newCode = code.toInt();
+    return true;
+}
+
+bool CReserve::EditReserveCol(int code, const QString &colName, const QVariant &value)
+{
+    if (code == -1) {
+        MsgWarn(kBadCode);
         return false;
     }
-    WriteUnit unit(g_cnMain, u"자료를 삭제하는 중 오류가 발생했습니다."_s);
-    unit.changeOne(u"DELETE FROM 예약 WHERE 예약코드 = ?"_s, {code}, [&unit, code] {
-        unit.warn(u"예약코드["_s + QString::number(code) + u"]에 해당하는 자료를 찾을 수 없습니다."_s);
-    });
+    // The value is converted before the unit begins; what cannot be written
+    // is told after the reservation has been looked for, as the engine would.
+    ErrInfo valueError;
+    std::optional<QVariant> bound;
+    if (const std::optional<ColumnKind> kind = editableColumn(colName))
+        bound = ColumnValue::Convert(*kind, value, valueError);
+    else
+        valueError = ColumnValue::NoSuchColumn();
+
+    WriteUnit unit(g_cnMain, kEditFailed);
+    bool found = false;
+    if (unit.readRow(u"SELECT 예약코드 FROM 예약 WHERE 예약코드 = ?"_s, code, found, [](RowReader &) {})) {
+        if (!found)
+            unit.warn(notFoundText(code));
+        else if (!bound)
+            unit.fail(valueError);
+    }
+    // The column name is one of the table's own (checked above).
+    if (unit.ok())
+        unit.run(u"UPDATE 예약 SET 최종수정일 = ?, "_s + colName + u" = ? WHERE 예약코드 = ?"_s,
+                 {RecordIO::NowStamp(), *bound, code});
+    return unit.finish();
+}
+
+bool CReserve::EditReserveProduct(int code, int product, bool setQuantityOne, double price)
+{
+    // Each column edit joins this unit and tells its own failure.
+    WriteUnit unit(g_cnMain, kEditFailed);
+    const bool written = EditReserveCol(code, u"상품코드"_s, product)
+                         && (!setQuantityOne || EditReserveCol(code, u"수량"_s, 1))
+                         && EditReserveCol(code, u"단가"_s, price);
+    if (!written)
+        unit.failReported();
+    return unit.finish();
+}
+
+bool CReserve::DeleteReserve(int code)
+{
+    if (code <= 0) {
+        MsgWarn(kBadCode);
+        return false;
+    }
+    WriteUnit unit(g_cnMain, kDeleteFailed);
+    deleteRow(unit, code);
+    return unit.finish();
+}
+
+bool CReserve::SaleOf(const ReserveLine &line, CSale &sale)
+{
+    const double amount = line.quantity * line.price;
+    const std::optional<Money> total = Money::fromDouble(amount);
+    if (!total) {
+        MsgError(kSaveFailed, kErrOverflow);
+        return false;
+    }
+    int points = 0;
+    if (g_lPointMode == 0) {
+        CProduct product;
+        points = product.GetPoint(line.product);
+    } else if (g_lPointMode == 1) {
+        points = PercentPoints(amount, g_dPointPercent);
+    } else {
+        MsgInfo(u"코딩누락"_s);
+    }
+    sale.ClearField();
+    sale.setFldSaleDay(Clock::today().toString(u"yyyy-MM-dd"_s));
+    sale.setFldCCode(line.client);
+    sale.setFldPCode(line.product);
+    sale.setFldQuantity(line.quantity);
+    sale.setFldPrice(line.price);
+    sale.setFldDC(Money());
+    sale.setFldTotal(*total);
+    sale.setFldSaleType(line.saleType);
+    sale.setFldPoint(points);
+    sale.setFldECode(0);
+    sale.setFldComplete(false);
+    return true;
+}
+
+bool CReserve::ConvertToSale(int code, CSale &sale)
+{
+    if (code <= 0) {
+        MsgWarn(kBadCode);
+        return false;
+    }
+    // The reservation goes first: one converted elsewhere meanwhile is not
+    // found, and no second sale is made of it. The sale's own unit joins
+    // this one; when it fails it has told the user, and the delete is
+    // rolled back with it.
+    WriteUnit unit(g_cnMain, kDeleteFailed);
+    if (deleteRow(unit, code) && !sale.Save(true))
+        unit.failReported();
     return unit.finish();
 }

@@ -3,16 +3,14 @@
 #include "platform/Clock.h"
 #include "records/CReceive.h"
 #include "records/LedgerPosting.h"
+#include "records/LineTable.h"
 #include "records/RowReader.h"
 #include "records/WriteUnit.h"
 #include "records/modAdoDB.h"
-#include "records/modConvert.h"
-#include "records/modMath.h"
 #include "records/modRecordIO.h"
 #include "records/Connections.h"
 #include "records/ProgramOptions.h"
 
-#include <QHash>
 #include <cmath>
 #include <optional>
 
@@ -21,164 +19,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kSaveFailed = u"자료를 저장하는 중 오류가 발생했습니다."_s;
-const QString kEditFailed = u"자료를 수정하는 중 오류가 발생했습니다."_s;
-const QString kDeleteFailed = u"자료를 삭제하는 중 오류가 발생했습니다."_s;
-const QString kBadCode = u"매출코드 정의 오류입니다."_s;
-
-QString notFoundText(int code)
-{
-    return u"매출코드["_s + QString::number(code) + u"]에 해당하는 자료를 찾을 수 없습니다."_s;
-}
-
-// The columns a caller may write through EditCol, with the kind of value
-// each holds. The key and the stamps are not among them: the key is the
-// engine's, and the registration stamps are written once at insert.
-enum class ColumnKind { Text, Whole, Real, Amount, YesNo };
-
-std::optional<ColumnKind> editableColumn(const QString &name)
-{
-    static const QHash<QString, ColumnKind> columns = {
-        {u"매출일자"_s, ColumnKind::Text},   {u"접수시간"_s, ColumnKind::Text},
-        {u"고객코드"_s, ColumnKind::Whole},  {u"상품코드"_s, ColumnKind::Whole},
-        {u"수량"_s, ColumnKind::Real},       {u"단가"_s, ColumnKind::Real},
-        {u"할인금액"_s, ColumnKind::Amount}, {u"합계금액"_s, ColumnKind::Amount},
-        {u"판매구분"_s, ColumnKind::Whole},  {u"담당자"_s, ColumnKind::Whole},
-        {u"판매완료"_s, ColumnKind::YesNo},  {u"포인트"_s, ColumnKind::Whole},
-        {u"메모"_s, ColumnKind::Text},
-    };
-    const auto it = columns.constFind(name);
-    if (it == columns.constEnd())
-        return std::nullopt;
-    return *it;
-}
-
-ErrInfo noSuchColumn()
-{
-    return {3265, u"요청한 이름이나 서수에 해당하는 항목을 컬렉션에서 찾을 수 없습니다."_s};
-}
-
-// The numeric value of a cell value: a number as it is, a text as the
-// number it spells (grouping commas allowed), a Boolean as -1 or 0.
-std::optional<double> numberOf(const QVariant &value)
-{
-    if (!value.isValid() || value.isNull())
-        return std::nullopt;
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-        return value.toBool() ? -1.0 : 0.0;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return value.toDouble();
-    default:
-        break;
-    }
-    if (value.metaType() == QMetaType::fromType<Money>())
-        return value.value<Money>().toDouble();
-    QString text = value.toString().trimmed();
-    text.remove(u',');
-    bool ok = false;
-    const double d = text.toDouble(&ok);
-    if (!ok || !std::isfinite(d))
-        return std::nullopt;
-    return d;
-}
-
-// The value to bind for a column of the given kind, converted as the
-// engine would convert a cell value; an error when it cannot be.
-std::optional<QVariant> columnValue(ColumnKind kind, const QVariant &value, ErrInfo &err)
-{
-    switch (kind) {
-    case ColumnKind::Text:
-        // An empty field is stored as "", never as Null.
-        return RecordIO::NotNull(value.isNull() ? QString() : value.toString());
-    case ColumnKind::Whole: {
-        const auto d = numberOf(value);
-        if (!d) {
-            err = RecordIO::TypeMismatch();
-            return std::nullopt;
-        }
-        const auto n = ToWholeNumber<int>(*d);
-        if (!n) {
-            err = kErrOverflow;
-            return std::nullopt;
-        }
-        return QVariant(*n);
-    }
-    case ColumnKind::Real: {
-        const auto d = numberOf(value);
-        if (!d) {
-            err = RecordIO::TypeMismatch();
-            return std::nullopt;
-        }
-        if (!std::isfinite(*d)) {
-            err = kErrOverflow;
-            return std::nullopt;
-        }
-        return QVariant(*d);
-    }
-    case ColumnKind::Amount: {
-        std::optional<Money> m;
-        bool overflow = false;
-        if (value.typeId() == QMetaType::QString) {
-            m = Money::parse(value.toString(), &overflow);
-        } else if (const auto d = numberOf(value)) {
-            m = Money::fromDouble(*d);
-            overflow = !m;
-        }
-        if (!m) {
-            err = overflow ? kErrOverflow : RecordIO::TypeMismatch();
-            return std::nullopt;
-        }
-        return m->toVariant();
-    }
-    case ColumnKind::YesNo: {
-        if (value.typeId() == QMetaType::QString) {
-            const QString t = value.toString().trimmed();
-            if (t.compare(u"true"_s, Qt::CaseInsensitive) == 0)
-                return QVariant(1);
-            if (t.compare(u"false"_s, Qt::CaseInsensitive) == 0)
-                return QVariant(0);
-        }
-        const auto d = numberOf(value);
-        if (!d) {
-            err = RecordIO::TypeMismatch();
-            return std::nullopt;
-        }
-        return QVariant(*d != 0 ? 1 : 0);
-    }
-    }
-    err = RecordIO::TypeMismatch();
-    return std::nullopt;
-}
-
-// What the postings of a stored line are taken against.
-struct StoredLine {
-    int client = 0;
-    int product = 0;
-    double quantity = 0;
-    Money total;
-    int point = 0;
-};
-
-// Reads the stored line inside a write unit, telling nobody: a failure is
-// kept in the unit and shown once it has let go of the lock.
-bool readStoredLine(int code, StoredLine &line, bool &found, WriteUnit &unit)
-{
-    return unit.readRow(u"SELECT 고객코드, 상품코드, 수량, 합계금액, 포인트 FROM 매출 WHERE 매출코드 = ?"_s,
-                              code, found, [&line](RowReader &row) {
-                                  line.client = row.integer(u"고객코드"_s);
-                                  line.product = row.integer(u"상품코드"_s);
-                                  line.quantity = row.real(u"수량"_s);
-                                  line.total = row.money(u"합계금액"_s);
-                                  line.point = row.integer(u"포인트"_s);
-                              });
-}
 
 } // namespace
 
@@ -243,79 +83,17 @@ bool CSale::Save(bool bNew)
 
 bool CSale::EditCol(int code, const QString &sColName, QVariant &vNewValue)
 {
-    if (code == -1) {
-        MsgWarn(kBadCode);
-        return false;
-    }
-    m_code = code;
-
-    // The value is converted before the unit begins; what cannot be written
-    // is told after the line has been looked for, as the engine would.
-    ErrInfo valueError;
-    std::optional<QVariant> bound;
-    const std::optional<ColumnKind> kind = editableColumn(sColName);
-    if (!kind) {
-        valueError = noSuchColumn();
-    } else if (sColName == u"합계금액"_s) {
-        if (const auto d = numberOf(vNewValue)) {
-            const double whole = RoundNum(*d, 0);
-            if (const std::optional<Money> total = Money::fromDouble(whole)) {
-                vNewValue = whole;
-                bound = total->toVariant();
-            } else {
-                valueError = kErrOverflow;
-            }
-        } else {
-            valueError = RecordIO::TypeMismatch();
-        }
-    } else {
-        bound = columnValue(*kind, vNewValue, valueError);
-    }
-
-    WriteUnit unit(g_cnMain, kEditFailed);
-    StoredLine old;
-    bool found = false;
-    if (readStoredLine(code, old, found, unit)) {
-        if (!found)
-            unit.warn(notFoundText(code));
-        else if (!bound)
-            unit.fail(valueError);
-    }
-
-    if (unit.ok()) {
-        bool posted = true;
-        if (sColName == u"포인트"_s) {
-            posted = Ledger::PostPoint(old.client, qint64(bound->toInt()) - old.point, unit);
-        } else if (sColName == u"합계금액"_s) {
-            posted = Ledger::PostBalance(old.client, Money::fromVariant(*bound).minus(old.total), unit);
-        } else if (sColName == u"수량"_s) {
-            posted = Ledger::PostStock(old.product, -(bound->toDouble() - old.quantity), unit);
-        } else if (sColName == u"상품코드"_s) {
-            if (old.quantity != 0) {
-                posted = Ledger::PostStock(old.product, old.quantity, unit)
-                         && Ledger::PostStock(bound->toInt(), -old.quantity, unit);
-            }
-        } else if (sColName == u"고객코드"_s) {
-            const int newClient = bound->toInt();
-            posted = Ledger::PostPoint(old.client, -qint64(old.point), unit)
-                     && Ledger::PostPoint(newClient, old.point, unit)
-                     && Ledger::PostBalance(old.client, Money().minus(old.total), unit)
-                     && Ledger::PostBalance(newClient, old.total, unit);
-        }
-        // The column name is one of the table's own (checked above), never
-        // the caller's text as such.
-        if (posted)
-            unit.run(u"UPDATE 매출 SET 최종수정일 = ?, "_s + sColName + u" = ? WHERE 매출코드 = ?"_s,
-                     {RecordIO::NowStamp(), *bound, code});
-    }
-    return unit.finish();
+    if (code != -1)
+        m_code = code;
+    return LineTable::Sales().EditCol(code, sColName, vNewValue);
 }
 
 bool CSale::Delete()
 {
+    const LineTable &lines = LineTable::Sales();
     const int code = m_code;
     if (code < 1) {
-        MsgWarn(kBadCode);
+        MsgWarn(lines.BadCodeText());
         return false;
     }
     // Everything the user is asked comes before the unit takes the lock.
@@ -327,7 +105,7 @@ bool CSale::Delete()
         const bool exists = !rs->eof();
         CloseAdoObject(rs);
         if (!exists) {
-            MsgWarn(notFoundText(code));
+            MsgWarn(lines.NotFoundText(code));
             return false;
         }
     }
@@ -340,30 +118,12 @@ bool CSale::Delete()
                                  QString(), true)
                         == vbYes;
     }
-
-    WriteUnit unit(g_cnMain, kDeleteFailed);
-    StoredLine line;
-    bool found = false;
-    // Read again under the lock: another workstation may have changed the
-    // line while the question was open.
-    if (readStoredLine(code, line, found, unit) && !found)
-        unit.warn(notFoundText(code));
-
-    if (unit.ok()) {
-        bool settled = true;
-        if (receiptCode > 0) {
-            // The receipt's own unit joins this one; it tells its own failures.
-            settled = deleteReceipt ? receipt.Delete() : receipt.ClearSaleCode();
-            if (!settled)
-                unit.failReported();
-        }
-        settled && Ledger::PostBalance(line.client, Money().minus(line.total), unit)
-            && Ledger::PostStock(line.product, line.quantity, unit)
-            && Ledger::PostPoint(line.client, -qint64(line.point), unit)
-            && unit.changeOne(u"DELETE FROM 매출 WHERE 매출코드 = ?"_s, {code},
-                              [&unit, code] { unit.warn(notFoundText(code)); });
-    }
-    return unit.finish();
+    if (receiptCode <= 0)
+        return lines.Delete(code);
+    // The receipt's own unit joins the line's; it tells its own failures.
+    return lines.Delete(code, [&receipt, deleteReceipt] {
+        return deleteReceipt ? receipt.Delete() : receipt.ClearSaleCode();
+    });
 }
 
 bool CSale::Find()

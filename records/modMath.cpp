@@ -1,5 +1,7 @@
 #include "records/modMath.h"
 
+#include "records/modConvert.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -47,4 +49,9 @@ double RoundNum(double value, double places)
         return value;
     // + 0.0 turns -0 (from -0.4) into 0, which callers print as "0".
     return result + 0.0;
+}
+
+int PercentPoints(double amount, double percent)
+{
+    return ToWholeNumber<int>(amount * percent / 100.0).value_or(0);
 }

@@ -106,7 +106,7 @@ bool LookUpRecord(const RecordLookUp &lookUp, QString &text, QWidget *caller, in
     bool added = false;
     switch (lookUp.picker) {
     case PickerKind::Client:
-        added = ActionAddClient(text, caller, 0);
+        added = ActionAddClient(text, caller, lookUp.filter == 1 ? 1 : 0);
         break;
     case PickerKind::Product:
         added = ActionAddProduct(text, caller);

@@ -87,8 +87,10 @@ private:
 // The look-up of a typed name with registration on the spot: the scanner
 // prefix comes off the text (it is handed back without it), one match is
 // taken, several show the picker, none asks (title "매출등록") whether to
-// register one of the kind ("고객", "상품", "담당자") and opens the quick add
-// with the text as its name, the caller (an IOpener) receiving the record.
+// register one of the kind ("고객", "거래처", "상품", "담당자") and opens the
+// quick add with the text as its name, the caller (an IOpener) receiving the
+// record. A party is registered as the kind its search asked for (filter 1:
+// a supplier, else a customer).
 // True with code and name when a record was found, chosen or added; false
 // when nothing usable came of it.
 struct RecordLookUp {

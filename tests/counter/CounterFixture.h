@@ -86,6 +86,30 @@ protected:
         tool.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
+    // A stocked product with its sale price and points: 10 in stock.
+    int product(int code, const QString &name, double price, int point)
+    {
+        EXPECT_TRUE(recordtest::insertProduct(code, name, false, 10, 10));
+        EXPECT_TRUE(recordtest::exec(QStringLiteral("UPDATE 상품 SET 판매단가 = ?, 포인트 = ? WHERE 상품코드 = ?"),
+                                     {price, point, code}));
+        return code;
+    }
+
+    // The running totals as stored.
+    Money balance(int client) const
+    {
+        return Money::fromVariant(
+            recordtest::scalar(QStringLiteral("SELECT 현재미수금 FROM 고객 WHERE 고객코드 = ?"), {client}));
+    }
+    qint64 points(int client) const
+    {
+        return recordtest::scalar(QStringLiteral("SELECT 현재포인트 FROM 고객 WHERE 고객코드 = ?"), {client}).toLongLong();
+    }
+    double stock(int code) const
+    {
+        return recordtest::scalar(QStringLiteral("SELECT 현재재고 FROM 상품 WHERE 상품코드 = ?"), {code}).toDouble();
+    }
+
     SpreadGrid *list() const { return main->findChild<SpreadGrid *>(QStringLiteral("spList")); }
     SpreadGrid *total() const { return main->findChild<SpreadGrid *>(QStringLiteral("spTotal")); }
     template <typename T>

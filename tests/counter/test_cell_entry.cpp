@@ -54,15 +54,6 @@ protected:
         CounterTest::TearDown();
     }
 
-    // A stocked product: 10 in stock.
-    int product(int code, const QString &name, double price, int point)
-    {
-        EXPECT_TRUE(recordtest::insertProduct(code, name, false, 10, 10));
-        EXPECT_TRUE(recordtest::exec(u"UPDATE 상품 SET 판매단가 = ?, 포인트 = ? WHERE 상품코드 = ?"_s,
-                                     {price, point, code}));
-        return code;
-    }
-
     // A key to the widget with the focus, the grid when a closed dialog
     // left it nowhere.
     void key(Qt::Key k)
@@ -78,18 +69,6 @@ protected:
     QVariant stored(const QString &column, int saleCode)
     {
         return recordtest::scalar(u"SELECT "_s + column + u" FROM 매출 WHERE 매출코드 = ?"_s, {saleCode});
-    }
-    Money balance(int client)
-    {
-        return Money::fromVariant(recordtest::scalar(u"SELECT 현재미수금 FROM 고객 WHERE 고객코드 = ?"_s, {client}));
-    }
-    qint64 points(int client)
-    {
-        return recordtest::scalar(u"SELECT 현재포인트 FROM 고객 WHERE 고객코드 = ?"_s, {client}).toLongLong();
-    }
-    double stock(int code)
-    {
-        return recordtest::scalar(u"SELECT 현재재고 FROM 상품 WHERE 상품코드 = ?"_s, {code}).toDouble();
     }
     int lines() { return recordtest::scalar(u"SELECT COUNT(*) FROM 매출"_s, {}).toInt(); }
     int entryRow() const { return list()->MaxRows(); }

@@ -152,10 +152,10 @@ TEST_F(Reserve, WindowListsFiltersAndDeletes)
     grid->SetActiveCell(5, grid->MaxRows());
     QTest::keyClick(client, Qt::Key_F4);
     grid->SetActiveCell(5, 1);
-    msg.expect(u"MsgYesNo"_s, QString(), vbNo);
+    msg.expect(u"MsgYesNoCancel"_s, QString(), vbCancel);
     QTest::keyClick(client, Qt::Key_F4);
-    EXPECT_EQ(recordtest::scalar(u"SELECT COUNT(*) FROM 예약"_s).toInt(), 3) << "No keeps it";
-    msg.expect(u"MsgYesNo"_s, QString(), vbYes);
+    EXPECT_EQ(recordtest::scalar(u"SELECT COUNT(*) FROM 예약"_s).toInt(), 3) << "Cancel keeps it";
+    msg.expect(u"MsgYesNoCancel"_s, QString(), vbNo);
     QTest::keyClick(client, Qt::Key_F4);
     EXPECT_EQ(recordtest::scalar(u"SELECT COUNT(*) FROM 예약 WHERE 예약코드 = ?"_s, {first}).toInt(), 0);
     EXPECT_EQ(grid->MaxRows(), 2);

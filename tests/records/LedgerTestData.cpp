@@ -7,6 +7,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 using namespace Qt::StringLiterals;
 
@@ -49,6 +50,20 @@ int AddProduct(const QString &name, double openingStock, bool notManage)
         return -1;
     }
     return product.fldCode();
+}
+
+QVariantMap StoredRow(const QString &table, const QString &key, int code)
+{
+    QSqlQuery q(g_cnMain);
+    q.prepare(u"SELECT * FROM "_s + table + u" WHERE "_s + key + u" = ?"_s);
+    q.addBindValue(code);
+    QVariantMap row;
+    if (q.exec() && q.next()) {
+        const QSqlRecord rec = q.record();
+        for (int i = 0; i < rec.count(); ++i)
+            row.insert(rec.fieldName(i), q.value(i));
+    }
+    return row;
 }
 
 QVariant Scalar(const QString &sql, const QVariantList &params, const QSqlDatabase &db)

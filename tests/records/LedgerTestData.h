@@ -11,6 +11,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <QVariantMap>
 
 namespace ledgertest {
 
@@ -26,6 +27,9 @@ double StockOf(int product, const QSqlDatabase &db = QSqlDatabase());
 
 // First column of the first row on the main connection (or db).
 QVariant Scalar(const QString &sql, const QVariantList &params = {}, const QSqlDatabase &db = QSqlDatabase());
+// Every column of the row of table whose key column holds code (table and
+// key are the test's own constants); empty when there is none.
+QVariantMap StoredRow(const QString &table, const QString &key, int code);
 // One statement; false (and a test failure note) when it fails.
 bool Exec(const QSqlDatabase &db, const QString &sql, const QVariantList &params = {});
 

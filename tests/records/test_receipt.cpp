@@ -33,29 +33,14 @@ Money won(qint64 w)
     return Money::fromWon(w);
 }
 
-QVariantMap storedRow(const QString &table, const QString &key, int code)
-{
-    QSqlQuery q(g_cnMain);
-    // Table and key names are this file's own constants.
-    q.prepare(u"SELECT * FROM "_s + table + u" WHERE "_s + key + u" = ?"_s);
-    q.addBindValue(code);
-    QVariantMap row;
-    if (q.exec() && q.next()) {
-        const QSqlRecord rec = q.record();
-        for (int i = 0; i < rec.count(); ++i)
-            row.insert(rec.fieldName(i), q.value(i));
-    }
-    return row;
-}
-
 QVariantMap receiptRow(int code)
 {
-    return storedRow(u"수금"_s, u"수금코드"_s, code);
+    return StoredRow(u"수금"_s, u"수금코드"_s, code);
 }
 
 QVariantMap paymentRow(int code)
 {
-    return storedRow(u"지불"_s, u"지불코드"_s, code);
+    return StoredRow(u"지불"_s, u"지불코드"_s, code);
 }
 
 // A receipt as the dialog fills it.

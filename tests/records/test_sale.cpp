@@ -23,16 +23,7 @@ namespace {
 // Every column of a stored line, for "nothing else changed" checks.
 QVariantMap lineRow(int code)
 {
-    QSqlQuery q(g_cnMain);
-    q.prepare(u"SELECT * FROM 매출 WHERE 매출코드 = ?"_s);
-    q.addBindValue(code);
-    QVariantMap row;
-    if (q.exec() && q.next()) {
-        const QSqlRecord rec = q.record();
-        for (int i = 0; i < rec.count(); ++i)
-            row.insert(rec.fieldName(i), q.value(i));
-    }
-    return row;
+    return StoredRow(u"매출"_s, u"매출코드"_s, code);
 }
 
 int lineCount()

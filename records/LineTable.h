@@ -1,0 +1,66 @@
+#pragma once
+
+#include "records/ColumnValue.h"
+#include "records/Money.h"
+
+#include <QHash>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+class WriteUnit;
+
+// What sale lines (매출) and purchase lines (매입) share: the columns a
+// line's cell edits may write, and the running-total postings of each
+// column's change. A line adds its 합계금액 to its party's 현재미수금 and
+// moves its product's 현재재고 by its 수량 - off the stock for a sale, onto
+// it for a purchase - and a sale line also credits its 포인트 to the
+// customer. Each operation is one write unit: the line and every posting it
+// causes land together or not at all.
+class LineTable
+{
+public:
+    static const LineTable &Sales();
+    static const LineTable &Purchases();
+
+    // Writes one column of the stored line `code` with the postings that its
+    // change requires, and stamps 최종수정일. For "합계금액" the value is
+    // first rounded to a whole amount (half away from zero) and handed back
+    // through vNewValue. Only the line's data columns can be written.
+    bool EditCol(int code, const QString &sColName, QVariant &vNewValue) const;
+
+    // Deletes the stored line `code` and takes back its postings. settle,
+    // when given, runs first inside the unit (a sale line's linked receipt);
+    // false from it dooms the unit (it has told the user).
+    bool Delete(int code, const std::function<bool()> &settle = {}) const;
+
+    // "매출코드 정의 오류입니다." and the text for a line that is not there.
+    QString BadCodeText() const;
+    QString NotFoundText(int code) const;
+
+    // The kind of value a column holds, as a cell value is converted to it.
+    using ColumnKind = ::ColumnKind;
+
+private:
+
+    // What the postings of a stored line are taken against.
+    struct Stored {
+        int client = 0;
+        int product = 0;
+        double quantity = 0;
+        Money total;
+        int point = 0;
+    };
+
+    LineTable(QString table, QString key, QHash<QString, ColumnKind> columns, double stockSign, bool points);
+
+    bool readStored(int code, Stored &line, bool &found, WriteUnit &unit) const;
+    bool postColumn(const QString &column, const QVariant &bound, const Stored &old, WriteUnit &unit) const;
+
+    QString m_table;
+    QString m_key;
+    QHash<QString, ColumnKind> m_columns;
+    double m_stockSign;     // how a line's quantity moves its product's stock
+    bool m_points;          // the line carries 포인트
+};

@@ -1,0 +1,252 @@
+#include "transactions/PurchaseCellEntry.h"
+
+#include "platform/MsgBoxRouting.h"
+#include "records/CProduct.h"
+#include "records/CPurchase.h"
+#include "records/Money.h"
+#include "records/ProgramOptions.h"
+#include "records/SaleEditBatch.h"
+#include "records/modDate.h"
+#include "screenkit/SpreadGrid.h"
+#include "shell/Globals.h"
+#include "transactions/PurchaseColumns.h"
+
+using namespace Qt::StringLiterals;
+using namespace PurchaseCol;
+
+namespace {
+
+QString NumberText(double value)
+{
+    return QString::number(value, 'g', 15);
+}
+
+} // namespace
+
+PurchaseCellEntry::PurchaseCellEntry(const PurchaseEntryHost &host)
+    : QObject(host.window)
+    , m_host(host)
+    , m_ctl(host.list, this, this)
+{
+}
+
+QString PurchaseCellEntry::text(int col, int row) const
+{
+    return m_host.list->GetText(col, row);
+}
+
+double PurchaseCellEntry::number(int col, int row) const
+{
+    return m_host.list->GetFloat(col, row);
+}
+
+int PurchaseCellEntry::EntryRow() const
+{
+    return m_host.list->MaxRows();
+}
+
+bool PurchaseCellEntry::IsSearchColumn(int col) const
+{
+    return col == ClientName || col == ProductName;
+}
+
+// --- the checks of each column ---------------------------------------------------
+
+bool PurchaseCellEntry::checkColumn(int col, int row, QString &typed)
+{
+    auto lookUp = [&](PickerKind picker, const QString &kind, int filter, int codeCol, int nameCol) {
+        int code = 0;
+        QString name;
+        const bool found = LookUpRecord({picker, kind, filter, u"매입등록"_s}, typed, m_host.window, code, name);
+        // A picker or an edit dialog may have taken the focus.
+        if (m_host.list->isVisible())
+            m_host.list->setFocus();
+        if (!found)
+            return false;
+        m_ctl.SetCell(codeCol, row, QString::number(code));
+        m_ctl.SetCell(nameCol, row, name);
+        return true;
+    };
+
+    switch (col) {
+    case Date:
+        if (!CheckDateInput(typed))
+            return false;
+        m_ctl.SetCell(col, row, typed);
+        *m_host.defaultDate = typed;
+        return true;
+    case ClientName: {
+        const bool found = lookUp(PickerKind::Client, u"거래처"_s, 1, ClientCode, ClientName);
+        if (found)
+            m_host.dispClientBalance(int(number(ClientCode, row)));
+        return found;
+    }
+    case ProductName:
+        return lookUp(PickerKind::Product, u"상품"_s, -1, ProductCode, ProductName);
+    default:
+        return true;
+    }
+}
+
+// --- leaving a cell ----------------------------------------------------------------
+
+CellVerdict PurchaseCellEntry::CellLeft(int col, int row, const QString &typed)
+{
+    QString t = typed;
+    if (!checkColumn(col, row, t))
+        return CellVerdict::Refused;
+
+    const bool entry = row == EntryRow();
+    if (entry) {
+        // A new line starts with its supplier (a date may come first).
+        if (col != Date && col != ClientName) {
+            MsgInfo(u"상호명을 먼저 입력하세요."_s, g_sAppTitle);
+            return CellVerdict::Refused;
+        }
+        if (number(ClientCode, row) < 1)
+            return CellVerdict::Kept;
+    }
+
+    m_rowsAdded = false;
+    SaleEditBatch batch;
+    const Outcome outcome = entry ? entryRow(row) : storedLine(col, row);
+    const bool landed = batch.finish();
+    if (outcome == Outcome::Failed)
+        return CellVerdict::Refused;
+    if (!landed) {
+        // Nothing of the cell was written: show what is stored.
+        if (m_rowsAdded) {
+            m_host.refreshSheet();
+            return CellVerdict::Kept;
+        }
+        return CellVerdict::Refused;
+    }
+
+    switch (col) {
+    case ClientName:
+    case ProductName:
+    case Quantity:
+    case Price:
+    case Discount:
+        m_host.dispClientBalance(int(number(ClientCode, row)));
+        break;
+    default:
+        break;
+    }
+    return CellVerdict::Accepted;
+}
+
+void PurchaseCellEntry::CellRestored(int col, int row)
+{
+    Q_UNUSED(col);
+    // The entry row never keeps the code of a supplier or product that is
+    // not stored with a line: an edit of it later must not insert a line for
+    // a supplier the user no longer sees.
+    if (row == EntryRow()) {
+        m_host.list->SetText(Code, row, QString());
+        m_host.list->SetText(ClientCode, row, QString());
+        m_host.list->SetText(ProductCode, row, QString());
+    }
+    m_host.dispClientBalance(int(number(ClientCode, row)));
+}
+
+PurchaseCellEntry::Outcome PurchaseCellEntry::entryRow(int row)
+{
+    int code = 0;
+    if (!CPurchase::AddPurchase(int(number(ClientCode, row)), text(Date, row), code))
+        return Outcome::Failed;
+    SpreadGrid *list = m_host.list;
+    list->SetText(Code, row, QString::number(code));
+    list->SetText(ProductCode, row, u"0"_s);
+    list->SetText(Discount, row, u"0"_s);
+    m_host.addBlankRow();
+    m_rowsAdded = true;
+    return Outcome::Saved;
+}
+
+PurchaseCellEntry::Outcome PurchaseCellEntry::storedLine(int col, int row)
+{
+    const int code = int(number(Code, row));
+    int target = col;
+    if (col == ClientName)
+        target = ClientCode;
+    else if (col == ProductName)
+        target = ProductCode;
+
+    if (col == Discount && g_lDCInputMode == 1 && number(col, row) != 0) {
+        // A percentage of quantity times unit price, saved as the amount.
+        const double amount = number(col, row) / 100.0 * (number(Price, row) * number(Quantity, row));
+        m_ctl.SetCell(col, row, Money::fromDouble(amount).value_or(Money()).toString());
+    }
+    if (!save(code, target, text(target, row)))
+        return Outcome::Failed;
+    if (code <= 0)
+        return Outcome::Saved;
+
+    switch (col) {
+    case ProductName: {
+        // A product brings quantity 1 (a quantity already there stays) and
+        // always its own purchase price.
+        if (number(Quantity, row) == 0) {
+            if (!save(code, Quantity, 1))
+                return Outcome::Failed;
+            m_ctl.SetCell(Quantity, row, u"1"_s);
+        }
+        const double price = m_host.product->GetPrice(int(number(ProductCode, row)), false);
+        if (!save(code, Price, price))
+            return Outcome::Failed;
+        m_ctl.SetCell(Price, row, NumberText(price));
+        return saveAmount(code, row) ? Outcome::Saved : Outcome::Failed;
+    }
+    case Quantity:
+    case Price:
+    case Discount:
+        return saveAmount(code, row) ? Outcome::Saved : Outcome::Failed;
+    default:
+        return Outcome::Saved;
+    }
+}
+
+bool PurchaseCellEntry::save(int code, int col, const QVariant &value)
+{
+    QVariant v = value;
+    return CPurchase::EditCol(code, m_host.list->ColID(col), v);
+}
+
+// The line's amount as the grid's formula gives it (quantity x unit price -
+// discount) - its value, never its formatted text - which the record rounds
+// to a whole amount.
+bool PurchaseCellEntry::saveAmount(int code, int row)
+{
+    return save(code, Amount, number(Amount, row));
+}
+
+// --- cursor rules ------------------------------------------------------------------
+
+void PurchaseCellEntry::LeaveCell(int col, int row, int newCol, int newRow, bool &cancel)
+{
+    Q_UNUSED(col);
+    if (newRow == row)
+        return;
+    SpreadGrid *list = m_host.list;
+    const int entry = EntryRow();
+    if (row == entry && newRow == entry - 1 && m_upInEntryRow) {
+        // Up from anywhere in the entry row lands on the last line's quantity.
+        m_upInEntryRow = false;
+        cancel = true;
+        list->SetActiveCell(Quantity, newRow);
+    } else if (newRow == entry && newCol != ClientName && text(ClientName, entry).isEmpty()) {
+        // A new line starts with its supplier.
+        cancel = true;
+        list->SetActiveCell(ClientName, entry);
+    }
+    if (newRow >= 1 && newRow <= list->MaxRows())
+        m_host.dispClientBalance(int(number(ClientCode, newRow)));
+}
+
+void PurchaseCellEntry::KeyDown(int &key, Qt::KeyboardModifiers modifiers)
+{
+    Q_UNUSED(modifiers);
+    SpreadGrid *list = m_host.list;
+    m_upInEntryRow = key == Qt::Key_Up && list->ActiveRow() == EntryRow() && list->ActiveCol() != Quantity;
+}

@@ -1,0 +1,610 @@
+#include "transactions/frmPurchase.h"
+
+#include "counter/FrmMain.h"
+#include "counter/SalesTotals.h"
+#include "platform/Clock.h"
+#include "records/CClient.h"
+#include "records/CPurchase.h"
+#include "records/PurchaseListQuery.h"
+#include "screenkit/DatePairBar.h"
+#include "screenkit/SpreadGrid.h"
+#include "screenkit/WaitCursor.h"
+#include "screenkit/WindowRegistry.h"
+#include "screenkit/modComboBox.h"
+#include "screenkit/modDateBoxes.h"
+#include "screenkit/modExcel.h"
+#include "screenkit/modFormIni.h"
+#include "screenkit/modFormKeys.h"
+#include "screenkit/modFrmCtrl.h"
+#include "screenkit/modMsgBox.h"
+#include "screenkit/modRecordSearch.h"
+#include "screenkit/modSpread60.h"
+#include "screenkit/modSpreadCols.h"
+#include "screenkit/modSystem.h"
+#include "shell/Globals.h"
+#include "shell/modAuthority.h"
+#include "transactions/PurchaseCellEntry.h"
+#include "transactions/PurchaseColumns.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+using namespace Qt::StringLiterals;
+using namespace PurchaseCol;
+
+namespace {
+
+constexpr int kTwips = 15;
+
+struct ColumnSpec {
+    QString header;
+    double width;     // 0: hidden
+};
+
+const QList<ColumnSpec> &columnSpecs()
+{
+    static const QList<ColumnSpec> specs = {
+        {u"매입코드"_s, 0},     {u"매입일자"_s, 9.38}, {u"고객코드"_s, 0},  {u"상호명"_s, 23.12},
+        {u"상품코드"_s, 0},     {u"상품명"_s, 27.62},  {u"수량"_s, 5.87},   {u"단가"_s, 9.37},
+        {u"할인금액"_s, 8.37},  {u"매입금액"_s, 11.0}, {u"메모"_s, 17.37},
+    };
+    return specs;
+}
+
+// Each hidden sum column of row 1, the grid column it adds up, which is
+// also the bar's column that shows it.
+constexpr int kSums[][2] = {{SumQuantity, Quantity}, {SumDiscount, Discount}, {SumAmount, Amount}};
+
+QLabel *panelLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setFrameShape(QFrame::Panel);
+    label->setFrameShadow(QFrame::Sunken);
+    label->setAlignment(Qt::AlignCenter);
+    label->setFixedWidth(570 / kTwips);
+    return label;
+}
+
+QFrame *separator(QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+QPushButton *barButton(const QString &name, const QString &caption, QWidget *parent)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setFixedSize(1290 / kTwips, 405 / kTwips);
+    return b;
+}
+
+} // namespace
+
+frmPurchase::frmPurchase(QWidget *parent)
+    : QMainWindow(parent, Qt::Window)
+{
+    setObjectName(u"frmPurchase"_s);
+    setWindowTitle(u"매입등록"_s);
+    auto *central = new QWidget(this);
+    setCentralWidget(central);
+    buildMenu();
+    buildFilterBar();
+    m_spList = new SpreadGrid(central);
+    m_spList->setObjectName(u"spList"_s);
+    m_spTotal = new SpreadGrid(central);
+    m_spTotal->setObjectName(u"spTotal"_s);
+    m_spTotal->resize(0, 330 / kTwips);
+
+    PurchaseEntryHost host;
+    host.window = this;
+    host.list = m_spList;
+    host.product = &m_product;
+    host.defaultDate = &m_defaultDate;
+    host.addBlankRow = [this] { AddBlankRow(); };
+    host.dispClientBalance = [this](int code) { DispClientBalance(code); };
+    host.refreshSheet = [this] { RefreshSheet(); };
+    m_entry = new PurchaseCellEntry(host);
+
+    // Load.
+    CenterForm(this, true);
+    resize(14000 / kTwips, 9600 / kTwips);
+    setMinimumSize(5000 / kTwips, 5000 / kTwips);
+    m_defaultDate = Clock::today().toString(u"yyyy-MM-dd"_s);
+    InitSheet();
+    InitControls();
+    LoadFormIni(this, false);
+    m_loadPlacement = geometry();
+
+    // The window sees every key before its controls.
+    for (QWidget *child : findChildren<QWidget *>())
+        child->installEventFilter(this);
+    installEventFilter(this);
+}
+
+frmPurchase::~frmPurchase() = default;
+
+void frmPurchase::buildMenu()
+{
+    QMenu *tools = menuBar()->addMenu(u"  도구(&T)  "_s);
+    m_mnuExcel = tools->addAction(u"엑셀"_s);
+    m_mnuExcel->setObjectName(u"mnutool_excel"_s);
+    m_mnuExcel->setShortcut(Qt::Key_F7);
+    m_mnuExcel->setShortcutContext(Qt::WindowShortcut);
+    connect(m_mnuExcel, &QAction::triggered, this, &frmPurchase::onExport);
+    m_mnuPrint = tools->addAction(u"인쇄"_s);
+    m_mnuPrint->setObjectName(u"mnutool_print"_s);
+    m_mnuPrint->setShortcut(Qt::Key_F8);
+    m_mnuPrint->setShortcutContext(Qt::WindowShortcut);
+    connect(m_mnuPrint, &QAction::triggered, this, &frmPurchase::onPrint);
+    // The short-cuts work while the menu bar is hidden or closed.
+    addAction(m_mnuExcel);
+    addAction(m_mnuPrint);
+}
+
+void frmPurchase::buildFilterBar()
+{
+    m_pnlListSetup = new QFrame(centralWidget());
+    m_pnlListSetup->setObjectName(u"pnlListSetup"_s);
+    m_pnlListSetup->setFrameShape(QFrame::StyledPanel);
+    m_pnlListSetup->setFixedHeight(570 / kTwips);
+    auto *bar = new QHBoxLayout(m_pnlListSetup);
+    bar->setContentsMargins(6, 2, 6, 2);
+
+    auto *dates = new DatePairBar(m_pnlListSetup, bar, {DatePairBar::Look::Counter, QSize(1305 / kTwips, 345 / kTwips), true});
+    for (int i = 0; i < 2; ++i) {
+        m_spDate[i] = dates->date(i);
+        // Enter moves on to the next control.
+        connect(m_spDate[i], &SpreadGrid::KeyDown, this, [](int &key, Qt::KeyboardModifiers) {
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                MoveFocusByKey(key);
+                key = 0;
+            }
+        });
+    }
+    dates->chain()->setToolTip(u"양쪽 날짜 동시에 변경"_s);
+    bar->addWidget(separator(m_pnlListSetup));
+
+    auto *label = panelLabel(u"상호"_s, m_pnlListSetup);
+    label->setObjectName(u"SSPnlLabel6"_s);
+    label->setToolTip(u"단축키:F3"_s);
+    bar->addWidget(label);
+    m_cmbClient = new QComboBox(m_pnlListSetup);
+    m_cmbClient->setObjectName(u"cmbClient"_s);
+    m_cmbClient->setEditable(true);
+    m_cmbClient->setInsertPolicy(QComboBox::NoInsert);
+    m_cmbClient->setFixedWidth(1770 / kTwips);
+    QFont font(u"굴림"_s);
+    font.setPointSizeF(11.25);
+    m_cmbClient->setFont(font);
+    // A choice from the list views at once (the blank item: every supplier).
+    connect(m_cmbClient, &QComboBox::activated, this, [this] { RefreshSheet(); });
+    bar->addWidget(m_cmbClient);
+
+    m_btnView = barButton(u"btnView"_s, u"조회(F5)"_s, m_pnlListSetup);
+    connect(m_btnView, &QPushButton::clicked, this, &frmPurchase::RefreshSheet);
+    bar->addWidget(m_btnView);
+    m_chkShowTotal = new QCheckBox(u"합계보임"_s, m_pnlListSetup);
+    m_chkShowTotal->setObjectName(u"chkShowTotal"_s);
+    m_chkShowTotal->setChecked(true);
+    connect(m_chkShowTotal, &QCheckBox::toggled, this, &frmPurchase::onShowTotal);
+    bar->addWidget(m_chkShowTotal);
+    bar->addWidget(separator(m_pnlListSetup));
+    m_btnDelete = barButton(u"btnDelete"_s, u"삭제(F4)"_s, m_pnlListSetup);
+    connect(m_btnDelete, &QPushButton::clicked, this, &frmPurchase::ActionDelete);
+    bar->addWidget(m_btnDelete);
+    m_btnPay = barButton(u"btnPay"_s, u"출금(F6)"_s, m_pnlListSetup);
+    connect(m_btnPay, &QPushButton::clicked, this, &frmPurchase::onPay);
+    bar->addWidget(m_btnPay);
+    m_btnClose = barButton(u"btnClose"_s, u"닫기(&C)"_s, m_pnlListSetup);
+    connect(m_btnClose, &QPushButton::clicked, this, &QWidget::close);
+    bar->addWidget(m_btnClose);
+    bar->addStretch();
+    for (QPushButton *b : {m_btnView, m_btnDelete, m_btnPay, m_btnClose})
+        b->setFocusPolicy(Qt::NoFocus);
+}
+
+// --- the grid and the total bar ------------------------------------------------
+
+void frmPurchase::InitSheet()
+{
+    for (int i = 0; i < 2; ++i)
+        InitDateSpread(m_spDate[i], false);
+
+    // Header sort stays off: the entry row and the sums take the last row
+    // for the entry row.
+    CommonSpreadDesign(m_spList, false, true, false, false, true);
+    m_spList->SetMaxCols(DataCols);
+    const QStringList &ids = PurchaseListQuery::fieldNames();
+    for (int col = 1; col <= DataCols; ++col) {
+        const ColumnSpec &spec = columnSpecs().at(col - 1);
+        m_spList->SetText(col, 0, spec.header);
+        m_spList->SetColID(col, ids.at(col - 1));
+        if (spec.width > 0)
+            m_spList->SetColWidth(col, spec.width);
+        else
+            m_spList->SetColHidden(col, true);
+    }
+    LockCol(m_spList, Amount, false);
+    connect(m_spList, &SpreadGrid::RightClick, this, [this] { ShowGridMenu(this, m_spList); });
+    connect(m_spList, &SpreadGrid::ColWidthChange, this, [this](int col1, int col2) {
+        for (int col = col1; col <= col2; ++col) {
+            m_spTotal->SetColWidthPixels(col, m_spList->ColWidthPixels(col));
+            SaveSpreadColWidth(this, m_spList, col);
+        }
+    });
+    // The bar shows the hidden sums of row 1 whenever they change.
+    connect(m_spList, &SpreadGrid::FormulaChanged, this, [this](int col, int row) {
+        if (row != 1)
+            return;
+        for (const auto &sum : kSums) {
+            if (sum[0] == col)
+                m_spTotal->SetText(sum[1], 1, m_spList->GetText(col, 1));
+        }
+    });
+
+    InitTotalSpread(m_spTotal, m_spList, Date);
+    setColumnTypes();
+    // One cell across the supplier and product columns for the balance.
+    m_spTotal->setSpan(0, ClientName - 1, 1, ProductName - ClientName + 1);
+    m_spTotal->SetActiveCell(0, 0);
+}
+
+void frmPurchase::setColumnTypes()
+{
+    // As the fields' types give them; quantities and unit prices with the
+    // shop's decimal places, which the options dialog may have changed.
+    for (SpreadGrid *grid : {m_spList, m_spTotal}) {
+        for (int col : {Code, ClientCode, ProductCode})
+            SetNumberCol(grid, col);
+        SetDecimalCol(grid, Quantity, true);
+        SetDecimalCol(grid, Price, false);
+        SetCurrencyCol(grid, Discount);
+        SetCurrencyCol(grid, Amount);
+    }
+}
+
+void frmPurchase::InitControls()
+{
+    FillClient(m_cmbClient, 1, true);
+    m_cmbClient->setCurrentIndex(0);
+    m_cmbClient->setEditText(QString());
+}
+
+PurchaseListFilter frmPurchase::CurrentFilter() const
+{
+    PurchaseListFilter filter;
+    filter.fromDate = DateBoxText(m_spDate[0]);
+    filter.toDate = DateBoxText(m_spDate[1]);
+    filter.supplier = GetCmbCode(m_cmbClient);
+    return filter;
+}
+
+void frmPurchase::RefreshSheet()
+{
+    WaitCursor wait;
+    m_spList->SetMaxRows(0);
+    const auto rows = LoadListRows(g_cnMain, PurchaseListQuery::query(CurrentFilter()));
+    if (!rows) {
+        // Told by the recordset routine: no rows, no entry row.
+        for (const auto &sum : kSums)
+            m_spTotal->SetText(sum[1], 1, QString());
+        return;
+    }
+    m_spList->SetReDraw(false);
+    setColumnTypes();
+    m_spList->SetBlock(1, 1, *rows);
+    m_spList->SetFormula(Amount, -1, u"RC7*RC8-RC9"_s);
+    AddBlankRow();
+    if (m_spList->MaxCols() < AllCols)
+        m_spList->SetMaxCols(AllCols);
+    FormatSumColumns();
+    SetSumFormulas();
+    m_spList->SetReDraw(true);
+    m_spList->Recalc();
+
+    m_spList->SetActiveCell(ClientName, m_spList->MaxRows());
+    if (m_spList->isVisible())
+        m_spList->setFocus();
+}
+
+void frmPurchase::AddBlankRow()
+{
+    const int row = m_spList->MaxRows() + 1;
+    m_spList->SetMaxRows(row);
+    m_spList->SetText(Date, row, m_defaultDate);
+    SetSumFormulas();
+}
+
+void frmPurchase::FormatSumColumns()
+{
+    if (m_spList->MaxRows() < 1)
+        return;
+    for (const auto &sum : kSums) {
+        m_spList->SetColHidden(sum[0], true);
+        m_spList->Lock(sum[0], -1, true);
+    }
+    SetDecimalCol(m_spList, SumQuantity, true);
+    SetCurrencyCol(m_spList, SumDiscount);
+    SetCurrencyCol(m_spList, SumAmount);
+}
+
+void frmPurchase::SetSumFormulas()
+{
+    const int rows = m_spList->MaxRows();
+    if (m_spList->MaxCols() <= DataCols || rows < 1)
+        return;
+    for (const auto &sum : kSums) {
+        const int col = sum[0];
+        for (int row = 1; row <= rows; ++row) {
+            if (!m_spList->Formula(col, row).isEmpty() || !m_spList->GetText(col, row).isEmpty())
+                m_spList->SetText(col, row, QString());
+        }
+        const QString c = QString::number(sum[1]);
+        m_spList->SetFormula(col, 1, u"SUM(R1C"_s + c + u":R"_s + QString::number(rows) + u"C"_s + c + u")"_s);
+    }
+}
+
+int frmPurchase::GetRowClientCode(int row) const
+{
+    if (m_spList->MaxRows() < 1)
+        return 0;
+    return int(m_spList->GetFloat(ClientCode, row == -2 ? m_spList->ActiveRow() : row));
+}
+
+int frmPurchase::GetRowPurchaseCode(int row) const
+{
+    if (m_spList->MaxRows() < 1)
+        return 0;
+    return int(m_spList->GetFloat(Code, row == -2 ? m_spList->ActiveRow() : row));
+}
+
+void frmPurchase::DispClientBalance(int code)
+{
+    if (code <= 0)
+        return;
+    m_spTotal->SetText(ClientName, 1, QString());
+    m_spTotal->SetText(ProductName, 1, QString());
+    CClient client;
+    client.setFldCode(code);
+    if (client.Find())
+        m_spTotal->SetText(ClientName, 1, u"["_s + client.fldName() + u"]의 최종잔액: "_s
+                                              + FormatWholeAmount(client.fldMoneyLeftCurrent()));
+}
+
+bool frmPurchase::RecordEditCol(int code, const QString &sColName, QVariant &vNewValue)
+{
+    return CPurchase::EditCol(code, sColName, vNewValue);
+}
+
+// --- actions ---------------------------------------------------------------------
+
+void frmPurchase::ActionDelete()
+{
+    const int code = GetRowPurchaseCode(-2);
+    if (code <= 0) {
+        MsgInfo(u"삭제할 매입자료를 선택하세요."_s, g_sAppTitle);
+        m_spList->setFocus();
+        return;
+    }
+    m_spList->SetOperationMode(SpreadGrid::OperationMode::RowMode);
+    if (MsgYesNo(u"선택된 매입자료를 정말로 삭제 하시겠습니까?"_s, u"매입 삭제"_s, true) == vbYes
+        && CPurchase::DeletePurchase(code)) {
+        DeleteSpreadRow(m_spList, m_spList->ActiveRow(), true, true);
+        SetSumFormulas();
+    }
+    m_spList->SetOperationMode(SpreadGrid::OperationMode::Normal);
+    DispClientBalance(GetRowClientCode(-2));
+    m_spList->setFocus();
+}
+
+void frmPurchase::onPay()
+{
+    QPointer<QWidget> window = CreateRegisteredWindow(u"FrmPaySub"_s, this);
+    auto *dialog = qobject_cast<QDialog *>(window.data());
+    if (!dialog) {
+        delete window.data();
+        return;
+    }
+    if (auto *party = dynamic_cast<IPartyDialog *>(dialog))
+        party->setClientID(GetRowClientCode(-2));
+    if (auto *edit = dynamic_cast<IEditDialog *>(dialog))
+        edit->setMode(1);
+    if (auto *list = dynamic_cast<IListButtonDialog *>(dialog))
+        list->showListButton();
+    dialog->exec();
+    delete window.data();
+    DispClientBalance(GetRowClientCode(-2));
+}
+
+void frmPurchase::onPrint()
+{
+    if (!g_oPrint)
+        return;
+    const QString subTitle =
+        u"( 거래기간: "_s + DateBoxText(m_spDate[0]) + u" - "_s + DateBoxText(m_spDate[1]) + u" )"_s;
+    g_oPrint->PrintSpread(m_spList, objectName(), u"매입등록"_s, GetPrintShopName(), subTitle, 2, 0.8, 0.25, 0.5,
+                          0.5);
+}
+
+void frmPurchase::onExport()
+{
+    ExportToExcelFile(m_spList, u"Sheet1"_s, false, false);
+}
+
+void frmPurchase::onShowTotal()
+{
+    // Showing the totals again on an open window asks for the
+    // administrator password; hiding them never does.
+    if (isVisible() && m_chkShowTotal->isChecked() && !AdminPWDConfirm()) {
+        const QSignalBlocker block(m_chkShowTotal);
+        m_chkShowTotal->setChecked(false);
+    }
+    m_spTotal->setVisible(m_chkShowTotal->isChecked());
+    ArrangeControls();
+}
+
+void frmPurchase::ArrangeControls()
+{
+    QWidget *area = centralWidget();
+    const int width = area->width();
+    const int barHeight = m_pnlListSetup->height();
+    const int gap = 1;
+    m_pnlListSetup->setGeometry(0, 0, width, barHeight);
+    const bool total = m_chkShowTotal->isChecked();
+    const int totalHeight = total ? m_spTotal->height() + gap : 0;
+    const int listTop = barHeight + gap;
+    const int listHeight = std::max(0, area->height() - listTop - totalHeight);
+    m_spList->setGeometry(0, listTop, width, listHeight);
+    if (total)
+        m_spTotal->setGeometry(0, listTop + listHeight + gap, width, m_spTotal->height());
+}
+
+// --- the supplier filter -----------------------------------------------------------
+
+// Resolves a typed supplier name in the filter box. Enter (leaving false)
+// views the list of the supplier found; leaving the box only writes the
+// supplier back. False when nothing matched (the user has been told).
+bool frmPurchase::searchSupplier(bool leaving)
+{
+    const QString text = m_cmbClient->currentText().trimmed();
+    if (text.isEmpty() || text.contains(u' ')) {
+        if (!leaving)
+            RefreshSheet();
+        return true;
+    }
+    m_searching = true;
+    int count = 0;
+    int code = 0;
+    QString name;
+    const bool found = SearchDataForm(text, PickerKind::Client, count, code, name, 1, this);
+    m_searching = false;
+    if (found) {
+        m_cmbClient->setEditText(CodeNameText(code, name));
+        if (!leaving)
+            RefreshSheet();
+        return true;
+    }
+    if (count > 0)
+        return true;   // the picker was closed without a choice
+    MsgBox(u"["_s + text + u"]"_s + u"거래처는 등록되어 있지 않습니다."_s, vbOKOnly);
+    return false;
+}
+
+// --- opener contract ---------------------------------------------------------------
+
+void frmPurchase::LinkUpdateClient(CClient &record, bool bAdd)
+{
+    m_lNewAddedCode = record.fldCode();
+    m_sNewAddedName = record.fldName();
+    if (bAdd)
+        m_cmbClient->addItem(CodeNameText(record.fldCode(), record.fldName()));
+}
+
+void frmPurchase::LinkUpdateProduct(CProduct &record, bool bAdd)
+{
+    Q_UNUSED(bAdd);
+    m_lNewAddedCode = record.fldCode();
+    m_sNewAddedName = record.fldName();
+}
+
+// --- keys and events ---------------------------------------------------------------
+
+bool frmPurchase::keyDown(QObject *watched, int key)
+{
+    switch (key) {
+    case Qt::Key_F3:
+        m_cmbClient->setFocus();
+        return true;
+    case Qt::Key_F4:
+        ActionDelete();
+        return true;
+    case Qt::Key_F5:
+        RefreshSheet();
+        return true;
+    case Qt::Key_F6:
+        onPay();
+        return true;
+    case Qt::Key_Escape:
+        if (!m_cmbClient->currentText().isEmpty()) {
+            m_cmbClient->setCurrentIndex(-1);
+            m_cmbClient->setEditText(QString());
+            RefreshSheet();
+        }
+        return true;
+    default:
+        break;
+    }
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (enter && (watched == m_cmbClient || watched == m_cmbClient->lineEdit())) {
+        if (!searchSupplier(false))
+            m_cmbClient->setFocus();
+        return true;
+    }
+    return false;
+}
+
+bool frmPurchase::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        // A key passed up from a child comes here again for each parent;
+        // act on it once, where it was first delivered.
+        auto *key = static_cast<QKeyEvent *>(event);
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (key == m_keyInHand && widget && m_keyReceiver && widget != m_keyReceiver
+            && widget->isAncestorOf(m_keyReceiver))
+            return QMainWindow::eventFilter(watched, event);
+        m_keyInHand = key;
+        m_keyReceiver = widget;
+        if (keyDown(watched, key->key()))
+            return true;
+    } else if (event->type() == QEvent::FocusOut) {
+        if (watched == m_cmbClient->lineEdit() && !m_searching && isVisible() && !QApplication::activeModalWidget()
+            && !searchSupplier(true))
+            QMetaObject::invokeMethod(m_cmbClient, qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
+        if (watched == m_spTotal)
+            m_spTotal->SetActiveCell(0, 0);
+    } else if (event->type() == QEvent::Resize && watched == centralWidget()) {
+        ArrangeControls();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmPurchase::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_activated)
+        return;
+    m_activated = true;
+    QCoreApplication::processEvents();
+    RefreshSheet();
+    SetHangulMode(true);
+}
+
+void frmPurchase::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    if (!isMinimized())
+        ArrangeControls();
+}
+
+void frmPurchase::closeEvent(QCloseEvent *event)
+{
+    m_activated = false;
+    if (geometry() != m_loadPlacement)
+        SaveFormIni(this);
+    QMainWindow::closeEvent(event);
+}
