@@ -10,6 +10,7 @@
 
 #include "bench/shopgen/BenchBoxes.h"
 #include "bench/shopgen/ShopCache.h"
+#include "bench/shopgen/SpentTime.h"
 #include "records/modAdoDB.h"
 #include "records/modSchema.h"
 #include "reports/ReportGridBinder.h"
@@ -62,21 +63,8 @@ const ReportPeriod kPeriods[] = {
     {u"2021-03-16"_s, u"2026-03-15"_s},   // the whole five years
 };
 
-// Seconds per run of each benchmark (wall clock and this process's CPU),
-// for the ratios printed at the end: on a busy machine the CPU figures are
-// the steadier ones.
-struct Spent {
-    double wall = 0;
-    double cpu = 0;
-};
+// Seconds per run of each benchmark, for the ratios printed at the end.
 std::map<std::string, Spent> g_seconds;
-
-double cpuNow()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
 
 bool failed(benchmark::State &state)
 {
@@ -117,17 +105,12 @@ template<class Body>
 void timed(benchmark::State &state, const char *name, Body body)
 {
     Spent spent;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        const double cpuStart = cpuNow();
-        const qint64 rows = body();
-        spent.wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        spent.cpu += cpuNow() - cpuStart;
-        if (rows < 0 || failed(state)) {
-            state.SkipWithError("the report failed");
-            return;
-        }
-        state.counters["rows"] = double(rows);
+    if (!TimeRuns(state, spent, [&]() -> qint64 {
+            const qint64 rows = body();
+            return failed(state) ? -1 : rows;
+        })) {
+        state.SkipWithError("the report failed");
+        return;
     }
     record(state, name, spent);
 }

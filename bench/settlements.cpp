@@ -11,6 +11,7 @@
 
 #include "bench/shopgen/BenchBoxes.h"
 #include "bench/shopgen/ShopCache.h"
+#include "bench/shopgen/SpentTime.h"
 #include "records/modAdoDB.h"
 #include "reports/ReportGridBinder.h"
 #include "reports/data/SettlementListReport.h"
@@ -27,9 +28,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <map>
 #include <sqlite3.h>
 #include <string>
@@ -44,42 +43,27 @@ QString g_cacheFile;
 const QString kFrom = u"2026-02-01"_s;
 const QString kTo = u"2026-02-28"_s;
 
-// Seconds per run (wall clock and this process's CPU), for the ratio
-// printed at the end: on a busy machine the CPU figures are the steadier.
-struct Spent {
-    double wall = 0;
-    double cpu = 0;
-};
+// Seconds per run of each benchmark summed over its repetitions, for the
+// ratio printed at the end.
 std::map<std::string, Spent> g_seconds;
-
-double cpuNow()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
+std::map<std::string, int> g_runs;
 
 template<class Body>
 void timed(benchmark::State &state, const char *name, Body body)
 {
     Spent spent;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        const double cpuStart = cpuNow();
-        const qint64 rows = body();
-        spent.wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        spent.cpu += cpuNow() - cpuStart;
-        if (rows < 0 || !g_unexpectedBox.isEmpty()) {
-            state.SkipWithError(("the list failed " + g_unexpectedBox.toStdString()).c_str());
-            return;
-        }
-        state.counters["rows"] = double(rows);
+    if (!TimeRuns(state, spent, [&]() -> qint64 {
+            const qint64 rows = body();
+            return g_unexpectedBox.isEmpty() ? rows : -1;
+        })) {
+        state.SkipWithError(("the list failed " + g_unexpectedBox.toStdString()).c_str());
+        return;
     }
     if (state.iterations() > 0) {
         Spent &total = g_seconds[name];
         total.wall += spent.wall / double(state.iterations());
         total.cpu += spent.cpu / double(state.iterations());
-        g_seconds[std::string(name) + "#runs"].wall += 1;
+        ++g_runs[name];
     }
 }
 
@@ -211,7 +195,7 @@ void ReceiptListFloor(benchmark::State &state)
 void printRatio()
 {
     auto mean = [](const std::string &name) {
-        const double runs = g_seconds[name + "#runs"].wall;
+        const double runs = g_runs[name];
         Spent s = g_seconds[name];
         if (runs > 0) {
             s.wall /= runs;
