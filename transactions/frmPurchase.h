@@ -1,11 +1,10 @@
 #pragma once
 
 #include "records/CProduct.h"
+#include "screenkit/EntryWindowFrame.h"
 #include "screenkit/WindowContracts.h"
 
 #include <QMainWindow>
-#include <QPointer>
-#include <QRect>
 #include <QString>
 #include <QVariant>
 
@@ -92,9 +91,6 @@ private:
 
     CProduct m_product;
     QString m_defaultDate;
-    QRect m_loadPlacement;
-    bool m_activated = false;
+    EntryWindowFrame m_frame{this};
     bool m_searching = false;
-    const QEvent *m_keyInHand = nullptr;
-    QPointer<QWidget> m_keyReceiver;
 };
