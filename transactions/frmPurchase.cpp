@@ -375,21 +375,12 @@ void frmPurchase::ActionDelete()
 
 void frmPurchase::onPay()
 {
-    QPointer<QWidget> window = CreateRegisteredWindow(u"FrmPaySub"_s, this);
-    auto *dialog = qobject_cast<QDialog *>(window.data());
-    if (!dialog) {
-        delete window.data();
-        return;
-    }
-    if (auto *party = dynamic_cast<IPartyDialog *>(dialog))
-        party->setClientID(GetRowClientCode(-2));
-    if (auto *edit = dynamic_cast<IEditDialog *>(dialog))
-        edit->setMode(1);
-    if (auto *list = dynamic_cast<IListButtonDialog *>(dialog))
-        list->showListButton();
-    dialog->exec();
-    delete window.data();
-    DispClientBalance(GetRowClientCode(-2));
+    const bool shown = ExecPartyDialog(u"FrmPaySub"_s, this, GetRowClientCode(-2), [](QDialog *dialog) {
+        if (auto *edit = dynamic_cast<IEditDialog *>(dialog))
+            edit->setMode(1);
+    });
+    if (shown)
+        DispClientBalance(GetRowClientCode(-2));
 }
 
 void frmPurchase::onPrint()
