@@ -5,6 +5,7 @@
 // rows give.
 
 #include "tests/transactions/TransactionFixture.h"
+#include "tests/records/LedgerTestData.h"
 
 #include "counter/FrmMain.h"
 #include "platform/SpreadPrinter.h"
@@ -71,19 +72,6 @@ protected:
     {
         EXPECT_TRUE(recordtest::insertProduct(code, name, notManaged, 10, 10));
         EXPECT_TRUE(recordtest::exec(u"UPDATE 상품 SET 매입단가 = ? WHERE 상품코드 = ?"_s, {purchasePrice, code}));
-        return code;
-    }
-
-    // A stored line as the grid would leave it.
-    static int line(int client, int productCode, double quantity, double price, const QString &day = u"2026-03-15"_s)
-    {
-        int code = 0;
-        EXPECT_TRUE(CPurchase::AddPurchase(client, day, code));
-        for (const auto &[column, value] : {std::pair{u"상품코드"_s, QVariant(productCode)}, {u"수량"_s, QVariant(quantity)},
-                                            {u"단가"_s, QVariant(price)}, {u"합계금액"_s, QVariant(quantity * price)}}) {
-            QVariant v = value;
-            EXPECT_TRUE(CPurchase::EditCol(code, column, v));
-        }
         return code;
     }
 
@@ -221,7 +209,7 @@ TEST_F(PurchaseWindow, ALineTypedCellByCellKeepsBalancesAndStockInStep)
 TEST_F(PurchaseWindow, DiscountInPercentOrAmountAndTheTotalRoundedHalfAwayFromZero)
 {
     MsgResponder boxes;
-    const int code = line(hanbit, shampoo, 2, 150);
+    const int code = ledgertest::AddPurchaseLine(hanbit, shampoo, 2, 150);
     open();
     ASSERT_EQ(codeAt(1), code);
     // In percent: 10 of 2 x 150 is 30.
@@ -257,7 +245,7 @@ TEST_F(PurchaseWindow, DiscountInPercentOrAmountAndTheTotalRoundedHalfAwayFromZe
 TEST_F(PurchaseWindow, SupplierAndProductChangesMoveBalanceAndStock)
 {
     MsgResponder boxes;
-    const int code = line(hanbit, shampoo, 4, 250);
+    const int code = ledgertest::AddPurchaseLine(hanbit, shampoo, 4, 250);
     open();
     EXPECT_EQ(balanceOf(hanbit), Money::fromWon(2000));
     EXPECT_DOUBLE_EQ(stock(shampoo), 14);
@@ -396,7 +384,7 @@ TEST_F(PurchaseWindow, ARefusedInsertLeavesNoCodeInTheEntryRow)
 TEST_F(PurchaseWindow, AFailedPostingLeavesTheDatabaseAndTheCellsAsTheyWere)
 {
     MsgResponder boxes;
-    const int code = line(hanbit, shampoo, 2, 200);
+    const int code = ledgertest::AddPurchaseLine(hanbit, shampoo, 2, 200);
     open();
     const QStringList before{list()->GetText(ProductCode, 1), list()->GetText(ProductName, 1),
                              list()->GetText(Quantity, 1), list()->GetText(Price, 1)};
@@ -431,8 +419,8 @@ TEST_F(PurchaseWindow, AFailedPostingLeavesTheDatabaseAndTheCellsAsTheyWere)
 TEST_F(PurchaseWindow, DeleteAsksAndTakesBackTheLine)
 {
     MsgResponder boxes;
-    const int first = line(hanbit, shampoo, 3, 200);
-    const int second = line(nuri, 0, 2, 100);
+    const int first = ledgertest::AddPurchaseLine(hanbit, shampoo, 3, 200);
+    const int second = ledgertest::AddPurchaseLine(nuri, 0, 2, 100);
     open();
     ASSERT_EQ(entryRow(), 3);
 
@@ -467,8 +455,8 @@ TEST_F(PurchaseWindow, DeleteAsksAndTakesBackTheLine)
 TEST_F(PurchaseWindow, UpFromTheEntryRowAndTheRedirectIntoItsSupplierCell)
 {
     MsgResponder boxes;
-    line(hanbit, shampoo, 1, 200);
-    line(nuri, rinse, 2, 150);
+    ledgertest::AddPurchaseLine(hanbit, shampoo, 1, 200);
+    ledgertest::AddPurchaseLine(nuri, rinse, 2, 150);
     open();
     const int entry = entryRow();
     ASSERT_EQ(entry, 3);
@@ -507,9 +495,9 @@ TEST_F(PurchaseWindow, UpFromTheEntryRowAndTheRedirectIntoItsSupplierCell)
 TEST_F(PurchaseWindow, SupplierFilterEscAndTheTotalsBehindThePassword)
 {
     MsgResponder boxes;
-    line(hanbit, shampoo, 1, 200, u"2026-03-01"_s);
-    line(nuri, rinse, 2, 150, u"2026-03-02"_s);
-    line(hanbit, rinse, 1, 100, u"2026-02-01"_s);
+    ledgertest::AddPurchaseLine(hanbit, shampoo, 1, 200, u"2026-03-01"_s);
+    ledgertest::AddPurchaseLine(nuri, rinse, 2, 150, u"2026-03-02"_s);
+    ledgertest::AddPurchaseLine(hanbit, rinse, 1, 100, u"2026-02-01"_s);
     open();
     SetDateBoxText(window->findChild<SpreadGrid *>(u"spDate0"_s), u"2026-03-01"_s);
     press(Qt::Key_F5);
@@ -565,7 +553,7 @@ TEST_F(PurchaseWindow, SupplierFilterEscAndTheTotalsBehindThePassword)
 TEST_F(PurchaseWindow, PaymentButtonOpensThePaymentDialogForTheLinesSupplier)
 {
     MsgResponder boxes;
-    line(hanbit, shampoo, 1, 200);
+    ledgertest::AddPurchaseLine(hanbit, shampoo, 1, 200);
     open();
     list()->SetActiveCell(Quantity, 1);
     list()->setFocus();
@@ -590,7 +578,7 @@ TEST_F(PurchaseWindow, PrintCarriesTheCaptionAndThePeriod)
     g_oPrint = CreateSpreadPrinter();
     ASSERT_TRUE(g_oPrint);
     g_oPrint->Init(g_sAppTitle);
-    line(hanbit, shampoo, 3, 1500, u"2026-03-02"_s);
+    ledgertest::AddPurchaseLine(hanbit, shampoo, 3, 1500, u"2026-03-02"_s);
     open();
     SetDateBoxText(window->findChild<SpreadGrid *>(u"spDate0"_s), u"2026-03-01"_s);
     press(Qt::Key_F5);
