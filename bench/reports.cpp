@@ -16,7 +16,9 @@
 #include "reports/ReportGridBinder.h"
 #include "reports/data/BalanceReport.h"
 #include "reports/data/DailyClosingReport.h"
+#include "reports/data/EngineQuery.h"
 #include "reports/data/LedgerReport.h"
+#include "reports/data/LedgerRows.h"
 #include "reports/data/LineListReport.h"
 #include "reports/data/AnniversaryReport.h"
 #include "reports/data/ChartReport.h"
@@ -40,9 +42,12 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <algorithm>
 #include <malloc.h>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -95,6 +100,15 @@ void timed(benchmark::State &state, const char *name, Body body)
                      spent, double(state.iterations()));
 }
 
+// A report grid as the windows show it: read-only design, the report's columns.
+void showReportGrid(SpreadGrid &grid, const ReportColumns &columns)
+{
+    grid.resize(1200, 800);
+    CommonSpreadDesign(&grid, true, true, false, true, true);
+    SetReportColumns(&grid, columns, true);
+    grid.show();
+}
+
 LineListReport lineList(int which)
 {
     return which == 0 ? SaleLinesReport() : PurchaseLinesReport();
@@ -107,10 +121,7 @@ void BM_LineList(benchmark::State &state)
     const LineListReport report = lineList(int(state.range(0)));
     const ReportQuery q = report.query(kPeriods[state.range(1)], {});
     SpreadGrid grid;
-    grid.resize(1200, 800);
-    CommonSpreadDesign(&grid, true, true, false, true, true);
-    SetReportColumns(&grid, report.columns(), true);
-    grid.show();
+    showReportGrid(grid, report.columns());
     timed(state, "BM_LineList", [&]() -> qint64 {
         RecordsetPtr rs;
         if (!OpenAdoRecordset(g_cnMain, rs, q.sql, q.params))
@@ -149,10 +160,7 @@ void BM_LineListGridFill(benchmark::State &state)
         }
     }
     SpreadGrid grid;
-    grid.resize(1200, 800);
-    CommonSpreadDesign(&grid, true, true, false, true, true);
-    SetReportColumns(&grid, report.columns(), true);
-    grid.show();
+    showReportGrid(grid, report.columns());
     timed(state, "BM_LineListGridFill", [&]() -> qint64 {
         grid.SetReDraw(false);
         grid.SetMaxRows(0);
@@ -272,10 +280,141 @@ void BM_StockLedger(benchmark::State &state)
     });
 }
 
+// The floor on the engine alone (its C API): the statement stepped with
+// its values bound, every value read by its type, no QVariant made.
+qint64 engineFloor(sqlite3 *db, const ReportQuery &q)
+{
+    sqlite3_stmt *stmt = nullptr;
+    const QByteArray sql = q.sql.toUtf8();
+    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK)
+        return -1;
+    for (qsizetype i = 0; i < q.params.size(); ++i) {
+        const QVariant &v = q.params[i];
+        if (v.typeId() == QMetaType::QString) {
+            const QByteArray text = v.toString().toUtf8();
+            sqlite3_bind_text(stmt, int(i) + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        } else {
+            sqlite3_bind_int64(stmt, int(i) + 1, v.toLongLong());
+        }
+    }
+    qint64 rows = 0;
+    const int fields = sqlite3_column_count(stmt);
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        for (int i = 0; i < fields; ++i) {
+            switch (sqlite3_column_type(stmt, i)) {
+            case SQLITE_INTEGER:
+                benchmark::DoNotOptimize(sqlite3_column_int64(stmt, i));
+                break;
+            case SQLITE_FLOAT:
+                benchmark::DoNotOptimize(sqlite3_column_double(stmt, i));
+                break;
+            default:
+                benchmark::DoNotOptimize(sqlite3_column_text(stmt, i));
+                benchmark::DoNotOptimize(sqlite3_column_bytes(stmt, i));
+            }
+        }
+        ++rows;
+    }
+    const bool done = sqlite3_errcode(db) == SQLITE_DONE || sqlite3_errcode(db) == SQLITE_OK;
+    sqlite3_finalize(stmt);
+    return done ? rows : -1;
+}
+
+qint64 engineFloors(const QSqlDatabase &cn, const QList<ReportQuery> &queries)
+{
+    qint64 rows = 0;
+    for (const ReportQuery &q : queries) {
+        const qint64 n = engineFloor(EngineHandle(cn), q);
+        if (n < 0)
+            return -1;
+        rows += n;
+    }
+    return rows;
+}
+
+// The ledger's floor: its statements on the main database, then its work
+// table emptied and filled with the same rows in one transaction (a
+// prepared insert of many rows, the values bound by type from memory), and
+// read back, all on the engine alone.
 void BM_StockLedgerSqlFloor(benchmark::State &state)
 {
-    const QList<ReportQuery> queries = StockLedgerReport::sourceQueries(kPeriods[state.range(0)], -1);
-    timed(state, "BM_StockLedgerSqlFloor", [&] { return sqlFloors(g_cnMain, queries); });
+    const ReportPeriod &period = kPeriods[state.range(0)];
+    const QList<ReportQuery> queries = StockLedgerReport::sourceQueries(period, -1);
+    struct Row {
+        qint64 code = 0, key = 0;
+        std::string name, day, party;
+        double numbers[5] = {};
+    };
+    std::vector<Row> rows;
+    {
+        if (!StockLedgerReport::CreateReport(period, -1, u"FrmList상품수불"_s)) {
+            state.SkipWithError("the report failed");
+            return;
+        }
+        QSqlQuery q(g_cnReport);
+        q.exec(StockLedgerReport::readQuery().sql);
+        while (q.next()) {
+            Row r;
+            r.code = q.value(0).toLongLong();
+            r.name = q.value(1).toString().toStdString();
+            r.day = q.value(2).toString().toStdString();
+            r.party = q.value(3).toString().toStdString();
+            for (int i = 0; i < 5; ++i)
+                r.numbers[i] = q.value(4 + i).toDouble();
+            r.key = q.value(9).toLongLong();
+            rows.push_back(std::move(r));
+        }
+    }
+    constexpr int kPerStatement = 99;
+    QByteArray insert = "INSERT INTO 상품수불현황 (상품코드, 상품명, 일자, 거래처명, 입고수량, 매입단가, 출고수량, "
+                        "매출단가, 현재고, 정렬) VALUES ";
+    const auto values = [](int n) {
+        QByteArray sql;
+        for (int i = 0; i < n; ++i)
+            sql += i ? ", (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)" : "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+        return sql;
+    };
+    sqlite3 *report = EngineHandle(g_cnReport);
+    const auto fill = [&]() -> bool {
+        if (sqlite3_exec(report, "BEGIN IMMEDIATE; DELETE FROM 상품수불현황", nullptr, nullptr, nullptr) != SQLITE_OK)
+            return false;
+        sqlite3_stmt *full = nullptr;
+        const QByteArray fullSql = insert + values(kPerStatement);
+        sqlite3_prepare_v2(report, fullSql.constData(), int(fullSql.size()), &full, nullptr);
+        bool ok = full != nullptr;
+        for (size_t first = 0; ok && first < rows.size(); first += kPerStatement) {
+            const int n = int(std::min<size_t>(kPerStatement, rows.size() - first));
+            sqlite3_stmt *stmt = full;
+            if (n < kPerStatement) {
+                const QByteArray sql = insert + values(n);
+                sqlite3_prepare_v2(report, sql.constData(), int(sql.size()), &stmt, nullptr);
+            }
+            for (int i = 0; i < n; ++i) {
+                const Row &r = rows[first + size_t(i)];
+                const int at = i * 10;
+                sqlite3_bind_int64(stmt, at + 1, r.code);
+                sqlite3_bind_text(stmt, at + 2, r.name.data(), int(r.name.size()), SQLITE_STATIC);
+                sqlite3_bind_text(stmt, at + 3, r.day.data(), int(r.day.size()), SQLITE_STATIC);
+                sqlite3_bind_text(stmt, at + 4, r.party.data(), int(r.party.size()), SQLITE_STATIC);
+                for (int k = 0; k < 5; ++k)
+                    sqlite3_bind_double(stmt, at + 5 + k, r.numbers[k]);
+                sqlite3_bind_int64(stmt, at + 10, r.key);
+            }
+            ok = sqlite3_step(stmt) == SQLITE_DONE;
+            sqlite3_reset(stmt);
+            if (stmt != full)
+                sqlite3_finalize(stmt);
+        }
+        sqlite3_finalize(full);
+        return sqlite3_exec(report, ok ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK && ok;
+    };
+    timed(state, "BM_StockLedgerSqlFloor", [&]() -> qint64 {
+        const qint64 read = engineFloors(g_cnMain, queries);
+        if (read < 0 || !fill())
+            return -1;
+        const qint64 shown = engineFloor(report, StockLedgerReport::readQuery());
+        return shown < 0 ? -1 : read + shown;
+    });
 }
 
 void BM_StockByPeriod(benchmark::State &state)
@@ -305,8 +444,10 @@ void BM_Profit(benchmark::State &state)
 
 void BM_ProfitSqlFloor(benchmark::State &state)
 {
-    const ReportQuery q = ProfitReport::query(kPeriods[state.range(0)], {});
-    timed(state, "BM_ProfitSqlFloor", [&] { return sqlFloor(g_cnMain, q); });
+    // Its statements on the engine alone: the lines, the customers' and
+    // the products' names.
+    const QList<ReportQuery> queries = ProfitReport::sourceQueries(kPeriods[state.range(0)], {});
+    timed(state, "BM_ProfitSqlFloor", [&] { return engineFloors(g_cnMain, queries); });
 }
 
 void BM_Anniversary(benchmark::State &state)
@@ -351,32 +492,135 @@ void BM_ChartSqlFloor(benchmark::State &state)
     timed(state, "BM_ChartSqlFloor", [&] { return sqlFloor(g_cnMain, q); });
 }
 
+// The whole ledger as the window runs it: the build with the work table's
+// fill, and the rows as the window takes them (the values of each row).
 void BM_Ledger(benchmark::State &state)
 {
     const LedgerReport report(0);
     timed(state, "BM_Ledger", [&]() -> qint64 {
-        if (!report.CreateReport(kPeriods[state.range(0)], {}, u"FrmList거래처원장"_s, nullptr))
+        LedgerRows rows;
+        if (!report.CreateReport(kPeriods[state.range(0)], {}, u"FrmList거래처원장"_s, nullptr, &rows))
             return -1;
-        return sqlFloor(g_cnReport, LedgerReport::readQuery());
+        QVariantList values;
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            rows.values(i, values);
+            benchmark::DoNotOptimize(values);
+        }
+        return rows.size();
     });
+}
+
+// The statements the ledger reads from the main database.
+QList<ReportQuery> ledgerQueries(const ReportPeriod &p)
+{
+    return LedgerReport(0).sourceQueries(p, {});
 }
 
 void BM_LedgerSqlFloor(benchmark::State &state)
 {
-    const ReportPeriod &p = kPeriods[state.range(0)];
-    const QList<ReportQuery> queries{
-        {u"SELECT 고객코드, 고객명, 초기미수금 FROM 고객"_s, {}},
-        {u"SELECT 고객코드, SUM(합계금액) FROM 매출 WHERE 매출일자 < ? GROUP BY 고객코드"_s, {p.from}},
-        {u"SELECT 고객코드, SUM(수금액) + SUM(할인금액) FROM 수금 WHERE 수금일자 < ? GROUP BY 고객코드"_s, {p.from}},
-        {u"SELECT s.고객코드, c.고객명, s.매출일자, p.상품명, s.수량, s.단가, s.할인금액, s.합계금액 FROM 매출 s "
-         u"LEFT JOIN 고객 c ON c.고객코드 = s.고객코드 LEFT JOIN 상품 p ON p.상품코드 = s.상품코드 "
-         u"WHERE s.매출일자 BETWEEN ? AND ? ORDER BY s.매출일자, s.매출코드"_s,
-         {p.from, p.to}},
-        {u"SELECT r.고객코드, c.고객명, r.수금일자, r.수금구분, r.할인금액, r.수금액 FROM 수금 r "
-         u"LEFT JOIN 고객 c ON c.고객코드 = r.고객코드 WHERE r.수금일자 BETWEEN ? AND ? ORDER BY r.수금일자, r.수금코드"_s,
-         {p.from, p.to}},
-    };
+    const QList<ReportQuery> queries = ledgerQueries(kPeriods[state.range(0)]);
     timed(state, "BM_LedgerSqlFloor", [&] { return sqlFloors(g_cnMain, queries); });
+}
+
+// The same statements stepped through the engine's C interface, every
+// column read as what it holds: the ledger reads them that way.
+void BM_LedgerEngineFloor(benchmark::State &state)
+{
+    const QList<ReportQuery> queries = ledgerQueries(kPeriods[state.range(0)]);
+    timed(state, "BM_LedgerEngineFloor", [&] { return engineFloors(g_cnMain, queries); });
+}
+
+// The rows as the window shows them: the build, then the rows bound into a
+// shown grid with the parties' subtotals and the total row, as the window
+// binds them (the window's colours and the carried total not included).
+void BM_LedgerGrid(benchmark::State &state)
+{
+    const LedgerReport report(0);
+    SpreadGrid grid;
+    showReportGrid(grid, report.columns());
+    timed(state, "BM_LedgerGrid", [&]() -> qint64 {
+        LedgerRows rows;
+        if (!report.CreateReport(kPeriods[state.range(0)], {}, u"FrmList거래처원장"_s, nullptr, &rows))
+            return -1;
+        qsizetype next = 0;
+        const int bound = BindReportRows(&grid, report.columns(),
+                                         [&rows, &next](QVariantList &values) {
+                                             if (next >= rows.size())
+                                                 return false;
+                                             rows.values(next++, values);
+                                             return true;
+                                         },
+                                         {1, 2, true, 0});
+        QApplication::processEvents();
+        return bound;
+    });
+}
+
+// The work table's rows written on the engine alone: the rows of one
+// build, read beforehand, inserted again in one unit through one prepared
+// statement of many rows, every value bound.
+void BM_LedgerWriteFloor(benchmark::State &state)
+{
+    if (!LedgerReport(0).CreateReport(kPeriods[state.range(0)], {}, u"FrmList거래처원장"_s, nullptr)) {
+        state.SkipWithError("the report failed");
+        return;
+    }
+    sqlite3 *db = EngineHandle(g_cnReport);
+    const char *columns = "고객코드, 고객명, 일자, 상품명, 수량, 단가, 할인금액, 판매금액, 입금액, 잔액, 정렬";
+    struct Row {
+        qint64 party;
+        std::string name, date, item;
+        double quantity, price;
+        qint64 dc, gross, paid, balance, key;
+    };
+    std::vector<Row> rows;
+    {
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(db, (std::string("SELECT ") + columns + " FROM 매출대입금 ORDER BY 순번").c_str(), -1,
+                           &st, nullptr);
+        const auto text = [st](int i) { return std::string(reinterpret_cast<const char *>(sqlite3_column_text(st, i))); };
+        while (sqlite3_step(st) == SQLITE_ROW)
+            rows.push_back({sqlite3_column_int64(st, 0), text(1), text(2), text(3), sqlite3_column_double(st, 4),
+                            sqlite3_column_double(st, 5), sqlite3_column_int64(st, 6), sqlite3_column_int64(st, 7),
+                            sqlite3_column_int64(st, 8), sqlite3_column_int64(st, 9), sqlite3_column_int64(st, 10)});
+        sqlite3_finalize(st);
+    }
+    constexpr int kPer = 999 / 11;
+    const auto insertOf = [columns](size_t n) {
+        std::string sql = std::string("INSERT INTO 매출대입금 (") + columns + ") VALUES ";
+        for (size_t i = 0; i < n; ++i)
+            sql += i ? ", (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)" : "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+        return sql;
+    };
+    timed(state, "BM_LedgerWriteFloor", [&]() -> qint64 {
+        sqlite3_exec(db, "BEGIN IMMEDIATE; DELETE FROM 매출대입금", nullptr, nullptr, nullptr);
+        sqlite3_stmt *full = nullptr;
+        sqlite3_prepare_v2(db, insertOf(kPer).c_str(), -1, &full, nullptr);
+        for (size_t r = 0; r < rows.size(); r += kPer) {
+            const size_t n = std::min<size_t>(kPer, rows.size() - r);
+            sqlite3_stmt *st = full;
+            if (n < size_t(kPer))
+                sqlite3_prepare_v2(db, insertOf(n).c_str(), -1, &st, nullptr);
+            int at = 1;
+            for (size_t i = r; i < r + n; ++i) {
+                const Row &row = rows[i];
+                sqlite3_bind_int64(st, at++, row.party);
+                sqlite3_bind_text(st, at++, row.name.data(), int(row.name.size()), SQLITE_STATIC);
+                sqlite3_bind_text(st, at++, row.date.data(), int(row.date.size()), SQLITE_STATIC);
+                sqlite3_bind_text(st, at++, row.item.data(), int(row.item.size()), SQLITE_STATIC);
+                sqlite3_bind_double(st, at++, row.quantity);
+                sqlite3_bind_double(st, at++, row.price);
+                for (qint64 v : {row.dc, row.gross, row.paid, row.balance, row.key})
+                    sqlite3_bind_int64(st, at++, v);
+            }
+            sqlite3_step(st);
+            sqlite3_reset(st);
+            if (st != full)
+                sqlite3_finalize(st);
+        }
+        sqlite3_finalize(full);
+        return sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK ? qint64(rows.size()) : -1;
+    });
 }
 
 // The parties of a balances or points report and its sums: per movement
@@ -472,9 +716,20 @@ void printRatios()
         const std::string base = name.substr(0, name.find('/'));
         const std::string args = name.substr(name.find('/'));
         Spent floor = g_seconds.at(base + "SqlFloor" + args);
+        if (base == "BM_Ledger")
+            floor += g_seconds.at("BM_LedgerWriteFloor" + args);
+        if (base == "BM_LedgerGrid")
+            continue;
         if (base == "BM_LineList")
             floor += g_seconds.at("BM_LineListGridFill" + args);
         SpentTable::printRow(name, spent, floor);
+        // The ledger also against its statements stepped on the engine's C
+        // interface, as it reads them, and the same rows' write.
+        if (base == "BM_Ledger") {
+            Spent engine = g_seconds.at("BM_LedgerEngineFloor" + args);
+            engine += g_seconds.at("BM_LedgerWriteFloor" + args);
+            SpentTable::printRow(name + " engine", spent, engine);
+        }
     }
 }
 
@@ -534,6 +789,8 @@ int main(int argc, char **argv)
         benchmark::RegisterBenchmark("BM_ChartSqlFloor", BM_ChartSqlFloor)->Args(args)->Unit(ms);
         benchmark::RegisterBenchmark("BM_Chart", BM_Chart)->Args(args)->Unit(ms);
         benchmark::RegisterBenchmark("BM_LedgerSqlFloor", BM_LedgerSqlFloor)->Args(args)->Unit(ms);
+        benchmark::RegisterBenchmark("BM_LedgerEngineFloor", BM_LedgerEngineFloor)->Args(args)->Unit(ms);
+        benchmark::RegisterBenchmark("BM_LedgerWriteFloor", BM_LedgerWriteFloor)->Args(args)->Unit(ms);
         benchmark::RegisterBenchmark("BM_Ledger", BM_Ledger)->Args(args)->Unit(ms);
         benchmark::RegisterBenchmark("BM_BalancesSqlFloor", BM_BalancesSqlFloor)->Args(args)->Unit(ms);
         benchmark::RegisterBenchmark("BM_Balances", BM_Balances)->Args(args)->Unit(ms);
@@ -542,6 +799,9 @@ int main(int argc, char **argv)
         benchmark::RegisterBenchmark("BM_DailyClosingSqlFloor", BM_DailyClosingSqlFloor)->Args(args)->Unit(ms);
         benchmark::RegisterBenchmark("BM_DailyClosing", BM_DailyClosing)->Args(args)->Unit(ms);
     }
+    // Last: the five-year grid leaves a heap that slowed the reports run after it.
+    for (int period : {0, 1})
+        benchmark::RegisterBenchmark("BM_LedgerGrid", BM_LedgerGrid)->Args({period, 0})->Unit(ms);
     benchmark::RunSpecifiedBenchmarks();
     printRatios();
     CloseAdoObject(g_cnReport);

@@ -382,7 +382,6 @@ QStringList mainDatabaseStatements()
         u"CREATE INDEX 고객_등급 ON 고객 (등급)"_s,
         u"CREATE INDEX 매출_매출일자 ON 매출 (매출일자)"_s,
         u"CREATE INDEX 매출_고객코드 ON 매출 (고객코드, 매출일자)"_s,
-        u"CREATE INDEX 매출_상품코드 ON 매출 (상품코드, 매출일자)"_s,
         u"CREATE INDEX 매출_최종수정일 ON 매출 (최종수정일)"_s,
         u"CREATE INDEX 수금_수금일자 ON 수금 (수금일자)"_s,
         u"CREATE INDEX 수금_고객코드 ON 수금 (고객코드, 수금일자)"_s,
@@ -434,6 +433,7 @@ QStringList maintainedIndexStatements()
         u"DROP INDEX IF EXISTS 예약_판매구분"_s,
         u"DROP INDEX IF EXISTS 수금_카드코드"_s,
         u"DROP INDEX IF EXISTS 지불_카드코드"_s,
+        u"DROP INDEX IF EXISTS 매출_상품코드"_s,
         u"CREATE INDEX IF NOT EXISTS 매출_판매구분_매출일자 ON 매출 (판매구분, 매출일자)"_s,
         u"CREATE INDEX IF NOT EXISTS 매출_담당자_매출일자 ON 매출 (담당자, 매출일자)"_s,
         u"CREATE INDEX IF NOT EXISTS 예약_판매구분_예약일자 ON 예약 (판매구분, 예약일자)"_s,
@@ -441,6 +441,11 @@ QStringList maintainedIndexStatements()
         u"CREATE INDEX IF NOT EXISTS 지불_카드코드_지불일자 ON 지불 (카드코드, 지불일자)"_s,
         // The verification examines the lines written since its last run.
         u"CREATE INDEX IF NOT EXISTS 매입_최종수정일 ON 매입 (최종수정일)"_s,
+        // A product's sale lines by date. The stock ledger reads each
+        // stock-managed product's lines, with quantity, price and customer,
+        // from this index alone instead of fetching every line from the
+        // table; it takes the place of the index on (상품코드, 매출일자).
+        u"CREATE INDEX IF NOT EXISTS 매출_상품코드_수불 ON 매출 (상품코드, 매출일자, 수량, 단가, 고객코드)"_s,
     };
 }
 

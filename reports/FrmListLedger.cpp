@@ -1,5 +1,6 @@
 #include "reports/FrmListLedger.h"
 
+#include "reports/data/LedgerRows.h"
 #include "screenkit/SpreadGrid.h"
 #include "screenkit/modMsgBox.h"
 #include "screenkit/modSpread60.h"
@@ -74,10 +75,19 @@ void FrmListLedger::RefreshSheet()
     {
         RefreshGuard guard(this);
         LedgerReport::Totals totals;
-        if (!m_report.CreateReport(period(), filters, objectName(), &totals))
+        LedgerRows rows;
+        if (!m_report.CreateReport(period(), filters, objectName(), &totals, &rows))
             return;
-        if (!bindQuery(g_cnReport, LedgerReport::readQuery(), 1))
-            return;
+        // The rows as the work table holds them, without reading it back.
+        qsizetype next = 0;
+        bindRows(
+            [&rows, &next](QVariantList &values) {
+                if (next >= rows.size())
+                    return false;
+                rows.values(next++, values);
+                return true;
+            },
+            1, int(rows.size()));
         styleRows(totals);
     }
     focusGridIfFilled();

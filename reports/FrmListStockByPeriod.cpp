@@ -32,6 +32,9 @@ FrmListStockByPeriod::FrmListStockByPeriod(QWidget *parent)
     addFilter(FilterKind::Product, u"cmbProduct"_s, u"상품"_s);
     m_all = addSettingCheck(u"chkALL"_s, u"비재고 포함"_s, StockByPeriodReport::kSettingKey, true);
     setLabelColumn(2);
+    // A sort moves the products between rows: each row is coloured again
+    // by its own flag.
+    connect(spList(), &SpreadGrid::AfterUserSort, this, [this](int) { colourNonStockRows(); });
     loadFrame();
 }
 
@@ -63,11 +66,19 @@ void FrmListStockByPeriod::showTable()
         RefreshGuard guard(this);
         if (!bindQuery(g_cnReport, StockByPeriodReport::readQuery(m_all->isChecked())))
             return;
-        SpreadGrid *grid = spList();
-        for (int row = 1; row < grid->MaxRows(); ++row) {
-            if (grid->GetText(StockByPeriodReport::kFlagCol, row) == u"1"_s)
-                grid->SetForeColor(-1, row, QColor(0, 80, 250));
-        }
+        colourNonStockRows();
     }
     focusGridIfFilled();
+}
+
+void FrmListStockByPeriod::colourNonStockRows()
+{
+    // A row's colour travels with it in a sort; the blue is set again by
+    // what each row holds, so it never depends on that. The last row is
+    // the total row.
+    SpreadGrid *grid = spList();
+    for (int row = 1; row < grid->MaxRows(); ++row) {
+        if (grid->GetText(StockByPeriodReport::kFlagCol, row) == u"1"_s)
+            grid->SetForeColor(-1, row, QColor(0, 80, 250));
+    }
 }

@@ -18,6 +18,8 @@ private:
     // products whose stock is not managed.
     void onSettingCheck() override;
     void showTable();
+    // Products whose stock is not managed are drawn in blue.
+    void colourNonStockRows();
 
     QCheckBox *m_all = nullptr;
 };

@@ -475,6 +475,11 @@ void ReportFrame::bindRows(const QList<QVariantList> &rows)
     BindReportRows(m_grid, m_columns, rows, {0, m_labelCol, true, 0});
 }
 
+void ReportFrame::bindRows(const std::function<bool(QVariantList &)> &next, int subtotalKeyCol, int expectedRows)
+{
+    BindReportRows(m_grid, m_columns, next, {subtotalKeyCol, m_labelCol, true, expectedRows});
+}
+
 void ReportFrame::appendTotalRow()
 {
     AppendReportTotalRow(m_grid, m_columns, m_labelCol);

@@ -9,6 +9,7 @@
 #include <QRect>
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 class QAbstractButton;
 class DatePairBar;
@@ -122,6 +123,9 @@ protected:
     bool bindQuery(const QSqlDatabase &cn, const ReportQuery &query, int subtotalKeyCol = 0, int expectedRows = 0);
     // Rows the report made itself, with the total row.
     void bindRows(const QList<QVariantList> &rows);
+    // The same, given one at a time (next false after the last), with
+    // subtotals as bindQuery makes them.
+    void bindRows(const std::function<bool(QVariantList &)> &next, int subtotalKeyCol, int expectedRows);
     // The total row again after a user sort.
     void appendTotalRow();
     int labelColumn() const { return m_labelCol; }

@@ -62,7 +62,6 @@ void styleTotalRow(SpreadGrid *grid, int row, const QColor &colour)
     grid->SetBackColor(-1, row, colour);
 }
 
-using RowSource = std::function<bool(QVariantList &)>;
 
 void writeTotalRow(SpreadGrid *grid, const QList<ColumnSum> &sums, int labelCol)
 {
@@ -77,7 +76,7 @@ void writeTotalRow(SpreadGrid *grid, const QList<ColumnSum> &sums, int labelCol)
     grid->SetReDraw(wasOn);
 }
 
-int bind(SpreadGrid *grid, const ReportColumns &columns, const RowSource &next, const ReportBinding &binding)
+int bind(SpreadGrid *grid, const ReportColumns &columns, const ReportRowSource &next, const ReportBinding &binding)
 {
     const int expectedRows = binding.expectedRows;
     // A long fill shows how far it has come, one step a hundredth.
@@ -214,6 +213,12 @@ int BindReportRows(SpreadGrid *grid, const ReportColumns &columns, const QList<Q
                     return true;
                 },
                 binding);
+}
+
+int BindReportRows(SpreadGrid *grid, const ReportColumns &columns, const ReportRowSource &next,
+                   const ReportBinding &binding)
+{
+    return bind(grid, columns, next, binding);
 }
 
 void AppendReportTotalRow(SpreadGrid *grid, const ReportColumns &columns, int labelCol)

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QVariantList>
+#include <functional>
 
 class AdoRecordset;
 class SpreadGrid;
@@ -34,6 +35,11 @@ inline constexpr int kProgressRows = 20000;
 // pass. Returns the number of data rows.
 int BindReportRows(SpreadGrid *grid, const ReportColumns &columns, AdoRecordset &rs, const ReportBinding &binding);
 int BindReportRows(SpreadGrid *grid, const ReportColumns &columns, const QList<QVariantList> &rows,
+                   const ReportBinding &binding);
+// Rows the report holds in its own form: next fills the values of the next
+// row and returns false after the last.
+using ReportRowSource = std::function<bool(QVariantList &)>;
+int BindReportRows(SpreadGrid *grid, const ReportColumns &columns, const ReportRowSource &next,
                    const ReportBinding &binding);
 
 // Appends the locked, bold total row "[합 계]" in labelCol with the sums of

@@ -1,59 +1,69 @@
 #include "reports/data/LedgerReport.h"
 
-#include "records/modAdoDB.h"
+#include "reports/data/EngineQuery.h"
+#include "reports/data/LedgerRows.h"
 #include "reports/data/ReportWorkTable.h"
 #include "shell/Globals.h"
 
 #include <QHash>
-#include <QSet>
 #include <algorithm>
-#include <map>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// One ledger line of the period as it goes into the work table.
-struct LedgerRow {
-    int party = 0;
-    QString name;
-    QString date;
-    QString item;
-    double quantity = 0;
-    double price = 0;
+// The texts of a build (names, dates, product names, labels), each kept
+// once, as UTF-8 for the work table and as text for the window. A text
+// goes through QString once, as every text the program reads does.
+struct TextPool {
+    QHash<QByteArray, int> ids;
+    QList<QByteArray> utf8;
+    QStringList texts;
+
+    int id(QByteArrayView raw)
+    {
+        const auto it = ids.constFind(QByteArray::fromRawData(raw.data(), raw.size()));
+        if (it != ids.cend())
+            return it.value();
+        return add(QByteArray(raw.data(), raw.size()), QString::fromUtf8(raw));
+    }
+    int id(const QString &text)
+    {
+        const QByteArray bytes = text.toUtf8();
+        const auto it = ids.constFind(bytes);
+        return it != ids.cend() ? it.value() : add(bytes, text);
+    }
+
+private:
+    int add(const QByteArray &raw, const QString &text)
+    {
+        const int n = int(texts.size());
+        ids.insert(raw, n);
+        utf8 << text.toUtf8();
+        texts << text;
+        return n;
+    }
+};
+
+struct Party {
+    qint64 code = 0;
+    int name = 0;
+    Money carried;
+    int rank = -1;      // in the display order, once it moved
+};
+
+// One line, receipt or payment of the period.
+struct Line {
+    int party;          // index into the parties
+    int date;
+    int item;
+    double quantity;
+    double price;
     Money dc;
     Money gross;
     Money paid;
 };
-
-struct Party {
-    QString name;
-    Money carried;
-};
-
-// Sums per party of a grouped query (code, sum) added into the carried balances.
-bool addSums(const ReportQuery &q, std::map<int, Party> &parties, bool subtract)
-{
-    RecordsetPtr rs;
-    if (!OpenAdoRecordset(g_cnMain, rs, q.sql, q.params))
-        return false;
-    for (; !rs->eof(); rs->moveNext()) {
-        const auto it = parties.find(rs->value(0).toInt());
-        if (it == parties.end())
-            continue;
-        const Money sum = Money::fromVariant(rs->value(1));
-        it->second.carried += subtract ? -sum : sum;
-    }
-    CloseAdoObject(rs);
-    return true;
-}
-
-// A text column read as a bound value: never Null, so a missing name or
-// product shows as an empty text.
-QString textOf(const QVariant &v)
-{
-    return v.isNull() ? u""_s : v.toString();
-}
 
 void filterBy(ReportQuery &q, const ReportFilters &filters, const QString &column)
 {
@@ -117,138 +127,207 @@ ReportQuery LedgerReport::readQuery()
             {}};
 }
 
-bool LedgerReport::CreateReport(const ReportPeriod &period, const ReportFilters &filters, const QString &formName,
-                                Totals *totals) const
+QList<ReportQuery> LedgerReport::sourceQueries(const ReportPeriod &period, const ReportFilters &filters) const
 {
     const QString sale = saleTable();
     const QString receipt = receiptTable();
     const QString saleDate = sale + u"일자"_s;
     const QString receiptDate = receipt + u"일자"_s;
-    const QString amount = receipt + u"액"_s;
+    ReportQuery parties{u"SELECT 고객코드, 고객명, 초기미수금 FROM 고객 WHERE 1 = 1"_s, {}};
+    filterBy(parties, filters, u"고객코드"_s);
+    // Each table once up to the period's end, in the order of its codes;
+    // whether a row lies before the period is the engine's comparison of
+    // the date texts. A unary plus keeps the engine off the date index,
+    // whose walk fetches every row at random.
+    ReportQuery lines{u"SELECT 고객코드, "_s + saleDate + u", "_s + saleDate
+                          + u" < ?, 상품코드, 수량, 단가, 할인금액, 합계금액 FROM "_s + sale + u" WHERE +"_s + saleDate
+                          + u" <= ?"_s,
+                      {period.from, period.to}};
+    filterBy(lines, filters, u"고객코드"_s);
+    lines.sql += u" ORDER BY "_s + sale + u"코드"_s;
+    ReportQuery receipts{u"SELECT 고객코드, "_s + receiptDate + u", "_s + receiptDate + u" < ?, "_s + receipt
+                             + u"구분, 할인금액, "_s + receipt + u"액 FROM "_s + receipt + u" WHERE +"_s + receiptDate
+                             + u" <= ?"_s,
+                         {period.from, period.to}};
+    filterBy(receipts, filters, u"고객코드"_s);
+    receipts.sql += u" ORDER BY "_s + receipt + u"코드"_s;
+    return {parties, {u"SELECT 상품코드, 상품명 FROM 상품"_s, {}}, lines, receipts};
+}
+
+bool LedgerReport::CreateReport(const ReportPeriod &period, const ReportFilters &filters, const QString &formName,
+                                Totals *totals, LedgerRows *shown) const
+{
+    const QList<ReportQuery> sources = sourceQueries(period, filters);
     Totals sums;
+    TextPool pool;
+    const int empty = pool.id(QString());
 
     // Everything is read before the work table's unit opens, so no error
     // box waits inside the unit.
-    std::map<int, Party> parties;
+    QList<Party> parties;
+    QHash<qint64, int> partyAt;
     {
-        ReportQuery q{u"SELECT 고객코드, 고객명, 초기미수금 FROM 고객 WHERE 1 = 1"_s, {}};
-        filterBy(q, filters, u"고객코드"_s);
-        RecordsetPtr rs;
-        if (!OpenAdoRecordset(g_cnMain, rs, q.sql, q.params))
+        EngineQuery rs(g_cnMain, sources[0]);
+        if (!rs.ok())
             return false;
-        for (; !rs->eof(); rs->moveNext())
-            parties[rs->value(0).toInt()] = {textOf(rs->value(1)), Money::fromVariant(rs->value(2))};
-        CloseAdoObject(rs);
+        while (rs.next()) {
+            const qint64 code = rs.integer(0);
+            if (partyAt.contains(code))
+                continue;
+            partyAt.insert(code, int(parties.size()));
+            parties.append({code, pool.id(rs.bytes(1)), rs.money(2)});
+        }
+        if (rs.failed())
+            return false;
     }
-    // Balance before the period: earlier net line totals less earlier
-    // receipts or payments with their discounts.
-    ReportQuery earlierLines{u"SELECT 고객코드, SUM(합계금액) FROM "_s + sale + u" WHERE "_s + saleDate + u" < ?"_s,
-                             {period.from}};
-    filterBy(earlierLines, filters, u"고객코드"_s);
-    earlierLines.sql += u" GROUP BY 고객코드"_s;
-    ReportQuery earlierReceipts{u"SELECT 고객코드, SUM("_s + amount + u") + SUM(할인금액) FROM "_s + receipt
-                                    + u" WHERE "_s + receiptDate + u" < ?"_s,
-                                {period.from}};
-    filterBy(earlierReceipts, filters, u"고객코드"_s);
-    earlierReceipts.sql += u" GROUP BY 고객코드"_s;
-    if (!addSums(earlierLines, parties, false) || !addSums(earlierReceipts, parties, true))
-        return false;
+    const qsizetype known = parties.size();
+    // A party missing from 고객 still gets a carried row, from 0, without a
+    // name, when it moved in the period.
+    const auto partyOf = [&](qint64 code, bool moved) {
+        const auto it = partyAt.constFind(code);
+        if (it != partyAt.cend())
+            return it.value();
+        if (!moved)
+            return -1;
+        partyAt.insert(code, int(parties.size()));
+        parties.append({code, empty, Money()});
+        return int(parties.size() - 1);
+    };
+    // Product names by code, for the period's lines (a missing product
+    // shows no name).
+    QHash<qint64, int> products;
+    {
+        EngineQuery rs(g_cnMain, sources[1]);
+        if (!rs.ok())
+            return false;
+        while (rs.next())
+            products.insert(rs.integer(0), pool.id(rs.bytes(1)));
+        if (rs.failed())
+            return false;
+    }
 
-    // The period's lines, then its receipts or payments: the order of insertion.
-    QList<LedgerRow> rows;
-    {
-        ReportQuery q{u"SELECT s.고객코드, c.고객명, s."_s + saleDate + u", p.상품명, s.수량, s.단가, s.할인금액, s.합계금액 FROM "_s
-                          + sale + u" s LEFT JOIN 고객 c ON c.고객코드 = s.고객코드 LEFT JOIN 상품 p ON p.상품코드 = s.상품코드"
-                                   u" WHERE s."_s + saleDate + u" BETWEEN ? AND ?"_s,
-                      {period.from, period.to}};
-        filterBy(q, filters, u"s.고객코드"_s);
-        q.sql += u" ORDER BY s."_s + saleDate + u", s."_s + sale + u"코드"_s;
-        RecordsetPtr rs;
-        if (!OpenAdoRecordset(g_cnMain, rs, q.sql, q.params))
-            return false;
-        for (; !rs->eof(); rs->moveNext()) {
-            LedgerRow r;
-            r.party = rs->value(0).toInt();
-            r.name = textOf(rs->value(1));
-            r.date = rs->value(2).toString();
-            r.item = textOf(rs->value(3));
-            r.quantity = rs->value(4).toDouble();
-            r.price = rs->value(5).toDouble();
-            r.dc = Money::fromVariant(rs->value(6));
-            r.gross = Money::fromVariant(rs->value(7)) + r.dc;
-            rows << r;
+    // Each table is read once up to the period's end: the rows before the
+    // period go into the carried balances (earlier net line totals less
+    // earlier receipts or payments with their discounts), the rest are the
+    // period's. All lines come before all receipts or payments, each kind
+    // in the order of its codes.
+    QList<Line> lines;
+    int lastDate = -1;
+    QByteArray lastDateBytes;
+    const auto dateId = [&](QByteArrayView raw) {
+        if (lastDate < 0 || raw != QByteArrayView(lastDateBytes)) {
+            lastDate = pool.id(raw);
+            lastDateBytes = QByteArray(raw.data(), raw.size());
         }
-        CloseAdoObject(rs);
+        return lastDate;
+    };
+    {
+        EngineQuery rs(g_cnMain, sources[2]);
+        if (!rs.ok())
+            return false;
+        while (rs.next()) {
+            const bool earlier = rs.integer(2);
+            const int party = partyOf(rs.integer(0), !earlier);
+            if (earlier) {
+                if (party >= 0 && party < known)
+                    parties[party].carried += rs.money(7);
+                continue;
+            }
+            const Money dc = rs.money(6);
+            lines.append({party, dateId(rs.bytes(1)), products.value(rs.integer(3), empty), rs.real(4), rs.real(5),
+                          dc, rs.money(7) + dc, Money()});
+        }
+        if (rs.failed())
+            return false;
     }
-    const qsizetype firstReceipt = rows.size();
     {
-        ReportQuery q{u"SELECT r.고객코드, c.고객명, r."_s + receiptDate + u", r."_s + receipt + u"구분, r.할인금액, r."_s
-                          + amount + u" FROM "_s + receipt + u" r LEFT JOIN 고객 c ON c.고객코드 = r.고객코드 WHERE r."_s
-                          + receiptDate + u" BETWEEN ? AND ?"_s,
-                      {period.from, period.to}};
-        filterBy(q, filters, u"r.고객코드"_s);
-        q.sql += u" ORDER BY r."_s + receiptDate + u", r."_s + receipt + u"코드"_s;
-        RecordsetPtr rs;
-        if (!OpenAdoRecordset(g_cnMain, rs, q.sql, q.params))
+        EngineQuery rs(g_cnMain, sources[3]);
+        if (!rs.ok())
             return false;
-        for (; !rs->eof(); rs->moveNext()) {
-            LedgerRow r;
-            r.party = rs->value(0).toInt();
-            r.name = textOf(rs->value(1));
-            r.date = rs->value(2).toString();
-            r.item = receiptLabel(rs->value(3).toInt());
-            r.dc = Money::fromVariant(rs->value(4));
-            r.paid = Money::fromVariant(rs->value(5));
-            rows << r;
+        QHash<qint64, int> labels;
+        while (rs.next()) {
+            const bool earlier = rs.integer(2);
+            const int party = partyOf(rs.integer(0), !earlier);
+            const Money dc = rs.money(4);
+            const Money paid = rs.money(5);
+            if (earlier) {
+                if (party >= 0 && party < known)
+                    parties[party].carried -= paid + dc;
+                continue;
+            }
+            const qint64 kind = rs.integer(3);
+            auto label = labels.constFind(kind);
+            if (label == labels.cend())
+                label = labels.insert(kind, pool.id(receiptLabel(int(kind))));
+            lines.append({party, dateId(rs.bytes(1)), label.value(), 0, 0, dc, Money(), paid});
         }
-        CloseAdoObject(rs);
+        if (rs.failed())
+            return false;
     }
 
     // The parties that moved in the display order: by name as the engine
     // compares texts (their UTF-8 bytes), then by code.
-    for (const LedgerRow &r : std::as_const(rows)) {
-        // A party missing from 고객 still gets a carried row, from 0.
-        Party &p = parties[r.party];
-        if (p.name.isEmpty())
-            p.name = r.name;
+    QList<int> moved;
+    for (const Line &l : std::as_const(lines)) {
+        if (parties[l.party].rank < 0) {
+            parties[l.party].rank = 0;
+            moved.append(l.party);
+        }
     }
-    QList<std::pair<QByteArray, int>> byName;
+    std::sort(moved.begin(), moved.end(), [&parties, &pool](int a, int b) {
+        const QByteArray &na = pool.utf8.at(parties.at(a).name);
+        const QByteArray &nb = pool.utf8.at(parties.at(b).name);
+        return na != nb ? na < nb : parties.at(a).code < parties.at(b).code;
+    });
+    for (qsizetype i = 0; i < moved.size(); ++i)
+        parties[moved[i]].rank = int(i);
+
+    // The dates in the engine's order of texts.
+    QList<int> dateRank(pool.texts.size(), -1);
+    qsizetype dates = 0;
     {
-        QSet<int> seen;
-        for (const LedgerRow &r : std::as_const(rows)) {
-            if (!seen.contains(r.party)) {
-                seen.insert(r.party);
-                byName.append({parties[r.party].name.toUtf8(), r.party});
+        QList<int> used;
+        for (const Line &l : std::as_const(lines)) {
+            if (dateRank[l.date] < 0) {
+                dateRank[l.date] = 0;
+                used.append(l.date);
             }
         }
+        std::sort(used.begin(), used.end(), [&pool](int a, int b) { return pool.utf8.at(a) < pool.utf8.at(b); });
+        for (qsizetype i = 0; i < used.size(); ++i)
+            dateRank[used[i]] = int(i);
+        dates = used.size();
     }
-    std::sort(byName.begin(), byName.end());
-    QHash<int, qsizetype> rank;
-    for (qsizetype i = 0; i < byName.size(); ++i)
-        rank.insert(byName[i].second, i);
 
     // The rows in the display order, which is also the order of each
-    // party's running balance: party, date, then order of insertion. The
-    // lines and the receipts each come in date order, so after grouping by
-    // party (keeping that order) each party's two runs are merged by date,
-    // lines first on the same day.
-    QList<qsizetype> order(rows.size());
+    // party's running balance: party, then date, then the order of reading
+    // (lines before receipts or payments, each by code). Two stable passes
+    // of a counting sort: by date, then by party, the second moving the
+    // rows themselves, so that the walk below reads them in memory order.
+    std::vector<Line> sorted(size_t(lines.size()));
+    QList<qsizetype> start(moved.size() + 1, 0);
     {
-        QList<qsizetype> start(byName.size() + 1, 0);
-        for (const LedgerRow &r : std::as_const(rows))
-            ++start[rank.value(r.party) + 1];
-        for (qsizetype i = 1; i < start.size(); ++i)
-            start[i] += start[i - 1];
-        QList<qsizetype> next = start;
-        for (qsizetype i = 0; i < rows.size(); ++i)
-            order[next[rank.value(rows[i].party)]++] = i;
-        const auto byDate = [&rows](qsizetype a, qsizetype b) { return rows[a].date < rows[b].date; };
-        for (qsizetype g = 0; g + 1 < start.size(); ++g) {
-            const auto first = order.begin() + start[g];
-            const auto last = order.begin() + start[g + 1];
-            const auto receipts = std::partition_point(first, last, [firstReceipt](qsizetype i) { return i < firstReceipt; });
-            std::inplace_merge(first, receipts, last, byDate);
+        const auto countsOf = [&lines](qsizetype keys, const auto &keyOf) {
+            QList<qsizetype> next(keys + 1, 0);
+            for (const Line &l : std::as_const(lines))
+                ++next[keyOf(l) + 1];
+            for (qsizetype k = 1; k <= keys; ++k)
+                next[k] += next[k - 1];
+            return next;
+        };
+        const auto dateOf = [&dateRank](const Line &l) { return dateRank.at(l.date); };
+        const auto partyOf = [&parties](const Line &l) { return parties.at(l.party).rank; };
+        QList<qsizetype> byDate(lines.size());
+        QList<qsizetype> next = countsOf(dates, dateOf);
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            byDate[next[dateOf(lines.at(i))]++] = i;
+        start = countsOf(moved.size(), partyOf);
+        next = start;
+        for (qsizetype i : std::as_const(byDate)) {
+            const Line &l = lines.at(i);
+            sorted[size_t(next[partyOf(l)]++)] = l;
         }
+        lines = {};
     }
 
     // Written in the display order, so the read needs no sort; each party's
@@ -258,33 +337,46 @@ bool LedgerReport::CreateReport(const ReportPeriod &period, const ReportFilters 
         return false;
     table.setRowColumns({u"고객코드"_s, u"고객명"_s, u"일자"_s, u"상품명"_s, u"수량"_s, u"단가"_s, u"할인금액"_s,
                          u"판매금액"_s, u"입금액"_s, u"잔액"_s, u"정렬"_s});
-    const QVariant zero = Money().toVariant();
-    const QVariant noQuantity = 0.0;
-    const QVariant carriedKey = 0;
-    const QVariant lineKey = 1;
-    const QVariant carriedLabel = kCarriedLabel;
-    const QVariant noItem = u""_s;
-    for (qsizetype k = 0; k < order.size();) {
-        const int party = rows[order[k]].party;
-        const Party &p = parties[party];
-        const QVariant code = party;
-        const QVariant name = p.name;
+    const int carriedLabel = pool.id(kCarriedLabel);
+    if (shown) {
+        shown->m_rows.clear();
+        shown->m_rows.reserve(sorted.size() + size_t(moved.size()));
+    }
+    const auto write = [&](qint64 party, int name, int date, int item, double quantity, double price, Money dc,
+                           Money gross, Money paid, Money balance, int key) {
+        table.putWhole(party);
+        table.putText(pool.utf8.at(name));
+        table.putText(pool.utf8.at(date));
+        table.putText(pool.utf8.at(item));
+        table.putNumber(quantity);
+        table.putNumber(price);
+        table.putMoney(dc);
+        table.putMoney(gross);
+        table.putMoney(paid);
+        table.putMoney(balance);
+        table.putWhole(key);
+        if (shown)
+            shown->m_rows.push_back({party, name, date, item, quantity, price, gross, dc, paid, balance});
+        return table.endRow();
+    };
+    for (qsizetype g = 0; g < moved.size(); ++g) {
+        const Party &p = parties.at(moved[g]);
         Money running = p.carried;
         sums.carried += p.carried;
-        if (!table.addRow({code, name, carriedLabel, noItem, noQuantity, noQuantity, zero, zero, zero,
-                           p.carried.toVariant(), carriedKey}))
+        if (!write(p.code, p.name, carriedLabel, empty, 0, 0, Money(), Money(), Money(), p.carried, 0))
             return false;
-        for (; k < order.size() && rows[order[k]].party == party; ++k) {
-            const LedgerRow &r = rows[order[k]];
-            running += r.gross - r.dc - r.paid;
-            if (!table.addRow({code, name, r.date, r.item, r.quantity, r.price, r.dc.toVariant(), r.gross.toVariant(),
-                               r.paid.toVariant(), running.toVariant(), lineKey}))
+        for (qsizetype k = start[g]; k < start[g + 1]; ++k) {
+            const Line &l = sorted[size_t(k)];
+            running += l.gross - l.dc - l.paid;
+            if (!write(p.code, p.name, l.date, l.item, l.quantity, l.price, l.dc, l.gross, l.paid, running, 1))
                 return false;
         }
         sums.ending += running;
     }
     if (!table.commit())
         return false;
+    if (shown)
+        shown->m_texts = pool.texts;
     if (totals)
         *totals = sums;
     return true;

@@ -4,6 +4,8 @@
 #include "reports/data/ReportPeriod.h"
 #include "reports/data/ReportQuery.h"
 
+class LedgerRows;
+
 // The customer ledger (mode 0: sale lines 매출 and receipts 수금) or the
 // supplier ledger (mode 1: purchase lines 매입 and payments 지불): for each
 // party that moved in the period, its carried row "[전기이월]", then its
@@ -27,8 +29,13 @@ public:
 
     // Fills the work table in one report-database write unit; true also
     // when nothing moved. Failures are shown naming CreateReport and the window.
+    // shown, when given, gets the rows as written, in the display order.
     bool CreateReport(const ReportPeriod &period, const ReportFilters &filters, const QString &formName,
-                      Totals *totals) const;
+                      Totals *totals, LedgerRows *shown = nullptr) const;
+    // What the build reads from the main database: the parties, the
+    // product names, the lines and the receipts or payments up to the
+    // period's end (each row marked whether it lies before the period).
+    QList<ReportQuery> sourceQueries(const ReportPeriod &period, const ReportFilters &filters) const;
     // The work table in the display order: by name and code, each party's
     // carried row first, then date and order of insertion. The fill writes
     // the rows in that order, so the read follows 순번.

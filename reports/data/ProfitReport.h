@@ -17,6 +17,10 @@ public:
     // False when the query could not be opened (the user has been told).
     static bool rows(const ReportPeriod &period, const ReportFilters &filters, ReportTable &table,
                      QList<int> *subtotalRows = nullptr);
+    // The sale lines of the period and filters (grouped by rows()).
     static ReportQuery query(const ReportPeriod &period, const ReportFilters &filters);
+    // Every statement rows() reads: the lines, the customers' names, the
+    // products' names and purchase prices.
+    static QList<ReportQuery> sourceQueries(const ReportPeriod &period, const ReportFilters &filters);
     static ReportColumns columns();
 };

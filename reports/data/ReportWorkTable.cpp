@@ -1,6 +1,7 @@
 #include "reports/data/ReportWorkTable.h"
 
 #include "records/modAdoDB.h"
+#include "reports/data/EngineQuery.h"
 #include "records/modReportDB.h"
 #include "records/modSchema.h"
 #include "records/StatementLease.h"
@@ -12,6 +13,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -132,6 +134,60 @@ void ReportWorkTable::setRowColumns(const QStringList &columns)
     m_fullInsert = multiRowInsert(m_table, m_rowColumns, m_rowWidth, m_rowsPerStatement);
     m_rows.clear();
     m_rows.reserve(m_rowsPerStatement * m_rowWidth);
+    m_cells.clear();
+    m_cells.reserve(m_rowsPerStatement * m_rowWidth);
+}
+
+void ReportWorkTable::putWhole(qint64 value)
+{
+    m_cells.push_back({Cell::Whole, value, 0, nullptr, 0});
+}
+
+void ReportWorkTable::putNumber(double value)
+{
+    m_cells.push_back({Cell::Number, 0, value, nullptr, 0});
+}
+
+void ReportWorkTable::putMoney(Money value)
+{
+    // Bound as the money type gives it: whole ten-thousandths.
+    putWhole(value.toVariant().toLongLong());
+}
+
+void ReportWorkTable::putText(QByteArrayView utf8)
+{
+    m_cells.push_back({Cell::Text, 0, 0, utf8.data() ? utf8.data() : "", int(utf8.size())});
+}
+
+bool ReportWorkTable::endRow()
+{
+    Q_ASSERT(m_rows.isEmpty() && qsizetype(m_cells.size()) % m_rowWidth == 0);
+    if (qsizetype(m_cells.size()) < m_rowsPerStatement * m_rowWidth)
+        return !m_failed;
+    return writeRows();
+}
+
+bool ReportWorkTable::bindCells(sqlite3_stmt *stmt)
+{
+    for (size_t i = 0; i < m_cells.size(); ++i) {
+        const Cell &c = m_cells[i];
+        const int at = int(i) + 1;
+        int rc = SQLITE_OK;
+        switch (c.kind) {
+        case Cell::Whole:
+            rc = sqlite3_bind_int64(stmt, at, c.whole);
+            break;
+        case Cell::Number:
+            rc = sqlite3_bind_double(stmt, at, c.number);
+            break;
+        case Cell::Text:
+            rc = sqlite3_bind_text(stmt, at, c.text, c.bytes, SQLITE_STATIC);
+            break;
+        }
+        if (rc != SQLITE_OK)
+            return false;
+    }
+    return true;
 }
 
 bool ReportWorkTable::addRow(std::initializer_list<QVariant> values)
@@ -146,23 +202,33 @@ bool ReportWorkTable::addRow(std::initializer_list<QVariant> values)
 
 bool ReportWorkTable::writeRows()
 {
-    if (m_rows.isEmpty())
+    if (m_rows.isEmpty() && m_cells.empty())
         return !m_failed;
-    if (m_failed || !m_unit)
+    if (m_failed || !m_unit) {
+        m_cells.clear();
         return false;
-    const qsizetype rows = m_rows.size() / m_rowWidth;
+    }
+    if (!m_cells.empty() && !EngineHandle(g_cnReport)) {
+        // Not the engine's own connection: the cells as values.
+        for (const Cell &c : std::as_const(m_cells)) {
+            m_rows << (c.kind == Cell::Whole    ? QVariant(c.whole)
+                       : c.kind == Cell::Number ? QVariant(c.number)
+                                                : QVariant(QString::fromUtf8(c.text, c.bytes)));
+        }
+        m_cells.clear();
+    }
+    const bool typed = !m_cells.empty();
+    const qsizetype rows = (typed ? qsizetype(m_cells.size()) : m_rows.size()) / m_rowWidth;
     const QByteArray sql = (rows == m_rowsPerStatement ? m_fullInsert
                                                        : multiRowInsert(m_table, m_rowColumns, m_rowWidth, rows))
                                .toUtf8();
-    const QVariant handle = g_cnReport.driver()->handle();
-    sqlite3 *db = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
-                      ? *static_cast<sqlite3 *const *>(handle.constData())
-                      : nullptr;
+    sqlite3 *db = EngineHandle(g_cnReport);
     if (!db) {
-        // Not the engine's own connection: through Qt's binding.
-        const bool ok = exec(QString::fromUtf8(sql), m_rows);
-        m_rows.clear();
-        return ok;
+        // Not the engine's own connection: through Qt's binding (the rows
+        // taken out first, so the statement does not write them again).
+        const QVariantList values = std::exchange(m_rows, {});
+        ErrInfo err;
+        return ExecPrepared(g_cnReport, QString::fromUtf8(sql), values, &err) ? true : fail(err);
     }
     auto engineError = [db] {
         const int code = sqlite3_extended_errcode(db);
@@ -174,34 +240,14 @@ bool ReportWorkTable::writeRows()
         stmt = m_fullStatement;
     } else if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK) {
         m_rows.clear();
+        m_cells.clear();
         return fail(engineError());
     }
     bool ok = true;
-    for (qsizetype i = 0; ok && i < m_rows.size(); ++i) {
-        const QVariant v = BindableValue(m_rows.at(i));
-        const int at = int(i) + 1;
-        int rc = SQLITE_OK;
-        switch (v.isNull() ? QMetaType::UnknownType : v.typeId()) {
-        case QMetaType::UnknownType:
-            rc = sqlite3_bind_null(stmt, at);
-            break;
-        case QMetaType::Int:
-        case QMetaType::LongLong:
-        case QMetaType::UInt:
-        case QMetaType::Bool:
-            rc = sqlite3_bind_int64(stmt, at, v.toLongLong());
-            break;
-        case QMetaType::Double:
-            rc = sqlite3_bind_double(stmt, at, v.toDouble());
-            break;
-        default: {
-            const QString text = v.toString();
-            rc = sqlite3_bind_text16(stmt, at, text.utf16(), int(text.size() * sizeof(char16_t)), SQLITE_TRANSIENT);
-            break;
-        }
-        }
-        ok = rc == SQLITE_OK;
-    }
+    if (typed)
+        ok = bindCells(stmt);
+    for (qsizetype i = 0; ok && i < m_rows.size(); ++i)
+        ok = BindEngineValue(stmt, int(i) + 1, m_rows.at(i));
     ok = ok && sqlite3_step(stmt) == SQLITE_DONE;
     const ErrInfo err = ok ? ErrInfo() : engineError();
     sqlite3_reset(stmt);
@@ -211,6 +257,7 @@ bool ReportWorkTable::writeRows()
     else if (stmt != m_fullStatement)
         sqlite3_finalize(stmt);
     m_rows.clear();
+    m_cells.clear();
     return ok ? true : fail(err);
 }
 

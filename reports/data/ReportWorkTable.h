@@ -1,11 +1,14 @@
 #pragma once
 
 #include "records/DbTransaction.h"
+#include "records/Money.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QVariantList>
 #include <initializer_list>
 #include <memory>
+#include <vector>
 
 struct sqlite3_stmt;
 
@@ -31,6 +34,14 @@ public:
     // setRowColumns first; commit writes what is left.
     void setRowColumns(const QStringList &columns);
     bool addRow(std::initializer_list<QVariant> values);
+    // The same for fills of hundreds of thousands of rows, without a
+    // QVariant per value: the row's cells in column order, then endRow. A
+    // text's UTF-8 bytes must stay alive until the fill commits.
+    void putWhole(qint64 value);
+    void putNumber(double value);
+    void putMoney(Money value);
+    void putText(QByteArrayView utf8);
+    bool endRow();
     bool commit();
     // Rolls back and shows the error.
     bool fail(const ErrInfo &err);
@@ -53,5 +64,15 @@ private:
     qsizetype m_rowsPerStatement = 0;
     QString m_fullInsert;       // of m_rowsPerStatement rows
     QVariantList m_rows;        // gathered values, row after row
+    // Or gathered typed cells (put...), row after row.
+    struct Cell {
+        enum Kind : char { Whole, Number, Text } kind;
+        qint64 whole;
+        double number;
+        const char *text;
+        int bytes;
+    };
+    std::vector<Cell> m_cells;
+    bool bindCells(sqlite3_stmt *stmt);
     sqlite3_stmt *m_fullStatement = nullptr;    // m_fullInsert on the engine
 };

@@ -1,13 +1,14 @@
 #include "reports/data/StockLedgerReport.h"
 
-#include "records/modAdoDB.h"
+#include "reports/data/EngineQuery.h"
 #include "reports/data/ReportSubtotals.h"
 #include "reports/data/ReportWorkTable.h"
 #include "reports/data/StockQuantities.h"
 #include "shell/Globals.h"
 
-#include <QMap>
+#include <QHash>
 #include <algorithm>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -15,49 +16,76 @@ namespace {
 
 struct LedgerLine {
     QString day;
-    QString party;
+    int party = 0;
     double in = 0, inPrice = 0, out = 0, outPrice = 0;
 };
 
 struct ProductLedger {
+    int code = 0;
     QString name;
     double opening = 0;
+    double boughtBefore = 0, soldBefore = 0;
     QList<LedgerLine> lines;
 };
 
-// The stock-managed lines of the period, in date and entry order.
+ReportQuery productsQuery(int productCode)
+{
+    QVariantList params;
+    const QString sql = u"SELECT 상품코드, 상품명, 초기재고 FROM 상품 WHERE 비재고여부 <> 1 AND "_s
+                        + StockProductCondition(u"상품코드"_s, productCode, params);
+    return {sql, params};
+}
+
+// Every line of the stock-managed products up to the later of the period's
+// ends: the lines before the period give the opening stock, the others are
+// the period's rows. Each product's lines are a range of the product index.
 ReportQuery linesQuery(bool purchases, const ReportPeriod &period, int productCode)
 {
     const QString table = purchases ? u"매입"_s : u"매출"_s;
     const QString day = table + u"일자"_s;
-    QVariantList params{period.from, period.to};
-    const QString sql = u"SELECT "_s + table + u".상품코드, "_s + day + u", 고객.고객명, "_s + table + u".수량, "_s
-                        + table + u".단가 FROM "_s + table + u" LEFT JOIN 상품 ON "_s + table
-                        + u".상품코드 = 상품.상품코드 LEFT JOIN 고객 ON "_s + table
-                        + u".고객코드 = 고객.고객코드 WHERE 상품.비재고여부 <> 1 AND "_s + day
-                        + u" BETWEEN ? AND ? AND "_s
-                        + StockProductCondition(table + u".상품코드"_s, productCode, params) + u" ORDER BY "_s + day
-                        + u", "_s + table + u"코드"_s;
-    return {sql, params};
+    QVariantList params;
+    const QString managed = u"SELECT 상품코드 FROM 상품 WHERE 비재고여부 <> 1 AND "_s
+                            + StockProductCondition(u"상품코드"_s, productCode, params);
+    // A start after the end still counts every line before the start.
+    params << (period.from.toUtf8() > period.to.toUtf8() ? period.from : period.to);
+    return {u"SELECT 상품코드, "_s + day + u", 고객코드, 수량, 단가 FROM "_s + table + u" WHERE 상품코드 IN ("_s
+                + managed + u") AND "_s + day + u" <= ?"_s,
+            params};
 }
 
-bool readLines(bool purchases, const ReportPeriod &period, int productCode, QMap<int, ProductLedger> &ledgers)
+ReportQuery partiesQuery()
 {
-    const ReportQuery q = linesQuery(purchases, period, productCode);
-    RecordsetPtr rs;
-    if (!OpenAdoRecordset(g_cnMain, rs, q.sql, q.params))
-        return false;
-    for (; !rs->eof(); rs->moveNext()) {
-        auto it = ledgers.find(rs->value(0).toInt());
-        if (it == ledgers.end())
+    return {u"SELECT 고객코드, 고객명 FROM 고객"_s, {}};
+}
+
+// Dates are compared as the engine compares texts: by their UTF-8 bytes.
+bool readLines(bool purchases, const ReportPeriod &period, int productCode, QHash<int, ProductLedger *> &products)
+{
+    const QByteArray from = period.from.toUtf8();
+    const QByteArray to = period.to.toUtf8();
+    EngineQuery q(g_cnMain, linesQuery(purchases, period, productCode));
+    ProductLedger *p = nullptr;
+    while (q.next()) {
+        const int code = int(q.integer(0));
+        if (!p || p->code != code) {
+            p = products.value(code);
+            if (!p)
+                continue;
+        }
+        const QByteArrayView date = q.bytes(1);
+        const double quantity = q.real(3);
+        if (date < QByteArrayView(from)) {
+            (purchases ? p->boughtBefore : p->soldBefore) += quantity;
             continue;
-        LedgerLine line{rs->value(1).toString(), rs->value(2).toString()};
-        (purchases ? line.in : line.out) = rs->value(3).toDouble();
-        (purchases ? line.inPrice : line.outPrice) = rs->value(4).toDouble();
-        it->lines << line;
+        }
+        if (date > QByteArrayView(to))
+            continue;
+        LedgerLine line{q.sharedText(1), int(q.integer(2))};
+        (purchases ? line.in : line.out) = quantity;
+        (purchases ? line.inPrice : line.outPrice) = q.real(4);
+        p->lines << line;
     }
-    CloseAdoObject(rs);
-    return true;
+    return !q.failed();
 }
 
 QVariant blankZero(const QVariant &value)
@@ -84,51 +112,87 @@ ReportColumns StockLedgerReport::columns()
 
 QList<ReportQuery> StockLedgerReport::sourceQueries(const ReportPeriod &period, int productCode)
 {
-    QVariantList params;
-    const QString products = u"SELECT 상품코드, 상품명, 초기재고 FROM 상품 WHERE 비재고여부 <> 1 AND "_s
-                             + StockProductCondition(u"상품코드"_s, productCode, params) + u" ORDER BY 상품코드"_s;
-    return {{products, params}, LineQuantitiesQuery(true, period, productCode),
-            LineQuantitiesQuery(false, period, productCode), linesQuery(true, period, productCode),
-            linesQuery(false, period, productCode)};
+    return {productsQuery(productCode), linesQuery(true, period, productCode), linesQuery(false, period, productCode),
+            partiesQuery()};
+}
+
+ReportQuery StockLedgerReport::readQuery()
+{
+    return {u"SELECT 상품코드, 상품명, 일자, 거래처명, 입고수량, 매입단가, 출고수량, 매출단가, 현재고, 정렬 FROM "_s
+                + kWorkTable + u" ORDER BY 순번"_s,
+            {}};
 }
 
 bool StockLedgerReport::CreateReport(const ReportPeriod &period, int productCode, const QString &formName)
 {
-    QMap<int, ProductLedger> ledgers;
+    // Everything is read before the work table's unit opens, so no error
+    // box waits inside the unit.
+    std::vector<ProductLedger> ledgers;
     {
-        const ReportQuery q = sourceQueries(period, productCode).first();
-        RecordsetPtr rs;
-        if (!OpenAdoRecordset(g_cnMain, rs, q.sql, q.params))
+        EngineQuery q(g_cnMain, productsQuery(productCode));
+        while (q.next())
+            ledgers.push_back({int(q.integer(0)), q.text(1), q.real(2), 0, 0, {}});
+        if (q.failed())
             return false;
-        for (; !rs->eof(); rs->moveNext())
-            ledgers.insert(rs->value(0).toInt(), {rs->value(1).toString(), rs->value(2).toDouble(), {}});
-        CloseAdoObject(rs);
     }
-    QHash<int, LineQuantities> bought, sold;
-    if (!SumLineQuantities(true, period, productCode, bought) || !SumLineQuantities(false, period, productCode, sold))
-        return false;
+    QHash<int, ProductLedger *> byCode;
+    byCode.reserve(qsizetype(ledgers.size()));
+    for (ProductLedger &p : ledgers)
+        byCode.insert(p.code, &p);
     // Purchases are read first, so a stable sort by date keeps a purchase
     // before a sale of the same date and each in its entry order.
-    if (!readLines(true, period, productCode, ledgers) || !readLines(false, period, productCode, ledgers))
+    if (!readLines(true, period, productCode, byCode) || !readLines(false, period, productCode, byCode))
         return false;
+    bool anyLine = false;
+    for (const ProductLedger &p : ledgers)
+        anyLine = anyLine || !p.lines.isEmpty();
+    QHash<int, QString> parties;
+    if (anyLine) {
+        EngineQuery q(g_cnMain, partiesQuery());
+        while (q.next())
+            parties.insert(int(q.integer(0)), q.text(1));
+        if (q.failed())
+            return false;
+    }
+
+    // Written in the display order (products by name as the engine
+    // compares texts, then code; the carried row first, then by date), so
+    // the read needs no sort.
+    std::vector<std::pair<QByteArray, const ProductLedger *>> order;
+    order.reserve(ledgers.size());
+    for (const ProductLedger &p : ledgers)
+        order.push_back({p.name.toUtf8(), &p});
+    std::sort(order.begin(), order.end(), [](const auto &a, const auto &b) {
+        return a.first != b.first ? a.first < b.first : a.second->code < b.second->code;
+    });
 
     ReportWorkTable table(kWorkTable, formName);
     if (!table.begin())
         return false;
-    for (auto it = ledgers.begin(); it != ledgers.end(); ++it) {
-        ProductLedger &p = *it;
-        const double opening = p.opening + bought.value(it.key()).before - sold.value(it.key()).before;
+    table.setRowColumns({u"상품코드"_s, u"상품명"_s, u"일자"_s, u"거래처명"_s, u"입고수량"_s, u"매입단가"_s,
+                         u"출고수량"_s, u"매출단가"_s, u"현재고"_s, u"정렬"_s});
+    const QVariant carried = kCarried;
+    const QVariant noParty = u""_s;
+    const QVariant zero = 0.0;
+    const QVariant carriedKey = 0;
+    const QVariant lineKey = 1;
+    for (const auto &entry : order) {
+        const ProductLedger &p = *entry.second;
+        const double opening = p.opening + p.boughtBefore - p.soldBefore;
         if (p.lines.isEmpty() && opening == 0)
             continue;
-        if (!table.insert({it.key(), p.name, kCarried, QString(), 0.0, 0.0, 0.0, 0.0, opening, 0, QVariant()}))
+        const QVariant code = p.code;
+        const QVariant name = p.name;
+        if (!table.addRow({code, name, carried, noParty, zero, zero, zero, zero, opening, carriedKey}))
             return false;
-        std::stable_sort(p.lines.begin(), p.lines.end(),
+        QList<LedgerLine> lines = p.lines;
+        std::stable_sort(lines.begin(), lines.end(),
                          [](const LedgerLine &a, const LedgerLine &b) { return a.day < b.day; });
         double stock = opening;
-        for (const LedgerLine &l : p.lines) {
+        for (const LedgerLine &l : std::as_const(lines)) {
             stock += l.in - l.out;
-            if (!table.insert({it.key(), p.name, l.day, l.party, l.in, l.inPrice, l.out, l.outPrice, stock, 1,
-                               QVariant()}))
+            if (!table.addRow({code, name, l.day, parties.value(l.party), l.in, l.inPrice, l.out, l.outPrice, stock,
+                               lineKey}))
                 return false;
         }
     }
@@ -140,19 +204,22 @@ bool StockLedgerReport::readRows(ReportTable &table, QList<RowKind> &kinds)
     table.columns = columns();
     table.rows.clear();
     kinds.clear();
-    RecordsetPtr rs;
-    if (!OpenAdoRecordset(g_cnReport, rs,
-                          u"SELECT 상품코드, 상품명, 일자, 거래처명, 입고수량, 매입단가, 출고수량, 매출단가, 현재고, "
-                          u"정렬 FROM "_s + kWorkTable + u" ORDER BY 상품명, 상품코드, 정렬, 일자, 순번"_s))
-        return false;
     QList<QVariantList> rows;
-    for (; !rs->eof(); rs->moveNext()) {
-        QVariantList row;
-        for (int i = 0; i < 10; ++i)
-            row << rs->value(i);
-        rows << row;
+    {
+        EngineQuery q(g_cnReport, readQuery());
+        while (q.next()) {
+            QVariantList row;
+            row.reserve(10);
+            for (int i = 0; i < 10; ++i) {
+                // Names and dates repeat on row after row.
+                const bool text = i >= 1 && i <= 3 && !q.isNull(i);
+                row << (text ? QVariant(q.sharedText(i)) : q.value(i));
+            }
+            rows << row;
+        }
+        if (q.failed())
+            return false;
     }
-    CloseAdoObject(rs);
 
     QList<int> subtotals;
     const QList<QVariantList> all = WithSubtotals(

@@ -20,13 +20,15 @@ public:
 
     // productCode: the product box's code (1 or more: that product).
     static bool CreateReport(const ReportPeriod &period, int productCode, const QString &formName);
+    // The statements a build reads: the products, the purchase and the sale
+    // lines of the products up to the period's end, the parties' names.
+    static QList<ReportQuery> sourceQueries(const ReportPeriod &period, int productCode);
+    // The read of the work table, in the order it was written.
+    static ReportQuery readQuery();
     // The grid's rows read from the work table: zero quantities and prices
     // blanked, a "[소 계]" row after each product of two or more rows (the
     // quantities in and out, and the product's closing stock). kinds tells
     // each row's colour. False when the table could not be read (told).
-    // The statements a build reads: the products, the quantities before and
-    // in the period, the purchase and the sale lines of the period.
-    static QList<ReportQuery> sourceQueries(const ReportPeriod &period, int productCode);
     static bool readRows(ReportTable &table, QList<RowKind> &kinds);
     static ReportColumns columns();
 };

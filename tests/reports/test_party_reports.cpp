@@ -9,6 +9,7 @@
 #include "reports/data/BalanceReport.h"
 #include "reports/data/DailyClosingReport.h"
 #include "reports/data/LedgerReport.h"
+#include "reports/data/LedgerRows.h"
 #include "reports/data/PointsReport.h"
 #include "reports/data/ReportCellText.h"
 #include "shell/Globals.h"
@@ -153,6 +154,131 @@ TEST_F(PartyReports, LedgerCarriedRowsLinesReceiptsAndRunningBalances)
         EXPECT_EQ(textsOf(LedgerReport::readQuery(), report.columns()), c.rows) << c.what;
         EXPECT_EQ(totals.carried.toString(), c.carriedTotal) << c.what;
         EXPECT_EQ(totals.ending.toString(), c.endingTotal) << c.what;
+    }
+}
+
+namespace {
+
+// The rows the window shows come from the build itself; they must be the
+// rows it wrote into the work table, in the same order.
+Rows textsOf(const LedgerRows &rows, const ReportColumns &columns)
+{
+    Rows texts;
+    QVariantList values;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        rows.values(i, values);
+        QStringList row;
+        for (int c = 0; c < columns.size(); ++c)
+            row << ReportCellText(values[c], columns[c].type);
+        texts << row;
+    }
+    return texts;
+}
+
+}
+
+TEST_F(PartyReports, TheLedgerShowsTheRowsItWritesInDateOrderWhateverTheOrderOfEntry)
+{
+    // Entered out of date order: a later day first, then the lines and a
+    // receipt of an earlier day, the receipt between the two lines.
+    sale(u"2024-04-10"_s, u"10:00"_s, park, kCut, 1, 20000, 0, 20000, 0, kLee);
+    sale(u"2024-04-05"_s, u"10:00"_s, park, kShampoo, 1, 15000, 0, 15000, 0, kLee);
+    receipt(u"2024-04-05"_s, park, 1, 10000);
+    sale(u"2024-04-05"_s, u"09:00"_s, park, kPerm, 1, 80000, 0, 80000, 0, kLee);
+    receipt(u"2024-04-01"_s, park, 0, 5000);
+    const Rows april{
+        carried(park, u"박서준"_s, u"85000"_s),
+        {n(park), u"박서준"_s, u"2024-04-01"_s, u"입금(현금)"_s, u"0"_s, u"0"_s, u"0"_s, u"0"_s, u"5000"_s, u"80000"_s},
+        {n(park), u"박서준"_s, u"2024-04-05"_s, u"샴푸"_s, u"1"_s, u"15000"_s, u"15000"_s, u"0"_s, u"0"_s, u"95000"_s},
+        {n(park), u"박서준"_s, u"2024-04-05"_s, u"펌"_s, u"1"_s, u"80000"_s, u"80000"_s, u"0"_s, u"0"_s, u"175000"_s},
+        {n(park), u"박서준"_s, u"2024-04-05"_s, u"입금(카드)"_s, u"0"_s, u"0"_s, u"0"_s, u"0"_s, u"10000"_s,
+         u"165000"_s},
+        {n(park), u"박서준"_s, u"2024-04-10"_s, u"커트"_s, u"1"_s, u"20000"_s, u"20000"_s, u"0"_s, u"0"_s, u"185000"_s},
+    };
+    const struct {
+        const char *what;
+        int mode;
+        ReportPeriod period;
+        int client;
+    } cases[] = {
+        {"April, one party", 0, {u"2024-04-01"_s, u"2024-04-30"_s}, 1},
+        {"April, every party", 0, {u"2024-04-01"_s, u"2024-04-30"_s}, -1},
+        {"February", 0, {u"2024-02-01"_s, u"2024-02-29"_s}, -1},
+        {"the whole year", 0, {u"2024-01-01"_s, u"2024-12-31"_s}, -1},
+        {"suppliers", 1, {u"2024-01-01"_s, u"2024-02-29"_s}, -1},
+        {"a first date after the last", 0, {u"2024-03-01"_s, u"2024-02-01"_s}, -1},
+    };
+    for (const auto &c : cases) {
+        ReportFilters filters;
+        filters.client = c.client == 1 ? park : c.client;
+        const LedgerReport report(c.mode);
+        LedgerReport::Totals totals;
+        LedgerRows shown;
+        ASSERT_TRUE(report.CreateReport(c.period, filters, u"FrmList거래처원장"_s, &totals, &shown)) << c.what;
+        const Rows written = textsOf(LedgerReport::readQuery(), report.columns());
+        EXPECT_EQ(textsOf(shown, report.columns()), written) << c.what;
+        if (c.client == 1 || c.period.from == u"2024-04-01"_s)
+            EXPECT_EQ(written, april) << c.what;
+        if (c.client == 1)
+            EXPECT_EQ(totals.ending.toString(), u"185000"_s);
+    }
+}
+
+TEST_F(PartyReports, ARefusedLedgerFillIsShownAndKeepsTheLastRows)
+{
+    const LedgerReport report(0);
+    ASSERT_TRUE(report.CreateReport({u"2024-02-01"_s, u"2024-02-29"_s}, {}, u"FrmList거래처원장"_s, nullptr));
+    const Rows before = textsOf(LedgerReport::readQuery(), report.columns());
+    ASSERT_FALSE(before.isEmpty());
+    QSqlQuery q(g_cnReport);
+    ASSERT_TRUE(q.exec(u"CREATE TRIGGER refuse BEFORE INSERT ON 매출대입금 "
+                       u"BEGIN SELECT RAISE(ABORT, 'refused'); END"_s));
+    msg.expect(u"MsgBox"_s, u"in procedure CreateReport of Form FrmList거래처원장"_s);
+    LedgerRows shown;
+    EXPECT_FALSE(report.CreateReport({u"2024-01-01"_s, u"2024-12-31"_s}, {}, u"FrmList거래처원장"_s, nullptr, &shown));
+    EXPECT_EQ(msg.pending(), 0);
+    EXPECT_EQ(textsOf(LedgerReport::readQuery(), report.columns()), before);
+}
+
+TEST_F(PartyReports, ALedgerWhoseReadFailsIsShownAndKeepsTheLastRows)
+{
+    const LedgerReport report(0);
+    ASSERT_TRUE(report.CreateReport({u"2024-02-01"_s, u"2024-02-29"_s}, {}, u"FrmList거래처원장"_s, nullptr));
+    const Rows before = textsOf(LedgerReport::readQuery(), report.columns());
+    // A statement the engine refuses: the product table is missing.
+    ASSERT_TRUE(execMain(u"ALTER TABLE 상품 RENAME TO 상품_old"_s));
+    msg.expect(u"MsgInfo"_s, u"SELECT 상품코드, 상품명 FROM 상품"_s);
+    LedgerRows shown;
+    EXPECT_FALSE(report.CreateReport({u"2024-01-01"_s, u"2024-12-31"_s}, {}, u"FrmList거래처원장"_s, nullptr, &shown));
+    EXPECT_EQ(msg.pending(), 0);
+    EXPECT_EQ(shown.size(), 0);
+    EXPECT_EQ(textsOf(LedgerReport::readQuery(), report.columns()), before);
+    ASSERT_TRUE(execMain(u"ALTER TABLE 상품_old RENAME TO 상품"_s));
+}
+
+TEST_F(PartyReports, TheLedgerReadsEachTableOnceInOrderAndOnePartyThroughItsIndex)
+{
+    const ReportPeriod february{u"2024-02-01"_s, u"2024-02-29"_s};
+    for (int mode : {0, 1}) {
+        const LedgerReport report(mode);
+        const QString tables[] = {mode == 1 ? u"매입"_s : u"매출"_s, mode == 1 ? u"지불"_s : u"수금"_s};
+        const QList<ReportQuery> all = report.sourceQueries(february, {});
+        ReportFilters one;
+        one.client = mode == 1 ? supply : kim;
+        const QList<ReportQuery> party = report.sourceQueries(february, one);
+        for (int i = 0; i < 2; ++i) {
+            // The whole shop: one pass over the table, already in the order
+            // of its codes (no index walk, no sort).
+            const ReportQuery &q = all[2 + i];
+            EXPECT_EQ(QueryPlan(g_cnMain, q.sql, q.params), QStringList{u"SCAN "_s + tables[i]}) << q.sql.toStdString();
+            // One party: its rows through the party index.
+            const ReportQuery &p = party[2 + i];
+            const QStringList steps = QueryPlan(g_cnMain, p.sql, p.params);
+            ASSERT_FALSE(steps.isEmpty());
+            EXPECT_TRUE(steps[0].startsWith(u"SEARCH "_s + tables[i] + u" USING INDEX"_s)
+                        && steps[0].endsWith(u"(고객코드=?)"_s))
+                << steps.join(u"; "_s).toStdString();
+        }
     }
 }
 

@@ -270,6 +270,66 @@ TEST_F(StockReports, ProfitPerCustomerAndProductWithRatiosOnEveryRow)
         << "an empty period: the total alone, without a ratio";
 }
 
+TEST_F(StockReports, ProfitMergesTheLinesOfACustomerAndProductInNameOrder)
+{
+    const int treat = product(u"트리트먼트"_s, 0, 4000);
+    CClient namesake;
+    namesake.setFldSection(0);
+    namesake.setFldName(u"김민지"_s);
+    msg.expect(u"MsgYesNo"_s, u"같은 이름의 고객"_s, vbYes);
+    ASSERT_TRUE(namesake.Save(true));
+    const int kim2 = namesake.fldCode();
+    ASSERT_GT(kim2, kim);
+    sale(u"2025-06-20"_s, u"10:00"_s, kim, treat, 2, 6000, 0, 12000, 0, kLee);
+    sale(u"2025-06-02"_s, u"10:00"_s, kim2, dye, 2, 3000, 0, 6000, 0, kLee);
+    sale(u"2025-06-02"_s, u"11:00"_s, kim, treat, 1, 6000, 0, 6000, 0, kLee);
+    sale(u"2025-06-03"_s, u"10:00"_s, kim, clay, 1, 900, 0, 900, 0, kLee);
+    sale(u"2025-05-31"_s, u"10:00"_s, park, treat, 1, 6000, 0, 6000, 0, kLee);
+    sale(u"2025-07-01"_s, u"10:00"_s, obrien, dye, 1, 3000, 0, 3000, 0, kLee);
+    const ReportPeriod june{u"2025-06-01"_s, u"2025-06-30"_s};
+
+    ReportTable table;
+    ASSERT_TRUE(ProfitReport::rows(june, {}, table));
+    const QString k = QString::number(kim), k2 = QString::number(kim2);
+    EXPECT_EQ(textsOf(table), (Rows{
+                                  {k, u"김민지"_s, u"O'Clay"_s, u"300"_s, u"900"_s, u"600"_s, u"66.67"_s},
+                                  {k, u"김민지"_s, u"트리트먼트"_s, u"12000"_s, u"18000"_s, u"6000"_s, u"33.33"_s},
+                                  {u""_s, u"[소 계]"_s, u""_s, u"12300"_s, u"18900"_s, u"6600"_s, u"34.92"_s},
+                                  {k2, u"김민지"_s, u"염색약"_s, u"2000"_s, u"6000"_s, u"4000"_s, u"66.67"_s},
+                                  {u""_s, u"[합 계]"_s, u""_s, u"14300"_s, u"24900"_s, u"10600"_s, u"42.57"_s},
+                              }))
+        << "customers of one name by code, products by name; lines outside the period left out";
+
+    ReportFilters filters;
+    filters.product = treat;
+    ASSERT_TRUE(ProfitReport::rows(june, filters, table));
+    EXPECT_EQ(textsOf(table), (Rows{
+                                  {k, u"김민지"_s, u"트리트먼트"_s, u"12000"_s, u"18000"_s, u"6000"_s, u"33.33"_s},
+                                  {u""_s, u"[합 계]"_s, u""_s, u"12000"_s, u"18000"_s, u"6000"_s, u"33.33"_s},
+                              }));
+}
+
+TEST_F(StockReports, TheLedgerLeavesOutLinesAfterThePeriodButCarriesThemIntoALaterOne)
+{
+    buy(u"2024-03-05"_s, supply, dye, 7, 1000);
+    sale(u"2024-03-06"_s, u"10:00"_s, kim, dye, 2, 3000, 0, 6000, 0, kLee);
+    const Rows february = ledger(kFebruary, dye);
+    ASSERT_EQ(february.size(), 6);
+    EXPECT_EQ(february.last()[8], u"14"_s) << "the stock at the end of February";
+
+    const Rows march = ledger({u"2024-03-01"_s, u"2024-03-31"_s}, dye);
+    ASSERT_EQ(march.size(), 3);
+    EXPECT_EQ(march[0][8], u"14"_s);
+    EXPECT_EQ((QStringList{march[1][2], march[1][3], march[1][4], march[1][8]}),
+              (QStringList{u"2024-03-05"_s, u"미용재료(주)"_s, u"7"_s, u"21"_s}));
+    EXPECT_EQ((QStringList{march[2][2], march[2][3], march[2][6], march[2][8]}),
+              (QStringList{u"2024-03-06"_s, u"김민지"_s, u"2"_s, u"19"_s}));
+
+    const Rows reversed = ledger({u"2024-03-10"_s, u"2024-02-01"_s}, dye);
+    ASSERT_EQ(reversed.size(), 1);
+    EXPECT_EQ(reversed[0][8], u"19"_s) << "a start after the end carries every line before the start";
+}
+
 TEST_F(StockReports, AnniversariesBySolarAndLunarDaysWithTheirSales)
 {
     auto customer = [](const QString &name, const QString &birthday, bool lunar, const QString &memoDay,

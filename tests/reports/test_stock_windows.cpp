@@ -7,6 +7,7 @@
 #include "reports/FrmListStockByPeriod.h"
 #include "reports/FrmListStockLedger.h"
 #include "reports/ReportWindows.h"
+#include "reports/data/StockByPeriodReport.h"
 #include "screenkit/SpreadGrid.h"
 #include "screenkit/WindowContracts.h"
 #include "screenkit/WindowRegistry.h"
@@ -26,11 +27,13 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -134,6 +137,38 @@ TEST_F(StockWindows, UntickingNonStockRereadsTheLastBuild)
     EXPECT_FALSE(column(w, 2).contains(u"펌"_s));
     EXPECT_EQ(column(w, 2).size(), names.size() - 1);
     EXPECT_EQ(GetAppSetting(u"재고현황_비재고포함"_s, u"1"_s), u"0"_s);
+}
+
+TEST_F(StockWindows, AHeaderSortKeepsTheNonStockRowsBlue)
+{
+    QSqlQuery q(g_cnMain);
+    ASSERT_TRUE(q.exec(u"UPDATE 상품 SET 비재고여부 = 1 WHERE 상품명 IN ('펌', '샴푸')"_s));
+    auto *w = open<FrmListStockByPeriod>();
+    view(w, u"2024-02-01"_s, u"2024-02-29"_s);
+    SpreadGrid *g = w->spList();
+    const QColor blue(0, 80, 250);
+    // Each sort puts other products on the rows; every row is coloured by
+    // its own flag, and only the total row is last.
+    QSet<QList<int>> bluePlaces;
+    for (int col : {2, 2, 6, 1}) {
+        g->horizontalHeader()->sectionClicked(col - 1);
+        SettleEvents();
+        const QStringList names = column(w, 2);
+        const QStringList flags = column(w, StockByPeriodReport::kFlagCol);
+        ASSERT_EQ(names.last(), u"[합 계]"_s);
+        QList<int> blueRows;
+        for (int row = 1; row < g->MaxRows(); ++row) {
+            const bool nonStock = flags[row - 1] == u"1"_s;
+            EXPECT_EQ(g->ForeColor(2, row) == blue, nonStock) << names[row - 1].toStdString() << " after column " << col;
+            EXPECT_EQ(g->ForeColor(9, row) == blue, nonStock) << names[row - 1].toStdString();
+            if (nonStock)
+                blueRows << row;
+        }
+        EXPECT_EQ(blueRows.size(), 2);
+        bluePlaces.insert(blueRows);
+        EXPECT_NE(g->ForeColor(2, g->MaxRows()), blue) << "the total row";
+    }
+    EXPECT_GT(bluePlaces.size(), 1) << "the sorts moved the non-stock products";
 }
 
 TEST_F(StockWindows, ProfitRowsWithTheirSubtotalAndTotal)

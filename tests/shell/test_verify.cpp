@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest/QTest>
+#include <algorithm>
 #include <atomic>
 
 using namespace Qt::StringLiterals;
@@ -240,7 +241,11 @@ void expectVerificationPlans(const QSqlDatabase &db)
     for (const QString &sql : sums) {
         const QStringList plan = QueryPlan(db, sql);
         const QString table = readTable(sql);
-        EXPECT_TRUE(plan.contains(u"SCAN "_s + table)) << plan.join(u" | "_s).toStdString();
+        // The table itself or an index that holds every column summed.
+        const bool once = std::any_of(plan.cbegin(), plan.cend(), [&table](const QString &step) {
+            return step == u"SCAN "_s + table || step.startsWith(u"SCAN "_s + table + u" USING COVERING INDEX "_s);
+        });
+        EXPECT_TRUE(once) << plan.join(u" | "_s).toStdString();
         for (const QString &step : plan) {
             EXPECT_TRUE(!step.contains(u"USING INDEX"_s) || step.contains(u"COVERING INDEX"_s))
                 << step.toStdString() << " in " << sql.toStdString();

@@ -3,6 +3,7 @@
 #include "platform/InstallSettings.h"
 #include "platform/PasswordRecord.h"
 #include "records/modAdoDB.h"
+#include "records/modSchema.h"
 #include "tests/testkit/OutsidePrograms.h"
 #include "tests/testkit/ProgramFixture.h"
 #include "tools/ProgramFolderSetup.h"
@@ -12,6 +13,7 @@
 #include <QProcess>
 #include <QSettings>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
@@ -96,6 +98,59 @@ TEST(ProgramFolderSetupTest, NeverOverwritesAnExistingDatabase)
         EXPECT_EQ(q.value(0).toInt(), 1);
     }
     QSqlDatabase::removeDatabase(u"direct"_s);
+}
+
+TEST(ProgramFolderSetupTest, RemakesATemplateWhoseStockTablesAreOld)
+{
+    QTemporaryDir dir;
+    ProgramFolderSetup setup;
+    setup.folder = dir.path();
+    ASSERT_TRUE(setup.run());
+    const QString reportTemplate = dir.path() + u"/DBS/dbReport_SRC.db"_s;
+    const auto columnsOf = [&reportTemplate](const QString &table) {
+        QStringList columns;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"template"_s);
+            db.setDatabaseName(reportTemplate);
+            EXPECT_TRUE(db.open());
+            const QSqlRecord record = db.record(table);
+            for (int i = 0; i < record.count(); ++i)
+                columns << record.fieldName(i);
+        }
+        QSqlDatabase::removeDatabase(u"template"_s);
+        return columns;
+    };
+    const QStringList ledgerColumns = columnsOf(u"상품수불현황"_s);
+    const QStringList stockColumns = columnsOf(u"기간재고현황"_s);
+    ASSERT_TRUE(ledgerColumns.contains(u"정렬"_s));
+
+    // Templates of older setups: the ledger table without its ordering
+    // key, one without the stock-by-period table, one with neither.
+    const QStringList olderForms[] = {
+        {u"DROP TABLE 상품수불현황"_s,
+         u"CREATE TABLE 상품수불현황 (상품코드 INTEGER, 상품명 TEXT, 일자 TEXT, 거래처명 TEXT, 입고수량 REAL, "
+         u"매입단가 REAL, 출고수량 REAL, 매출단가 REAL, 현재고 REAL, 순번 INTEGER PRIMARY KEY AUTOINCREMENT)"_s},
+        {u"DROP TABLE 기간재고현황"_s},
+        {u"DROP TABLE 상품수불현황"_s, u"DROP TABLE 기간재고현황"_s},
+    };
+    for (const QStringList &older : olderForms) {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"older"_s);
+            db.setDatabaseName(reportTemplate);
+            ASSERT_TRUE(db.open());
+            for (const QString &sql : older)
+                ASSERT_TRUE(QSqlQuery(db).exec(sql)) << sql.toStdString();
+        }
+        QSqlDatabase::removeDatabase(u"older"_s);
+        ASSERT_FALSE(Schema::reportTemplateIsCurrent(reportTemplate)) << older.join(u"; "_s).toStdString();
+
+        ProgramFolderSetup again;
+        again.folder = dir.path();
+        ASSERT_TRUE(again.run());
+        EXPECT_TRUE(Schema::reportTemplateIsCurrent(reportTemplate)) << older.join(u"; "_s).toStdString();
+        EXPECT_EQ(columnsOf(u"상품수불현황"_s), ledgerColumns);
+        EXPECT_EQ(columnsOf(u"기간재고현황"_s), stockColumns);
+    }
 }
 
 TEST(ProgramFolderSetupTest, PasswordRecordsVerifyOnlyTheirPassword)
