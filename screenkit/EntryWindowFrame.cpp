@@ -7,11 +7,15 @@
 #include "screenkit/modSpread60.h"
 #include "screenkit/modSystem.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFrame>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
 #include <QWidget>
 
 using namespace Qt::StringLiterals;
@@ -70,6 +74,26 @@ void SetEntryGridColumns(QWidget *window, SpreadGrid *grid, const QList<EntryGri
         for (int col = col1; col <= col2; ++col)
             SaveSpreadColWidth(window, grid, col);
     });
+}
+
+bool FocusLeavesBox(QObject *watched, const QEvent *event, const QComboBox *box)
+{
+    if (event->type() != QEvent::FocusOut || (watched != box && watched != box->lineEdit()))
+        return false;
+    const Qt::FocusReason reason = static_cast<const QFocusEvent *>(event)->reason();
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+        return false;
+    const QWidget *next = QApplication::focusWidget();
+    return !(next && (next == box || box->isAncestorOf(next)));
+}
+
+bool LeaveFilterBoxQuietly(QObject *watched, QEvent *event, QComboBox *box)
+{
+    if (event->type() != QEvent::FocusOut || watched != box)
+        return false;
+    const QSignalBlocker quiet(box);
+    static_cast<QObject *>(box)->event(event);
+    return true;
 }
 
 bool ClearFilterBox(QComboBox *box)

@@ -65,6 +65,19 @@ struct EntryGridColumn {
 void SetEntryGridColumns(QWidget *window, SpreadGrid *grid, const QList<EntryGridColumn> &columns,
                          const QStringList &ids);
 
+// Whether a focus-out at watched means the focus really leaves the editable
+// filter box: seen at the box itself (an editable combo hands its focus
+// events to its line edit directly, past every event filter) or its line
+// edit; not when the box opens its own list, another window becomes active,
+// or the focus stays inside the box.
+bool FocusLeavesBox(QObject *watched, const QEvent *event, const QComboBox *box);
+
+// Lets the filter box take its focus-out with its signals held back, from
+// the window's eventFilter (true: the event is taken). Qt's editable combo
+// treats a text equal to one of its items as a choice of that item when the
+// focus leaves, but only a choice from the list may list again.
+bool LeaveFilterBoxQuietly(QObject *watched, QEvent *event, QComboBox *box);
+
 // Escape in the window: empties the filter box. True when it held a text,
 // so that the window lists again without the filter.
 bool ClearFilterBox(QComboBox *box);

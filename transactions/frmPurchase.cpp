@@ -105,6 +105,8 @@ frmPurchase::frmPurchase(QWidget *parent)
     InitSheet();
     InitControls();
     m_frame.finishLoad();
+    // The stored widths came to the list only.
+    copyColWidths(1, m_spList->MaxCols());
 }
 
 frmPurchase::~frmPurchase() = default;
@@ -204,10 +206,7 @@ void frmPurchase::InitSheet()
     SetEntryGridColumns(this, m_spList, columnSpecs(), PurchaseListQuery::fieldNames());
     LockCol(m_spList, Amount, false);
     // The bar's columns stay under the list's.
-    connect(m_spList, &SpreadGrid::ColWidthChange, this, [this](int col1, int col2) {
-        for (int col = col1; col <= col2; ++col)
-            m_spTotal->SetColWidthPixels(col, m_spList->ColWidthPixels(col));
-    });
+    connect(m_spList, &SpreadGrid::ColWidthChange, this, &frmPurchase::copyColWidths);
     // The bar shows the hidden sums of row 1 whenever they change.
     connect(m_spList, &SpreadGrid::FormulaChanged, this, [this](int col, int row) {
         if (row != 1)
@@ -223,6 +222,12 @@ void frmPurchase::InitSheet()
     // One cell across the supplier and product columns for the balance.
     m_spTotal->setSpan(0, ClientName - 1, 1, ProductName - ClientName + 1);
     m_spTotal->SetActiveCell(0, 0);
+}
+
+void frmPurchase::copyColWidths(int col1, int col2)
+{
+    for (int col = col1; col <= col2; ++col)
+        m_spTotal->SetColWidthPixels(col, m_spList->ColWidthPixels(col));
 }
 
 void frmPurchase::setColumnTypes()
@@ -509,9 +514,11 @@ bool frmPurchase::eventFilter(QObject *watched, QEvent *event)
         if (m_frame.firstDelivery(watched, key) && keyDown(watched, key->key()))
             return true;
     } else if (event->type() == QEvent::FocusOut) {
-        if (watched == m_cmbClient->lineEdit() && !m_searching && isVisible() && !QApplication::activeModalWidget()
-            && !searchSupplier(true))
+        if (FocusLeavesBox(watched, event, m_cmbClient) && !m_searching && isVisible()
+            && !QApplication::activeModalWidget() && !searchSupplier(true))
             QMetaObject::invokeMethod(m_cmbClient, qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
+        if (LeaveFilterBoxQuietly(watched, event, m_cmbClient))
+            return true;
         if (watched == m_spTotal)
             m_spTotal->SetActiveCell(0, 0);
     } else if (event->type() == QEvent::Resize && watched == centralWidget()) {

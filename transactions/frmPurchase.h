@@ -64,6 +64,7 @@ private:
     void SetSumFormulas();
     void FormatSumColumns();
     void setColumnTypes();
+    void copyColWidths(int col1, int col2);
     void ActionDelete();
     void onPay();
     void onPrint();
