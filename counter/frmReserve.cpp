@@ -398,7 +398,7 @@ bool frmReserve::eventFilter(QObject *watched, QEvent *event)
                 QTimer::singleShot(0, box, [box] { box->setFocus(); });
         }
         for (QComboBox *combo : {m_cmbClient, m_cmbProduct}) {
-            if ((watched == combo->lineEdit()) && isVisible() && !QApplication::activeModalWidget()
+            if (FocusLeavesBox(watched, event, combo) && isVisible() && !QApplication::activeModalWidget()
                 && !searchCombo(combo, false))
                 QTimer::singleShot(0, combo, [combo] { combo->setFocus(); });
         }
