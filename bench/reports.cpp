@@ -8,9 +8,9 @@
 // list within 1.5 times its SQL floor plus the grid fill; all within twice
 // their floor.
 
-#include "bench/shopgen/BenchBoxes.h"
+#include "bench/benchkit/BenchRun.h"
+#include "bench/benchkit/SpentTable.h"
 #include "bench/shopgen/ShopCache.h"
-#include "bench/shopgen/SpentTime.h"
 #include "records/modAdoDB.h"
 #include "records/modSchema.h"
 #include "reports/ReportGridBinder.h"
@@ -44,11 +44,8 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <algorithm>
-#include <chrono>
-#include <ctime>
 #include <malloc.h>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -63,23 +60,7 @@ const ReportPeriod kPeriods[] = {
     {u"2021-03-16"_s, u"2026-03-15"_s},   // the whole five years
 };
 
-// Seconds per run of each benchmark, for the ratios printed at the end.
-std::map<std::string, Spent> g_seconds;
-
-bool failed(benchmark::State &state)
-{
-    if (g_unexpectedBox.isEmpty())
-        return false;
-    state.SkipWithError(("a message box was shown: " + g_unexpectedBox.toStdString()).c_str());
-    return true;
-}
-
-void record(benchmark::State &state, const char *name, Spent spent)
-{
-    if (state.iterations() > 0)
-        g_seconds[std::string(name) + "/" + std::to_string(state.range(0)) + "/" + std::to_string(state.range(1))]
-            = {spent.wall / double(state.iterations()), spent.cpu / double(state.iterations())};
-}
+SpentTable g_seconds;
 
 // The floor: the statement on the engine alone, every value read.
 qint64 sqlFloor(const QSqlDatabase &cn, const ReportQuery &q)
@@ -105,14 +86,18 @@ template<class Body>
 void timed(benchmark::State &state, const char *name, Body body)
 {
     Spent spent;
-    if (!TimeRuns(state, spent, [&]() -> qint64 {
-            const qint64 rows = body();
-            return failed(state) ? -1 : rows;
-        })) {
-        state.SkipWithError("the report failed");
-        return;
+    for (auto _ : state) {
+        const Spent start = Spent::now();
+        const qint64 rows = body();
+        spent += Spent::now() - start;
+        if (rows < 0 || SkipOnBox(state, g_unexpectedBox)) {
+            state.SkipWithError("the report failed");
+            return;
+        }
+        state.counters["rows"] = double(rows);
     }
-    record(state, name, spent);
+    g_seconds.record(std::string(name) + "/" + std::to_string(state.range(0)) + "/" + std::to_string(state.range(1)),
+                     spent, double(state.iterations()));
 }
 
 // A report grid as the windows show it: read-only design, the report's columns.
@@ -724,41 +709,26 @@ void BM_DailyClosingSqlFloor(benchmark::State &state)
 
 void printRatios()
 {
-    auto at = [](const std::string &name) {
-        const auto it = g_seconds.find(name);
-        return it == g_seconds.end() ? Spent() : it->second;
-    };
-    std::fprintf(stderr, "\n%-28s %10s %10s %8s %10s %10s %8s\n", "report", "ms", "floor ms", "x floor", "cpu ms",
-                 "floor cpu", "x floor");
-    for (const auto &[name, spent] : g_seconds) {
+    SpentTable::printHeading("report");
+    for (const auto &[name, spent] : g_seconds.all()) {
         if (name.find("Floor") != std::string::npos || name.find("GridFill") != std::string::npos)
             continue;
         const std::string base = name.substr(0, name.find('/'));
         const std::string args = name.substr(name.find('/'));
-        Spent floor = at(base + "SqlFloor" + args);
-        if (base == "BM_Ledger") {
-            floor.wall += at("BM_LedgerWriteFloor" + args).wall;
-            floor.cpu += at("BM_LedgerWriteFloor" + args).cpu;
-        }
+        Spent floor = g_seconds.at(base + "SqlFloor" + args);
+        if (base == "BM_Ledger")
+            floor += g_seconds.at("BM_LedgerWriteFloor" + args);
         if (base == "BM_LedgerGrid")
             continue;
-        if (base == "BM_LineList") {
-            floor.wall += at("BM_LineListGridFill" + args).wall;
-            floor.cpu += at("BM_LineListGridFill" + args).cpu;
-        }
-        if (floor.wall > 0 && floor.cpu > 0)
-            std::fprintf(stderr, "%-28s %10.1f %10.1f %8.2f %10.1f %10.1f %8.2f\n", name.c_str(), spent.wall * 1e3,
-                         floor.wall * 1e3, spent.wall / floor.wall, spent.cpu * 1e3, floor.cpu * 1e3,
-                         spent.cpu / floor.cpu);
+        if (base == "BM_LineList")
+            floor += g_seconds.at("BM_LineListGridFill" + args);
+        SpentTable::printRow(name, spent, floor);
         // The ledger also against its statements stepped on the engine's C
         // interface, as it reads them, and the same rows' write.
         if (base == "BM_Ledger") {
-            const Spent engine{at("BM_LedgerEngineFloor" + args).wall + at("BM_LedgerWriteFloor" + args).wall,
-                               at("BM_LedgerEngineFloor" + args).cpu + at("BM_LedgerWriteFloor" + args).cpu};
-            if (engine.wall > 0 && engine.cpu > 0)
-                std::fprintf(stderr, "%-28s %10.1f %10.1f %8.2f %10.1f %10.1f %8.2f\n", (name + " engine").c_str(),
-                             spent.wall * 1e3, engine.wall * 1e3, spent.wall / engine.wall, spent.cpu * 1e3,
-                             engine.cpu * 1e3, spent.cpu / engine.cpu);
+            Spent engine = g_seconds.at("BM_LedgerEngineFloor" + args);
+            engine += g_seconds.at("BM_LedgerWriteFloor" + args);
+            SpentTable::printRow(name + " engine", spent, engine);
         }
     }
 }
@@ -767,13 +737,8 @@ void printRatios()
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    BenchBoxes::catchFirst(&g_unexpectedBox, vbNo);
-
-    const QString cache = ShopCache::prepare();
+    BenchRun run(argc, argv, &g_unexpectedBox, vbNo);
+    const QString &cache = run.cache();
     if (cache.isEmpty())
         return 1;
     // The reports only read the main database: the cache itself is opened.
@@ -838,9 +803,7 @@ int main(int argc, char **argv)
     for (int period : {0, 1})
         benchmark::RegisterBenchmark("BM_LedgerGrid", BM_LedgerGrid)->Args({period, 0})->Unit(ms);
     benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     printRatios();
-    SetMsgBoxResponder({});
     CloseAdoObject(g_cnReport);
     CloseAdoObject(g_cnMain);
     return 0;

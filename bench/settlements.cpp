@@ -9,9 +9,9 @@
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_settlements
 
-#include "bench/shopgen/BenchBoxes.h"
+#include "bench/benchkit/BenchRun.h"
+#include "bench/benchkit/SpentTable.h"
 #include "bench/shopgen/ShopCache.h"
-#include "bench/shopgen/SpentTime.h"
 #include "records/modAdoDB.h"
 #include "reports/ReportGridBinder.h"
 #include "reports/data/SettlementListReport.h"
@@ -29,7 +29,6 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <map>
 #include <sqlite3.h>
 #include <string>
 
@@ -43,28 +42,23 @@ QString g_cacheFile;
 const QString kFrom = u"2026-02-01"_s;
 const QString kTo = u"2026-02-28"_s;
 
-// Seconds per run of each benchmark summed over its repetitions, for the
-// ratio printed at the end.
-std::map<std::string, Spent> g_seconds;
-std::map<std::string, int> g_runs;
+SpentTable g_seconds;
 
 template<class Body>
 void timed(benchmark::State &state, const char *name, Body body)
 {
     Spent spent;
-    if (!TimeRuns(state, spent, [&]() -> qint64 {
-            const qint64 rows = body();
-            return g_unexpectedBox.isEmpty() ? rows : -1;
-        })) {
-        state.SkipWithError(("the list failed " + g_unexpectedBox.toStdString()).c_str());
-        return;
+    for (auto _ : state) {
+        const Spent start = Spent::now();
+        const qint64 rows = body();
+        spent += Spent::now() - start;
+        if (rows < 0 || SkipOnBox(state, g_unexpectedBox)) {
+            state.SkipWithError("the list failed");
+            return;
+        }
+        state.counters["rows"] = double(rows);
     }
-    if (state.iterations() > 0) {
-        Spent &total = g_seconds[name];
-        total.wall += spent.wall / double(state.iterations());
-        total.cpu += spent.cpu / double(state.iterations());
-        ++g_runs[name];
-    }
+    g_seconds.record(name, spent, double(state.iterations()));
 }
 
 SettlementListReport::Filter monthFilter()
@@ -192,37 +186,12 @@ void ReceiptListFloor(benchmark::State &state)
     });
 }
 
-void printRatio()
-{
-    auto mean = [](const std::string &name) {
-        const double runs = g_runs[name];
-        Spent s = g_seconds[name];
-        if (runs > 0) {
-            s.wall /= runs;
-            s.cpu /= runs;
-        }
-        return s;
-    };
-    const Spent list = mean("ReceiptList");
-    const Spent floor = mean("ReceiptListFloor");
-    if (floor.wall > 0 && floor.cpu > 0)
-        std::fprintf(stderr, "\nreceipt list of a month: %.1f ms (cpu %.1f) against the floor's %.1f ms (cpu %.1f): "
-                             "%.2fx (cpu %.2fx)\n",
-                     list.wall * 1e3, list.cpu * 1e3, floor.wall * 1e3, floor.cpu * 1e3, list.wall / floor.wall,
-                     list.cpu / floor.cpu);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    BenchBoxes::catchFirst(&g_unexpectedBox, vbNo);
-
-    g_cacheFile = ShopCache::prepare();
+    BenchRun run(argc, argv, &g_unexpectedBox, vbNo);
+    g_cacheFile = run.cache();
     if (g_cacheFile.isEmpty())
         return 1;
     // A program folder for the window's settings; the list only reads, so
@@ -240,13 +209,13 @@ int main(int argc, char **argv)
     }
     RegisterTransactionWindows();
 
-    benchmark::RegisterBenchmark("ReceiptListSelect", ReceiptListSelect)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("ReceiptListFloor", ReceiptListFloor)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("ReceiptList", ReceiptList)->Unit(benchmark::kMillisecond);
+    const auto ms = benchmark::kMillisecond;
+    benchmark::RegisterBenchmark("ReceiptListSelect", ReceiptListSelect)->Unit(ms);
+    benchmark::RegisterBenchmark("ReceiptListFloor", ReceiptListFloor)->Unit(ms);
+    benchmark::RegisterBenchmark("ReceiptList", ReceiptList)->Unit(ms);
     benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    printRatio();
-    SetMsgBoxResponder({});
+    SpentTable::printHeading("list");
+    SpentTable::printRow("ReceiptList", g_seconds.at("ReceiptList"), g_seconds.at("ReceiptListFloor"));
     CloseAdoObject(g_cnMain);
     return 0;
 }

@@ -1,5 +1,8 @@
 #include "screenkit/WindowRegistry.h"
 
+#include "screenkit/WindowContracts.h"
+
+#include <QPointer>
 #include <map>
 
 using namespace Qt::StringLiterals;
@@ -112,6 +115,27 @@ bool IsWindowRegistered(const QString &name)
 QWidget *CreateRegisteredWindow(const QString &name, QWidget *parent)
 {
     return create(name, parent);
+}
+
+bool ExecPartyDialog(const QString &name, QWidget *parent, int client,
+                     const std::function<void(QDialog *)> &setUp)
+{
+    // The dialog may delete itself when it closes.
+    QPointer<QWidget> window = create(name, parent);
+    auto *dialog = qobject_cast<QDialog *>(window.data());
+    if (!dialog) {
+        delete window.data();
+        return false;
+    }
+    if (auto *party = dynamic_cast<IPartyDialog *>(dialog))
+        party->setClientID(client);
+    if (setUp)
+        setUp(dialog);
+    if (auto *list = dynamic_cast<IListButtonDialog *>(dialog))
+        list->showListButton();
+    dialog->exec();
+    delete window.data();
+    return true;
 }
 
 void ClearWindowFactories()
