@@ -86,16 +86,8 @@ template<class Body>
 void timed(benchmark::State &state, const char *name, Body body)
 {
     Spent spent;
-    for (auto _ : state) {
-        const Spent start = Spent::now();
-        const qint64 rows = body();
-        spent += Spent::now() - start;
-        if (rows < 0 || SkipOnBox(state, g_unexpectedBox)) {
-            state.SkipWithError("the report failed");
-            return;
-        }
-        state.counters["rows"] = double(rows);
-    }
+    if (!TimedRuns(state, g_unexpectedBox, spent, "the report failed", body))
+        return;
     g_seconds.record(std::string(name) + "/" + std::to_string(state.range(0)) + "/" + std::to_string(state.range(1)),
                      spent, double(state.iterations()));
 }

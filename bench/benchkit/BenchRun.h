@@ -4,7 +4,10 @@
 // does before it registers its benchmarks and after they ran, and the
 // check every measured step makes for a message box.
 
+#include "bench/benchkit/SpentTable.h"
+
 #include <QString>
+#include <QtGlobal>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -33,3 +36,23 @@ private:
 // Fails the benchmark when a box was shown (firstBox holds it): none is
 // expected while a step is measured. True then.
 bool SkipOnBox(benchmark::State &state, const QString &firstBox);
+
+// Runs body once per iteration and adds each run's time to spent; body
+// returns the rows it made (the counter "rows"), or a negative number when
+// it failed. A failed run or a box shown (see SkipOnBox) ends the runs: the
+// benchmark is skipped with failure and false returned.
+template<class Body>
+bool TimedRuns(benchmark::State &state, const QString &firstBox, Spent &spent, const char *failure, Body body)
+{
+    for (auto _ : state) {
+        const Spent start = Spent::now();
+        const qint64 rows = body();
+        spent += Spent::now() - start;
+        if (rows < 0 || SkipOnBox(state, firstBox)) {
+            state.SkipWithError(failure);
+            return false;
+        }
+        state.counters["rows"] = double(rows);
+    }
+    return true;
+}
