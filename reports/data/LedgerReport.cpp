@@ -303,15 +303,10 @@ bool LedgerReport::CreateReport(const ReportPeriod &period, const ReportFilters 
     const auto write = [&](qint64 party, int name, int date, int item, double quantity, double price, Money dc,
                            Money gross, Money paid, Money balance, int key) {
         table.putWhole(party);
-        table.putText(pool.utf8(name));
-        table.putText(pool.utf8(date));
-        table.putText(pool.utf8(item));
-        table.putNumber(quantity);
-        table.putNumber(price);
-        table.putMoney(dc);
-        table.putMoney(gross);
-        table.putMoney(paid);
-        table.putMoney(balance);
+        table.putTexts(pool, {name, date, item});
+        table.putNumbers({quantity, price});
+        for (Money m : {dc, gross, paid, balance})
+            table.putMoney(m);
         table.putWhole(key);
         if (shown)
             shown->m_rows.push_back({party, name, date, item, quantity, price, gross, dc, paid, balance});

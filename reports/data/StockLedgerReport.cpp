@@ -213,14 +213,8 @@ bool StockLedgerReport::CreateReport(const ReportPeriod &period, int productCode
     const auto write = [&](const ProductLedger &p, RowKind kind, int date, int party, double in, double inPrice,
                            double out, double outPrice, double stock) {
         table.putWhole(p.code);
-        table.putText(pool.utf8(p.name));
-        table.putText(pool.utf8(date));
-        table.putText(pool.utf8(party));
-        table.putNumber(in);
-        table.putNumber(inPrice);
-        table.putNumber(out);
-        table.putNumber(outPrice);
-        table.putNumber(stock);
+        table.putTexts(pool, {p.name, date, party});
+        table.putNumbers({in, inPrice, out, outPrice, stock});
         table.putWhole(kind == RowKind::Carried ? 0 : 1);
         if (shown)
             shown->m_rows.push_back({kind, p.code, p.name, date, party, in, inPrice, out, outPrice, stock});
