@@ -26,9 +26,10 @@ struct LedgerLine {
 struct ProductLedger {
     int code = 0;
     int name = 0;
-    double opening = 0;
+    double opening = 0;     // the product's opening stock
     double boughtBefore = 0, soldBefore = 0;
     std::vector<LedgerLine> lines;
+    double carried = 0;     // its stock before the period
 };
 
 ReportQuery productsQuery(int productCode)
@@ -138,7 +139,7 @@ bool StockLedgerReport::CreateReport(const ReportPeriod &period, int productCode
     {
         EngineQuery q(g_cnMain, productsQuery(productCode));
         while (q.next())
-            ledgers.push_back({int(q.integer(0)), pool.id(q.bytes(1)), q.real(2), 0, 0, {}});
+            ledgers.push_back({int(q.integer(0)), pool.id(q.bytes(1)), q.real(2), 0, 0, {}, 0});
         if (q.failed())
             return false;
     }
@@ -178,8 +179,8 @@ bool StockLedgerReport::CreateReport(const ReportPeriod &period, int productCode
     std::vector<ProductLedger *> order;
     order.reserve(ledgers.size());
     for (ProductLedger &p : ledgers) {
-        p.opening = p.opening + p.boughtBefore - p.soldBefore;
-        if (!p.lines.empty() || p.opening != 0)
+        p.carried = p.opening + p.boughtBefore - p.soldBefore;
+        if (!p.lines.empty() || p.carried != 0)
             order.push_back(&p);
     }
     std::sort(order.begin(), order.end(), [&pool](const ProductLedger *a, const ProductLedger *b) {
@@ -224,9 +225,9 @@ bool StockLedgerReport::CreateReport(const ReportPeriod &period, int productCode
         std::stable_sort(p->lines.begin(), p->lines.end(), [&dateRank](const LedgerLine &a, const LedgerLine &b) {
             return dateRank.at(a.date) < dateRank.at(b.date);
         });
-        if (!write(*p, RowKind::Carried, carried, empty, 0, 0, 0, 0, p->opening))
+        if (!write(*p, RowKind::Carried, carried, empty, 0, 0, 0, 0, p->carried))
             return failed();
-        double stock = p->opening;
+        double stock = p->carried;
         double in = 0, out = 0;
         for (const LedgerLine &l : std::as_const(p->lines)) {
             stock += l.in - l.out;
