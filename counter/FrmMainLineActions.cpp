@@ -14,6 +14,7 @@
 #include "screenkit/SpreadGrid.h"
 #include "screenkit/WindowContracts.h"
 #include "screenkit/WindowRegistry.h"
+#include "screenkit/modFloatMsg.h"
 #include "screenkit/modSpread60.h"
 #include "shell/Globals.h"
 
@@ -169,8 +170,10 @@ void FrmMain::DeleteSale()
         return;
     }
     m_state.sale.setFldCode(code);
-    if (m_state.sale.Delete())
+    if (m_state.sale.Delete()) {
         m_sheet->RemoveLine(row);
+        ShowFloatMsg(u"자료를 삭제하였습니다."_s, 500, 1, 0x00FFFF00);
+    }
     m_spList->SetOperationMode(SpreadGrid::OperationMode::Normal);
     m_clientPanel->DispClientInfo_Dynamic(m_txtClientID->text().toInt());
     m_spList->setFocus();
