@@ -29,6 +29,7 @@
 #include "shell/FrmNTSetup.h"
 #include "shell/FrmVerify.h"
 #include "shell/Globals.h"
+#include "shell/PrintShopName.h"
 #include "shell/frmAbout.h"
 #include "shell/frmOptions.h"
 #include "shell/modAuthority.h"
@@ -116,6 +117,7 @@ FrmMain::~FrmMain()
 {
     qApp->removeEventFilter(this);
     destroyApp();
+    SetPrintShopName(QString());
 }
 
 void FrmMain::destroyApp()
@@ -735,6 +737,7 @@ void FrmMain::onPrint()
 void FrmMain::RefreshShopName()
 {
     m_pnlUserName->setText(GetShopName());
+    SetPrintShopName(m_pnlUserName->text());
 }
 
 // --- menus ---------------------------------------------------------------------
@@ -974,8 +977,3 @@ void FrmMain::closeEvent(QCloseEvent *event)
     destroyApp();
 }
 
-QString GetPrintShopName()
-{
-    FrmMain *main = s_instance.data();
-    return main ? main->pnlUserName()->text() : QString();
-}
