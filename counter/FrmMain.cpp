@@ -26,6 +26,7 @@
 #include "screenkit/modMsgBox.h"
 #include "screenkit/modSpread60.h"
 #include "screenkit/modSystem.h"
+#include "screenkit/EntryWindowFrame.h"
 #include "shell/FrmNTSetup.h"
 #include "shell/FrmVerify.h"
 #include "shell/Globals.h"
@@ -726,12 +727,7 @@ void FrmMain::LinkUpdateEmploye(CEmploye &record, bool bAdd)
 
 void FrmMain::onPrint()
 {
-    if (!g_oPrint)
-        return;
-    const QString subTitle =
-        u"( 판매기간: "_s + DateBoxText(m_spDate[0]) + u" - "_s + DateBoxText(m_spDate[1]) + u" )"_s;
-    g_oPrint->PrintSpread(m_spList, objectName(), u"판매현황"_s, GetPrintShopName(), subTitle, 2, 0.2, 0.25, 0.5,
-                          0.5);
+    PrintPeriodList(this, m_spList, u"판매현황"_s, GetPrintShopName(), u"판매기간"_s, m_spDate, u" - "_s, 0.2);
 }
 
 void FrmMain::RefreshShopName()
