@@ -1,6 +1,5 @@
 #include "counter/frmReserve.h"
 
-#include "counter/FrmMain.h"
 #include "counter/ReserveCellEntry.h"
 #include "counter/ReserveColumns.h"
 #include "platform/Clock.h"
@@ -23,6 +22,7 @@
 #include "screenkit/modSpreadCols.h"
 #include "screenkit/modSystem.h"
 #include "shell/Globals.h"
+#include "shell/PrintShopName.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -106,13 +106,14 @@ bool ClearFilterBox(QComboBox *box)
 }
 
 void PrintPeriodList(QWidget *window, SpreadGrid *grid, const QString &title, const QString &shopLine,
-                     const QString &caption, SpreadGrid *const (&dates)[2], const QString &separator)
+                     const QString &caption, SpreadGrid *const (&dates)[2], const QString &separator,
+                     double topMargin)
 {
     if (!g_oPrint)
         return;
     const QString subTitle =
         u"( "_s + caption + u": "_s + DateBoxText(dates[0]) + separator + DateBoxText(dates[1]) + u" )"_s;
-    g_oPrint->PrintSpread(grid, window->objectName(), title, shopLine, subTitle, 2, 0.8, 0.25, 0.5, 0.5);
+    g_oPrint->PrintSpread(grid, window->objectName(), title, shopLine, subTitle, 2, topMargin, 0.25, 0.5, 0.5);
 }
 
 QLabel *BarLabel(const QString &text, QWidget *parent)

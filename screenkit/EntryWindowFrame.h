@@ -86,7 +86,8 @@ bool ClearFilterBox(QComboBox *box);
 // line, with "( caption: from<separator>to )" of the two date boxes as
 // sub-title. Nothing without a print component.
 void PrintPeriodList(QWidget *window, SpreadGrid *grid, const QString &title, const QString &shopLine,
-                     const QString &caption, SpreadGrid *const (&dates)[2], const QString &separator);
+                     const QString &caption, SpreadGrid *const (&dates)[2], const QString &separator,
+                     double topMargin = 0.8);
 
 // A caption of a filter bar: a sunken panel, centred.
 QLabel *BarLabel(const QString &text, QWidget *parent);

@@ -1,7 +1,5 @@
 #include "transactions/frmPurchase.h"
 
-#include "counter/FrmMain.h"
-#include "counter/SalesTotals.h"
 #include "platform/Clock.h"
 #include "records/CClient.h"
 #include "records/CPurchase.h"
@@ -23,6 +21,7 @@
 #include "screenkit/modSpreadCols.h"
 #include "screenkit/modSystem.h"
 #include "shell/Globals.h"
+#include "shell/PrintShopName.h"
 #include "shell/modAuthority.h"
 #include "transactions/PurchaseCellEntry.h"
 #include "transactions/PurchaseColumns.h"

@@ -776,6 +776,8 @@ TEST_F(CellEntry, DeleteOfALineWithALinkedReceipt)
                      c.answer);
         key(Qt::Key_F4);
         EXPECT_EQ(boxes.pending(), 0);
+        EXPECT_EQ(boxes.floatMessages(), QStringList{u"자료를 삭제하였습니다."_s});
+        boxes.clear();
 
         EXPECT_EQ(stored(u"매출코드"_s, sale), QVariant()) << "the line is deleted";
         EXPECT_EQ(rowOf(sale), 0) << "and gone from the grid";
