@@ -21,6 +21,7 @@
 #include "tools/ProgramFolderSetup.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFrame>
@@ -177,9 +178,10 @@ void Floor(benchmark::State &state)
     state.counters["rows"] = rowsRead;
 }
 
-// A name that the picker of that table finds exactly once (among the rows
-// of `only`, a condition on a and b).
-QString uniqueName(const QString &table, const QString &column, const QString &only = u"1 = 1"_s)
+// Names that the picker of that table finds exactly once (among the rows
+// of `only`, a condition on a and b), at most `count` of them.
+QStringList uniqueNames(const QString &table, const QString &column, const QString &only = u"1 = 1"_s,
+                        int count = 1)
 {
     QSqlQuery q(g_cnMain);
     QString a = only, b = only;
@@ -187,8 +189,16 @@ QString uniqueName(const QString &table, const QString &column, const QString &o
     b.replace(u'@', u'b');
     q.exec(u"SELECT a."_s + column + u" FROM "_s + table + u" a WHERE "_s + a + u" AND length(a."_s + column
            + u") > 1 AND (SELECT COUNT(*) FROM "_s + table + u" b WHERE "_s + b + u" AND instr(b."_s + column
-           + u", a."_s + column + u") > 0) = 1 LIMIT 1"_s);
-    return q.next() ? q.value(0).toString() : QString();
+           + u", a."_s + column + u") > 0) = 1 LIMIT "_s + QString::number(count));
+    QStringList names;
+    while (q.next())
+        names << q.value(0).toString();
+    return names;
+}
+
+QString uniqueName(const QString &table, const QString &column, const QString &only = u"1 = 1"_s)
+{
+    return uniqueNames(table, column, only).value(0);
 }
 
 // The main window's sales side without its frame: the grids, the panel and
@@ -208,7 +218,6 @@ struct Counter : QWidget, IOpener {
         resize(1600, 900);
         list->setGeometry(0, 120, 1600, 740);
         total->setGeometry(0, 862, 1600, 22);
-        state.m_sLastDate = u"2026-03-15"_s;
         sheet = new SalesSheet(state, list, total, this);
         panel = new SalesClientPanel(panelFrame, clientId);
         SalesEntryHost host;
@@ -243,19 +252,29 @@ void CounterCellStep(benchmark::State &state)
         return;
     }
     RegisterMasterDataWindows();
-    const QString customer = uniqueName(u"고객"_s, u"고객명"_s, u"@.고객구분 = 0"_s);
+    // Two customers in turn, so that each order is one line as at a real
+    // counter (one customer's lines one after the other make one order,
+    // whose subtotal every step would rebuild).
+    const QStringList customers = uniqueNames(u"고객"_s, u"고객명"_s, u"@.고객구분 = 0"_s, 2);
     const QString product = uniqueName(u"상품"_s, u"상품명"_s);
-    if (customer.isEmpty() || product.isEmpty()) {
+    if (customers.size() < 2 || product.isEmpty()) {
         state.SkipWithError("no customer or product found once");
         return;
     }
+    // Each run takes a day of its own after the shop's last day, so that
+    // the grid starts empty and grows as a day at the counter does,
+    // whatever ran before.
+    static int s_runs = 0;
+    const QString day = QDate(2026, 3, 16).addDays(s_runs++).toString(u"yyyy-MM-dd"_s);
     Counter counter;
+    counter.state.m_sLastDate = day;
     SaleListFilter filter;
-    filter.fromDate = filter.toDate = u"2026-03-16"_s;
+    filter.fromDate = filter.toDate = day;
     counter.sheet->RefreshSheet(filter);
+    int step = 0;
     for (auto _ : state) {
         const int row = counter.sheet->EntryRow();
-        counter.type(SalesCol::ClientName, row, customer);
+        counter.type(SalesCol::ClientName, row, customers.at(step++ % 2));
         counter.type(SalesCol::ProductName, row, product);
         if (state.range(0))
             counter.type(SalesCol::Quantity, row, u"2"_s);
@@ -263,12 +282,13 @@ void CounterCellStep(benchmark::State &state)
     state.counters["lines"] = counter.sheet->EntryRow() - 1;
 }
 
-
-// The floor of the counter step (argument 0): the same writes on bare SQLite
-// with statements prepared once: the new line of the customer in one
-// transaction; then the product's price and points read, the line's
-// product, quantity 1, price, amount and points written and the stock, the
-// balance and the points posted, in a second one.
+// The floor of the counter step: the same rows written on bare SQLite with
+// statements prepared once, one transaction per user action as the step
+// makes them: the new line of the customer; then the product's price and
+// points read, the line's product, quantity 1, price, amount and points
+// written and the stock, the balance and the points posted; with argument 1
+// also the quantity 2 with its amount and points, and the stock, balance and
+// points moved by the difference, in a third one.
 void CounterCellFloor(benchmark::State &state)
 {
     if (!shop().ok) {
@@ -309,6 +329,7 @@ void CounterCellFloor(benchmark::State &state)
         "WHERE 매출코드 = ?",
         "UPDATE 상품 SET 현재재고 = 현재재고 - 1 WHERE 상품코드 = ?",
         "UPDATE 고객 SET 현재미수금 = 현재미수금 + ?, 현재포인트 = 현재포인트 + ? WHERE 고객코드 = ?",
+        "UPDATE 매출 SET 최종수정일 = ?, 수량 = 2, 합계금액 = ?, 포인트 = ? WHERE 매출코드 = ?",
     };
     sqlite3_stmt *st[std::size(texts)] = {};
     for (std::size_t i = 0; i < std::size(texts); ++i) {
@@ -320,7 +341,9 @@ void CounterCellFloor(benchmark::State &state)
             return;
         }
     }
-    auto [begin, commit, insert, price, line, stock, client] = std::tuple{st[0], st[1], st[2], st[3], st[4], st[5], st[6]};
+    auto [begin, commit, insert, price, line, stock, client, quantity]
+        = std::tuple{st[0], st[1], st[2], st[3], st[4], st[5], st[6], st[7]};
+    const bool withQuantity = state.range(0) != 0;
     auto text = [](sqlite3_stmt *s, int i, const char *t) { sqlite3_bind_text(s, i, t, -1, SQLITE_STATIC); };
     auto run = [](sqlite3_stmt *s) {
         const int rc = sqlite3_step(s);
@@ -367,6 +390,17 @@ void CounterCellFloor(benchmark::State &state)
         sqlite3_bind_int(client, 2, points);
         sqlite3_bind_int(client, 3, customer);
         ok = ok && run(line) && run(stock) && run(client) && run(commit);
+
+        // The quantity 2: amount and points follow, the postings move by the
+        // difference.
+        if (withQuantity && ok) {
+            ok = run(begin);
+            text(quantity, 1, "2026-03-16 10:30:02");
+            sqlite3_bind_int64(quantity, 2, 2 * amount);
+            sqlite3_bind_int(quantity, 3, 2 * points);
+            sqlite3_bind_int64(quantity, 4, sale);
+            ok = ok && run(quantity) && run(stock) && run(client) && run(commit);
+        }
         if (!ok)
             break;
         ++made;
@@ -382,7 +416,7 @@ void CounterCellFloor(benchmark::State &state)
 } // namespace
 
 BENCHMARK(CounterCellStep)->Arg(0)->Arg(1)->ArgName("with_quantity")->Unit(benchmark::kMillisecond);
-BENCHMARK(CounterCellFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(CounterCellFloor)->Arg(0)->Arg(1)->ArgName("with_quantity")->Unit(benchmark::kMillisecond);
 BENCHMARK(RefreshSheet)->Arg(0)->Arg(1)->Arg(2)->ArgName("day0_month1_customer2")->Unit(benchmark::kMillisecond);
 BENCHMARK(Floor)->Arg(0)->Arg(1)->Arg(2)->ArgName("day0_month1_customer2")->Unit(benchmark::kMillisecond);
 

@@ -6,8 +6,9 @@
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_purchases
 
+#include "bench/benchkit/BenchRun.h"
+#include "bench/benchkit/SpentTable.h"
 #include "bench/shopgen/BareSelect.h"
-#include "bench/shopgen/BenchBoxes.h"
 #include "bench/shopgen/ShopCache.h"
 #include "records/PurchaseListQuery.h"
 #include "records/modAdoDB.h"
@@ -24,10 +25,7 @@
 #include <QSqlRecord>
 
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <cstdio>
-#include <ctime>
-#include <map>
 #include <string>
 
 using namespace Qt::StringLiterals;
@@ -37,11 +35,7 @@ namespace {
 QString g_unexpectedBox;
 int g_supplier = 0;
 
-struct Spent {
-    double wall = 0;
-    double cpu = 0;
-};
-std::map<std::string, Spent> g_seconds;
+SpentTable g_seconds;
 
 PurchaseListFilter filterFor(int kind)
 {
@@ -52,30 +46,17 @@ PurchaseListFilter filterFor(int kind)
     return f;
 }
 
-bool boxShown(benchmark::State &state)
-{
-    if (g_unexpectedBox.isEmpty())
-        return false;
-    state.SkipWithError(("a message box was shown: " + g_unexpectedBox.toStdString()).c_str());
-    return true;
-}
-
 // Times the loop by wall clock and process CPU, kept by name for the ratios.
 template <typename Body>
 void timed(benchmark::State &state, const std::string &name, Body body)
 {
-    const auto wall0 = std::chrono::steady_clock::now();
-    const std::clock_t cpu0 = std::clock();
+    const Spent start = Spent::now();
     std::int64_t n = 0;
     for (auto _ : state) {
         body();
         ++n;
     }
-    if (n == 0)
-        return;
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count() / double(n);
-    const double cpu = double(std::clock() - cpu0) / CLOCKS_PER_SEC / double(n);
-    g_seconds[name + "/" + std::to_string(state.range(0))] = {wall, cpu};
+    g_seconds.record(name + "/" + std::to_string(state.range(0)), Spent::now() - start, double(n));
 }
 
 void BM_PurchaseWindow(benchmark::State &state)
@@ -99,7 +80,7 @@ void BM_PurchaseWindow(benchmark::State &state)
         window.spTotal()->repaint();
     });
     state.counters["rows"] = window.spList()->MaxRows();
-    boxShown(state);
+    SkipOnBox(state, g_unexpectedBox);
 }
 
 void BM_PurchaseWindowSqlFloor(benchmark::State &state)
@@ -150,15 +131,10 @@ void BM_PurchaseWindowFloor(benchmark::State &state)
 
 void printRatios()
 {
-    std::fprintf(stderr, "\n%-26s %10s %10s %8s %10s %10s %8s\n", "list", "ms", "floor ms", "x floor", "cpu ms",
-                 "floor cpu", "x floor");
-    for (const char *args : {"/0", "/1"}) {
-        const Spent window = g_seconds["BM_PurchaseWindow" + std::string(args)];
-        const Spent floor = g_seconds["BM_PurchaseWindowFloor" + std::string(args)];
-        if (floor.wall > 0 && floor.cpu > 0)
-            std::fprintf(stderr, "%-26s %10.2f %10.2f %8.2f %10.2f %10.2f %8.2f\n",
-                         ("BM_PurchaseWindow" + std::string(args)).c_str(), window.wall * 1e3, floor.wall * 1e3,
-                         window.wall / floor.wall, window.cpu * 1e3, floor.cpu * 1e3, window.cpu / floor.cpu);
+    SpentTable::printHeading("list");
+    for (const std::string args : {"/0", "/1"}) {
+        SpentTable::printRow("BM_PurchaseWindow" + args, g_seconds.at("BM_PurchaseWindow" + args),
+                             g_seconds.at("BM_PurchaseWindowFloor" + args));
     }
 }
 
@@ -166,13 +142,8 @@ void printRatios()
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    BenchBoxes::catchFirst(&g_unexpectedBox, vbNo);
-
-    const QString cache = ShopCache::prepare();
+    BenchRun run(argc, argv, &g_unexpectedBox, vbNo);
+    const QString &cache = run.cache();
     if (cache.isEmpty())
         return 1;
     // The list only reads: the cache itself is opened.
@@ -195,9 +166,7 @@ int main(int argc, char **argv)
         benchmark::RegisterBenchmark("BM_PurchaseWindow", BM_PurchaseWindow)->Arg(kind)->Unit(ms);
     }
     benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     printRatios();
-    SetMsgBoxResponder({});
     CloseAdoObject(g_cnMain);
     return 0;
 }

@@ -12,7 +12,7 @@
 // about 300 sale lines a day, 5,000 customers, 300 products) to about that
 // many sale lines.
 
-#include "bench/shopgen/BenchBoxes.h"
+#include "bench/benchkit/BenchRun.h"
 #include "bench/shopgen/ShopCache.h"
 #include "bench/shopgen/ShopGenerator.h"
 #include "platform/Clock.h"
@@ -49,13 +49,6 @@ namespace {
 
 QString g_unexpectedBox;
 
-bool boxShown(benchmark::State &state)
-{
-    if (g_unexpectedBox.isEmpty())
-        return false;
-    state.SkipWithError(("a message box was shown: " + g_unexpectedBox.toStdString()).c_str());
-    return true;
-}
 
 // ---- the shop ---------------------------------------------------------------
 
@@ -181,13 +174,13 @@ void BM_CounterStep(benchmark::State &state)
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         if (!counterStep(sale, product, picker.customer(), picker.product(), day)) {
-            if (!boxShown(state))
+            if (!SkipOnBox(state, g_unexpectedBox))
                 state.SkipWithError("the counter step failed");
             break;
         }
     }
     const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-    if (boxShown(state) || state.error_occurred())
+    if (SkipOnBox(state, g_unexpectedBox) || state.error_occurred())
         return;
     g_stepSeconds += spent.count();
     g_stepSteps += state.iterations();
@@ -347,13 +340,13 @@ void BM_FindClient(benchmark::State &state)
     for (auto _ : state) {
         client.setFldCode(picker.customer());
         if (!client.Find()) {
-            if (!boxShown(state))
+            if (!SkipOnBox(state, g_unexpectedBox))
                 state.SkipWithError("a stored customer was not found");
             break;
         }
         benchmark::DoNotOptimize(client.fldName());
     }
-    if (!boxShown(state))
+    if (!SkipOnBox(state, g_unexpectedBox))
         addShopCounters(state);
 }
 
@@ -517,15 +510,9 @@ void BM_RecomputeInvariants(benchmark::State &state)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-
     // Any box during a step means the step did not go as it should.
-    BenchBoxes::catchFirst(&g_unexpectedBox, vbNo);
-
-    const QString cache = ShopCache::prepare();
+    BenchRun run(argc, argv, &g_unexpectedBox, vbNo);
+    const QString &cache = run.cache();
     if (cache.isEmpty())
         return 1;
     Shop shop;
@@ -541,7 +528,6 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("BM_FindClient", BM_FindClient)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("BM_RecomputeInvariants", BM_RecomputeInvariants)->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
 
     if (g_floorSteps > 0 && g_stepSteps > 0) {
         const double floor = g_floorSeconds / double(g_floorSteps);
@@ -549,7 +535,6 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "counter step %.1f us, floor %.1f us: %.2f times the floor (goal: at most 1.5)\n",
                      step * 1e6, floor * 1e6, step / floor);
     }
-    SetMsgBoxResponder({});
     CloseAdoObject(g_cnMain);
     return 0;
 }

@@ -8,7 +8,8 @@
 // list within 1.5 times its SQL floor plus the grid fill; all within twice
 // their floor.
 
-#include "bench/shopgen/BenchBoxes.h"
+#include "bench/benchkit/BenchRun.h"
+#include "bench/benchkit/SpentTable.h"
 #include "bench/shopgen/ShopCache.h"
 #include "records/modAdoDB.h"
 #include "records/modSchema.h"
@@ -29,6 +30,7 @@
 #include "reports/data/SalesByCategoryReport.h"
 #include "reports/data/StockByPeriodReport.h"
 #include "reports/data/StockLedgerReport.h"
+#include "reports/data/StockLedgerRows.h"
 #include "screenkit/SpreadGrid.h"
 #include "screenkit/modMsgBox.h"
 #include "screenkit/modSpread60.h"
@@ -43,11 +45,8 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <algorithm>
-#include <chrono>
-#include <ctime>
 #include <malloc.h>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -62,36 +61,7 @@ const ReportPeriod kPeriods[] = {
     {u"2021-03-16"_s, u"2026-03-15"_s},   // the whole five years
 };
 
-// Seconds per run of each benchmark (wall clock and this process's CPU),
-// for the ratios printed at the end: on a busy machine the CPU figures are
-// the steadier ones.
-struct Spent {
-    double wall = 0;
-    double cpu = 0;
-};
-std::map<std::string, Spent> g_seconds;
-
-double cpuNow()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
-bool failed(benchmark::State &state)
-{
-    if (g_unexpectedBox.isEmpty())
-        return false;
-    state.SkipWithError(("a message box was shown: " + g_unexpectedBox.toStdString()).c_str());
-    return true;
-}
-
-void record(benchmark::State &state, const char *name, Spent spent)
-{
-    if (state.iterations() > 0)
-        g_seconds[std::string(name) + "/" + std::to_string(state.range(0)) + "/" + std::to_string(state.range(1))]
-            = {spent.wall / double(state.iterations()), spent.cpu / double(state.iterations())};
-}
+SpentTable g_seconds;
 
 // The floor: the statement on the engine alone, every value read.
 qint64 sqlFloor(const QSqlDatabase &cn, const ReportQuery &q)
@@ -117,19 +87,10 @@ template<class Body>
 void timed(benchmark::State &state, const char *name, Body body)
 {
     Spent spent;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        const double cpuStart = cpuNow();
-        const qint64 rows = body();
-        spent.wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        spent.cpu += cpuNow() - cpuStart;
-        if (rows < 0 || failed(state)) {
-            state.SkipWithError("the report failed");
-            return;
-        }
-        state.counters["rows"] = double(rows);
-    }
-    record(state, name, spent);
+    if (!TimedRuns(state, g_unexpectedBox, spent, "the report failed", body))
+        return;
+    g_seconds.record(std::string(name) + "/" + std::to_string(state.range(0)) + "/" + std::to_string(state.range(1)),
+                     spent, double(state.iterations()));
 }
 
 // A report grid as the windows show it: read-only design, the report's columns.
@@ -299,16 +260,22 @@ qint64 sqlFloors(const QSqlDatabase &cn, const QList<ReportQuery> &queries)
     return rows;
 }
 
+// The ledger as the window runs it: the build with the work table's fill,
+// and the rows (with the subtotals) as the window takes them, each row's
+// values and kind.
 void BM_StockLedger(benchmark::State &state)
 {
     timed(state, "BM_StockLedger", [&]() -> qint64 {
-        if (!StockLedgerReport::CreateReport(kPeriods[state.range(0)], -1, u"FrmList상품수불"_s))
+        StockLedgerRows rows;
+        if (!StockLedgerReport::CreateReport(kPeriods[state.range(0)], -1, u"FrmList상품수불"_s, &rows))
             return -1;
-        ReportTable table;
-        QList<StockLedgerReport::RowKind> kinds;
-        if (!StockLedgerReport::readRows(table, kinds))
-            return -1;
-        return table.rows.size();
+        QVariantList values;
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            rows.values(i, values);
+            benchmark::DoNotOptimize(values);
+            benchmark::DoNotOptimize(rows.kind(i));
+        }
+        return rows.size();
     });
 }
 
@@ -366,8 +333,9 @@ qint64 engineFloors(const QSqlDatabase &cn, const QList<ReportQuery> &queries)
 
 // The ledger's floor: its statements on the main database, then its work
 // table emptied and filled with the same rows in one transaction (a
-// prepared insert of many rows, the values bound by type from memory), and
-// read back, all on the engine alone.
+// prepared insert of many rows, the values bound by type from memory), all
+// on the engine alone. The window shows the rows the build made, so the
+// table is not read back.
 void BM_StockLedgerSqlFloor(benchmark::State &state)
 {
     const ReportPeriod &period = kPeriods[state.range(0)];
@@ -444,8 +412,7 @@ void BM_StockLedgerSqlFloor(benchmark::State &state)
         const qint64 read = engineFloors(g_cnMain, queries);
         if (read < 0 || !fill())
             return -1;
-        const qint64 shown = engineFloor(report, StockLedgerReport::readQuery());
-        return shown < 0 ? -1 : read + shown;
+        return read + qint64(rows.size());
     });
 }
 
@@ -741,41 +708,26 @@ void BM_DailyClosingSqlFloor(benchmark::State &state)
 
 void printRatios()
 {
-    auto at = [](const std::string &name) {
-        const auto it = g_seconds.find(name);
-        return it == g_seconds.end() ? Spent() : it->second;
-    };
-    std::fprintf(stderr, "\n%-28s %10s %10s %8s %10s %10s %8s\n", "report", "ms", "floor ms", "x floor", "cpu ms",
-                 "floor cpu", "x floor");
-    for (const auto &[name, spent] : g_seconds) {
+    SpentTable::printHeading("report");
+    for (const auto &[name, spent] : g_seconds.all()) {
         if (name.find("Floor") != std::string::npos || name.find("GridFill") != std::string::npos)
             continue;
         const std::string base = name.substr(0, name.find('/'));
         const std::string args = name.substr(name.find('/'));
-        Spent floor = at(base + "SqlFloor" + args);
-        if (base == "BM_Ledger") {
-            floor.wall += at("BM_LedgerWriteFloor" + args).wall;
-            floor.cpu += at("BM_LedgerWriteFloor" + args).cpu;
-        }
+        Spent floor = g_seconds.at(base + "SqlFloor" + args);
+        if (base == "BM_Ledger")
+            floor += g_seconds.at("BM_LedgerWriteFloor" + args);
         if (base == "BM_LedgerGrid")
             continue;
-        if (base == "BM_LineList") {
-            floor.wall += at("BM_LineListGridFill" + args).wall;
-            floor.cpu += at("BM_LineListGridFill" + args).cpu;
-        }
-        if (floor.wall > 0 && floor.cpu > 0)
-            std::fprintf(stderr, "%-28s %10.1f %10.1f %8.2f %10.1f %10.1f %8.2f\n", name.c_str(), spent.wall * 1e3,
-                         floor.wall * 1e3, spent.wall / floor.wall, spent.cpu * 1e3, floor.cpu * 1e3,
-                         spent.cpu / floor.cpu);
+        if (base == "BM_LineList")
+            floor += g_seconds.at("BM_LineListGridFill" + args);
+        SpentTable::printRow(name, spent, floor);
         // The ledger also against its statements stepped on the engine's C
         // interface, as it reads them, and the same rows' write.
         if (base == "BM_Ledger") {
-            const Spent engine{at("BM_LedgerEngineFloor" + args).wall + at("BM_LedgerWriteFloor" + args).wall,
-                               at("BM_LedgerEngineFloor" + args).cpu + at("BM_LedgerWriteFloor" + args).cpu};
-            if (engine.wall > 0 && engine.cpu > 0)
-                std::fprintf(stderr, "%-28s %10.1f %10.1f %8.2f %10.1f %10.1f %8.2f\n", (name + " engine").c_str(),
-                             spent.wall * 1e3, engine.wall * 1e3, spent.wall / engine.wall, spent.cpu * 1e3,
-                             engine.cpu * 1e3, spent.cpu / engine.cpu);
+            Spent engine = g_seconds.at("BM_LedgerEngineFloor" + args);
+            engine += g_seconds.at("BM_LedgerWriteFloor" + args);
+            SpentTable::printRow(name + " engine", spent, engine);
         }
     }
 }
@@ -784,13 +736,8 @@ void printRatios()
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    BenchBoxes::catchFirst(&g_unexpectedBox, vbNo);
-
-    const QString cache = ShopCache::prepare();
+    BenchRun run(argc, argv, &g_unexpectedBox, vbNo);
+    const QString &cache = run.cache();
     if (cache.isEmpty())
         return 1;
     // The reports only read the main database: the cache itself is opened.
@@ -855,9 +802,7 @@ int main(int argc, char **argv)
     for (int period : {0, 1})
         benchmark::RegisterBenchmark("BM_LedgerGrid", BM_LedgerGrid)->Args({period, 0})->Unit(ms);
     benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     printRatios();
-    SetMsgBoxResponder({});
     CloseAdoObject(g_cnReport);
     CloseAdoObject(g_cnMain);
     return 0;

@@ -11,7 +11,7 @@
 // Sizes: NURIBIT_BENCH_SALE_LINES stretches the default shop to about that
 // many sale lines.
 
-#include "bench/shopgen/BenchBoxes.h"
+#include "bench/benchkit/BenchRun.h"
 #include "bench/shopgen/ShopCache.h"
 #include "records/modAdoDB.h"
 #include "records/modReportDB.h"
@@ -84,10 +84,8 @@ void runPass(benchmark::State &state, const std::string &name, const std::functi
         repairs += verifier.repairs().size();
     }
     const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-    if (!g_unexpectedBox.isEmpty()) {
-        state.SkipWithError(("a message box was shown: " + g_unexpectedBox.toStdString()).c_str());
+    if (SkipOnBox(state, g_unexpectedBox))
         return;
-    }
     if (repairs > 0) {
         state.SkipWithError("the consistent shop got repairs");
         return;
@@ -239,14 +237,8 @@ void registerPair(const std::string &name, const std::function<QList<Statement>(
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-
-    BenchBoxes::catchFirst(&g_unexpectedBox, vbNo);
-
-    const QString cache = ShopCache::prepare();
+    BenchRun run(argc, argv, &g_unexpectedBox, vbNo);
+    const QString &cache = run.cache();
     if (cache.isEmpty())
         return 1;
     QString error;
@@ -269,9 +261,7 @@ int main(int argc, char **argv)
                  [] { return totalStatements(kChangedSince) + partyStatements() + stockStatements(); },
                  [](DataVerifier &v) { return wholeRun(v, kChangedSince); });
     benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
 
-    SetMsgBoxResponder({});
     CloseAdoObject(g_cnMain);
     CloseRPTFile();
     return 0;

@@ -26,9 +26,11 @@
 #include "screenkit/modMsgBox.h"
 #include "screenkit/modSpread60.h"
 #include "screenkit/modSystem.h"
+#include "screenkit/EntryWindowFrame.h"
 #include "shell/FrmNTSetup.h"
 #include "shell/FrmVerify.h"
 #include "shell/Globals.h"
+#include "shell/PrintShopName.h"
 #include "shell/frmAbout.h"
 #include "shell/frmOptions.h"
 #include "shell/modAuthority.h"
@@ -116,6 +118,7 @@ FrmMain::~FrmMain()
 {
     qApp->removeEventFilter(this);
     destroyApp();
+    SetPrintShopName(QString());
 }
 
 void FrmMain::destroyApp()
@@ -724,17 +727,13 @@ void FrmMain::LinkUpdateEmploye(CEmploye &record, bool bAdd)
 
 void FrmMain::onPrint()
 {
-    if (!g_oPrint)
-        return;
-    const QString subTitle =
-        u"( 판매기간: "_s + DateBoxText(m_spDate[0]) + u" - "_s + DateBoxText(m_spDate[1]) + u" )"_s;
-    g_oPrint->PrintSpread(m_spList, objectName(), u"판매현황"_s, GetPrintShopName(), subTitle, 2, 0.2, 0.25, 0.5,
-                          0.5);
+    PrintPeriodList(this, m_spList, u"판매현황"_s, GetPrintShopName(), u"판매기간"_s, m_spDate, u" - "_s, 0.2);
 }
 
 void FrmMain::RefreshShopName()
 {
     m_pnlUserName->setText(GetShopName());
+    SetPrintShopName(m_pnlUserName->text());
 }
 
 // --- menus ---------------------------------------------------------------------
@@ -974,8 +973,3 @@ void FrmMain::closeEvent(QCloseEvent *event)
     destroyApp();
 }
 
-QString GetPrintShopName()
-{
-    FrmMain *main = s_instance.data();
-    return main ? main->pnlUserName()->text() : QString();
-}

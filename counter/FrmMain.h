@@ -207,7 +207,3 @@ private:
     QRect m_loadPlacement;
     bool m_destroyed = false;
 };
-
-// The shop-name line of printed lists: the caption of the main window's
-// shop-name panel.
-QString GetPrintShopName();

@@ -14,6 +14,7 @@
 #include "screenkit/SpreadGrid.h"
 #include "screenkit/WindowContracts.h"
 #include "screenkit/WindowRegistry.h"
+#include "screenkit/modFloatMsg.h"
 #include "screenkit/modSpread60.h"
 #include "shell/Globals.h"
 
@@ -95,31 +96,22 @@ void FrmMain::ReadThisReceive(int row)
 
 void FrmMain::onReceive()
 {
-    QPointer<QWidget> window = CreateRegisteredWindow(u"FrmRcvSub"_s, this);
-    auto *dialog = qobject_cast<QDialog *>(window.data());
-    if (!dialog) {
-        delete window.data();
-        return;
-    }
-    if (auto *party = dynamic_cast<IPartyDialog *>(dialog))
-        party->setClientID(m_sheet->GetRowClientCode(kActiveCell));
     const int sale = m_sheet->GetRowSaleCode(kActiveCell);
     bool rowMode = false;
-    if (sale > 0) {
-        if (auto *linked = dynamic_cast<ISaleLinkedDialog *>(dialog))
-            linked->setSaleCode(sale);
-        m_spList->SetOperationMode(SpreadGrid::OperationMode::RowMode);
-        rowMode = true;
-    }
-    if (sale <= 0) {
-        // A new receipt linked to no line.
-        if (auto *edit = dynamic_cast<IEditDialog *>(dialog))
-            edit->setMode(1);
-    }
-    if (auto *list = dynamic_cast<IListButtonDialog *>(dialog))
-        list->showListButton();
-    dialog->exec();
-    delete window.data();
+    const bool opened = ExecPartyDialog(u"FrmRcvSub"_s, this, m_sheet->GetRowClientCode(kActiveCell),
+                                        [&](QDialog *dialog) {
+                                            if (sale > 0) {
+                                                if (auto *linked = dynamic_cast<ISaleLinkedDialog *>(dialog))
+                                                    linked->setSaleCode(sale);
+                                                m_spList->SetOperationMode(SpreadGrid::OperationMode::RowMode);
+                                                rowMode = true;
+                                            } else if (auto *edit = dynamic_cast<IEditDialog *>(dialog)) {
+                                                // A new receipt linked to no line.
+                                                edit->setMode(1);
+                                            }
+                                        });
+    if (!opened)
+        return;
     if (rowMode)
         m_spList->SetOperationMode(SpreadGrid::OperationMode::Normal);
     if (!m_txtClientID->text().isEmpty()) {
@@ -169,8 +161,10 @@ void FrmMain::DeleteSale()
         return;
     }
     m_state.sale.setFldCode(code);
-    if (m_state.sale.Delete())
+    if (m_state.sale.Delete()) {
         m_sheet->RemoveLine(row);
+        ShowFloatMsg(u"자료를 삭제하였습니다."_s, 500, 1, 0x00FFFF00);
+    }
     m_spList->SetOperationMode(SpreadGrid::OperationMode::Normal);
     m_clientPanel->DispClientInfo_Dynamic(m_txtClientID->text().toInt());
     m_spList->setFocus();

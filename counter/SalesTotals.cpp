@@ -28,12 +28,6 @@ Money cellValue(const SpreadGrid *grid, int col, int row)
 
 } // namespace
 
-QString FormatWholeAmount(Money amount)
-{
-    QLocale locale(QLocale::C);
-    locale.setNumberOptions(QLocale::NumberOptions());
-    return locale.toString(qlonglong(amount.wholeWon()));
-}
 
 SalesTotals::SalesTotals(SpreadGrid *list, SpreadGrid *total, QObject *parent)
     : QObject(parent)

@@ -39,6 +39,3 @@ private:
     bool m_pending = false;
     bool m_writing = false;
 };
-
-// A whole amount as "#,##0".
-QString FormatWholeAmount(Money amount);

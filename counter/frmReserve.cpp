@@ -1,6 +1,5 @@
 #include "counter/frmReserve.h"
 
-#include "counter/FrmMain.h"
 #include "counter/ReserveCellEntry.h"
 #include "counter/ReserveColumns.h"
 #include "platform/Clock.h"
@@ -10,6 +9,7 @@
 #include "records/ReserveListQuery.h"
 #include "records/modDate.h"
 #include "screenkit/DatePairBar.h"
+#include "screenkit/EntryWindowFrame.h"
 #include "screenkit/SpreadGrid.h"
 #include "screenkit/WaitCursor.h"
 #include "screenkit/modComboBox.h"
@@ -22,6 +22,7 @@
 #include "screenkit/modSpreadCols.h"
 #include "screenkit/modSystem.h"
 #include "shell/Globals.h"
+#include "shell/PrintShopName.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -41,14 +42,9 @@ namespace {
 constexpr int kTwips = 15;
 constexpr int kMinSide = 5000 / kTwips;
 
-struct ColumnSpec {
-    QString header;
-    double width;     // 0: hidden
-};
-
-const QList<ColumnSpec> &columnSpecs()
+const QList<EntryGridColumn> &columnSpecs()
 {
-    static const QList<ColumnSpec> specs = {
+    static const QList<EntryGridColumn> specs = {
         {u"예약코드"_s, 0},   {u"예약일자"_s, 9.38}, {u"시간"_s, 5.5},   {u"고객코드"_s, 0},
         {u"고객명"_s, 13.75}, {u"전화번호"_s, 11},   {u"상품코드"_s, 0}, {u"상품명"_s, 19.12},
         {u"수량"_s, 4.25},    {u"단가"_s, 8.5},      {u"판매금액"_s, 9.62}, {u"구분"_s, 7},
@@ -59,20 +55,9 @@ const QList<ColumnSpec> &columnSpecs()
 
 QLabel *panelLabel(const QString &text, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
-    label->setFrameShape(QFrame::Panel);
-    label->setFrameShadow(QFrame::Sunken);
-    label->setAlignment(Qt::AlignCenter);
+    QLabel *label = BarLabel(text, parent);
     label->setMinimumWidth(40);
     return label;
-}
-
-QFrame *separator(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFrameShape(QFrame::VLine);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
 }
 
 } // namespace
@@ -95,13 +80,7 @@ frmReserve::frmReserve(QWidget *parent)
     InitSheet();
     InitControls();
     m_cellEntry = new ReserveCellEntry({this, m_spList, &m_defaultDate, &m_defaultTime, [this] { AddBlankRow(); }});
-    LoadFormIni(this, false);
-    m_loadPlacement = geometry();
-
-    // The window sees every key before its controls.
-    for (QWidget *child : findChildren<QWidget *>())
-        child->installEventFilter(this);
-    installEventFilter(this);
+    m_frame.finishLoad();
 }
 
 frmReserve::~frmReserve() = default;
@@ -128,7 +107,7 @@ void frmReserve::buildFilterBar()
                 MoveFocusByKey(key);
         });
     }
-    top->addWidget(separator(m_pnlListSetup));
+    top->addWidget(BarSeparator(m_pnlListSetup));
     auto *clientLabel = panelLabel(u"고객"_s, m_pnlListSetup);
     clientLabel->setToolTip(u"단축키:F3"_s);
     top->addWidget(clientLabel);
@@ -155,7 +134,7 @@ void frmReserve::buildFilterBar()
     m_btnView->setObjectName(u"btnView"_s);
     connect(m_btnView, &QPushButton::clicked, this, &frmReserve::RefreshSheet);
     top->addWidget(m_btnView);
-    top->addWidget(separator(m_pnlListSetup));
+    top->addWidget(BarSeparator(m_pnlListSetup));
     m_btnClose = new QPushButton(u"닫기(&C)"_s, m_pnlListSetup);
     m_btnClose->setObjectName(u"btnClose"_s);
     m_btnClose->setFocusPolicy(Qt::NoFocus);
@@ -182,7 +161,7 @@ void frmReserve::buildFilterBar()
             RefreshSheet();
     });
     bottom->addWidget(m_cmbReserveType);
-    bottom->addWidget(separator(m_pnlListSetup));
+    bottom->addWidget(BarSeparator(m_pnlListSetup));
     bottom->addWidget(panelLabel(u"상품"_s, m_pnlListSetup));
     m_cmbProduct = new QComboBox(m_pnlListSetup);
     m_cmbProduct->setObjectName(u"cmbProduct"_s);
@@ -203,7 +182,7 @@ void frmReserve::buildFilterBar()
     m_btnPrint->setObjectName(u"btnPrint"_s);
     connect(m_btnPrint, &QPushButton::clicked, this, &frmReserve::onPrint);
     bottom->addWidget(m_btnPrint);
-    bottom->addWidget(separator(m_pnlListSetup));
+    bottom->addWidget(BarSeparator(m_pnlListSetup));
     m_btnDelete = new QPushButton(u"삭제(F4)"_s, m_pnlListSetup);
     m_btnDelete->setObjectName(u"btnDelete"_s);
     connect(m_btnDelete, &QPushButton::clicked, this, &frmReserve::ActionDelete);
@@ -221,23 +200,9 @@ void frmReserve::InitSheet()
     CommonSpreadDesign(m_spList, false, true, true, false, false);
     m_spList->SetMaxCols(ResCol::Count);
     m_spList->SetRowHeadersShow(false);
-    const QStringList &ids = ReserveListQuery::fieldNames();
-    for (int col = 1; col <= ResCol::Count; ++col) {
-        const ColumnSpec &spec = columnSpecs().at(col - 1);
-        m_spList->SetText(col, 0, spec.header);
-        m_spList->SetColID(col, ids.at(col - 1));
-        if (spec.width > 0)
-            m_spList->SetColWidth(col, spec.width);
-        else
-            m_spList->SetColHidden(col, true);
-    }
+    SetEntryGridColumns(this, m_spList, columnSpecs(), ReserveListQuery::fieldNames());
     LockCol(m_spList, ResCol::Amount, false);
     LockCol(m_spList, ResCol::Tel, false);
-    connect(m_spList, &SpreadGrid::RightClick, this, [this] { ShowGridMenu(this, m_spList); });
-    connect(m_spList, &SpreadGrid::ColWidthChange, this, [this](int col1, int col2) {
-        for (int col = col1; col <= col2; ++col)
-            SaveSpreadColWidth(this, m_spList, col);
-    });
 }
 
 void frmReserve::InitControls()
@@ -367,12 +332,7 @@ bool frmReserve::searchCombo(QComboBox *combo, bool browse)
 
 void frmReserve::onPrint()
 {
-    if (!g_oPrint)
-        return;
-    const QString subTitle =
-        u"( 검색기간: "_s + DateBoxText(m_spDate[0]) + u" ~ "_s + DateBoxText(m_spDate[1]) + u" )"_s;
-    g_oPrint->PrintSpread(m_spList, objectName(), u"예약관리"_s, GetPrintShopName(), subTitle, 2, 0.8, 0.25, 0.5,
-                          0.5);
+    PrintPeriodList(this, m_spList, u"예약관리"_s, GetPrintShopName(), u"검색기간"_s, m_spDate, u" ~ "_s);
 }
 
 bool frmReserve::keyDown(QObject *watched, int key)
@@ -389,11 +349,8 @@ bool frmReserve::keyDown(QObject *watched, int key)
         RefreshSheet();
         return true;
     case Qt::Key_Escape:
-        if (!m_cmbClient->currentText().isEmpty()) {
-            m_cmbClient->setCurrentIndex(-1);
-            m_cmbClient->setEditText(QString());
+        if (ClearFilterBox(m_cmbClient))
             RefreshSheet();
-        }
         return true;
     default:
         break;
@@ -425,16 +382,8 @@ bool frmReserve::keyDown(QObject *watched, int key)
 bool frmReserve::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
-        // A key passed up from a child comes here again for each parent;
-        // act on it once, where it was first delivered.
         auto *key = static_cast<QKeyEvent *>(event);
-        auto *widget = qobject_cast<QWidget *>(watched);
-        if (key == m_keyInHand && widget && m_keyReceiver && widget != m_keyReceiver
-            && widget->isAncestorOf(m_keyReceiver))
-            return QWidget::eventFilter(watched, event);
-        m_keyInHand = key;
-        m_keyReceiver = widget;
-        if (keyDown(watched, key->key()))
+        if (m_frame.firstDelivery(watched, key) && keyDown(watched, key->key()))
             return true;
     } else if (event->type() == QEvent::FocusIn) {
         for (QLineEdit *box : m_txtTime) {
@@ -449,7 +398,7 @@ bool frmReserve::eventFilter(QObject *watched, QEvent *event)
                 QTimer::singleShot(0, box, [box] { box->setFocus(); });
         }
         for (QComboBox *combo : {m_cmbClient, m_cmbProduct}) {
-            if ((watched == combo->lineEdit()) && isVisible() && !QApplication::activeModalWidget()
+            if (FocusLeavesBox(watched, event, combo) && isVisible() && !QApplication::activeModalWidget()
                 && !searchCombo(combo, false))
                 QTimer::singleShot(0, combo, [combo] { combo->setFocus(); });
         }
@@ -460,12 +409,7 @@ bool frmReserve::eventFilter(QObject *watched, QEvent *event)
 void frmReserve::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (m_activated)
-        return;
-    m_activated = true;
-    QCoreApplication::processEvents();
-    RefreshSheet();
-    SetHangulMode(true);
+    m_frame.shown([this] { RefreshSheet(); });
 }
 
 void frmReserve::resizeEvent(QResizeEvent *event)
@@ -484,8 +428,6 @@ void frmReserve::resizeEvent(QResizeEvent *event)
 
 void frmReserve::closeEvent(QCloseEvent *event)
 {
-    m_activated = false;
-    if (geometry() != m_loadPlacement)
-        SaveFormIni(this);
+    m_frame.closing();
     QWidget::closeEvent(event);
 }

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "screenkit/EntryWindowFrame.h"
 #include "screenkit/WindowContracts.h"
 
-#include <QPointer>
-#include <QRect>
 #include <QString>
 #include <QWidget>
 
@@ -85,9 +84,6 @@ private:
 
     QString m_defaultDate;
     QString m_defaultTime;
-    QRect m_loadPlacement;
-    bool m_activated = false;
+    EntryWindowFrame m_frame{this};
     bool m_searching = false;
-    const QEvent *m_keyInHand = nullptr;
-    QPointer<QWidget> m_keyReceiver;
 };

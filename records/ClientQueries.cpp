@@ -71,6 +71,9 @@ ListQuery ClientSearchQuery(const QString &text, int filter, bool barcodeUse, bo
         q.sql += u" OR "_s + like(u"주소상세"_s) + u" OR "_s + like(u"고객명"_s) + u" OR 고객코드 = ?)"_s;
         q.params << LikeContains(t) << LikeContains(t) << NumericTextValue(text);
     }
-    q.sql += u" ORDER BY 고객명, 고객코드"_s;
+    // Sorted by an expression of the name (the same order, NULLs first): the
+    // engine then scans the table and sorts the few matches, instead of
+    // walking the whole name index and fetching every row from it.
+    q.sql += u" ORDER BY 고객명 || '', 고객코드"_s;
     return q;
 }

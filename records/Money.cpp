@@ -1,5 +1,7 @@
 #include "records/Money.h"
 
+#include <QLocale>
+
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -163,4 +165,11 @@ QString Money::toString() const
         out += u'.' + f;
     }
     return m_units < 0 ? u"-"_s + out : out;
+}
+
+QString FormatWholeAmount(Money amount)
+{
+    QLocale locale(QLocale::C);
+    locale.setNumberOptions(QLocale::NumberOptions());
+    return locale.toString(qlonglong(amount.wholeWon()));
 }

@@ -64,3 +64,7 @@ private:
 
     std::int64_t m_units = 0;
 };
+
+// A whole amount as "#,##0".
+QString FormatWholeAmount(Money amount);
+

@@ -101,15 +101,7 @@ void FrmListLedger::RefreshSheet()
         if (!m_report.CreateReport(period(), filters, objectName(), &totals, &rows))
             return;
         // The rows as the work table holds them, without reading it back.
-        qsizetype next = 0;
-        bindRows(
-            [&rows, &next](QVariantList &values) {
-                if (next >= rows.size())
-                    return false;
-                rows.values(next++, values);
-                return true;
-            },
-            1, int(rows.size()));
+        bindRows(rows.reader(), 1, int(rows.size()));
         styleRows(totals);
     }
     focusGridIfFilled();

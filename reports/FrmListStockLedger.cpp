@@ -2,6 +2,7 @@
 
 #include "reports/ReportGridBinder.h"
 #include "reports/data/StockLedgerReport.h"
+#include "reports/data/StockLedgerRows.h"
 #include "screenkit/SpreadGrid.h"
 #include "screenkit/modSpread60.h"
 
@@ -44,24 +45,18 @@ void FrmListStockLedger::RefreshSheet()
     if (!readFilters(filters))
         return;
     // A failed build keeps the rows on screen.
-    if (!StockLedgerReport::CreateReport(period(), filters.product, objectName()))
+    StockLedgerRows rows;
+    if (!StockLedgerReport::CreateReport(period(), filters.product, objectName(), &rows))
         return;
-    showTable();
-}
-
-void FrmListStockLedger::showTable()
-{
     {
         RefreshGuard guard(this);
-        ReportTable table;
-        QList<StockLedgerReport::RowKind> kinds;
-        if (!StockLedgerReport::readRows(table, kinds))
-            return;
+        // The rows as the work table holds them, without reading it back.
         SpreadGrid *grid = spList();
-        BindReportRows(grid, table.columns, table.rows, {0, labelColumn(), false, 0});
-        for (int i = 0; i < kinds.size(); ++i) {
-            const int row = i + 1;
-            switch (kinds[i]) {
+        BindReportRows(grid, StockLedgerReport::columns(), rows.reader(),
+                       {0, labelColumn(), false, int(rows.size())});
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            const int row = int(i) + 1;
+            switch (rows.kind(i)) {
             case StockLedgerReport::RowKind::Carried:
                 grid->SetForeColor(-1, row, QColor(0, 80, 250));
                 break;

@@ -14,5 +14,4 @@ public:
 
 private:
     void setupGrid() override;
-    void showTable();
 };

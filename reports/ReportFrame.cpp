@@ -1,6 +1,5 @@
 #include "reports/ReportFrame.h"
 
-#include "counter/FrmMain.h"
 #include "records/modAdoDB.h"
 #include "records/modReportDB.h"
 #include "reports/ReportGridBinder.h"
@@ -18,6 +17,7 @@
 #include "screenkit/modMsgBox.h"
 #include "screenkit/modSpread60.h"
 #include "shell/Globals.h"
+#include "shell/PrintShopName.h"
 #include "shell/modOptions.h"
 
 #include <QApplication>

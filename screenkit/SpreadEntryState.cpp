@@ -552,6 +552,16 @@ bool SpreadGrid::endEdit(bool commit)
     return changed;
 }
 
+void SpreadGrid::dropEditOnRowsMoved(int row)
+{
+    // Rows from `row` down have moved: the cell being edited now holds
+    // another row's value (or none), so the typed text has nowhere to go.
+    if (!m_editing || row < 1 || m_editRow < row)
+        return;
+    closeEditor();
+    m_editing = false;
+}
+
 void SpreadGrid::revertEdit()
 {
     if (!m_editing)

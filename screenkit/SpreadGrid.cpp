@@ -112,11 +112,15 @@ int SpreadGrid::DataRowCnt() const
 void SpreadGrid::InsertRows(int row, int count)
 {
     m_model->insertRows(row, count);
+    if (count > 0)
+        dropEditOnRowsMoved(row);
 }
 
 void SpreadGrid::DeleteRows(int row, int count)
 {
     m_model->deleteRows(row, count);
+    if (count > 0)
+        dropEditOnRowsMoved(row);
 }
 
 // --- values ---------------------------------------------------------------------------

@@ -19,7 +19,9 @@
 // position ("0" chooses the first item); on a check cell "1", "-1", "True".
 // InsertRows() and DeleteRows() keep MaxRows as it is (rows pushed past the
 // end are dropped, blank rows come in at the end): grow or shrink MaxRows
-// yourself, as the grid routines do.
+// yourself, as the grid routines do. An edit open on a row they move is
+// dropped without events: its text never lands in the row that takes the
+// place of the one it was typed into.
 //
 // FORMULAS. Row-and-column style: "SUM(R1C10:R9C10)", "RC10*RC11-RC12"
 // (RC10 = column 10 of the cell's own row). SetFormula(col, -1, f) gives the
@@ -358,6 +360,8 @@ private:
 
     bool beginEdit(EditStart start, const QString &typed = QString());
     bool endEdit(bool commit);
+    // Ends the edit of a cell that rows moved away: no value, no events.
+    void dropEditOnRowsMoved(int row);
     void openEditor(EditStart start, const QString &typed);
     void closeEditor();
     void positionEditor();

@@ -1,5 +1,8 @@
 #include "screenkit/WindowRegistry.h"
 
+#include "screenkit/WindowContracts.h"
+
+#include <QPointer>
 #include <map>
 
 using namespace Qt::StringLiterals;
@@ -13,6 +16,8 @@ std::map<QString, WindowFactory> &factories()
     static std::map<QString, WindowFactory> s_factories;
     return s_factories;
 }
+
+quint64 s_generation = 0;
 
 QString pickerKey(PickerKind kind)
 {
@@ -29,6 +34,7 @@ const QString kSaleTypeAdminKey = u"window:sale-type-admin"_s;
 
 void store(const QString &key, WindowFactory factory)
 {
+    ++s_generation;
     if (factory)
         factories()[key] = std::move(factory);
     else
@@ -111,7 +117,34 @@ QWidget *CreateRegisteredWindow(const QString &name, QWidget *parent)
     return create(name, parent);
 }
 
+bool ExecPartyDialog(const QString &name, QWidget *parent, int client,
+                     const std::function<void(QDialog *)> &setUp)
+{
+    // The dialog may delete itself when it closes.
+    QPointer<QWidget> window = create(name, parent);
+    auto *dialog = qobject_cast<QDialog *>(window.data());
+    if (!dialog) {
+        delete window.data();
+        return false;
+    }
+    if (auto *party = dynamic_cast<IPartyDialog *>(dialog))
+        party->setClientID(client);
+    if (setUp)
+        setUp(dialog);
+    if (auto *list = dynamic_cast<IListButtonDialog *>(dialog))
+        list->showListButton();
+    dialog->exec();
+    delete window.data();
+    return true;
+}
+
 void ClearWindowFactories()
 {
+    ++s_generation;
     factories().clear();
+}
+
+quint64 WindowFactoryGeneration()
+{
+    return s_generation;
 }

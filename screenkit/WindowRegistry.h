@@ -49,5 +49,16 @@ void SetWindowFactory(const QString &name, WindowFactory factory);
 bool IsWindowRegistered(const QString &name);
 QWidget *CreateRegisteredWindow(const QString &name, QWidget *parent);
 
+// Runs the registered receipt or payment dialog of that name for a party,
+// modal: the party goes in, then setUp adds the caller's own (a sale link,
+// the new-entry mode), then the list button shows. The dialog is gone when
+// this returns. False when no dialog is registered under the name.
+bool ExecPartyDialog(const QString &name, QWidget *parent, int client,
+                     const std::function<void(QDialog *)> &setUp);
+
 // Forgets every registration (test tear-down).
 void ClearWindowFactories();
+
+// Changes with every change of a registration: a window kept from an
+// earlier factory is not used again once it has changed.
+quint64 WindowFactoryGeneration();

@@ -1,12 +1,11 @@
 #include "transactions/frmPurchase.h"
 
-#include "counter/FrmMain.h"
-#include "counter/SalesTotals.h"
 #include "platform/Clock.h"
 #include "records/CClient.h"
 #include "records/CPurchase.h"
 #include "records/PurchaseListQuery.h"
 #include "screenkit/DatePairBar.h"
+#include "screenkit/EntryWindowFrame.h"
 #include "screenkit/SpreadGrid.h"
 #include "screenkit/WaitCursor.h"
 #include "screenkit/WindowRegistry.h"
@@ -22,6 +21,7 @@
 #include "screenkit/modSpreadCols.h"
 #include "screenkit/modSystem.h"
 #include "shell/Globals.h"
+#include "shell/PrintShopName.h"
 #include "shell/modAuthority.h"
 #include "transactions/PurchaseCellEntry.h"
 #include "transactions/PurchaseColumns.h"
@@ -47,14 +47,9 @@ namespace {
 
 constexpr int kTwips = 15;
 
-struct ColumnSpec {
-    QString header;
-    double width;     // 0: hidden
-};
-
-const QList<ColumnSpec> &columnSpecs()
+const QList<EntryGridColumn> &columnSpecs()
 {
-    static const QList<ColumnSpec> specs = {
+    static const QList<EntryGridColumn> specs = {
         {u"매입코드"_s, 0},     {u"매입일자"_s, 9.38}, {u"고객코드"_s, 0},  {u"상호명"_s, 23.12},
         {u"상품코드"_s, 0},     {u"상품명"_s, 27.62},  {u"수량"_s, 5.87},   {u"단가"_s, 9.37},
         {u"할인금액"_s, 8.37},  {u"매입금액"_s, 11.0}, {u"메모"_s, 17.37},
@@ -65,24 +60,6 @@ const QList<ColumnSpec> &columnSpecs()
 // Each hidden sum column of row 1, the grid column it adds up, which is
 // also the bar's column that shows it.
 constexpr int kSums[][2] = {{SumQuantity, Quantity}, {SumDiscount, Discount}, {SumAmount, Amount}};
-
-QLabel *panelLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setFrameShape(QFrame::Panel);
-    label->setFrameShadow(QFrame::Sunken);
-    label->setAlignment(Qt::AlignCenter);
-    label->setFixedWidth(570 / kTwips);
-    return label;
-}
-
-QFrame *separator(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFrameShape(QFrame::VLine);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
-}
 
 QPushButton *barButton(const QString &name, const QString &caption, QWidget *parent)
 {
@@ -126,13 +103,9 @@ frmPurchase::frmPurchase(QWidget *parent)
     m_defaultDate = Clock::today().toString(u"yyyy-MM-dd"_s);
     InitSheet();
     InitControls();
-    LoadFormIni(this, false);
-    m_loadPlacement = geometry();
-
-    // The window sees every key before its controls.
-    for (QWidget *child : findChildren<QWidget *>())
-        child->installEventFilter(this);
-    installEventFilter(this);
+    m_frame.finishLoad();
+    // The stored widths came to the list only.
+    copyColWidths(1, m_spList->MaxCols());
 }
 
 frmPurchase::~frmPurchase() = default;
@@ -176,9 +149,10 @@ void frmPurchase::buildFilterBar()
         });
     }
     dates->chain()->setToolTip(u"양쪽 날짜 동시에 변경"_s);
-    bar->addWidget(separator(m_pnlListSetup));
+    bar->addWidget(BarSeparator(m_pnlListSetup));
 
-    auto *label = panelLabel(u"상호"_s, m_pnlListSetup);
+    auto *label = BarLabel(u"상호"_s, m_pnlListSetup);
+    label->setFixedWidth(570 / kTwips);
     label->setObjectName(u"SSPnlLabel6"_s);
     label->setToolTip(u"단축키:F3"_s);
     bar->addWidget(label);
@@ -202,7 +176,7 @@ void frmPurchase::buildFilterBar()
     m_chkShowTotal->setChecked(true);
     connect(m_chkShowTotal, &QCheckBox::toggled, this, &frmPurchase::onShowTotal);
     bar->addWidget(m_chkShowTotal);
-    bar->addWidget(separator(m_pnlListSetup));
+    bar->addWidget(BarSeparator(m_pnlListSetup));
     m_btnDelete = barButton(u"btnDelete"_s, u"삭제(F4)"_s, m_pnlListSetup);
     connect(m_btnDelete, &QPushButton::clicked, this, &frmPurchase::ActionDelete);
     bar->addWidget(m_btnDelete);
@@ -228,24 +202,10 @@ void frmPurchase::InitSheet()
     // for the entry row.
     CommonSpreadDesign(m_spList, false, true, false, false, true);
     m_spList->SetMaxCols(DataCols);
-    const QStringList &ids = PurchaseListQuery::fieldNames();
-    for (int col = 1; col <= DataCols; ++col) {
-        const ColumnSpec &spec = columnSpecs().at(col - 1);
-        m_spList->SetText(col, 0, spec.header);
-        m_spList->SetColID(col, ids.at(col - 1));
-        if (spec.width > 0)
-            m_spList->SetColWidth(col, spec.width);
-        else
-            m_spList->SetColHidden(col, true);
-    }
+    SetEntryGridColumns(this, m_spList, columnSpecs(), PurchaseListQuery::fieldNames());
     LockCol(m_spList, Amount, false);
-    connect(m_spList, &SpreadGrid::RightClick, this, [this] { ShowGridMenu(this, m_spList); });
-    connect(m_spList, &SpreadGrid::ColWidthChange, this, [this](int col1, int col2) {
-        for (int col = col1; col <= col2; ++col) {
-            m_spTotal->SetColWidthPixels(col, m_spList->ColWidthPixels(col));
-            SaveSpreadColWidth(this, m_spList, col);
-        }
-    });
+    // The bar's columns stay under the list's.
+    connect(m_spList, &SpreadGrid::ColWidthChange, this, &frmPurchase::copyColWidths);
     // The bar shows the hidden sums of row 1 whenever they change.
     connect(m_spList, &SpreadGrid::FormulaChanged, this, [this](int col, int row) {
         if (row != 1)
@@ -261,6 +221,12 @@ void frmPurchase::InitSheet()
     // One cell across the supplier and product columns for the balance.
     m_spTotal->setSpan(0, ClientName - 1, 1, ProductName - ClientName + 1);
     m_spTotal->SetActiveCell(0, 0);
+}
+
+void frmPurchase::copyColWidths(int col1, int col2)
+{
+    for (int col = col1; col <= col2; ++col)
+        m_spTotal->SetColWidthPixels(col, m_spList->ColWidthPixels(col));
 }
 
 void frmPurchase::setColumnTypes()
@@ -413,31 +379,17 @@ void frmPurchase::ActionDelete()
 
 void frmPurchase::onPay()
 {
-    QPointer<QWidget> window = CreateRegisteredWindow(u"FrmPaySub"_s, this);
-    auto *dialog = qobject_cast<QDialog *>(window.data());
-    if (!dialog) {
-        delete window.data();
-        return;
-    }
-    if (auto *party = dynamic_cast<IPartyDialog *>(dialog))
-        party->setClientID(GetRowClientCode(-2));
-    if (auto *edit = dynamic_cast<IEditDialog *>(dialog))
-        edit->setMode(1);
-    if (auto *list = dynamic_cast<IListButtonDialog *>(dialog))
-        list->showListButton();
-    dialog->exec();
-    delete window.data();
-    DispClientBalance(GetRowClientCode(-2));
+    const bool shown = ExecPartyDialog(u"FrmPaySub"_s, this, GetRowClientCode(-2), [](QDialog *dialog) {
+        if (auto *edit = dynamic_cast<IEditDialog *>(dialog))
+            edit->setMode(1);
+    });
+    if (shown)
+        DispClientBalance(GetRowClientCode(-2));
 }
 
 void frmPurchase::onPrint()
 {
-    if (!g_oPrint)
-        return;
-    const QString subTitle =
-        u"( 거래기간: "_s + DateBoxText(m_spDate[0]) + u" - "_s + DateBoxText(m_spDate[1]) + u" )"_s;
-    g_oPrint->PrintSpread(m_spList, objectName(), u"매입등록"_s, GetPrintShopName(), subTitle, 2, 0.8, 0.25, 0.5,
-                          0.5);
+    PrintPeriodList(this, m_spList, u"매입등록"_s, GetPrintShopName(), u"거래기간"_s, m_spDate, u" - "_s);
 }
 
 void frmPurchase::onExport()
@@ -539,11 +491,8 @@ bool frmPurchase::keyDown(QObject *watched, int key)
         onPay();
         return true;
     case Qt::Key_Escape:
-        if (!m_cmbClient->currentText().isEmpty()) {
-            m_cmbClient->setCurrentIndex(-1);
-            m_cmbClient->setEditText(QString());
+        if (ClearFilterBox(m_cmbClient))
             RefreshSheet();
-        }
         return true;
     default:
         break;
@@ -560,21 +509,15 @@ bool frmPurchase::keyDown(QObject *watched, int key)
 bool frmPurchase::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
-        // A key passed up from a child comes here again for each parent;
-        // act on it once, where it was first delivered.
         auto *key = static_cast<QKeyEvent *>(event);
-        auto *widget = qobject_cast<QWidget *>(watched);
-        if (key == m_keyInHand && widget && m_keyReceiver && widget != m_keyReceiver
-            && widget->isAncestorOf(m_keyReceiver))
-            return QMainWindow::eventFilter(watched, event);
-        m_keyInHand = key;
-        m_keyReceiver = widget;
-        if (keyDown(watched, key->key()))
+        if (m_frame.firstDelivery(watched, key) && keyDown(watched, key->key()))
             return true;
     } else if (event->type() == QEvent::FocusOut) {
-        if (watched == m_cmbClient->lineEdit() && !m_searching && isVisible() && !QApplication::activeModalWidget()
-            && !searchSupplier(true))
+        if (FocusLeavesBox(watched, event, m_cmbClient) && !m_searching && isVisible()
+            && !QApplication::activeModalWidget() && !searchSupplier(true))
             QMetaObject::invokeMethod(m_cmbClient, qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
+        if (LeaveFilterBoxQuietly(watched, event, m_cmbClient))
+            return true;
         if (watched == m_spTotal)
             m_spTotal->SetActiveCell(0, 0);
     } else if (event->type() == QEvent::Resize && watched == centralWidget()) {
@@ -586,12 +529,7 @@ bool frmPurchase::eventFilter(QObject *watched, QEvent *event)
 void frmPurchase::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
-    if (m_activated)
-        return;
-    m_activated = true;
-    QCoreApplication::processEvents();
-    RefreshSheet();
-    SetHangulMode(true);
+    m_frame.shown([this] { RefreshSheet(); });
 }
 
 void frmPurchase::resizeEvent(QResizeEvent *event)
@@ -603,8 +541,6 @@ void frmPurchase::resizeEvent(QResizeEvent *event)
 
 void frmPurchase::closeEvent(QCloseEvent *event)
 {
-    m_activated = false;
-    if (geometry() != m_loadPlacement)
-        SaveFormIni(this);
+    m_frame.closing();
     QMainWindow::closeEvent(event);
 }

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "records/CProduct.h"
+#include "screenkit/EntryWindowFrame.h"
 #include "screenkit/WindowContracts.h"
 
 #include <QMainWindow>
-#include <QPointer>
-#include <QRect>
 #include <QString>
 #include <QVariant>
 
@@ -65,6 +64,7 @@ private:
     void SetSumFormulas();
     void FormatSumColumns();
     void setColumnTypes();
+    void copyColWidths(int col1, int col2);
     void ActionDelete();
     void onPay();
     void onPrint();
@@ -92,9 +92,6 @@ private:
 
     CProduct m_product;
     QString m_defaultDate;
-    QRect m_loadPlacement;
-    bool m_activated = false;
+    EntryWindowFrame m_frame{this};
     bool m_searching = false;
-    const QEvent *m_keyInHand = nullptr;
-    QPointer<QWidget> m_keyReceiver;
 };

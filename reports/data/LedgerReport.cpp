@@ -2,6 +2,7 @@
 
 #include "reports/data/EngineQuery.h"
 #include "reports/data/LedgerRows.h"
+#include "reports/data/ReportTextPool.h"
 #include "reports/data/ReportWorkTable.h"
 #include "shell/Globals.h"
 
@@ -12,39 +13,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The texts of a build (names, dates, product names, labels), each kept
-// once, as UTF-8 for the work table and as text for the window. A text
-// goes through QString once, as every text the program reads does.
-struct TextPool {
-    QHash<QByteArray, int> ids;
-    QList<QByteArray> utf8;
-    QStringList texts;
-
-    int id(QByteArrayView raw)
-    {
-        const auto it = ids.constFind(QByteArray::fromRawData(raw.data(), raw.size()));
-        if (it != ids.cend())
-            return it.value();
-        return add(QByteArray(raw.data(), raw.size()), QString::fromUtf8(raw));
-    }
-    int id(const QString &text)
-    {
-        const QByteArray bytes = text.toUtf8();
-        const auto it = ids.constFind(bytes);
-        return it != ids.cend() ? it.value() : add(bytes, text);
-    }
-
-private:
-    int add(const QByteArray &raw, const QString &text)
-    {
-        const int n = int(texts.size());
-        ids.insert(raw, n);
-        utf8 << text.toUtf8();
-        texts << text;
-        return n;
-    }
-};
 
 struct Party {
     qint64 code = 0;
@@ -159,7 +127,7 @@ bool LedgerReport::CreateReport(const ReportPeriod &period, const ReportFilters 
 {
     const QList<ReportQuery> sources = sourceQueries(period, filters);
     Totals sums;
-    TextPool pool;
+    ReportTextPool pool;
     const int empty = pool.id(QString());
 
     // Everything is read before the work table's unit opens, so no error
@@ -212,15 +180,6 @@ bool LedgerReport::CreateReport(const ReportPeriod &period, const ReportFilters 
     // period's. All lines come before all receipts or payments, each kind
     // in the order of its codes.
     QList<Line> lines;
-    int lastDate = -1;
-    QByteArray lastDateBytes;
-    const auto dateId = [&](QByteArrayView raw) {
-        if (lastDate < 0 || raw != QByteArrayView(lastDateBytes)) {
-            lastDate = pool.id(raw);
-            lastDateBytes = QByteArray(raw.data(), raw.size());
-        }
-        return lastDate;
-    };
     {
         EngineQuery rs(g_cnMain, sources[2]);
         if (!rs.ok())
@@ -234,7 +193,7 @@ bool LedgerReport::CreateReport(const ReportPeriod &period, const ReportFilters 
                 continue;
             }
             const Money dc = rs.money(6);
-            lines.append({party, dateId(rs.bytes(1)), products.value(rs.integer(3), empty), rs.real(4), rs.real(5),
+            lines.append({party, pool.id(rs.bytes(1)), products.value(rs.integer(3), empty), rs.real(4), rs.real(5),
                           dc, rs.money(7) + dc, Money()});
         }
         if (rs.failed())
@@ -259,7 +218,7 @@ bool LedgerReport::CreateReport(const ReportPeriod &period, const ReportFilters 
             auto label = labels.constFind(kind);
             if (label == labels.cend())
                 label = labels.insert(kind, pool.id(receiptLabel(int(kind))));
-            lines.append({party, dateId(rs.bytes(1)), label.value(), 0, 0, dc, Money(), paid});
+            lines.append({party, pool.id(rs.bytes(1)), label.value(), 0, 0, dc, Money(), paid});
         }
         if (rs.failed())
             return false;
@@ -275,28 +234,27 @@ bool LedgerReport::CreateReport(const ReportPeriod &period, const ReportFilters 
         }
     }
     std::sort(moved.begin(), moved.end(), [&parties, &pool](int a, int b) {
-        const QByteArray &na = pool.utf8.at(parties.at(a).name);
-        const QByteArray &nb = pool.utf8.at(parties.at(b).name);
+        const QByteArray &na = pool.utf8(parties.at(a).name);
+        const QByteArray &nb = pool.utf8(parties.at(b).name);
         return na != nb ? na < nb : parties.at(a).code < parties.at(b).code;
     });
     for (qsizetype i = 0; i < moved.size(); ++i)
         parties[moved[i]].rank = int(i);
 
     // The dates in the engine's order of texts.
-    QList<int> dateRank(pool.texts.size(), -1);
+    QList<int> dateRank;
     qsizetype dates = 0;
     {
+        QList<bool> seen(pool.size(), false);
         QList<int> used;
         for (const Line &l : std::as_const(lines)) {
-            if (dateRank[l.date] < 0) {
-                dateRank[l.date] = 0;
+            if (!seen[l.date]) {
+                seen[l.date] = true;
                 used.append(l.date);
             }
         }
-        std::sort(used.begin(), used.end(), [&pool](int a, int b) { return pool.utf8.at(a) < pool.utf8.at(b); });
-        for (qsizetype i = 0; i < used.size(); ++i)
-            dateRank[used[i]] = int(i);
         dates = used.size();
+        dateRank = pool.ranks(std::move(used));
     }
 
     // The rows in the display order, which is also the order of each
@@ -345,15 +303,10 @@ bool LedgerReport::CreateReport(const ReportPeriod &period, const ReportFilters 
     const auto write = [&](qint64 party, int name, int date, int item, double quantity, double price, Money dc,
                            Money gross, Money paid, Money balance, int key) {
         table.putWhole(party);
-        table.putText(pool.utf8.at(name));
-        table.putText(pool.utf8.at(date));
-        table.putText(pool.utf8.at(item));
-        table.putNumber(quantity);
-        table.putNumber(price);
-        table.putMoney(dc);
-        table.putMoney(gross);
-        table.putMoney(paid);
-        table.putMoney(balance);
+        table.putTexts(pool, {name, date, item});
+        table.putNumbers({quantity, price});
+        for (Money m : {dc, gross, paid, balance})
+            table.putMoney(m);
         table.putWhole(key);
         if (shown)
             shown->m_rows.push_back({party, name, date, item, quantity, price, gross, dc, paid, balance});
@@ -376,7 +329,7 @@ bool LedgerReport::CreateReport(const ReportPeriod &period, const ReportFilters 
     if (!table.commit())
         return false;
     if (shown)
-        shown->m_texts = pool.texts;
+        shown->m_texts = pool.texts();
     if (totals)
         *totals = sums;
     return true;

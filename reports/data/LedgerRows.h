@@ -1,21 +1,19 @@
 #pragma once
 
 #include "records/Money.h"
+#include "reports/data/ReportRows.h"
 
-#include <QList>
-#include <QStringList>
-#include <QVariantList>
 #include <vector>
 
 // The rows of one ledger build in the display order, as the work table
-// holds them: what the window shows, without reading the table back.
-class LedgerRows
+// holds them.
+class LedgerRows : public ReportRows
 {
 public:
-    qsizetype size() const { return qsizetype(m_rows.size()); }
+    qsizetype size() const override { return qsizetype(m_rows.size()); }
     // The row's values in the columns of LedgerReport::readQuery, of the
     // types that read gives.
-    void values(qsizetype row, QVariantList &out) const;
+    void values(qsizetype row, QVariantList &out) const override;
 
 private:
     friend class LedgerReport;
@@ -32,5 +30,4 @@ private:
         Money balance;
     };
     std::vector<Row> m_rows;
-    QStringList m_texts;
 };

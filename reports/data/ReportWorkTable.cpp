@@ -2,6 +2,7 @@
 
 #include "records/modAdoDB.h"
 #include "reports/data/EngineQuery.h"
+#include "reports/data/ReportTextPool.h"
 #include "records/modReportDB.h"
 #include "records/modSchema.h"
 #include "records/StatementLease.h"
@@ -157,6 +158,18 @@ void ReportWorkTable::putMoney(Money value)
 void ReportWorkTable::putText(QByteArrayView utf8)
 {
     m_cells.push_back({Cell::Text, 0, 0, utf8.data() ? utf8.data() : "", int(utf8.size())});
+}
+
+void ReportWorkTable::putTexts(const ReportTextPool &pool, std::initializer_list<int> ids)
+{
+    for (int id : ids)
+        putText(pool.utf8(id));
+}
+
+void ReportWorkTable::putNumbers(std::initializer_list<double> values)
+{
+    for (double value : values)
+        putNumber(value);
 }
 
 bool ReportWorkTable::endRow()

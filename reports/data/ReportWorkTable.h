@@ -11,6 +11,7 @@
 #include <vector>
 
 struct sqlite3_stmt;
+class ReportTextPool;
 
 // One fill of a report work table: the table is emptied and filled inside
 // one write unit of the report database, so a failed fill leaves the rows
@@ -41,6 +42,9 @@ public:
     void putNumber(double value);
     void putMoney(Money value);
     void putText(QByteArrayView utf8);
+    // Cells in a row: texts of the build's pool (kept until the commit), numbers.
+    void putTexts(const ReportTextPool &pool, std::initializer_list<int> ids);
+    void putNumbers(std::initializer_list<double> values);
     bool endRow();
     bool commit();
     // Rolls back and shows the error.

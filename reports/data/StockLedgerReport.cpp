@@ -2,7 +2,9 @@
 
 #include "reports/data/EngineQuery.h"
 #include "reports/data/ReportSubtotals.h"
+#include "reports/data/ReportTextPool.h"
 #include "reports/data/ReportWorkTable.h"
+#include "reports/data/StockLedgerRows.h"
 #include "reports/data/StockQuantities.h"
 #include "shell/Globals.h"
 
@@ -14,18 +16,20 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// One purchase or sale line of the period.
 struct LedgerLine {
-    QString day;
-    int party = 0;
-    double in = 0, inPrice = 0, out = 0, outPrice = 0;
+    int date;           // texts of the build's pool
+    int party;          // the party's code
+    double in, inPrice, out, outPrice;
 };
 
 struct ProductLedger {
     int code = 0;
-    QString name;
-    double opening = 0;
+    int name = 0;
+    double opening = 0;     // the product's opening stock
     double boughtBefore = 0, soldBefore = 0;
-    QList<LedgerLine> lines;
+    std::vector<LedgerLine> lines;
+    double carried = 0;     // its stock before the period
 };
 
 ReportQuery productsQuery(int productCode)
@@ -59,7 +63,8 @@ ReportQuery partiesQuery()
 }
 
 // Dates are compared as the engine compares texts: by their UTF-8 bytes.
-bool readLines(bool purchases, const ReportPeriod &period, int productCode, QHash<int, ProductLedger *> &products)
+bool readLines(bool purchases, const ReportPeriod &period, int productCode, const QHash<int, ProductLedger *> &products,
+               ReportTextPool &pool)
 {
     const QByteArray from = period.from.toUtf8();
     const QByteArray to = period.to.toUtf8();
@@ -80,10 +85,10 @@ bool readLines(bool purchases, const ReportPeriod &period, int productCode, QHas
         }
         if (date > QByteArrayView(to))
             continue;
-        LedgerLine line{q.sharedText(1), int(q.integer(2))};
+        LedgerLine line{pool.id(date), int(q.integer(2)), 0, 0, 0, 0};
         (purchases ? line.in : line.out) = quantity;
         (purchases ? line.inPrice : line.outPrice) = q.real(4);
-        p->lines << line;
+        p->lines.push_back(line);
     }
     return !q.failed();
 }
@@ -123,15 +128,18 @@ ReportQuery StockLedgerReport::readQuery()
             {}};
 }
 
-bool StockLedgerReport::CreateReport(const ReportPeriod &period, int productCode, const QString &formName)
+bool StockLedgerReport::CreateReport(const ReportPeriod &period, int productCode, const QString &formName,
+                                     StockLedgerRows *shown)
 {
+    ReportTextPool pool;
+    const int empty = pool.id(QString());
     // Everything is read before the work table's unit opens, so no error
     // box waits inside the unit.
     std::vector<ProductLedger> ledgers;
     {
         EngineQuery q(g_cnMain, productsQuery(productCode));
         while (q.next())
-            ledgers.push_back({int(q.integer(0)), q.text(1), q.real(2), 0, 0, {}});
+            ledgers.push_back({int(q.integer(0)), pool.id(q.bytes(1)), q.real(2), 0, 0, {}, 0});
         if (q.failed())
             return false;
     }
@@ -140,30 +148,45 @@ bool StockLedgerReport::CreateReport(const ReportPeriod &period, int productCode
     for (ProductLedger &p : ledgers)
         byCode.insert(p.code, &p);
     // Purchases are read first, so a stable sort by date keeps a purchase
-    // before a sale of the same date and each in its entry order.
-    if (!readLines(true, period, productCode, byCode) || !readLines(false, period, productCode, byCode))
+    // before a sale of the same date and each in the order read.
+    if (!readLines(true, period, productCode, byCode, pool) || !readLines(false, period, productCode, byCode, pool))
         return false;
-    bool anyLine = false;
-    for (const ProductLedger &p : ledgers)
-        anyLine = anyLine || !p.lines.isEmpty();
-    QHash<int, QString> parties;
-    if (anyLine) {
+    QList<int> used;
+    {
+        QList<bool> seen(pool.size(), false);
+        for (const ProductLedger &p : ledgers) {
+            for (const LedgerLine &l : p.lines) {
+                if (!seen[l.date]) {
+                    seen[l.date] = true;
+                    used.append(l.date);
+                }
+            }
+        }
+    }
+    QHash<int, int> parties;
+    if (!used.isEmpty()) {
         EngineQuery q(g_cnMain, partiesQuery());
         while (q.next())
-            parties.insert(int(q.integer(0)), q.text(1));
+            parties.insert(int(q.integer(0)), pool.id(q.bytes(1)));
         if (q.failed())
             return false;
     }
+    const QList<int> dateRank = pool.ranks(std::move(used));
 
     // Written in the display order (products by name as the engine
     // compares texts, then code; the carried row first, then by date), so
-    // the read needs no sort.
-    std::vector<std::pair<QByteArray, const ProductLedger *>> order;
+    // the read needs no sort. A product without stock or lines is left out.
+    std::vector<ProductLedger *> order;
     order.reserve(ledgers.size());
-    for (const ProductLedger &p : ledgers)
-        order.push_back({p.name.toUtf8(), &p});
-    std::sort(order.begin(), order.end(), [](const auto &a, const auto &b) {
-        return a.first != b.first ? a.first < b.first : a.second->code < b.second->code;
+    for (ProductLedger &p : ledgers) {
+        p.carried = p.opening + p.boughtBefore - p.soldBefore;
+        if (!p.lines.empty() || p.carried != 0)
+            order.push_back(&p);
+    }
+    std::sort(order.begin(), order.end(), [&pool](const ProductLedger *a, const ProductLedger *b) {
+        const QByteArray &na = pool.utf8(a->name);
+        const QByteArray &nb = pool.utf8(b->name);
+        return na != nb ? na < nb : a->code < b->code;
     });
 
     ReportWorkTable table(kWorkTable, formName);
@@ -171,32 +194,57 @@ bool StockLedgerReport::CreateReport(const ReportPeriod &period, int productCode
         return false;
     table.setRowColumns({u"상품코드"_s, u"상품명"_s, u"일자"_s, u"거래처명"_s, u"입고수량"_s, u"매입단가"_s,
                          u"출고수량"_s, u"매출단가"_s, u"현재고"_s, u"정렬"_s});
-    const QVariant carried = kCarried;
-    const QVariant noParty = u""_s;
-    const QVariant zero = 0.0;
-    const QVariant carriedKey = 0;
-    const QVariant lineKey = 1;
-    for (const auto &entry : order) {
-        const ProductLedger &p = *entry.second;
-        const double opening = p.opening + p.boughtBefore - p.soldBefore;
-        if (p.lines.isEmpty() && opening == 0)
-            continue;
-        const QVariant code = p.code;
-        const QVariant name = p.name;
-        if (!table.addRow({code, name, carried, noParty, zero, zero, zero, zero, opening, carriedKey}))
-            return false;
-        QList<LedgerLine> lines = p.lines;
-        std::stable_sort(lines.begin(), lines.end(),
-                         [](const LedgerLine &a, const LedgerLine &b) { return a.day < b.day; });
-        double stock = opening;
-        for (const LedgerLine &l : std::as_const(lines)) {
-            stock += l.in - l.out;
-            if (!table.addRow({code, name, l.day, parties.value(l.party), l.in, l.inPrice, l.out, l.outPrice, stock,
-                               lineKey}))
-                return false;
-        }
+    const int carried = pool.id(kCarried);
+    if (shown) {
+        size_t rows = 0;
+        for (const ProductLedger *p : order)
+            rows += p->lines.size() + 2;
+        shown->m_rows.clear();
+        shown->m_rows.reserve(rows);
     }
-    return table.commit();
+    // A product's subtotal follows its rows when it has two or more and
+    // the ledger lists more than one product.
+    const bool subtotals = order.size() > 1;
+    // A failed fill hands back no rows.
+    const auto failed = [shown] {
+        if (shown)
+            shown->m_rows.clear();
+        return false;
+    };
+    const auto write = [&](const ProductLedger &p, RowKind kind, int date, int party, double in, double inPrice,
+                           double out, double outPrice, double stock) {
+        table.putWhole(p.code);
+        table.putTexts(pool, {p.name, date, party});
+        table.putNumbers({in, inPrice, out, outPrice, stock});
+        table.putWhole(kind == RowKind::Carried ? 0 : 1);
+        if (shown)
+            shown->m_rows.push_back({kind, p.code, p.name, date, party, in, inPrice, out, outPrice, stock});
+        return table.endRow();
+    };
+    for (ProductLedger *p : order) {
+        std::stable_sort(p->lines.begin(), p->lines.end(), [&dateRank](const LedgerLine &a, const LedgerLine &b) {
+            return dateRank.at(a.date) < dateRank.at(b.date);
+        });
+        if (!write(*p, RowKind::Carried, carried, empty, 0, 0, 0, 0, p->carried))
+            return failed();
+        double stock = p->carried;
+        double in = 0, out = 0;
+        for (const LedgerLine &l : std::as_const(p->lines)) {
+            stock += l.in - l.out;
+            in += l.in;
+            out += l.out;
+            const RowKind kind = l.in != 0 ? RowKind::Purchase : RowKind::Other;
+            if (!write(*p, kind, l.date, parties.value(l.party, empty), l.in, l.inPrice, l.out, l.outPrice, stock))
+                return failed();
+        }
+        if (shown && subtotals && !p->lines.empty())
+            shown->m_rows.push_back({RowKind::Subtotal, 0, 0, 0, 0, in, 0, out, 0, stock});
+    }
+    if (!table.commit())
+        return failed();
+    if (shown)
+        shown->m_texts = pool.texts();
+    return true;
 }
 
 bool StockLedgerReport::readRows(ReportTable &table, QList<RowKind> &kinds)

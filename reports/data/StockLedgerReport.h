@@ -4,6 +4,8 @@
 #include "reports/data/ReportQuery.h"
 #include "reports/data/ReportTable.h"
 
+class StockLedgerRows;
+
 // The product in/out ledger: per stock-managed product a carried row
 // "[전기이월]" with the stock before the period, then its purchase lines
 // (receipts) and sale lines (issues) of the period in date order, a
@@ -19,7 +21,10 @@ public:
     enum class RowKind { Carried, Purchase, Other, Subtotal };
 
     // productCode: the product box's code (1 or more: that product).
-    static bool CreateReport(const ReportPeriod &period, int productCode, const QString &formName);
+    // shown, when given, gets the grid's rows as readRows would read them
+    // from the table just written.
+    static bool CreateReport(const ReportPeriod &period, int productCode, const QString &formName,
+                             StockLedgerRows *shown = nullptr);
     // The statements a build reads: the products, the purchase and the sale
     // lines of the products up to the period's end, the parties' names.
     static QList<ReportQuery> sourceQueries(const ReportPeriod &period, int productCode);

@@ -20,16 +20,20 @@ ReportQuery LineQuantitiesQuery(bool purchases, const ReportPeriod &period, int 
     const QString day = table + u"일자"_s;
     QVariantList params{period.from, period.from, period.to};
     // The quantities before the period reach back to the first line, so
-    // every product reads all its lines: one product through its index,
-    // the whole shop in one scan ("+" keeps the planner from walking the
-    // product index with a table lookup per line, three times slower).
+    // every product reads all its lines. The sale lines' product index
+    // holds the date and the quantity: it is walked alone, already in the
+    // order of the products, for one product or the whole shop. The
+    // purchase lines' index holds no quantity: the whole shop is one scan
+    // ("+" keeps the planner from walking the product index with a table
+    // lookup per line, three times slower).
     QString product = u"상품코드"_s;
     QString where;
     if (productCode >= 1) {
         where = product + u" = ?"_s;
         params << productCode;
     } else {
-        product = u"+상품코드"_s;
+        if (purchases)
+            product = u"+상품코드"_s;
         where = product + u" > 0"_s;
     }
     const QString sql = u"SELECT "_s + product + u", SUM(CASE WHEN "_s + day + u" < ? THEN 수량 ELSE 0 END), "

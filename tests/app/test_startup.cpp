@@ -10,6 +10,7 @@
 #include "records/modSchema.h"
 #include "shell/FrmInitMsg.h"
 #include "shell/Globals.h"
+#include "shell/PrintShopName.h"
 #include "shell/modBackUp.h"
 #include "shell/modMain.h"
 #include "shell/modOptions.h"

@@ -5,6 +5,7 @@
 #include "tests/counter/CounterFixture.h"
 
 #include "counter/SalesCellEntry.h"
+#include "counter/SalesTotals.h"
 #include "app/MessagingLinks.h"
 #include "masterdata/MasterDataWindows.h"
 #include "records/CProduct.h"
@@ -13,6 +14,9 @@
 #include "records/ProgramOptions.h"
 #include "tests/records/InvariantCheck.h"
 #include "tests/testkit/MsgResponder.h"
+#include "screenkit/HCText.h"
+#include "transactions/FrmRcvSub.h"
+#include "transactions/TransactionWindows.h"
 
 #include <QCheckBox>
 #include <QInputMethodEvent>
@@ -69,6 +73,43 @@ protected:
     int lines() { return recordtest::scalar(u"SELECT COUNT(*) FROM 매출"_s, {}).toInt(); }
     int entryRow() const { return list()->MaxRows(); }
     int saleAt(int row) const { return list()->GetText(SaleCode, row).toInt(); }
+    // The row that shows a stored line; 0 when none does. Rows move as lines
+    // go and "[소 계]" rows come and go, so a test finds its line by code.
+    int rowOf(int saleCode) const
+    {
+        for (int row = 1; row < entryRow(); ++row)
+            if (saleAt(row) == saleCode)
+                return row;
+        return 0;
+    }
+    // The cursor onto a line as the user gets there: Up from the entry row,
+    // into the quantity cell (the panel then shows the line's customer).
+    void upTo(int saleCode)
+    {
+        list()->SetActiveCell(ClientName, entryRow());
+        list()->setFocus();
+        SettleEvents();
+        for (int row = entryRow(); row > rowOf(saleCode) && row > 1; --row)
+            key(Qt::Key_Up);
+    }
+    int receipts() { return recordtest::scalar(u"SELECT COUNT(*) FROM 수금"_s, {}).toInt(); }
+    QVariant receiptColumn(const QString &column, int code)
+    {
+        return recordtest::scalar(u"SELECT "_s + column + u" FROM 수금 WHERE 수금코드 = ?"_s, {code});
+    }
+    // A cash receipt linked to a sale line, through the record.
+    int linkedReceipt(int client, int sale, qint64 won, qint64 discount)
+    {
+        CReceive r;
+        r.ClearField();
+        r.setFldClientCode(client);
+        r.setFldSaleCode(sale);
+        r.setFldReceiveDate(u"2026-03-15"_s);
+        r.setFldAmount(Money::fromWon(won));
+        r.setFldDC(Money::fromWon(discount));
+        EXPECT_TRUE(r.Save(true));
+        return r.fldCode();
+    }
     QString panel(const QString &name) const { return main->findChild<QLabel *>(name)->text(); }
 
     void expectTotalsHold() { EXPECT_TRUE(InvariantCheck::TotalsHold(g_cnMain)); }
@@ -683,4 +724,154 @@ TEST_F(CellEntry, CallerNumberThroughTheCallerIdSide)
     EXPECT_EQ(list()->GetText(ClientCode, 1).toInt(), lee);
     expectTotalsHold();
     ClearMessagingLinks();
+}
+
+// F4 on a line that has a receipt: after "delete?" Yes, the receipt question
+// decides whether the receipt goes too (Yes) or stays, unlinked, against the
+// customer (No). Either way the line's own postings are taken back. A
+// quantity typed into the deleted line but not entered lands nowhere.
+TEST_F(CellEntry, DeleteOfALineWithALinkedReceipt)
+{
+    MsgResponder boxes;
+    struct Case {
+        int customer;
+        QString time;
+        int answer;
+        qint64 balanceAfter;    // the customer's 현재미수금 after the delete, in won
+    };
+    // Each customer: a line of 15,000 (5 points, one 샴푸) and a receipt of
+    // 10,000 with 1,000 discount linked to it (balance 4,000 before).
+    // Different customers: two one-line orders, no "[소 계]" row.
+    const Case cases[] = {
+        {kim, u"10:00"_s, vbNo, 4000 - 15000},   // the receipt stays and still counts
+        {lee, u"10:05"_s, vbYes, 0},             // the receipt goes with the line
+    };
+    int sales[2] = {};
+    int linked[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        sales[i] = line(u"2026-03-15"_s, cases[i].time, cases[i].customer, 15000, 1, 0, 5, shampoo);
+        linked[i] = linkedReceipt(cases[i].customer, sales[i], 10000, 1000);
+    }
+    expectTotalsHold();
+    open();
+    ASSERT_EQ(rowOf(sales[0]), 1);
+    ASSERT_EQ(rowOf(sales[1]), 2);
+
+    for (int i = 0; i < 2; ++i) {
+        const Case &c = cases[i];
+        const int sale = sales[i];
+        SCOPED_TRACE(c.answer == vbYes ? "receipt deleted" : "receipt kept");
+        ASSERT_EQ(balance(c.customer), Money::fromWon(4000));
+        upTo(sale);
+        ASSERT_EQ(list()->ActiveRow(), rowOf(sale)) << "the cursor stands on the line under test";
+        ASSERT_EQ(list()->ActiveCol(), Quantity);
+        EXPECT_EQ(main->findChild<QLabel *>(u"pnlReceive"_s)->text(), u"10,000 "_s);
+        EXPECT_EQ(panel(u"pnlBalance"_s), u"4,000 "_s);
+        // A new quantity typed, not entered, before F4.
+        ASSERT_TRUE(list()->IsEditing());
+        QTest::keyClicks(FocusAfterQueue(), u"7"_s);
+
+        boxes.expect(u"MsgYesNo"_s, u"정말로 삭제"_s, vbYes);
+        boxes.expect(u"MsgYesNo"_s, u"해당 매출에 관련된 입금자료가 있습니다.\r\n입금자료도 삭제 하시겠습니까?"_s,
+                     c.answer);
+        key(Qt::Key_F4);
+        EXPECT_EQ(boxes.pending(), 0);
+        EXPECT_EQ(boxes.floatMessages(), QStringList{u"자료를 삭제하였습니다."_s});
+        boxes.clear();
+
+        EXPECT_EQ(stored(u"매출코드"_s, sale), QVariant()) << "the line is deleted";
+        EXPECT_EQ(rowOf(sale), 0) << "and gone from the grid";
+        if (c.answer == vbYes) {
+            EXPECT_EQ(receiptColumn(u"수금코드"_s, linked[i]), QVariant()) << "the receipt went with it";
+        } else {
+            EXPECT_EQ(receiptColumn(u"매출코드"_s, linked[i]).toInt(), 0) << "kept, linked to no line";
+            EXPECT_EQ(Money::fromVariant(receiptColumn(u"수금액"_s, linked[i])), Money::fromWon(10000));
+        }
+        EXPECT_EQ(balance(c.customer), Money::fromWon(c.balanceAfter));
+        EXPECT_EQ(points(c.customer), 0);
+        EXPECT_EQ(panel(u"pnlBalance"_s), FormatWholeAmount(Money::fromWon(c.balanceAfter)) + u' ')
+            << "the panel re-read the balance";
+        EXPECT_EQ(list()->GetOperationMode(), SpreadGrid::OperationMode::Normal);
+        // The typed 7 went nowhere: not into the line that moved up, not
+        // into the entry row.
+        for (int row = 1; row <= entryRow(); ++row)
+            EXPECT_NE(list()->GetText(Quantity, row), u"7"_s) << "row " << row;
+        EXPECT_EQ(list()->GetText(Quantity, entryRow()), QString());
+        EXPECT_EQ(recordtest::scalar(u"SELECT COUNT(*) FROM 매출 WHERE 수량 <> 1"_s, {}).toInt(), 0);
+        expectTotalsHold();
+        expectTotalsMatchStoredLines();
+    }
+    EXPECT_DOUBLE_EQ(stock(shampoo), 10) << "both lines gave their quantity back";
+    EXPECT_EQ(lines(), 0);
+    EXPECT_EQ(receipts(), 1);
+    EXPECT_EQ(entryRow(), 1);
+}
+
+// F6 with the real receipt dialog: on a line it records a new receipt linked
+// to that line; F6 again on the same line edits that receipt, never adds a
+// second one. The panel and the receipt amount follow what was saved.
+TEST_F(CellEntry, ReceiptThroughTheDialogLinkedToTheLineThenEdited)
+{
+    MsgResponder boxes;
+    RegisterTransactionWindows();
+    const int sale = line(u"2026-03-15"_s, u"10:00"_s, kim, 15000, 1, 0, 5, shampoo);
+    open();
+    upTo(sale);
+    ASSERT_EQ(list()->ActiveRow(), rowOf(sale));
+    ASSERT_EQ(panel(u"pnlBalance"_s), u"15,000 "_s);
+
+    struct Step {
+        qint64 won;             // typed into the amount box
+        QString title;          // the dialog's caption
+        QString shownAmount;    // what the amount box held when it opened
+        qint64 balanceAfter;
+    };
+    const Step steps[] = {
+        {10000, u"입금 등록(매출과 연결)"_s, u"15,000"_s, 5000},
+        {15000, u"입금 수정(매출과 연결)"_s, u"10,000"_s, 0},
+    };
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.title.toStdString());
+        QString title, shown;
+        bool rowMode = false;
+        OnNextModal([&](QWidget *w) {
+            auto *dialog = qobject_cast<FrmRcvSub *>(w);
+            ASSERT_NE(dialog, nullptr);
+            title = dialog->windowTitle();
+            shown = dialog->amountBox()->text();
+            rowMode = list()->GetOperationMode() == SpreadGrid::OperationMode::RowMode;
+            dialog->amountBox()->setFocus(Qt::OtherFocusReason);
+            SettleEvents(2);
+            dialog->amountBox()->selectAll();
+            QTest::keyClicks(dialog->amountBox(), QString::number(s.won));
+            QTest::keyClick(dialog->amountBox(), Qt::Key_F2);
+        });
+        // The window active again with the cursor on the line, as after the
+        // user closed the dialog.
+        QApplication::setActiveWindow(main);
+        list()->SetActiveCell(ProductName, rowOf(sale));
+        list()->setFocus();
+        SettleEvents();
+        key(Qt::Key_F6);
+        EXPECT_EQ(title, s.title);
+        EXPECT_EQ(shown, s.shownAmount);
+        EXPECT_TRUE(rowMode) << "the line is marked while the dialog is open";
+        EXPECT_EQ(list()->GetOperationMode(), SpreadGrid::OperationMode::Normal);
+
+        ASSERT_EQ(receipts(), 1) << "one receipt for the line, added once and then edited";
+        const int receipt = recordtest::scalar(u"SELECT 수금코드 FROM 수금"_s, {}).toInt();
+        EXPECT_EQ(receiptColumn(u"매출코드"_s, receipt).toInt(), sale);
+        EXPECT_EQ(receiptColumn(u"고객코드"_s, receipt).toInt(), kim);
+        EXPECT_EQ(Money::fromVariant(receiptColumn(u"수금액"_s, receipt)), Money::fromWon(s.won));
+        EXPECT_EQ(balance(kim), Money::fromWon(s.balanceAfter));
+        EXPECT_EQ(points(kim), 5);
+        EXPECT_DOUBLE_EQ(stock(shampoo), 9);
+        EXPECT_EQ(panel(u"pnlBalance"_s), FormatWholeAmount(Money::fromWon(s.balanceAfter)) + u' ');
+        EXPECT_EQ(main->findChild<QLabel *>(u"pnlReceive"_s)->text(),
+                  FormatWholeAmount(Money::fromWon(s.won)) + u' ');
+        EXPECT_EQ(list()->ActiveRow(), rowOf(sale));
+        expectTotalsHold();
+    }
+    EXPECT_EQ(boxes.boxes().size(), 0);
+    EXPECT_EQ(boxes.floatMessages().size(), 2) << "each save told with the self-closing message";
 }

@@ -19,6 +19,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QtTest/QTest>
 
@@ -475,4 +476,41 @@ TEST_F(ReserveEntry, TheMainWindowReloadsOnceAfterAConversion)
     activateMain();
     EXPECT_EQ(list()->GetText(SalesCol::Memo, 1), u"표시"_s);
     EXPECT_EQ(boxes.pending(), 0);
+}
+
+TEST_F(ReserveEntry, LeavingTheCustomerOrProductBoxLooksUpWhatWasTyped)
+{
+    MsgResponder boxes;
+    openBook();
+    auto *clients = book->findChild<QComboBox *>(u"cmbClient"_s);
+    auto *products = book->findChild<QComboBox *>(u"cmbProduct"_s);
+    ASSERT_TRUE(clients && products);
+    struct Case {
+        QComboBox *box;
+        QString typed;
+        QString shown;     // the box's text afterwards
+        QString refusal;   // the box telling of no match, or empty
+    };
+    const Case cases[] = {
+        {clients, u"박서"_s, u"%1 박서연"_s.arg(park, 2, 10, QChar(u'0')), QString()},
+        {clients, u"없는이"_s, u"없는이"_s, u"[없는이]고객은(는) 등록되어 있지 않습니다."_s},
+        {products, u"린"_s, u"%1 린스"_s.arg(rinse, 2, 10, QChar(u'0')), QString()},
+        {products, u"없는것"_s, u"없는것"_s, u"[없는것]상품은(는) 등록되어 있지 않습니다."_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        if (!c.refusal.isEmpty())
+            boxes.expect(u"MsgBox"_s, c.refusal);
+        c.box->setFocus();
+        SettleEvents();
+        c.box->setEditText(c.typed);
+        grid()->setFocus();
+        SettleEvents();
+        EXPECT_EQ(c.box->currentText(), c.shown);
+        QWidget *focus = FocusAfterQueue();
+        EXPECT_EQ(focus == c.box || focus == c.box->lineEdit(), !c.refusal.isEmpty())
+            << "the focus stays in the box only when nothing matched";
+        EXPECT_EQ(boxes.pending(), 0);
+        c.box->setEditText(QString());
+    }
 }

@@ -1,6 +1,7 @@
 #include "tests/records/LedgerTestData.h"
 
 #include "records/CClient.h"
+#include "records/CPurchase.h"
 #include "records/CProduct.h"
 #include "records/CSale.h"
 #include "records/Connections.h"
@@ -146,6 +147,20 @@ int AddSale(int client, int product, double quantity, Money total, int points, c
         return -1;
     }
     return sale.fldCode();
+}
+
+int AddPurchaseLine(int supplier, int product, double quantity, double price, const QString &day)
+{
+    int code = 0;
+    EXPECT_TRUE(CPurchase::AddPurchase(supplier, day, code));
+    for (const auto &[column, value] : {std::pair{QStringLiteral("상품코드"), QVariant(product)},
+                                        {QStringLiteral("수량"), QVariant(quantity)},
+                                        {QStringLiteral("단가"), QVariant(price)},
+                                        {QStringLiteral("합계금액"), QVariant(quantity * price)}}) {
+        QVariant v = value;
+        EXPECT_TRUE(CPurchase::EditCol(code, column, v)) << column.toStdString();
+    }
+    return code;
 }
 
 } // namespace ledgertest

@@ -46,6 +46,12 @@ struct StrictResponderOnExit {
 int AddSale(int client, int product, double quantity, Money total, int points,
             const QString &day = QStringLiteral("2026-03-15"));
 
+// A purchase line as the purchase grid builds it: inserted for the
+// supplier, then product, quantity, price and total written column by
+// column through CPurchase::EditCol; its code.
+int AddPurchaseLine(int supplier, int product, double quantity, double price,
+                    const QString &day = QStringLiteral("2026-03-15"));
+
 } // namespace ledgertest
 
 // Base of the transaction-record tests: the program folder with its

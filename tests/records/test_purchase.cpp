@@ -39,21 +39,6 @@ protected:
         service = AddProduct(u"커트"_s, 0, true);
     }
 
-    // A line as the grid builds it: inserted, then product, quantity, price
-    // and total written column by column.
-    int addLine(int client, int product, double quantity, double price, const QString &day = u"2026-03-15"_s)
-    {
-        int code = 0;
-        EXPECT_TRUE(CPurchase::AddPurchase(client, day, code));
-        for (const auto &[column, value] : {std::pair{u"상품코드"_s, QVariant(product)},
-                                            {u"수량"_s, QVariant(quantity)},
-                                            {u"단가"_s, QVariant(price)},
-                                            {u"합계금액"_s, QVariant(quantity * price)}}) {
-            QVariant v = value;
-            EXPECT_TRUE(CPurchase::EditCol(code, column, v)) << column.toStdString();
-        }
-        return code;
-    }
 
     int supplier = -1;
     int other = -1;
@@ -138,7 +123,7 @@ TEST_F(PurchaseLine, EditColPostsWhatTheColumnMovesOntoTheSupplierAndTheStock)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
         Clock::setFixed(QDateTime(QDate(2026, 3, 15), QTime(10, 30, 0)));
-        const int line = addLine(supplier, code(c.start.product), c.start.quantity, c.start.price);
+        const int line = AddPurchaseLine(supplier, code(c.start.product), c.start.quantity, c.start.price);
         ASSERT_GT(line, 0);
         ASSERT_TRUE(InvariantCheck::TotalsHold(g_cnMain));
         const QVariantMap before = purchaseRow(line);
@@ -171,7 +156,7 @@ TEST_F(PurchaseLine, EditColPostsWhatTheColumnMovesOntoTheSupplierAndTheStock)
 
 TEST_F(PurchaseLine, EditColHandsTheRoundedTotalBackAndRefusesWhatItCannotWrite)
 {
-    const int line = addLine(supplier, productA, 2, 150);
+    const int line = AddPurchaseLine(supplier, productA, 2, 150);
     QVariant total = u"270.5"_s;
     ASSERT_TRUE(CPurchase::EditCol(line, u"합계금액"_s, total));
     EXPECT_EQ(total.typeId(), QMetaType::Double);
@@ -209,7 +194,7 @@ TEST_F(PurchaseLine, EditColHandsTheRoundedTotalBackAndRefusesWhatItCannotWrite)
 
 TEST_F(PurchaseLine, RefusedPostingLeavesTheLineAndEveryTotalAsTheyWere)
 {
-    const int line = addLine(supplier, productA, 2, 150);
+    const int line = AddPurchaseLine(supplier, productA, 2, 150);
     ASSERT_TRUE(Exec(g_cnMain, u"CREATE TRIGGER refuse_stock BEFORE UPDATE OF 현재재고 ON 상품 "
                                u"BEGIN SELECT RAISE(ABORT, 'refused'); END"_s));
     const QVariantMap before = purchaseRow(line);
@@ -239,8 +224,8 @@ TEST_F(PurchaseLine, RefusedPostingLeavesTheLineAndEveryTotalAsTheyWere)
 
 TEST_F(PurchaseLine, DeleteTakesBackTheBalanceAndTheStock)
 {
-    const int withProduct = addLine(supplier, productA, 4, 250);
-    const int withoutProduct = addLine(supplier, 0, 2, 100);
+    const int withProduct = AddPurchaseLine(supplier, productA, 4, 250);
+    const int withoutProduct = AddPurchaseLine(supplier, 0, 2, 100);
     EXPECT_EQ(BalanceOf(supplier), Money::fromWon(5000 + 1000 + 200));
     EXPECT_DOUBLE_EQ(StockOf(productA), 14);
 
@@ -262,10 +247,10 @@ TEST_F(PurchaseLine, DeleteTakesBackTheBalanceAndTheStock)
 
 TEST_F(PurchaseLine, ListOfAPeriodAndOneSupplierInDateAndNumberOrder)
 {
-    const int late = addLine(supplier, productA, 1, 1500, u"2026-03-20"_s);
-    const int early = addLine(other, 0, 2, 100, u"2026-03-01"_s);
-    const int sameDay = addLine(supplier, productB, 3, 0.5, u"2026-03-20"_s);
-    addLine(supplier, productA, 1, 100, u"2026-04-01"_s);
+    const int late = AddPurchaseLine(supplier, productA, 1, 1500, u"2026-03-20"_s);
+    const int early = AddPurchaseLine(other, 0, 2, 100, u"2026-03-01"_s);
+    const int sameDay = AddPurchaseLine(supplier, productB, 3, 0.5, u"2026-03-20"_s);
+    AddPurchaseLine(supplier, productA, 1, 100, u"2026-04-01"_s);
     QVariant memo = u"월말"_s;
     ASSERT_TRUE(CPurchase::EditCol(late, u"메모"_s, memo));
     QVariant dc = u"1,000.5"_s;

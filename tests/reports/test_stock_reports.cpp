@@ -12,8 +12,10 @@
 #include "reports/data/ReportCellText.h"
 #include "reports/data/StockByPeriodReport.h"
 #include "reports/data/StockLedgerReport.h"
+#include "reports/data/StockLedgerRows.h"
 #include "shell/Globals.h"
 #include "tests/reports/ReportShop.h"
+#include "tests/testkit/QueryPlan.h"
 
 #include <QSqlQuery>
 
@@ -181,6 +183,95 @@ TEST_F(StockReports, TheLedgerOfTheShopPutsTheCarriedRowFirstAndSubtotalsEachPro
         << "a start after the end: the stock before the start only";
 }
 
+namespace {
+
+// The rows the window shows come from the build itself; they must be the
+// rows readRows makes of the work table just written.
+Rows textsOf(const StockLedgerRows &rows)
+{
+    ReportTable table{StockLedgerReport::columns(), {}};
+    QVariantList values;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        rows.values(i, values);
+        table.rows << values;
+    }
+    return textsOf(table);
+}
+
+QList<StockLedgerReport::RowKind> kindsOf(const StockLedgerRows &rows)
+{
+    QList<StockLedgerReport::RowKind> kinds;
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        kinds << rows.kind(i);
+    return kinds;
+}
+
+}
+
+TEST_F(StockReports, TheLedgerShowsTheRowsItWritesWithTheirSubtotalsAndColours)
+{
+    // A product of the same name as another, entered with lines of one day
+    // out of order, so the order by name, code and date all matter.
+    const int dye2 = product(u"염색약 "_s, 0, 700);
+    sale(u"2024-02-09"_s, u"10:00"_s, park, dye2, 2, 1500, 0, 3000, 0, kLee);
+    buy(u"2024-02-09"_s, supply, dye2, 6, 700);
+    sale(u"2024-01-31"_s, u"10:00"_s, kim, dye2, 1, 1500, 0, 1500, 0, kLee);
+    const struct {
+        const char *what;
+        ReportPeriod period;
+        int product;        // 0: the new dye, -1: every product
+    } cases[] = {
+        {"February, every product", kFebruary, -1},
+        {"February, one product", kFebruary, 1},
+        {"February, the new dye", kFebruary, 0},
+        {"the year", {u"2024-01-01"_s, u"2024-12-31"_s}, -1},
+        {"a start after the end", {u"2024-03-01"_s, u"2024-02-01"_s}, -1},
+        {"a period without lines", {u"2023-01-01"_s, u"2023-01-31"_s}, -1},
+    };
+    for (const auto &c : cases) {
+        const int code = c.product == 1 ? dye : c.product == 0 ? dye2 : -1;
+        StockLedgerRows shown;
+        ASSERT_TRUE(StockLedgerReport::CreateReport(c.period, code, u"FrmList상품수불"_s, &shown)) << c.what;
+        ReportTable written;
+        QList<StockLedgerReport::RowKind> kinds;
+        ASSERT_TRUE(StockLedgerReport::readRows(written, kinds)) << c.what;
+        EXPECT_EQ(textsOf(shown), textsOf(written)) << c.what;
+        EXPECT_EQ(kindsOf(shown), kinds) << c.what;
+        if (c.product == -1 && c.period.from == kFebruary.from)
+            EXPECT_EQ(kinds.count(StockLedgerReport::RowKind::Subtotal), 6) << c.what;
+        if (c.product == 0) {
+            EXPECT_EQ(textsOf(shown), (Rows{
+                                          {QString::number(dye2), u"염색약 "_s, u"[전기이월]"_s, u""_s, u""_s, u""_s,
+                                           u""_s, u""_s, u"-1"_s},
+                                          {QString::number(dye2), u"염색약 "_s, u"2024-02-09"_s, u"미용재료(주)"_s,
+                                           u"6"_s, u"700"_s, u""_s, u""_s, u"5"_s},
+                                          {QString::number(dye2), u"염색약 "_s, u"2024-02-09"_s, u"박서준"_s, u""_s,
+                                           u""_s, u"2"_s, u"1500"_s, u"3"_s},
+                                      }))
+                << "a purchase before a sale of the same day, whatever the order of entry";
+        }
+    }
+}
+
+TEST_F(StockReports, ARefusedLedgerFillIsShownAndHandsBackNoRows)
+{
+    StockLedgerRows shown;
+    ASSERT_TRUE(StockLedgerReport::CreateReport(kFebruary, -1, u"FrmList상품수불"_s, &shown));
+    ASSERT_GT(shown.size(), 0);
+    QSqlQuery q(g_cnReport);
+    ASSERT_TRUE(q.exec(u"CREATE TRIGGER refuse BEFORE INSERT ON 상품수불현황 "
+                       u"BEGIN SELECT RAISE(ABORT, 'refused'); END"_s));
+    msg.expect(u"MsgBox"_s, u"in procedure CreateReport of Form FrmList상품수불"_s);
+    EXPECT_FALSE(StockLedgerReport::CreateReport({u"2024-01-01"_s, u"2024-12-31"_s}, -1, u"FrmList상품수불"_s, &shown));
+    EXPECT_EQ(msg.pending(), 0);
+    EXPECT_EQ(shown.size(), 0);
+    ReportTable written;
+    QList<StockLedgerReport::RowKind> kinds;
+    ASSERT_TRUE(StockLedgerReport::readRows(written, kinds));
+    EXPECT_EQ(kinds.count(StockLedgerReport::RowKind::Subtotal), 5) << "February's rows are kept";
+    ASSERT_TRUE(q.exec(u"DROP TRIGGER refuse"_s));
+}
+
 TEST_F(StockReports, StockByPeriodWithAndWithoutTheNonStockProducts)
 {
     ASSERT_TRUE(StockByPeriodReport::CreateReport(kFebruary, -1, u"FrmList기간재고"_s));
@@ -204,6 +295,24 @@ TEST_F(StockReports, StockByPeriodWithAndWithoutTheNonStockProducts)
 
     ASSERT_TRUE(StockByPeriodReport::CreateReport(kFebruary, dye, u"FrmList기간재고"_s));
     EXPECT_EQ(textsOf(g_cnReport, StockByPeriodReport::readQuery(true), StockByPeriodReport::columns()).size(), 1);
+}
+
+TEST_F(StockReports, StockByPeriodSumsTheSaleLinesFromTheirProductIndexAlone)
+{
+    // Every sale line is summed: walking the product index that holds the
+    // date and the quantity, in the order of the products, reads neither
+    // the table nor sorts (a scan of the table and a sort took four times
+    // as long on a five-year shop).
+    for (int code : {-1, 1}) {
+        const QList<ReportQuery> queries = StockByPeriodReport::sourceQueries(kFebruary, code == 1 ? dye : -1);
+        ASSERT_EQ(queries.size(), 3);
+        const ReportQuery &sales = queries[2];
+        ASSERT_TRUE(sales.sql.contains(u"FROM 매출"_s)) << sales.sql.toStdString();
+        const QStringList steps = QueryPlan(g_cnMain, sales.sql, sales.params);
+        ASSERT_EQ(steps.size(), 1) << steps.join(u"; "_s).toStdString();
+        EXPECT_TRUE(steps[0].startsWith(u"SEARCH 매출 USING COVERING INDEX 매출_상품코드_수불 "_s))
+            << steps[0].toStdString();
+    }
 }
 
 TEST_F(StockReports, ClosingStockOfAPeriodEndingTodayIsEachProductsCurrentStock)

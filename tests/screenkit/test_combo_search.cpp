@@ -655,6 +655,56 @@ TEST_F(ComboSearchTest, SearchClosedWithoutChoosingGivesFalseWithTheCount)
     EXPECT_EQ(code, 40);
 }
 
+// A caller's look-ups answered without showing the picker reuse one picker
+// window; a picker that is shown is always a new one, so an earlier
+// search's choice can never come back from it, and a new factory is used
+// as soon as it is registered.
+TEST_F(ComboSearchTest, PickerKeptForTheCallersUnseenLookUpsButNeverShownAgain)
+{
+    addShopParties();
+    QWidget caller;
+    int count = 0;
+    int code = 0;
+    QString name;
+    EXPECT_TRUE(SearchDataForm(u"'하"_s, PickerKind::Client, count, code, name, -1, &caller));
+    EXPECT_FALSE(SearchDataForm(u"없는이름"_s, PickerKind::Client, count, code, name, -1, &caller));
+    EXPECT_TRUE(SearchDataForm(u"'하"_s, PickerKind::Client, count, code, name, -1, &caller));
+    EXPECT_EQ(code, 7);
+    EXPECT_EQ(g_pickers.created, 1) << "one window for three unseen look-ups";
+    EXPECT_EQ(g_pickers.shown, 0);
+    // Another filter is another picker.
+    EXPECT_TRUE(SearchDataForm(u"김"_s, PickerKind::Client, count, code, name, 1, &caller));
+    EXPECT_EQ(code, 20);
+    EXPECT_EQ(g_pickers.created, 2);
+
+    // Several matches: a new window is shown; closed without a choice, the
+    // kept window's single match of before is not the answer.
+    int shownPickers = 0;
+    OnNextModal([&shownPickers](QWidget *w) {
+        shownPickers = g_pickers.created;
+        QTest::keyClick(w, Qt::Key_Escape);
+        failIfStillOpen(w);
+    });
+    code = 55;
+    EXPECT_FALSE(SearchDataForm(u"김"_s, PickerKind::Client, count, code, name, -1, &caller));
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(code, 55);
+    EXPECT_EQ(g_pickers.shown, 1);
+    EXPECT_EQ(shownPickers, 3) << "the shown picker was made for it";
+
+    // A new factory: its picker answers from then on.
+    SetPickerFactory(PickerKind::Client, [](QWidget *parent) {
+        auto *picker = new TestFilteredPicker(clientTable(), parent);
+        picker->setObjectName(u"replacement"_s);
+        return picker;
+    });
+    addParty(40, 0, u"유일한"_s);
+    EXPECT_TRUE(SearchDataForm(u"유일"_s, PickerKind::Client, count, code, name, -1, &caller));
+    EXPECT_EQ(code, 40);
+    EXPECT_EQ(g_pickers.created, 4);
+    EXPECT_NE(caller.findChild<QDialog *>(u"replacement"_s), nullptr);
+}
+
 TEST_F(ComboSearchTest, SearchPassesTheFilterBeforeSearching)
 {
     addShopParties();

@@ -5,13 +5,16 @@
 // rows give.
 
 #include "tests/transactions/TransactionFixture.h"
+#include "tests/records/LedgerTestData.h"
 
 #include "counter/FrmMain.h"
 #include "platform/SpreadPrinter.h"
 #include "records/CPurchase.h"
+#include "records/PurchaseListQuery.h"
 #include "records/ProgramOptions.h"
 #include "screenkit/SpreadGrid.h"
 #include "screenkit/modDateBoxes.h"
+#include "screenkit/modFormIni.h"
 #include "shell/Globals.h"
 #include "shell/modAuthority.h"
 #include "tests/testkit/LaunchRecorder.h"
@@ -28,6 +31,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -71,19 +75,6 @@ protected:
     {
         EXPECT_TRUE(recordtest::insertProduct(code, name, notManaged, 10, 10));
         EXPECT_TRUE(recordtest::exec(u"UPDATE 상품 SET 매입단가 = ? WHERE 상품코드 = ?"_s, {purchasePrice, code}));
-        return code;
-    }
-
-    // A stored line as the grid would leave it.
-    static int line(int client, int productCode, double quantity, double price, const QString &day = u"2026-03-15"_s)
-    {
-        int code = 0;
-        EXPECT_TRUE(CPurchase::AddPurchase(client, day, code));
-        for (const auto &[column, value] : {std::pair{u"상품코드"_s, QVariant(productCode)}, {u"수량"_s, QVariant(quantity)},
-                                            {u"단가"_s, QVariant(price)}, {u"합계금액"_s, QVariant(quantity * price)}}) {
-            QVariant v = value;
-            EXPECT_TRUE(CPurchase::EditCol(code, column, v));
-        }
         return code;
     }
 
@@ -221,7 +212,7 @@ TEST_F(PurchaseWindow, ALineTypedCellByCellKeepsBalancesAndStockInStep)
 TEST_F(PurchaseWindow, DiscountInPercentOrAmountAndTheTotalRoundedHalfAwayFromZero)
 {
     MsgResponder boxes;
-    const int code = line(hanbit, shampoo, 2, 150);
+    const int code = ledgertest::AddPurchaseLine(hanbit, shampoo, 2, 150);
     open();
     ASSERT_EQ(codeAt(1), code);
     // In percent: 10 of 2 x 150 is 30.
@@ -257,7 +248,7 @@ TEST_F(PurchaseWindow, DiscountInPercentOrAmountAndTheTotalRoundedHalfAwayFromZe
 TEST_F(PurchaseWindow, SupplierAndProductChangesMoveBalanceAndStock)
 {
     MsgResponder boxes;
-    const int code = line(hanbit, shampoo, 4, 250);
+    const int code = ledgertest::AddPurchaseLine(hanbit, shampoo, 4, 250);
     open();
     EXPECT_EQ(balanceOf(hanbit), Money::fromWon(2000));
     EXPECT_DOUBLE_EQ(stock(shampoo), 14);
@@ -396,7 +387,7 @@ TEST_F(PurchaseWindow, ARefusedInsertLeavesNoCodeInTheEntryRow)
 TEST_F(PurchaseWindow, AFailedPostingLeavesTheDatabaseAndTheCellsAsTheyWere)
 {
     MsgResponder boxes;
-    const int code = line(hanbit, shampoo, 2, 200);
+    const int code = ledgertest::AddPurchaseLine(hanbit, shampoo, 2, 200);
     open();
     const QStringList before{list()->GetText(ProductCode, 1), list()->GetText(ProductName, 1),
                              list()->GetText(Quantity, 1), list()->GetText(Price, 1)};
@@ -431,8 +422,8 @@ TEST_F(PurchaseWindow, AFailedPostingLeavesTheDatabaseAndTheCellsAsTheyWere)
 TEST_F(PurchaseWindow, DeleteAsksAndTakesBackTheLine)
 {
     MsgResponder boxes;
-    const int first = line(hanbit, shampoo, 3, 200);
-    const int second = line(nuri, 0, 2, 100);
+    const int first = ledgertest::AddPurchaseLine(hanbit, shampoo, 3, 200);
+    const int second = ledgertest::AddPurchaseLine(nuri, 0, 2, 100);
     open();
     ASSERT_EQ(entryRow(), 3);
 
@@ -467,8 +458,8 @@ TEST_F(PurchaseWindow, DeleteAsksAndTakesBackTheLine)
 TEST_F(PurchaseWindow, UpFromTheEntryRowAndTheRedirectIntoItsSupplierCell)
 {
     MsgResponder boxes;
-    line(hanbit, shampoo, 1, 200);
-    line(nuri, rinse, 2, 150);
+    ledgertest::AddPurchaseLine(hanbit, shampoo, 1, 200);
+    ledgertest::AddPurchaseLine(nuri, rinse, 2, 150);
     open();
     const int entry = entryRow();
     ASSERT_EQ(entry, 3);
@@ -507,9 +498,9 @@ TEST_F(PurchaseWindow, UpFromTheEntryRowAndTheRedirectIntoItsSupplierCell)
 TEST_F(PurchaseWindow, SupplierFilterEscAndTheTotalsBehindThePassword)
 {
     MsgResponder boxes;
-    line(hanbit, shampoo, 1, 200, u"2026-03-01"_s);
-    line(nuri, rinse, 2, 150, u"2026-03-02"_s);
-    line(hanbit, rinse, 1, 100, u"2026-02-01"_s);
+    ledgertest::AddPurchaseLine(hanbit, shampoo, 1, 200, u"2026-03-01"_s);
+    ledgertest::AddPurchaseLine(nuri, rinse, 2, 150, u"2026-03-02"_s);
+    ledgertest::AddPurchaseLine(hanbit, rinse, 1, 100, u"2026-02-01"_s);
     open();
     SetDateBoxText(window->findChild<SpreadGrid *>(u"spDate0"_s), u"2026-03-01"_s);
     press(Qt::Key_F5);
@@ -565,7 +556,7 @@ TEST_F(PurchaseWindow, SupplierFilterEscAndTheTotalsBehindThePassword)
 TEST_F(PurchaseWindow, PaymentButtonOpensThePaymentDialogForTheLinesSupplier)
 {
     MsgResponder boxes;
-    line(hanbit, shampoo, 1, 200);
+    ledgertest::AddPurchaseLine(hanbit, shampoo, 1, 200);
     open();
     list()->SetActiveCell(Quantity, 1);
     list()->setFocus();
@@ -590,7 +581,7 @@ TEST_F(PurchaseWindow, PrintCarriesTheCaptionAndThePeriod)
     g_oPrint = CreateSpreadPrinter();
     ASSERT_TRUE(g_oPrint);
     g_oPrint->Init(g_sAppTitle);
-    line(hanbit, shampoo, 3, 1500, u"2026-03-02"_s);
+    ledgertest::AddPurchaseLine(hanbit, shampoo, 3, 1500, u"2026-03-02"_s);
     open();
     SetDateBoxText(window->findChild<SpreadGrid *>(u"spDate0"_s), u"2026-03-01"_s);
     press(Qt::Key_F5);
@@ -635,4 +626,215 @@ TEST_F(PurchaseWindow, TheMainMenuItemOpensOneModelessWindow)
     SettleEvents();
     EXPECT_EQ(main->findChildren<frmPurchase *>().size(), 1) << "shown again, not a second one";
     delete main.data();
+}
+
+TEST_F(PurchaseWindow, SupplierFilterLooksUpATypedNameWhenTheFocusLeavesWithoutReloading)
+{
+    MsgResponder boxes;
+    recordtest::insertParty(u"한빛유통"_s, 1);   // "한빛" now names two suppliers
+    ledgertest::AddPurchaseLine(hanbit, shampoo, 1, 200);
+    ledgertest::AddPurchaseLine(nuri, rinse, 2, 150);
+    open();
+    ASSERT_EQ(entryRow(), 3);
+    auto *client = ctl<QComboBox>(window, u"cmbClient"_s);
+    auto leaveWith = [&](const QString &typed) {
+        // The picker's closing may have left no window active.
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        client->setFocus();
+        SettleEvents();
+        client->setEditText(typed);
+        list()->setFocus();
+        SettleEvents();
+    };
+    auto focusInBox = [&] {
+        QWidget *focus = FocusAfterQueue();
+        return focus == client || focus == client->lineEdit();
+    };
+
+    // One supplier: the box shows it as code and name, the list stays.
+    leaveWith(u"누리"_s);
+    EXPECT_EQ(client->currentText(), u"%1 누리유통"_s.arg(nuri, 2, 10, QChar(u'0')));
+    EXPECT_EQ(window->CurrentFilter().supplier, nuri);
+    EXPECT_EQ(entryRow(), 3) << "leaving the box does not reload";
+    EXPECT_FALSE(focusInBox());
+
+    // Several, the picker closed without a choice: the text stays as typed.
+    bool pickerShown = false;
+    OnNextModal([&](QWidget *picker) {
+        pickerShown = true;
+        qobject_cast<QDialog *>(picker)->reject();
+    });
+    leaveWith(u"한빛"_s);
+    EXPECT_TRUE(pickerShown);
+    EXPECT_EQ(client->currentText(), u"한빛"_s);
+    EXPECT_EQ(entryRow(), 3);
+    EXPECT_FALSE(focusInBox());
+
+    // None: told, and the focus goes back into the box.
+    boxes.expect(u"MsgBox"_s, u"[없는곳]거래처는 등록되어 있지 않습니다."_s);
+    leaveWith(u"없는곳"_s);
+    EXPECT_TRUE(focusInBox());
+    EXPECT_EQ(client->currentText(), u"없는곳"_s);
+    EXPECT_EQ(entryRow(), 3);
+
+    // A text in code-and-name form, or blank, is not looked up again.
+    for (const QString &typed : {u"%1 한빛상사"_s.arg(hanbit, 2, 10, QChar(u'0')), u"   "_s}) {
+        leaveWith(typed);
+        EXPECT_EQ(client->currentText(), typed);
+        EXPECT_FALSE(focusInBox()) << typed.toStdString();
+    }
+    EXPECT_EQ(entryRow(), 3);
+    EXPECT_EQ(boxes.pending(), 0);
+}
+
+TEST_F(PurchaseWindow, DateButtonsStepOrPickAndChainButNeverReload)
+{
+    // Lines the day before and after today: a reload of the changed range
+    // would show one of them.
+    ledgertest::AddPurchaseLine(hanbit, shampoo, 1, 200, u"2026-03-14"_s);
+    ledgertest::AddPurchaseLine(nuri, rinse, 1, 150, u"2026-03-16"_s);
+    open();
+    ASSERT_EQ(entryRow(), 1);
+    SpreadGrid *dates[2] = {ctl<SpreadGrid>(window, u"spDate0"_s), ctl<SpreadGrid>(window, u"spDate1"_s)};
+    auto *chain = ctl<QAbstractButton>(window, u"chkChain"_s);
+
+    enum Button { Up, Down, Calendar };
+    struct Case {
+        const char *label;
+        bool chained;
+        int box;
+        Button button;
+        QString from, to;
+    };
+    const Case cases[] = {
+        {"up on the start date", false, 0, Up, u"2026-03-14"_s, u"2026-03-15"_s},
+        {"down on the end date", false, 1, Down, u"2026-03-15"_s, u"2026-03-16"_s},
+        {"down on the start date, chained", true, 0, Down, u"2026-03-16"_s, u"2026-03-16"_s},
+        {"up on the end date, chained", true, 1, Up, u"2026-03-14"_s, u"2026-03-14"_s},
+        {"calendar of the end date", false, 1, Calendar, u"2026-03-15"_s, u"2026-03-16"_s},
+        {"calendar of the start date, chained", true, 0, Calendar, u"2026-03-16"_s, u"2026-03-16"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        chain->setChecked(false);
+        SetDateBoxText(dates[0], u"2026-03-15"_s);
+        SetDateBoxText(dates[1], u"2026-03-15"_s);
+        chain->setChecked(c.chained);
+        list()->setFocus();
+        SettleEvents();
+        const QString udName = u"udDateCng%1"_s.arg(c.box);
+        switch (c.button) {
+        case Up:
+        case Down:
+            ctl<QWidget>(window, udName)
+                ->findChild<QAbstractButton *>(c.button == Up ? u"up"_s : u"down"_s)
+                ->click();
+            break;
+        case Calendar: {
+            bool shown = false;
+            // The day after the box's date.
+            OnNextModal([&](QWidget *w) {
+                shown = true;
+                auto *view = w->findChild<QTableView *>();
+                ASSERT_NE(view, nullptr);
+                view->setFocus();
+                QTest::keyClick(view, Qt::Key_Right);
+                QTest::keyClick(view, Qt::Key_Return);
+            });
+            ctl<QAbstractButton>(window, u"btnMonthView%1"_s.arg(c.box))->click();
+            EXPECT_TRUE(shown);
+            EXPECT_EQ(window->focusWidget(), dates[c.box]) << "the picked box takes the focus";
+            break;
+        }
+        }
+        SettleEvents();
+        EXPECT_EQ(DateBoxText(dates[0]), c.from);
+        EXPECT_EQ(DateBoxText(dates[1]), c.to);
+        EXPECT_EQ(entryRow(), 1) << "a date change does not reload";
+    }
+    // The view button lists the new range.
+    press(Qt::Key_F5);
+    EXPECT_EQ(entryRow(), 2);
+    EXPECT_EQ(list()->GetText(Date, 1), u"2026-03-16"_s);
+}
+
+TEST_F(PurchaseWindow, TheTotalBarKeepsTheListsColumnWidthsWhenDraggedAndWhenReopened)
+{
+    open();
+    auto expectBarUnderList = [&](const char *when) {
+        for (int col = 1; col <= DataCols; ++col)
+            EXPECT_EQ(bar()->ColWidthPixels(col), list()->ColWidthPixels(col)) << when << ", column " << col;
+    };
+    expectBarUnderList("at load");
+
+    const int before = list()->ColWidthPixels(ProductName);
+    DragColumnEdge(list(), ProductName, 60);
+    SettleEvents();
+    const int widened = list()->ColWidthPixels(ProductName);
+    ASSERT_GT(widened, before + 30);
+    expectBarUnderList("after a drag");
+    EXPECT_FALSE(ReadFormIni(u"frmPurchase"_s, u"spList_ColsWidth"_s, QString::number(ProductName), QString())
+                     .isEmpty())
+        << "the width is stored";
+
+    // The next window takes the stored width, and its bar with it.
+    window->close();
+    delete window.data();
+    open();
+    EXPECT_EQ(list()->ColWidthPixels(ProductName), widened);
+    expectBarUnderList("after reopening");
+}
+
+TEST_F(PurchaseWindow, EnterInTheEmptySupplierCellSearchesAmongTheSuppliersOnly)
+{
+    enum Expect { PickerClosed, TheOnlyOneTaken, RegistrationDeclined };
+    struct Case {
+        const char *label;
+        QList<int> *makeCustomers;   // suppliers turned into customers first
+        Expect expect;
+    };
+    QList<int> none, nuriOnly{nuri}, both{hanbit, nuri};
+    const Case cases[] = {
+        {"two suppliers: the picker", &none, PickerClosed},
+        {"one supplier beside a customer: taken at once", &nuriOnly, TheOnlyOneTaken},
+        {"customers only: the registration question", &both, RegistrationDeclined},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        MsgResponder boxes;
+        for (int code : *c.makeCustomers)
+            ASSERT_TRUE(recordtest::exec(u"UPDATE 고객 SET 고객구분 = 0 WHERE 고객코드 = ?"_s, {code}));
+        const int lines = count(u"매입"_s);
+        open();
+        const int row = entryRow();
+        bool pickerShown = false;
+        if (c.expect == PickerClosed) {
+            OnNextModal([&](QWidget *picker) {
+                pickerShown = true;
+                qobject_cast<QDialog *>(picker)->reject();
+            });
+        } else if (c.expect == RegistrationDeclined) {
+            boxes.expect(u"MsgYesNo"_s, u"등록된 거래처이(가) 없습니다. \r\n거래처을 등록하시겠습니까?"_s, vbNo);
+        }
+        typeInto(ClientName, row, QString());
+        if (c.expect == TheOnlyOneTaken) {
+            ASSERT_EQ(count(u"매입"_s), lines + 1);
+            EXPECT_EQ(list()->GetText(ClientCode, row).toInt(), hanbit);
+            EXPECT_EQ(list()->GetText(ClientName, row), u"한빛상사"_s);
+            EXPECT_EQ(stored(u"고객코드"_s, codeAt(row)).toInt(), hanbit);
+            EXPECT_EQ(entryRow(), row + 1);
+            EXPECT_EQ(balanceCell(), u"[한빛상사]의 최종잔액: 1,000"_s);
+        } else {
+            EXPECT_EQ(pickerShown, c.expect == PickerClosed);
+            EXPECT_EQ(count(u"매입"_s), lines);
+            EXPECT_TRUE(list()->GetText(ClientName, row).isEmpty());
+            EXPECT_TRUE(list()->GetText(Code, row).isEmpty());
+            EXPECT_EQ(entryRow(), row);
+        }
+        EXPECT_EQ(boxes.pending(), 0);
+        expectTotals();
+        window->close();
+        delete window.data();
+    }
 }

@@ -1,0 +1,134 @@
+#include "screenkit/EntryWindowFrame.h"
+
+#include "platform/SpreadPrinter.h"
+#include "screenkit/SpreadGrid.h"
+#include "screenkit/modDateBoxes.h"
+#include "screenkit/modFormIni.h"
+#include "screenkit/modSpread60.h"
+#include "screenkit/modSystem.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QWidget>
+
+using namespace Qt::StringLiterals;
+
+void EntryWindowFrame::finishLoad()
+{
+    LoadFormIni(m_window, false);
+    m_loadPlacement = m_window->geometry();
+    for (QWidget *child : m_window->findChildren<QWidget *>())
+        child->installEventFilter(m_window);
+    m_window->installEventFilter(m_window);
+}
+
+void EntryWindowFrame::shown(const std::function<void()> &refresh)
+{
+    if (m_activated)
+        return;
+    m_activated = true;
+    QCoreApplication::processEvents();
+    refresh();
+    SetHangulMode(true);
+}
+
+void EntryWindowFrame::closing()
+{
+    m_activated = false;
+    if (m_window->geometry() != m_loadPlacement)
+        SaveFormIni(m_window);
+}
+
+bool EntryWindowFrame::firstDelivery(QObject *watched, const QKeyEvent *key)
+{
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (key == m_keyInHand && widget && m_keyReceiver && widget != m_keyReceiver
+        && widget->isAncestorOf(m_keyReceiver))
+        return false;
+    m_keyInHand = key;
+    m_keyReceiver = widget;
+    return true;
+}
+
+void SetEntryGridColumns(QWidget *window, SpreadGrid *grid, const QList<EntryGridColumn> &columns,
+                         const QStringList &ids)
+{
+    for (int col = 1; col <= columns.size(); ++col) {
+        const EntryGridColumn &column = columns.at(col - 1);
+        grid->SetText(col, 0, column.header);
+        grid->SetColID(col, ids.at(col - 1));
+        if (column.width > 0)
+            grid->SetColWidth(col, column.width);
+        else
+            grid->SetColHidden(col, true);
+    }
+    QObject::connect(grid, &SpreadGrid::RightClick, window, [window, grid] { ShowGridMenu(window, grid); });
+    QObject::connect(grid, &SpreadGrid::ColWidthChange, window, [window, grid](int col1, int col2) {
+        for (int col = col1; col <= col2; ++col)
+            SaveSpreadColWidth(window, grid, col);
+    });
+}
+
+bool FocusLeavesBox(QObject *watched, const QEvent *event, const QComboBox *box)
+{
+    if (event->type() != QEvent::FocusOut || (watched != box && watched != box->lineEdit()))
+        return false;
+    const Qt::FocusReason reason = static_cast<const QFocusEvent *>(event)->reason();
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+        return false;
+    const QWidget *next = QApplication::focusWidget();
+    return !(next && (next == box || box->isAncestorOf(next)));
+}
+
+bool LeaveFilterBoxQuietly(QObject *watched, QEvent *event, QComboBox *box)
+{
+    if (event->type() != QEvent::FocusOut || watched != box)
+        return false;
+    const QSignalBlocker quiet(box);
+    static_cast<QObject *>(box)->event(event);
+    return true;
+}
+
+bool ClearFilterBox(QComboBox *box)
+{
+    if (box->currentText().isEmpty())
+        return false;
+    box->setCurrentIndex(-1);
+    box->setEditText(QString());
+    return true;
+}
+
+void PrintPeriodList(QWidget *window, SpreadGrid *grid, const QString &title, const QString &shopLine,
+                     const QString &caption, SpreadGrid *const (&dates)[2], const QString &separator,
+                     double topMargin)
+{
+    if (!g_oPrint)
+        return;
+    const QString subTitle =
+        u"( "_s + caption + u": "_s + DateBoxText(dates[0]) + separator + DateBoxText(dates[1]) + u" )"_s;
+    g_oPrint->PrintSpread(grid, window->objectName(), title, shopLine, subTitle, 2, topMargin, 0.25, 0.5, 0.5);
+}
+
+QLabel *BarLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setFrameShape(QFrame::Panel);
+    label->setFrameShadow(QFrame::Sunken);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+QFrame *BarSeparator(QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QComboBox;
+class QEvent;
+class QFrame;
+class QKeyEvent;
+class QLabel;
+class QObject;
+class QWidget;
+class SpreadGrid;
+
+// What a modeless entry-grid window with a filter bar (the reservation book,
+// the purchase window) does around its own controls: it keeps the
+// placement it was loaded with and stores it only when the user moved it,
+// refreshes its list when it is first shown, and sees every key before its
+// controls, once per key. The window owns one and calls it from its load,
+// showEvent, closeEvent and eventFilter.
+class EntryWindowFrame
+{
+public:
+    explicit EntryWindowFrame(QWidget *window) : m_window(window) {}
+
+    // The end of the window's load, after it has placed itself and set up
+    // its grids: the stored placement is applied and kept, and the window's
+    // eventFilter sees the events of every control and of the window.
+    void finishLoad();
+
+    // The first show since the window loaded or closed: pending events run
+    // first (the window gets its size), then refresh, then the Hangul
+    // input mode. Later shows do nothing.
+    void shown(const std::function<void()> &refresh);
+
+    // The window closes: its placement is stored when it moved.
+    void closing();
+
+    // A key passed up from a child comes to the window's filter again for
+    // each parent: true only where it was first delivered.
+    bool firstDelivery(QObject *watched, const QKeyEvent *key);
+
+private:
+    QWidget *m_window;
+    QRect m_loadPlacement;
+    bool m_activated = false;
+    const QEvent *m_keyInHand = nullptr;
+    QPointer<QWidget> m_keyReceiver;
+};
+
+// One column of an entry grid: its header and width (0: hidden).
+struct EntryGridColumn {
+    QString header;
+    double width;
+};
+
+// Sets up the data columns of an entry grid in order from column 1:
+// header, field name (ids, as the list query names them), width or hidden.
+// The grid's right-click opens the grid menu, and a width the user drags is
+// stored in the window's settings file.
+void SetEntryGridColumns(QWidget *window, SpreadGrid *grid, const QList<EntryGridColumn> &columns,
+                         const QStringList &ids);
+
+// Whether a focus-out at watched means the focus really leaves the editable
+// filter box: seen at the box itself (an editable combo hands its focus
+// events to its line edit directly, past every event filter) or its line
+// edit; not when the box opens its own list, another window becomes active,
+// or the focus stays inside the box.
+bool FocusLeavesBox(QObject *watched, const QEvent *event, const QComboBox *box);
+
+// Lets the filter box take its focus-out with its signals held back, from
+// the window's eventFilter (true: the event is taken). Qt's editable combo
+// treats a text equal to one of its items as a choice of that item when the
+// focus leaves, but only a choice from the list may list again.
+bool LeaveFilterBoxQuietly(QObject *watched, QEvent *event, QComboBox *box);
+
+// Escape in the window: empties the filter box. True when it held a text,
+// so that the window lists again without the filter.
+bool ClearFilterBox(QComboBox *box);
+
+// Prints the window's list as a landscape page under its title and the shop
+// line, with "( caption: from<separator>to )" of the two date boxes as
+// sub-title. Nothing without a print component.
+void PrintPeriodList(QWidget *window, SpreadGrid *grid, const QString &title, const QString &shopLine,
+                     const QString &caption, SpreadGrid *const (&dates)[2], const QString &separator,
+                     double topMargin = 0.8);
+
+// A caption of a filter bar: a sunken panel, centred.
+QLabel *BarLabel(const QString &text, QWidget *parent);
+
+// An upright divider between the groups of a filter bar.
+QFrame *BarSeparator(QWidget *parent);
