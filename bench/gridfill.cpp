@@ -9,7 +9,8 @@
 // 1 gross profit (its own subtotal rows and total), 2 the sale lines
 // (subtotals per date).
 
-#include "bench/shopgen/BenchBoxes.h"
+#include "bench/benchkit/BenchRun.h"
+#include "bench/benchkit/SpentTable.h"
 #include "bench/shopgen/ShopCache.h"
 #include "records/Money.h"
 #include "records/modAdoDB.h"
@@ -31,9 +32,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <map>
 #include <memory>
 #include <vector>
@@ -169,38 +168,14 @@ private:
     QLocale m_locale{QLocale::English};
 };
 
-double cpuNow()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
-struct Spent {
-    double wall = 0;
-    double cpu = 0;
-};
-std::map<std::string, Spent> g_seconds;
+SpentTable g_seconds;
 
 template<class Body>
 void timed(benchmark::State &state, const std::string &name, Body body)
 {
     Spent spent;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        const double cpuStart = cpuNow();
-        const qint64 rows = body();
-        spent.wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        spent.cpu += cpuNow() - cpuStart;
-        if (rows < 0 || !g_unexpectedBox.isEmpty()) {
-            state.SkipWithError("the fill failed");
-            return;
-        }
-        state.counters["rows"] = double(rows);
-    }
-    if (state.iterations() > 0)
-        g_seconds[name + "/" + std::to_string(state.range(0))] = {spent.wall / double(state.iterations()),
-                                                                  spent.cpu / double(state.iterations())};
+    if (TimedRuns(state, g_unexpectedBox, spent, "the fill failed", body))
+        g_seconds.record(name + "/" + std::to_string(state.range(0)), spent, double(state.iterations()));
 }
 
 void BM_GridFill(benchmark::State &state)
@@ -258,17 +233,10 @@ void BM_GridFillFloor(benchmark::State &state)
 
 void printRatios()
 {
-    std::fprintf(stderr, "\n%-16s %10s %10s %8s %10s %10s %8s\n", "case", "ms", "floor ms", "x floor", "cpu ms",
-                 "floor cpu", "x floor");
-    for (const auto &[name, spent] : g_seconds) {
-        if (name.rfind("BM_GridFill/", 0) != 0)
-            continue;
-        const auto floor = g_seconds.find("BM_GridFillFloor" + name.substr(name.find('/')));
-        if (floor == g_seconds.end())
-            continue;
-        std::fprintf(stderr, "%-16s %10.1f %10.1f %8.2f %10.1f %10.1f %8.2f\n", name.c_str(), spent.wall * 1e3,
-                     floor->second.wall * 1e3, spent.wall / floor->second.wall, spent.cpu * 1e3,
-                     floor->second.cpu * 1e3, spent.cpu / floor->second.cpu);
+    SpentTable::printHeading("case");
+    for (const auto &[name, spent] : g_seconds.all()) {
+        if (name.rfind("BM_GridFill/", 0) == 0)
+            SpentTable::printRow(name, spent, g_seconds.at("BM_GridFillFloor" + name.substr(name.find('/'))));
     }
 }
 
@@ -276,13 +244,8 @@ void printRatios()
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    BenchBoxes::catchFirst(&g_unexpectedBox, vbNo);
-
-    const QString cache = ShopCache::prepare();
+    BenchRun run(argc, argv, &g_unexpectedBox, vbNo);
+    const QString &cache = run.cache();
     if (cache.isEmpty())
         return 1;
     QTemporaryDir scratch;
@@ -303,10 +266,8 @@ int main(int argc, char **argv)
         benchmark::RegisterBenchmark("BM_GridFill", BM_GridFill)->Arg(which)->Unit(benchmark::kMillisecond);
     }
     benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
     printRatios();
     g_sources.clear();
-    SetMsgBoxResponder({});
     CloseAdoObject(g_cnReport);
     CloseAdoObject(g_cnMain);
     return 0;
