@@ -10,6 +10,7 @@
 // (subtotals per date).
 
 #include "bench/benchkit/BenchRun.h"
+#include "bench/benchkit/ReportShop.h"
 #include "bench/benchkit/SpentTable.h"
 #include "bench/shopgen/ShopCache.h"
 #include "records/Money.h"
@@ -106,6 +107,15 @@ const Source *sourceOf(int which)
     return slot.get();
 }
 
+// The rows of the benchmark's case; the benchmark skipped when the report failed.
+const Source *sourceOrSkip(benchmark::State &state)
+{
+    const Source *source = sourceOf(int(state.range(0)));
+    if (!source)
+        state.SkipWithError("the report failed");
+    return source;
+}
+
 // The floor's model: each row a vector of typed cells, the shown text made
 // in data() for the cells painted.
 class PlainRowsModel : public QAbstractTableModel
@@ -180,11 +190,9 @@ void timed(benchmark::State &state, const std::string &name, Body body)
 
 void BM_GridFill(benchmark::State &state)
 {
-    const Source *source = sourceOf(int(state.range(0)));
-    if (!source) {
-        state.SkipWithError("the report failed");
+    const Source *source = sourceOrSkip(state);
+    if (!source)
         return;
-    }
     SpreadGrid grid;
     grid.resize(1200, 800);
     CommonSpreadDesign(&grid, true, true, false, true, true);
@@ -214,11 +222,9 @@ void BM_GridFill(benchmark::State &state)
 
 void BM_GridFillFloor(benchmark::State &state)
 {
-    const Source *source = sourceOf(int(state.range(0)));
-    if (!source) {
-        state.SkipWithError("the report failed");
+    const Source *source = sourceOrSkip(state);
+    if (!source)
         return;
-    }
     PlainRowsModel model;
     QTableView view;
     view.setModel(&model);
@@ -249,17 +255,8 @@ int main(int argc, char **argv)
     if (cache.isEmpty())
         return 1;
     QTemporaryDir scratch;
-    const QString reportFile = scratch.path() + u"/dbReport.db"_s;
-    QString error;
-    if (!ShopCache::open(g_cnMain, u"main"_s, cache, cache, &error)
-        || !Schema::createReportTemplate(reportFile, &error)) {
-        std::fprintf(stderr, "cannot open the shop: %s\n", qPrintable(error));
+    if (!OpenReportShop(cache, scratch.path()))
         return 1;
-    }
-    g_cnReport = NewConnection(u"report"_s);
-    if (!OpenAdoConnection(g_cnReport, reportFile, QString()))
-        return 1;
-    QSqlQuery(g_cnReport).exec(u"PRAGMA synchronous = OFF"_s);
 
     for (int which : {0, 1, 2}) {
         benchmark::RegisterBenchmark("BM_GridFillFloor", BM_GridFillFloor)->Arg(which)->Unit(benchmark::kMillisecond);

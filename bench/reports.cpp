@@ -9,6 +9,7 @@
 // their floor.
 
 #include "bench/benchkit/BenchRun.h"
+#include "bench/benchkit/ReportShop.h"
 #include "bench/benchkit/SpentTable.h"
 #include "bench/shopgen/ShopCache.h"
 #include "records/modAdoDB.h"
@@ -742,18 +743,8 @@ int main(int argc, char **argv)
         return 1;
     // The reports only read the main database: the cache itself is opened.
     QTemporaryDir scratch;
-    const QString reportFile = scratch.path() + u"/dbReport.db"_s;
-    QString error;
-    if (!ShopCache::open(g_cnMain, u"main"_s, cache, cache, &error)
-        || !Schema::createReportTemplate(reportFile, &error)) {
-        std::fprintf(stderr, "cannot open the shop: %s\n", qPrintable(error));
+    if (!OpenReportShop(cache, scratch.path()))
         return 1;
-    }
-    g_cnReport = NewConnection(u"report"_s);
-    if (!OpenAdoConnection(g_cnReport, reportFile, QString()))
-        return 1;
-    // As the program opens its per-run copy: the work tables need no fsync.
-    QSqlQuery(g_cnReport).exec(u"PRAGMA synchronous = OFF"_s);
 
     const auto ms = benchmark::kMillisecond;
     for (int which : {0, 1}) {

@@ -1355,11 +1355,7 @@ QList<int> SpreadModel::insertRowsBefore(const QList<int> &rows)
     if (!m_batch)
         endResetModel();
     // From the last row up, each insertion moves only the references below it.
-    std::vector<SpreadFormula *> formulas;
-    for (Row &r : m_rows) {
-        for (CellFormula &f : r.formulas)
-            formulas.push_back(f.formula.get());
-    }
+    const std::vector<SpreadFormula *> formulas = cellFormulas();
     for (qsizetype i = placed.size() - 1; i >= 0; --i) {
         for (SpreadFormula *f : formulas)
             f->adjustForInsert(placed[i] - int(i), 1);
@@ -1395,16 +1391,22 @@ void SpreadModel::removeRows(const QList<int> &rows)
     m_rows.resize(to);
     if (!m_batch)
         endResetModel();
-    std::vector<SpreadFormula *> formulas;
-    for (Row &r : m_rows) {
-        for (CellFormula &f : r.formulas)
-            formulas.push_back(f.formula.get());
-    }
+    const std::vector<SpreadFormula *> formulas = cellFormulas();
     for (qsizetype i = removed.size() - 1; i >= 0; --i) {
         for (SpreadFormula *f : formulas)
             f->adjustForDelete(removed[i], 1);
     }
     changed();
+}
+
+std::vector<SpreadFormula *> SpreadModel::cellFormulas()
+{
+    std::vector<SpreadFormula *> formulas;
+    for (Row &r : m_rows) {
+        for (CellFormula &f : r.formulas)
+            formulas.push_back(f.formula.get());
+    }
+    return formulas;
 }
 
 void SpreadModel::adjustFormulasForInsert(int row, int count)

@@ -292,6 +292,8 @@ private:
     void touched(int col, int row, int col2, int row2);
     void changed();
     void scheduleCheck();
+    // The formulas of single cells, every row's.
+    std::vector<SpreadFormula *> cellFormulas();
     void adjustFormulasForInsert(int row, int count);
     void adjustFormulasForDelete(int row, int count);
     bool mergedAbove(int col, int row) const;
