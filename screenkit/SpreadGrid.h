@@ -102,6 +102,8 @@
 //
 // FILLING. SetReDraw(false) ... SetReDraw(true) around a fill takes every
 // change in one step; SetBlock() and LoadRecordset() do that by themselves.
+// Many rows of typed values go in fastest through the model's append
+// (SpreadModel::beginAppend), as the report binder puts them.
 // 10,000 rows of 20 columns fill in well under 100 ms (bench/README.md).
 //
 // RE-ENTRANCY. A handler may open a modal picker, a message box or any

@@ -48,9 +48,10 @@ enum class SpreadMerge : quint8 {
 // row, (-1, -1) the sheet; setting a range replaces that attribute of the
 // cells inside it.
 //
-// Storage is one vector of rows, each a vector of compact cells (text plus
-// an index into a shared table of attribute sets), so a sheet of 10,000 x
-// 20 cells costs a few megabytes and no QObject per cell.
+// Storage is one vector of rows, each a vector of compact cells (the value
+// plus an index into a shared table of attribute sets), so a sheet of
+// 10,000 x 20 cells costs a few megabytes and no QObject per cell. A number
+// cell keeps a whole number as the number; texts are made when read.
 class SpreadModel : public QAbstractTableModel
 {
     Q_OBJECT
