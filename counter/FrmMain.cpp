@@ -327,12 +327,7 @@ void FrmMain::buildFilterBar()
     auto *dates = new DatePairBar(m_pnlListSetup, bar, {DatePairBar::Look::Counter, QSize(92, 24), true});
     for (int i = 0; i < 2; ++i) {
         m_spDate[i] = dates->date(i);
-        connect(m_spDate[i], &SpreadGrid::KeyDown, this, [](int &key, Qt::KeyboardModifiers) {
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                MoveFocusByKey(key);
-                key = 0;
-            }
-        });
+        EnterMovesOn(m_spDate[i]);
     }
     bar->addSpacing(4);
     bar->addWidget(separatorLine(m_pnlListSetup, true));

@@ -5,6 +5,7 @@
 #include "platform/MsgBoxRouting.h"
 #include "records/Money.h"
 #include "records/SmsSelection.h"
+#include "screenkit/DatePairBar.h"
 #include "screenkit/EntryBoxKeys.h"
 #include "screenkit/FrmProgress.h"
 #include "screenkit/SpreadGrid.h"
@@ -136,13 +137,7 @@ void FrmSMS::buildLayout()
         m_btnMonthView[index]->setFixedWidth(24);
         connect(m_btnMonthView[index], &QPushButton::clicked, this, [this, index] { showMonthView(index); });
         box->addWidget(m_btnMonthView[index]);
-        // Enter in a date box moves on as Tab does.
-        connect(m_spDate[index], &SpreadGrid::KeyDown, this, [](int &key, Qt::KeyboardModifiers) {
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                MoveFocusByKey(key);
-                key = 0;
-            }
-        });
+        EnterMovesOn(m_spDate[index]);
         connect(m_spDate[index], &SpreadGrid::Change, this, [this, index] {
             if (index < 2)
                 ChainDateBoxes(this, short(index));

@@ -2,6 +2,7 @@
 
 #include "screenkit/SpreadGrid.h"
 #include "screenkit/modDateBoxes.h"
+#include "screenkit/modFrmCtrl.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -124,4 +125,14 @@ void DatePairBar::follow(int index)
 {
     if (m_chained)
         ChainDateBoxes(m_parent, short(index));
+}
+
+void EnterMovesOn(SpreadGrid *dateBox)
+{
+    QObject::connect(dateBox, &SpreadGrid::KeyDown, dateBox, [](int &key, Qt::KeyboardModifiers) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            MoveFocusByKey(key);
+            key = 0;
+        }
+    });
 }

@@ -71,3 +71,6 @@ private:
 
 // A small button of a search bar that never takes the focus.
 QToolButton *SmallBarButton(QWidget *parent, const QString &name, const QString &text, int width, int height);
+
+// Enter in a date box moves the focus on, as Tab does, and goes no further.
+void EnterMovesOn(SpreadGrid *dateBox);

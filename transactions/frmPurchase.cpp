@@ -140,13 +140,7 @@ void frmPurchase::buildFilterBar()
     auto *dates = new DatePairBar(m_pnlListSetup, bar, {DatePairBar::Look::Counter, QSize(1305 / kTwips, 345 / kTwips), true});
     for (int i = 0; i < 2; ++i) {
         m_spDate[i] = dates->date(i);
-        // Enter moves on to the next control.
-        connect(m_spDate[i], &SpreadGrid::KeyDown, this, [](int &key, Qt::KeyboardModifiers) {
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                MoveFocusByKey(key);
-                key = 0;
-            }
-        });
+        EnterMovesOn(m_spDate[i]);
     }
     dates->chain()->setToolTip(u"양쪽 날짜 동시에 변경"_s);
     bar->addWidget(BarSeparator(m_pnlListSetup));
