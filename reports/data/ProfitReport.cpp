@@ -8,6 +8,8 @@
 
 #include <QHash>
 #include <algorithm>
+#include <bit>
+#include <utility>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -97,6 +99,104 @@ struct ProductGroup {
     }
 };
 
+// A code's number among a table's rows: a plain array over the codes'
+// range when they are dense (as a table's counter makes them), a hash
+// otherwise. Looked up once per sale line.
+class CodeIndex
+{
+public:
+    void build(const std::vector<std::pair<qint64, int>> &entries)
+    {
+        if (entries.empty())
+            return;
+        qint64 lo = entries.front().first, hi = lo;
+        for (const auto &e : entries) {
+            lo = std::min(lo, e.first);
+            hi = std::max(hi, e.first);
+        }
+        if (quint64(hi - lo) < 4 * quint64(entries.size()) + 1024) {
+            m_base = lo;
+            m_dense.assign(size_t(hi - lo + 1), -1);
+            for (const auto &[code, value] : entries)
+                m_dense[size_t(code - lo)] = value;
+        } else {
+            m_hash.reserve(qsizetype(entries.size()));
+            for (const auto &[code, value] : entries)
+                m_hash.insert(code, value);
+        }
+    }
+    // -1 when the code is not there.
+    int value(qint64 code) const
+    {
+        if (!m_dense.empty()) {
+            const quint64 at = quint64(code - m_base);
+            return at < m_dense.size() ? m_dense[size_t(at)] : -1;
+        }
+        return m_hash.value(code, -1);
+    }
+
+private:
+    qint64 m_base = 0;
+    std::vector<int> m_dense;
+    QHash<qint64, int> m_hash;
+};
+
+// One sale line: its group's place in the display order (customer slot ×
+// product groups + group rank) shifted left by two, with how its sales
+// are held in the low two bits, its quantity and its sales.
+struct Line {
+    quint64 key;
+    double quantity;
+    quint64 value;      // kWhole: the units; kReal: the double's bits
+};
+enum : quint64 { kNull = 0, kWhole = 1, kReal = 2 };
+
+// The lines as read, in blocks: a block's fresh memory is touched once,
+// where a growing array would copy and fault in twice the lines.
+using LineBlocks = std::vector<std::vector<Line>>;
+constexpr size_t kLineBlock = 65536;
+
+// Stable least-significant-digit radix sort of the lines by key >> 2,
+// whose values are below ordinalEnd: the groups come out in display
+// order, each group's lines in the order read.
+std::vector<Line> sortLines(const LineBlocks &blocks, quint64 ordinalEnd)
+{
+    constexpr int kBits = 11;
+    constexpr size_t kBuckets = size_t(1) << kBits;
+    size_t n = 0;
+    for (const auto &b : blocks)
+        n += b.size();
+    std::vector<Line> sorted(n), other;
+    std::vector<size_t> count(kBuckets);
+    for (int shift = 2;; shift += kBits) {
+        std::fill(count.begin(), count.end(), 0);
+        auto bucket = [shift](const Line &l) { return size_t(l.key >> shift) & (kBuckets - 1); };
+        if (shift == 2) {
+            for (const auto &b : blocks)
+                for (const Line &l : b)
+                    ++count[bucket(l)];
+        } else {
+            for (const Line &l : sorted)
+                ++count[bucket(l)];
+        }
+        size_t at = 0;
+        for (size_t &c : count)
+            at += std::exchange(c, at);
+        if (shift == 2) {
+            for (const auto &b : blocks)
+                for (const Line &l : b)
+                    sorted[count[bucket(l)]++] = l;
+        } else {
+            other.resize(n);
+            for (const Line &l : sorted)
+                other[count[bucket(l)]++] = l;
+            sorted.swap(other);
+        }
+        if (((ordinalEnd << 2) >> (shift + kBits)) == 0)
+            return sorted;
+    }
+}
+
 // SUM of a money column as the engine makes it: whole ten-thousandths
 // summed exactly, any fractional value turning the sum into a double.
 struct Sum {
@@ -105,6 +205,25 @@ struct Sum {
     double approx = 0;
     bool fractional = false;
     bool overflow = false;
+
+    void add(const Line &l)
+    {
+        quantity += l.quantity;
+        switch (l.key & 3) {
+        case kWhole: {
+            const qint64 u = qint64(l.value);
+            overflow = overflow || __builtin_add_overflow(units, u, &units);
+            approx += double(u);
+            break;
+        }
+        case kReal:
+            fractional = true;
+            approx += std::bit_cast<double>(l.value);
+            break;
+        default:
+            break;
+        }
+    }
 };
 
 }
@@ -113,30 +232,8 @@ bool ProfitReport::rows(const ReportPeriod &period, const ReportFilters &filters
                         QList<int> *subtotalRows)
 {
     const QList<ReportQuery> queries = sourceQueries(period, filters);
-    // customer code << 32 | product group
-    QHash<quint64, Sum> sums;
-    {
-        EngineQuery q(g_cnMain, queries[0]);
-        while (q.next()) {
-            const quint64 key = quint64(quint32(q.integer(0))) << 32 | quint32(q.integer(1));
-            Sum &sum = sums[key];
-            sum.quantity += q.real(2);
-            if (q.isNull(3))
-                continue;
-            if (q.isInteger(3)) {
-                const qint64 units = q.integer(3);
-                sum.overflow = sum.overflow || __builtin_add_overflow(sum.units, units, &sum.units);
-                sum.approx += double(units);
-            } else {
-                sum.fractional = true;
-                sum.approx += q.real(3);
-            }
-        }
-        if (q.failed())
-            return false;
-    }
-    // Customers and product groups numbered in the display order, so the
-    // groups sort by two numbers.
+    // Customers and product groups numbered in the display order, so each
+    // line's group is one number and the lines sort into the rows.
     struct Customer {
         qint64 code;
         SortedName name;
@@ -152,13 +249,21 @@ bool ProfitReport::rows(const ReportPeriod &period, const ReportFilters &filters
     std::sort(customers.begin(), customers.end(), [](const Customer &a, const Customer &b) {
         return !(a.name == b.name) ? a.name < b.name : a.code < b.code;
     });
-    QHash<qint64, int> customerRank;
-    customerRank.reserve(qsizetype(customers.size()));
-    for (size_t i = 0; i < customers.size(); ++i)
-        customerRank.insert(customers[i].code, int(i));
+    CodeIndex customerRank;
+    {
+        // A code listed twice keeps its last place.
+        std::vector<std::pair<qint64, int>> entries;
+        entries.reserve(customers.size());
+        QHash<qint64, int> last;
+        for (size_t i = 0; i < customers.size(); ++i)
+            last.insert(customers[i].code, int(i));
+        for (auto it = last.cbegin(); it != last.cend(); ++it)
+            entries.push_back({it.key(), it.value()});
+        customerRank.build(entries);
+    }
 
     std::vector<ProductGroup> groups{ProductGroup()};    // 0: a missing product
-    QHash<quint32, int> productGroup;
+    CodeIndex productGroup;
     {
         std::vector<std::pair<quint32, ProductGroup>> products;
         EngineQuery q(g_cnMain, queries[2]);
@@ -168,50 +273,107 @@ bool ProfitReport::rows(const ReportPeriod &period, const ReportFilters &filters
             return false;
         std::sort(products.begin(), products.end(),
                   [](const auto &a, const auto &b) { return a.second < b.second; });
+        QHash<qint64, int> last;
         for (const auto &[code, group] : products) {
             if (groups.back() < group || group < groups.back())
                 groups.push_back(group);
-            productGroup.insert(code, int(groups.size()) - 1);
+            last.insert(code, int(groups.size()) - 1);
+        }
+        std::vector<std::pair<qint64, int>> entries;
+        for (auto it = last.cbegin(); it != last.cend(); ++it)
+            entries.push_back({it.key(), it.value()});
+        productGroup.build(entries);
+    }
+    // The missing product's group among the others: Null name and price
+    // first. groupAt: the group of each rank.
+    const quint64 groupCount = groups.size();
+    std::vector<int> groupRank(groups.size()), groupAt(groups.size());
+    {
+        for (size_t i = 0; i < groupAt.size(); ++i)
+            groupAt[i] = int(i);
+        std::stable_sort(groupAt.begin(), groupAt.end(),
+                         [&groups](int a, int b) { return groups[size_t(a)] < groups[size_t(b)]; });
+        for (size_t i = 0; i < groupAt.size(); ++i)
+            groupRank[size_t(groupAt[i])] = int(i);
+    }
+
+    // Customer slots: first the customers missing from 고객 by code, then
+    // the others in name order. While reading, a missing customer takes
+    // slot customers.size() + the order it was met in.
+    std::vector<qint64> missing;
+    QHash<qint64, int> missingSlot;
+    LineBlocks blocks;
+    {
+        EngineQuery q(g_cnMain, queries[0]);
+        while (q.next()) {
+            const qint64 customer = qint32(quint32(q.integer(0)));
+            int slot = customerRank.value(customer);
+            if (slot < 0) {
+                auto it = missingSlot.constFind(customer);
+                if (it == missingSlot.cend()) {
+                    it = missingSlot.insert(customer, int(missing.size()));
+                    missing.push_back(customer);
+                }
+                slot = int(customers.size()) + *it;
+            }
+            const int group = std::max(productGroup.value(quint32(q.integer(1))), 0);
+            quint64 key = (quint64(slot) * groupCount + quint64(groupRank[size_t(group)])) << 2;
+            quint64 value = 0;
+            if (q.isNull(3)) {
+                key |= kNull;
+            } else if (q.isInteger(3)) {
+                key |= kWhole;
+                value = quint64(q.integer(3));
+            } else {
+                key |= kReal;
+                value = std::bit_cast<quint64>(q.real(3));
+            }
+            if (blocks.empty() || blocks.back().size() == kLineBlock) {
+                blocks.emplace_back();
+                blocks.back().reserve(kLineBlock);
+            }
+            blocks.back().push_back({key, q.real(2), value});
+        }
+        if (q.failed())
+            return false;
+    }
+    // Slot → customer code and name in the final numbering.
+    const size_t slotCount = missing.size() + customers.size();
+    std::vector<qint64> slotCode(slotCount);
+    std::vector<const SortedName *> slotName(slotCount);
+    static const SortedName missingName;
+    {
+        std::vector<int> byCode(missing.size());
+        for (size_t i = 0; i < byCode.size(); ++i)
+            byCode[i] = int(i);
+        std::sort(byCode.begin(), byCode.end(), [&missing](int a, int b) { return missing[size_t(a)] < missing[size_t(b)]; });
+        std::vector<quint64> finalSlot(slotCount);
+        for (size_t i = 0; i < customers.size(); ++i)
+            finalSlot[i] = missing.size() + i;
+        for (size_t i = 0; i < byCode.size(); ++i)
+            finalSlot[customers.size() + size_t(byCode[i])] = i;
+        for (size_t i = 0; i < slotCount; ++i) {
+            const size_t at = size_t(finalSlot[i]);
+            const bool known = i < customers.size();
+            slotCode[at] = known ? customers[i].code : missing[i - customers.size()];
+            slotName[at] = known ? &customers[i].name : &missingName;
+        }
+        if (!missing.empty()) {
+            for (auto &b : blocks) {
+                for (Line &l : b) {
+                    const quint64 ordinal = l.key >> 2;
+                    l.key = ((finalSlot[size_t(ordinal / groupCount)] * groupCount + ordinal % groupCount) << 2)
+                            | (l.key & 3);
+                }
+            }
         }
     }
-    // The missing product's group among the others: Null name and price first.
-    std::vector<int> groupRank(groups.size());
-    {
-        std::vector<int> order(groups.size());
-        for (size_t i = 0; i < order.size(); ++i)
-            order[i] = int(i);
-        std::stable_sort(order.begin(), order.end(), [&groups](int a, int b) { return groups[size_t(a)] < groups[size_t(b)]; });
-        for (size_t i = 0; i < order.size(); ++i)
-            groupRank[size_t(order[i])] = int(i);
-    }
+    const std::vector<Line> lines = sortLines(blocks, quint64(slotCount) * groupCount);
+    blocks.clear();
+    size_t groupRows = 0;
+    for (size_t i = 0; i < lines.size(); ++i)
+        groupRows += i == 0 || lines[i].key >> 2 != lines[i - 1].key >> 2;
 
-    struct Row {
-        int customerRank;       // -1: a customer missing from 고객
-        int groupRank;
-        qint64 customer;
-        int group;
-        const Sum *sum;
-    };
-    std::vector<Row> lines;
-    lines.reserve(size_t(sums.size()));
-    for (auto it = sums.cbegin(); it != sums.cend(); ++it) {
-        const quint64 key = it.key();
-        const Sum &sum = it.value();
-        const qint64 customer = qint32(quint32(key >> 32));
-        const int group = productGroup.value(quint32(key), 0);
-        lines.push_back({customerRank.value(customer, -1), groupRank[size_t(group)], customer, group, &sum});
-    }
-    // Ordered by customer name, code, product name (and price); the lines
-    // of one customer and product group are then neighbours and merge.
-    std::sort(lines.begin(), lines.end(), [](const Row &a, const Row &b) {
-        if (a.customerRank != b.customerRank)
-            return a.customerRank < b.customerRank;
-        if (a.customer != b.customer)
-            return a.customer < b.customer;
-        return a.groupRank < b.groupRank;
-    });
-
-    static const SortedName missingName;
     // The rows with each customer's subtotal after its run of two or more
     // (none when one customer has every row) and the total last, summed
     // as the rows are made.
@@ -221,22 +383,18 @@ bool ProfitReport::rows(const ReportPeriod &period, const ReportFilters &filters
         Money cost, sales;
     };
     std::vector<Made> made;
-    made.reserve(lines.size());
+    made.reserve(groupRows);
     QList<QVariantList> data;
-    data.reserve(qsizetype(lines.size()));
+    data.reserve(qsizetype(groupRows));
     for (size_t i = 0; i < lines.size();) {
-        const Row &first = lines[i];
+        const quint64 ordinal = lines[i].key >> 2;
         Sum total;
-        for (; i < lines.size() && lines[i].customer == first.customer && lines[i].group == first.group; ++i) {
-            const Sum &s = *lines[i].sum;
-            total.quantity += s.quantity;
-            total.overflow = total.overflow || s.overflow
-                             || __builtin_add_overflow(total.units, s.units, &total.units);
-            total.approx += s.approx;
-            total.fractional = total.fractional || s.fractional;
-        }
+        for (; i < lines.size() && lines[i].key >> 2 == ordinal; ++i)
+            total.add(lines[i]);
+        const size_t slot = size_t(ordinal / groupCount);
+        const qint64 customer = slotCode[slot];
         // A line whose product row is missing costs nothing.
-        const ProductGroup &group = groups[size_t(first.group)];
+        const ProductGroup &group = groups[size_t(groupAt[size_t(ordinal % groupCount)])];
         const std::optional<Money> costValue = Money::fromDouble(group.price * total.quantity);
         if (!costValue || (total.overflow && !total.fractional)) {
             // A cost or a sum past the currency's range: no row rather than a wrong one.
@@ -246,11 +404,10 @@ bool ProfitReport::rows(const ReportPeriod &period, const ReportFilters &filters
         const Money cost = *costValue;
         const Money sales = total.fractional ? Money::fromVariant(total.approx) : Money::fromUnits(total.units);
         const Money profit = sales - cost;
-        const SortedName &customerName
-            = first.customerRank < 0 ? missingName : customers[size_t(first.customerRank)].name;
-        data << QVariantList{qlonglong(first.customer), customerName.shown, group.name.shown,
+        const SortedName &customerName = *slotName[slot];
+        data << QVariantList{qlonglong(customer), customerName.shown, group.name.shown,
                              cost.toVariant(), sales.toVariant(), profit.toVariant(), ratio(profit, sales)};
-        made.push_back({first.customer, customerName.shown != kReportSubTotalLabel, cost, sales});
+        made.push_back({customer, customerName.shown != kReportSubTotalLabel, cost, sales});
     }
 
     auto sumsRow = [](const QString &label, Money cost, Money sales) {
