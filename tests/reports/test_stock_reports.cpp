@@ -17,6 +17,7 @@
 #include "tests/reports/ReportShop.h"
 #include "tests/testkit/QueryPlan.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 
 using namespace Qt::StringLiterals;
@@ -416,6 +417,42 @@ TEST_F(StockReports, ProfitMergesTheLinesOfACustomerAndProductInNameOrder)
                                   {k, u"김민지"_s, u"트리트먼트"_s, u"12000"_s, u"18000"_s, u"6000"_s, u"33.33"_s},
                                   {u""_s, u"[합 계]"_s, u""_s, u"12000"_s, u"18000"_s, u"6000"_s, u"33.33"_s},
                               }));
+}
+
+TEST_F(StockReports, ProfitPutsLinesOfMissingCustomersAndProductsFirst)
+{
+    const int treat = product(u"트리트먼트"_s, 0, 4000);
+    sale(u"2025-06-02"_s, u"10:00"_s, kim, treat, 1, 6000, 0, 6000, 0, kLee);
+    sale(u"2025-06-03"_s, u"10:00"_s, park, clay, 1, 900, 0, 900, 0, kLee);
+    sale(u"2025-06-03"_s, u"10:10"_s, park, treat, 2, 6000, 0, 12000, 0, kLee);
+    sale(u"2025-06-04"_s, u"10:00"_s, obrien, clay, 1, 900, 0, 900, 0, kLee);
+    // Rows removed behind the program's back (the keys' checks off, as in
+    // a database from before they were kept): their lines stay.
+    ASSERT_TRUE(execMain(u"PRAGMA foreign_keys = OFF"_s));
+    for (const auto &[sql, code] : {std::pair{u"DELETE FROM 고객 WHERE 고객코드 = ?"_s, park},
+                                    std::pair{u"DELETE FROM 고객 WHERE 고객코드 = ?"_s, obrien},
+                                    std::pair{u"DELETE FROM 상품 WHERE 상품코드 = ?"_s, clay}}) {
+        QSqlQuery q(g_cnMain);
+        ASSERT_TRUE(q.prepare(sql));
+        q.addBindValue(code);
+        ASSERT_TRUE(q.exec()) << sql.toStdString() << q.lastError().text().toStdString();
+    }
+    ASSERT_TRUE(execMain(u"PRAGMA foreign_keys = ON"_s));
+
+    ReportTable table;
+    QList<int> subtotals;
+    ASSERT_TRUE(ProfitReport::rows({u"2025-06-01"_s, u"2025-06-30"_s}, {}, table, &subtotals));
+    const QString k = QString::number(kim), p = QString::number(park), o = QString::number(obrien);
+    const Rows obrienRows{{o, u""_s, u""_s, u"0"_s, u"900"_s, u"900"_s, u"100"_s}};
+    const Rows parkRows{{p, u""_s, u""_s, u"0"_s, u"900"_s, u"900"_s, u"100"_s},
+                        {p, u""_s, u"트리트먼트"_s, u"8000"_s, u"12000"_s, u"4000"_s, u"33.33"_s},
+                        {u""_s, u"[소 계]"_s, u""_s, u"8000"_s, u"12900"_s, u"4900"_s, u"37.98"_s}};
+    Rows expected = obrien < park ? obrienRows + parkRows : parkRows + obrienRows;
+    expected << QStringList{k, u"김민지"_s, u"트리트먼트"_s, u"4000"_s, u"6000"_s, u"2000"_s, u"33.33"_s}
+             << QStringList{u""_s, u"[합 계]"_s, u""_s, u"12000"_s, u"19800"_s, u"7800"_s, u"39.39"_s};
+    EXPECT_EQ(textsOf(table), expected)
+        << "missing customers first by code, a missing product first and without a cost";
+    EXPECT_EQ(subtotals, (QList<int>{obrien < park ? 3 : 2}));
 }
 
 TEST_F(StockReports, TheLedgerLeavesOutLinesAfterThePeriodButCarriesThemIntoALaterOne)
