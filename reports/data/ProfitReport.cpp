@@ -374,25 +374,44 @@ bool ProfitReport::rows(const ReportPeriod &period, const ReportFilters &filters
     for (size_t i = 0; i < lines.size(); ++i)
         groupRows += i == 0 || lines[i].key >> 2 != lines[i - 1].key >> 2;
 
+    auto sumsRow = [](const QString &label, Money cost, Money sales) {
+        const Money profit = sales - cost;
+        return QVariantList{QVariant(), label, QVariant(), cost.toVariant(), sales.toVariant(), profit.toVariant(),
+                            ratio(profit, sales)};
+    };
+    // The lines are in slot order and a slot is one customer: several
+    // customers when the first and last line's slots differ.
+    const bool severalCustomers
+        = !lines.empty() && (lines.front().key >> 2) / groupCount != (lines.back().key >> 2) / groupCount;
     // The rows with each customer's subtotal after its run of two or more
     // (none when one customer has every row) and the total last, summed
-    // as the rows are made.
-    struct Made {
-        qint64 customer;
-        bool countsInSums;      // a customer named like a subtotal row is left out of the sums
-        Money cost, sales;
+    // as the rows are made. A customer named like a subtotal row is left
+    // out of the sums.
+    QList<QVariantList> rows;
+    rows.reserve(qsizetype(groupRows + groupRows / 2 + 1));
+    QList<int> subtotalsAt;
+    Money allCost, allSales, runCost, runSales;
+    size_t runSlot = 0, runLength = 0;
+    auto endRun = [&]() {
+        allCost += runCost;
+        allSales += runSales;
+        if (severalCustomers && runLength >= 2) {
+            subtotalsAt << int(rows.size());
+            rows << sumsRow(kReportSubTotalLabel, runCost, runSales);
+        }
+        runCost = runSales = Money();
+        runLength = 0;
     };
-    std::vector<Made> made;
-    made.reserve(groupRows);
-    QList<QVariantList> data;
-    data.reserve(qsizetype(groupRows));
     for (size_t i = 0; i < lines.size();) {
         const quint64 ordinal = lines[i].key >> 2;
         Sum total;
         for (; i < lines.size() && lines[i].key >> 2 == ordinal; ++i)
             total.add(lines[i]);
         const size_t slot = size_t(ordinal / groupCount);
-        const qint64 customer = slotCode[slot];
+        if (runLength > 0 && slot != runSlot)
+            endRun();
+        runSlot = slot;
+        ++runLength;
         // A line whose product row is missing costs nothing.
         const ProductGroup &group = groups[size_t(groupAt[size_t(ordinal % groupCount)])];
         const std::optional<Money> costValue = Money::fromDouble(group.price * total.quantity);
@@ -405,40 +424,19 @@ bool ProfitReport::rows(const ReportPeriod &period, const ReportFilters &filters
         const Money sales = total.fractional ? Money::fromVariant(total.approx) : Money::fromUnits(total.units);
         const Money profit = sales - cost;
         const SortedName &customerName = *slotName[slot];
-        data << QVariantList{qlonglong(customer), customerName.shown, group.name.shown,
+        rows << QVariantList{qlonglong(slotCode[slot]), customerName.shown, group.name.shown,
                              cost.toVariant(), sales.toVariant(), profit.toVariant(), ratio(profit, sales)};
-        made.push_back({customer, customerName.shown != kReportSubTotalLabel, cost, sales});
+        if (customerName.shown != kReportSubTotalLabel) {
+            runCost += cost;
+            runSales += sales;
+        }
     }
-
-    auto sumsRow = [](const QString &label, Money cost, Money sales) {
-        const Money profit = sales - cost;
-        return QVariantList{QVariant(), label, QVariant(), cost.toVariant(), sales.toVariant(), profit.toVariant(),
-                            ratio(profit, sales)};
-    };
-    const bool severalCustomers
-        = std::any_of(made.begin(), made.end(), [&made](const Made &m) { return m.customer != made.front().customer; });
+    if (runLength > 0)
+        endRun();
+    rows << sumsRow(kReportTotalLabel, allCost, allSales);
     table.columns = columns();
-    table.rows.clear();
-    table.rows.reserve(data.size() + data.size() / 2 + 1);
-    Money allCost, allSales;
-    for (size_t i = 0; i < made.size();) {
-        const size_t runStart = i;
-        Money cost, sales;
-        for (; i < made.size() && made[i].customer == made[runStart].customer; ++i) {
-            table.rows << std::move(data[qsizetype(i)]);
-            if (made[i].countsInSums) {
-                cost += made[i].cost;
-                sales += made[i].sales;
-            }
-        }
-        allCost += cost;
-        allSales += sales;
-        if (severalCustomers && i - runStart >= 2) {
-            if (subtotalRows)
-                *subtotalRows << int(table.rows.size());
-            table.rows << sumsRow(kReportSubTotalLabel, cost, sales);
-        }
-    }
-    table.rows << sumsRow(kReportTotalLabel, allCost, allSales);
+    table.rows = std::move(rows);
+    if (subtotalRows)
+        *subtotalRows << subtotalsAt;
     return true;
 }
