@@ -105,6 +105,7 @@ struct ProductGroup {
 class CodeIndex
 {
 public:
+    // A code listed twice keeps its last value.
     void build(const std::vector<std::pair<qint64, int>> &entries)
     {
         if (entries.empty())
@@ -114,11 +115,11 @@ public:
             lo = std::min(lo, e.first);
             hi = std::max(hi, e.first);
         }
-        if (quint64(hi - lo) < 4 * quint64(entries.size()) + 1024) {
+        if (quint64(hi) - quint64(lo) < 4 * quint64(entries.size()) + 1024) {
             m_base = lo;
-            m_dense.assign(size_t(hi - lo + 1), -1);
+            m_dense.assign(size_t(quint64(hi) - quint64(lo) + 1), -1);
             for (const auto &[code, value] : entries)
-                m_dense[size_t(code - lo)] = value;
+                m_dense[size_t(quint64(code) - quint64(lo))] = value;
         } else {
             m_hash.reserve(qsizetype(entries.size()));
             for (const auto &[code, value] : entries)
@@ -129,7 +130,7 @@ public:
     int value(qint64 code) const
     {
         if (!m_dense.empty()) {
-            const quint64 at = quint64(code - m_base);
+            const quint64 at = quint64(code) - quint64(m_base);
             return at < m_dense.size() ? m_dense[size_t(at)] : -1;
         }
         return m_hash.value(code, -1);
@@ -251,14 +252,10 @@ bool ProfitReport::rows(const ReportPeriod &period, const ReportFilters &filters
     });
     CodeIndex customerRank;
     {
-        // A code listed twice keeps its last place.
         std::vector<std::pair<qint64, int>> entries;
         entries.reserve(customers.size());
-        QHash<qint64, int> last;
         for (size_t i = 0; i < customers.size(); ++i)
-            last.insert(customers[i].code, int(i));
-        for (auto it = last.cbegin(); it != last.cend(); ++it)
-            entries.push_back({it.key(), it.value()});
+            entries.push_back({customers[i].code, int(i)});
         customerRank.build(entries);
     }
 
@@ -273,15 +270,13 @@ bool ProfitReport::rows(const ReportPeriod &period, const ReportFilters &filters
             return false;
         std::sort(products.begin(), products.end(),
                   [](const auto &a, const auto &b) { return a.second < b.second; });
-        QHash<qint64, int> last;
+        std::vector<std::pair<qint64, int>> entries;
+        entries.reserve(products.size());
         for (const auto &[code, group] : products) {
             if (groups.back() < group || group < groups.back())
                 groups.push_back(group);
-            last.insert(code, int(groups.size()) - 1);
+            entries.push_back({code, int(groups.size()) - 1});
         }
-        std::vector<std::pair<qint64, int>> entries;
-        for (auto it = last.cbegin(); it != last.cend(); ++it)
-            entries.push_back({it.key(), it.value()});
         productGroup.build(entries);
     }
     // The missing product's group among the others: Null name and price
