@@ -5,27 +5,9 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-ReportFrame::Config config()
-{
-    ReportFrame::Config c;
-    c.name = u"FrmList미수금"_s;
-    c.caption = u"고객별 미수,미불현황"_s;
-    c.printPrefix = u"( 거래기간: "_s;
-    c.orientation = 1;
-    c.margins[0] = 0.15;
-    c.margins[1] = 0.15;
-    c.userSort = true;
-    c.workTable = BalanceReport::kWorkTable;
-    c.clientSize = {11000 / 15, 9570 / 15};
-    return c;
-}
-
-}
-
 FrmListBalance::FrmListBalance(QWidget *parent)
-    : PartyTotalsWindow(config(), parent)
+    : PartyTotalsWindow(
+          partyConfig(u"FrmList미수금"_s, u"고객별 미수,미불현황"_s, u"( 거래기간: "_s, BalanceReport::kWorkTable), parent)
 {
     addFilter(FilterKind::Client, u"cmbClient"_s, u"고객"_s, 0);
     addAllCheck(u"잔액 0포함"_s, u"미수금전체체크"_s);

@@ -16,6 +16,12 @@ public:
     void RefreshSheet() override;
 
 protected:
+    // The frame both party-total windows share: portrait, narrow side
+    // margins, user sort, the same size; name, caption, the print
+    // sub-title's start and the work table are each one's own.
+    static Config partyConfig(const QString &name, const QString &caption, const QString &printPrefix,
+                              const QString &workTable);
+
     // After the filters, before loadFrame().
     void addAllCheck(const QString &caption, const QString &settingKey);
     QCheckBox *chkALL() const { return m_all; }
