@@ -5,6 +5,7 @@
 #include "platform/InstallSettings.h"
 #include "platform/PasswordRecord.h"
 #include "platform/Shell.h"
+#include "records/MainFilePlace.h"
 #include "records/modSchema.h"
 
 #include <QFileInfo>
@@ -170,6 +171,12 @@ bool OpenAdoConnection(QSqlDatabase &cn, const QString &path, const QString &pas
     } else if (!QFileInfo(path).isFile()) {
         // SQLite would make a new, empty file; the program never creates the database.
         err = {AdoError::kFileMissing, u"'"_s + path + u"' 파일을 찾을 수 없습니다."_s};
+    } else if (const MainFilePlace::Refusal why =
+                   content == DbContent::MainDatabase ? MainFilePlace::refusal(path) : MainFilePlace::Refusal{};
+               !why.isEmpty()) {
+        // Not a fault of the engine: the user is told where the file must lie.
+        MsgWarn(why.text, why.title);
+        return false;
     } else {
         cn.close();
         // Open read-write without creating, through a URI so that no character
@@ -181,6 +188,14 @@ bool OpenAdoConnection(QSqlDatabase &cn, const QString &path, const QString &pas
         if (!cn.open()) {
             err = ErrFromSql(cn.lastError());
         } else {
+            const MainFilePlace::Refusal readOnly = content == DbContent::MainDatabase
+                                                        ? MainFilePlace::openedReadOnly(cn, path)
+                                                        : MainFilePlace::Refusal{};
+            if (!readOnly.isEmpty()) {
+                cn.close();
+                MsgWarn(readOnly.text, readOnly.title);
+                return false;
+            }
             QSqlQuery setup(cn);
             if (!setup.exec(u"PRAGMA foreign_keys = ON"_s)) {
                 err = ErrFromSql(setup.lastError());
