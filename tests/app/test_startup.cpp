@@ -24,6 +24,7 @@
 
 #include "tools/backup/ProgramExitWait.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QProcess>
@@ -54,6 +55,12 @@ protected:
     void TearDown() override
     {
         delete m_main.data();
+        // A main window a start closed and returned no longer (a restore
+        // begun from it) waits for its deferred deletion: it goes now, so
+        // that it cannot wake in a later test's event loop.
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<FrmMain *>(w))
+                delete w;
         lock.reset();
         SetFirstRunDialog({});
         ProgramTest::TearDown();

@@ -28,6 +28,7 @@ protected:
 
     bool open(const QString &file)
     {
+        CloseAdoObject(m_cn);
         m_cn = NewConnection(u"place"_s);
         return OpenAdoConnection(m_cn, file, TempProgramFolder::password(), DbContent::MainDatabase);
     }
@@ -107,7 +108,7 @@ TEST_F(MainFile, ALinkIsJudgedByTheFolderItLeadsTo)
     // Only the main database is bound to a local place.
     msg.clear();
     QSqlDatabase other = NewConnection(u"any"_s);
-    EXPECT_TRUE(OpenAdoConnection(other, folder->mainDatabase(), QString(), DbContent::Any));
+    EXPECT_TRUE(OpenAdoConnection(other, folder->mainDatabase(), TempProgramFolder::password(), DbContent::Any));
     CloseAdoObject(other);
 }
 
