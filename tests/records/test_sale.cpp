@@ -433,6 +433,57 @@ TEST_F(SaleLine, DeleteWithLinkedReceiptAnsweredNoKeepsTheReceiptUnlinked)
     EXPECT_TRUE(InvariantCheck::TotalsHold(g_cnMain));
 }
 
+// Every receipt that carries the line when it is deleted is settled with
+// the one answer: the first as the question says, and with it a second one
+// (a file of an older release) and one another workstation saved for the
+// line while the question was open. None is left pointing at the line.
+TEST_F(SaleLine, DeleteSettlesEveryReceiptOfTheLine)
+{
+    for (const int answer : {int(vbYes), int(vbNo)}) {
+        SCOPED_TRACE(answer == vbYes ? "Yes" : "No");
+        msg.clear();
+        const Money balanceBefore = BalanceOf(customer);
+        const int pointsBefore = PointsOf(customer);
+        const int line = AddSale(customer, productA, 1, Money::fromWon(9000), 90);
+        CReceive receipt;
+        receipt.setFldClientCode(customer);
+        receipt.setFldAmount(Money::fromWon(4000));
+        receipt.setFldSaleCode(line);
+        receipt.setFldReceiveDate(u"2026-03-15"_s);
+        ASSERT_TRUE(receipt.Save(true));
+        // Written past the record, as another release did: they post nothing.
+        ASSERT_TRUE(Exec(g_cnMain, u"INSERT INTO 수금 (수금일자, 고객코드, 수금액, 매출코드) VALUES ('2026-03-15', ?, ?, ?)"_s,
+                         {customer, Money().toVariant(), line}));
+        QSqlDatabase other = otherWorkstation();
+        msg.setWhileShown([&other, line, this](const MsgBoxCall &) {
+            Exec(other, u"INSERT INTO 수금 (수금일자, 고객코드, 수금액, 매출코드) VALUES ('2026-03-15', ?, ?, ?)"_s,
+                 {customer, Money().toVariant(), line});
+        });
+        msg.expect(u"MsgYesNo"_s, u"입금자료도 삭제 하시겠습니까?"_s, answer);
+        CSale sale;
+        sale.setFldCode(line);
+        ASSERT_TRUE(sale.Delete());
+        msg.setWhileShown({});
+        EXPECT_EQ(boxCount(msg), 1) << "one question for all of them";
+
+        EXPECT_TRUE(lineRow(line).isEmpty());
+        EXPECT_EQ(Scalar(u"SELECT COUNT(*) FROM 수금 WHERE 매출코드 = ?"_s, {line}).toInt(), 0);
+        const int kept = Scalar(u"SELECT COUNT(*) FROM 수금 WHERE 매출코드 = 0 AND 고객코드 = ?"_s, {customer}).toInt();
+        if (answer == vbYes) {
+            EXPECT_EQ(kept, 0);
+            EXPECT_EQ(BalanceOf(customer), balanceBefore);
+        } else {
+            EXPECT_EQ(kept, 3);
+            EXPECT_EQ(BalanceOf(customer), *balanceBefore.minus(Money::fromWon(4000)));
+            ASSERT_TRUE(Exec(g_cnMain, u"DELETE FROM 수금"_s));
+            ASSERT_TRUE(Exec(g_cnMain, u"UPDATE 고객 SET 현재미수금 = ? WHERE 고객코드 = ?"_s,
+                             {balanceBefore.toVariant(), customer}));
+        }
+        EXPECT_EQ(PointsOf(customer), pointsBefore);
+        EXPECT_DOUBLE_EQ(StockOf(productA), 10);
+    }
+}
+
 TEST_F(SaleLine, DeleteWithoutReceiptAsksNothingAndBadCodesWarn)
 {
     const int line = AddSale(customer, productB, 3, Money::fromWon(9000), 9);
