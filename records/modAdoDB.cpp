@@ -8,6 +8,7 @@
 #include "records/modSchema.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlRecord>
 #include <QUrl>
 
@@ -31,15 +32,23 @@ bool isSyntaxError(const QSqlError &error)
 
 QString s_writesBlockedReason;
 
-void showConnectionFailure(const ErrInfo &err)
+// A failed open is told with the engine's error. Only when the database
+// driver itself is missing is there anything to install, and then the
+// question names the package.
+void showConnectionFailure(const QSqlDatabase &cn, const ErrInfo &err)
 {
     MsgWarn(u"DB 연결 실패\r\n"_s + QString::number(err.number) + u" : "_s + err.description,
             u"오류"_s);
-    const int answer = MsgYesNo(
-        u"MDAC(Microsoft Data Access Components)가 설치 되어 있지 않습니다. \r\n"_s
-        u"당사 홈페이지 기타 자료실 10번[데이타전송/임대회원용 설치파일]에서 다운로드하여 설치하세요.\r\n"_s
-        u"지금 다운로드 하시겠습니까?"_s,
-        u"MDAC누락"_s, true);
+    const QString driver = cn.driverName();
+    if (driver.isEmpty() || QSqlDatabase::isDriverAvailable(driver))
+        return;
+    const QString package = DriverPackage(driver);
+    const QString install = package.isEmpty()
+                                ? QString()
+                                : u"패키지 "_s + package + u"를 설치하세요. (sudo apt-get install "_s + package + u")\r\n"_s;
+    const int answer = MsgYesNo(u"데이터베이스 드라이버("_s + driver + u")가 설치 되어 있지 않습니다. \r\n"_s + install
+                                    + u"지금 다운로드 하시겠습니까?"_s,
+                                u"DB 드라이버 누락"_s, true);
     if (answer == vbYes) {
         const QString page = InstallSettings::dataAccessDownloadPage();
         if (!page.isEmpty())
@@ -47,6 +56,16 @@ void showConnectionFailure(const ErrInfo &err)
     }
 }
 
+}
+
+QString DriverPackage(const QString &driver)
+{
+    static const QHash<QString, QString> packages = {
+        {u"QSQLITE"_s, u"libqt6sql6-sqlite"_s}, {u"QPSQL"_s, u"libqt6sql6-psql"_s},
+        {u"QMYSQL"_s, u"libqt6sql6-mysql"_s},   {u"QMARIADB"_s, u"libqt6sql6-mysql"_s},
+        {u"QODBC"_s, u"libqt6sql6-odbc"_s},     {u"QIBASE"_s, u"libqt6sql6-ibase"_s},
+    };
+    return packages.value(driver);
 }
 
 // ---- AdoRecordset ---------------------------------------------------------
@@ -167,6 +186,9 @@ bool OpenAdoConnection(QSqlDatabase &cn, const QString &path, const QString &pas
     ErrInfo err;
     if (!cn.isValid()) {
         err = kErrNoObject;
+        // A connection whose driver could not be loaded says so.
+        if (!cn.driverName().isEmpty())
+            err.description = cn.lastError().text();
     } else if (!QFileInfo(path).isFile()) {
         // SQLite would make a new, empty file; the program never creates the database.
         err = {AdoError::kFileMissing, u"'"_s + path + u"' 파일을 찾을 수 없습니다."_s};
@@ -193,7 +215,7 @@ bool OpenAdoConnection(QSqlDatabase &cn, const QString &path, const QString &pas
     }
     if (err.number == 0)
         err.number = -1;
-    showConnectionFailure(err);
+    showConnectionFailure(cn, err);
     return false;
 }
 

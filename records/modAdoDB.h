@@ -71,8 +71,14 @@ QSqlDatabase NewConnection(const QString &name);
 // recogniseMainDatabase). Every failure takes the routine's failure path.
 enum class DbContent { Any, MainDatabase };
 
+// A failure shows "DB 연결 실패" with the engine's error; when the
+// connection's database driver is not installed, it then asks whether to
+// open the download page, naming the package to install.
 bool OpenAdoConnection(QSqlDatabase &cn, const QString &path, const QString &password,
                        DbContent content = DbContent::Any);
+// The Debian package of a Qt database driver ("QSQLITE" → "libqt6sql6-sqlite");
+// empty for a driver that has none.
+QString DriverPackage(const QString &driver);
 
 // The password record kept in the database stands in for a file password:
 // a database that carries one opens only with the matching password. err

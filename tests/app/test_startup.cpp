@@ -364,8 +364,10 @@ TEST_F(Startup, WrongDatabasePasswordEnds)
     ini.setValue(u"Install/DataBasePassword"_s, u"다른암호"_s);
     ini.sync();
     LaunchRecorder launches;
-    msg.expect(u"MsgWarn"_s).expect(u"MsgYesNo"_s, u"MDAC"_s, vbNo);
+    // The driver is there: nothing to download, so no question.
+    msg.expect(u"MsgWarn"_s);
     expectFailure(u"MsgWarn"_s, u"오류"_s, u"DB 연결 실패\r\n"_s);
+    EXPECT_EQ(msg.boxes().size(), 1);
     EXPECT_TRUE(launches.requests().isEmpty());
     // The report copy made before the failure stays until the next start.
     EXPECT_TRUE(QFile::exists(ReportCopyPath()));
