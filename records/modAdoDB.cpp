@@ -188,7 +188,7 @@ bool OpenAdoConnection(QSqlDatabase &cn, const QString &path, const QString &pas
         err = kErrNoObject;
         // A connection whose driver could not be loaded says so.
         if (!cn.driverName().isEmpty())
-            err.description = cn.lastError().text();
+            err.description = cn.lastError().driverText();
     } else if (!QFileInfo(path).isFile()) {
         // SQLite would make a new, empty file; the program never creates the database.
         err = {AdoError::kFileMissing, u"'"_s + path + u"' 파일을 찾을 수 없습니다."_s};
