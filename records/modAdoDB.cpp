@@ -32,6 +32,20 @@ bool isSyntaxError(const QSqlError &error)
 
 QString s_writesBlockedReason;
 
+// Writes held on one connection until what they wait for has ended.
+struct WriteHold {
+    QString connection;
+    std::function<void()> await;
+};
+WriteHold s_writeHold;
+
+// A statement the engine refused only because writes are held: it may run
+// once the hold is lifted.
+bool refusedByHold(const QSqlDatabase &cn, const QSqlError &error)
+{
+    return (NativeCode(error) & 0xFF) == kSqliteReadOnly && WritesHeld(cn);
+}
+
 // A failed open is told with the engine's error. Only when the database
 // driver itself is missing is there anything to install, and then the
 // question names the package.
@@ -172,8 +186,42 @@ bool CheckDatabasePassword(const QSqlDatabase &cn, const QString &password, ErrI
 void BlockWrites(const QSqlDatabase &cn, const QString &reason)
 {
     s_writesBlockedReason = reason;
+    // Blocked, or lifted for good: no longer merely held.
+    s_writeHold = {};
     if (cn.isValid() && cn.isOpen())
         QSqlQuery(cn).exec(reason.isEmpty() ? u"PRAGMA query_only = OFF"_s : u"PRAGMA query_only = ON"_s);
+}
+
+void HoldWrites(const QSqlDatabase &cn, std::function<void()> await)
+{
+    s_writeHold = {cn.connectionName(), std::move(await)};
+    if (cn.isValid() && cn.isOpen())
+        QSqlQuery(cn).exec(u"PRAGMA query_only = ON"_s);
+}
+
+bool WritesHeld(const QSqlDatabase &cn)
+{
+    return s_writeHold.await && s_writeHold.connection == cn.connectionName();
+}
+
+void ReleaseWrites(const QSqlDatabase &cn)
+{
+    if (!WritesHeld(cn))
+        return;
+    s_writeHold = {};
+    if (s_writesBlockedReason.isEmpty() && cn.isValid() && cn.isOpen())
+        QSqlQuery(cn).exec(u"PRAGMA query_only = OFF"_s);
+}
+
+bool AwaitWrites(const QSqlDatabase &cn)
+{
+    if (!WritesHeld(cn))
+        return true;
+    // A copy: the wait ends by lifting the hold or by blocking the writes.
+    const std::function<void()> await = s_writeHold.await;
+    await();
+    ReleaseWrites(cn);
+    return s_writesBlockedReason.isEmpty();
 }
 
 QString WritesBlockedReason()
@@ -323,6 +371,8 @@ bool ExecSql(const QSqlDatabase &cn, const QString &sql, const QVariantList &par
         for (const QVariant &v : params)
             q.addBindValue(BindableValue(v));
         ok = q.exec();
+        if (!ok && refusedByHold(cn, q.lastError()) && AwaitWrites(cn))
+            ok = q.exec();
     }
     if (!ok && err)
         *err = ErrFromSql(q.lastError());
@@ -339,7 +389,9 @@ bool ExecPrepared(const QSqlDatabase &cn, const QString &sql, const QVariantList
     }
     StatementLease lease = StatementLease::acquire(cn, sql);
     QSqlQuery &q = lease.query();
-    const bool ok = lease.prepared() && lease.bindValues(params) && q.exec();
+    bool ok = lease.prepared() && lease.bindValues(params) && q.exec();
+    if (!ok && lease.prepared() && refusedByHold(cn, q.lastError()) && AwaitWrites(cn))
+        ok = q.exec();
     if (outcome) {
         outcome->error = q.lastError();
         outcome->rowsAffected = ok ? q.numRowsAffected() : -1;

@@ -16,6 +16,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 // Recordset arguments, as the callers give them.
@@ -91,6 +92,18 @@ bool CheckDatabasePassword(const QSqlDatabase &cn, const QString &password, ErrI
 // found damaged. An empty reason lifts the block.
 void BlockWrites(const QSqlDatabase &cn, const QString &reason);
 QString WritesBlockedReason();
+
+// Holds every write through the connection until what the writes wait for
+// has ended (the check of a database file's pages): the engine refuses
+// them meanwhile, so nothing reaches the file, and the first write unit or
+// statement that meets the hold calls await, which waits and then lifts
+// the hold (ReleaseWrites) or blocks the writes (BlockWrites). Reads go on
+// beside it.
+void HoldWrites(const QSqlDatabase &cn, std::function<void()> await);
+bool WritesHeld(const QSqlDatabase &cn);
+void ReleaseWrites(const QSqlDatabase &cn);
+// Waits when writes through cn are held; true when they may go on.
+bool AwaitWrites(const QSqlDatabase &cn);
 bool OpenAdoRecordset(const QSqlDatabase &cn, RecordsetPtr &rs, const QString &sql,
                       const QVariantList &params = {}, int cursorType = adOpenForwardOnly,
                       int lockType = adLockReadOnly, int options = adCmdText);
