@@ -464,9 +464,9 @@ TEST_F(PurchaseWindow, DeletingTheLastLineShowsItsSuppliersStoredBalance)
     ledgertest::AddPurchaseLine(hanbit, shampoo, 4, 200);
     open();
     ASSERT_EQ(entryRow(), 2);
-    list()->SetActiveCell(Quantity, 1);
     list()->setFocus();
-    SettleEvents();
+    press(Qt::Key_Up);
+    ASSERT_EQ(list()->ActiveRow(), 1);
     ASSERT_EQ(balanceCell(), u"[한빛상사]의 최종잔액: 1,800"_s);
 
     boxes.expect(u"MsgYesNo"_s, u"선택된 매입자료를 정말로 삭제 하시겠습니까?"_s, vbYes);
