@@ -429,8 +429,12 @@ TEST_F(ReceiptRecord, FindLoadsTheTenColumns)
     EXPECT_FALSE(r.Find());
     EXPECT_EQ(r.fldClientCode(), first);
 
+    // A Null memo is the empty text; a kind that is no number is an error.
     ASSERT_TRUE(Exec(g_cnMain, u"UPDATE 수금 SET 메모 = NULL WHERE 수금코드 = ?"_s, {w.fldCode()}));
     r.setFldCode(w.fldCode());
+    ASSERT_TRUE(r.Find());
+    EXPECT_EQ(r.fldMemo(), QString());
+    ASSERT_TRUE(Exec(g_cnMain, u"UPDATE 수금 SET 수금구분 = 'x' WHERE 수금코드 = ?"_s, {w.fldCode()}));
     msg.expect(u"MsgError"_s, u"자료를 찾는 중 오류가 발생했습니다."_s);
     EXPECT_FALSE(r.Find());
 

@@ -365,10 +365,14 @@ TEST_F(SaleLine, FindLoadsTheStoredLineAndGetMemoFallsBackToZero)
     EXPECT_FALSE(sale.Find());
     EXPECT_EQ(sale.fldCCode(), customer);   // the fields keep what they held
 
-    // A Null memo reads as "0"; Find of such a row is an error.
+    // A Null memo reads as "0" through GetMemo and as the empty text
+    // through Find; a number column that holds no number is an error.
     ASSERT_TRUE(Exec(g_cnMain, u"UPDATE 매출 SET 메모 = NULL WHERE 매출코드 = ?"_s, {line}));
     EXPECT_EQ(sale.GetMemo(line), u"0"_s);
     sale.setFldCode(line);
+    ASSERT_TRUE(sale.Find());
+    EXPECT_EQ(sale.fldMemo(), QString());
+    ASSERT_TRUE(Exec(g_cnMain, u"UPDATE 매출 SET 수량 = 'x' WHERE 매출코드 = ?"_s, {line}));
     msg.expect(u"MsgError"_s, u"자료를 찾는 중 오류가 발생했습니다."_s);
     EXPECT_FALSE(sale.Find());
 }
