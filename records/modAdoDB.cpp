@@ -194,6 +194,8 @@ void BlockWrites(const QSqlDatabase &cn, const QString &reason)
 
 void HoldWrites(const QSqlDatabase &cn, std::function<void()> await)
 {
+    // A hold on a connection just opened replaces a block of an earlier one.
+    s_writesBlockedReason.clear();
     s_writeHold = {cn.connectionName(), std::move(await)};
     if (cn.isValid() && cn.isOpen())
         QSqlQuery(cn).exec(u"PRAGMA query_only = ON"_s);
@@ -208,8 +210,9 @@ void ReleaseWrites(const QSqlDatabase &cn)
 {
     if (!WritesHeld(cn))
         return;
+    // Held writes were never blocked (a block ends the hold).
     s_writeHold = {};
-    if (s_writesBlockedReason.isEmpty() && cn.isValid() && cn.isOpen())
+    if (cn.isValid() && cn.isOpen())
         QSqlQuery(cn).exec(u"PRAGMA query_only = OFF"_s);
 }
 
