@@ -144,20 +144,28 @@ TEST_F(Startup, DamagedPagesAreToldWithTheRestoreAndNothingIsWrittenIntoThem)
         msg.clear();
         ResetBackUpStarted();
         LaunchRecorder launches;
+        const bool restores = c.restoreAnswer == vbYes;
+        if (restores) {
+            // An option this start stores: that write waits for the check,
+            // so the damage is told before the login.
+            QSqlDatabase db = otherWorkstation();
+            ASSERT_TRUE(QSqlQuery(db).exec(u"DELETE FROM 환경설정 WHERE 구분 = '포인트사용값'"_s));
+        }
         const QByteArray before = fileBytes(folder->mainDatabase());
         msg.expect(u"MsgYesNo"_s, kDamaged, c.restoreAnswer);
-        if (c.restoreAnswer == vbYes)
+        if (restores)
             msg.expect(u"MsgYesNo"_s, u"안전한 복구를 위하여"_s, vbYes);
-        // The check runs beside the start and ends while the login window
-        // is up (nothing at this start writes): its damage is told at once,
-        // over the login; a restore started there ends the start.
         SaveAppSetting(u"NoMsg"_s, u"1"_s);
-        OnNextModal([this](QWidget *login) {
-            EXPECT_EQ(login->objectName(), u"FrmLogin"_s);
-            EXPECT_TRUE(WaitFor([this] { return !msg.boxes().isEmpty(); })) << "told while the login is open";
-            if (login->isVisible())
+        if (!restores) {
+            // Nothing at this start writes: the check ends while the login
+            // window is up, and its damage is told at once, over the login.
+            OnNextModal([this](QWidget *login) {
+                EXPECT_EQ(login->objectName(), u"FrmLogin"_s);
+                EXPECT_TRUE(WaitFor([this] { return !msg.boxes().isEmpty(); })) << "told while the login is open";
                 QTest::keyClick(login->findChild<QLineEdit *>(u"txtPass"_s), Qt::Key_Return);
-        });
+            });
+        }
+        // A restore started during the start ends it.
         QPointer<FrmMain> main = start(false, false);
         ASSERT_EQ(msg.pending(), 0);
         EXPECT_TRUE(msg.boxes()[0].text.contains(u"Page "_s)) << "the engine's findings are shown";
