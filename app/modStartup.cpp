@@ -11,20 +11,43 @@
 #include "shell/modMain.h"
 #include "shell/modOptions.h"
 
+#include <QApplication>
+#include <QDialog>
+
 using namespace Qt::StringLiterals;
 
 namespace {
 
 bool s_mainShown = false;
-bool s_damageToTell = false;
+bool s_restoreStarted = false;
 
 // Writes are blocked already; the user hears of it in the main window, which
 // offers the restore through its menu's route.
 void tellDamagedInMainWindow()
 {
-    s_damageToTell = false;
     if (AskRestoreOfDamagedDatabase())
         FrmMain::instance()->onRestore();
+}
+
+// Damage found while the start is still going (a write at start waited for
+// the check, or the check ended under the login window): told at once. When
+// the restore has started the start ends, the window that is open first.
+void tellDamagedDuringStart()
+{
+    if (!OfferRestoreOfDamagedDatabase())
+        return;
+    s_restoreStarted = true;
+    if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+        dialog->reject();
+}
+
+// After each step of the start: false when a restore has started.
+bool startGoesOn()
+{
+    if (!s_restoreStarted)
+        return true;
+    DestroyApp();
+    return false;
 }
 
 }
@@ -54,14 +77,16 @@ FrmMain *RunStartup(std::unique_ptr<QLockFile> &lock)
     }
 
     s_mainShown = false;
-    s_damageToTell = false;
+    s_restoreStarted = false;
     SetDamagedDatabaseHandler([] {
         if (s_mainShown)
             tellDamagedInMainWindow();
         else
-            s_damageToTell = true;
+            tellDamagedDuringStart();
     });
     if (!InitApp())
+        return nullptr;
+    if (!startGoesOn())
         return nullptr;
 
     // An upgraded database needs a fresh start of the program.
@@ -76,7 +101,7 @@ FrmMain *RunStartup(std::unique_ptr<QLockFile> &lock)
         login.exec();
         loggedIn = login.bSucc();
     }
-    if (!loggedIn) {
+    if (!loggedIn || s_restoreStarted) {
         DestroyApp();
         return nullptr;
     }
@@ -85,17 +110,15 @@ FrmMain *RunStartup(std::unique_ptr<QLockFile> &lock)
         FrmInitMsg notice;
         notice.exec();
     }
+    if (!startGoesOn())
+        return nullptr;
 
     CheckUserInfo();
+    if (!startGoesOn())
+        return nullptr;
 
     FrmMain *main = FrmMain::instance();
     main->show();
     s_mainShown = true;
-    if (s_damageToTell) {
-        tellDamagedInMainWindow();
-        // The restore has started and the window closed.
-        if (!main->isVisible())
-            return nullptr;
-    }
     return main;
 }

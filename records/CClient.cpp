@@ -309,11 +309,11 @@ bool CClient::Find()
 
 QString CClient::GetClientName(int ClientCode)
 {
-    QVariant name;
-    if (!RecordIO::LookupValue(u"SELECT 고객명 FROM 고객 WHERE 고객코드 = ?"_s, ClientCode == -1 ? m_code : ClientCode,
+    QString name;
+    if (!RecordIO::LookupText(u"SELECT 고객명 FROM 고객 WHERE 고객코드 = ?"_s, ClientCode == -1 ? m_code : ClientCode,
                                u"GetClientName"_s, kModule, name))
         return u"0"_s;
-    return name.toString();
+    return name;
 }
 
 Money CClient::GetBalance(int ClientCode)

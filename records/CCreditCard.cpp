@@ -62,11 +62,11 @@ bool CCreditCard::Find()
 
 QString CCreditCard::GetCardName(int cardcode)
 {
-    QVariant name;
-    if (!RecordIO::LookupValue(u"SELECT 카드이름 FROM 신용카드 WHERE 카드코드 = ?"_s, cardcode == -1 ? m_code : cardcode,
+    QString name;
+    if (!RecordIO::LookupText(u"SELECT 카드이름 FROM 신용카드 WHERE 카드코드 = ?"_s, cardcode == -1 ? m_code : cardcode,
                                u"GetCardName"_s, kModule, name))
         return u"0"_s;
-    return name.toString();
+    return name;
 }
 
 double CCreditCard::GetCharge(int cardcode)

@@ -97,9 +97,9 @@ bool CEmploye::Find()
 
 QString CEmploye::GetEmployeName(int EmployeCode)
 {
-    QVariant name;
-    if (!RecordIO::LookupValue(u"SELECT 직원명 FROM 직원 WHERE 직원코드 = ?"_s, EmployeCode == -1 ? m_code : EmployeCode,
+    QString name;
+    if (!RecordIO::LookupText(u"SELECT 직원명 FROM 직원 WHERE 직원코드 = ?"_s, EmployeCode == -1 ? m_code : EmployeCode,
                                u"GetEmployeName"_s, u"CEmploye"_s, name))
         return u"0"_s;
-    return name.toString();
+    return name;
 }

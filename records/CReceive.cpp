@@ -1,5 +1,6 @@
 #include "records/CReceive.h"
 
+#include "records/LineTable.h"
 #include "records/RowReader.h"
 #include "records/Settlement.h"
 #include "records/WriteUnit.h"
@@ -30,6 +31,27 @@ const Settlement::Table kReceipts = {
     u"사용포인트"_s,
     u"수금코드 정의 오류입니다."_s,
 };
+
+const QString kLineHasReceipt = u"해당 매출에 관련된 입금자료가 이미 있습니다."_s;
+
+// A receipt links only to a sale line that is there, and a line has at most
+// one receipt: read under the unit's lock, so that two workstations saving
+// a receipt for the same line at once cannot both pass.
+void checkSaleLink(WriteUnit &unit, int saleCode, int code)
+{
+    if (saleCode == 0)
+        return;
+    bool found = false;
+    if (unit.readRow(u"SELECT 매출코드 FROM 매출 WHERE 매출코드 = ?"_s, saleCode, found, [](RowReader &) {})
+        && !found) {
+        unit.warn(LineTable::Sales().NotFoundText(saleCode));
+        return;
+    }
+    if (unit.readRow(u"SELECT 수금코드 FROM 수금 WHERE 매출코드 = ? AND 수금코드 <> ?"_s, {saleCode, code}, found,
+                     [](RowReader &) {})
+        && found)
+        unit.warn(kLineHasReceipt);
+}
 
 } // namespace
 
@@ -67,7 +89,8 @@ bool CReceive::Save(bool bNew)
             return QVariantList{RecordIO::NotNull(m_receiveDate), m_clientCode, m_type, m_amount.toVariant(),
                                 m_dc.toVariant(), m_charge.toVariant(), m_cardCode, m_saleCode, m_usePoint,
                                 RecordIO::NotNull(m_memo)};
-        });
+        },
+        [this](WriteUnit &unit, int code) { checkSaleLink(unit, m_saleCode, code); });
 }
 
 bool CReceive::Delete()

@@ -110,19 +110,29 @@ bool CSale::Delete()
         }
     }
     CReceive receipt;
-    const int receiptCode = receipt.GetRevCodeBySaleCode(code);
-    bool deleteReceipt = false;
-    if (receiptCode > 0) {
-        receipt.setFldCode(receiptCode);
-        deleteReceipt = MsgYesNo(u"해당 매출에 관련된 입금자료가 있습니다.\r\n입금자료도 삭제 하시겠습니까?"_s,
-                                 QString(), true)
-                        == vbYes;
-    }
-    if (receiptCode <= 0)
-        return lines.Delete(code);
-    // The receipt's own unit joins the line's; it tells its own failures.
-    return lines.Delete(code, [&receipt, deleteReceipt] {
-        return deleteReceipt ? receipt.Delete() : receipt.ClearSaleCode();
+    bool deleteReceipts = false;
+    if (receipt.GetRevCodeBySaleCode(code) > 0)
+        deleteReceipts = MsgYesNo(u"해당 매출에 관련된 입금자료가 있습니다.\r\n입금자료도 삭제 하시겠습니까?"_s,
+                                  QString(), true)
+                         == vbYes;
+    // Every receipt that carries the line when the unit holds the lock is
+    // settled with the answer, so none is left pointing at a deleted line
+    // (files of older releases may hold several; another workstation may
+    // have added one since the question). When there was none to ask
+    // about, one found now is only unlinked. Their own units join the
+    // line's and tell their own failures.
+    return lines.Delete(code, [code, deleteReceipts](WriteUnit &unit) {
+        QList<int> receipts;
+        if (!unit.readRows(u"SELECT 수금코드 FROM 수금 WHERE 매출코드 = ? ORDER BY 수금코드"_s, {code},
+                           [&receipts](RowReader &row) { receipts << row.integer(u"수금코드"_s); }))
+            return false;
+        for (const int receiptCode : receipts) {
+            CReceive linked;
+            linked.setFldCode(receiptCode);
+            if (!(deleteReceipts ? linked.Delete() : linked.ClearSaleCode()))
+                return false;
+        }
+        return true;
     });
 }
 

@@ -47,6 +47,9 @@ DbTransaction::DbTransaction(const QSqlDatabase &cn)
         m_done = true;
         return;
     }
+    // Held writes wait here, before the unit takes the lock; blocked ones
+    // are then refused by the engine with the reason.
+    AwaitWrites(cn);
     QSqlError beginError;
     if (!runControl(cn, u"BEGIN IMMEDIATE"_s, &beginError)) {
         m_error = ErrFromSql(beginError);

@@ -158,7 +158,7 @@ bool LineTable::EditCol(int code, const QString &sColName, QVariant &vNewValue) 
     return unit.finish();
 }
 
-bool LineTable::Delete(int code, const std::function<bool()> &settle) const
+bool LineTable::Delete(int code, const std::function<bool(WriteUnit &)> &settle) const
 {
     if (code < 1) {
         MsgWarn(BadCodeText());
@@ -173,7 +173,7 @@ bool LineTable::Delete(int code, const std::function<bool()> &settle) const
         unit.warn(NotFoundText(code));
 
     if (unit.ok()) {
-        const bool settled = !settle || settle();
+        const bool settled = !settle || settle(unit);
         if (!settled)
             unit.failReported();
         settled && Ledger::PostBalance(line.client, Money().minus(line.total), unit)

@@ -31,9 +31,10 @@ public:
     bool EditCol(int code, const QString &sColName, QVariant &vNewValue) const;
 
     // Deletes the stored line `code` and takes back its postings. settle,
-    // when given, runs first inside the unit (a sale line's linked receipt);
-    // false from it dooms the unit (it has told the user).
-    bool Delete(int code, const std::function<bool()> &settle = {}) const;
+    // when given, runs first inside the unit (a sale line's linked receipts);
+    // false from it dooms the unit (it has told the user, or kept its
+    // failure in the unit).
+    bool Delete(int code, const std::function<bool(WriteUnit &)> &settle = {}) const;
 
     // "매출코드 정의 오류입니다." and the text for a line that is not there.
     QString BadCodeText() const;

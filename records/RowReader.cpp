@@ -24,7 +24,10 @@ void RowReader::fail(const ErrInfo &err)
 
 QString RowReader::text(const QString &column)
 {
-    return take(column).toString();
+    if (!m_ok)
+        return {};
+    // Null (and only Null) text is the empty text.
+    return NullToStr(m_rs.value(column));
 }
 
 int RowReader::integer(const QString &column)

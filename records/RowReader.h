@@ -6,7 +6,9 @@
 #include <QString>
 
 // Reads the columns of the current row of a recordset into typed values.
-// A column that holds Null, or a value of the wrong kind, fails the whole
+// A text column that holds Null reads as the empty text (files of older
+// releases, other tools and imports leave text columns Null). A number
+// column that holds Null, or a value of the wrong kind, fails the whole
 // read: the record classes never take a half-read row for a whole one.
 class RowReader
 {

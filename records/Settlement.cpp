@@ -52,11 +52,14 @@ QString Settlement::notFoundText(const Table &t, int code)
 
 bool Settlement::save(const Table &t, bool bNew, int &code, const std::function<Values()> &current,
                       const std::function<void(int storedType)> &kindChanged,
-                      const std::function<QVariantList()> &values)
+                      const std::function<QVariantList()> &values,
+                      const std::function<void(WriteUnit &, int code)> &check)
 {
     if (bNew)
         code = -1;
     WriteUnit unit(g_cnMain, kSaveFailed);
+    if (check && unit.ok())
+        check(unit, code);
     Values now = current();
     // What to take off the party: the sum off the balance, the points off
     // the points.

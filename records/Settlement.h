@@ -14,6 +14,8 @@
 
 #include <functional>
 
+class WriteUnit;
+
 class Settlement
 {
 public:
@@ -43,10 +45,13 @@ public:
     // Inserts (bNew; code then holds the new key) or rewrites the row code.
     // kindChanged runs when a rewrite changes the stored kind, before the
     // values are taken; values() gives the column values in the order of
-    // Table::columns.
+    // Table::columns. check, when given, runs inside the unit before any
+    // posting with the row's code (-1 for an insert) and fails the unit when
+    // the row may not be written.
     static bool save(const Table &t, bool bNew, int &code, const std::function<Values()> &current,
                      const std::function<void(int storedType)> &kindChanged,
-                     const std::function<QVariantList()> &values);
+                     const std::function<QVariantList()> &values,
+                     const std::function<void(WriteUnit &, int code)> &check = {});
     // Gives the stored row's sum (and points) back to its party and deletes it.
     static bool remove(const Table &t, int code);
 

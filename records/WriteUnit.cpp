@@ -80,16 +80,32 @@ bool WriteUnit::changeOne(const QString &sql, const QVariantList &params, const 
 
 bool WriteUnit::readRow(const QString &sql, int code, bool &found, const std::function<void(RowReader &)> &read)
 {
+    return readRow(sql, QVariantList{code}, found, read);
+}
+
+bool WriteUnit::readRow(const QString &sql, const QVariantList &params, bool &found,
+                        const std::function<void(RowReader &)> &read)
+{
     found = false;
+    int rows = 0;
+    const bool ok = readRows(sql, params, [&](RowReader &reader) {
+        if (rows++ == 0)
+            read(reader);
+    });
+    found = rows > 0;
+    return ok;
+}
+
+bool WriteUnit::readRows(const QString &sql, const QVariantList &params, const std::function<void(RowReader &)> &read)
+{
     if (!ok())
         return false;
     AdoRecordset rs(m_cn);
-    if (!rs.open(sql, {code}, adOpenForwardOnly)) {
+    if (!rs.open(sql, params, adOpenForwardOnly)) {
         failQuery(sql, rs.lastError());
         return false;
     }
-    found = !rs.eof();
-    if (found) {
+    for (; !rs.eof(); rs.moveNext()) {
         RowReader reader(rs);
         read(reader);
         if (!reader.ok()) {

@@ -57,6 +57,10 @@ public:
     // Reads the row of code that sql selects; found is false when there is
     // none. A row that cannot be read is kept as a failure.
     bool readRow(const QString &sql, int code, bool &found, const std::function<void(RowReader &)> &read);
+    bool readRow(const QString &sql, const QVariantList &params, bool &found,
+                 const std::function<void(RowReader &)> &read);
+    // Reads every row sql selects: read takes the values of each.
+    bool readRows(const QString &sql, const QVariantList &params, const std::function<void(RowReader &)> &read);
 
     // Commits when nothing failed; otherwise rolls back and tells the
     // failure once. True when the unit's work has landed (or, joined, has

@@ -9,6 +9,7 @@
 #include "records/modSchema.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlRecord>
 #include <QUrl>
 
@@ -32,15 +33,37 @@ bool isSyntaxError(const QSqlError &error)
 
 QString s_writesBlockedReason;
 
-void showConnectionFailure(const ErrInfo &err)
+// Writes held on one connection until what they wait for has ended.
+struct WriteHold {
+    QString connection;
+    std::function<void()> await;
+};
+WriteHold s_writeHold;
+
+// A statement the engine refused only because writes are held: it may run
+// once the hold is lifted.
+bool refusedByHold(const QSqlDatabase &cn, const QSqlError &error)
+{
+    return (NativeCode(error) & 0xFF) == kSqliteReadOnly && WritesHeld(cn);
+}
+
+// A failed open is told with the engine's error. Only when the database
+// driver itself is missing is there anything to install, and then the
+// question names the package.
+void showConnectionFailure(const QSqlDatabase &cn, const ErrInfo &err)
 {
     MsgWarn(u"DB 연결 실패\r\n"_s + QString::number(err.number) + u" : "_s + err.description,
             u"오류"_s);
-    const int answer = MsgYesNo(
-        u"MDAC(Microsoft Data Access Components)가 설치 되어 있지 않습니다. \r\n"_s
-        u"당사 홈페이지 기타 자료실 10번[데이타전송/임대회원용 설치파일]에서 다운로드하여 설치하세요.\r\n"_s
-        u"지금 다운로드 하시겠습니까?"_s,
-        u"MDAC누락"_s, true);
+    const QString driver = cn.driverName();
+    if (driver.isEmpty() || QSqlDatabase::isDriverAvailable(driver))
+        return;
+    const QString package = DriverPackage(driver);
+    const QString install = package.isEmpty()
+                                ? QString()
+                                : u"패키지 "_s + package + u"를 설치하세요. (sudo apt-get install "_s + package + u")\r\n"_s;
+    const int answer = MsgYesNo(u"데이터베이스 드라이버("_s + driver + u")가 설치 되어 있지 않습니다. \r\n"_s + install
+                                    + u"지금 다운로드 하시겠습니까?"_s,
+                                u"DB 드라이버 누락"_s, true);
     if (answer == vbYes) {
         const QString page = InstallSettings::dataAccessDownloadPage();
         if (!page.isEmpty())
@@ -48,6 +71,16 @@ void showConnectionFailure(const ErrInfo &err)
     }
 }
 
+}
+
+QString DriverPackage(const QString &driver)
+{
+    static const QHash<QString, QString> packages = {
+        {u"QSQLITE"_s, u"libqt6sql6-sqlite"_s}, {u"QPSQL"_s, u"libqt6sql6-psql"_s},
+        {u"QMYSQL"_s, u"libqt6sql6-mysql"_s},   {u"QMARIADB"_s, u"libqt6sql6-mysql"_s},
+        {u"QODBC"_s, u"libqt6sql6-odbc"_s},     {u"QIBASE"_s, u"libqt6sql6-ibase"_s},
+    };
+    return packages.value(driver);
 }
 
 // ---- AdoRecordset ---------------------------------------------------------
@@ -154,8 +187,45 @@ bool CheckDatabasePassword(const QSqlDatabase &cn, const QString &password, ErrI
 void BlockWrites(const QSqlDatabase &cn, const QString &reason)
 {
     s_writesBlockedReason = reason;
+    // Blocked, or lifted for good: no longer merely held.
+    s_writeHold = {};
     if (cn.isValid() && cn.isOpen())
         QSqlQuery(cn).exec(reason.isEmpty() ? u"PRAGMA query_only = OFF"_s : u"PRAGMA query_only = ON"_s);
+}
+
+void HoldWrites(const QSqlDatabase &cn, std::function<void()> await)
+{
+    // A hold on a connection just opened replaces a block of an earlier one.
+    s_writesBlockedReason.clear();
+    s_writeHold = {cn.connectionName(), std::move(await)};
+    if (cn.isValid() && cn.isOpen())
+        QSqlQuery(cn).exec(u"PRAGMA query_only = ON"_s);
+}
+
+bool WritesHeld(const QSqlDatabase &cn)
+{
+    return s_writeHold.await && s_writeHold.connection == cn.connectionName();
+}
+
+void ReleaseWrites(const QSqlDatabase &cn)
+{
+    if (!WritesHeld(cn))
+        return;
+    // Held writes were never blocked (a block ends the hold).
+    s_writeHold = {};
+    if (cn.isValid() && cn.isOpen())
+        QSqlQuery(cn).exec(u"PRAGMA query_only = OFF"_s);
+}
+
+bool AwaitWrites(const QSqlDatabase &cn)
+{
+    if (!WritesHeld(cn))
+        return true;
+    // A copy: the wait ends by lifting the hold or by blocking the writes.
+    const std::function<void()> await = s_writeHold.await;
+    await();
+    ReleaseWrites(cn);
+    return s_writesBlockedReason.isEmpty();
 }
 
 QString WritesBlockedReason()
@@ -168,6 +238,9 @@ bool OpenAdoConnection(QSqlDatabase &cn, const QString &path, const QString &pas
     ErrInfo err;
     if (!cn.isValid()) {
         err = kErrNoObject;
+        // A connection whose driver could not be loaded says so.
+        if (!cn.driverName().isEmpty())
+            err.description = cn.lastError().driverText();
     } else if (!QFileInfo(path).isFile()) {
         // SQLite would make a new, empty file; the program never creates the database.
         err = {AdoError::kFileMissing, u"'"_s + path + u"' 파일을 찾을 수 없습니다."_s};
@@ -208,7 +281,7 @@ bool OpenAdoConnection(QSqlDatabase &cn, const QString &path, const QString &pas
     }
     if (err.number == 0)
         err.number = -1;
-    showConnectionFailure(err);
+    showConnectionFailure(cn, err);
     return false;
 }
 
@@ -316,6 +389,8 @@ bool ExecSql(const QSqlDatabase &cn, const QString &sql, const QVariantList &par
         for (const QVariant &v : params)
             q.addBindValue(BindableValue(v));
         ok = q.exec();
+        if (!ok && refusedByHold(cn, q.lastError()) && AwaitWrites(cn))
+            ok = q.exec();
     }
     if (!ok && err)
         *err = ErrFromSql(q.lastError());
@@ -332,7 +407,9 @@ bool ExecPrepared(const QSqlDatabase &cn, const QString &sql, const QVariantList
     }
     StatementLease lease = StatementLease::acquire(cn, sql);
     QSqlQuery &q = lease.query();
-    const bool ok = lease.prepared() && lease.bindValues(params) && q.exec();
+    bool ok = lease.prepared() && lease.bindValues(params) && q.exec();
+    if (!ok && lease.prepared() && refusedByHold(cn, q.lastError()) && AwaitWrites(cn))
+        ok = q.exec();
     if (outcome) {
         outcome->error = q.lastError();
         outcome->rowsAffected = ok ? q.numRowsAffected() : -1;

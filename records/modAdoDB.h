@@ -16,6 +16,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 // Recordset arguments, as the callers give them.
@@ -71,8 +72,14 @@ QSqlDatabase NewConnection(const QString &name);
 // recogniseMainDatabase). Every failure takes the routine's failure path.
 enum class DbContent { Any, MainDatabase };
 
+// A failure shows "DB 연결 실패" with the engine's error; when the
+// connection's database driver is not installed, it then asks whether to
+// open the download page, naming the package to install.
 bool OpenAdoConnection(QSqlDatabase &cn, const QString &path, const QString &password,
                        DbContent content = DbContent::Any);
+// The Debian package of a Qt database driver ("QSQLITE" → "libqt6sql6-sqlite");
+// empty for a driver that has none.
+QString DriverPackage(const QString &driver);
 
 // The password record kept in the database stands in for a file password:
 // a database that carries one opens only with the matching password. err
@@ -85,6 +92,18 @@ bool CheckDatabasePassword(const QSqlDatabase &cn, const QString &password, ErrI
 // found damaged. An empty reason lifts the block.
 void BlockWrites(const QSqlDatabase &cn, const QString &reason);
 QString WritesBlockedReason();
+
+// Holds every write through the connection until what the writes wait for
+// has ended (the check of a database file's pages): the engine refuses
+// them meanwhile, so nothing reaches the file, and the first write unit or
+// statement that meets the hold calls await, which waits and then lifts
+// the hold (ReleaseWrites) or blocks the writes (BlockWrites). Reads go on
+// beside it.
+void HoldWrites(const QSqlDatabase &cn, std::function<void()> await);
+bool WritesHeld(const QSqlDatabase &cn);
+void ReleaseWrites(const QSqlDatabase &cn);
+// Waits when writes through cn are held; true when they may go on.
+bool AwaitWrites(const QSqlDatabase &cn);
 bool OpenAdoRecordset(const QSqlDatabase &cn, RecordsetPtr &rs, const QString &sql,
                       const QVariantList &params = {}, int cursorType = adOpenForwardOnly,
                       int lockType = adLockReadOnly, int options = adCmdText);

@@ -25,10 +25,12 @@ QString GetOption(const QString &key, const QString &defaultValue)
     }
     CloseAdoObject(rs);
     // Two workstations may add the same key at once: the second one's insert
-    // does nothing and both go on with the default.
+    // does nothing and both go on with the default. A database whose writes
+    // are blocked (the user has been told why) goes on with the default too.
     ErrInfo err;
     if (!ExecSql(g_cnMain, u"INSERT INTO 환경설정 (구분, 설정값) VALUES (?, ?) ON CONFLICT DO NOTHING"_s,
-                 {key, defaultValue}, &err))
+                 {key, defaultValue}, &err)
+        && WritesBlockedReason().isEmpty())
         MsgError(kFailed, err);
     return defaultValue;
 }

@@ -151,8 +151,10 @@ bool LoadRow(const QString &sql, const QVariantList &params, const std::function
     return true;
 }
 
-bool LookupValue(const QString &sql, int code, const QString &procedure, const QString &module,
-                 QVariant &value)
+namespace {
+
+bool lookup(const QString &sql, int code, const QString &procedure, const QString &module, bool nullIsText,
+            QVariant &value)
 {
     value = QVariant();
     RecordsetPtr rs;
@@ -161,14 +163,30 @@ bool LookupValue(const QString &sql, int code, const QString &procedure, const Q
     bool found = false;
     if (!rs->eof()) {
         const QVariant v = rs->value(0);
-        if (v.isNull()) {
+        if (v.isNull() && !nullIsText) {
             ShowUnexpectedError(InvalidUseOfNull(), procedure, module, u"Class Module"_s);
         } else {
-            value = v;
+            value = v.isNull() ? QVariant(QString()) : v;
             found = true;
         }
     }
     CloseAdoObject(rs);
+    return found;
+}
+
+}
+
+bool LookupValue(const QString &sql, int code, const QString &procedure, const QString &module,
+                 QVariant &value)
+{
+    return lookup(sql, code, procedure, module, false, value);
+}
+
+bool LookupText(const QString &sql, int code, const QString &procedure, const QString &module, QString &text)
+{
+    QVariant value;
+    const bool found = lookup(sql, code, procedure, module, true, value);
+    text = found ? value.toString() : QString();
     return found;
 }
 

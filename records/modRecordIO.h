@@ -77,5 +77,8 @@ bool LoadRow(const QString &sql, const QVariantList &params, const std::function
 // unexpected error of procedure in the class module).
 bool LookupValue(const QString &sql, int code, const QString &procedure, const QString &module,
                  QVariant &value);
+// The same for a text column, whose Null reads as the empty text. False
+// when the query failed (told) or there is no row.
+bool LookupText(const QString &sql, int code, const QString &procedure, const QString &module, QString &text);
 
 }

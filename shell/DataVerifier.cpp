@@ -310,3 +310,32 @@ bool DataVerifier::Check_Stock()
         return failPass(unit.error(), u"Check_Stock"_s);
     return true;
 }
+
+bool DataVerifier::Check_SaleLink()
+{
+    DbTransaction unit(g_cnMain);
+    if (!unit.begun())
+        return failPass(unit.error(), u"Check_SaleLink"_s);
+
+    RecordsetPtr rs;
+    if (!OpenAdoRecordset(g_cnMain, rs,
+                          u"SELECT 수금.수금코드, 수금.수금일자, 고객.고객명, 수금.수금액, 수금.매출코드 FROM 수금 "
+                          u"LEFT JOIN 고객 ON 고객.고객코드 = 수금.고객코드 WHERE 수금.매출코드 <> 0 AND NOT EXISTS "
+                          u"(SELECT 1 FROM 매출 WHERE 매출.매출코드 = 수금.매출코드) ORDER BY 수금.수금코드"_s))
+        return false;
+    for (; !rs->eof(); rs->moveNext()) {
+        ErrInfo err;
+        // Only the link, as unlinking a receipt does: no posting, no stamp.
+        if (!ExecSql(g_cnMain, u"UPDATE 수금 SET 매출코드 = 0 WHERE 수금코드 = ?"_s, {rs->value(0)}, &err)) {
+            CloseAdoObject(rs);
+            return failPass(err, u"Check_SaleLink"_s);
+        }
+        m_repairs << u"[입금연결 오류 수정] : "_s + NullToStr(rs->value(1)) + u' ' + NullToStr(rs->value(2)) + u' '
+                         + Money::fromVariant(rs->value(3)).toString() + u" 매출코드 "_s
+                         + QString::number(rs->value(4).toLongLong()) + u" ▷ 0 수정"_s;
+    }
+    CloseAdoObject(rs);
+    if (!unit.commit())
+        return failPass(unit.error(), u"Check_SaleLink"_s);
+    return true;
+}

@@ -81,7 +81,8 @@ void FrmVerify::btnStart_Click()
     m_progress->setValue(0);
 
     const bool ok = m_verifier.Check_Total(lastRun, u"매입"_s) && m_verifier.Check_Total(lastRun, u"매출"_s)
-                    && m_verifier.Check_Client(0) && m_verifier.Check_Client(1) && m_verifier.Check_Stock();
+                    && m_verifier.Check_Client(0) && m_verifier.Check_Client(1) && m_verifier.Check_Stock()
+                    && m_verifier.Check_SaleLink();
     m_report->List1()->addItems(m_verifier.repairs());
     if (!ok) {
         QApplication::restoreOverrideCursor();

@@ -16,6 +16,7 @@
 #include "shell/modOptions.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPalette>
@@ -31,10 +32,21 @@ std::function<void()> s_damagedDatabaseHandler;
 std::unique_ptr<BackgroundPageCheck> s_pageCheck;
 bool s_damageHandled = false;
 
-// Once per run: no more writes into a damaged file, then the handler.
+// The check has ended: a sound file (or one the check could not read)
+// takes writes from now on; a damaged one never again in this run, and the
+// user is told at once (once per run).
 void onPageCheckEnded()
 {
-    if (s_damageHandled || !s_pageCheck || s_pageCheck->outcome() != BackgroundPageCheck::Outcome::Damaged)
+    if (!s_pageCheck)
+        return;
+    const BackgroundPageCheck::Outcome outcome = s_pageCheck->outcome();
+    if (outcome == BackgroundPageCheck::Outcome::Running)
+        return;
+    if (outcome != BackgroundPageCheck::Outcome::Damaged) {
+        ReleaseWrites(g_cnMain);
+        return;
+    }
+    if (s_damageHandled)
         return;
     s_damageHandled = true;
     BlockWrites(g_cnMain, u"데이터베이스가 손상되어 저장하지 않았습니다. 백업한 데이터로 복구하십시오.\r\n"_s
@@ -43,25 +55,31 @@ void onPageCheckEnded()
         s_damagedDatabaseHandler();
 }
 
+// A write that meets the running check waits for it, with the hourglass.
+void awaitPageCheck()
+{
+    const bool waiting = MainPageCheckOutcome() == BackgroundPageCheck::Outcome::Running
+                         && qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+    if (waiting)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    if (s_pageCheck)
+        s_pageCheck->wait();
+    if (waiting)
+        QGuiApplication::restoreOverrideCursor();
+    onPageCheckEnded();
+}
+
 // An upgrade rebuilds tables at this start, and missing indexes are made:
 // neither may write into a damaged file, so such a database waits for the
-// check. False when the start must end (the user has been told, and
-// offered the restore).
+// check. False when the start must end (the damage handler has told the
+// user and offered the restore).
 bool pagesSoundForUpgrade()
 {
     int version = kCurrentSchemaVersion;
     if (!Schema::recogniseMainDatabase(g_cnMain, &version, nullptr)
         || (version >= kCurrentSchemaVersion && Schema::indexesMaintained(g_cnMain)))
         return true;
-    if (WaitForMainPageCheck() != BackgroundPageCheck::Outcome::Damaged)
-        return true;
-    if (AskRestoreOfDamagedDatabase()) {
-        if (g_iCSType != 0)
-            MsgInfo(u"이기능은 서버에서만 가능합니다."_s, QString());
-        else
-            ExecRestore(1);
-    }
-    return false;
+    return WaitForMainPageCheck() != BackgroundPageCheck::Outcome::Damaged;
 }
 
 void startPageCheck()
@@ -76,6 +94,9 @@ void startPageCheck()
     Q_UNUSED(waitsAtExit);
     s_damageHandled = false;
     s_pageCheck = std::make_unique<BackgroundPageCheck>(g_sDBMainFile);
+    // Reads go on beside the check; nothing is written into the file before
+    // it has passed.
+    HoldWrites(g_cnMain, awaitPageCheck);
     QObject::connect(s_pageCheck.get(), &BackgroundPageCheck::finished, s_pageCheck.get(),
                      [](BackgroundPageCheck::Outcome) { onPageCheckEnded(); });
     s_pageCheck->start();
@@ -176,8 +197,8 @@ bool InitApp()
     if (!OpenAdoConnection(g_cnMain, g_sDBMainFile, InstallSettings::dataBasePassword(), DbContent::MainDatabase))
         return false;
     // Damaged pages are found before anything writes; the check reads the
-    // whole file, so the start goes on beside it. ReadOptions writes only an
-    // option that a database lacks.
+    // whole file, so the start goes on beside it, and a write (ReadOptions
+    // writes an option that a database lacks) waits for it.
     startPageCheck();
     if (!pagesSoundForUpgrade())
         return false;
@@ -243,6 +264,17 @@ BackgroundPageCheck::Outcome WaitForMainPageCheck()
 QString MainPageCheckProblem()
 {
     return s_pageCheck ? s_pageCheck->problem() : QString();
+}
+
+bool OfferRestoreOfDamagedDatabase()
+{
+    if (!AskRestoreOfDamagedDatabase())
+        return false;
+    if (g_iCSType != 0) {
+        MsgInfo(u"이기능은 서버에서만 가능합니다."_s, QString());
+        return false;
+    }
+    return ExecRestore(1);
 }
 
 bool AskRestoreOfDamagedDatabase()

@@ -17,9 +17,12 @@ bool InitApp();
 void DestroyApp();
 
 // The engine's quick check of the main database's pages, which InitApp
-// starts on a thread of its own once the connection is open. When it finds
-// damage, every write to the main database is refused from then on (with the
-// damage as reason) and the handler is called on the user-interface thread.
+// starts on a thread of its own once the connection is open. Until it has
+// passed, writes to the main database are held: the first one waits for it.
+// When it finds damage, every write to the main database is refused from
+// then on (with the damage as reason) and the handler is called at once on
+// the user-interface thread (from the check's end, or from inside the write
+// that waited for it, before that write takes any lock).
 BackgroundPageCheck::Outcome MainPageCheckOutcome();
 // Waits for the check (NotChecked when none runs); what the damage handler
 // does is then done already.
@@ -29,6 +32,9 @@ void SetDamagedDatabaseHandler(std::function<void()> handler);
 // Tells that the main database is damaged and writes are refused; true when
 // the user wants to restore a backup.
 bool AskRestoreOfDamagedDatabase();
+// The same before the main window is there: on Yes the restore tool is
+// started (on a server). True when it has started and the program must end.
+bool OfferRestoreOfDamagedDatabase();
 
 // Opens the options dialog when the shop is not registered yet.
 void CheckUserInfo();

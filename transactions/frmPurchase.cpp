@@ -338,11 +338,20 @@ void frmPurchase::DispClientBalance(int code)
         return;
     m_spTotal->SetText(ClientName, 1, QString());
     m_spTotal->SetText(ProductName, 1, QString());
+    m_balanceCode = 0;
     CClient client;
     client.setFldCode(code);
-    if (client.Find())
+    if (client.Find()) {
+        m_balanceCode = code;
         m_spTotal->SetText(ClientName, 1, u"["_s + client.fldName() + u"]의 최종잔액: "_s
                                               + FormatWholeAmount(client.fldMoneyLeftCurrent()));
+    }
+}
+
+void frmPurchase::RefreshClientBalance(int written)
+{
+    const int active = GetRowClientCode(-2);
+    DispClientBalance(active > 0 ? active : written > 0 ? written : m_balanceCode);
 }
 
 bool frmPurchase::RecordEditCol(int code, const QString &sColName, QVariant &vNewValue)
@@ -360,6 +369,7 @@ void frmPurchase::ActionDelete()
         m_spList->setFocus();
         return;
     }
+    const int supplier = GetRowClientCode(-2);
     m_spList->SetOperationMode(SpreadGrid::OperationMode::RowMode);
     if (MsgYesNo(u"선택된 매입자료를 정말로 삭제 하시겠습니까?"_s, u"매입 삭제"_s, true) == vbYes
         && CPurchase::DeletePurchase(code)) {
@@ -367,7 +377,9 @@ void frmPurchase::ActionDelete()
         SetSumFormulas();
     }
     m_spList->SetOperationMode(SpreadGrid::OperationMode::Normal);
-    DispClientBalance(GetRowClientCode(-2));
+    // The delete moved the balance of the deleted line's supplier: when the
+    // cursor now stands on the entry row, the bar shows that supplier again.
+    RefreshClientBalance(supplier);
     m_spList->setFocus();
 }
 
@@ -377,8 +389,9 @@ void frmPurchase::onPay()
         if (auto *edit = dynamic_cast<IEditDialog *>(dialog))
             edit->setMode(1);
     });
+    // A payment entered from the entry row may be for the supplier the bar shows.
     if (shown)
-        DispClientBalance(GetRowClientCode(-2));
+        RefreshClientBalance(0);
 }
 
 void frmPurchase::onPrint()

@@ -71,6 +71,10 @@ private:
     void onExport();
     void onShowTotal();
     void DispClientBalance(int code);
+    // After a write the row's supplier may not stand for: the supplier of the
+    // active row, else `written` (whose balance the write moved), else the
+    // supplier the bar shows, read again.
+    void RefreshClientBalance(int written);
     int GetRowClientCode(int row) const;
     int GetRowPurchaseCode(int row) const;
     bool searchSupplier(bool leaving);
@@ -94,4 +98,5 @@ private:
     QString m_defaultDate;
     EntryWindowFrame m_frame{this};
     bool m_searching = false;
+    int m_balanceCode = 0;   // the supplier whose balance the bar shows
 };

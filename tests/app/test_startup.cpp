@@ -158,14 +158,29 @@ TEST_F(Startup, DamagedPagesAreToldWithTheRestoreAndNothingIsWrittenIntoThem)
         msg.clear();
         ResetBackUpStarted();
         LaunchRecorder launches;
+        const bool restores = c.restoreAnswer == vbYes;
+        if (restores) {
+            // An option this start stores: that write waits for the check,
+            // so the damage is told before the login.
+            QSqlDatabase db = otherWorkstation();
+            ASSERT_TRUE(QSqlQuery(db).exec(u"DELETE FROM 환경설정 WHERE 구분 = '포인트사용값'"_s));
+        }
         const QByteArray before = fileBytes(folder->mainDatabase());
         msg.expect(u"MsgYesNo"_s, kDamaged, c.restoreAnswer);
-        if (c.restoreAnswer == vbYes)
+        if (restores)
             msg.expect(u"MsgYesNo"_s, u"안전한 복구를 위하여"_s, vbYes);
-        QPointer<FrmMain> main = start();
-        // The check runs beside the start; its outcome is told whenever it
-        // ends, in the start or later.
-        WaitForMainPageCheck();
+        SaveAppSetting(u"NoMsg"_s, u"1"_s);
+        if (!restores) {
+            // Nothing at this start writes: the check ends while the login
+            // window is up, and its damage is told at once, over the login.
+            OnNextModal([this](QWidget *login) {
+                EXPECT_EQ(login->objectName(), u"FrmLogin"_s);
+                EXPECT_TRUE(WaitFor([this] { return !msg.boxes().isEmpty(); })) << "told while the login is open";
+                QTest::keyClick(login->findChild<QLineEdit *>(u"txtPass"_s), Qt::Key_Return);
+            });
+        }
+        // A restore started during the start ends it.
+        QPointer<FrmMain> main = start(false, false);
         ASSERT_EQ(msg.pending(), 0);
         EXPECT_TRUE(msg.boxes()[0].text.contains(u"Page "_s)) << "the engine's findings are shown";
         EXPECT_EQ(msg.boxes()[0].title, u"데이터베이스 손상"_s);
@@ -188,6 +203,52 @@ TEST_F(Startup, DamagedPagesAreToldWithTheRestoreAndNothingIsWrittenIntoThem)
         EXPECT_EQ(fileBytes(folder->mainDatabase()), before) << "nothing was written into the damaged file";
     }
     ResetBackUpStarted();
+}
+
+// A first start stores the options the database lacks: on a damaged file
+// that write waits for the page check, which fails, so the damage is told
+// at once, before the login, and nothing reaches the file. On a sound file
+// the same rows are written once the check has passed.
+TEST_F(Startup, OptionRowsOfAFirstStartWaitForThePageCheck)
+{
+    for (const bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "damaged" : "sound");
+        msg.clear();
+        ASSERT_TRUE(openDatabases());
+        {
+            QSqlDatabase db = otherWorkstation();
+            ASSERT_TRUE(QSqlQuery(db).exec(u"DELETE FROM 환경설정 WHERE 구분 <> 'DBVer'"_s));
+        }
+        closeDatabases();
+        if (damaged)
+            damageAnIndexPage(folder->mainDatabase());
+        const QByteArray before = fileBytes(folder->mainDatabase());
+        if (damaged)
+            msg.expect(u"MsgYesNo"_s, kDamaged, vbNo);
+        SaveAppSetting(u"NoMsg"_s, u"1"_s);
+        OnNextModal([this, damaged](QWidget *login) {
+            EXPECT_EQ(login->objectName(), u"FrmLogin"_s);
+            EXPECT_EQ(msg.boxes().size(), damaged ? 1 : 0) << "told before the login";
+            QTest::keyClick(login->findChild<QLineEdit *>(u"txtPass"_s), Qt::Key_Return);
+        });
+        QPointer<FrmMain> main = start(false, false);
+        ASSERT_FALSE(main.isNull());
+        EXPECT_EQ(msg.pending(), 0);
+        // Each option that could not be stored is not told again.
+        EXPECT_EQ(msg.boxes().size(), damaged ? 1 : 0);
+        EXPECT_EQ(g_lPointUseValue, 1) << "the defaults are used";
+        const int rows = [] {
+            QSqlQuery q(g_cnMain);
+            return q.exec(u"SELECT COUNT(*) FROM 환경설정 WHERE 구분 = '포인트사용값'"_s) && q.next() ? q.value(0).toInt() : -1;
+        }();
+        EXPECT_EQ(rows, damaged ? 0 : 1);
+        delete main.data();
+        EXPECT_FALSE(g_cnMain.isValid());
+        if (damaged)
+            EXPECT_EQ(fileBytes(folder->mainDatabase()), before) << "nothing was written into the damaged file";
+        else
+            EXPECT_NE(fileBytes(folder->mainDatabase()), before);
+    }
 }
 
 TEST_F(Startup, DamagedOlderDatabaseIsNotUpgraded)
@@ -447,8 +508,10 @@ TEST_F(Startup, WrongDatabasePasswordEnds)
     ini.setValue(u"Install/DataBasePassword"_s, u"다른암호"_s);
     ini.sync();
     LaunchRecorder launches;
-    msg.expect(u"MsgWarn"_s).expect(u"MsgYesNo"_s, u"MDAC"_s, vbNo);
+    // The driver is there: nothing to download, so no question.
+    msg.expect(u"MsgWarn"_s);
     expectFailure(u"MsgWarn"_s, u"오류"_s, u"DB 연결 실패\r\n"_s);
+    EXPECT_EQ(msg.boxes().size(), 1);
     EXPECT_TRUE(launches.requests().isEmpty());
     // The report copy made before the failure stays until the next start.
     EXPECT_TRUE(QFile::exists(ReportCopyPath()));

@@ -421,7 +421,7 @@ TEST_F(ClientRecord, DeleteRefusalsNameTheirReason)
 
 // ---- find and look-ups ------------------------------------------------------
 
-TEST_F(ClientRecord, FindOfNoRowKeepsTheFieldsAndANullColumnIsAnError)
+TEST_F(ClientRecord, FindOfNoRowKeepsTheFieldsAndAnUnreadableColumnIsAnError)
 {
     CClient c;
     c.setFldCode(5555);
@@ -430,12 +430,40 @@ TEST_F(ClientRecord, FindOfNoRowKeepsTheFieldsAndANullColumnIsAnError)
     EXPECT_EQ(c.fldName(), u"그대로"_s);
     EXPECT_TRUE(msg.boxes().isEmpty());
 
-    const int code = insertParty(u"널 메모"_s);
-    ASSERT_TRUE(exec(u"UPDATE 고객 SET 메모 = NULL WHERE 고객코드 = ?"_s, {code}));
+    // A number column that holds no number is no customer to work with.
+    const int code = insertParty(u"글자 구분"_s);
+    ASSERT_TRUE(exec(u"UPDATE 고객 SET 고객구분 = 'x' WHERE 고객코드 = ?"_s, {code}));
     c.setFldCode(code);
     msg.expect(u"MsgError"_s, u"자료를 찾는 중 오류가 발생했습니다."_s);
     EXPECT_FALSE(c.Find());
     EXPECT_EQ(c.fldName(), u"그대로"_s);
+}
+
+// Files of older releases and other tools leave text columns Null: such a
+// customer opens with empty texts, and its name looks up as an empty text.
+TEST_F(ClientRecord, NullTextColumnsReadAsEmptyTexts)
+{
+    const QStringList texts = {u"고객명"_s,   u"고객약명"_s, u"전화번호1"_s, u"전화번호2"_s, u"전화번호3"_s,
+                               u"전화번호4"_s, u"전화번호5"_s, u"전화번호6"_s, u"우편번호"_s,  u"주소일반"_s,
+                               u"주소상세"_s, u"생일"_s,     u"기념일"_s,   u"대표자명"_s, u"사업자번호"_s,
+                               u"업태"_s,     u"종목"_s,     u"메모"_s,     u"바코드"_s,   u"고객등록일자"_s};
+    const int code = insertParty(u"널 고객"_s, 0, Money::fromWon(3000), 7);
+    for (const QString &column : texts)
+        ASSERT_TRUE(exec(u"UPDATE 고객 SET "_s + column + u" = NULL WHERE 고객코드 = ?"_s, {code}));
+    CClient c;
+    c.setFldCode(code);
+    c.setFldName(u"이전 값"_s);
+    c.setFldMemo(u"이전 메모"_s);
+    ASSERT_TRUE(c.Find());
+    EXPECT_TRUE(msg.boxes().isEmpty());
+    EXPECT_EQ(c.fldName(), QString());
+    EXPECT_EQ(c.fldMemo(), QString());
+    EXPECT_EQ(c.fldTel1(), QString());
+    EXPECT_EQ(c.fldAddr2(), QString());
+    EXPECT_EQ(c.fldMoneyLeftCurrent(), Money::fromWon(3000));
+    EXPECT_EQ(c.fldPointCurrent(), 7);
+    EXPECT_EQ(c.GetClientName(code), QString());
+    EXPECT_TRUE(msg.boxes().isEmpty());
 }
 
 TEST_F(ClientRecord, LookUpsOfMissingCodesGiveTheirDefaults)

@@ -168,26 +168,21 @@ TEST_F(Database, WrongPasswordTakesTheConnectionFailurePath)
     LaunchRecorder launches;
     QSqlDatabase cn = NewConnection(u"probe"_s);
 
-    msg.expect(u"MsgWarn"_s, u"DB 연결 실패"_s).expect(u"MsgYesNo"_s, u"MDAC"_s, vbNo);
+    // The driver is installed: a download would mend nothing, so the
+    // failure is told without the question.
+    msg.expect(u"MsgWarn"_s, u"DB 연결 실패"_s);
     EXPECT_FALSE(OpenAdoConnection(cn, folder->mainDatabase(), u"틀린암호"_s));
-    ASSERT_EQ(msg.boxes().size(), 2);
+    ASSERT_EQ(msg.boxes().size(), 1);
     EXPECT_EQ(msg.boxes()[0].text, u"DB 연결 실패\r\n3031 : 올바른 암호가 아닙니다."_s);
     EXPECT_EQ(msg.boxes()[0].title, u"오류"_s);
-    EXPECT_EQ(msg.boxes()[1].title, u"MDAC누락"_s);
-    EXPECT_EQ(msg.boxes()[1].text,
-              u"MDAC(Microsoft Data Access Components)가 설치 되어 있지 않습니다. \r\n"_s
-              u"당사 홈페이지 기타 자료실 10번[데이타전송/임대회원용 설치파일]에서 다운로드하여 설치하세요.\r\n"_s
-              u"지금 다운로드 하시겠습니까?"_s);
-    EXPECT_TRUE(launches.requests().isEmpty()) << "No opens nothing";
+    EXPECT_TRUE(launches.requests().isEmpty());
     EXPECT_FALSE(cn.isOpen());
 
-    // An empty password does not open a protected file either; Yes opens the download page.
+    // An empty password does not open a protected file either.
     msg.clear();
-    msg.expect(u"MsgWarn"_s, u"DB 연결 실패"_s).expect(u"MsgYesNo"_s, u"MDAC"_s, vbYes);
+    msg.expect(u"MsgWarn"_s, u"DB 연결 실패"_s);
     EXPECT_FALSE(OpenAdoConnection(cn, folder->mainDatabase(), QString()));
-    ASSERT_EQ(launches.requests().size(), 1);
-    EXPECT_EQ(launches.requests()[0].kind, LaunchRequest::Open);
-    EXPECT_TRUE(launches.requests()[0].target.startsWith(u"https://"_s));
+    EXPECT_EQ(msg.boxes().size(), 1);
 
     // The right one opens, with the relations enforced.
     EXPECT_TRUE(OpenAdoConnection(cn, folder->mainDatabase(), TempProgramFolder::password()));
@@ -196,17 +191,57 @@ TEST_F(Database, WrongPasswordTakesTheConnectionFailurePath)
     EXPECT_FALSE(cn.isValid());
 }
 
+// Only a driver that is not installed is worth the download question, and
+// the question names the package that brings it.
+TEST_F(Database, MissingDriverAsksWithItsPackage)
+{
+    const QString driver = u"QIBASE"_s;   // a driver this system does not install
+    ASSERT_FALSE(QSqlDatabase::isDriverAvailable(driver));
+    LaunchRecorder launches;
+    const QString question = u"데이터베이스 드라이버(QIBASE)가 설치 되어 있지 않습니다. \r\n"_s
+                             u"패키지 libqt6sql6-ibase를 설치하세요. (sudo apt-get install libqt6sql6-ibase)\r\n"_s
+                             u"지금 다운로드 하시겠습니까?"_s;
+    for (const int answer : {int(vbNo), int(vbYes)}) {
+        msg.clear();
+        QSqlDatabase cn = QSqlDatabase::addDatabase(driver, u"nodriver"_s);
+        msg.expect(u"MsgWarn"_s, u"DB 연결 실패\r\n91 : "_s).expect(u"MsgYesNo"_s, question, answer);
+        EXPECT_FALSE(OpenAdoConnection(cn, folder->mainDatabase(), TempProgramFolder::password()));
+        ASSERT_EQ(msg.boxes().size(), 2);
+        EXPECT_EQ(msg.boxes()[1].text, question);
+        EXPECT_EQ(msg.boxes()[1].title, u"DB 드라이버 누락"_s);
+        cn = QSqlDatabase();
+        QSqlDatabase::removeDatabase(u"nodriver"_s);
+    }
+    // No opens nothing; Yes opens the download page.
+    ASSERT_EQ(launches.requests().size(), 1);
+    EXPECT_EQ(launches.requests()[0].kind, LaunchRequest::Open);
+    EXPECT_TRUE(launches.requests()[0].target.startsWith(u"https://"_s));
+
+    const struct {
+        QString driver;
+        QString package;
+    } packages[] = {
+        {u"QSQLITE"_s, u"libqt6sql6-sqlite"_s},
+        {u"QPSQL"_s, u"libqt6sql6-psql"_s},
+        {u"QMYSQL"_s, u"libqt6sql6-mysql"_s},
+        {u"QODBC"_s, u"libqt6sql6-odbc"_s},
+        {u"QNONE"_s, QString()},
+    };
+    for (const auto &p : packages)
+        EXPECT_EQ(DriverPackage(p.driver), p.package) << p.driver.toStdString();
+}
+
 TEST_F(Database, MissingFileIsReportedAndNeverCreated)
 {
     QSqlDatabase cn = NewConnection(u"probe"_s);
     const QString missing = folder->file(u"DBS/없는파일#?.db"_s);
-    msg.expect(u"MsgWarn"_s, u"DB 연결 실패"_s).expect(u"MsgYesNo"_s, u"MDAC"_s, vbNo);
+    msg.expect(u"MsgWarn"_s, u"DB 연결 실패"_s);
     EXPECT_FALSE(OpenAdoConnection(cn, missing, QString()));
     EXPECT_FALSE(QFile::exists(missing));
 
     // A connection object that was never created takes the same path.
     QSqlDatabase none;
-    msg.expect(u"MsgWarn"_s, u"91 : "_s).expect(u"MsgYesNo"_s, u"MDAC"_s, vbNo);
+    msg.expect(u"MsgWarn"_s, u"91 : "_s);
     EXPECT_FALSE(OpenAdoConnection(none, folder->mainDatabase(), QString()));
 
     // A file that is no database at all.
@@ -215,7 +250,7 @@ TEST_F(Database, MissingFileIsReportedAndNeverCreated)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(QByteArray(4096, 'x'));
     f.close();
-    msg.expect(u"MsgWarn"_s, u"DB 연결 실패"_s).expect(u"MsgYesNo"_s, u"MDAC"_s, vbNo);
+    msg.expect(u"MsgWarn"_s, u"DB 연결 실패"_s);
     EXPECT_FALSE(OpenAdoConnection(cn, junk, QString()));
 }
 
@@ -300,7 +335,7 @@ TEST_F(Database, MainDatabaseOpensOnlyWhenItHoldsTheProgramsTables)
             EXPECT_TRUE(OpenAdoConnection(cn, c.file, TempProgramFolder::password(), DbContent::MainDatabase));
             EXPECT_TRUE(msg.boxes().isEmpty());
         } else {
-            msg.expect(u"MsgWarn"_s, u"DB 연결 실패"_s).expect(u"MsgYesNo"_s, u"MDAC"_s, vbNo);
+            msg.expect(u"MsgWarn"_s, u"DB 연결 실패"_s);
             EXPECT_FALSE(OpenAdoConnection(cn, c.file, TempProgramFolder::password(), DbContent::MainDatabase));
             ASSERT_FALSE(msg.boxes().isEmpty());
             EXPECT_EQ(msg.boxes()[0].text, u"DB 연결 실패\r\n"_s + c.error);

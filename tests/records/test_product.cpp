@@ -347,7 +347,8 @@ TEST_F(ProductRecord, FindAndLookUps)
     EXPECT_EQ(p.GetPoint(404), 0);
     EXPECT_EQ(p.GetProductName(404), QString());
 
-    // A missing row keeps the properties; a Null column is an error.
+    // A missing row keeps the properties; a Null text is the empty text; a
+    // number column that holds no number is an error.
     p.setFldCode(404);
     p.setFldName(u"그대로"_s);
     EXPECT_FALSE(p.Find());
@@ -355,6 +356,11 @@ TEST_F(ProductRecord, FindAndLookUps)
     EXPECT_TRUE(msg.boxes().isEmpty());
     ASSERT_TRUE(exec(u"UPDATE 상품 SET 단위 = NULL WHERE 상품코드 = 9"_s));
     p.setFldCode(9);
+    ASSERT_TRUE(p.Find());
+    EXPECT_EQ(p.fldName(), u"펌"_s);
+    EXPECT_TRUE(msg.boxes().isEmpty());
+    ASSERT_TRUE(exec(u"UPDATE 상품 SET 판매단가 = 'x' WHERE 상품코드 = 9"_s));
+    p.setFldName(u"그대로"_s);
     msg.expect(u"MsgError"_s, u"자료를 찾는 중 오류가 발생했습니다."_s);
     EXPECT_FALSE(p.Find());
     EXPECT_EQ(p.fldName(), u"그대로"_s);

@@ -281,7 +281,10 @@ TEST_F(ReceiptRecord, SaleLinkLookUpAndUnlink)
     const int line = AddSale(first, 0, 0, won(20000), 0);
     const int unlinkedLine = AddSale(first, 0, 0, won(1000), 0);
     const int firstLinked = addReceipt(first, {kCash, 5000}, line);
-    const int secondLinked = addReceipt(first, {kCash, 6000}, line);
+    // A file of an older release may carry a second receipt of the line.
+    ASSERT_TRUE(Exec(g_cnMain, u"INSERT INTO 수금 (수금일자, 고객코드, 수금액, 매출코드) VALUES ('2026-03-15', ?, ?, ?)"_s,
+                     {first, won(6000).toVariant(), line}));
+    const int secondLinked = Scalar(u"SELECT MAX(수금코드) FROM 수금"_s).toInt();
     ASSERT_LT(firstLinked, secondLinked);
 
     CReceive r;
@@ -317,6 +320,84 @@ TEST_F(ReceiptRecord, SaleLinkLookUpAndUnlink)
     EXPECT_FALSE(r.ClearSaleCode());
 }
 
+// A receipt links only to a sale line that is there, and a line has at most
+// one receipt; both are read inside the save's unit, so a receipt another
+// workstation saved for the line since the dialog looked wins.
+TEST_F(ReceiptRecord, SaleLinkIsCheckedInsideTheSave)
+{
+    const int line = AddSale(first, 0, 0, won(20000), 0);
+    const int otherLine = AddSale(first, 0, 0, won(3000), 0);
+    const Money balance = BalanceOf(first);
+    const int receipts = Scalar(u"SELECT COUNT(*) FROM 수금"_s).toInt();
+    const QString taken = u"해당 매출에 관련된 입금자료가 이미 있습니다."_s;
+    const QString missing = u"매출코드[99999]에 해당하는 자료를 찾을 수 없습니다."_s;
+
+    CReceive linked;
+    fill(linked, first, {kCash, 5000});
+    linked.setFldSaleCode(line);
+    ASSERT_TRUE(linked.Save(true));
+    // Rewriting the line's own receipt is no second receipt.
+    linked.setFldAmount(won(7000));
+    ASSERT_TRUE(linked.Save(false));
+    EXPECT_EQ(BalanceOf(first), balance.minus(won(7000)));
+
+    struct Case {
+        const char *what;
+        bool bNew;
+        int saleCode;
+        QString warning;
+    };
+    const Case cases[] = {
+        {"a second receipt of the line", true, line, taken},
+        {"a receipt of a line that is not there", true, 99999, missing},
+        {"the receipt moved to a line that is not there", false, 99999, missing},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        CReceive r;
+        if (c.bNew) {
+            fill(r, first, {kPoints, 4000, 0, 40});
+        } else {
+            r.setFldCode(linked.fldCode());
+            ASSERT_TRUE(r.Find());
+            r.setFldAmount(won(9000));
+        }
+        r.setFldSaleCode(c.saleCode);
+        const Money before = BalanceOf(first);
+        const int points = PointsOf(first);
+        msg.expect(u"MsgWarn"_s, c.warning);
+        EXPECT_FALSE(r.Save(c.bNew));
+        EXPECT_EQ(boxCount(msg), 1);
+        msg.clear();
+        EXPECT_EQ(BalanceOf(first), before) << "nothing posted";
+        EXPECT_EQ(PointsOf(first), points);
+        EXPECT_EQ(Scalar(u"SELECT COUNT(*) FROM 수금"_s).toInt(), receipts + 1);
+        EXPECT_EQ(receiptRow(linked.fldCode())[u"매출코드"_s].toInt(), line);
+        EXPECT_EQ(Money::fromVariant(receiptRow(linked.fldCode())[u"수금액"_s]), won(7000));
+    }
+
+    // Two workstations press F6 on the same line: both found no receipt
+    // for it, the other one saved first.
+    CReceive late;
+    ASSERT_EQ(late.GetRevCodeBySaleCode(otherLine), 0);
+    {
+        QSqlDatabase other = otherWorkstation();
+        ASSERT_TRUE(Exec(other, u"INSERT INTO 수금 (수금일자, 고객코드, 수금액, 매출코드) VALUES ('2026-03-15', ?, ?, ?)"_s,
+                         {first, won(3000).toVariant(), otherLine}));
+    }
+    fill(late, first, {kCash, 3000});
+    late.setFldSaleCode(otherLine);
+    msg.expect(u"MsgWarn"_s, taken);
+    EXPECT_FALSE(late.Save(true));
+    EXPECT_EQ(Scalar(u"SELECT COUNT(*) FROM 수금 WHERE 매출코드 = ?"_s, {otherLine}).toInt(), 1);
+
+    // Unlinked receipts are not checked against any line.
+    CReceive plain;
+    fill(plain, first, {kCash, 1000});
+    EXPECT_TRUE(plain.Save(true));
+    EXPECT_EQ(msg.pending(), 0);
+}
+
 TEST_F(ReceiptRecord, FindLoadsTheTenColumns)
 {
     const int line = AddSale(first, 0, 0, won(20000), 0);
@@ -348,8 +429,12 @@ TEST_F(ReceiptRecord, FindLoadsTheTenColumns)
     EXPECT_FALSE(r.Find());
     EXPECT_EQ(r.fldClientCode(), first);
 
+    // A Null memo is the empty text; a kind that is no number is an error.
     ASSERT_TRUE(Exec(g_cnMain, u"UPDATE 수금 SET 메모 = NULL WHERE 수금코드 = ?"_s, {w.fldCode()}));
     r.setFldCode(w.fldCode());
+    ASSERT_TRUE(r.Find());
+    EXPECT_EQ(r.fldMemo(), QString());
+    ASSERT_TRUE(Exec(g_cnMain, u"UPDATE 수금 SET 수금구분 = 'x' WHERE 수금코드 = ?"_s, {w.fldCode()}));
     msg.expect(u"MsgError"_s, u"자료를 찾는 중 오류가 발생했습니다."_s);
     EXPECT_FALSE(r.Find());
 

@@ -365,10 +365,14 @@ TEST_F(SaleLine, FindLoadsTheStoredLineAndGetMemoFallsBackToZero)
     EXPECT_FALSE(sale.Find());
     EXPECT_EQ(sale.fldCCode(), customer);   // the fields keep what they held
 
-    // A Null memo reads as "0"; Find of such a row is an error.
+    // A Null memo reads as "0" through GetMemo and as the empty text
+    // through Find; a number column that holds no number is an error.
     ASSERT_TRUE(Exec(g_cnMain, u"UPDATE 매출 SET 메모 = NULL WHERE 매출코드 = ?"_s, {line}));
     EXPECT_EQ(sale.GetMemo(line), u"0"_s);
     sale.setFldCode(line);
+    ASSERT_TRUE(sale.Find());
+    EXPECT_EQ(sale.fldMemo(), QString());
+    ASSERT_TRUE(Exec(g_cnMain, u"UPDATE 매출 SET 수량 = 'x' WHERE 매출코드 = ?"_s, {line}));
     msg.expect(u"MsgError"_s, u"자료를 찾는 중 오류가 발생했습니다."_s);
     EXPECT_FALSE(sale.Find());
 }
@@ -431,6 +435,57 @@ TEST_F(SaleLine, DeleteWithLinkedReceiptAnsweredNoKeepsTheReceiptUnlinked)
     EXPECT_EQ(PointsOf(customer), 100);
     EXPECT_DOUBLE_EQ(StockOf(productA), 10);
     EXPECT_TRUE(InvariantCheck::TotalsHold(g_cnMain));
+}
+
+// Every receipt that carries the line when it is deleted is settled with
+// the one answer: the first as the question says, and with it a second one
+// (a file of an older release) and one another workstation saved for the
+// line while the question was open. None is left pointing at the line.
+TEST_F(SaleLine, DeleteSettlesEveryReceiptOfTheLine)
+{
+    for (const int answer : {int(vbYes), int(vbNo)}) {
+        SCOPED_TRACE(answer == vbYes ? "Yes" : "No");
+        msg.clear();
+        const Money balanceBefore = BalanceOf(customer);
+        const int pointsBefore = PointsOf(customer);
+        const int line = AddSale(customer, productA, 1, Money::fromWon(9000), 90);
+        CReceive receipt;
+        receipt.setFldClientCode(customer);
+        receipt.setFldAmount(Money::fromWon(4000));
+        receipt.setFldSaleCode(line);
+        receipt.setFldReceiveDate(u"2026-03-15"_s);
+        ASSERT_TRUE(receipt.Save(true));
+        // Written past the record, as another release did: they post nothing.
+        ASSERT_TRUE(Exec(g_cnMain, u"INSERT INTO 수금 (수금일자, 고객코드, 수금액, 매출코드) VALUES ('2026-03-15', ?, ?, ?)"_s,
+                         {customer, Money().toVariant(), line}));
+        QSqlDatabase other = otherWorkstation();
+        msg.setWhileShown([&other, line, this](const MsgBoxCall &) {
+            Exec(other, u"INSERT INTO 수금 (수금일자, 고객코드, 수금액, 매출코드) VALUES ('2026-03-15', ?, ?, ?)"_s,
+                 {customer, Money().toVariant(), line});
+        });
+        msg.expect(u"MsgYesNo"_s, u"입금자료도 삭제 하시겠습니까?"_s, answer);
+        CSale sale;
+        sale.setFldCode(line);
+        ASSERT_TRUE(sale.Delete());
+        msg.setWhileShown({});
+        EXPECT_EQ(boxCount(msg), 1) << "one question for all of them";
+
+        EXPECT_TRUE(lineRow(line).isEmpty());
+        EXPECT_EQ(Scalar(u"SELECT COUNT(*) FROM 수금 WHERE 매출코드 = ?"_s, {line}).toInt(), 0);
+        const int kept = Scalar(u"SELECT COUNT(*) FROM 수금 WHERE 매출코드 = 0 AND 고객코드 = ?"_s, {customer}).toInt();
+        if (answer == vbYes) {
+            EXPECT_EQ(kept, 0);
+            EXPECT_EQ(BalanceOf(customer), balanceBefore);
+        } else {
+            EXPECT_EQ(kept, 3);
+            EXPECT_EQ(BalanceOf(customer), *balanceBefore.minus(Money::fromWon(4000)));
+            ASSERT_TRUE(Exec(g_cnMain, u"DELETE FROM 수금"_s));
+            ASSERT_TRUE(Exec(g_cnMain, u"UPDATE 고객 SET 현재미수금 = ? WHERE 고객코드 = ?"_s,
+                             {balanceBefore.toVariant(), customer}));
+        }
+        EXPECT_EQ(PointsOf(customer), pointsBefore);
+        EXPECT_DOUBLE_EQ(StockOf(productA), 10);
+    }
 }
 
 TEST_F(SaleLine, DeleteWithoutReceiptAsksNothingAndBadCodesWarn)

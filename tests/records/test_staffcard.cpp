@@ -243,22 +243,30 @@ TEST_F(StaffCardRecord, CardZeroReadsEmptyOnTheObjectButNotInTheLookUp)
     EXPECT_TRUE(msg.boxes().isEmpty());
 }
 
-TEST_F(StaffCardRecord, NullColumnsAreReportedNotTaken)
+// Null texts (a file of an older release, a tool) read as empty texts, in
+// Find and in the name look-ups; a number that is no number stays an error.
+TEST_F(StaffCardRecord, NullTextsReadAsEmptyTexts)
 {
     ASSERT_TRUE(exec(u"INSERT INTO 직원 (직원코드, 직원명, 메모) VALUES (3, NULL, '')"_s));
     ASSERT_TRUE(exec(u"INSERT INTO 신용카드 (카드코드, 카드이름, 메모) VALUES (3, '삼성', NULL)"_s));
     CEmploye e;
     e.setFldCode(3);
     e.setFldName(u"그대로"_s);
-    msg.expect(u"MsgError"_s, u"자료를 찾는 중 오류가 발생했습니다."_s);
-    EXPECT_FALSE(e.Find());
-    EXPECT_EQ(e.fldName(), u"그대로"_s);
-    msg.expect(u"MsgBox"_s, u"in procedure GetEmployeName of Class Module CEmploye"_s);
-    EXPECT_EQ(e.GetEmployeName(3), u"0"_s);
+    ASSERT_TRUE(e.Find());
+    EXPECT_EQ(e.fldName(), QString());
+    EXPECT_EQ(e.GetEmployeName(3), QString());
 
     CCreditCard c;
     c.setFldCode(3);
+    c.setFldMemo(u"그대로"_s);
+    ASSERT_TRUE(c.Find());
+    EXPECT_EQ(c.fldMemo(), QString());
+    EXPECT_EQ(c.GetCardName(3), u"삼성"_s);
+    EXPECT_TRUE(msg.boxes().isEmpty());
+
+    ASSERT_TRUE(exec(u"UPDATE 신용카드 SET 수수료율 = 'x' WHERE 카드코드 = 3"_s));
+    c.setFldName(u"그대로"_s);
     msg.expect(u"MsgError"_s, u"자료를 찾는 중 오류가 발생했습니다."_s);
     EXPECT_FALSE(c.Find());
-    EXPECT_EQ(c.GetCardName(3), u"삼성"_s);
+    EXPECT_EQ(c.fldName(), u"그대로"_s);
 }

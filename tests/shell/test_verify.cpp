@@ -144,6 +144,28 @@ TEST_F(Verify, RepairsEveryWrongTotalAndListsIt)
     w.btnStart_Click();
 }
 
+// A receipt linked to a sale line that is no longer there (left by an
+// older release) is listed and unlinked; its amounts and postings stay.
+TEST_F(Verify, ReceiptLinkedToAMissingLineIsUnlinked)
+{
+    consistentShop();
+    const QVariant line = value(u"SELECT MIN(매출코드) FROM 매출"_s);
+    sql(u"UPDATE 수금 SET 매출코드 = 9999"_s);
+    sql(u"INSERT INTO 수금 (수금일자, 고객코드, 수금액, 할인금액, 사용포인트, 매출코드) VALUES ('2026-03-03', 1, ?, ?, 0, ?)"_s,
+        {won(0), won(0), line});
+    FrmVerify w;
+    msg.expect(u"MsgYesNo"_s, kFound, vbNo);
+    w.btnStart_Click();
+    EXPECT_EQ(listLines(w), QStringList{u"[입금연결 오류 수정] : 2026-03-02 김'미영 900 매출코드 9999 ▷ 0 수정"_s});
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM 수금 WHERE 매출코드 = 0"_s).toInt(), 1);
+    EXPECT_EQ(value(u"SELECT 매출코드 FROM 수금 WHERE 수금일자 = '2026-03-03'"_s), line) << "a live link stays";
+    EXPECT_EQ(Money::fromVariant(value(u"SELECT 수금액 FROM 수금 WHERE 수금일자 = '2026-03-02'"_s)), Money::fromWon(900));
+    EXPECT_EQ(Money::fromVariant(value(u"SELECT 현재미수금 FROM 고객 WHERE 고객코드 = 1"_s)), Money::fromWon(3502));
+
+    msg.expect(u"MsgInfo"_s, u"모든 자료가 정상입니다."_s);
+    w.btnStart_Click();
+}
+
 TEST_F(Verify, LinesWrittenBeforeTheLastRunAreNotExamined)
 {
     consistentShop();

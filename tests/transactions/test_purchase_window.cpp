@@ -455,6 +455,29 @@ TEST_F(PurchaseWindow, DeleteAsksAndTakesBackTheLine)
     expectTotals();
 }
 
+// After the last line is deleted the cursor stands on the entry row, which
+// has no supplier: the bar shows the deleted line's supplier as stored now,
+// never the figure from before the delete.
+TEST_F(PurchaseWindow, DeletingTheLastLineShowsItsSuppliersStoredBalance)
+{
+    MsgResponder boxes;
+    ledgertest::AddPurchaseLine(hanbit, shampoo, 4, 200);
+    open();
+    ASSERT_EQ(entryRow(), 2);
+    list()->setFocus();
+    press(Qt::Key_Up);
+    ASSERT_EQ(list()->ActiveRow(), 1);
+    ASSERT_EQ(balanceCell(), u"[한빛상사]의 최종잔액: 1,800"_s);
+
+    boxes.expect(u"MsgYesNo"_s, u"선택된 매입자료를 정말로 삭제 하시겠습니까?"_s, vbYes);
+    press(Qt::Key_F4);
+    ASSERT_EQ(count(u"매입"_s), 0);
+    ASSERT_EQ(entryRow(), 1);
+    EXPECT_EQ(balanceOf(hanbit), Money::fromWon(1000));
+    EXPECT_EQ(balanceCell(), u"[한빛상사]의 최종잔액: 1,000"_s);
+    EXPECT_EQ(boxes.pending(), 0);
+}
+
 TEST_F(PurchaseWindow, UpFromTheEntryRowAndTheRedirectIntoItsSupplierCell)
 {
     MsgResponder boxes;

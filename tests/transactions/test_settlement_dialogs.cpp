@@ -271,6 +271,39 @@ TEST_F(SettlementDialogs, LinkedToASaleLineTheReceiptIsAddedOnceAndThenEdited)
     expectTotals();
 }
 
+// Two workstations press F6 on the same line at once: both dialogs open to
+// add its receipt; the one saved second is refused when it saves, and stays
+// open, so the line keeps one receipt.
+TEST_F(SettlementDialogs, TwoDialogsAddingTheReceiptOfOneLineMakeOnlyOne)
+{
+    const int kim = insertParty(u"김고객"_s, 0, Money::fromWon(30000));
+    ASSERT_TRUE(recordtest::insertSale(kim, 0, 1));
+    const int sale = scalar(u"SELECT MAX(매출코드) FROM 매출"_s).toInt();
+
+    FrmRcvSub first;
+    first.setClientID(kim);
+    first.setSaleCode(sale);
+    FrmRcvSub second;
+    second.setClientID(kim);
+    second.setSaleCode(sale);
+    EXPECT_EQ(second.windowTitle(), u"입금 등록(매출과 연결)"_s);
+
+    showActive(&first);
+    typeInto(first.amountBox(), u"10000"_s);
+    key(first.amountBox(), Qt::Key_F2);
+    ASSERT_FALSE(first.isVisible());
+
+    showActive(&second);
+    typeInto(second.amountBox(), u"20000"_s);
+    msg.expect(u"MsgWarn"_s, u"해당 매출에 관련된 입금자료가 이미 있습니다."_s);
+    key(second.amountBox(), Qt::Key_F2);
+    EXPECT_TRUE(second.isVisible()) << "the refused dialog stays open";
+    EXPECT_EQ(count(u"수금"_s), 1);
+    EXPECT_EQ(balanceOf(kim), Money::fromWon(20000));
+    expectTotals();
+    second.close();
+}
+
 TEST_F(SettlementDialogs, PaymentTakesAmountAndDiscountOffTheSupplierAndAChangeOfSupplierGivesItBack)
 {
     const int lee = insertParty(u"이공급"_s, 1, Money::fromWon(80000));
