@@ -29,7 +29,7 @@ protected:
     {
         if (event->type() == QEvent::FocusIn) {
             const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            if (reason != Qt::PopupFocusReason) {
                 m_selectOnRelease = reason == Qt::MouseFocusReason;
                 if (auto *box = qobject_cast<QLineEdit *>(watched)) {
                     // After the box's own handling, which puts the caret of

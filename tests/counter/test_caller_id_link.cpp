@@ -104,6 +104,8 @@ TEST_F(CallerIdLinkTest, TestKeyHandsTheNumberOnAndAnEmptyAnswerDoesNothing)
 {
     open();
     ASSERT_TRUE(link());
+    // The grid's cursor is not on a customer cell.
+    list()->SetActiveCell(SalesCol::ProductName, list()->MaxRows());
     auto *client = child<QComboBox>(u"cmbClient"_s);
     client->setFocus();
     ASSERT_TRUE(WaitFor([client] { return client->hasFocus(); }));
@@ -123,9 +125,14 @@ TEST_F(CallerIdLinkTest, TestKeyHandsTheNumberOnAndAnEmptyAnswerDoesNothing)
         input->accept();
     });
     QTest::keyClick(client, Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
+    // The box closed, the cashier is back in the window.
+    QApplication::setActiveWindow(main);
+    ASSERT_TRUE(WaitFor([this] { return main->isActiveWindow(); }));
+    SettleEvents();
     EXPECT_EQ(link()->queue()->logLines(), QStringList{u"0101234567 [2026-03-15 10:30:00]"_s});
-    // The cursor is in the customer box, not on the grid's empty customer
-    // cell (the only place that takes a number): the number waits.
+    // The cursor is in the customer box and the grid's on its product cell,
+    // not on the grid's empty customer cell (the only place that takes a
+    // number): the number waits.
     EXPECT_EQ(link()->queue()->standbyEntries(), QStringList{u"0101234567 [2026-03-15 10:30:00]"_s});
     EXPECT_FALSE(main->InsertCallerClient(QString()));
     EXPECT_EQ(link()->queue()->standbyEntries().size(), 1) << "a number that cannot be placed keeps its place";
