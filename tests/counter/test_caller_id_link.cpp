@@ -271,14 +271,6 @@ protected:
     {
         ASSERT_TRUE(recordtest::exec(u"UPDATE 고객 SET 전화번호1 = ? WHERE 고객코드 = ?"_s, {tel, client}));
     }
-    // A click on a cell of the sales grid; on the active cell it starts
-    // editing, as the cashier starts on it.
-    void clickCell(int col, int row)
-    {
-        const QRect cell = list()->visualRect(list()->model()->index(row - 1, col - 1));
-        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, cell.center());
-        SettleEvents();
-    }
     QStringList numbersOf(const QStringList &entries) const
     {
         QStringList numbers;

@@ -45,20 +45,6 @@ protected:
         CounterTest::TearDown();
     }
 
-    void key(Qt::Key k)
-    {
-        QWidget *w = FocusAfterQueue();
-        QTest::keyClick(w ? w : list(), k);
-        SettleEvents();
-    }
-    void typeInto(int col, int row, const QString &text) { TypeIntoCell(list(), col, row, text); }
-    // A click on a cell, as the user moves there with the mouse.
-    void clickCell(int col, int row)
-    {
-        const QRect cell = list()->visualRect(list()->model()->index(row - 1, col - 1));
-        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, cell.center());
-        SettleEvents();
-    }
     int entryRow() const { return list()->MaxRows(); }
     QString orderSubtotal() const { return total()->GetText(ProductName, 1); }
     QString receiptAmount() const { return main->findChild<QLabel *>(u"pnlReceive"_s)->text(); }
