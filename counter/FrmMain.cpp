@@ -54,6 +54,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -193,8 +194,11 @@ void FrmMain::InitControls()
 void FrmMain::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         Form_Activate();
+        if (!m_testNumbers.isEmpty())
+            QMetaObject::invokeMethod(this, &FrmMain::placeTestNumbers, Qt::QueuedConnection);
+    }
 }
 
 void FrmMain::Form_Activate()
@@ -302,7 +306,7 @@ void FrmMain::buildClientInfo()
     m_txtClientID->hide();
     connect(m_txtClientID, &QLineEdit::textChanged, this,
             [this](const QString &text) { m_btnClientEdit->setEnabled(!text.isEmpty()); });
-    m_btnClientEdit = new QPushButton(u"고객정보수정"_s, m_pnlClientInfo);
+    m_btnClientEdit = new QPushButton(u"고객수정"_s, m_pnlClientInfo);
     m_btnClientEdit->setObjectName(u"btnClientEdit"_s);
     connect(m_btnClientEdit, &QPushButton::clicked, this, &FrmMain::onClientEdit);
     layout->addWidget(m_btnClientEdit, 0, Qt::AlignLeft | Qt::AlignBottom);
@@ -546,6 +550,9 @@ bool FrmMain::eventFilter(QObject *watched, QEvent *event)
             if (first) {
                 m_keyInHand = seen;
                 Form_KeyDown(key->key(), key->modifiers());
+                // Keys handled meanwhile (in a dialog the action opened) are
+                // not this one: passed on to the parents, it is still seen.
+                m_keyInHand = seen;
             }
         }
         if ((watched == m_cmbClient || watched == m_cmbClient->lineEdit())
@@ -630,8 +637,24 @@ void FrmMain::onCallerNumberTest()
     box.setWindowTitle(u"발신번호 테스트"_s);
     box.setLabelText(u"발신번호 테스트! 테스트할 전화번호 입력( '-' 없이 숫자만 입력)"_s);
     box.setTextValue(QString());
-    if (box.exec() == QDialog::Accepted && !box.textValue().isEmpty())
+    if (box.exec() != QDialog::Accepted || box.textValue().isEmpty())
+        return;
+    // The number is handled as a device's would be once the cashier is back
+    // in this window: until the window is active again after the box, the
+    // number could only wait in the list.
+    if (isActiveWindow())
         OnCallerNumber(box.textValue());
+    else
+        m_testNumbers << box.textValue();
+}
+
+void FrmMain::placeTestNumbers()
+{
+    if (!isActiveWindow())
+        return;
+    const QStringList numbers = std::exchange(m_testNumbers, {});
+    for (const QString &number : numbers)
+        OnCallerNumber(number);
 }
 
 // --- caller ID -----------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QRect>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -57,7 +58,7 @@ public:
     // The caller's number into the sales grid's customer cell.
     int ActiveCol() const override;
     QString ActiveCellText() const override;
-    void EnterCallerNumber(const QString &number) override;
+    bool EnterCallerNumber(const QString &number) override;
     void SetActiveCol(int col) override;
 
     // F4: deletes the active line's sale after asking.
@@ -150,6 +151,8 @@ private:
     void onClientEdit();
     void buildCellEntry();
     void onCallerNumberTest();
+    // The numbers of the test box, once the window is active again.
+    void placeTestNumbers();
 
     // The program's shutdown, once, whether the window closes or is deleted.
     void destroyApp();
@@ -185,6 +188,11 @@ private:
     QCheckBox *m_chkHideClientInfo = nullptr;
     QCheckBox *m_chkHideTotal = nullptr;
     QLabel *m_pnlReceive = nullptr;
+
+    // Numbers typed into the caller-ID test box, not yet handled.
+    QStringList m_testNumbers;
+    // The receipt dialog of onReceive is open.
+    bool m_receiveOpen = false;
 
     QHash<QString, QAction *> m_items;
     QAction *m_mnuRingvuEnabled = nullptr;

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 using namespace Qt::StringLiterals;
 
@@ -52,12 +53,13 @@ int FrmMain::ActiveCol() const
 
 QString FrmMain::ActiveCellText() const
 {
-    return m_spList->GetText(m_spList->ActiveCol(), m_spList->ActiveRow());
+    // A cell the cashier is typing into holds what is typed, ended or not.
+    return m_spList->EditText(m_spList->ActiveCol(), m_spList->ActiveRow());
 }
 
-void FrmMain::EnterCallerNumber(const QString &number)
+bool FrmMain::EnterCallerNumber(const QString &number)
 {
-    m_cellEntry->EnterCallerNumber(number);
+    return m_cellEntry->EnterCallerNumber(number);
 }
 
 void FrmMain::SetActiveCol(int col)
@@ -78,11 +80,10 @@ void FrmMain::ReadThisReceive(int row)
     ClearReceiveAmount();
     if (row == m_sheet->EntryRow())
         return;
+    // A "[소 계]" row is no sale line: it has no receipt amount to show.
     const int sale = m_sheet->GetRowSaleCode(row);
-    if (sale == 0) {
-        MsgWarn(u"해당 매출자료를 찾을 수 없어 수금액을 보여 줄 수 없습니다.."_s, g_sAppTitle);
+    if (sale <= 0)
         return;
-    }
     Money amount;
     CReceive receipt;
     const int code = receipt.GetRevCodeBySaleCode(sale);
@@ -96,6 +97,12 @@ void FrmMain::ReadThisReceive(int row)
 
 void FrmMain::onReceive()
 {
+    // One receipt dialog at a time: an F6 or a click that reaches the window
+    // while its dialog is open (a held key, an event sent to the window)
+    // opens no second one over the same line.
+    if (m_receiveOpen)
+        return;
+    const QScopedValueRollback<bool> open(m_receiveOpen, true);
     const int sale = m_sheet->GetRowSaleCode(kActiveCell);
     bool rowMode = false;
     const bool opened = ExecPartyDialog(u"FrmRcvSub"_s, this, m_sheet->GetRowClientCode(kActiveCell),

@@ -90,8 +90,10 @@ bool SalesCellEntry::EnterCallerNumber(const QString &number)
 {
     SpreadGrid *list = m_host.list;
     const int row = list->ActiveRow();
-    if (row < 1 || list->ActiveCol() != ClientName || !text(ClientName, row).isEmpty() || number.isEmpty()
-        || m_ctl.InCellLogic())
+    // A cell the cashier is typing into is not empty, even before the typing
+    // has ended.
+    if (row < 1 || list->ActiveCol() != ClientName || !list->EditText(ClientName, row).isEmpty()
+        || number.isEmpty() || m_ctl.InCellLogic())
         return false;
     m_placingCaller = true;
     // An open edit of the cell ends first (placing the cursor from code
@@ -223,10 +225,12 @@ CellVerdict SalesCellEntry::CellLeft(int col, int row, const QString &typed)
         }
         break;
     case ProductName:
-        if (workingRow == row)
+        if (workingRow == row) {
             sub.DispCurSubTot(row);
-        else
+        } else {
             sub.InsertSheetSubTotals(sub.GetOrderFirstRow(row), false);
+            sub.DispCurSubTot(row);
+        }
         m_host.panel->DispClientInfo_Dynamic(m_host.panel->ShownClient());
         if (cursorMay)
             moveByDefaultCursor(row);

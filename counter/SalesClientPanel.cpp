@@ -62,8 +62,15 @@ SalesClientPanel::SalesClientPanel(QFrame *panel, QLineEdit *txtClientID)
     grid->addWidget(m_memo, 2, 5, 1, 3);
     grid->addWidget(m_birthDay, 3, 5);
     grid->addWidget(m_memoDay, 3, 7);
-    if (auto *box = qobject_cast<QBoxLayout *>(m_panel->layout()))
-        box->insertLayout(0, grid);
+    // The panel's caption at its left edge, then the fields.
+    auto *caption = new QLabel(u"고객    정보"_s, m_panel);
+    caption->setObjectName(u"pnlClientCaption"_s);
+    caption->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    caption->setAlignment(Qt::AlignCenter);
+    if (auto *box = qobject_cast<QBoxLayout *>(m_panel->layout())) {
+        box->insertWidget(0, caption);
+        box->insertLayout(1, grid);
+    }
     ClearClientInfo();
 }
 

@@ -50,7 +50,6 @@ SalesSheet::SalesSheet(SalesWindowState &state, SpreadGrid *list, SpreadGrid *to
     , m_totals(list, total)
     , m_subTotals(list, m_totals)
 {
-    m_totals.setOrderDisplay([this] { m_subTotals.DispCurSubTot(kActiveCell); });
     connect(m_list, &SpreadGrid::BeforeUserSort, this, &SalesSheet::beforeUserSort);
     connect(m_list, &SpreadGrid::AfterUserSort, this, &SalesSheet::afterUserSort);
     connect(m_list, &SpreadGrid::ColWidthChange, this, &SalesSheet::colWidthChanged);
@@ -127,6 +126,7 @@ bool SalesSheet::RefreshSheet(const SaleListFilter &filter)
     if (!SaleListQuery::load(g_cnMain, filter, rows)) {
         m_list->SetReDraw(true);
         m_totals.Recompute();
+        m_subTotals.DispCurSubTot(kActiveCell);
         return false;
     }
     setColumnTypes();
@@ -146,6 +146,9 @@ bool SalesSheet::RefreshSheet(const SaleListFilter &filter)
         m_list->setFocus();
     m_list->SetReDraw(true);
     m_totals.Recompute();
+    // The order shown before the reload may be gone: the cursor's own order
+    // (none on the entry row).
+    m_subTotals.DispCurSubTot(kActiveCell);
     return true;
 }
 

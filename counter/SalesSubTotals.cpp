@@ -161,6 +161,9 @@ void SalesSubTotals::DispSubTotUpdate(int row)
             m_list->SetMaxRows(m_list->MaxRows() - 1);
         }
         m_totals.Recompute();
+        // An order of one line: its subtotal is that line's amount.
+        if (code != 0)
+            m_totals.ShowOrderSubtotal(amountAt(m_list, Total, row));
         return;
     }
 

@@ -92,8 +92,6 @@ void SalesTotals::Recompute()
         if (m_total->MaxRows() >= 1)
             m_total->SetText(kSumOf[i][1], 1, (sums[i] - subTotals[i]).toString());
     }
-    if (m_orderDisplay)
-        m_orderDisplay();
     m_writing = false;
 }
 

@@ -3,7 +3,6 @@
 #include "records/Money.h"
 
 #include <QObject>
-#include <functional>
 
 class SpreadGrid;
 
@@ -21,10 +20,9 @@ public:
 
     void Recompute();
 
-    // Run at the end of every Recompute: the order subtotal of the active row.
-    void setOrderDisplay(std::function<void()> display) { m_orderDisplay = std::move(display); }
-
-    // "[주문소계: 35,000]" in cell 9 of spTotal.
+    // "[주문소계: 35,000]" in cell 9 of spTotal. Only the order routines
+    // write it: a recompute of the column totals leaves it alone, so the
+    // order just edited stays shown when the cursor moves on.
     void ShowOrderSubtotal(Money sum);
 
     // Whether a row of spList is a "[소 계]" row.
@@ -35,7 +33,6 @@ private:
 
     SpreadGrid *m_list;
     SpreadGrid *m_total;
-    std::function<void()> m_orderDisplay;
     bool m_pending = false;
     bool m_writing = false;
 };

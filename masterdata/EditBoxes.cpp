@@ -1,5 +1,6 @@
 #include "masterdata/EditBoxes.h"
 
+#include "screenkit/EntryBoxKeys.h"
 #include "screenkit/HCText.h"
 #include "screenkit/modSystem.h"
 
@@ -39,6 +40,7 @@ QLineEdit *MakeDateBox(QWidget *parent, const QString &name)
     auto *box = new QLineEdit(parent);
     box->setObjectName(name);
     box->setInputMask(u"0000-00-00;_"_s);
+    InstallSelectOnFocus(box);
     return box;
 }
 

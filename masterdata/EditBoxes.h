@@ -14,7 +14,8 @@ class QWidget;
 HCText *MakeTextBox(QWidget *parent, const QString &name, int maxBytes, bool hangul);
 // A number box with thousands separators and decimals, starting at "0".
 HCText *MakeNumberBox(QWidget *parent, const QString &name, short decPlaces = 0);
-// A masked date box "####-##-##" with the prompt "_".
+// A masked date box "####-##-##" with the prompt "_"; it selects its whole
+// text whenever it gets the focus.
 QLineEdit *MakeDateBox(QWidget *parent, const QString &name);
 // What a masked date box hands to a record: its text, or "" while untouched.
 QString MaskedDateText(const QLineEdit *box);

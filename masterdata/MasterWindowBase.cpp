@@ -1,5 +1,6 @@
 #include "masterdata/MasterWindowBase.h"
 
+#include "screenkit/EntryBoxKeys.h"
 #include "screenkit/SpreadGrid.h"
 #include "screenkit/WaitCursor.h"
 #include "screenkit/modFormKeys.h"
@@ -25,6 +26,7 @@ MasterWindowBase::MasterWindowBase(QWidget *parent, const QString &name, const Q
     m_txtFind = new QLineEdit(this);
     m_txtFind->setObjectName(u"TxtFind"_s);
     m_txtFind->setToolTip(u"검색할 단어를 입력하세요."_s);
+    InstallSelectOnFocus(m_txtFind);
     m_pnlHelp = new QLabel(this);
     m_pnlHelp->setObjectName(u"pnlHelp"_s);
     SetKeyHelp(m_pnlHelp, formKind, false);

@@ -120,7 +120,11 @@ bool RingvuLink::InsertCallerClient(const QString &number)
             m_queue->ReturnStandbyEntry(takenEntry);
         return false;
     }
-    cell->EnterCallerNumber(toPlace);
+    if (!cell->EnterCallerNumber(toPlace)) {
+        if (!takenEntry.isEmpty())
+            m_queue->ReturnStandbyEntry(takenEntry);
+        return false;
+    }
     if (cell->ActiveCol() == kCustomerCol)
         cell->SetActiveCol(kProductCol);
     return true;

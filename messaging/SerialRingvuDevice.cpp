@@ -65,9 +65,15 @@ bool SerialRingvuDevice::PortOpened() const
 
 void SerialRingvuDevice::onReadyRead()
 {
+    // Every line is read the moment it arrives; its event goes out once this
+    // notification has returned. Placing a number may open a window with
+    // its own event loop, and while the port's read notification runs it is
+    // not delivered again: lines that arrived meanwhile would wait, unread,
+    // for the device's next line.
     const QList<RingvuEvent> events = m_parser.feed(m_port->readAll());
     for (const RingvuEvent &event : events)
-        emit CallerID(event.kind, event.number);
+        QMetaObject::invokeMethod(
+            this, [this, event] { emit CallerID(event.kind, event.number); }, Qt::QueuedConnection);
 }
 
 void SerialRingvuDevice::onError()

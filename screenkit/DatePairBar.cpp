@@ -1,11 +1,11 @@
 #include "screenkit/DatePairBar.h"
 
+#include "screenkit/ButtonCheckBox.h"
 #include "screenkit/SpreadGrid.h"
 #include "screenkit/modDateBoxes.h"
 #include "screenkit/modFrmCtrl.h"
 
 #include <QBoxLayout>
-#include <QCheckBox>
 #include <QDate>
 #include <QToolButton>
 
@@ -92,7 +92,10 @@ DatePairBar::DatePairBar(QWidget *parent, QBoxLayout *layout, const Options &opt
                 chainBox->setFixedSize(18, 24);
                 m_chain = chainBox;
             } else {
-                m_chain = new QCheckBox(u"-"_s, parent);
+                // A check box in the look of a push button.
+                auto *chainBox = new ButtonCheckBox(u"-"_s, parent);
+                chainBox->setFixedSize(15, 23);
+                m_chain = chainBox;
             }
             m_chain->setObjectName(u"chkChain"_s);
             m_chain->setToolTip(kChainTip);

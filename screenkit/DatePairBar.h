@@ -27,7 +27,7 @@ class DatePairBar : public QObject
 public:
     enum class Look {
         Counter, // arrow buttons, a "▼" calendar button, a toggle button "-" as chain box
-        Report,  // "▲"/"▼" and "…" buttons that never take the focus, a check box "-" as chain box
+        Report,  // "▲"/"▼" and "…" buttons that never take the focus, a check box "-" drawn as a push button as chain box
     };
     struct Options {
         Look look = Look::Report;

@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
@@ -484,6 +485,7 @@ void SpreadGrid::closeEditor()
         return;
     QWidget *editor = m_editor;
     m_editor = nullptr;
+    m_editPreedit.clear();
     m_internalFocus = true;
     setFocusProxy(nullptr);
     if (editor->hasFocus())
@@ -827,8 +829,17 @@ void SpreadGrid::inputMethodEvent(QInputMethodEvent *event)
 
 // --- events of the editors ---------------------------------------------------------------------
 
+QString SpreadGrid::EditText(int col, int row) const
+{
+    if (m_editing && m_editor == m_lineEditor && col == m_editCol && row == m_editRow)
+        return m_lineEditor->text() + m_editPreedit;
+    return GetText(col, row);
+}
+
 bool SpreadGrid::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_lineEditor && event->type() == QEvent::InputMethod)
+        m_editPreedit = static_cast<QInputMethodEvent *>(event)->preeditString();
     if (watched == m_lineEditor || watched == m_comboEditor) {
         if (event->type() == QEvent::KeyPress) {
             // The grid sees the key first; then the editor gets it here, so

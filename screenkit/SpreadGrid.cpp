@@ -90,6 +90,10 @@ int SpreadGrid::MaxRows() const
 void SpreadGrid::SetMaxRows(int rows)
 {
     m_model->setMaxRows(rows);
+    // The row being edited is gone: whatever row takes its number later (a
+    // reload fills the grid anew) must not receive the text typed into it.
+    if (m_editing && m_editRow > std::max(rows, 0))
+        dropEditOnRowsMoved(m_editRow);
 }
 
 int SpreadGrid::MaxCols() const

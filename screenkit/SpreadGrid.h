@@ -19,9 +19,9 @@
 // position ("0" chooses the first item); on a check cell "1", "-1", "True".
 // InsertRows() and DeleteRows() keep MaxRows as it is (rows pushed past the
 // end are dropped, blank rows come in at the end): grow or shrink MaxRows
-// yourself, as the grid routines do. An edit open on a row they move is
-// dropped without events: its text never lands in the row that takes the
-// place of the one it was typed into.
+// yourself, as the grid routines do. An edit open on a row they move, or on
+// a row that SetMaxRows() cuts off, is dropped without events: its text
+// never lands in the row that takes the place of the one it was typed into.
 //
 // FORMULAS. Row-and-column style: "SUM(R1C10:R9C10)", "RC10*RC11-RC12"
 // (RC10 = column 10 of the cell's own row). SetFormula(col, -1, f) gives the
@@ -282,6 +282,10 @@ public:
     void ShowCell(int col, int row, int position);
     // The grid control's EditMode property: a cell is being edited.
     bool IsEditing() const { return m_editing; }
+    // The cell's text as the user sees it: while an edit is open on it, what
+    // stands in its editor (typed and not yet ended, an input method's
+    // composition included); otherwise its value (GetText).
+    QString EditText(int col, int row) const;
     void SetEditModePermanent(bool permanent);
     bool EditModePermanent() const { return m_permanent; }
     void SetEditModeReplace(bool replace) { m_replace = replace; }
@@ -397,6 +401,7 @@ private:
     int m_editCol = 0;
     int m_editRow = 0;
     QString m_editOrig;
+    QString m_editPreedit;   // an input method's composition in the line editor
     bool m_comboChosen = false;
 
     bool m_permanent = false;

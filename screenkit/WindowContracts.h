@@ -237,8 +237,9 @@ public:
     virtual int ActiveCol() const = 0;
     virtual QString ActiveCellText() const = 0;
     // Writes the number into the active cell and runs the cell's edit-end
-    // logic as for a changed typed entry (look-up, picker, registration).
-    virtual void EnterCallerNumber(const QString &number) = 0;
+    // logic as for a changed typed entry (look-up, picker, registration);
+    // false when the cell could not take it (nothing was written).
+    virtual bool EnterCallerNumber(const QString &number) = 0;
     // Makes the given column of the active row the active cell.
     virtual void SetActiveCol(int col) = 0;
 };

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QPointer>
+#include <QTest>
 
 class CounterTest : public ProgramTest
 {
@@ -108,6 +109,25 @@ protected:
     double stock(int code) const
     {
         return recordtest::scalar(QStringLiteral("SELECT 현재재고 FROM 상품 WHERE 상품코드 = ?"), {code}).toDouble();
+    }
+
+    // A key to the widget with the focus, the grid when a closed dialog
+    // left it nowhere.
+    void key(Qt::Key k)
+    {
+        QWidget *w = FocusAfterQueue();
+        QTest::keyClick(w ? w : list(), k);
+        SettleEvents();
+    }
+    // Types text into a cell and presses Enter, as the user does.
+    void typeInto(int col, int row, const QString &text) { TypeIntoCell(list(), col, row, text); }
+    // A click on a cell of the sales grid, as the user moves there with the
+    // mouse (on the active cell it starts editing).
+    void clickCell(int col, int row)
+    {
+        const QRect cell = list()->visualRect(list()->model()->index(row - 1, col - 1));
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, cell.center());
+        SettleEvents();
     }
 
     SpreadGrid *list() const { return main->findChild<SpreadGrid *>(QStringLiteral("spList")); }

@@ -9,15 +9,18 @@
 #include "messaging/MessagingWindows.h"
 #include "messaging/RingvuLink.h"
 #include "messaging/RingvuQueue.h"
+#include "messaging/SerialRingvuDevice.h"
 #include "shell/modOptions.h"
 #include "tests/counter/CounterFixture.h"
 #include "tests/messaging/FakeRingvuDevice.h"
+#include "tests/messaging/PseudoTerminal.h"
 #include "tests/testkit/MsgResponder.h"
 #include "tests/testkit/LaunchRecorder.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QInputDialog>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -101,6 +104,8 @@ TEST_F(CallerIdLinkTest, TestKeyHandsTheNumberOnAndAnEmptyAnswerDoesNothing)
 {
     open();
     ASSERT_TRUE(link());
+    // The grid's cursor is not on a customer cell.
+    list()->SetActiveCell(SalesCol::ProductName, list()->MaxRows());
     auto *client = child<QComboBox>(u"cmbClient"_s);
     client->setFocus();
     ASSERT_TRUE(WaitFor([client] { return client->hasFocus(); }));
@@ -120,9 +125,14 @@ TEST_F(CallerIdLinkTest, TestKeyHandsTheNumberOnAndAnEmptyAnswerDoesNothing)
         input->accept();
     });
     QTest::keyClick(client, Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
+    // The box closed, the cashier is back in the window.
+    QApplication::setActiveWindow(main);
+    ASSERT_TRUE(WaitFor([this] { return main->isActiveWindow(); }));
+    SettleEvents();
     EXPECT_EQ(link()->queue()->logLines(), QStringList{u"0101234567 [2026-03-15 10:30:00]"_s});
-    // The cursor is in the customer box, not on the grid's empty customer
-    // cell (the only place that takes a number): the number waits.
+    // The cursor is in the customer box and the grid's on its product cell,
+    // not on the grid's empty customer cell (the only place that takes a
+    // number): the number waits.
     EXPECT_EQ(link()->queue()->standbyEntries(), QStringList{u"0101234567 [2026-03-15 10:30:00]"_s});
     EXPECT_FALSE(main->InsertCallerClient(QString()));
     EXPECT_EQ(link()->queue()->standbyEntries().size(), 1) << "a number that cannot be placed keeps its place";
@@ -234,4 +244,152 @@ TEST_F(CallerIdLinkTest, ACallFromAnUnknownNumberOffersRegistration)
     EXPECT_EQ(recordtest::scalar(u"SELECT 전화번호1 FROM 고객 WHERE 고객코드 = ?"_s, {added}).toString(), shownTel);
     EXPECT_EQ(QString(shownTel).remove(u'-'), u"01098765432"_s) << shownTel.toStdString();
     EXPECT_EQ(list()->ActiveCol(), SalesCol::ProductName);
+}
+
+namespace {
+
+// The link with a real serial device on a pseudo-terminal as its element 0,
+// the way a caller-ID device talks to the program.
+class CallerIdOnPtyTest : public CallerIdLinkTest
+{
+protected:
+    void SetUp() override
+    {
+        CallerIdLinkTest::SetUp();
+        RegisterMasterDataWindows();
+        RingvuLink::SetDeviceFactory([](QObject *parent) -> RingvuDevice * { return new SerialRingvuDevice(parent); });
+    }
+    // After open(): the first device on the pseudo-terminal.
+    void plugIn()
+    {
+        ASSERT_TRUE(link());
+        ASSERT_EQ(link()->device(0)->OpenPort(pty.path()), 0);
+        pty.releaseSlave();
+    }
+    void call(const QByteArray &number) { pty.write("1," + number + "\r\n"); }
+    void setTel(int client, const QString &tel)
+    {
+        ASSERT_TRUE(recordtest::exec(u"UPDATE 고객 SET 전화번호1 = ? WHERE 고객코드 = ?"_s, {tel, client}));
+    }
+    QStringList numbersOf(const QStringList &entries) const
+    {
+        QStringList numbers;
+        for (const QString &entry : entries)
+            numbers << entry.section(u' ', 0, 0);
+        return numbers;
+    }
+
+    PseudoTerminal pty;
+};
+
+} // namespace
+
+// A call that comes while the placement of the previous one has the
+// customer picker open is logged and queued at once, and placed when the
+// cashier next starts on an empty customer cell.
+TEST_F(CallerIdOnPtyTest, ACallDuringAnOpenPickerIsLoggedQueuedAndPlacedLater)
+{
+    MsgResponder boxes;
+    setTel(lee, u"010-1234-5678"_s);
+    setTel(park, u"031-1234-5678"_s);   // the same last digits: the picker asks
+    setTel(kim, u"010-7777-8888"_s);
+    open();
+    plugIn();
+    waitOnEntryRow();
+
+    QStringList loggedWhileOpen, waitingWhileOpen;
+    OnNextModal([&](QWidget *picker) {
+        EXPECT_EQ(picker->objectName(), u"FrmClientSearch"_s);
+        call("01077778888");
+        WaitFor([&] { return link()->queue()->logLines().size() >= 2; });
+        loggedWhileOpen = numbersOf(link()->queue()->logLines());
+        waitingWhileOpen = numbersOf(link()->queue()->standbyEntries());
+        QTest::keyClick(KeyTarget(picker), Qt::Key_Escape);
+    });
+    call("01012345678");
+    ASSERT_TRUE(WaitFor([&] { return !loggedWhileOpen.isEmpty() && !QApplication::activeModalWidget(); }));
+    SettleEvents();
+    EXPECT_EQ(loggedWhileOpen, (QStringList{u"01012345678"_s, u"01077778888"_s}));
+    EXPECT_EQ(waitingWhileOpen, QStringList{u"01077778888"_s});
+    EXPECT_EQ(lines(), 0) << "the picker was closed without a choice";
+
+    // Back in the window, the cashier starts on the empty customer cell: the
+    // waiting call is placed and its customer found.
+    QApplication::setActiveWindow(main);
+    ASSERT_TRUE(WaitFor([this] { return main->isActiveWindow(); }));
+    list()->setFocus();
+    clickCell(SalesCol::ClientName, list()->MaxRows());
+    ASSERT_TRUE(WaitFor([&] { return lines() == 1; }));
+    EXPECT_EQ(recordtest::scalar(u"SELECT 고객코드 FROM 매출"_s, {}).toInt(), kim);
+    EXPECT_TRUE(link()->queue()->standbyEntries().isEmpty());
+    EXPECT_EQ(boxes.pending(), 0);
+}
+
+// A customer cell the cashier is typing into is not empty: the call waits
+// and the typed text stays.
+TEST_F(CallerIdOnPtyTest, ACallWaitsWhileTheCashierTypesIntoTheCustomerCell)
+{
+    MsgResponder boxes;
+    setTel(kim, u"010-7777-8888"_s);
+    open();
+    plugIn();
+    waitOnEntryRow();
+    const int row = list()->MaxRows();
+    QInputMethodEvent typed;
+    typed.setCommitString(u"이수"_s);
+    QApplication::sendEvent(FocusAfterQueue(), &typed);
+    ASSERT_TRUE(list()->IsEditing());
+
+    call("01077778888");
+    ASSERT_TRUE(WaitFor([&] { return link()->queue()->logLines().size() == 1; }));
+    SettleEvents();
+    EXPECT_EQ(numbersOf(link()->queue()->standbyEntries()), QStringList{u"01077778888"_s});
+    EXPECT_EQ(lines(), 0);
+    EXPECT_TRUE(list()->IsEditing());
+    EXPECT_EQ(list()->EditText(SalesCol::ClientName, row), u"이수"_s);
+
+    // Enter ends the cashier's own entry: her customer, not the caller.
+    QTest::keyClick(FocusAfterQueue(), Qt::Key_Return);
+    SettleEvents();
+    ASSERT_EQ(lines(), 1);
+    EXPECT_EQ(recordtest::scalar(u"SELECT 고객코드 FROM 매출"_s, {}).toInt(), lee);
+    EXPECT_EQ(numbersOf(link()->queue()->standbyEntries()), QStringList{u"01077778888"_s});
+    EXPECT_EQ(boxes.pending(), 0);
+}
+
+// The test key's number is placed once the main window is active again
+// after its box, not sent to the waiting list.
+TEST_F(CallerIdLinkTest, TheTestKeysNumberIsPlacedOnceTheWindowIsActiveAgain)
+{
+    MsgResponder boxes;
+    RegisterMasterDataWindows();
+    ASSERT_TRUE(recordtest::exec(u"UPDATE 고객 SET 전화번호1 = ? WHERE 고객코드 = ?"_s, {u"010-1234-5678"_s, lee}));
+    open();
+    waitOnEntryRow();
+    QWidget elsewhere;
+    elsewhere.resize(200, 100);
+    OnNextModal([&elsewhere](QWidget *box) {
+        auto *input = qobject_cast<QInputDialog *>(box);
+        ASSERT_TRUE(input);
+        input->setTextValue(u"01012345678"_s);
+        input->accept();
+        // The box is gone; the window under it is not yet active again.
+        elsewhere.show();
+        QApplication::setActiveWindow(&elsewhere);
+    });
+    QTest::keyClick(FocusAfterQueue(), Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
+    SettleEvents();
+    ASSERT_NE(QApplication::activeWindow(), main.data());
+    EXPECT_TRUE(link()->queue()->standbyEntries().isEmpty()) << "not sent to the waiting list";
+    EXPECT_EQ(lines(), 0);
+
+    elsewhere.hide();
+    QApplication::setActiveWindow(main);
+    ASSERT_TRUE(WaitFor([this] { return main->isActiveWindow() && lines() == 1; }));
+    SettleEvents();
+    EXPECT_EQ(recordtest::scalar(u"SELECT 고객코드 FROM 매출"_s, {}).toInt(), lee);
+    EXPECT_TRUE(link()->queue()->standbyEntries().isEmpty());
+    EXPECT_EQ(link()->queue()->logLines(), QStringList{u"01012345678 [2026-03-15 10:30:00]"_s});
+    EXPECT_EQ(list()->ActiveCol(), SalesCol::ProductName);
+    EXPECT_EQ(boxes.pending(), 0);
 }

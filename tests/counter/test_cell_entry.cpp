@@ -54,18 +54,6 @@ protected:
         CounterTest::TearDown();
     }
 
-    // A key to the widget with the focus, the grid when a closed dialog
-    // left it nowhere.
-    void key(Qt::Key k)
-    {
-        QWidget *w = FocusAfterQueue();
-        QTest::keyClick(w ? w : list(), k);
-        SettleEvents();
-    }
-
-    // Types text into a cell and presses Enter, as the user does.
-    void typeInto(int col, int row, const QString &text) { TypeIntoCell(list(), col, row, text); }
-
     QVariant stored(const QString &column, int saleCode)
     {
         return recordtest::scalar(u"SELECT "_s + column + u" FROM 매출 WHERE 매출코드 = ?"_s, {saleCode});

@@ -57,11 +57,12 @@ class FakeCell : public ICallerCustomerCell
 public:
     int ActiveCol() const override { return col; }
     QString ActiveCellText() const override { return text; }
-    void EnterCallerNumber(const QString &number) override
+    bool EnterCallerNumber(const QString &number) override
     {
         entered << number;
         if (onEnter)
             onEnter();
+        return true;
     }
     void SetActiveCol(int c) override { col = c; }
 

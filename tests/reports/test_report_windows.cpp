@@ -37,6 +37,7 @@
 #include <QSqlQuery>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -605,4 +606,42 @@ TEST_F(ReportWindows, LedgerAndBalancesPrintAndExportWithTheirSettings)
     QSqlQuery q(g_cnReport);
     ASSERT_TRUE(q.exec(u"SELECT COUNT(*) FROM 고객별미수금"_s) && q.next());
     EXPECT_EQ(q.value(0).toInt(), 0);
+}
+
+// The chain box of the report windows is a check box drawn as a push button:
+// it looks as a checkable push button of its size looks, ticked or not, and
+// the whole button takes the click.
+TEST_F(ReportWindows, TheChainBoxIsACheckBoxDrawnAsAPushButton)
+{
+    const std::function<QWidget *()> windows[] = {
+        [this] { return open<FrmListSaleByDate>(); },
+        [this] { return open<FrmListDailyClosing>(); },
+    };
+    for (const auto &openWindow : windows) {
+        QWidget *w = openWindow();
+        SCOPED_TRACE(w->objectName().toStdString());
+        auto *chain = w->findChild<QCheckBox *>(u"chkChain"_s);
+        ASSERT_NE(chain, nullptr);
+        EXPECT_EQ(chain->text(), u"-"_s);
+        EXPECT_EQ(chain->toolTip(), u"양쪽 날짜 동시에 변경"_s);
+
+        auto *button = new QPushButton(chain->text(), chain->parentWidget());
+        button->setCheckable(true);
+        button->setAutoDefault(false);
+        button->setFont(chain->font());
+        button->setGeometry(QRect(chain->geometry().topLeft() + QPoint(0, 40), chain->size()));
+        button->show();
+        SettleEvents();
+        for (const bool ticked : {false, true}) {
+            chain->setChecked(ticked);
+            button->setChecked(ticked);
+            EXPECT_EQ(chain->grab().toImage(), button->grab().toImage()) << "ticked " << ticked;
+        }
+        delete button;
+
+        chain->setChecked(false);
+        QTest::mouseClick(chain, Qt::LeftButton, {}, QPoint(chain->width() - 2, chain->height() - 2));
+        EXPECT_TRUE(chain->isChecked()) << "a click at the button's corner ticks it";
+        w->close();
+    }
 }

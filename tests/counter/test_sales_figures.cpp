@@ -1,0 +1,244 @@
+// What the counter shows around the sale lines, driven like a user: the
+// order subtotal of the order just edited, the receipt amount of a "[소 계]"
+// row, a reload while a product entry is still open, one receipt dialog at a
+// time, and the captions of the customer panel.
+
+#include "tests/counter/CounterFixture.h"
+
+#include "counter/SalesClientPanel.h"
+#include "masterdata/MasterDataWindows.h"
+#include "records/CReceive.h"
+#include "records/ProgramOptions.h"
+#include "screenkit/WindowContracts.h"
+#include "screenkit/modSpread60.h"
+#include "shell/Globals.h"
+#include "tests/records/InvariantCheck.h"
+#include "tests/testkit/MsgResponder.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace SalesCol;
+
+namespace {
+
+class SalesFigures : public CounterTest
+{
+protected:
+    void SetUp() override
+    {
+        CounterTest::SetUp();
+        RegisterMasterDataWindows();
+        shampoo = product(11, u"샴푸"_s, 12000, 5);
+        treatment = product(12, u"트리트먼트"_s, 54000, 3);
+        g_lDefaultCursor = 0;
+        g_lPointMode = 0;
+    }
+    void TearDown() override
+    {
+        g_lDefaultCursor = 0;
+        CounterTest::TearDown();
+    }
+
+    int entryRow() const { return list()->MaxRows(); }
+    QString orderSubtotal() const { return total()->GetText(ProductName, 1); }
+    QString receiptAmount() const { return main->findChild<QLabel *>(u"pnlReceive"_s)->text(); }
+
+    int shampoo = 0, treatment = 0;
+};
+
+// A receipt dialog that only counts how often it was opened.
+class CountedReceiptDialog : public QDialog
+{
+public:
+    explicit CountedReceiptDialog(QWidget *parent) : QDialog(parent) { ++opened; }
+    static inline int opened = 0;
+};
+
+} // namespace
+
+// The order subtotal is that of the order just edited, also when the shop's
+// cursor option then takes the cursor to the entry row.
+TEST_F(SalesFigures, OrderSubtotalOfTheEditedOrderAfterTheCursorMovedOn)
+{
+    MsgResponder boxes;
+    open();
+    typeInto(ClientName, 1, u"김민지"_s);
+    typeInto(ProductName, 1, u"샴푸"_s);
+    EXPECT_EQ(list()->ActiveRow(), entryRow());
+    EXPECT_EQ(list()->ActiveCol(), ProductName);
+    EXPECT_EQ(orderSubtotal(), u"[주문소계: 12,000]"_s);
+
+    // From the entry row: a line of the same order.
+    typeInto(ProductName, entryRow(), u"트리트먼트"_s);
+    EXPECT_EQ(list()->ActiveRow(), entryRow());
+    EXPECT_EQ(orderSubtotal(), u"[주문소계: 66,000]"_s);
+
+    // The cursor to the entry row's customer cell.
+    g_lDefaultCursor = 1;
+    typeInto(ProductName, entryRow(), u"샴푸"_s);
+    EXPECT_EQ(list()->ActiveRow(), entryRow());
+    EXPECT_EQ(list()->ActiveCol(), ClientName);
+    EXPECT_EQ(orderSubtotal(), u"[주문소계: 78,000]"_s);
+    EXPECT_EQ(boxes.pending(), 0);
+    expectTotalsMatchStoredLines();
+}
+
+// A "[소 계]" row is no sale line: the cursor there shows an empty receipt
+// amount and no box; F9 there gives only its own refusal.
+TEST_F(SalesFigures, ASubtotalRowShowsNoReceiptAmountAndNoBox)
+{
+    const int first = line(u"2026-03-15"_s, u"09:00"_s, kim, 12000, 1, 0, 5, shampoo);
+    line(u"2026-03-15"_s, u"09:00"_s, kim, 54000, 1, 0, 3, treatment);
+    CReceive receipt;
+    receipt.ClearField();
+    receipt.setFldClientCode(kim);
+    receipt.setFldSaleCode(first);
+    receipt.setFldReceiveDate(u"2026-03-15"_s);
+    receipt.setFldAmount(Money::fromWon(30000));
+    ASSERT_TRUE(receipt.Save(true));
+    MsgResponder boxes;
+    open();
+    ASSERT_EQ(list()->GetText(SaleDate, 3), kSubTotalLabel);
+
+    clickCell(ProductName, 1);
+    EXPECT_EQ(receiptAmount(), u"30,000 "_s);
+    clickCell(ProductName, 3);
+    EXPECT_EQ(list()->ActiveRow(), 3);
+    EXPECT_EQ(receiptAmount(), u"0 "_s);
+    EXPECT_TRUE(boxes.boxes().isEmpty());
+
+    boxes.expect(u"MsgInfo"_s, u"영수증을 발행 할 첫라인에 커서를 두고 클릭하세요."_s);
+    key(Qt::Key_F9);
+    EXPECT_EQ(boxes.pending(), 0);
+    EXPECT_EQ(boxes.boxes().size(), 1);
+    EXPECT_EQ(list()->ActiveRow(), 3);
+}
+
+// A product name typed into the entry row opened the registration dialog,
+// which was cancelled; then F5 reloaded the list, where lines stored
+// elsewhere and a "[소 계]" row moved the rows down. Nothing still open on
+// the old entry row lands in the stored line that now has its number.
+TEST_F(SalesFigures, AReloadLeavesTheStoredLineThatTakesTheEntryRowsPlace)
+{
+    line(u"2026-03-15"_s, u"09:00"_s, kim, 12000, 1, 0, 5, shampoo);
+    MsgResponder boxes;
+    open();
+    ASSERT_EQ(entryRow(), 2);
+
+    boxes.expect(u"MsgYesNo"_s, u"[헤어팩] 상품을 등록하시겠습니까?"_s, vbYes);
+    OnNextModal([](QWidget *dialog) {
+        auto *close = dialog->findChild<QPushButton *>(u"btnClose"_s);
+        ASSERT_NE(close, nullptr);
+        close->click();
+    });
+    typeInto(ProductName, 2, u"헤어팩"_s);
+    EXPECT_EQ(boxes.pending(), 0);
+    EXPECT_EQ(list()->GetText(ProductName, 2), QString());
+
+    // Every stored line shows its stored product, and none was changed.
+    QHash<int, int> products;
+    auto sold = [&](const QString &time, int product) {
+        const int code = line(u"2026-03-15"_s, time, kim, 1000, 1, 0, 0, product);
+        products.insert(code, product);
+    };
+    products.insert(list()->GetText(SaleCode, 1).toInt(), shampoo);
+    auto expectLinesAsStored = [&] {
+        int shown = 0;
+        for (int row = 1; row < entryRow(); ++row) {
+            const int code = list()->GetText(SaleCode, row).toInt();
+            if (code == 0) {
+                EXPECT_EQ(list()->GetText(ProductName, row), QString()) << "row " << row;
+                continue;
+            }
+            ++shown;
+            const int product = products.value(code);
+            EXPECT_EQ(list()->GetText(ProductName, row), product == shampoo ? u"샴푸"_s : u"트리트먼트"_s)
+                << "row " << row;
+            EXPECT_EQ(recordtest::scalar(u"SELECT 상품코드 FROM 매출 WHERE 매출코드 = ?"_s, {code}).toInt(), product);
+        }
+        EXPECT_EQ(shown, products.size());
+    };
+
+    // Another workstation sold kim a second product; F5 puts it where the
+    // entry row was.
+    sold(u"09:05"_s, treatment);
+    key(Qt::Key_F5);
+    ASSERT_EQ(list()->GetText(SaleDate, 3), kSubTotalLabel);
+    clickCell(ClientName, 1);
+    expectLinesAsStored();
+
+    // A name begun in the entry row and not yet entered, then F5 with two
+    // more lines stored elsewhere: the begun name goes nowhere.
+    const int entry = entryRow();
+    list()->SetActiveCell(ProductName, entry);
+    list()->setFocus();
+    SettleEvents();
+    QInputMethodEvent commit;
+    commit.setCommitString(u"샴"_s);
+    QApplication::sendEvent(FocusAfterQueue(), &commit);
+    ASSERT_TRUE(list()->IsEditing());
+    sold(u"09:06"_s, treatment);
+    sold(u"09:07"_s, treatment);
+    key(Qt::Key_F5);
+    ASSERT_FALSE(list()->GetText(SaleCode, entry).isEmpty()) << "a stored line now stands on the old entry row";
+    clickCell(ClientName, 1);
+    expectLinesAsStored();
+    EXPECT_EQ(boxes.pending(), 0);
+    EXPECT_TRUE(boxes.boxes().size() == 1) << "only the registration question";
+    EXPECT_TRUE(InvariantCheck::TotalsHold(g_cnMain));
+}
+
+// F6 that reaches the window while its receipt dialog is open opens no
+// second dialog.
+TEST_F(SalesFigures, OneReceiptDialogAtATime)
+{
+    MsgResponder boxes;
+    SetWindowFactory(u"FrmRcvSub"_s, [](QWidget *parent) -> QWidget * { return new CountedReceiptDialog(parent); });
+    line(u"2026-03-15"_s, u"09:00"_s, kim, 12000, 1, 0, 5, shampoo);
+    open();
+    CountedReceiptDialog::opened = 0;
+    clickCell(ProductName, 1);
+    int openWhileShown = -1;
+    OnNextModal([this, &openWhileShown](QWidget *dialog) {
+        QTest::keyClick(list(), Qt::Key_F6);
+        child<QPushButton>(u"btnReceive"_s)->click();
+        SettleEvents();
+        openWhileShown = CountedReceiptDialog::opened;
+        static_cast<QDialog *>(dialog)->reject();
+    });
+    key(Qt::Key_F6);
+    EXPECT_EQ(openWhileShown, 1);
+    EXPECT_EQ(CountedReceiptDialog::opened, 1);
+
+    // Closed, F6 opens it again.
+    OnNextModal([](QWidget *dialog) { static_cast<QDialog *>(dialog)->reject(); });
+    clickCell(ProductName, 1);
+    key(Qt::Key_F6);
+    EXPECT_EQ(CountedReceiptDialog::opened, 2);
+    EXPECT_EQ(boxes.pending(), 0);
+}
+
+TEST_F(SalesFigures, CustomerPanelCaptions)
+{
+    open();
+    auto *edit = child<QPushButton>(u"btnClientEdit"_s);
+    EXPECT_EQ(edit->text(), u"고객수정"_s);
+    auto *panel = child<QWidget>(u"pnlClientInfo"_s);
+    QLabel *caption = nullptr;
+    for (QLabel *label : panel->findChildren<QLabel *>())
+        if (label->text() == u"고객    정보"_s)
+            caption = label;
+    ASSERT_NE(caption, nullptr);
+    // At the panel's left edge: no field or label of the panel stands left of it.
+    for (QWidget *w : panel->findChildren<QWidget *>()) {
+        if (w != caption && w->isVisible()) {
+            EXPECT_GE(w->x(), caption->x() + caption->width()) << w->objectName().toStdString();
+        }
+    }
+}
