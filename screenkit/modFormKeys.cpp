@@ -3,11 +3,13 @@
 #include "screenkit/WindowContracts.h"
 #include "screenkit/modFormIni.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QScreen>
+#include <QShortcut>
 #include <QVariant>
 #include <QWidget>
 
@@ -152,4 +154,11 @@ void SetKeyHelp(QLabel *panel, int kind, bool flag)
     const QString text = KeyHelpText(kind, flag);
     if (!text.isNull())
         panel->setText(text);
+}
+
+void SetCancelButton(QWidget *window, QAbstractButton *button)
+{
+    auto *esc = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+    esc->setContext(Qt::WindowShortcut);
+    QObject::connect(esc, &QShortcut::activated, button, &QAbstractButton::click);
 }
