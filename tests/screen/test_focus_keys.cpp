@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
+#include <QPointer>
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
@@ -187,4 +188,64 @@ TEST_F(FocusKeys, TheProductTypedRightAfterTheCustomerInTheReservationBook)
     EXPECT_EQ(grid->GetText(ResCol::ClientName, row), u"Jane"_s);
     EXPECT_EQ(grid->GetText(ResCol::ProductName, row), u"Shampoo"_s);
     EXPECT_EQ(recordtest::scalar(u"SELECT 상품코드 FROM 예약 WHERE 고객코드 = ?"_s, {jane}).toInt(), 3);
+}
+
+// Esc, typed wherever the window puts the cursor, closes every window whose
+// "닫기" or cancel button answers it: the daily closing sheet as the list
+// reports, the master-data lists. The purchase window keeps Esc for its
+// supplier filter (an empty filter leaves the window as it is).
+TEST_F(FocusKeys, EscClosesTheWindowsWhoseCloseButtonAnswersIt)
+{
+    openMain();
+    const struct {
+        const char *item;
+        const char *window;
+    } modal[] = {
+        {"mnuList_Settle", "FrmList일일결산"},
+        {"mnuBasic_Client", "FrmClient"},
+        {"mnuBasic_Product", "FrmProduct"},
+        {"mnuBasic_Employe", "FrmEmploye"},
+        {"mnuBasic_CreditCard", "FrmCreditCard"},
+    };
+    for (const auto &c : modal) {
+        SCOPED_TRACE(c.item);
+        bool closed = false;
+        QString name;
+        OnNextModal([&](QWidget *w) {
+            name = w->objectName();
+            ASSERT_TRUE(WaitExposedAndActive(w));
+            RealKeys::click(Qt::Key_Escape);
+            closed = WaitFor([w] { return !w->isVisible(); });
+        });
+        menu(QString::fromLatin1(c.item));
+        EXPECT_EQ(name, QString::fromUtf8(c.window));
+        EXPECT_TRUE(closed);
+        ASSERT_TRUE(WaitExposedAndActive(main));
+    }
+
+    const struct {
+        const char *item;
+        const char *window;
+        bool closes;
+    } modeless[] = {
+        {"mnuList_SalebyDate", "FrmList기간매출", true},
+        {"mnuList_SaleSum", "FrmList매출집계", true},
+        {"mnuETC_ClientBirthDay", "FrmList고객기념일", true},
+        {"mnuBasic_Purchase", "frmPurchase", false},
+    };
+    for (const auto &c : modeless) {
+        SCOPED_TRACE(c.item);
+        menu(QString::fromLatin1(c.item));
+        QPointer<QWidget> w = openWindow(QString::fromUtf8(c.window));
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(WaitExposedAndActive(w));
+        EXPECT_TRUE(RealKeys::click(Qt::Key_Escape));
+        if (c.closes)
+            EXPECT_TRUE(WaitFor([w] { return !w || !w->isVisible(); }));
+        else
+            EXPECT_TRUE(w && w->isVisible()) << "the key has been handled, and the window stays";
+        if (w && w->isVisible())
+            w->close();
+        ASSERT_TRUE(WaitExposedAndActive(main));
+    }
 }
