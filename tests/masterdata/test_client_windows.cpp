@@ -97,6 +97,15 @@ protected:
         return c.fldCode();
     }
 
+    // The dialog in add mode for an entry window, shown and active.
+    static bool showForAdding(FrmClientSub &dlg, Opener &opener)
+    {
+        dlg.setMode(1);
+        dlg.setCallForm(&opener);
+        dlg.show();
+        dlg.activateWindow();
+        return QTest::qWaitForWindowActive(&dlg);
+    }
     static void key(QWidget *w, Qt::Key k)
     {
         w->setFocus(Qt::OtherFocusReason);
@@ -307,12 +316,8 @@ TEST_F(ClientWindows, SameNameAnsweredNoWritesNothingAndKeepsTheInputs)
 {
     add(u"홍길동"_s, 1);
     FrmClientSub dlg;
-    dlg.setMode(1);
     Opener opener;
-    dlg.setCallForm(&opener);
-    dlg.show();
-    dlg.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    ASSERT_TRUE(showForAdding(dlg, opener));
     auto *name = ctl<HCText>(&dlg, u"HCTxtName0"_s);
     typeAndLeave(name, u"홍길동"_s);
     msg.expect(u"MsgYesNo"_s, u"이미 같은 이름의 고객이 있습니다."_s, vbNo);
@@ -344,12 +349,8 @@ TEST_F(ClientWindows, SameNameAnsweredNoWritesNothingAndKeepsTheInputs)
 TEST_F(ClientWindows, F2InTheNameBoxSavesWithTheShortNameLeavingItGives)
 {
     FrmClientSub dlg;
-    dlg.setMode(1);
     Opener opener;
-    dlg.setCallForm(&opener);
-    dlg.show();
-    dlg.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    ASSERT_TRUE(showForAdding(dlg, opener));
     auto *name = ctl<HCText>(&dlg, u"HCTxtName0"_s);
     auto *shortName = ctl<HCText>(&dlg, u"HCTxtName1"_s);
     ASSERT_TRUE(name->hasFocus());
