@@ -17,7 +17,7 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    InstallQtTranslations();
+    InstallKoreanLocale();
     QApplication::setApplicationVersion(QStringLiteral(NURIBIT_VERSION));
     QApplication::setQuitOnLastWindowClosed(true);
     InstallMsgBoxPresenter();

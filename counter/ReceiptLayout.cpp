@@ -10,6 +10,9 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr qint32 kBlack = 0;
+constexpr double kRollWidthMm = 80;
+constexpr double kMmPerInch = 25.4;
+constexpr double kRowsPerInch = 6;
 constexpr qint32 kFrameGrey = 0xB4B4B4;   // RGB(180, 180, 180)
 
 QString pad(const QString &text, int bytes)
@@ -93,6 +96,13 @@ void DrawReceiptA4(const ReceiptContent &receipt, PrintTarget *target)
 void DrawReceiptRoll(const ReceiptContent &receipt, PrintTarget *target)
 {
     PrtStart(target, QString(), 0, 0, 1);
+    if (auto *printer = dynamic_cast<PrinterTarget *>(PrtTarget())) {
+        // The paper is the roll, as long as the receipt: down to the last
+        // row of the preview's frame, the paper feed included.
+        const int headings = receipt.skipClient ? 5 : 11;
+        const int lastRow = headings + 2 + int(receipt.lines.lines.size()) + 16;
+        printer->setRollPaper(kRollWidthMm, lastRow * kMmPerInch / kRowsPerInch);
+    }
     PrtText(2, 16, u"영 수 증"_s, 14, true);
     PrtLine(3, 14, 3, 30, 1, kBlack, false);
     PrtFontSize(11);

@@ -26,5 +26,6 @@ enum ReceiptForm : int { ReceiptFormA4 = 0, ReceiptFormRoll = 1 };
 
 // An A4 page.
 void DrawReceiptA4(const ReceiptContent &receipt, PrintTarget *target);
-// Roll paper 8 cm wide.
+// Roll paper 8 cm wide; on the printer the page is the roll, as long as the
+// receipt.
 void DrawReceiptRoll(const ReceiptContent &receipt, PrintTarget *target);

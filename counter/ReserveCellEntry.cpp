@@ -181,8 +181,17 @@ void ReserveCellEntry::LeaveCell(int col, int row, int newCol, int newRow, bool 
             list->IsLocked(newCol, newRow) || list->CellType(newCol, newRow) == SpreadCellType::ComboBox;
         list->SetEditModePermanent(!fixed);
     }
-    if (newRow == row)
+    if (newRow == row) {
+        // Enter after the customer goes on to the product, as in the sales
+        // grid: the telephone cell between them is locked and takes no
+        // typing, so the product typed next would be lost there.
+        if (col == ResCol::ClientName && newCol == ResCol::Tel && m_ctl.EnterKey()) {
+            cancel = true;
+            list->SetEditModePermanent(true);
+            list->SetActiveCell(ResCol::ProductName, row);
+        }
         return;
+    }
     const int entry = entryRowNumber();
     if (newRow == entry && newCol != ResCol::Time && text(ResCol::Time, entry).isEmpty()) {
         cancel = true;

@@ -365,7 +365,7 @@ bool FrmClientSub::previewKey(QObject *watched, QKeyEvent *event)
     return false;
 }
 
-void FrmClientSub::afterLeave(QObject *watched)
+bool FrmClientSub::afterLeave(QObject *watched)
 {
     if (watched == m_txtName[0]) {
         if (m_txtName[1]->text().isEmpty())
@@ -380,4 +380,5 @@ void FrmClientSub::afterLeave(QObject *watched)
         if (m_txtBcode->bChanged())
             m_txtBcode->setText(ConvBarCode(m_txtBcode->text()));
     }
+    return true;
 }

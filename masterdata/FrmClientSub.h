@@ -45,7 +45,7 @@ protected:
     void notifyCaller(QWidget *callForm, bool bAdd) override;
     void clearInput() override;
     bool previewKey(QObject *watched, QKeyEvent *event) override;
-    void afterLeave(QObject *watched) override;
+    bool afterLeave(QObject *watched) override;
 
 private:
     void applyKind(int kind);

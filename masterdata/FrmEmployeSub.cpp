@@ -191,13 +191,14 @@ bool FrmEmployeSub::previewKey(QObject *watched, QKeyEvent *event)
     return false;
 }
 
-void FrmEmployeSub::afterLeave(QObject *watched)
+bool FrmEmployeSub::afterLeave(QObject *watched)
 {
     if (watched != m_txtTel[0] && watched != m_txtTel[1])
-        return;
+        return true;
     auto *box = static_cast<HCText *>(watched);
     if (!box->text().isEmpty()) {
         QString local;
         box->setText(FormatTelNo(box->text(), local));
     }
+    return true;
 }

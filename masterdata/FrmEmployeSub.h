@@ -32,7 +32,7 @@ protected:
     void notifyCaller(QWidget *callForm, bool bAdd) override;
     void clearInput() override;
     bool previewKey(QObject *watched, QKeyEvent *event) override;
-    void afterLeave(QObject *watched) override;
+    bool afterLeave(QObject *watched) override;
 
 private:
     bool isDateBox(QObject *watched) const;

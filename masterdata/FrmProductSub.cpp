@@ -191,7 +191,7 @@ bool FrmProductSub::previewKey(QObject *watched, QKeyEvent *event)
     return false;
 }
 
-void FrmProductSub::afterLeave(QObject *watched)
+bool FrmProductSub::afterLeave(QObject *watched)
 {
     if (watched == m_txtUnitName) {
         if (m_txtUnitName->bChanged())
@@ -200,4 +200,5 @@ void FrmProductSub::afterLeave(QObject *watched)
         if (m_txtBcode->bChanged())
             m_txtBcode->setText(ConvBarCode(m_txtBcode->text()));
     }
+    return true;
 }

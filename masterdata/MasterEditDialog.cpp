@@ -1,13 +1,15 @@
 #include "masterdata/MasterEditDialog.h"
 
 #include "masterdata/EditBoxes.h"
-
+#include "screenkit/HCText.h"
 #include "screenkit/modFloatMsg.h"
 #include "screenkit/modFormDesign.h"
 #include "screenkit/modFormKeys.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -88,6 +90,29 @@ QVBoxLayout *MasterEditDialog::layOut(QWidget *inputs, QWidget *leading)
     return layout;
 }
 
+QWidget *MasterEditDialog::firstInput() const
+{
+    for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (w->window() == this && !qobject_cast<QAbstractButton *>(w) && (w->focusPolicy() & Qt::TabFocus)
+            && w->isEnabled() && w->isVisibleTo(this))
+            return w;
+    }
+    return nullptr;
+}
+
+void MasterEditDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // The continue-adding box is made before the inputs, so it leads the
+    // tab order: the cursor goes past it into the first input, where the
+    // user's first key belongs.
+    QWidget *focus = focusWidget();
+    if (!focus || qobject_cast<QAbstractButton *>(focus)) {
+        if (QWidget *first = firstInput())
+            first->setFocus(Qt::OtherFocusReason);
+    }
+}
+
 void MasterEditDialog::setCCode(int code)
 {
     hideContinueAdd();
@@ -105,9 +130,19 @@ void MasterEditDialog::hideContinueAdd()
     m_chkContinueAdd->setChecked(false);
 }
 
+bool MasterEditDialog::leaveFocusedInput()
+{
+    QWidget *input = focusWidget();
+    if (!input || input == this || input->window() != this)
+        return true;
+    if (auto *box = qobject_cast<HCText *>(input))
+        box->RunLeaveRules();
+    return afterLeave(input);
+}
+
 void MasterEditDialog::Save()
 {
-    if (!checkRequiredInputs())
+    if (!leaveFocusedInput() || !checkRequiredInputs())
         return;
     copyToRecord();
     const bool bAdd = m_mode == 1;
@@ -135,11 +170,14 @@ bool MasterEditDialog::eventFilter(QObject *watched, QEvent *event)
     if (!widget || widget->window() != this)
         return QDialog::eventFilter(watched, event);
     if (event->type() == QEvent::FocusOut && widget != this) {
-        // The control's own leave rules (trim, byte limit) first, then the dialog's.
+        // The control's own leave rules (trim, byte limit) first, then the
+        // dialog's. Another window or a menu taking the focus is no leave.
         widget->removeEventFilter(this);
         QCoreApplication::sendEvent(widget, event);
         widget->installEventFilter(this);
-        afterLeave(watched);
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            afterLeave(watched);
         return true;
     }
     if (event->type() != QEvent::KeyPress)

@@ -14,7 +14,9 @@ class QVBoxLayout;
 
 // The edit dialog of a record kind: the save flow the family shares, run by
 // "저장(F2)" and F2 —
-//   required inputs (the first empty one is named and gets the cursor)
+//   what leaving the focused input runs (its own rules, then the dialog's),
+//   so a save takes what the user sees once the cursor moves on
+//   → required inputs (the first empty one is named and gets the cursor)
 //   → the inputs copied into the record → the record's Save (add when Mode
 //   is 1) → the call-back of CallForm → "자료가 저장되었습니다." → with
 //   ChkContinueAdd ticked the inputs cleared for the next record, else the
@@ -58,10 +60,18 @@ protected:
     virtual void notifyCaller(QWidget *callForm, bool bAdd) = 0;
     // Empties the inputs and the record for the next one, cursor in the first input.
     virtual void clearInput() = 0;
+    // The input the cursor starts in when the dialog opens, unless the
+    // dialog has put it in an input already: by default the first input
+    // (no button or check box) of the tab order.
+    virtual QWidget *firstInput() const;
+    void showEvent(QShowEvent *event) override;
     // Keys the dialog handles before its controls, after F2; true swallows.
     virtual bool previewKey(QObject *watched, QKeyEvent *event) { Q_UNUSED(watched); Q_UNUSED(event); return false; }
-    // The control lost the focus and its own leave rules have run.
-    virtual void afterLeave(QObject *watched) { Q_UNUSED(watched); }
+    // The control was left (the cursor moved on inside the dialog, or a
+    // save runs while it stands there) and its own leave rules have run.
+    // False when the leave is refused: the control keeps the cursor (the
+    // user has been told) and a save does not go on.
+    virtual bool afterLeave(QObject *watched) { Q_UNUSED(watched); return true; }
 
     // The fixed dialog's title and the captions of Mode 1 and 2.
     void setUpDialog(const QString &title, const QString &addCaption, const QString &editCaption);
@@ -85,6 +95,9 @@ protected:
     QLabel *m_pnlHelp = nullptr;
 
 private:
+    // Runs what leaving the focused input runs; false when it was refused.
+    bool leaveFocusedInput();
+
     QPointer<QWidget> m_callForm;
     int m_mode = 0;
     QString m_addCaption;

@@ -1,6 +1,7 @@
 #include "platform/PrinterTarget.h"
 
 #include "platform/Clock.h"
+#include "platform/MsgBoxRouting.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Shell.h"
 
@@ -8,9 +9,12 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPageLayout>
+#include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -20,6 +24,32 @@ bool displayless()
 {
     return QGuiApplication::platformName() == u"offscreen"_s
         || QGuiApplication::platformName() == u"minimal"_s;
+}
+
+// The side margins of roll paper: an 80 mm roll prints 72 mm.
+constexpr double kRollSideMarginMm = 4;
+
+// The page of a roll document: a paper of the roll's width that the
+// printer's driver offers (the shortest that is long enough), else exactly
+// the roll's width and the document's length.
+QPageLayout rollPage(const QPrinter &printer, QSizeF roll, bool onPrinter)
+{
+    QPageSize page;
+    if (onPrinter) {
+        double shortest = 0;
+        for (const QPageSize &offered : QPrinterInfo(printer).supportedPageSizes()) {
+            const QSizeF mm = offered.size(QPageSize::Millimeter);
+            const bool fits = std::abs(mm.width() - roll.width()) <= 1.0 && mm.height() >= roll.height();
+            if (fits && (!page.isValid() || mm.height() < shortest)) {
+                page = offered;
+                shortest = mm.height();
+            }
+        }
+    }
+    if (!page.isValid())
+        page = QPageSize(roll, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+    return QPageLayout(page, QPageLayout::Portrait, QMarginsF(kRollSideMarginMm, 0, kRollSideMarginMm, 0),
+                       QPageLayout::Millimeter);
 }
 
 QString safeFileName(QString name)
@@ -87,6 +117,10 @@ bool PrinterTarget::begin()
         return false;
     m_printer->setDocName(m_docName.isEmpty() ? u"누리빗"_s : m_docName);
     m_outputFile = PreparePrinterOutput(*m_printer, m_docName.isEmpty() ? u"Print"_s : m_docName);
+    if (m_roll.isValid()) {
+        m_savedPage = m_printer->pageLayout();
+        m_printer->setPageLayout(rollPage(*m_printer, m_roll, m_outputFile.isEmpty()));
+    }
     m_painter = std::make_unique<QPainter>();
     if (!m_painter->begin(m_printer)) {
         m_painter.reset();
@@ -114,10 +148,16 @@ void PrinterTarget::output(const PrintOp &op)
     PrintTarget::paint(*m_painter, op, dpi, dpi);
 }
 
+void PrinterTarget::setRollPaper(double widthMm, double lengthMm)
+{
+    m_roll = QSizeF(widthMm, lengthMm);
+}
+
 bool PrinterTarget::endDoc()
 {
     const bool failed = m_failed;
     m_failed = false;
+    m_roll = QSizeF();
     setCurrentPage(1);
     resetState();
     if (!isActive()) {
@@ -126,8 +166,16 @@ bool PrinterTarget::endDoc()
     }
     const bool ok = m_painter->end() && !failed;
     m_painter.reset();
+    if (m_savedPage) {
+        m_printer->setPageLayout(*m_savedPage);
+        m_savedPage.reset();
+    }
     const QString pdf = m_outputFile;
-    if (ok && !pdf.isEmpty() && m_openPdf)
-        ShellOpen(pdf);
+    if (ok && !pdf.isEmpty()) {
+        // Without a printer nothing comes out of one: say where the pages went.
+        MsgInfo(u"인쇄할 프린터가 없어 PDF 파일로 저장했습니다.\r\n"_s + QDir::toNativeSeparators(pdf));
+        if (m_openPdf)
+            ShellOpen(pdf);
+    }
     return ok;
 }

@@ -2,8 +2,11 @@
 
 #include "platform/PrintTarget.h"
 
+#include <QPageLayout>
+#include <QSizeF>
 #include <QString>
 #include <memory>
+#include <optional>
 
 class QPainter;
 class QPrinter;
@@ -11,7 +14,7 @@ class QPrinter;
 // Pages drawn on a printer. The document starts with the first operation
 // and ends with endDoc(). When the workstation has no printer (or runs
 // without a display), the pages go to a PDF file in the program's RPT
-// folder instead, which endDoc() then opens.
+// folder instead: endDoc() then tells the user where it is and opens it.
 class PrinterTarget : public PrintTarget
 {
 public:
@@ -35,6 +38,14 @@ public:
     // When false, endDoc() leaves a PDF written in place of paper unopened.
     void setOpenPdf(bool open) { m_openPdf = open; }
 
+    // The next document goes on roll paper widthMm wide, lengthMm long (the
+    // layout's length): on a printer whose driver offers a paper of that
+    // width (and long enough), that paper; otherwise, and always in a PDF,
+    // a page of exactly that size. The side margins leave the roll's
+    // printable width in the middle. The printer's own page comes back when
+    // the document ends.
+    void setRollPaper(double widthMm, double lengthMm);
+
 protected:
     void output(const PrintOp &op) override;
 
@@ -45,6 +56,8 @@ private:
     std::unique_ptr<QPainter> m_painter;
     QString m_docName;
     QString m_outputFile;
+    QSizeF m_roll;                          // mm; not valid: the printer's page
+    std::optional<QPageLayout> m_savedPage; // the printer's page during a roll document
     bool m_failed = false;
     bool m_openPdf = true;
 };

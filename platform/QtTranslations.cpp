@@ -19,3 +19,9 @@ QTranslator *InstallQtTranslations()
     }
     return translator;
 }
+
+QTranslator *InstallKoreanLocale()
+{
+    QLocale::setDefault(QLocale(QLocale::Korean, QLocale::SouthKorea));
+    return InstallQtTranslations();
+}

@@ -96,6 +96,7 @@ FrmListDailyClosing::FrmListDailyClosing(QWidget *parent)
     layout->addLayout(buttons);
     connect(m_view, &QPushButton::clicked, this, &FrmListDailyClosing::RefreshSheet);
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
+    SetCancelButton(this, m_close);
     auto *f5 = new QShortcut(Qt::Key_F5, this);
     connect(f5, &QShortcut::activated, m_view, &QPushButton::click);
 

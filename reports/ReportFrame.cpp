@@ -133,12 +133,13 @@ ReportFrame::ReportFrame(const Config &config, QWidget *parent)
 
     // The window sees its keys before the focused control does.
     const std::pair<QKeySequence, QPushButton *> keys[] = {
-        {Qt::Key_F5, m_view}, {Qt::Key_F7, m_excel}, {Qt::Key_F8, m_print}, {Qt::Key_Escape, m_close}};
+        {Qt::Key_F5, m_view}, {Qt::Key_F7, m_excel}, {Qt::Key_F8, m_print}};
     for (const auto &[key, target] : keys) {
         auto *shortcut = new QShortcut(key, this);
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, target, &QPushButton::click);
     }
+    SetCancelButton(this, m_close);
 }
 
 ReportFrame::~ReportFrame() = default;

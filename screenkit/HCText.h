@@ -87,6 +87,11 @@ public:
     // True when the text changed since the box last got the focus. Read only.
     bool bChanged() const { return m_bChanged; }
 
+    // What leaving the box does to its text (an empty number box shows 0,
+    // blanks trimmed, a text over the byte limit cut after a message), for
+    // a save that runs while the cursor still stands in the box.
+    void RunLeaveRules() { leaveRules(); }
+
 Q_SIGNALS:
     // For every character key before the box filters it; the handler may
     // change the character or clear it (0).

@@ -488,7 +488,10 @@ void SpreadGrid::closeEditor()
     m_editPreedit.clear();
     m_internalFocus = true;
     setFocusProxy(nullptr);
-    if (editor->hasFocus())
+    // Also when another window (a modal list) has the focus now: the editor
+    // is still the one its window gives the focus back to, and a hidden one
+    // would pass it on to the next control (the totals row under the grid).
+    if (editor->hasFocus() || window()->focusWidget() == editor)
         setFocus(Qt::OtherFocusReason);
     editor->hide();
     m_internalFocus = false;

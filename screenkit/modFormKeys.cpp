@@ -3,10 +3,13 @@
 #include "screenkit/WindowContracts.h"
 #include "screenkit/modFormIni.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QScreen>
 #include <QVariant>
 #include <QWidget>
@@ -152,4 +155,42 @@ void SetKeyHelp(QLabel *panel, int kind, bool flag)
     const QString text = KeyHelpText(kind, flag);
     if (!text.isNull())
         panel->setText(text);
+}
+
+namespace {
+
+// Sees every key of the program before the control it is for: a grid or a
+// date box that takes Esc for itself (and so wins over a shortcut) does not
+// keep it from the window's cancel button.
+class CancelKey : public QObject
+{
+public:
+    CancelKey(QWidget *window, QAbstractButton *button)
+        : QObject(window), m_window(window), m_button(button)
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent *>(event)->key() != Qt::Key_Escape)
+            return false;
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (!widget || widget->window() != m_window || !m_button || !m_button->isEnabled())
+            return false;
+        m_button->click();
+        return true;
+    }
+
+private:
+    QWidget *m_window;
+    QPointer<QAbstractButton> m_button;
+};
+
+}
+
+void SetCancelButton(QWidget *window, QAbstractButton *button)
+{
+    new CancelKey(window, button);
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QAbstractButton;
 class QIcon;
 class QLabel;
 class QWidget;
@@ -51,3 +52,8 @@ void SetKeyHelp(QLabel *panel, int kind, bool flag);
 
 // The help text of a window kind, or a null text for another kind.
 QString KeyHelpText(int kind, bool flag);
+
+// Makes button the window's cancel button: Esc anywhere in the window
+// clicks it, whichever control has the cursor (a grid or a date box that
+// keeps its other keys to itself included).
+void SetCancelButton(QWidget *window, QAbstractButton *button);

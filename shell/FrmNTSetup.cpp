@@ -1,5 +1,6 @@
 #include "shell/FrmNTSetup.h"
 
+#include "platform/FilePicker.h"
 #include "platform/ProgramFolder.h"
 #include "screenkit/HCText.h"
 #include "screenkit/modFloatMsg.h"
@@ -10,7 +11,6 @@
 #include "shell/modNTDrv.h"
 #include "shell/modOptions.h"
 
-#include <QFileDialog>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -23,7 +23,7 @@ namespace {
 
 // How a folder is chosen; tests replace it.
 std::function<QString(QWidget *, const QString &)> s_chooseFolder = [](QWidget *owner, const QString &title) {
-    return QFileDialog::getExistingDirectory(owner, title);
+    return ChooseFolder(owner, title);
 };
 
 bool isNumber(const QString &text)
@@ -38,7 +38,7 @@ bool isNumber(const QString &text)
 void SetFolderChooser(std::function<QString(QWidget *, const QString &)> chooser)
 {
     s_chooseFolder = chooser ? std::move(chooser) : [](QWidget *owner, const QString &title) {
-        return QFileDialog::getExistingDirectory(owner, title);
+        return ChooseFolder(owner, title);
     };
 }
 

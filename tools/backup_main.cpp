@@ -12,7 +12,7 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    InstallQtTranslations();
+    InstallKoreanLocale();
     QApplication::setQuitOnLastWindowClosed(false);
     g_sAppTitle = kAppTitle;
     InstallMsgBoxPresenter();

@@ -336,16 +336,6 @@ void SettlementDialog::editLayout()
 
 bool SettlementDialog::checkRequiredInputs()
 {
-    // F2 while the cursor still stands in a changed amount box: the save
-    // takes what leaving the box would have computed from the new value.
-    QWidget *focus = focusWidget();
-    if (focus == m_txtAmount && m_txtAmount->bChanged()) {
-        CalcBalanceNow();
-        afterAmountChanged();
-    } else if (focus == m_txtDC && m_txtDC->bChanged()) {
-        CalcBalanceNow();
-    }
-
     if (CheckRequired(m_cmbClient, u"고객명"_s, false) || CheckRequired(m_cmbType, m_texts.typeRequired, false))
         return false;
     // A name typed but never resolved names no party: nothing may be posted
@@ -386,12 +376,11 @@ void SettlementDialog::clearInput()
     m_cmbClient->setFocus(Qt::OtherFocusReason);
 }
 
-void SettlementDialog::afterLeave(QObject *watched)
+bool SettlementDialog::afterLeave(QObject *watched)
 {
-    // Only a move inside the dialog: a picker, a box or another window
-    // taking the focus is no leave.
-    if (!isActiveWindow() || m_resolving)
-        return;
+    // The party's picker taking the focus is no leave.
+    if (m_resolving)
+        return true;
     if (watched == m_txtAmount && m_txtAmount->bChanged()) {
         CalcBalanceNow();
         afterAmountChanged();
@@ -399,7 +388,9 @@ void SettlementDialog::afterLeave(QObject *watched)
         CalcBalanceNow();
     } else if (watched == m_cmbClient && !resolveParty()) {
         m_cmbClient->setFocus(Qt::OtherFocusReason);
+        return false;
     }
+    return true;
 }
 
 bool SettlementDialog::previewKey(QObject *watched, QKeyEvent *event)

@@ -66,7 +66,7 @@ protected:
                     Money dc);
     bool checkRequiredInputs() override;
     void clearInput() override;
-    void afterLeave(QObject *watched) override;
+    bool afterLeave(QObject *watched) override;
     bool previewKey(QObject *watched, QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
 

@@ -17,7 +17,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QtTest/QTest>
 
 using namespace Qt::StringLiterals;
@@ -423,6 +426,7 @@ TEST_F(ReceiptWindow, F8PrintsToAPdfInRptAndCloses)
     open();
     list()->SetActiveCell(SalesCol::ClientName, 2);
     bool closed = false;
+    msg.expect(u"MsgInfo"_s, u"인쇄할 프린터가 없어 PDF 파일로 저장했습니다."_s);
     receipt([&](FrmPreviewRcv *preview) {
         QTest::keyClick(preview->findChild<QComboBox *>(u"cmbForm"_s), Qt::Key_F8);
         closed = !preview->isVisible();
@@ -431,6 +435,8 @@ TEST_F(ReceiptWindow, F8PrintsToAPdfInRptAndCloses)
     EXPECT_EQ(list()->ActiveRow(), 2);
     const QString pdf = ProgramPrinterTarget().outputFile();
     ASSERT_TRUE(pdf.startsWith(folder->file(u"RPT/FrmPreviewRcv_"_s))) << pdf.toStdString();
+    ASSERT_EQ(msg.boxes().size(), 1);
+    EXPECT_TRUE(msg.boxes()[0].text.endsWith(QDir::toNativeSeparators(pdf))) << "the message names the file";
     ASSERT_EQ(launches.requests().size(), 1);
 
     const QString pdftotext = SystemProgram(u"pdftotext"_s);
@@ -442,4 +448,59 @@ TEST_F(ReceiptWindow, F8PrintsToAPdfInRptAndCloses)
     EXPECT_TRUE(text.contains(u"13,000"_s)) << "the second and third lines only";
     EXPECT_FALSE(text.contains(u"28,000"_s));
     EXPECT_TRUE(text.contains(u"2026.03.15"_s));
+}
+
+namespace {
+
+// The first page's size in points, as the PDF's media box gives it.
+QSizeF pdfPageSize(const QString &file)
+{
+    QFile pdf(file);
+    if (!pdf.open(QIODevice::ReadOnly))
+        return {};
+    static const QRegularExpression box(u"/MediaBox\\s*\\[\\s*0\\s+0\\s+([0-9.]+)\\s+([0-9.]+)"_s);
+    const auto m = box.match(QString::fromLatin1(pdf.readAll()));
+    return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
+}
+
+constexpr double kPointsPerMm = 72 / 25.4;
+
+} // namespace
+
+// The roll receipt goes on a page of the roll: 80 mm wide and as long as the
+// receipt's rows; the next A4 receipt is on A4 again.
+TEST_F(ReceiptWindow, RollReceiptIsPrintedOnRollPaperAsLongAsItsRows)
+{
+    LaunchRecorder launches;
+    line(u"2026-03-15"_s, u"09:10"_s, kim, 15000);
+    line(u"2026-03-15"_s, u"09:20"_s, kim, 5000);
+    line(u"2026-03-15"_s, u"09:30"_s, kim, 8000);
+    open();
+    const auto print = [&](int form, bool skipClient) {
+        list()->SetActiveCell(SalesCol::ClientName, 1);
+        msg.expect(u"MsgInfo"_s, u"PDF"_s);
+        receipt([&](FrmPreviewRcv *preview) {
+            preview->findChild<QComboBox *>(u"cmbForm"_s)->setCurrentIndex(form);
+            auto *skip = preview->findChild<QCheckBox *>(u"chkSkipCInfo"_s);
+            if (skip->isChecked() != skipClient)
+                skip->click();
+            QTest::keyClick(preview->findChild<QComboBox *>(u"cmbForm"_s), Qt::Key_F8);
+        });
+        EXPECT_EQ(msg.pending(), 0);
+        return pdfPageSize(ProgramPrinterTarget().outputFile());
+    };
+
+    const QSizeF page = print(0, false);
+    EXPECT_GT(page.width(), 200 * kPointsPerMm) << "the A4 receipt on the printer's own page";
+
+    // Three lines after the customer block: the headings at row 11, the
+    // lines from row 13, the frame's last row 13 + 3 + 16 = 32, 32/6 inch.
+    const QSizeF roll = print(1, false);
+    EXPECT_NEAR(roll.width(), 80 * kPointsPerMm, 0.5) << "80 mm wide";
+    EXPECT_NEAR(roll.height(), 32 * 72.0 / 6, 0.5);
+    const QSizeF shorter = print(1, true);
+    EXPECT_NEAR(shorter.width(), 80 * kPointsPerMm, 0.5);
+    EXPECT_NEAR(shorter.height(), 26 * 72.0 / 6, 0.5) << "without the customer block six rows fewer";
+
+    EXPECT_EQ(print(0, false), page) << "the printer's own page is back";
 }

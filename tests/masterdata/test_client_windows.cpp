@@ -97,6 +97,15 @@ protected:
         return c.fldCode();
     }
 
+    // The dialog in add mode for an entry window, shown and active.
+    static bool showForAdding(FrmClientSub &dlg, Opener &opener)
+    {
+        dlg.setMode(1);
+        dlg.setCallForm(&opener);
+        dlg.show();
+        dlg.activateWindow();
+        return QTest::qWaitForWindowActive(&dlg);
+    }
     static void key(QWidget *w, Qt::Key k)
     {
         w->setFocus(Qt::OtherFocusReason);
@@ -307,12 +316,8 @@ TEST_F(ClientWindows, SameNameAnsweredNoWritesNothingAndKeepsTheInputs)
 {
     add(u"홍길동"_s, 1);
     FrmClientSub dlg;
-    dlg.setMode(1);
     Opener opener;
-    dlg.setCallForm(&opener);
-    dlg.show();
-    dlg.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    ASSERT_TRUE(showForAdding(dlg, opener));
     auto *name = ctl<HCText>(&dlg, u"HCTxtName0"_s);
     typeAndLeave(name, u"홍길동"_s);
     msg.expect(u"MsgYesNo"_s, u"이미 같은 이름의 고객이 있습니다."_s, vbNo);
@@ -328,10 +333,35 @@ TEST_F(ClientWindows, SameNameAnsweredNoWritesNothingAndKeepsTheInputs)
     ctl<HCText>(&dlg, u"HCTxtName1"_s)->setText(QString());
     msg.expect(u"MsgInfo"_s, u"[고객명]은(는) 필수 입력 사항입니다."_s);
     key(name, Qt::Key_F2);
+    EXPECT_TRUE(name->hasFocus()) << "the empty input gets the cursor";
     name->setText(u"새이름"_s);
+    auto *memo = ctl<HCText>(&dlg, u"HCTxtMemo"_s);
+    memo->setFocus(Qt::TabFocusReason);
+    ctl<HCText>(&dlg, u"HCTxtName1"_s)->setText(QString());
     msg.expect(u"MsgInfo"_s, u"[약명]은(는) 필수 입력 사항입니다."_s);
-    key(name, Qt::Key_F2);
+    key(memo, Qt::Key_F2);
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM 고객"_s).toInt(), 1);
+}
+
+// F2 while the cursor still stands in the name box saves what the user sees
+// once the cursor moves on: the short name follows the name, as leaving the
+// box makes it, instead of the save refusing an empty short name.
+TEST_F(ClientWindows, F2InTheNameBoxSavesWithTheShortNameLeavingItGives)
+{
+    FrmClientSub dlg;
+    Opener opener;
+    ASSERT_TRUE(showForAdding(dlg, opener));
+    auto *name = ctl<HCText>(&dlg, u"HCTxtName0"_s);
+    auto *shortName = ctl<HCText>(&dlg, u"HCTxtName1"_s);
+    ASSERT_TRUE(name->hasFocus());
+    name->setText(u"  김하늘 "_s);
+    ASSERT_TRUE(shortName->text().isEmpty());
+    key(name, Qt::Key_F2);
+    EXPECT_FALSE(dlg.isVisible()) << "saved and closed";
+    EXPECT_EQ(opener.calls, 1);
+    EXPECT_EQ(msg.floatMessages().count(kSaved), 1);
+    EXPECT_EQ(scalar(u"SELECT 고객약명 FROM 고객 WHERE 고객명 = ?"_s, {u"김하늘"_s}).toString(), u"김하늘"_s)
+        << "the name trimmed as leaving the box trims it, and the short name from it";
 }
 
 TEST_F(ClientWindows, ByteLimitsCountHangulTwice)

@@ -204,6 +204,7 @@ TEST_F(ReportWindows, PrintHandsTheCaptionAndThePeriodAsTheBoxesShowIt)
     press(w, Qt::Key_F5);
     // Changed after the view: the boxes as they stand are printed.
     SetDateBoxText(w->spDate(1), u"2024-02-05"_s);
+    msg.expect(u"MsgInfo"_s, u"인쇄할 프린터가 없어 PDF 파일로 저장했습니다."_s);
     press(w, Qt::Key_F8);
     ASSERT_EQ(recorder->calls.size(), 1);
     const auto &call = recorder->calls.first();
@@ -215,6 +216,8 @@ TEST_F(ReportWindows, PrintHandsTheCaptionAndThePeriodAsTheBoxesShowIt)
     const QString pdf = g_oPrint->lastOutputFile();
     EXPECT_TRUE(pdf.startsWith(folder->file(u"RPT/"_s))) << pdf.toStdString();
     EXPECT_TRUE(QFile::exists(pdf));
+    EXPECT_EQ(msg.pending(), 0);
+    EXPECT_TRUE(msg.boxes().last().text.endsWith(QDir::toNativeSeparators(pdf))) << "the user is told where";
 }
 
 TEST_F(ReportWindows, DayLabelsAndTheTotalOfAPurchaseTotalsView)
@@ -581,11 +584,13 @@ TEST_F(ReportWindows, LedgerAndBalancesPrintAndExportWithTheirSettings)
     ledger->setFormType(1);
     setPeriod(ledger, u"2024-02-01"_s, u"2024-02-29"_s);
     press(ledger, Qt::Key_F5);
+    msg.expect(u"MsgInfo"_s, u"PDF"_s);
     press(ledger, Qt::Key_F8);
     auto *balances = open<FrmListBalance>();
     balances->setFormType(0);
     setPeriod(balances, u"2024-02-01"_s, u"2024-02-29"_s);
     press(balances, Qt::Key_F5);
+    msg.expect(u"MsgInfo"_s, u"PDF"_s);
     press(balances, Qt::Key_F8);
     ASSERT_EQ(recorder->calls.size(), 2);
     EXPECT_EQ(recorder->calls[0].title, u"매입처 원장"_s);

@@ -13,6 +13,7 @@
 #include "tests/testkit/OutsidePrograms.h"
 #include "tests/testkit/ProgramFixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QImage>
@@ -319,9 +320,12 @@ TEST_F(TextPrint, PrintedReceiptWithoutAPrinterBecomesAPdf)
     layReceipt(nullptr, 0, 0);
     PrinterTarget &printer = ProgramPrinterTarget();
     EXPECT_TRUE(printer.isActive());
+    msg.expect(u"MsgInfo"_s, u"PDF 파일로 저장했습니다."_s);
     EXPECT_TRUE(printer.endDoc());
     const QString pdf = printer.outputFile();
     EXPECT_TRUE(pdf.startsWith(folder->file(u"RPT/"_s))) << pdf.toStdString();
+    ASSERT_EQ(msg.boxes().size(), 1);
+    EXPECT_TRUE(msg.boxes()[0].text.endsWith(QDir::toNativeSeparators(pdf))) << "the user is told where it went";
     const QByteArray bytes = readAll(pdf);
     EXPECT_TRUE(bytes.startsWith("%PDF"));
     EXPECT_EQ(pdfPageCount(bytes), 1);
@@ -423,10 +427,13 @@ TEST_F(GridPrint, PrintSpreadWithoutAPrinterWritesAPdfInRpt)
     ASSERT_TRUE(g_oPrint);
     g_oPrint->Init(g_sAppTitle);
 
+    msg.expect(u"MsgInfo"_s, u"RPT"_s);
     EXPECT_TRUE(g_oPrint->PrintSpread(&grid, u"FrmMain"_s, u"판매현황"_s, u"누리빗 미용실"_s,
                                       u"( 판매기간: 2026-03-01 - 2026-03-15 )"_s, 2, 0.2, 0.25, 0.5, 0.5));
     const QString pdf = g_oPrint->lastOutputFile();
     EXPECT_EQ(pdf, folder->file(u"RPT/FrmMain_260315_103000.pdf"_s));
+    ASSERT_EQ(msg.boxes().size(), 1);
+    EXPECT_EQ(msg.boxes()[0].text, u"인쇄할 프린터가 없어 PDF 파일로 저장했습니다.\r\n"_s + QDir::toNativeSeparators(pdf));
     const QByteArray bytes = readAll(pdf);
     ASSERT_TRUE(bytes.startsWith("%PDF"));
     // As many pages as the layout makes on paper of that size.
@@ -463,6 +470,7 @@ TEST_F(GridPrint, PrintSpreadWithoutAPrinterWritesAPdfInRpt)
     }
 
     // A second print a moment later gets a file of its own.
+    msg.expect(u"MsgInfo"_s, u"PDF"_s);
     EXPECT_TRUE(g_oPrint->PrintSpread(&grid, u"FrmMain"_s, u"판매현황"_s, QString(), QString(), 1, 0.8, 0.25, 0.5, 0.5));
     EXPECT_NE(g_oPrint->lastOutputFile(), pdf);
     EXPECT_TRUE(QFile::exists(pdf));
@@ -473,6 +481,7 @@ TEST_F(GridPrint, EmptyGridPrintsItsHeadersAndNoGridPrintsNothing)
     fill(0, 2);
     LaunchRecorder launches;
     SpreadPrinter printer;
+    msg.expect(u"MsgInfo"_s, u"PDF"_s);
     EXPECT_TRUE(printer.PrintSpread(&grid, u"FrmClient"_s, u"고객 관리"_s, u"누리빗"_s, QString(), 1, 0.8, 0.25, 0.5, 0.5));
     EXPECT_EQ(pdfPageCount(readAll(printer.lastOutputFile())), 1);
 

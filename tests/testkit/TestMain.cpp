@@ -1,6 +1,7 @@
 // Entry point of the test programs of the screens and everything above them:
-// a headless application with the real boxes' presenter, quick password
-// records, a guard against modal windows nobody answers, then GoogleTest.
+// a headless application (for tests/screen: one on its own X server) with the
+// real boxes' presenter, quick password records, a guard against modal
+// windows nobody answers, then GoogleTest.
 // The record tests have their own main without widgets (CoreTestMain.cpp).
 
 #include "platform/DesktopOpener.h"
@@ -9,13 +10,22 @@
 #include "tests/testkit/ModalHelper.h"
 #include "tests/testkit/ProgramFixture.h"
 #include "tests/testkit/ScreenHelpers.h"
+#ifdef NURIBIT_REAL_DISPLAY
+#include "tests/testkit/RealDisplay.h"
+#endif
 
 #include <QApplication>
 #include <gtest/gtest.h>
 
 int main(int argc, char **argv)
 {
+#ifdef NURIBIT_REAL_DISPLAY
+    // The screen tests: the X server of their screen size (xcb).
+    if (!UseRealDisplay(argc, argv))
+        return 1;
+#else
     qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
     QApplication app(argc, argv);
     InstallMsgBoxPresenter();
     InstallDesktopOpener();

@@ -1,7 +1,8 @@
 #include "tools/backup/BackupToolUi.h"
 
+#include "platform/FilePicker.h"
+
 #include <QApplication>
-#include <QFileDialog>
 #include <QProgressDialog>
 #include <memory>
 
@@ -13,10 +14,10 @@ BackupToolUi BackupToolUi::desktop()
     auto window = std::make_shared<std::unique_ptr<QProgressDialog>>();
     BackupToolUi ui;
     ui.chooseFolder = [window](const QString &start) {
-        return QFileDialog::getExistingDirectory(window->get(), u"백업 파일을 저장할 폴더를 선택하세요"_s, start);
+        return ChooseFolder(window->get(), u"백업 파일을 저장할 폴더를 선택하세요"_s, start);
     };
     ui.chooseBackupFile = [window](const QString &start) {
-        return QFileDialog::getOpenFileName(window->get(), u"복구할 백업 파일을 선택하세요"_s, start,
+        return ChooseFile(window->get(), u"복구할 백업 파일을 선택하세요"_s, start,
                                             u"누리빗 백업 파일 (*.nbk)"_s);
     };
     ui.progress = [window](int percent, const QString &step) {

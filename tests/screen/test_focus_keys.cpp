@@ -1,0 +1,251 @@
+// Keys on the real display, typed through the X server as a user types them:
+// a window that opens takes the first key in its first input (or where it
+// puts the cursor), the grid has the keys again when a modal list closes, a
+// save takes what leaving the focused box gives, and Esc closes the windows
+// whose 닫기 or cancel button answers it.
+
+#include "tests/counter/CounterFixture.h"
+
+#include "counter/CounterWindows.h"
+#include "counter/ReserveColumns.h"
+#include "masterdata/MasterDataWindows.h"
+#include "reports/ReportWindows.h"
+#include "screenkit/HCText.h"
+#include "transactions/TransactionWindows.h"
+#include "tests/testkit/RealDisplay.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDialog>
+#include <QPointer>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class FocusKeys : public CounterTest
+{
+protected:
+    void SetUp() override
+    {
+        CounterTest::SetUp();
+        RegisterCounterWindows();
+        RegisterMasterDataWindows();
+        RegisterReportWindows();
+        RegisterTransactionWindows();
+        // Names a US keyboard types.
+        jane = recordtest::insertParty(u"Jane"_s);
+        ASSERT_TRUE(recordtest::insertProduct(3, u"Shampoo"_s, true, 0, 0));
+    }
+
+    void TearDown() override
+    {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w != main.data() && w->isVisible() && !w->parent())
+                delete w;
+        }
+        CounterTest::TearDown();
+    }
+
+    // The main window as after start-up: open, active, the cursor in the
+    // entry row.
+    void openMain()
+    {
+        open();
+        ASSERT_TRUE(ShowAndActivate(main));
+    }
+
+    // Runs the main menu's item as the user picks it.
+    void menu(const QString &item)
+    {
+        QAction *action = main->menuItem(item);
+        ASSERT_NE(action, nullptr) << item.toStdString();
+        action->trigger();
+    }
+
+    // The window of that name the program has open.
+    static QWidget *openWindow(const QString &name)
+    {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == name && w->isVisible())
+                return w;
+        }
+        return nullptr;
+    }
+
+    int jane = 0;
+};
+
+} // namespace
+
+// The product list's F2 opens the new-product dialog: the first word typed
+// is the product's name, not keys lost on the continue-adding box.
+TEST_F(FocusKeys, TheFirstWordTypedIntoANewProductDialogIsItsName)
+{
+    openMain();
+    QString typedName;
+    QString focusName;
+    OnNextModal([&](QWidget *list) {
+        ASSERT_TRUE(WaitExposedAndActive(list));
+        OnNextModal([&](QWidget *dialog) {
+            ASSERT_TRUE(WaitExposedAndActive(dialog));
+            focusName = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+            EXPECT_TRUE(RealKeys::type(u"Conditioner"_s));
+            typedName = dialog->findChild<HCText *>(u"HCTxtName"_s)->text();
+            EXPECT_TRUE(RealKeys::click(Qt::Key_Escape));
+            EXPECT_FALSE(dialog->isVisible()) << "Esc closes the dialog";
+        });
+        // The key that opens a modal window has its release taken by the
+        // window it blocks: the button does the same as F2.
+        list->findChild<QPushButton *>(u"btnAdd"_s)->click();
+        ASSERT_TRUE(WaitExposedAndActive(list)) << "the list has the keys again";
+        EXPECT_TRUE(RealKeys::click(Qt::Key_Escape));
+        EXPECT_FALSE(list->isVisible()) << "Esc closes the list";
+    });
+    menu(u"mnuBasic_Product"_s);
+    EXPECT_EQ(focusName, u"HCTxtName"_s);
+    EXPECT_EQ(typedName, u"Conditioner"_s);
+}
+
+// F2 right after typing the name in the new-customer dialog saves: the short
+// name follows the name, as leaving the box makes it.
+TEST_F(FocusKeys, F2RightAfterTheNameSavesTheNewCustomerWithItsShortName)
+{
+    openMain();
+    OnNextModal([&](QWidget *list) {
+        ASSERT_TRUE(WaitExposedAndActive(list));
+        OnNextModal([&](QWidget *dialog) {
+            ASSERT_TRUE(WaitExposedAndActive(dialog));
+            EXPECT_TRUE(RealKeys::type(u"Mina Park"_s));
+            EXPECT_TRUE(RealKeys::click(Qt::Key_F2));
+            EXPECT_EQ(msg.pending(), 0);
+            // Continue-adding: the dialog stays for the next one.
+            EXPECT_TRUE(dialog->findChild<HCText *>(u"HCTxtName0"_s)->text().isEmpty());
+            EXPECT_TRUE(RealKeys::click(Qt::Key_Escape));
+        });
+        EXPECT_TRUE(RealKeys::click(Qt::Key_F2));
+        ASSERT_TRUE(WaitExposedAndActive(list)) << "the list has the keys again";
+        EXPECT_TRUE(RealKeys::click(Qt::Key_Escape));
+    });
+    menu(u"mnuBasic_Client"_s);
+    EXPECT_TRUE(msg.boxes().isEmpty()) << "no required-input refusal";
+    EXPECT_EQ(recordtest::scalar(u"SELECT 고객약명 FROM 고객 WHERE 고객명 = ?"_s, {u"Mina Park"_s}).toString(),
+              u"Mina Park"_s);
+}
+
+// A modal list opened from the menu and closed with Esc gives the keys back
+// to the sales grid: a customer typed next is the entry row's customer.
+TEST_F(FocusKeys, TheSalesGridTakesTheKeysAfterTheCardListCloses)
+{
+    openMain();
+    ASSERT_TRUE(list()->isAncestorOf(QApplication::focusWidget())) << "the entry row's cell is open for typing";
+    bool listSeen = false;
+    OnNextModal([&](QWidget *cards) {
+        listSeen = true;
+        ASSERT_TRUE(WaitExposedAndActive(cards));
+        EXPECT_TRUE(RealKeys::click(Qt::Key_Escape));
+    });
+    menu(u"mnuBasic_CreditCard"_s);
+    ASSERT_TRUE(listSeen);
+    ASSERT_TRUE(WaitExposedAndActive(main));
+    EXPECT_TRUE(RealKeys::type(u"Jane"_s));
+    EXPECT_TRUE(RealKeys::click(Qt::Key_Return));
+    const int entry = list()->MaxRows() - 1;
+    EXPECT_EQ(list()->GetText(SalesCol::ClientName, entry), u"Jane"_s);
+    EXPECT_EQ(list()->GetText(SalesCol::ClientCode, entry).toInt(), jane);
+}
+
+// In the reservation book a customer and right after it a product are typed
+// into the entry row: both land in the reservation.
+TEST_F(FocusKeys, TheProductTypedRightAfterTheCustomerInTheReservationBook)
+{
+    openMain();
+    menu(u"mnuBasic_Reserve"_s);
+    QWidget *book = openWindow(u"frmReserve"_s);
+    ASSERT_NE(book, nullptr);
+    ASSERT_TRUE(WaitExposedAndActive(book));
+    auto *grid = book->findChild<SpreadGrid *>(u"spList"_s);
+    ASSERT_TRUE(WaitFor([grid] { return grid->MaxRows() >= 1 && grid->hasFocus(); }));
+    const int row = grid->MaxRows();
+    EXPECT_TRUE(RealKeys::type(u"10:30"_s));
+    EXPECT_TRUE(RealKeys::click(Qt::Key_Return));
+    // Two customers match: the picker opens, Enter takes its first row.
+    recordtest::insertParty(u"Janet"_s);
+    EXPECT_TRUE(RealKeys::type(u"Jan"_s));
+    bool picked = false;
+    OnNextModal([&](QWidget *picker) {
+        ASSERT_TRUE(WaitExposedAndActive(picker));
+        picked = RealKeys::click(Qt::Key_Return);
+    });
+    // Its release goes to the window the picker blocks: the picker's own
+    // Enter is the one seen.
+    RealKeys::click(Qt::Key_Return);
+    ASSERT_TRUE(picked);
+    ASSERT_TRUE(WaitExposedAndActive(book));
+    EXPECT_TRUE(RealKeys::type(u"Shampoo"_s));
+    EXPECT_TRUE(RealKeys::click(Qt::Key_Return));
+    EXPECT_EQ(grid->GetText(ResCol::ClientName, row), u"Jane"_s);
+    EXPECT_EQ(grid->GetText(ResCol::ProductName, row), u"Shampoo"_s);
+    EXPECT_EQ(recordtest::scalar(u"SELECT 상품코드 FROM 예약 WHERE 고객코드 = ?"_s, {jane}).toInt(), 3);
+}
+
+// Esc, typed wherever the window puts the cursor, closes every window whose
+// "닫기" or cancel button answers it: the daily closing sheet as the list
+// reports, the master-data lists. The purchase window keeps Esc for its
+// supplier filter (an empty filter leaves the window as it is).
+TEST_F(FocusKeys, EscClosesTheWindowsWhoseCloseButtonAnswersIt)
+{
+    openMain();
+    const struct {
+        const char *item;
+        const char *window;
+    } modal[] = {
+        {"mnuList_Settle", "FrmList일일결산"},
+        {"mnuBasic_Client", "FrmClient"},
+        {"mnuBasic_Product", "FrmProduct"},
+        {"mnuBasic_Employe", "FrmEmploye"},
+        {"mnuBasic_CreditCard", "FrmCreditCard"},
+    };
+    for (const auto &c : modal) {
+        SCOPED_TRACE(c.item);
+        bool closed = false;
+        QString name;
+        OnNextModal([&](QWidget *w) {
+            name = w->objectName();
+            ASSERT_TRUE(WaitExposedAndActive(w));
+            RealKeys::click(Qt::Key_Escape);
+            closed = WaitFor([w] { return !w->isVisible(); });
+        });
+        menu(QString::fromLatin1(c.item));
+        EXPECT_EQ(name, QString::fromUtf8(c.window));
+        EXPECT_TRUE(closed);
+        ASSERT_TRUE(WaitExposedAndActive(main));
+    }
+
+    const struct {
+        const char *item;
+        const char *window;
+        bool closes;
+    } modeless[] = {
+        {"mnuList_SalebyDate", "FrmList기간매출", true},
+        {"mnuList_SaleSum", "FrmList매출집계", true},
+        {"mnuETC_ClientBirthDay", "FrmList고객기념일", true},
+        {"mnuBasic_Purchase", "frmPurchase", false},
+    };
+    for (const auto &c : modeless) {
+        SCOPED_TRACE(c.item);
+        menu(QString::fromLatin1(c.item));
+        QPointer<QWidget> w = openWindow(QString::fromUtf8(c.window));
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(WaitExposedAndActive(w));
+        EXPECT_TRUE(RealKeys::click(Qt::Key_Escape));
+        if (c.closes)
+            EXPECT_TRUE(WaitFor([w] { return !w || !w->isVisible(); }));
+        else
+            EXPECT_TRUE(w && w->isVisible()) << "the key has been handled, and the window stays";
+        if (w && w->isVisible())
+            w->close();
+        ASSERT_TRUE(WaitExposedAndActive(main));
+    }
+}

@@ -1,0 +1,237 @@
+#include "tests/testkit/RealDisplay.h"
+
+#include "tests/testkit/ModalHelper.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+// Xlib's macros that clash with Qt's names.
+#undef KeyPress
+#undef KeyRelease
+#undef FocusIn
+#undef FocusOut
+#undef None
+#undef Bool
+#undef Status
+#undef True
+#undef False
+
+#include <cstdio>
+#include <cstring>
+
+#ifndef NURIBIT_XSERVER_STATE_DEFAULT
+#define NURIBIT_XSERVER_STATE_DEFAULT ""
+#endif
+#ifndef NURIBIT_TEST_BIN_DEFAULT
+#define NURIBIT_TEST_BIN_DEFAULT ""
+#endif
+
+namespace {
+
+QString sizeName()
+{
+    const QString name = qEnvironmentVariable("NURIBIT_SCREEN");
+    return name.isEmpty() ? QStringLiteral("small") : name;
+}
+
+// Our own connection to the test's X server, for XTest.
+Display *xDisplay()
+{
+    static Display *display = XOpenDisplay(nullptr);
+    return display;
+}
+
+// Notes that the key with this X key code was released in the program.
+class ReleaseWatch : public QObject
+{
+public:
+    explicit ReleaseWatch(unsigned keycode)
+        : m_keycode(keycode)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~ReleaseWatch() override { qApp->removeEventFilter(this); }
+
+    bool seen() const { return m_seen; }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyRelease && event->spontaneous()
+            && static_cast<QKeyEvent *>(event)->nativeScanCode() == m_keycode)
+            m_seen = true;
+        return false;
+    }
+
+private:
+    unsigned m_keycode;
+    bool m_seen = false;
+};
+
+KeySym keysymOf(Qt::Key key)
+{
+    switch (key) {
+    case Qt::Key_Return: return XK_Return;
+    case Qt::Key_Enter: return XK_KP_Enter;
+    case Qt::Key_Escape: return XK_Escape;
+    case Qt::Key_Tab: return XK_Tab;
+    case Qt::Key_Backspace: return XK_BackSpace;
+    case Qt::Key_Delete: return XK_Delete;
+    case Qt::Key_Insert: return XK_Insert;
+    case Qt::Key_Home: return XK_Home;
+    case Qt::Key_End: return XK_End;
+    case Qt::Key_PageUp: return XK_Page_Up;
+    case Qt::Key_PageDown: return XK_Page_Down;
+    case Qt::Key_Left: return XK_Left;
+    case Qt::Key_Right: return XK_Right;
+    case Qt::Key_Up: return XK_Up;
+    case Qt::Key_Down: return XK_Down;
+    case Qt::Key_Space: return XK_space;
+    default: break;
+    }
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F12)
+        return XK_F1 + (key - Qt::Key_F1);
+    if (key >= Qt::Key_A && key <= Qt::Key_Z)
+        return XK_a + (key - Qt::Key_A);
+    if (key >= Qt::Key_0 && key <= Qt::Key_9)
+        return XK_0 + (key - Qt::Key_0);
+    return NoSymbol;
+}
+
+bool sendKey(KeySym sym, bool shift, Qt::KeyboardModifiers modifiers)
+{
+    Display *d = xDisplay();
+    if (!d || sym == NoSymbol)
+        return false;
+    const KeyCode code = XKeysymToKeycode(d, sym);
+    if (code == 0)
+        return false;
+
+    QList<KeyCode> held;
+    if (shift || modifiers.testFlag(Qt::ShiftModifier))
+        held << XKeysymToKeycode(d, XK_Shift_L);
+    if (modifiers.testFlag(Qt::ControlModifier))
+        held << XKeysymToKeycode(d, XK_Control_L);
+    if (modifiers.testFlag(Qt::AltModifier))
+        held << XKeysymToKeycode(d, XK_Alt_L);
+
+    ReleaseWatch watch(code);
+    for (KeyCode m : held)
+        XTestFakeKeyEvent(d, m, 1, CurrentTime);
+    XTestFakeKeyEvent(d, code, 1, CurrentTime);
+    XTestFakeKeyEvent(d, code, 0, CurrentTime);
+    for (auto it = held.crbegin(); it != held.crend(); ++it)
+        XTestFakeKeyEvent(d, *it, 0, CurrentTime);
+    XSync(d, 0);
+
+    const bool received = WaitFor([&watch] { return watch.seen(); }, 5000);
+    // What the key set off (posted focus moves, deferred settling) arrives.
+    for (int i = 0; i < 6; ++i)
+        QApplication::processEvents();
+    return received;
+}
+
+} // namespace
+
+bool UseRealDisplay(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("NURIBIT_TEST_BIN") && std::strlen(NURIBIT_TEST_BIN_DEFAULT) > 0)
+        qputenv("NURIBIT_TEST_BIN", NURIBIT_TEST_BIN_DEFAULT);
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--gtest_list_tests") == 0) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            return true;
+        }
+    }
+    QString state = qEnvironmentVariable("NURIBIT_XSERVER_STATE");
+    if (state.isEmpty())
+        state = QString::fromUtf8(NURIBIT_XSERVER_STATE_DEFAULT);
+    QFile file(state + u'/' + sizeName() + QStringLiteral(".display"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr,
+                     "The screen tests run on their own X server: start it with\n"
+                     "  tests/screen/xserver.sh start %s\n(ctest does so itself). Missing: %s\n",
+                     qPrintable(state), qPrintable(file.fileName()));
+        return false;
+    }
+    const QByteArray number = file.readAll().trimmed();
+    qputenv("DISPLAY", ':' + number);
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    // The desktop's own settings play no part.
+    qunsetenv("QT_SCALE_FACTOR");
+    qunsetenv("QT_SCREEN_SCALE_FACTORS");
+    qunsetenv("QT_AUTO_SCREEN_SCALE_FACTOR");
+    qunsetenv("QT_FONT_DPI");
+    if (!xDisplay()) {
+        std::fprintf(stderr, "The screen tests' X server :%s does not answer.\n", number.constData());
+        return false;
+    }
+    return true;
+}
+
+QString ScreenSizeName()
+{
+    return sizeName();
+}
+
+QSize ScreenSizeOfRun()
+{
+    return sizeName() == u"large" ? QSize(1920, 1080) : QSize(1024, 768);
+}
+
+bool WaitExposedAndActive(QWidget *window, int timeoutMs)
+{
+    return WaitFor(
+        [window] {
+            QWindow *handle = window->windowHandle();
+            return handle && handle->isExposed() && window->isActiveWindow();
+        },
+        timeoutMs);
+}
+
+bool ShowAndActivate(QWidget *window, int timeoutMs)
+{
+    if (!window->isVisible())
+        window->show();
+    window->raise();
+    window->activateWindow();
+    return WaitExposedAndActive(window, timeoutMs);
+}
+
+namespace RealKeys {
+
+bool click(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    if (key == Qt::Key_Backtab)
+        return sendKey(XK_Tab, true, modifiers);
+    return sendKey(keysymOf(key), false, modifiers);
+}
+
+bool type(const QString &text)
+{
+    Display *d = xDisplay();
+    if (!d)
+        return false;
+    for (QChar c : text) {
+        const ushort u = c.unicode();
+        if (u < 0x20 || u > 0x7e)
+            return false;
+        const KeySym sym = u;  // printable ASCII keysyms are the code points
+        const KeyCode code = XKeysymToKeycode(d, sym);
+        if (code == 0)
+            return false;
+        const bool shift = XkbKeycodeToKeysym(d, code, 0, 0) != sym;
+        if (!sendKey(sym, shift, Qt::NoModifier))
+            return false;
+    }
+    return true;
+}
+
+} // namespace RealKeys

@@ -1,0 +1,41 @@
+#pragma once
+
+// The screen tests: windows on a real X display (a virtual frame buffer with
+// a window manager, started by tests/screen/xserver.sh as the CTest set-up),
+// so that geometry, focus and painting are the real ones, and keys come
+// through the X server as a user's do.
+
+#include <QSize>
+#include <QString>
+#include <Qt>
+
+class QWidget;
+
+// Chooses the display of a screen test program before the application is
+// made: the X server of the size NURIBIT_SCREEN names ("small", the default,
+// or "large"), with the xcb platform. Listing the tests needs no display.
+// False, with the reason on stderr, when that server is not running.
+bool UseRealDisplay(int argc, char **argv);
+
+// The size name this run is on ("small" or "large") and its screen size.
+QString ScreenSizeName();
+QSize ScreenSizeOfRun();
+
+// Shows the window if needed, asks the window manager to activate it, and
+// waits until it is exposed on the screen and active, as a user sees it
+// after clicking it. False when it did not become so.
+bool ShowAndActivate(QWidget *window, int timeoutMs = 5000);
+// Waits (without doing anything) until the window is exposed and active: a
+// window the program opened and activated itself.
+bool WaitExposedAndActive(QWidget *window, int timeoutMs = 5000);
+
+// Keys through the X server (XTest), so they reach whichever window has the
+// keyboard focus of the display, as a user's keys do. Each call waits until
+// the program has received the key's release; false when it never did (no
+// window of the program has the focus).
+namespace RealKeys {
+bool click(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// Types Latin letters, digits, space and the usual punctuation of a US
+// keyboard, one key at a time (Hangul goes through an input-method commit).
+bool type(const QString &text);
+}
