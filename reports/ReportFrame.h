@@ -17,6 +17,7 @@ class QCheckBox;
 class QComboBox;
 class QFrame;
 class QHBoxLayout;
+class QVBoxLayout;
 class QPushButton;
 class QRadioButton;
 class QToolButton;
@@ -91,6 +92,9 @@ protected:
     // At the end of the window's constructor: loads placement and settings,
     // fills the filter lists.
     void loadFrame();
+    // The first row of the search bar, where the filters and buttons are
+    // added (a window adding controls of its own puts them here).
+    QHBoxLayout *searchBar() const { return m_bar; }
 
     // Hooks.
     virtual void setupGrid() {}
@@ -137,6 +141,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // Spreads the search bar over as many rows as the screen's width needs.
+    void wrapSearchBar();
     struct Filter {
         FilterKind kind;
         QComboBox *combo;
@@ -155,6 +161,7 @@ private:
 
     Config m_config;
     QFrame *m_search = nullptr;
+    QVBoxLayout *m_barRows = nullptr;
     QHBoxLayout *m_bar = nullptr;
     int m_barInsert = 0;
     DatePairBar *m_dateBar = nullptr;
