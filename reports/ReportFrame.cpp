@@ -298,6 +298,11 @@ void ReportFrame::loadFrame()
     m_loaded = true;
 }
 
+void ReportFrame::placementSettled()
+{
+    m_loadedPlacement = placementTwips();
+}
+
 void ReportFrame::wrapSearchBar()
 {
     QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();

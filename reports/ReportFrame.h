@@ -2,6 +2,7 @@
 
 #include "reports/data/ReportColumn.h"
 #include "reports/data/ReportPeriod.h"
+#include "screenkit/WindowContracts.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -31,7 +32,7 @@ struct ReportQuery;
 // its total row, subtotal rows, user sort, export, print and placement.
 // A report window adds its filters and options in its constructor, calls
 // loadFrame() at its end, and implements RefreshSheet().
-class ReportFrame : public QWidget
+class ReportFrame : public QWidget, public IPlacementBaseline
 {
     Q_OBJECT
 
@@ -56,6 +57,7 @@ public:
     virtual void RefreshSheet() = 0;
 
     SpreadGrid *spList() const { return m_grid; }
+    void placementSettled() override;
     SpreadGrid *spDate(int index) const { return m_dates[index]; }
     QCheckBox *chkChain() const;
     QPushButton *btnView() const { return m_view; }

@@ -39,6 +39,11 @@ void EntryWindowFrame::shown(const std::function<void()> &refresh)
     SetHangulMode(true);
 }
 
+void EntryWindowFrame::placementSettled()
+{
+    m_loadPlacement = m_window->geometry();
+}
+
 void EntryWindowFrame::closing()
 {
     m_activated = false;

@@ -169,14 +169,21 @@ public:
                 if (m_centred && window->size() != m_sizeWhenCentred)
                     placeAtTopCentre(window);
                 FitWindowOnScreen(window);
+                if (auto *baseline = dynamic_cast<IPlacementBaseline *>(window))
+                    baseline->placementSettled();
             }
         } else if (event->type() == QEvent::Paint && m_shown) {
             // Painted, the window has its frame from the window manager: a
             // place asked for before it had one may have put the frame past
             // the edge (the title bar above the screen).
             window->removeEventFilter(this);
-            if (free)
-                QTimer::singleShot(0, window, [window] { FitWindowOnScreen(window); });
+            if (free) {
+                QTimer::singleShot(0, window, [window] {
+                    FitWindowOnScreen(window);
+                    if (auto *baseline = dynamic_cast<IPlacementBaseline *>(window))
+                        baseline->placementSettled();
+                });
+            }
             deleteLater();
         }
         return false;
