@@ -437,6 +437,7 @@ void FrmMain::ArrangeControls()
     in.buttonsVisible = !m_pnlButtons->isHidden();
     in.clientInfoVisible = !m_pnlClientInfo->isHidden();
     in.totalVisible = !m_spTotal->isHidden();
+    in.totalHeight = TotalBarHeight(m_spTotal, in.totalHeight);
     const MainLayoutRects r = ArrangeRegions(in);
     m_pnlButtons->setGeometry(r.buttons);
     m_pnlClientInfo->setGeometry(r.clientInfo);

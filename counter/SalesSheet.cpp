@@ -64,10 +64,12 @@ void SalesSheet::InitSheet()
     for (const ColumnSpec &spec : columnSpecs()) {
         m_list->SetText(spec.col, 0, spec.header);
         m_list->SetColID(spec.col, ids.at(spec.col - 1));
-        if (spec.width > 0)
+        if (spec.width > 0) {
             m_list->SetColWidth(spec.col, spec.width);
-        else
+            KeepColumnTextsWhole(m_list, spec.col);
+        } else {
             m_list->SetColHidden(spec.col, true);
+        }
     }
     for (int col = SumQuantity; col <= SumPoint; ++col)
         m_list->SetColHidden(col, true);

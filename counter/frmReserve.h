@@ -25,12 +25,15 @@ class frmReserve : public QWidget,
                    public IListWindow,
                    public IOpener,
                    public IClientReceiver,
-                   public IProductReceiver
+                   public IProductReceiver,
+                   public IPlacementBaseline
 {
     Q_OBJECT
 public:
     explicit frmReserve(QWidget *parent = nullptr);
     ~frmReserve() override;
+
+    void placementSettled() override { m_frame.placementSettled(); }
 
     // Reloads the list with the filter bar's conditions.
     void RefreshSheet() override;

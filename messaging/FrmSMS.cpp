@@ -29,6 +29,7 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
@@ -119,9 +120,12 @@ void FrmSMS::buildLayout()
         m_spDate[index]->setObjectName(ControlArrayName(u"spDate"_s, index));
         m_spDate[index]->setFixedSize(100, 24);
         box->addWidget(m_spDate[index]);
-        const QString arrows[2] = {u"▲"_s, u"▼"_s};
+        // Drawn arrows: a text arrow does not fit a button this low.
+        const QStyle::StandardPixmap arrows[2] = {QStyle::SP_ArrowUp, QStyle::SP_ArrowDown};
         for (int b = 0; b < 2; ++b) {
-            m_udDateCng[index][b] = new QPushButton(arrows[b], frame);
+            m_udDateCng[index][b] = new QPushButton(frame);
+            m_udDateCng[index][b]->setIcon(style()->standardIcon(arrows[b]));
+            m_udDateCng[index][b]->setIconSize(QSize(8, 8));
             m_udDateCng[index][b]->setObjectName(ControlArrayName(u"udDateCng"_s, index) + (b ? u"Down"_s : u"Up"_s));
             m_udDateCng[index][b]->setFixedSize(16, 12);
             // The down button moves a day later, the up button a day earlier.

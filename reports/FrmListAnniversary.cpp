@@ -38,8 +38,7 @@ FrmListAnniversary::FrmListAnniversary(QWidget *parent)
         m_types[i] = new QCheckBox(captions[i], bar);
         m_types[i]->setObjectName(u"chkType"_s + QString::number(i));
         m_types[i]->setChecked(true);
-        if (auto *layout = qobject_cast<QHBoxLayout *>(bar->layout()))
-            layout->insertWidget(layout->indexOf(btnView()), m_types[i]);
+        searchBar()->insertWidget(searchBar()->indexOf(btnView()), m_types[i]);
     }
     loadFrame();
 }

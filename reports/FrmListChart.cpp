@@ -3,6 +3,7 @@
 #include "reports/FrmChart.h"
 #include "screenkit/SpreadGrid.h"
 #include "screenkit/modComboBox.h"
+#include "screenkit/modFormDesign.h"
 #include "screenkit/modMsgBox.h"
 
 #include <QButtonGroup>
@@ -25,6 +26,7 @@ ReportFrame::Config config()
     c.name = u"FrmList매출그래프"_s;
     c.caption = u"매입,매출 분석 그래프"_s;
     c.fixedBorder = true;
+    c.clientSize = QSize(5115 / kTwipsPerPixel, 4815 / kTwipsPerPixel);
     return c;
 }
 
@@ -59,11 +61,14 @@ FrmListChart::FrmListChart(QWidget *parent)
 
     // No grid, no view, spreadsheet or print: the chart button draws.
     spList()->hide();
+    // Without the grid the bar keeps its height; the space below stays empty.
+    if (auto *box = qobject_cast<QBoxLayout *>(layout()))
+        box->addStretch(1);
     for (QPushButton *b : {btnView(), btnExcel(), btnPrint()}) {
         b->hide();
         b->setEnabled(false);
     }
-    auto *bar = qobject_cast<QHBoxLayout *>(btnView()->parentWidget()->layout());
+    QHBoxLayout *bar = searchBar();
     int at = bar->indexOf(btnView());
     m_types = optionArray(bar, at, u"optType"_s,
                           {u"일별"_s, u"월별"_s, u"년별"_s, u"고객별"_s, u"품목별"_s, u"담당자별"_s}, this);

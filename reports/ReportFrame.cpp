@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -33,6 +34,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
@@ -77,9 +79,14 @@ ReportFrame::ReportFrame(const Config &config, QWidget *parent)
     m_search->setObjectName(u"pnlSearch"_s);
     m_search->setFrameShape(QFrame::Panel);
     m_search->setFrameShadow(QFrame::Raised);
-    m_bar = new QHBoxLayout(m_search);
-    m_bar->setContentsMargins(6, 3, 6, 3);
+    // One row of controls; loadFrame() spreads them over more rows when one
+    // is wider than the screen.
+    m_barRows = new QVBoxLayout(m_search);
+    m_barRows->setContentsMargins(6, 3, 6, 3);
+    m_barRows->setSpacing(2);
+    m_bar = new QHBoxLayout;
     m_bar->setSpacing(2);
+    m_barRows->addLayout(m_bar);
 
     m_dateBar = new DatePairBar(m_search, m_bar, {DatePairBar::Look::Report, QSize(87, 23), true});
     for (int i = 0; i < 2; ++i) {
@@ -267,11 +274,17 @@ int ReportFrame::optionIndex() const
 
 void ReportFrame::loadFrame()
 {
-    CenterForm(this, true);
     InitDateSpread(m_dates[0], m_config.firstOfMonth);
     InitDateSpread(m_dates[1], false);
     CommonSpreadDesign(m_grid, true, true, m_config.userSort, true, true);
     setupGrid();
+    wrapSearchBar();
+    // Never narrower than its controls: squeezed, they would lie over each
+    // other and cut their texts.
+    layout()->activate();
+    setMinimumWidth(std::max(minimumWidth(), layout()->minimumSize().width()));
+    resize(size().expandedTo(QSize(minimumWidth(), 0)));
+    CenterForm(this, true);
     if (m_config.fixedBorder) {
         layout()->activate();
         resize(size().expandedTo(minimumSizeHint()));
@@ -284,6 +297,35 @@ void ReportFrame::loadFrame()
     for (const SettingCheck &c : std::as_const(m_checks))
         c.box->setChecked(GetAppSetting(c.key, c.defaultValue ? u"1"_s : u"0"_s, kSettingsSection) == u"1"_s);
     m_loaded = true;
+}
+
+void ReportFrame::placementSettled()
+{
+    m_loadedPlacement = placementTwips();
+}
+
+void ReportFrame::wrapSearchBar()
+{
+    QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    // The room inside the window's frame on this screen.
+    const int room = screen->availableGeometry().width() - kWindowFrameAllowance;
+    const QMargins margins = m_barRows->contentsMargins();
+    const int outside = margins.left() + margins.right() + 2 * m_search->frameWidth();
+    QHBoxLayout *row = m_bar;
+    while (row->minimumSize().width() + outside > room && row->count() > 1) {
+        auto *next = new QHBoxLayout;
+        next->setSpacing(row->spacing());
+        m_barRows->addLayout(next);
+        // The last controls go down, in their order, until the row fits.
+        while (row->minimumSize().width() + outside > room && row->count() > 1) {
+            QLayoutItem *item = row->takeAt(row->count() - 1);
+            next->insertItem(0, item);
+            row->invalidate();
+        }
+        row = next;
+    }
 }
 
 void ReportFrame::fillFilter(const Filter &f)

@@ -2,6 +2,7 @@
 
 #include "reports/data/ReportColumn.h"
 #include "reports/data/ReportPeriod.h"
+#include "screenkit/WindowContracts.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -17,6 +18,7 @@ class QCheckBox;
 class QComboBox;
 class QFrame;
 class QHBoxLayout;
+class QVBoxLayout;
 class QPushButton;
 class QRadioButton;
 class QToolButton;
@@ -30,7 +32,7 @@ struct ReportQuery;
 // its total row, subtotal rows, user sort, export, print and placement.
 // A report window adds its filters and options in its constructor, calls
 // loadFrame() at its end, and implements RefreshSheet().
-class ReportFrame : public QWidget
+class ReportFrame : public QWidget, public IPlacementBaseline
 {
     Q_OBJECT
 
@@ -55,6 +57,7 @@ public:
     virtual void RefreshSheet() = 0;
 
     SpreadGrid *spList() const { return m_grid; }
+    void placementSettled() override;
     SpreadGrid *spDate(int index) const { return m_dates[index]; }
     QCheckBox *chkChain() const;
     QPushButton *btnView() const { return m_view; }
@@ -91,6 +94,9 @@ protected:
     // At the end of the window's constructor: loads placement and settings,
     // fills the filter lists.
     void loadFrame();
+    // The first row of the search bar, where the filters and buttons are
+    // added (a window adding controls of its own puts them here).
+    QHBoxLayout *searchBar() const { return m_bar; }
 
     // Hooks.
     virtual void setupGrid() {}
@@ -137,6 +143,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // Spreads the search bar over as many rows as the screen's width needs.
+    void wrapSearchBar();
     struct Filter {
         FilterKind kind;
         QComboBox *combo;
@@ -155,6 +163,7 @@ private:
 
     Config m_config;
     QFrame *m_search = nullptr;
+    QVBoxLayout *m_barRows = nullptr;
     QHBoxLayout *m_bar = nullptr;
     int m_barInsert = 0;
     DatePairBar *m_dateBar = nullptr;

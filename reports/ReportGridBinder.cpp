@@ -239,8 +239,10 @@ void SetReportColumns(SpreadGrid *grid, const ReportColumns &columns, bool width
             break;
         }
         grid->SetColID(col, c.id);
-        if (widths)
+        if (widths) {
             grid->SetColWidth(col, c.width);
+            KeepColumnTextsWhole(grid, col);
+        }
     }
 }
 

@@ -39,6 +39,11 @@ void EntryWindowFrame::shown(const std::function<void()> &refresh)
     SetHangulMode(true);
 }
 
+void EntryWindowFrame::placementSettled()
+{
+    m_loadPlacement = m_window->geometry();
+}
+
 void EntryWindowFrame::closing()
 {
     m_activated = false;
@@ -68,6 +73,8 @@ void SetEntryGridColumns(QWidget *window, SpreadGrid *grid, const QList<EntryGri
             grid->SetColWidth(col, column.width);
         else
             grid->SetColHidden(col, true);
+        if (column.width > 0)
+            KeepColumnTextsWhole(grid, col);
     }
     QObject::connect(grid, &SpreadGrid::RightClick, window, [window, grid] { ShowGridMenu(window, grid); });
     QObject::connect(grid, &SpreadGrid::ColWidthChange, window, [window, grid](int col1, int col2) {

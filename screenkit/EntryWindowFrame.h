@@ -39,6 +39,9 @@ public:
 
     // The window closes: its placement is stored when it moved.
     void closing();
+    // The program placed the window anew (fitted on the screen): that place
+    // is the one it opened in.
+    void placementSettled();
 
     // A key passed up from a child comes to the window's filter again for
     // each parent: true only where it was first delivered.

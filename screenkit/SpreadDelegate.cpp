@@ -48,7 +48,7 @@ void SpreadDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
         painter->setFont(opt.font);
         const QVariant fore = index.data(Qt::ForegroundRole);
         painter->setPen(fore.isValid() ? fore.value<QColor>() : QColor(Qt::black));
-        painter->drawText(r.adjusted(3, 1, -3, -1), int(opt.displayAlignment), opt.text);
+        painter->drawText(r.adjusted(kCellTextMargin, 1, -kCellTextMargin, -1), int(opt.displayAlignment), opt.text);
         painter->setClipping(false);
     }
 

@@ -622,6 +622,10 @@ void SpreadGrid::updateCorner()
     const bool show = !text.isEmpty() && RowHeadersShow() && ColHeadersShow();
     m_corner->setText(text);
     if (show) {
+        // The row headers are at least as wide as the corner's text ("No").
+        const int needed = m_corner->fontMetrics().horizontalAdvance(text) + 2 * kCellTextMargin;
+        if (verticalHeader()->width() < needed)
+            verticalHeader()->setFixedWidth(needed);
         const int frame = frameWidth();
         m_corner->setGeometry(frame, frame, verticalHeader()->width(), horizontalHeader()->height());
         m_corner->raise();

@@ -15,6 +15,17 @@ class CCreditCard;
 class CPayment;
 class CReceive;
 
+// A window that writes its placement at closing only when the user moved or
+// sized it: told when the program itself has just placed it anew (fitted on
+// the screen once it was shown), so that this place counts as the one it
+// opened in.
+class IPlacementBaseline
+{
+public:
+    virtual ~IPlacementBaseline() = default;
+    virtual void placementSettled() = 0;
+};
+
 // List windows and pickers: the function keys F2 to F5 land here.
 class IListWindow
 {

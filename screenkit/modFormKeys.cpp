@@ -5,12 +5,15 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QWindow>
 #include <QLabel>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QVariant>
 #include <QWidget>
 
@@ -101,17 +104,17 @@ QIcon MainWindowIcon()
     return s_mainIcon ? *s_mainIcon : QApplication::windowIcon();
 }
 
-void CenterForm(QWidget *window, bool takeMainIcon)
+namespace {
+
+QScreen *screenOf(const QWidget *window)
 {
-    if (!window)
-        return;
-    if (takeMainIcon)
-        window->setWindowIcon(MainWindowIcon());
-    if (window->property(kKeepPlacement).toBool() || hasSavedPlacement(window))
-        return;
     QScreen *screen = window->screen();
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
+    return screen ? screen : QGuiApplication::primaryScreen();
+}
+
+void placeAtTopCentre(QWidget *window)
+{
+    QScreen *screen = screenOf(window);
     if (!screen)
         return;
     const QRect area = screen->geometry();
@@ -119,6 +122,130 @@ void CenterForm(QWidget *window, bool takeMainIcon)
     // A window wider than the screen keeps its left edge on it.
     const int left = area.x() + qMax(0, (area.width() - width) / 2);
     window->move(left, area.y());
+}
+
+// The window manager's frame around a window: known once the window has
+// been shown; before that, the frame of another shown window of the program.
+QMargins frameMarginsOf(const QWidget *window)
+{
+    if (window->windowHandle() && !window->windowHandle()->frameMargins().isNull())
+        return window->windowHandle()->frameMargins();
+    for (const QWidget *other : QApplication::topLevelWidgets()) {
+        if (other != window && other->isVisible() && other->windowHandle()
+            && !other->windowHandle()->frameMargins().isNull())
+            return other->windowHandle()->frameMargins();
+    }
+    return {};
+}
+
+// Runs once, when the window is first shown with its final size: a window
+// centred before it took that size is centred again, and a window that would
+// reach past the free area of its screen (beside the task bar) is made to
+// fit in it, smaller if need be, so that no button or close box lies out of
+// reach.
+class FirstShowPlacement : public QObject
+{
+public:
+    FirstShowPlacement(QWidget *window, bool centred)
+        : QObject(window), m_centred(centred), m_sizeWhenCentred(window->size())
+    {
+        window->installEventFilter(this);
+    }
+
+    void centredAgain(const QSize &size)
+    {
+        m_centred = true;
+        m_sizeWhenCentred = size;
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != parent())
+            return false;
+        auto *window = static_cast<QWidget *>(watched);
+        const bool free = !(window->windowState()
+                            & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized));
+        if (event->type() == QEvent::Show && !m_shown) {
+            m_shown = true;
+            if (free) {
+                if (m_centred && window->size() != m_sizeWhenCentred)
+                    placeAtTopCentre(window);
+                FitWindowOnScreen(window);
+                if (auto *baseline = dynamic_cast<IPlacementBaseline *>(window))
+                    baseline->placementSettled();
+            }
+        } else if (event->type() == QEvent::Paint && m_shown) {
+            // Painted, the window has its frame from the window manager: a
+            // place asked for before it had one may have put the frame past
+            // the edge (the title bar above the screen).
+            window->removeEventFilter(this);
+            if (free) {
+                QTimer::singleShot(0, window, [window] {
+                    FitWindowOnScreen(window);
+                    if (auto *baseline = dynamic_cast<IPlacementBaseline *>(window))
+                        baseline->placementSettled();
+                });
+            }
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    bool m_centred;
+    bool m_shown = false;
+    QSize m_sizeWhenCentred;
+};
+
+void fitOnFirstShow(QWidget *window, bool centred)
+{
+    for (QObject *child : window->children()) {
+        if (auto *pending = dynamic_cast<FirstShowPlacement *>(child)) {
+            if (centred)
+                pending->centredAgain(window->size());
+            return;
+        }
+    }
+    if (!window->isVisible())
+        new FirstShowPlacement(window, centred);
+}
+
+} // namespace
+
+void FitWindowOnScreen(QWidget *window)
+{
+    QScreen *screen = screenOf(window);
+    if (!window || !screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QMargins frame = frameMarginsOf(window);
+    const int frameWidth = frame.left() + frame.right();
+    const int frameHeight = frame.top() + frame.bottom();
+    QSize size = window->size();
+    size.setWidth(qMax(window->minimumWidth(), qMin(size.width(), area.width() - frameWidth)));
+    size.setHeight(qMax(window->minimumHeight(), qMin(size.height(), area.height() - frameHeight)));
+    if (size != window->size())
+        window->resize(size);
+    const QRect outer = window->isVisible() && window->windowHandle()
+                            && !window->windowHandle()->frameMargins().isNull()
+        ? window->frameGeometry()
+        : QRect(window->pos(), QSize(size.width() + frameWidth, size.height() + frameHeight));
+    const int left = qMax(area.left(), qMin(outer.left(), area.right() + 1 - outer.width()));
+    const int top = qMax(area.top(), qMin(outer.top(), area.bottom() + 1 - outer.height()));
+    if (QPoint(left, top) != outer.topLeft())
+        window->move(left, top);
+}
+
+void CenterForm(QWidget *window, bool takeMainIcon)
+{
+    if (!window)
+        return;
+    if (takeMainIcon)
+        window->setWindowIcon(MainWindowIcon());
+    const bool centred = !window->property(kKeepPlacement).toBool() && !hasSavedPlacement(window);
+    if (centred)
+        placeAtTopCentre(window);
+    fitOnFirstShow(window, centred);
 }
 
 QString KeyHelpText(int kind, bool flag)

@@ -31,8 +31,19 @@ bool DoFormFuncKey(QWidget *window, int key, int kind, bool hasFindBox);
 // starting left of the screen), unless it keeps its own placement (see
 // KeepPlacement) or its settings file holds a saved one, which the window's
 // LoadFormIni then applies. With takeMainIcon the window takes the main
-// window's icon.
+// window's icon. When the window is first shown, with the size its load gave
+// it, it is centred again if that size changed since, and in every case made
+// to fit in the free area of its screen (FitWindowOnScreen).
 void CenterForm(QWidget *window, bool takeMainIcon);
+
+// Makes the window, with the window manager's frame, lie inside the free
+// area of its screen: smaller when it is larger (never below its minimum
+// size), moved in when it reaches past an edge.
+void FitWindowOnScreen(QWidget *window);
+
+// What a window manager's frame takes of the screen's width, at most, for
+// windows that size themselves to the screen before they have a frame.
+inline constexpr int kWindowFrameAllowance = 16;
 
 // The window property that, set true, makes CenterForm leave the window
 // where it is: the main window and windows placed by their own design.

@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "records/Money.h"
 #include "records/modConvert.h"
+#include "screenkit/SpreadDelegate.h"
 #include "screenkit/SpreadGrid.h"
 #include "screenkit/modFloatMsg.h"
 #include "screenkit/modFormIni.h"
@@ -13,8 +14,12 @@
 
 #include <QAction>
 #include <QCursor>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QMenu>
+#include <QScrollBar>
+#include <QStyle>
 
 #include <cmath>
 #include <vector>
@@ -254,6 +259,22 @@ void InitDateSpread(SpreadGrid *grid, bool firstOfMonth)
     grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const int frame = 2 * grid->frameWidth();
+    // The box shows the whole date in its font, whatever the fonts of the
+    // screen: a design width too narrow for it grows.
+    QFont dateFont = grid->font();
+    dateFont.setPointSize(10);
+    dateFont.setBold(true);
+    const QFontMetrics metrics(dateFont);
+    int dateWidth = 0;
+    for (const QString &sample : {u"0000-00-00"_s, u"2888-88-88"_s, u"2000-11-11"_s})
+        dateWidth = std::max(dateWidth, metrics.horizontalAdvance(sample));
+    const int needed = frame + dateWidth + 2 * kCellTextMargin + 1;
+    if (grid->width() < needed) {
+        if (grid->minimumWidth() == grid->maximumWidth())
+            grid->setFixedWidth(needed);
+        else
+            grid->resize(needed, grid->height());
+    }
     grid->SetColWidthPixels(1, std::max(1, grid->width() - frame));
     grid->SetRowHeight(1, std::max(1, grid->height() - frame) * 72.0 / grid->logicalDpiY());
     grid->SetDateCell(1, 1);
@@ -296,6 +317,53 @@ void InitTotalSpread(SpreadGrid *totalGrid, SpreadGrid *listGrid, int labelCol)
         totalGrid->SetStaticCell(0, 1);
         totalGrid->SetText(0, 1, u" "_s);
     }
+    // One row in a bar as high as a row: titles or a scroll bar would take
+    // its place.
+    totalGrid->SetColHeadersShow(false);
+    totalGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    totalGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QObject::connect(listGrid->horizontalScrollBar(), &QScrollBar::valueChanged, totalGrid,
+                     [totalGrid](int value) { totalGrid->horizontalScrollBar()->setValue(value); });
+}
+
+void KeepColumnTextsWhole(SpreadGrid *grid, int col)
+{
+    // A hidden column, or one without width by design, stays so.
+    if (!grid || col < 1 || col > grid->MaxCols() || grid->IsColHidden(col) || grid->ColWidth(col) <= 0)
+        return;
+    int needed = 0;
+    const QString title = grid->GetText(col, 0);
+    if (!title.isEmpty()) {
+        QFont font = grid->horizontalHeader()->font();
+        const QVariant titleFont = grid->model()->headerData(col - 1, Qt::Horizontal, Qt::FontRole);
+        if (titleFont.isValid())
+            font = titleFont.value<QFont>();
+        const int margin = grid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, grid->horizontalHeader());
+        needed = QFontMetrics(font).horizontalAdvance(title) + 2 * margin;
+    }
+    const QString id = grid->ColID(col);
+    QString sample;
+    if (id.contains(u"시간"_s))
+        sample = u"00:00"_s;
+    else if (id.contains(u"일자"_s) || id.contains(u"날짜"_s))
+        sample = u"0000-00-00"_s;
+    if (!sample.isEmpty()) {
+        QFont font = grid->font();
+        font.setPointSizeF(std::max<double>(grid->FontSize(col, 1), g_iGridFontSize));
+        needed = std::max(needed, QFontMetrics(font).horizontalAdvance(sample) + 2 * kCellTextMargin + 2);
+    }
+    if (grid->ColWidthPixels(col) < needed)
+        grid->SetColWidthPixels(col, needed);
+}
+
+int TotalBarHeight(const SpreadGrid *totalGrid, int designHeight)
+{
+    if (!totalGrid)
+        return designHeight;
+    int needed = 2 * totalGrid->frameWidth() + (totalGrid->MaxRows() >= 1 ? totalGrid->rowHeight(0) : 0);
+    if (totalGrid->ColHeadersShow())
+        needed += totalGrid->horizontalHeader()->height();
+    return std::max(designHeight, needed);
 }
 
 void AddTotalRow(SpreadGrid *grid, int labelCol, bool bold)

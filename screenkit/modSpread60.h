@@ -65,7 +65,19 @@ void InitDateSpread(SpreadGrid *grid, bool firstOfMonth);
 
 // A one-row total grid under a list grid: the list's columns, widths and
 // hidden columns, read-only, "[합 계]" in labelCol of row 1, the total colour.
+// The bar shows its row, not column titles, and scrolls sideways with the
+// list, so each sum stays under its column.
 void InitTotalSpread(SpreadGrid *totalGrid, SpreadGrid *listGrid, int labelCol);
+
+// Widens the column, set up with its title and its column ID (the field
+// name), so that neither its title nor a date (field names with "일자" or
+// "날짜") or a time ("시간") in the grid's font is shown cut, whatever the
+// fonts of the screen. A column narrower by design grows; none shrinks.
+void KeepColumnTextsWhole(SpreadGrid *grid, int col);
+
+// The height a one-row total bar needs to show its whole row (at least the
+// design height given), in pixels, for the windows that place it.
+int TotalBarHeight(const SpreadGrid *totalGrid, int designHeight);
 
 // Appends the locked total row "[합 계]" in labelCol, bold with bold.
 void AddTotalRow(SpreadGrid *grid, int labelCol, bool bold);

@@ -97,12 +97,15 @@ frmPurchase::frmPurchase(QWidget *parent)
     m_entry = new PurchaseCellEntry(host);
 
     // Load.
-    CenterForm(this, true);
-    resize(14000 / kTwips, 9600 / kTwips);
-    setMinimumSize(5000 / kTwips, 5000 / kTwips);
     m_defaultDate = Clock::today().toString(u"yyyy-MM-dd"_s);
     InitSheet();
     InitControls();
+    // Never narrower than its filter bar (with the date boxes as wide as
+    // their dates): squeezed, the bar's controls would lie over each other.
+    const int barWidth = m_pnlListSetup->minimumSizeHint().width();
+    resize(std::max(14000 / kTwips, barWidth), 9600 / kTwips);
+    setMinimumSize(std::max(5000 / kTwips, barWidth), 5000 / kTwips);
+    CenterForm(this, true);
     m_frame.finishLoad();
     // The stored widths came to the list only.
     copyColWidths(1, m_spList->MaxCols());
@@ -424,12 +427,13 @@ void frmPurchase::ArrangeControls()
     const int gap = 1;
     m_pnlListSetup->setGeometry(0, 0, width, barHeight);
     const bool total = m_chkShowTotal->isChecked();
-    const int totalHeight = total ? m_spTotal->height() + gap : 0;
+    const int barOfTotals = TotalBarHeight(m_spTotal, 330 / kTwips);
+    const int totalHeight = total ? barOfTotals + gap : 0;
     const int listTop = barHeight + gap;
     const int listHeight = std::max(0, area->height() - listTop - totalHeight);
     m_spList->setGeometry(0, listTop, width, listHeight);
     if (total)
-        m_spTotal->setGeometry(0, listTop + listHeight + gap, width, m_spTotal->height());
+        m_spTotal->setGeometry(0, listTop + listHeight + gap, width, barOfTotals);
 }
 
 // --- the supplier filter -----------------------------------------------------------

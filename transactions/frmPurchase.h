@@ -23,10 +23,11 @@ struct PurchaseListFilter;
 // at its end that becomes a line as soon as it has a supplier. The total
 // bar below shows the sums and the balance of the active line's supplier.
 // A modeless window beside the main window.
-class frmPurchase : public QMainWindow, public IOpener, public IClientReceiver, public IProductReceiver
+class frmPurchase : public QMainWindow, public IOpener, public IClientReceiver, public IProductReceiver, public IPlacementBaseline
 {
     Q_OBJECT
 public:
+    void placementSettled() override { m_frame.placementSettled(); }
     explicit frmPurchase(QWidget *parent = nullptr);
     ~frmPurchase() override;
 

@@ -19,6 +19,9 @@ if [ -z "$cmd" ] || [ -z "$dir" ]; then
     exit 2
 fi
 
+mkdir -p "$dir"
+dir="$(cd "$dir" && pwd)"
+
 sizes=(small:1024x768 large:1920x1080)
 
 stop_all() {
@@ -92,7 +95,6 @@ start_one() {
 
 case "$cmd" in
 start)
-    mkdir -p "$dir"
     stop_all
     for s in "${sizes[@]}"; do
         if ! start_one "${s%%:*}" "${s#*:}"; then
@@ -102,7 +104,7 @@ start)
     done
     ;;
 stop)
-    [ -d "$dir" ] && stop_all
+    stop_all
     ;;
 *)
     echo "usage: $0 start|stop STATE_DIR" >&2

@@ -12,6 +12,7 @@
 #include "tests/testkit/ProgramFixture.h"
 #include "tests/testkit/ScreenHelpers.h"
 
+#include <QFontMetrics>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -327,7 +328,14 @@ TEST_F(GridRoutines, DateBoxShowsTodayOrTheFirstOfTheMonth)
     EXPECT_TRUE(box.IsBold(1, 1));
     EXPECT_EQ(box.FontSize(1, 1), 10);
     EXPECT_EQ(box.ForeColor(1, 1), QColor(0, 0, 255));
-    EXPECT_EQ(box.ColWidthPixels(1), 87 - 2 * box.frameWidth());
+    // The one cell fills the box; the box is at least as wide as its design
+    // and wide enough for the whole date in its font.
+    EXPECT_EQ(box.ColWidthPixels(1), box.width() - 2 * box.frameWidth());
+    EXPECT_GE(box.width(), 87);
+    QFont dateFont = box.font();
+    dateFont.setPointSize(10);
+    dateFont.setBold(true);
+    EXPECT_LE(QFontMetrics(dateFont).horizontalAdvance(u"2026-03-15"_s) + 6, box.ColWidthPixels(1));
     EXPECT_FALSE(box.ColHeadersShow());
     SpreadGrid from;
     InitDateSpread(&from, true);

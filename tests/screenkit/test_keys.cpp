@@ -4,6 +4,7 @@
 #include "screenkit/WindowContracts.h"
 #include "screenkit/modFormIni.h"
 #include "screenkit/modFormKeys.h"
+#include "tests/testkit/ScreenHelpers.h"
 #include "tests/testkit/ProgramFixture.h"
 
 #include <QApplication>
@@ -185,10 +186,14 @@ TEST_F(FunctionKeys, CenterFormPutsWindowsAtTheTopCentre)
     EXPECT_EQ(fresh.frameGeometry().top(), screen.y());
     EXPECT_EQ(fresh.frameGeometry().left(), screen.x() + (screen.width() - fresh.frameGeometry().width()) / 2);
 
-    // Shown, the window stays where CenterForm put it.
-    const QPoint placed = fresh.pos();
+    // Shown, the window stays centred at the top, its frame (title bar
+    // included) on the screen.
+    const int centre = fresh.frameGeometry().center().x();
     fresh.show();
-    EXPECT_EQ(fresh.pos(), placed);
+    SettleEvents();
+    EXPECT_GE(fresh.frameGeometry().top(), screen.y());
+    EXPECT_LE(fresh.frameGeometry().top(), screen.y() + 2);
+    EXPECT_NEAR(fresh.frameGeometry().center().x(), centre, 2);
     fresh.close();
 
     // A window wider than the screen starts at its left edge.

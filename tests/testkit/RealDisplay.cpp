@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <QWindow>
 
@@ -42,7 +43,8 @@ QString sizeName()
     return name.isEmpty() ? QStringLiteral("small") : name;
 }
 
-// Our own connection to the test's X server, for XTest.
+// Our own connection to the test's X server, for XTest, opened at the first
+// key (after the application has set Xlib up).
 Display *xDisplay()
 {
     static Display *display = XOpenDisplay(nullptr);
@@ -164,15 +166,18 @@ bool UseRealDisplay(int argc, char **argv)
     const QByteArray number = file.readAll().trimmed();
     qputenv("DISPLAY", ':' + number);
     qputenv("QT_QPA_PLATFORM", "xcb");
+    // A desktop session's runtime folder, private to this run, as xcb wants.
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        static QTemporaryDir runtime;
+        QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    }
     // The desktop's own settings play no part.
     qunsetenv("QT_SCALE_FACTOR");
     qunsetenv("QT_SCREEN_SCALE_FACTORS");
     qunsetenv("QT_AUTO_SCREEN_SCALE_FACTOR");
     qunsetenv("QT_FONT_DPI");
-    if (!xDisplay()) {
-        std::fprintf(stderr, "The screen tests' X server :%s does not answer.\n", number.constData());
-        return false;
-    }
+    // Xlib is opened for the keys only after Qt has set it up for threads.
     return true;
 }
 

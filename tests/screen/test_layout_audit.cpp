@@ -1,0 +1,351 @@
+// Every window a user can open, on the real display at each screen size,
+// through one shared check (LayoutAudit): inside the screen, no cut text, no
+// overlapping siblings, grids showing a whole row, and the keyboard focus in
+// the window's first input (or where the window puts it) once it is open.
+// A picture of each window goes to build/tests/screens/<size>/ for a person
+// to look at.
+
+#include "tests/counter/CounterFixture.h"
+
+#include "counter/FrmPreviewRcv.h"
+#include "counter/MainMenuTable.h"
+#include "counter/CounterWindows.h"
+#include "masterdata/MasterDataWindows.h"
+#include "messaging/FrmRingvuList.h"
+#include "messaging/FrmRingvuStanbyList.h"
+#include "messaging/MessagingWindows.h"
+#include "messaging/RingvuQueue.h"
+#include "reports/ReportWindows.h"
+#include "screenkit/FrmCalendar.h"
+#include "screenkit/FrmProgress.h"
+#include "shell/FrmInitMsg.h"
+#include "shell/FrmLogin.h"
+
+#include "shell/FrmVerifyReport.h"
+#include "shell/frmAuthority.h"
+#include "shell/frmMsgBackUp.h"
+#include "shell/frmPWDInput.h"
+#include "transactions/TransactionWindows.h"
+#include "tests/testkit/LayoutAudit.h"
+#include "tests/testkit/RealDisplay.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QDir>
+#include <QPushButton>
+#include <QScreen>
+#include <QToolButton>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class LayoutAuditTest;
+
+// How a case opens its window: through the main window's menu item, or by
+// its own steps (which call inspectModal or inspectShown).
+struct WindowCase {
+    const char *id;
+    const char *menuItem = nullptr;
+    std::function<void(LayoutAuditTest &)> open = {};
+    // objectName of the control that holds the focus once the window is
+    // open; "" the window's first input; "-" not checked here (a focus fault
+    // the focus tests of the real display own).
+    const char *focus = "";
+    // Run the report's query (F5) before looking, so its grid holds rows.
+    bool view = false;
+};
+
+// Names the case in test output.
+void PrintTo(const WindowCase &c, std::ostream *os)
+{
+    *os << c.id;
+}
+
+// The first control of the tab order that takes typed input; in a window of
+// buttons only, its first button.
+QWidget *firstInput(QWidget *window)
+{
+    QWidget *firstButton = nullptr;
+    for (QWidget *w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
+        if (w->window() != window || !w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus))
+            continue;
+        if (qobject_cast<QPushButton *>(w) || qobject_cast<QToolButton *>(w)) {
+            if (!firstButton)
+                firstButton = w;
+            continue;
+        }
+        return w;
+    }
+    return firstButton;
+}
+
+class LayoutAuditTest : public CounterTest, public ::testing::WithParamInterface<WindowCase>
+{
+public:
+    void SetUp() override
+    {
+        CounterTest::SetUp();
+        RegisterCounterWindows();
+        RegisterMasterDataWindows();
+        RegisterReportWindows();
+        RegisterTransactionWindows();
+        RegisterMessagingWindows();
+        // A day at the counter: lines in the grid, its totals, the reports.
+        line(u"2026-03-15"_s, u"09:05"_s, kim, 15000);
+        line(u"2026-03-15"_s, u"10:10"_s, lee, 1234567, 2, 1000, 120, 2);
+        line(u"2026-03-15"_s, u"15:15"_s, park, 88000);
+        line(u"2026-03-14"_s, u"18:45"_s, kim, 30000);
+        supplier = recordtest::insertParty(u"미용재료(주)"_s, 1);
+        ASSERT_TRUE(recordtest::insertPurchase(supplier, 1, 3));
+    }
+
+    int customer() const { return kim; }
+    int supplierCode() const { return supplier; }
+    int supplier = 0;
+
+    // The main window, open and active as after start-up.
+    FrmMain *mainWindow()
+    {
+        if (!main) {
+            open();
+            EXPECT_TRUE(WaitExposedAndActive(main));
+        }
+        return main;
+    }
+
+    // Looks at a window the program has just opened.
+    void inspect(QWidget *window)
+    {
+        const WindowCase &c = GetParam();
+        SCOPED_TRACE(window->objectName().toStdString());
+        EXPECT_TRUE(WaitExposedAndActive(window)) << "the window did not become the active window";
+        SettleEvents();
+        checkFocus(window);
+        if (c.view) {
+            if (auto *view = window->findChild<QPushButton *>(u"btnView"_s))
+                view->click();
+            SettleEvents();
+        }
+        // A move the window asked for once it had its frame is the window
+        // manager's to carry out.
+        WaitFor([window] { return window->screen()->availableGeometry().contains(window->frameGeometry()); }, 2000);
+        savePicture(window);
+
+        const QStringList faults = AuditWindowLayout(window);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    }
+
+    // The keyboard focus once the window is open: in its first input, or
+    // where the window puts it.
+    void checkFocus(QWidget *window)
+    {
+        const WindowCase &c = GetParam();
+        if (QByteArrayView(c.focus) != "-") {
+            QWidget *expected = *c.focus ? window->findChild<QWidget *>(QString::fromUtf8(c.focus)) : firstInput(window);
+            QWidget *focus = QApplication::focusWidget();
+            ASSERT_NE(expected, nullptr) << "no control to hold the focus";
+            EXPECT_TRUE(focus && (focus == expected || expected->isAncestorOf(focus)))
+                << "the focus is in " << (focus ? WidgetPath(focus).toStdString() : std::string("nothing"))
+                << ", not in " << WidgetPath(expected).toStdString();
+        }
+    }
+
+    // Runs trigger, which opens a modal window, and looks at that window.
+    void inspectModal(const std::function<void()> &trigger)
+    {
+        bool seen = false;
+        OnNextModal([this, &seen](QWidget *w) {
+            seen = true;
+            inspect(w);
+            if (auto *dialog = qobject_cast<QDialog *>(w))
+                dialog->reject();
+            if (w->isVisible())
+                w->close();
+        });
+        trigger();
+        EXPECT_TRUE(seen) << "no window opened";
+    }
+
+    // Looks at a window that is open beside the main window, then closes it.
+    void inspectShown(QWidget *window)
+    {
+        ASSERT_NE(window, nullptr) << "no window opened";
+        inspect(window);
+        delete window;
+    }
+
+    // The menu item's window, as the user opens it.
+    void openMenuItem(const QString &item)
+    {
+        const MainMenuEntry *entry = FindMainMenuEntry(item);
+        ASSERT_NE(entry, nullptr) << item.toStdString();
+        QAction *action = mainWindow()->menuItem(item);
+        ASSERT_NE(action, nullptr);
+        ASSERT_TRUE(action->isEnabled());
+        if (entry->modal) {
+            inspectModal([action] { action->trigger(); });
+            return;
+        }
+        action->trigger();
+        SettleEvents();
+        QWidget *window = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == entry->window && w->isVisible())
+                window = w;
+        }
+        inspectShown(window);
+    }
+
+private:
+    void savePicture(QWidget *window)
+    {
+        const QString folder = qEnvironmentVariable("NURIBIT_TEST_BIN") + u"/tests/screens/"_s + ScreenSizeName();
+        QDir().mkpath(folder);
+        const QRect frame = window->frameGeometry();
+        const QPixmap shot = window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+        shot.save(folder + u'/' + QString::fromLatin1(GetParam().id) + u".png"_s);
+    }
+};
+
+// Opens a window of its own making modally, as its caller does.
+template<class Window, class... Args>
+std::function<void(LayoutAuditTest &)> execOwn(Args... args)
+{
+    return [args...](LayoutAuditTest &t) {
+        QWidget *parent = t.mainWindow();
+        t.inspectModal([parent, args...] {
+            Window window(args..., parent);
+            window.exec();
+        });
+    };
+}
+
+std::function<void(LayoutAuditTest &)> execCreated(std::function<QDialog *(QWidget *)> create)
+{
+    return [create](LayoutAuditTest &t) {
+        QWidget *parent = t.mainWindow();
+        t.inspectModal([parent, create] {
+            std::unique_ptr<QDialog> dialog(create(parent));
+            ASSERT_NE(dialog, nullptr);
+            dialog->exec();
+        });
+    };
+}
+
+const WindowCase kCases[] = {
+    // The main window and what its menus and short-cut buttons open.
+    {"MainWindow", nullptr, [](LayoutAuditTest &t) { t.inspect(t.mainWindow()); }, "spList"},
+    {"Verify", "mnuFile_Verify"},
+    {"NetworkSetup", "mnuFile_NetWork"},
+    {"Purchase", "mnuBasic_Purchase", {}, "spList"},
+    {"Clients", "mnuBasic_Client"},
+    {"Products", "mnuBasic_Product"},
+    {"Staff", "mnuBasic_Employe"},
+    {"CardCompanies", "mnuBasic_CreditCard"},
+    {"Reservations", "mnuBasic_Reserve", {}, "spList"},
+    {"Options", "mnuBasic_Option"},
+    {"SalesByDate", "mnuList_SalebyDate", {}, "", true},
+    {"Receipts", "mnuList_ReceiveList", {}, "", true},
+    {"CustomerLedger", "mnuList_SaleReceive"},
+    {"CustomerBalances", "mnuList_Balance", {}, "", true},
+    {"Points", "mnuList_Point", {}, "", true},
+    {"SalesTotals", "mnuList_SaleSum", {}, "", true},
+    {"ReceiptTotals", "mnuList_ReceiveSum", {}, "", true},
+    {"SalesChart", "mnuList_AnalyGraph"},
+    {"Profit", "mnuList_SaleAnalysis", {}, "", true},
+    {"DailyClosing", "mnuList_Settle", {}, "", true},
+    {"PurchasesByDate", "mnuList_BuybyDate", {}, "", true},
+    {"Payments", "mnuList_PayList", {}, "", true},
+    {"SupplierLedger", "mnuList_BuyPay"},
+    {"SupplierBalances", "mnuList_BalancePay", {}, "", true},
+    {"PurchaseTotals", "mnuList_BuySum", {}, "", true},
+    {"PaymentTotals", "mnuList_PaySum", {}, "", true},
+    {"PurchaseChart", "mnuList_AnalyGraphBuy"},
+    {"StockByPeriod", "mnuStock_List", {}, "", true},
+    {"StockLedger", "mnuStock_SuBul"},
+    {"Anniversaries", "mnuETC_ClientBirthDay"},
+    {"Sms", "mnuETC_SMS"},
+    {"CallerIdPort", "mnu_RingvuComPort"},
+    {"About", "mnuHelp_About"},
+    // Pickers, edit dialogs and the tables behind them.
+    {"ClientPicker", nullptr, execCreated([](QWidget *p) { return CreatePicker(PickerKind::Client, p); })},
+    {"ProductPicker", nullptr, execCreated([](QWidget *p) { return CreatePicker(PickerKind::Product, p); })},
+    {"StaffPicker", nullptr, execCreated([](QWidget *p) { return CreatePicker(PickerKind::Employe, p); })},
+    {"CardPicker", nullptr, execCreated([](QWidget *p) { return CreatePicker(PickerKind::CreditCard, p); })},
+    {"ClientEdit", nullptr, execCreated([](QWidget *p) { return CreateEditDialog(EditDialogKind::Client, p); }),
+     "HCTxtName0"},
+    {"ProductEdit", nullptr, execCreated([](QWidget *p) { return CreateEditDialog(EditDialogKind::Product, p); }), "-"},
+    {"StaffEdit", nullptr, execCreated([](QWidget *p) { return CreateEditDialog(EditDialogKind::Employe, p); }),
+     "HCTxtName"},
+    {"PostSearch", nullptr, execCreated([](QWidget *p) { return CreatePostSearch(p); })},
+    {"SaleTypes", nullptr, execCreated([](QWidget *p) { return CreateSaleTypeAdmin(p); })},
+    {"ClientLevels", nullptr, execCreated([](QWidget *p) {
+         return qobject_cast<QDialog *>(CreateRegisteredWindow(u"FrmCLevelAdmin"_s, p));
+     })},
+    // Receipt and payment dialogs, the receipt preview.
+    {"ReceiptDialog", nullptr,
+     [](LayoutAuditTest &t) {
+         QWidget *parent = t.mainWindow();
+         const int client = t.customer();
+         t.inspectModal([parent, client] { ExecPartyDialog(u"FrmRcvSub"_s, parent, client, {}); });
+     },
+     "HCTxtReceive"},
+    {"PaymentDialog", nullptr,
+     [](LayoutAuditTest &t) {
+         QWidget *parent = t.mainWindow();
+         const int client = t.supplierCode();
+         t.inspectModal([parent, client] { ExecPartyDialog(u"FrmPaySub"_s, parent, client, {}); });
+     },
+     "HCTxtPayment"},
+    {"ReceiptPreview", nullptr,
+     [](LayoutAuditTest &t) {
+         FrmMain *main = t.mainWindow();
+         SpreadGrid *list = main->findChild<SpreadGrid *>(u"spList"_s);
+         list->SetActiveCell(1, 1);
+         t.inspectModal([list, main] {
+             list->SetOperationMode(SpreadGrid::OperationMode::RowMode);
+             FrmPreviewRcv preview(list, main);
+             preview.exec();
+             list->SetOperationMode(SpreadGrid::OperationMode::Normal);
+         });
+     }},
+    // Set-up, administration and the windows of start-up and shutdown.
+    {"Login", nullptr, execOwn<FrmLogin>()},
+    {"Rights", nullptr, execOwn<frmAuthority>()},
+    {"AdminPassword", nullptr, execOwn<frmPWDInput>()},
+    {"BackUpQuestion", nullptr, execOwn<frmMsgBackUp>()},
+    {"FirstStartNotice", nullptr, execOwn<FrmInitMsg>()},
+    {"VerifyReport", nullptr, execOwn<FrmVerifyReport>()},
+    {"Calendar", nullptr, execOwn<FrmCalendar>()},
+    {"CallerIdLog", nullptr,
+     [](LayoutAuditTest &t) {
+         RingvuQueue queue;
+         auto *window = new FrmRingvuList(&queue, t.mainWindow());
+         window->show();
+         t.inspectShown(window);
+     }},
+    {"CallerIdStandby", nullptr,
+     [](LayoutAuditTest &t) {
+         RingvuQueue queue;
+         auto *window = new FrmRingvuStanbyList(&queue, t.mainWindow());
+         window->show();
+         t.inspectShown(window);
+     }},
+};
+
+} // namespace
+
+TEST_P(LayoutAuditTest, WindowFitsTheScreenAndShowsItsTexts)
+{
+    const WindowCase &c = GetParam();
+    if (c.menuItem)
+        openMenuItem(QString::fromLatin1(c.menuItem));
+    else
+        c.open(*this);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, LayoutAuditTest, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<WindowCase> &info) { return std::string(info.param.id); });

@@ -1,0 +1,150 @@
+// The layout faults a user met on a real screen, each shown mended on the real
+// display at both screen sizes: the totals bars show their row, the purchase
+// window and the chart windows open inside the screen, and the chart's filter
+// window keeps its bar at the bar's height.
+
+#include "tests/counter/CounterFixture.h"
+
+#include "counter/CounterWindows.h"
+#include "masterdata/MasterDataWindows.h"
+#include "reports/FrmChart.h"
+#include "reports/FrmListChart.h"
+#include "reports/ReportWindows.h"
+#include "transactions/TransactionWindows.h"
+#include "tests/testkit/RealDisplay.h"
+
+#include <QAbstractBarSeries>
+#include <QAction>
+#include <QBarSet>
+#include <QChart>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QScreen>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class LayoutMends : public CounterTest
+{
+protected:
+    void SetUp() override
+    {
+        CounterTest::SetUp();
+        RegisterCounterWindows();
+        RegisterMasterDataWindows();
+        RegisterReportWindows();
+        RegisterTransactionWindows();
+        line(u"2026-03-15"_s, u"09:05"_s, kim, 15000);
+        line(u"2026-03-15"_s, u"10:10"_s, lee, 22000, 2);
+        supplier = recordtest::insertParty(u"미용재료(주)"_s, 1);
+    }
+
+    FrmMain *shownMain()
+    {
+        open();
+        EXPECT_TRUE(WaitExposedAndActive(main));
+        return main;
+    }
+
+    // The modeless window a menu item opens, once it is on the screen.
+    QWidget *openItem(const QString &item, const QString &window)
+    {
+        shownMain()->menuItem(item)->trigger();
+        QWidget *found = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == window && w->isVisible())
+                found = w;
+        }
+        EXPECT_NE(found, nullptr) << window.toStdString();
+        if (found) {
+            EXPECT_TRUE(WaitExposedAndActive(found));
+            WaitFor([found] { return insideScreen(found); }, 2000);
+        }
+        return found;
+    }
+
+    static bool insideScreen(const QWidget *w)
+    {
+        return w->screen()->availableGeometry().contains(w->frameGeometry());
+    }
+
+    // The bar's one row lies wholly in sight, with no column titles above it.
+    static void expectRowInSight(SpreadGrid *bar)
+    {
+        ASSERT_NE(bar, nullptr);
+        EXPECT_TRUE(bar->isVisible());
+        EXPECT_FALSE(bar->horizontalHeader()->isVisible()) << "the bar shows column titles in place of its row";
+        ASSERT_GE(bar->MaxRows(), 1);
+        EXPECT_EQ(bar->rowViewportPosition(0), 0);
+        EXPECT_LE(bar->rowHeight(0), bar->viewport()->height()) << "the bar's row is cut";
+        EXPECT_EQ(bar->GetText(2, 1), u"[합 계]"_s);
+    }
+
+    int supplier = 0;
+};
+
+} // namespace
+
+TEST_F(LayoutMends, SalesTotalsBarShowsItsRow)
+{
+    FrmMain *window = shownMain();
+    auto *hide = window->findChild<QCheckBox *>(u"chkHideTotal"_s);
+    ASSERT_NE(hide, nullptr);
+    ASSERT_FALSE(hide->isChecked());
+    SpreadGrid *bar = total();
+    expectRowInSight(bar);
+    // The day's amount is what the bar shows in that row.
+    EXPECT_EQ(Money::parse(bar->GetText(SalesCol::Total, 1)).value_or(Money()), Money::fromWon(37000));
+    // The bar lies between the grid and the panel under it, over neither.
+    const QRect barRect = bar->geometry();
+    EXPECT_FALSE(barRect.intersects(list()->geometry()));
+    EXPECT_FALSE(barRect.intersects(window->findChild<QWidget *>(u"pnlListDetail"_s)->geometry()));
+}
+
+TEST_F(LayoutMends, PurchaseWindowOpensInsideTheScreenWithItsTotalsRow)
+{
+    QWidget *window = openItem(u"mnuBasic_Purchase"_s, u"frmPurchase"_s);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(insideScreen(window)) << "frame at x " << window->frameGeometry().x() << ", width "
+                                      << window->frameGeometry().width();
+    // Its close box and last buttons are in reach.
+    auto *close = window->findChild<QPushButton *>(u"btnClose"_s);
+    ASSERT_NE(close, nullptr);
+    const QRect closeOnScreen(close->mapToGlobal(QPoint(0, 0)), close->size());
+    EXPECT_TRUE(window->screen()->availableGeometry().contains(closeOnScreen));
+    expectRowInSight(window->findChild<SpreadGrid *>(u"spTotal"_s));
+    delete window;
+}
+
+TEST_F(LayoutMends, ChartWindowsOpenInsideTheScreenAndDrawAChart)
+{
+    QWidget *filters = openItem(u"mnuList_AnalyGraph"_s, u"FrmList매출그래프"_s);
+    ASSERT_NE(filters, nullptr);
+    EXPECT_TRUE(insideScreen(filters)) << "width " << filters->frameGeometry().width();
+    // The filter bar keeps its own height: it does not stretch over the window.
+    auto *bar = filters->findChild<QWidget *>(u"pnlSearch"_s);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_LE(bar->height(), bar->sizeHint().height() + 4);
+
+    auto *graph = filters->findChild<QPushButton *>(u"btnGraph"_s);
+    ASSERT_NE(graph, nullptr);
+    graph->click();
+    FrmChart *chart = static_cast<FrmListChart *>(filters)->chartWindow();
+    ASSERT_NE(chart, nullptr) << "no chart window after the graph button";
+    EXPECT_TRUE(WaitExposedAndActive(chart) || chart->isVisible());
+    EXPECT_TRUE(WaitFor([chart] { return insideScreen(chart); }, 2000))
+        << "chart frame " << chart->frameGeometry().width() << " wide";
+    // The day's lines are drawn: one bar set with the amounts.
+    const auto series = chart->chart()->series();
+    ASSERT_EQ(series.size(), 1);
+    auto *bars = qobject_cast<QAbstractBarSeries *>(series.first());
+    ASSERT_NE(bars, nullptr);
+    ASSERT_EQ(bars->barSets().size(), 1);
+    double sum = 0;
+    for (int i = 0; i < bars->barSets().first()->count(); ++i)
+        sum += bars->barSets().first()->at(i);
+    EXPECT_GT(sum, 0);
+    delete filters;
+}
