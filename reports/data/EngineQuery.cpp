@@ -22,25 +22,15 @@ namespace {
 constexpr size_t kMaxSharedTexts = 100000;
 
 // A number the server gives as its exact decimal text (a sum of a 64-bit
-// column, or any NUMERIC): a whole number as an integer, as SQLite gives
-// whole sums, otherwise a double.
+// column, or any NUMERIC): one without a point as an integer, as SQLite
+// gives a sum of integers, one with a point (a sum with a fraction in it)
+// as a double, as SQLite gives a sum with a real in it.
 QVariant serverNumber(const QString &text)
 {
     bool ok = false;
     const qlonglong whole = text.toLongLong(&ok);
     if (ok)
         return whole;
-    const qsizetype point = text.indexOf(u'.');
-    if (point > 0) {
-        bool zeros = true;
-        for (qsizetype i = point + 1; i < text.size() && zeros; ++i)
-            zeros = text.at(i) == u'0';
-        if (zeros) {
-            const qlonglong integral = text.first(point).toLongLong(&ok);
-            if (ok)
-                return integral;
-        }
-    }
     const double real = text.toDouble(&ok);
     return ok ? QVariant(real) : QVariant(text);
 }
@@ -62,6 +52,10 @@ QVariant sqliteLike(const QVariant &v, bool numeric)
     case QMetaType::SChar:
     case QMetaType::UChar:
         return qlonglong(v.toLongLong());
+    case QMetaType::ULongLong:
+        // The driver gives a positive 64-bit integer unsigned.
+        return v.toULongLong() <= quint64(INT64_MAX) ? QVariant(qlonglong(v.toULongLong()))
+                                                      : QVariant(double(v.toULongLong()));
     case QMetaType::Double:
     case QMetaType::Float:
         return v.toDouble();

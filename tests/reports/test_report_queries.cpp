@@ -273,9 +273,9 @@ TEST_F(ReportQueries, SalesOfANewCategoryOrOfACodeWithoutCategoryAreNeverDropped
     ASSERT_TRUE(execMain(u"INSERT INTO 매출구분 (구분코드, 구분명) VALUES (2, '행사')"_s));
     sale(u"2024-02-01"_s, u"12:00"_s, kim, kCut, 1, 10000, 0, 10000, 2, kLee);
     // A code the category table lacks, as an old database may hold.
-    ASSERT_TRUE(execMain(u"PRAGMA foreign_keys = OFF"_s));
+    ASSERT_TRUE(relationChecks(false));
     ASSERT_TRUE(execMain(u"UPDATE 매출 SET 판매구분 = 9 WHERE 매출일자 = '2024-02-03' AND 수량 = 2"_s));
-    ASSERT_TRUE(execMain(u"PRAGMA foreign_keys = ON"_s));
+    ASSERT_TRUE(relationChecks(true));
 
     ReportTable table;
     ASSERT_TRUE(SalesByCategoryReport::run(g_cnMain, kFebruary, {}, ReportGrouping::Day, table));
