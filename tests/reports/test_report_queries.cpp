@@ -3,6 +3,7 @@
 
 #include "records/Money.h"
 #include "records/modAdoDB.h"
+#include "reports/data/ChartReport.h"
 #include "reports/data/LineListReport.h"
 #include "reports/data/PurchaseTotalsReport.h"
 #include "reports/data/ReceiptTotalsReport.h"
@@ -202,6 +203,30 @@ TEST_F(ReportQueries, SaleLinesByCustomerOrderByNameThenDate)
         firstTwo << row[0] + u'|' + row[1];
     EXPECT_EQ(firstTwo, (QStringList{u"O'Brien 헤어|2024-02-01"_s, u"김민지|2024-02-01"_s, u"김민지|2024-02-03"_s,
                                      u"박서준|2024-02-03"_s}));
+}
+
+// A line whose customer row is gone has no name: it sorts before every
+// name, on every engine.
+TEST_F(ReportQueries, LinesOfAMissingCustomerComeBeforeEveryName)
+{
+    ASSERT_TRUE(relationChecks(false));
+    ASSERT_TRUE(execMain(u"DELETE FROM 고객 WHERE 고객코드 = "_s + QString::number(park)));
+    ASSERT_TRUE(relationChecks(true));
+
+    LineListReport report = SaleLinesReport();
+    report.setSortKey(1);
+    QStringList names;
+    for (const QStringList &row : textsOf(g_cnMain, report.query(kFebruary, {}), report.columns()))
+        names << row[0] + u'|' + row[1];
+    EXPECT_EQ(names, (QStringList{u"|2024-02-03"_s, u"O'Brien 헤어|2024-02-01"_s, u"김민지|2024-02-01"_s,
+                                  u"김민지|2024-02-03"_s}));
+
+    QList<ChartItem> items;
+    ASSERT_TRUE(ChartReport::load(0, ChartReport::Grouping::Party, kFebruary, {}, items));
+    QStringList labels;
+    for (const ChartItem &i : items)
+        labels << i.label;
+    EXPECT_EQ(labels, (QStringList{u""_s, u"O'Brien 헤어"_s, u"김민지"_s}));
 }
 
 TEST_F(ReportQueries, PurchaseLinesListTheBuiltInProductAndFilterBySupplier)
