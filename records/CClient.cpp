@@ -193,7 +193,7 @@ bool CClient::Save(bool bNew)
         params << texts;
         ok = ExecSql(g_cnMain, sql, params, &err, &q);
         if (ok) {
-            const int newCode = q.lastInsertId().toInt(&ok);
+            const int newCode = DbEngine::insertedKey(g_cnMain, q).toInt(&ok);
             if (ok)
                 m_code = newCode;
             else

@@ -10,7 +10,7 @@ const QString kAddress = u"COALESCE(주소일반, '') || ' ' || COALESCE(주소�
 
 QString like(const QString &column)
 {
-    return column + u" LIKE ?"_s + kLikeEscape;
+    return LikeCondition(column);
 }
 
 }

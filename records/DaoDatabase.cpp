@@ -40,6 +40,12 @@ private:
 // Letter case does not count, as in the engine's own name look-up.
 bool schemaObjectExists(const QSqlDatabase &cn, const QString &type, const QString &name)
 {
+    if (DbEngine::isServer(cn)) {
+        QStringList names;
+        const bool read = type == u"index"_s ? DbEngine::indexNames(cn, names, nullptr)
+                                             : DbEngine::tableNames(cn, names, nullptr, false);
+        return read && names.contains(name, Qt::CaseInsensitive);
+    }
     QSqlQuery q(cn);
     q.prepare(u"SELECT COUNT(*) FROM sqlite_master WHERE type = ? AND name = ? COLLATE NOCASE"_s);
     q.addBindValue(type);
@@ -57,6 +63,16 @@ DaoDatabase::~DaoDatabase()
 bool DaoDatabase::open(const QString &file, const QString &password)
 {
     close();
+    // A network installation's database is on the server, whatever file the
+    // settings name.
+    const DbEngine::ServerAddress server = InstalledServer();
+    if (server.isSet()) {
+        m_cn = NewConnection(kConnectionName, DbEngine::Kind::Server);
+        if (OpenServerConnection(m_cn, server, DbContent::MainDatabase))
+            return true;
+        close();
+        return false;
+    }
     m_cn = NewConnection(kConnectionName);
     if (OpenAdoConnection(m_cn, file, password, DbContent::MainDatabase))
         return true;
@@ -76,7 +92,9 @@ bool DaoDatabase::isOpen() const
 
 bool DaoDatabase::execute(const QString &sql, const QVariantList &params, ErrInfo *err)
 {
-    return ExecSql(m_cn, sql, params, err);
+    // Definitions are written in SQLite's form; the server gets its own.
+    const bool definition = sql.startsWith(u"CREATE "_s) || sql.startsWith(u"ALTER "_s);
+    return ExecSql(m_cn, definition ? DbEngine::ddl(DbEngine::kindOf(m_cn), sql) : sql, params, err);
 }
 
 QString DaoDatabase::quoteName(const QString &name)
@@ -101,6 +119,8 @@ QStringList DaoDatabase::fieldNames(const QString &table) const
     QStringList names;
     if (!tableExists(table))
         return names;
+    if (DbEngine::isServer(m_cn))
+        return DbEngine::columnNames(m_cn, table);
     QSqlQuery q(m_cn);
     q.prepare(u"SELECT name FROM pragma_table_info(?) ORDER BY cid"_s);
     q.addBindValue(table);
@@ -118,6 +138,19 @@ bool DaoDatabase::hasField(const QString &table, const QString &field) const
 
 bool DaoDatabase::hasRelation(const QString &table, const QString &field, const QString &foreignTable) const
 {
+    if (DbEngine::isServer(m_cn)) {
+        QSqlQuery q(m_cn);
+        q.prepare(u"SELECT COUNT(*) FROM pg_catalog.pg_constraint c "
+                  u"JOIN pg_catalog.pg_class t ON t.oid = c.conrelid "
+                  u"JOIN pg_catalog.pg_class f ON f.oid = c.confrelid "
+                  u"JOIN pg_catalog.pg_attribute a ON a.attrelid = c.conrelid AND a.attnum = ANY (c.conkey) "
+                  u"WHERE c.contype = 'f' AND lower(t.relname) = lower(?) AND lower(f.relname) = lower(?) "
+                  u"AND lower(a.attname) = lower(?)"_s);
+        q.addBindValue(table);
+        q.addBindValue(foreignTable);
+        q.addBindValue(field);
+        return q.exec() && q.next() && q.value(0).toInt() > 0;
+    }
     QSqlQuery q(m_cn);
     q.prepare(u"SELECT \"table\", \"from\" FROM pragma_foreign_key_list(?)"_s);
     q.addBindValue(table);
@@ -150,8 +183,42 @@ DaoDatabase::RelationResult DaoDatabase::createRelation(const QString &name, con
         e = ownError(u"no such column: "_s + foreignTable + u'.' + foreignField);
         return RelationResult::Failed;
     }
+    if (DbEngine::isServer(m_cn))
+        return addRelationOnServer(name, table, field, foreignTable, foreignField, e);
     const ForeignKeysOff off(m_cn);
     return rebuildWithRelation(name, table, field, foreignTable, foreignField, e);
+}
+
+DaoDatabase::RelationResult DaoDatabase::addRelationOnServer(const QString &name, const QString &table,
+                                                             const QString &field, const QString &foreignTable,
+                                                             const QString &foreignField, ErrInfo &err)
+{
+    // The server adds a relation to a table as it stands, checking its rows.
+    DbTransaction unit(m_cn);
+    if (!unit.begun()) {
+        err = unit.error();
+        return RelationResult::Failed;
+    }
+    if (hasRelation(table, field, foreignTable)) {
+        err = {3012, u"'"_s + name + u"' 개체가 이미 있습니다."_s};
+        return RelationResult::AlreadyExists;
+    }
+    QSqlQuery q(m_cn);
+    if (!q.exec(u"ALTER TABLE "_s + quoteName(table) + u" ADD CONSTRAINT "_s + quoteName(name) + u" FOREIGN KEY ("_s
+                + quoteName(field) + u") REFERENCES "_s + quoteName(foreignTable) + u" ("_s + quoteName(foreignField)
+                + u')')) {
+        const bool refused = DbEngine::faultOf(q.lastError()) == DbEngine::Fault::ForeignKey;
+        err = refused ? ErrInfo{kForeignKeyRefused, u"FOREIGN KEY constraint failed: "_s + table + u'.' + field
+                                                        + u" has rows without "_s + foreignTable + u'.' + foreignField}
+                      : ErrFromSql(q.lastError());
+        unit.rollback();
+        return refused ? RelationResult::RefusedByRows : RelationResult::Failed;
+    }
+    if (!unit.commit()) {
+        err = unit.error();
+        return RelationResult::Failed;
+    }
+    return RelationResult::Created;
 }
 
 DaoDatabase::RelationResult DaoDatabase::rebuildWithRelation(const QString &name, const QString &table,

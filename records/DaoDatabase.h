@@ -2,8 +2,8 @@
 
 // The data-definition handle of the schema upgrade: a second connection to
 // the main database on which tables, columns, indexes and relations are
-// added. This is the one place where the program speaks the engine's own
-// DDL (SQLite).
+// added. Definitions are given in SQLite's form and reach a server
+// database in its own (DbEngine::ddl).
 
 #include "platform/MsgBoxRouting.h"
 
@@ -61,6 +61,8 @@ private:
                                        const QString &foreignTable, const QString &foreignField,
                                        ErrInfo &err);
     bool hasRelation(const QString &table, const QString &field, const QString &foreignTable) const;
+    RelationResult addRelationOnServer(const QString &name, const QString &table, const QString &field,
+                                       const QString &foreignTable, const QString &foreignField, ErrInfo &err);
 
     QSqlDatabase m_cn;
     bool m_definitionFailed = false;

@@ -1,5 +1,6 @@
 #include "records/DbTransaction.h"
 
+#include "records/DbEngine.h"
 #include "records/modAdoDB.h"
 
 #include <QHash>
@@ -24,11 +25,35 @@ QHash<QString, UnitState> &states()
 // prepared like the statements of the unit itself.
 bool runControl(const QSqlDatabase &cn, const QString &sql, QSqlError *error = nullptr)
 {
+    if (DbEngine::isServer(cn)) {
+        // The server prepares only data statements: the others run as they are.
+        QSqlQuery q(cn);
+        const bool ok = q.exec(sql);
+        if (!ok && error)
+            *error = q.lastError();
+        return ok;
+    }
     StatementLease lease = StatementLease::acquire(cn, sql);
     const bool ok = lease.prepared() && lease.query().exec();
     if (!ok && error)
         *error = lease.query().lastError();
     return ok;
+}
+
+// The outermost unit's opening: the write lock of the engine (see
+// DbEngine::unitBeginStatements). A begun transaction whose lock could not
+// be taken is rolled back.
+bool beginUnit(const QSqlDatabase &cn, QSqlError *error)
+{
+    const QStringList statements = DbEngine::unitBeginStatements(cn);
+    for (qsizetype i = 0; i < statements.size(); ++i) {
+        if (!runControl(cn, statements.at(i), error)) {
+            if (i > 0)
+                runControl(cn, u"ROLLBACK"_s);
+            return false;
+        }
+    }
+    return true;
 }
 
 }
@@ -42,7 +67,8 @@ DbTransaction::DbTransaction(const QSqlDatabase &cn)
         m_begun = true;
         return;
     }
-    if (!cn.isValid() || !cn.isOpen()) {
+    QSqlDatabase reopened = cn;
+    if (!cn.isValid() || !DbEngine::ensureOpen(reopened)) {
         m_error = NotDeclaredError();
         m_done = true;
         return;
@@ -51,10 +77,16 @@ DbTransaction::DbTransaction(const QSqlDatabase &cn)
     // are then refused by the engine with the reason.
     AwaitWrites(cn);
     QSqlError beginError;
-    if (!runControl(cn, u"BEGIN IMMEDIATE"_s, &beginError)) {
-        m_error = ErrFromSql(beginError);
-        m_done = true;
-        return;
+    if (!beginUnit(cn, &beginError)) {
+        // A server connection that broke off since the last unit is opened
+        // again: the program goes on once the server is back.
+        QSqlDatabase again = cn;
+        if (DbEngine::faultOf(beginError) != DbEngine::Fault::ConnectionLost || !DbEngine::reconnect(again)
+            || !beginUnit(again, &beginError)) {
+            m_error = ErrFromSql(beginError);
+            m_done = true;
+            return;
+        }
     }
     state = UnitState{1, false};
     m_begun = true;

@@ -1,5 +1,8 @@
 #include "records/ListQuery.h"
 
+#include "records/Connections.h"
+#include "records/DbEngine.h"
+
 #include "records/Money.h"
 #include "records/modAdoDB.h"
 
@@ -86,4 +89,9 @@ double NumericTextValue(const QString &text)
     QString plain = text.trimmed();
     plain.remove(u',');
     return plain.toDouble();
+}
+
+QString LikeCondition(const QString &column)
+{
+    return column + u' ' + DbEngine::likeOperator(g_cnMain) + u" ?"_s + kLikeEscape;
 }

@@ -28,6 +28,9 @@ QString LikeContains(const QString &text);
 QString LikeEndsWith(const QString &text);
 // The ESCAPE clause that goes with those patterns.
 inline const QString kLikeEscape = QStringLiteral(" ESCAPE '\\'");
+// "column LIKE ? ESCAPE '\'" on the main database, blind to the letter case
+// of Latin letters on either engine (DbEngine::likeOperator).
+QString LikeCondition(const QString &column);
 
 // True when the whole text reads as a number: digits with an optional sign,
 // decimal point and thousands separators ("12", "-1,234.5"); blanks around

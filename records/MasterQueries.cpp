@@ -28,7 +28,7 @@ void codeOrName(ListQuery &q, const QString &text, const QString &joiner, const 
         q.sql += joiner + codeColumn + u" = ?"_s;
         q.params << wholeCode(text);
     } else {
-        q.sql += joiner + nameColumn + u" LIKE ?"_s + kLikeEscape;
+        q.sql += joiner + LikeCondition(nameColumn);
         q.params << LikeContains(text);
     }
 }
@@ -52,7 +52,7 @@ ListQuery ProductSearchQuery(const QString &text, bool barcodeUse)
             q.sql += u" AND (상품코드 = ?"_s;
             q.params << wholeCode(text);
         } else {
-            q.sql += u" AND (상품명 LIKE ?"_s + kLikeEscape;
+            q.sql += u" AND ("_s + LikeCondition(u"상품명"_s);
             q.params << LikeContains(text);
         }
         if (barcodeUse) {

@@ -58,7 +58,7 @@ ListQuery SmsCustomerQuery(const SmsSelection &s)
     switch (s.kind) {
     case SmsSelection::ByName:
         if (!s.name.isEmpty()) {
-            q.sql += u" AND 고객명 LIKE ?"_s + kLikeEscape;
+            q.sql += u" AND "_s + LikeCondition(u"고객명"_s);
             q.params << LikeContains(s.name);
         }
         break;

@@ -1,5 +1,7 @@
 #include "records/StatementLease.h"
 
+#include "records/DbEngine.h"
+
 #include <QHash>
 #include <QSqlDriver>
 #include <QSqlResult>
@@ -134,7 +136,10 @@ StatementLease StatementLease::acquire(const QSqlDatabase &cn, const QString &sq
 
     auto statement = std::make_shared<KeptStatement>();
     statement->query = QSqlQuery(cn);
-    statement->query.setForwardOnly(forwardOnly);
+    // The server's driver drops a result read row by row as soon as another
+    // statement runs on the connection (a recordset read while its rows are
+    // repaired): there every result is read whole.
+    statement->query.setForwardOnly(forwardOnly && !DbEngine::isServer(cn));
     statement->lent = true;
     lease.m_prepared = statement->query.prepare(sql);
     // While the kept one is lent out this fresh one serves once and goes.

@@ -55,6 +55,7 @@ bool WriteUnit::run(const QString &sql, const QVariantList &params, int *rowsAff
         return false;
     ErrInfo err;
     ExecOutcome outcome;
+    outcome.wantKey = insertId != nullptr;
     if (!ExecPrepared(m_cn, sql, params, &err, &outcome)) {
         fail(err);
         return false;

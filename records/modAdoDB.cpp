@@ -2,9 +2,14 @@
 
 #include "records/SqliteCodes.h"
 
+#include "records/DbEngine.h"
+#include "records/DbTransaction.h"
+
 #include "platform/InstallSettings.h"
 #include "platform/PasswordRecord.h"
+#include "platform/RuntimeErrors.h"
 #include "platform/Shell.h"
+#include "records/Connections.h"
 #include "records/MainFilePlace.h"
 #include "records/modSchema.h"
 
@@ -18,18 +23,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int kReadOnlyDbMoved = 1032;   // the file was replaced under the connection
-constexpr int kConstraintForeignKey = 787;
-constexpr int kConstraintUnique = 2067;
-constexpr int kConstraintPrimaryKey = 1555;
-
-bool isSyntaxError(const QSqlError &error)
-{
-    if ((NativeCode(error) & 0xFF) != kSqliteError)
-        return false;
-    const QString text = error.databaseText();
-    return text.contains(u"syntax error"_s) || text.contains(u"incomplete input"_s)
-           || text.contains(u"unrecognized token"_s);
-}
 
 QString s_writesBlockedReason;
 
@@ -93,16 +86,28 @@ AdoRecordset::AdoRecordset(const QSqlDatabase &cn)
 bool AdoRecordset::open(const QString &sql, const QVariantList &params, int cursorType)
 {
     close();
-    m_lease = StatementLease::acquire(QSqlDatabase::database(m_connection, false), sql,
-                                      cursorType == adOpenForwardOnly);
-    if (!m_lease.prepared() || !m_lease.bindValues(params))
-        return false;
-    QSqlQuery &q = m_lease.query();
-    if (!q.exec())
-        return false;
-    m_open = true;
-    m_eof = !q.next();
-    return true;
+    QSqlDatabase cn = QSqlDatabase::database(m_connection, false);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        m_lease = StatementLease::acquire(cn, sql, cursorType == adOpenForwardOnly);
+        if (m_lease.prepared() && m_lease.bindValues(params) && m_lease.query().exec()) {
+            m_open = true;
+            m_eof = !m_lease.query().next();
+            return true;
+        }
+        // A server connection that broke off since the last statement is
+        // opened again once, when no write unit depended on it: a read can
+        // simply run again.
+        if (attempt > 0 || DbEngine::faultOf(m_lease.query().lastError()) != DbEngine::Fault::ConnectionLost
+            || DbTransaction::isActive(cn))
+            break;
+        const QSqlError lost = m_lease.query().lastError();
+        m_lease.release();
+        if (!DbEngine::reconnect(cn)) {
+            m_lastError = lost;
+            return false;
+        }
+    }
+    return false;
 }
 
 void AdoRecordset::moveNext()
@@ -143,32 +148,25 @@ QSqlError AdoRecordset::lastError() const
 
 // ---- routines -------------------------------------------------------------
 
-QSqlDatabase NewConnection(const QString &name)
+QSqlDatabase NewConnection(const QString &name, DbEngine::Kind kind)
 {
-    if (QSqlDatabase::contains(name)) {
+    if (QSqlDatabase::contains(name))
         StatementLease::forgetConnection(name);
-        {
-            QSqlDatabase old = QSqlDatabase::database(name, false);
-            old.close();
-        }
-        QSqlDatabase::removeDatabase(name);
-    }
-    return QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
+    return DbEngine::newConnection(kind, name);
 }
 
 bool CheckDatabasePassword(const QSqlDatabase &cn, const QString &password, ErrInfo &err)
 {
-    QSqlQuery probe(cn);
-    if (!probe.prepare(u"SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?"_s)) {
-        err = ErrFromSql(probe.lastError());
+    // On the server the role's password has been checked by the server.
+    if (DbEngine::isServer(cn))
+        return true;
+    QStringList tables;
+    QSqlError probeError;
+    if (!DbEngine::tableNames(cn, tables, &probeError, false)) {
+        err = ErrFromSql(probeError);
         return false;
     }
-    probe.addBindValue(u"접속암호"_s);
-    if (!probe.exec() || !probe.next()) {
-        err = ErrFromSql(probe.lastError());
-        return false;
-    }
-    if (probe.value(0).toInt() == 0)
+    if (!tables.contains(u"접속암호"_s))
         return true;
     QSqlQuery record(cn);
     if (!record.exec(u"SELECT 암호기록 FROM 접속암호"_s)) {
@@ -189,8 +187,14 @@ void BlockWrites(const QSqlDatabase &cn, const QString &reason)
     s_writesBlockedReason = reason;
     // Blocked, or lifted for good: no longer merely held.
     s_writeHold = {};
-    if (cn.isValid() && cn.isOpen())
+    if (!cn.isValid() || !cn.isOpen())
+        return;
+    if (DbEngine::isServer(cn)) {
+        QSqlQuery(cn).exec(reason.isEmpty() ? u"SET default_transaction_read_only = off"_s
+                                            : u"SET default_transaction_read_only = on"_s);
+    } else {
         QSqlQuery(cn).exec(reason.isEmpty() ? u"PRAGMA query_only = OFF"_s : u"PRAGMA query_only = ON"_s);
+    }
 }
 
 void HoldWrites(const QSqlDatabase &cn, std::function<void()> await)
@@ -269,9 +273,8 @@ bool OpenAdoConnection(QSqlDatabase &cn, const QString &path, const QString &pas
                 MsgWarn(readOnly.text, readOnly.title);
                 return false;
             }
-            QSqlQuery setup(cn);
-            if (!setup.exec(u"PRAGMA foreign_keys = ON"_s)) {
-                err = ErrFromSql(setup.lastError());
+            if (!DbEngine::setUpSession(cn, err)) {
+                // told below
             } else if ((content != DbContent::MainDatabase || Schema::recogniseMainDatabase(cn, nullptr, &err))
                        && CheckDatabasePassword(cn, password, err)) {
                 return true;
@@ -285,6 +288,39 @@ bool OpenAdoConnection(QSqlDatabase &cn, const QString &path, const QString &pas
     return false;
 }
 
+bool OpenServerConnection(QSqlDatabase &cn, const DbEngine::ServerAddress &address, DbContent content)
+{
+    ErrInfo err;
+    if (!cn.isValid()) {
+        err = kErrNoObject;
+    } else if (DbEngine::openServer(cn, address, err)) {
+        if (content != DbContent::MainDatabase || Schema::recogniseMainDatabase(cn, nullptr, &err))
+            return true;
+        cn.close();
+    }
+    if (err.number == 0)
+        err.number = -1;
+    showConnectionFailure(err);
+    return false;
+}
+
+DbEngine::ServerAddress InstalledServer()
+{
+    const InstallSettings::Server s = InstallSettings::server();
+    return {s.host, s.port, s.database, s.role, s.passwordFile};
+}
+
+bool OpenMainDatabase(QSqlDatabase &cn, const QString &name)
+{
+    const DbEngine::ServerAddress server = InstalledServer();
+    if (server.isSet()) {
+        cn = NewConnection(name, DbEngine::Kind::Server);
+        return OpenServerConnection(cn, server, DbContent::MainDatabase);
+    }
+    cn = NewConnection(name);
+    return OpenAdoConnection(cn, g_sDBMainFile, InstallSettings::dataBasePassword(), DbContent::MainDatabase);
+}
+
 bool OpenAdoRecordset(const QSqlDatabase &cn, RecordsetPtr &rs, const QString &sql,
                       const QVariantList &params, int cursorType, int lockType, int options)
 {
@@ -293,6 +329,11 @@ bool OpenAdoRecordset(const QSqlDatabase &cn, RecordsetPtr &rs, const QString &s
     CloseAdoObject(rs);
     rs = std::make_unique<AdoRecordset>(cn);
 
+    // A server connection the driver closed when the server went is opened
+    // again for the next read, outside a write unit.
+    QSqlDatabase reopened = cn;
+    if (!DbTransaction::isActive(cn))
+        DbEngine::ensureOpen(reopened);
     if (cn.isValid() && cn.isOpen() && rs->open(sql, params, cursorType))
         return true;
     ShowQueryError(cn, rs->lastError(), sql);
@@ -303,14 +344,14 @@ void ShowQueryError(const QSqlDatabase &cn, const QSqlError &error, const QStrin
 {
     QString first;
     QString title;
-    const int code = NativeCode(error) & 0xFF;
+    const DbEngine::Fault fault = DbEngine::faultOf(error);
     if (!cn.isValid() || !cn.isOpen()) {
         first = NotDeclaredError().description;
         title = u"MDB 오류"_s;
-    } else if (isSyntaxError(error)) {
+    } else if (fault == DbEngine::Fault::Syntax) {
         first = u"Jet Data Base Engine의 식을 확인하세요."_s;
         title = u"Query"_s;
-    } else if (code == kSqliteBusy || code == kSqliteLocked) {
+    } else if (fault == DbEngine::Fault::Busy || fault == DbEngine::Fault::ConnectionLost) {
         first = ErrFromSql(error).description;
         title = u"MDB 오류"_s;
     } else {
@@ -335,15 +376,8 @@ void CloseAdoObject(QSqlDatabase &cn)
         return;
     const QString name = cn.connectionName();
     StatementLease::forgetConnection(name);
-    if (cn.isOpen()) {
-        // The planner's statistics follow the data as SQLite recommends:
-        // tables this connection queried whose statistics are missing or
-        // far behind their size are analysed from a bounded sample. A file
-        // that cannot be written keeps its statistics.
-        QSqlQuery optimize(cn);
-        if (optimize.exec(u"PRAGMA analysis_limit = "_s + QString::number(Schema::kAnalysisLimit)))
-            optimize.exec(u"PRAGMA optimize"_s);
-    }
+    // The planner's statistics follow the data.
+    DbEngine::refreshStatisticsOnClose(cn);
     cn.close();
     cn = QSqlDatabase();
     QSqlDatabase::removeDatabase(name);
@@ -413,7 +447,8 @@ bool ExecPrepared(const QSqlDatabase &cn, const QString &sql, const QVariantList
     if (outcome) {
         outcome->error = q.lastError();
         outcome->rowsAffected = ok ? q.numRowsAffected() : -1;
-        outcome->insertId = ok ? q.lastInsertId() : QVariant();
+        outcome->insertId = ok && (outcome->wantKey || !DbEngine::isServer(cn)) ? DbEngine::insertedKey(cn, q)
+                                                                                : QVariant();
     }
     if (!ok && err)
         *err = ErrFromSql(q.lastError());
@@ -427,13 +462,24 @@ ErrInfo NotDeclaredError()
 
 int NativeCode(const QSqlError &error)
 {
-    bool ok = false;
-    const int code = error.nativeErrorCode().toInt(&ok);
-    return ok ? code : -1;
+    return DbEngine::sqliteCode(error);
 }
 
 ErrInfo ErrFromSql(const QSqlError &error)
 {
+    switch (const DbEngine::Fault fault = DbEngine::faultOf(error)) {
+    case DbEngine::Fault::Unreachable:
+    case DbEngine::Fault::ConnectionLost:
+        return {AdoError::kServerUnreachable, DbEngine::serverFaultText(fault)};
+    case DbEngine::Fault::WrongPassword:
+        return {AdoError::kNotValidPassword, DbEngine::serverFaultText(fault)};
+    case DbEngine::Fault::DatabaseMissing:
+        return {AdoError::kFileMissing, DbEngine::serverFaultText(fault)};
+    case DbEngine::Fault::Overflow:
+        return kErrOverflow;
+    default:
+        break;
+    }
     const int code = NativeCode(error);
     if (code == kReadOnlyDbMoved)
         return {code, u"데이터가 복구되어 데이터베이스가 바뀌었습니다. 프로그램을 다시 시작하십시오."_s};
@@ -450,14 +496,10 @@ ErrInfo ErrFromSql(const QSqlError &error)
 
 bool IsForeignKeyError(const QSqlError &error)
 {
-    const int code = NativeCode(error);
-    return code == kConstraintForeignKey
-           || (code == kSqliteConstraint && error.databaseText().contains(u"FOREIGN KEY"_s));
+    return DbEngine::faultOf(error) == DbEngine::Fault::ForeignKey;
 }
 
 bool IsUniqueError(const QSqlError &error)
 {
-    const int code = NativeCode(error);
-    return code == kConstraintUnique || code == kConstraintPrimaryKey
-           || (code == kSqliteConstraint && error.databaseText().contains(u"UNIQUE"_s));
+    return DbEngine::faultOf(error) == DbEngine::Fault::Unique;
 }

@@ -9,6 +9,7 @@
 // parameters (positional '?'); table and column names come only from the
 // program's own constants.
 
+#include "records/DbEngine.h"
 #include "records/StatementLease.h"
 #include "platform/MsgBoxRouting.h"
 
@@ -30,6 +31,7 @@ inline constexpr long kObjectMissing = 91;        // no connection object
 inline constexpr long kNotValidPassword = 3031;   // password check failed
 inline constexpr long kFileMissing = 3024;        // database file not found
 inline constexpr long kNotProgramDatabase = 3343; // not this program's database
+inline constexpr long kServerUnreachable = 3043;  // no server, or its connection broke off
 }
 
 // A read-only result positioned on its first row after opening (eof() when
@@ -63,8 +65,9 @@ private:
 using RecordsetPtr = std::unique_ptr<AdoRecordset>;
 
 // Makes a new, not yet open connection object with its own name (an earlier
-// one of that name is closed and removed first).
-QSqlDatabase NewConnection(const QString &name);
+// one of that name is closed and removed first), of the embedded engine
+// unless told otherwise.
+QSqlDatabase NewConnection(const QString &name, DbEngine::Kind kind = DbEngine::Kind::Sqlite);
 
 // What the connection routine checks once the file is open: the password
 // record when the file carries one, and for the main database also that the
@@ -80,6 +83,22 @@ bool OpenAdoConnection(QSqlDatabase &cn, const QString &path, const QString &pas
 // The Debian package of a Qt database driver ("QSQLITE" → "libqt6sql6-sqlite");
 // empty for a driver that has none.
 QString DriverPackage(const QString &driver);
+
+// The connection routine for a network installation's main database on the
+// server: the same checks (the program's tables at a version it knows) and
+// the same failure path, with the server's faults in the program's words.
+bool OpenServerConnection(QSqlDatabase &cn, const DbEngine::ServerAddress &address,
+                          DbContent content = DbContent::MainDatabase);
+
+// The server address of the installation (install.ini); not set on a
+// stand-alone workstation.
+DbEngine::ServerAddress InstalledServer();
+
+// Opens the installation's main database under name: on the server when
+// the installation names one, otherwise the file g_sDBMainFile with the
+// installation's password. Failures are told as the connection routine
+// tells them.
+bool OpenMainDatabase(QSqlDatabase &cn, const QString &name);
 
 // The password record kept in the database stands in for a file password:
 // a database that carries one opens only with the matching password. err
@@ -124,8 +143,9 @@ bool ExecSql(const QSqlDatabase &cn, const QString &sql, const QVariantList &par
 // statement was reset.
 struct ExecOutcome {
     int rowsAffected = -1;
-    QVariant insertId;
+    QVariant insertId;        // on the server only when wantKey is set
     QSqlError error;
+    bool wantKey = false;     // the caller reads insertId
 };
 
 // ExecSql through a statement kept prepared for its text (StatementLease):

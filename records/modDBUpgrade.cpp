@@ -4,6 +4,7 @@
 
 #include "platform/InstallSettings.h"
 #include "records/DaoDatabase.h"
+#include "records/DbTransaction.h"
 #include "records/modAdoDB.h"
 #include "records/modConvert.h"
 #include "records/modOption.h"
@@ -231,20 +232,27 @@ bool DBVer_3(DaoDatabase &db)
 
     // Won become whole ten-thousandths. The conversion and the version that
     // says it was made land together: a second run would multiply again.
+    // On the server the role's password is the check: no record is kept.
+    const bool server = DbEngine::isServer(db.connection());
     ErrInfo err;
-    bool ok = db.execute(u"BEGIN IMMEDIATE"_s, {}, &err)
-              && db.execute(u"CREATE TABLE IF NOT EXISTS 접속암호 (암호기록 TEXT NOT NULL)"_s, {}, &err)
-              && (passwordRecord.isEmpty()
-                  || db.execute(u"INSERT INTO 접속암호 (암호기록) SELECT ? "
-                                u"WHERE NOT EXISTS (SELECT 1 FROM 접속암호)"_s,
-                                {passwordRecord}, &err));
+    DbTransaction unit(db.connection());
+    bool ok = unit.begun();
+    if (!ok)
+        err = unit.error();
+    ok = ok
+         && (server
+             || (db.execute(u"CREATE TABLE IF NOT EXISTS 접속암호 (암호기록 TEXT NOT NULL)"_s, {}, &err)
+                 && (passwordRecord.isEmpty()
+                     || db.execute(u"INSERT INTO 접속암호 (암호기록) SELECT ? "
+                                   u"WHERE NOT EXISTS (SELECT 1 FROM 접속암호)"_s,
+                                   {passwordRecord}, &err))));
     for (const Schema::MoneyColumns &money : Schema::mainMoneyColumns()) {
         if (!ok)
             break;
         QStringList sets;
         for (const QString &column : money.columns) {
             const QString name = DaoDatabase::quoteName(column);
-            sets << name + u" = CAST(ROUND("_s + name + u" * 10000) AS INTEGER)"_s;
+            sets << name + u" = CAST(ROUND("_s + name + u" * 10000) AS BIGINT)"_s;
         }
         ok = db.execute(u"UPDATE "_s + DaoDatabase::quoteName(money.table) + u" SET "_s + sets.join(u", "_s), {}, &err);
     }
@@ -252,10 +260,13 @@ bool DBVer_3(DaoDatabase &db)
     ok = ok && db.execute(u"UPDATE 환경설정 SET 설정값 = ? WHERE 구분 = ?"_s, {version, kDBVerKey}, &err)
          && db.execute(u"INSERT INTO 환경설정 (구분, 설정값) SELECT ?, ? "
                        u"WHERE NOT EXISTS (SELECT 1 FROM 환경설정 WHERE 구분 = ?)"_s,
-                       {kDBVerKey, version, kDBVerKey}, &err)
-         && db.execute(u"COMMIT"_s, {}, &err);
+                       {kDBVerKey, version, kDBVerKey}, &err);
+    if (ok && !unit.commit()) {
+        ok = false;
+        err = unit.error();
+    }
     if (!ok) {
-        db.execute(u"ROLLBACK"_s);
+        unit.rollback();
         reportStep(procedure, err);
     }
     return ok;

@@ -1,6 +1,7 @@
 #include "records/modSchema.h"
 
 #include "platform/PasswordRecord.h"
+#include "records/DbEngine.h"
 #include "records/modAdoDB.h"
 #include "records/modConvert.h"
 
@@ -113,21 +114,15 @@ bool recogniseMainDatabase(const QSqlDatabase &cn, int *version, ErrInfo *proble
     };
     // Reading the table list is the first read of the file: a file that is
     // no database, or a damaged one, fails here with the engine's error.
-    QSqlQuery q(cn);
     // A view of a table's name stands in for it in every read.
-    if (!q.exec(u"SELECT name FROM sqlite_master WHERE type IN ('table', 'view')"_s)) {
-        if (problem)
-            *problem = ErrFromSql(q.lastError());
-        return false;
-    }
     QStringList present;
-    while (q.next())
-        present << q.value(0).toString();
-    if (q.lastError().isValid()) {
+    QSqlError readError;
+    if (!DbEngine::tableNames(cn, present, &readError, true)) {
         if (problem)
-            *problem = ErrFromSql(q.lastError());
+            *problem = ErrFromSql(readError);
         return false;
     }
+    QSqlQuery q(cn);
     const auto missingAt = [&present](int v) {
         QStringList missing;
         for (const QString &table : mainTablesAt(v)) {
@@ -169,6 +164,10 @@ bool checkPages(const QSqlDatabase &cn, bool full, QString *problem, int *engine
 {
     if (engineCode)
         *engineCode = 0;
+    // The server keeps its own pages; what it finds damaged it refuses
+    // with an error of its own.
+    if (DbEngine::isServer(cn))
+        return true;
     QSqlQuery q(cn);
     q.setForwardOnly(true);
     if (!q.exec(full ? u"PRAGMA integrity_check"_s : u"PRAGMA quick_check"_s)) {
@@ -466,13 +465,6 @@ IndexStep indexStep(const QString &statement)
     return {statement.mid(create.size()).section(u' ', 0, 0), true};
 }
 
-bool failed(const QSqlQuery &q, QString *error)
-{
-    if (error)
-        *error = q.lastError().text() + u"\n"_s + q.lastQuery();
-    return false;
-}
-
 }
 
 namespace {
@@ -482,16 +474,13 @@ namespace {
 bool pendingMaintenance(const QSqlDatabase &cn, QStringList &pending, bool &analyzed, QString *error)
 {
     QStringList present;
-    analyzed = false;
-    QSqlQuery q(cn);
-    if (!q.exec(u"SELECT type, name FROM sqlite_master WHERE type IN ('index', 'table')"_s))
-        return failed(q, error);
-    while (q.next()) {
-        if (q.value(0).toString() == u"index"_s)
-            present << q.value(1).toString();
-        else if (q.value(1).toString() == u"sqlite_stat1"_s)
-            analyzed = true;
+    QSqlError readError;
+    if (!DbEngine::indexNames(cn, present, &readError)) {
+        if (error)
+            *error = readError.text();
+        return false;
     }
+    analyzed = DbEngine::hasStatistics(cn);
     pending.clear();
     for (const QString &statement : maintainedIndexStatements()) {
         const IndexStep step = indexStep(statement);
@@ -524,9 +513,12 @@ bool maintainIndexes(const QSqlDatabase &cn, QString *error)
         return true;
     // New indexes, or a database never analysed (new, or made by an older
     // release): statistics for the planner, read from a bounded sample.
-    QSqlQuery q(cn);
-    if (!q.exec(u"PRAGMA analysis_limit = "_s + QString::number(kAnalysisLimit)) || !q.exec(u"ANALYZE"_s))
-        return failed(q, error);
+    QSqlError analyzeError;
+    if (!DbEngine::analyze(cn, &analyzeError)) {
+        if (error)
+            *error = analyzeError.text();
+        return false;
+    }
     return true;
 }
 
@@ -652,12 +644,15 @@ bool reportTemplateIsCurrent(const QString &file)
 bool runStatements(const QSqlDatabase &cn, const QStringList &statements, QString *error)
 {
     QSqlQuery q(cn);
-    if (!q.exec(u"BEGIN IMMEDIATE"_s)) {
-        if (error)
-            *error = q.lastError().text();
-        return false;
+    for (const QString &begin : DbEngine::unitBeginStatements(cn)) {
+        if (!q.exec(begin)) {
+            if (error)
+                *error = q.lastError().text();
+            QSqlQuery(cn).exec(u"ROLLBACK"_s);
+            return false;
+        }
     }
-    for (const QString &sql : statements) {
+    for (const QString &sql : DbEngine::ddl(DbEngine::kindOf(cn), statements)) {
         if (!q.exec(sql)) {
             if (error)
                 *error = q.lastError().text() + u"\n"_s + sql;
@@ -709,6 +704,25 @@ bool createMainDatabase(const QString &file, const QString &password, QString *e
     if (!stored)
         QFile::remove(file);
     return stored;
+}
+
+bool createServerDatabase(const QSqlDatabase &cn, QString *error)
+{
+    // Only an empty database is given the schema: one that holds tables of
+    // its own is somebody's data.
+    QStringList present;
+    QSqlError readError;
+    if (!DbEngine::tableNames(cn, present, &readError, true)) {
+        if (error)
+            *error = ErrFromSql(readError).description;
+        return false;
+    }
+    if (!present.isEmpty()) {
+        if (error)
+            *error = u"데이터베이스가 비어 있지 않습니다: "_s + present.mid(0, 5).join(u", "_s);
+        return false;
+    }
+    return runStatements(cn, mainDatabaseStatements(), error) && maintainIndexes(cn, error);
 }
 
 bool createReportTemplate(const QString &file, QString *error)

@@ -25,6 +25,12 @@ QStringList mainDatabaseStatements();
 // routine then opens the file only with that password.
 bool createMainDatabase(const QString &file, const QString &password, QString *error = nullptr);
 
+// Gives an empty database on a PostgreSQL server the main database's schema
+// at the current version with its built-in rows, indexes and relations (the
+// same tables and names; money as BIGINT ten-thousandths). Fails, changing
+// nothing, when the database already holds tables.
+bool createServerDatabase(const QSqlDatabase &cn, QString *error = nullptr);
+
 // The report-database template with its empty work tables.
 bool createReportTemplate(const QString &file, QString *error = nullptr);
 
@@ -59,7 +65,8 @@ struct MoneyColumns {
 };
 QList<MoneyColumns> mainMoneyColumns();
 
-// Runs statements on a connection in one transaction.
+// Runs statements on a connection in one transaction, definitions in the
+// connection's engine's form (DbEngine::ddl).
 bool runStatements(const QSqlDatabase &cn, const QStringList &statements, QString *error);
 
 // The tables of the main database at a schema version from 0 up to

@@ -92,7 +92,8 @@ bool DataVerifier::postRows(RecordsetPtr &rs, QSqlQuery &statement,
 // 최종수정일 and then sorted ("|| ''" keeps the date index from giving the
 // order); a first run walks the date index, the order the lines were
 // mostly written in ("IS TRUE" keeps the engine from searching 최종수정일
-// for what is nearly every line).
+// for what is nearly every line). A line without a date comes first, as
+// SQLite orders Null; PostgreSQL is told so.
 QString DataVerifier::linesSql(const QString &table, bool onlyChanged)
 {
     // The date orders the lines but is read only for a line to repair: a
@@ -100,9 +101,9 @@ QString DataVerifier::linesSql(const QString &table, bool onlyChanged)
     const QString columns = table + u"코드, 고객코드, 상품코드, 수량, 단가, 할인금액, 합계금액"_s;
     if (!onlyChanged)
         return u"SELECT "_s + columns + u" FROM "_s + table + u" WHERE (최종수정일 >= ?) IS TRUE ORDER BY "_s + table
-               + u"일자, "_s + table + u"코드"_s;
-    return u"SELECT "_s + columns + u" FROM "_s + table + u" WHERE 최종수정일 >= ? ORDER BY "_s + table + u"일자 || '', "_s
-           + table + u"코드"_s;
+               + u"일자 NULLS FIRST, "_s + table + u"코드"_s;
+    return u"SELECT "_s + columns + u" FROM "_s + table + u" WHERE 최종수정일 >= ? ORDER BY "_s + table
+           + u"일자 || '' NULLS FIRST, "_s + table + u"코드"_s;
 }
 
 QStringList DataVerifier::partyMovesSql(int kind)

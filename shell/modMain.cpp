@@ -168,7 +168,11 @@ bool InitApp()
     else
         g_sDBMainFile = GetAppSetting(u"DataBaseMain"_s);
 
-    if (!folderExists(g_sDBPath)) {
+    // A network installation's main database is on its server: there is no
+    // database file to find, only the address in the installation settings.
+    const bool onServer = InstalledServer().isSet();
+
+    if (!onServer && !folderExists(g_sDBPath)) {
         MsgWarn(u"데이터베이스 파일 경로가 없어졌거나 옮겨졌습니다.\r\n데이터베이스 파일 경로를 확인하세요.\r\n"_s
                     + g_sDBPath,
                 u"파일 경로 오류"_s);
@@ -181,7 +185,7 @@ bool InitApp()
         g_sDBMainFile = g_sDBPath + u'/' + kMainDBFileName;
         SaveAppSetting(u"DataBaseMain"_s, g_sDBMainFile);
     }
-    if (!fileExists(g_sDBMainFile)) {
+    if (!onServer && !fileExists(g_sDBMainFile)) {
         MsgWarn(u"메인DB파일이 없어졌거나 옮겨졌습니다.\r\n메인DB파일을 확인하세요.\r\n"_s + g_sDBMainFile,
                 u"파일 오류"_s);
         return false;
@@ -193,15 +197,17 @@ bool InitApp()
     // Where the backup program finds the database.
     SaveSetting(u"Backup"_s, u"DB경로"_s, u"경로"_s, g_sDBPath + u'/');
 
-    g_cnMain = NewConnection(u"main"_s);
-    if (!OpenAdoConnection(g_cnMain, g_sDBMainFile, InstallSettings::dataBasePassword(), DbContent::MainDatabase))
+    if (!OpenMainDatabase(g_cnMain, u"main"_s))
         return false;
     // Damaged pages are found before anything writes; the check reads the
     // whole file, so the start goes on beside it, and a write (ReadOptions
-    // writes an option that a database lacks) waits for it.
-    startPageCheck();
-    if (!pagesSoundForUpgrade())
-        return false;
+    // writes an option that a database lacks) waits for it. The server keeps
+    // its own pages.
+    if (!onServer) {
+        startPageCheck();
+        if (!pagesSoundForUpgrade())
+            return false;
+    }
 
     return ReadOptions();
 }

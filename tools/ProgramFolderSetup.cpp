@@ -3,6 +3,7 @@
 #include "platform/InstallSettings.h"
 #include "platform/PasswordRecord.h"
 #include "platform/ProgramFolder.h"
+#include "records/DbEngine.h"
 #include "records/modSchema.h"
 
 #include <QCoreApplication>
@@ -25,6 +26,33 @@ bool makeFolder(const QString &path, QString *error)
     return true;
 }
 
+// The program's schema in the server's database, when it has none yet.
+bool prepareServerDatabase(const InstallSettings::Server &server, bool &created, QString *error)
+{
+    const QString name = u"setup-server"_s;
+    bool ok = false;
+    {
+        QSqlDatabase cn = DbEngine::newConnection(DbEngine::Kind::Server, name);
+        ErrInfo err;
+        if (!DbEngine::openServer(cn, {server.host, server.port, server.database, server.role, server.passwordFile},
+                                  err)) {
+            if (error)
+                *error = err.description;
+        } else {
+            ErrInfo notOurs;
+            if (Schema::recogniseMainDatabase(cn, nullptr, &notOurs)) {
+                ok = true;   // a shop's database is never made anew
+            } else {
+                ok = Schema::createServerDatabase(cn, error);
+                created = ok;
+            }
+            cn.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
+}
+
 }
 
 bool ProgramFolderSetup::run(QString *error)
@@ -41,7 +69,21 @@ bool ProgramFolderSetup::run(QString *error)
     const QString dbs = root + u"/DBS/"_s;
     const QString mainFile = dbs + kMainDBFileName;
     const QString iniFile = root + u"/install.ini"_s;
-    if (!QFile::exists(mainFile)) {
+    if (server.isSet()) {
+        if (!QFile::exists(iniFile)
+            && !InstallSettings::write(iniFile, PasswordRecord::randomSecret(24), downloadPage)) {
+            if (error)
+                *error = u"설치 설정을 쓸 수 없습니다: "_s + iniFile;
+            return false;
+        }
+        if (!InstallSettings::writeServer(iniFile, server)) {
+            if (error)
+                *error = u"설치 설정을 쓸 수 없습니다: "_s + iniFile;
+            return false;
+        }
+        if (!prepareServerDatabase(server, createdMainDatabase, error))
+            return false;
+    } else if (!QFile::exists(mainFile)) {
         QString password = dataBasePassword;
         if (password.isEmpty())
             password = PasswordRecord::randomSecret(24);

@@ -47,7 +47,8 @@ ReportQuery ChartReport::query(int mode, Grouping grouping, const ReportPeriod &
     q.andEquals(sales && ReportFilters::codeApplies(filters.employe), u"매출.담당자"_s, filters.employe);
     q.andEquals(ReportFilters::codeApplies(filters.product), t + u".상품코드"_s, filters.product);
     q.andEquals(sales && filters.saleType >= 0, u"매출.판매구분"_s, filters.saleType);
-    q.sql += u" GROUP BY "_s + group + u" ORDER BY "_s + group;
+    q.sql += u" GROUP BY "_s + group
+             + ReportQuery::orderBy(second.isEmpty() ? QStringList{label} : QStringList{label, second});
     return q;
 }
 

@@ -5,7 +5,12 @@
 
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <sqlite3.h>
+
+#include <cmath>
 
 #include <iterator>
 
@@ -15,6 +20,58 @@ namespace {
 
 // Bounded: a column of texts that never repeat gains nothing from it.
 constexpr size_t kMaxSharedTexts = 100000;
+
+// A number the server gives as its exact decimal text (a sum of a 64-bit
+// column, or any NUMERIC): one without a point as an integer, as SQLite
+// gives a sum of integers, one with a point (a sum with a fraction in it)
+// as a double, as SQLite gives a sum with a real in it.
+QVariant serverNumber(const QString &text)
+{
+    bool ok = false;
+    const qlonglong whole = text.toLongLong(&ok);
+    if (ok)
+        return whole;
+    const double real = text.toDouble(&ok);
+    return ok ? QVariant(real) : QVariant(text);
+}
+
+// A value of the server's row as SQLite would give it.
+QVariant sqliteLike(const QVariant &v, bool numeric)
+{
+    if (v.isNull())
+        return QVariant(QMetaType::fromType<QString>());
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return qlonglong(v.toLongLong());
+    case QMetaType::ULongLong:
+        // The driver gives a positive 64-bit integer unsigned.
+        return v.toULongLong() <= quint64(INT64_MAX) ? QVariant(qlonglong(v.toULongLong()))
+                                                      : QVariant(double(v.toULongLong()));
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return v.toDouble();
+    case QMetaType::QString:
+        return numeric ? serverNumber(v.toString()) : v;
+    default:
+        return v.toString();
+    }
+}
+
+// A value bound on the server: booleans as 0 or 1, as the tables keep them.
+QVariant serverBindable(const QVariant &value)
+{
+    const QVariant v = BindableValue(value);
+    return !v.isNull() && v.typeId() == QMetaType::Bool ? QVariant(int(v.toBool())) : v;
+}
 
 }
 
@@ -58,6 +115,32 @@ bool BindEngineValue(sqlite3_stmt *stmt, int at, const QVariant &value)
 EngineQuery::EngineQuery(const QSqlDatabase &cn, const ReportQuery &query)
     : m_cn(cn), m_sql(query.sql), m_db(EngineHandle(cn))
 {
+    if (!m_db && m_cn.isValid() && m_cn.isOpen()) {
+        // A database server. Read whole: the driver drops a result read
+        // row by row as soon as another statement runs on the connection.
+        m_query = std::make_unique<QSqlQuery>(m_cn);
+        m_query->setForwardOnly(false);
+        // Sums of money as their exact decimal text, never a double.
+        m_query->setNumericalPrecisionPolicy(QSql::HighPrecision);
+        if (!m_query->prepare(m_sql)) {
+            failServer();
+            return;
+        }
+        for (const QVariant &value : query.params)
+            m_query->addBindValue(serverBindable(value));
+        if (!m_query->exec()) {
+            failServer();
+            return;
+        }
+        const QSqlRecord record = m_query->record();
+        m_numeric.resize(record.count());
+        for (int i = 0; i < record.count(); ++i)
+            m_numeric[i] = record.field(i).metaType().id() == QMetaType::Double;
+        m_row.resize(record.count());
+        m_utf8.resize(record.count());
+        m_utf8Made.resize(record.count());
+        return;
+    }
     if (!m_db) {
         // Not open: the box of a connection that was never declared.
         m_failed = true;
@@ -87,12 +170,37 @@ bool EngineQuery::next()
 {
     if (!ok())
         return false;
+    if (m_query)
+        return nextServerRow();
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
         return true;
     if (rc != SQLITE_DONE)
         fail();
     return false;
+}
+
+bool EngineQuery::nextServerRow()
+{
+    if (!m_query->next()) {
+        // The end, or a connection lost while the rows came.
+        if (m_query->lastError().isValid())
+            failServer();
+        return false;
+    }
+    for (qsizetype i = 0; i < m_row.size(); ++i) {
+        m_row[i] = sqliteLike(m_query->value(int(i)), m_numeric.at(i));
+        m_utf8Made[i] = false;
+    }
+    return true;
+}
+
+void EngineQuery::failServer()
+{
+    if (m_failed)
+        return;
+    m_failed = true;
+    ShowQueryError(m_cn, m_query->lastError(), m_sql);
 }
 
 void EngineQuery::fail()
@@ -109,32 +217,59 @@ void EngineQuery::fail()
 
 bool EngineQuery::isNull(int col) const
 {
+    if (m_query)
+        return m_row.at(col).isNull();
     return sqlite3_column_type(m_stmt, col) == SQLITE_NULL;
 }
 
 bool EngineQuery::isInteger(int col) const
 {
+    if (m_query)
+        return m_row.at(col).typeId() == QMetaType::LongLong;
     return sqlite3_column_type(m_stmt, col) == SQLITE_INTEGER;
 }
 
 qint64 EngineQuery::integer(int col) const
 {
+    if (m_query) {
+        const QVariant &v = m_row.at(col);
+        if (v.typeId() != QMetaType::Double)
+            return v.toLongLong();
+        // As SQLite reads a real as an integer: toward zero, within range.
+        const double real = std::trunc(v.toDouble());
+        if (!(real > -9223372036854775808.0))
+            return std::isnan(real) ? 0 : INT64_MIN;
+        return real < 9223372036854775808.0 ? qint64(real) : INT64_MAX;
+    }
     return sqlite3_column_int64(m_stmt, col);
 }
 
 double EngineQuery::real(int col) const
 {
+    if (m_query)
+        return m_row.at(col).toDouble();
     return sqlite3_column_double(m_stmt, col);
 }
 
 QByteArrayView EngineQuery::bytes(int col) const
 {
+    if (m_query) {
+        if (m_row.at(col).isNull())
+            return QByteArrayView();
+        if (!m_utf8Made.at(col)) {
+            m_utf8[col] = m_row.at(col).toString().toUtf8();
+            m_utf8Made[col] = true;
+        }
+        return QByteArrayView(m_utf8.at(col));
+    }
     const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, col));
     return text ? QByteArrayView(text, sqlite3_column_bytes(m_stmt, col)) : QByteArrayView();
 }
 
 QString EngineQuery::text(int col) const
 {
+    if (m_query)
+        return m_row.at(col).isNull() ? u""_s : m_row.at(col).toString();
     const auto *text = static_cast<const char16_t *>(sqlite3_column_text16(m_stmt, col));
     return text ? QString(reinterpret_cast<const QChar *>(text), sqlite3_column_bytes16(m_stmt, col) / 2) : u""_s;
 }
@@ -158,6 +293,8 @@ QString EngineQuery::sharedText(int col)
 
 QVariant EngineQuery::value(int col) const
 {
+    if (m_query)
+        return m_row.at(col);
     switch (sqlite3_column_type(m_stmt, col)) {
     case SQLITE_INTEGER:
         return qlonglong(sqlite3_column_int64(m_stmt, col));

@@ -3,14 +3,18 @@
 #include "records/Money.h"
 #include "reports/data/ReportQuery.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
 #include <string>
 #include <string_view>
+#include <memory>
 #include <unordered_map>
 
+class QSqlQuery;
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -21,11 +25,14 @@ sqlite3 *EngineHandle(const QSqlDatabase &cn);
 // placeholder at; false when the engine refused it.
 bool BindEngineValue(sqlite3_stmt *stmt, int at, const QVariant &value);
 
-// A report's SELECT stepped on the engine's own statement, its values read
-// by type: a large report reads hundreds of thousands of values, and a
-// QVariant made for each cost more than the engine's step. Every value is
-// bound. A query that cannot be prepared or stepped shows the box that
-// OpenAdoRecordset shows, once.
+// A report's SELECT on the main database, its values read by type. On
+// SQLite it is stepped on the engine's own statement: a large report reads
+// hundreds of thousands of values, and a QVariant made for each cost more
+// than the engine's step. On a database server it reads through Qt's
+// driver, each row's values made alike to what SQLite gives: integers
+// (comparisons 0 or 1, whole sums) as 64-bit integers, fractional numbers
+// as doubles, texts as texts. Every value is bound. A query that cannot be
+// prepared or stepped shows the box that OpenAdoRecordset shows, once.
 class EngineQuery
 {
 public:
@@ -35,7 +42,7 @@ public:
     EngineQuery &operator=(const EngineQuery &) = delete;
 
     // Prepared and bound; false when the box has been shown.
-    bool ok() const { return m_stmt != nullptr && !m_failed; }
+    bool ok() const { return (m_stmt != nullptr || m_query != nullptr) && !m_failed; }
     // The next row; false at the end and on a failure (then failed()).
     bool next();
     bool failed() const { return m_failed; }
@@ -59,6 +66,8 @@ public:
 
 private:
     void fail();
+    void failServer();
+    bool nextServerRow();
 
     struct BytesHash {
         using is_transparent = void;
@@ -73,5 +82,12 @@ private:
     QString m_sql;
     sqlite3 *m_db = nullptr;
     sqlite3_stmt *m_stmt = nullptr;
+    // The other engines: the query, the row read last, and each column's
+    // UTF-8 bytes once asked for (kept until the next row).
+    std::unique_ptr<QSqlQuery> m_query;
+    QList<bool> m_numeric;      // per column: the server's exact decimal type
+    QList<QVariant> m_row;
+    mutable QList<QByteArray> m_utf8;
+    mutable QList<bool> m_utf8Made;
     bool m_failed = false;
 };

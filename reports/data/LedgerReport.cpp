@@ -105,17 +105,17 @@ QList<ReportQuery> LedgerReport::sourceQueries(const ReportPeriod &period, const
     filterBy(parties, filters, u"고객코드"_s);
     // Each table once up to the period's end, in the order of its codes;
     // whether a row lies before the period is the engine's comparison of
-    // the date texts. A unary plus keeps the engine off the date index,
-    // whose walk fetches every row at random.
+    // the date texts. Comparing the date as an expression ("|| ''") keeps
+    // the engine off the date index, whose walk fetches every row at random.
     ReportQuery lines{u"SELECT 고객코드, "_s + saleDate + u", "_s + saleDate
-                          + u" < ?, 상품코드, 수량, 단가, 할인금액, 합계금액 FROM "_s + sale + u" WHERE +"_s + saleDate
-                          + u" <= ?"_s,
+                          + u" < ?, 상품코드, 수량, 단가, 할인금액, 합계금액 FROM "_s + sale + u" WHERE "_s + saleDate
+                          + u" || '' <= ?"_s,
                       {period.from, period.to}};
     filterBy(lines, filters, u"고객코드"_s);
     lines.sql += u" ORDER BY "_s + sale + u"코드"_s;
     ReportQuery receipts{u"SELECT 고객코드, "_s + receiptDate + u", "_s + receiptDate + u" < ?, "_s + receipt
-                             + u"구분, 할인금액, "_s + receipt + u"액 FROM "_s + receipt + u" WHERE +"_s + receiptDate
-                             + u" <= ?"_s,
+                             + u"구분, 할인금액, "_s + receipt + u"액 FROM "_s + receipt + u" WHERE "_s + receiptDate
+                             + u" || '' <= ?"_s,
                          {period.from, period.to}};
     filterBy(receipts, filters, u"고객코드"_s);
     receipts.sql += u" ORDER BY "_s + receipt + u"코드"_s;

@@ -111,7 +111,7 @@ ReportQuery LineListReport::build(const QString &select, const QStringList &orde
     q.andEquals(ReportFilters::codeApplies(filters.product), m_layout.productColumn, filters.product);
     q.andEquals(ReportFilters::codeApplies(filters.saleType), m_layout.saleTypeColumn, filters.saleType);
     if (!order.isEmpty())
-        q.sql += u" ORDER BY "_s + order.join(u", "_s);
+        q.sql += ReportQuery::orderBy(order);
     return q;
 }
 

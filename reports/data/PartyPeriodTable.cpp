@@ -40,9 +40,10 @@ QString textOf(const QVariant &v)
 
 // Per party the sums of a movement before the period and within it, from
 // one pass over the rows up to the period's end. An empty sum is no row or
-// Null, so it counts as 0. Grouping on "+고객코드" keeps the planner from
-// walking the party index with a table look-up for nearly every row, which
-// took two to three times as long as reading the table through.
+// Null, so it counts as 0. Grouping on "+고객코드" (and comparing the date
+// as an expression) keeps the planner from walking the party or date index
+// with a table look-up for nearly every row, which took two to three times
+// as long as reading the table through.
 template<class T>
 bool sumsOf(const PartyMovement &m, const ReportPeriod &period, const ReportFilters &filters, QHash<int, T> &before,
             QHash<int, T> &within)
@@ -53,8 +54,8 @@ bool sumsOf(const PartyMovement &m, const ReportPeriod &period, const ReportFilt
     // Each SUM(...) of the expression counts only its own rows.
     beforeSum.replace(u")"_s, u") FILTER (WHERE "_s + m.dateColumn + u" < ?)"_s);
     withinSum.replace(u")"_s, u") FILTER (WHERE "_s + m.dateColumn + u" >= ?)"_s);
-    ReportQuery q{u"SELECT 고객코드, "_s + beforeSum + u", "_s + withinSum + u" FROM "_s + m.table + u" WHERE "_s
-                      + u"+"_s + m.dateColumn + u" <= ?"_s,
+    ReportQuery q{u"SELECT +고객코드, "_s + beforeSum + u", "_s + withinSum + u" FROM "_s + m.table + u" WHERE "_s
+                      + m.dateColumn + u" || '' <= ?"_s,
                   {}};
     const qsizetype sums = sumOf.count(u"SUM("_s);
     for (qsizetype i = 0; i < sums; ++i)

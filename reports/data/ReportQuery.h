@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 // A report's SQL and the values bound to its '?' placeholders, in order.
@@ -16,5 +17,13 @@ struct ReportQuery {
             return;
         sql += QStringLiteral(" AND ") + column + QStringLiteral(" = ?");
         params << value;
+    }
+
+    // " ORDER BY" the expressions, each ascending with Null before every
+    // value: SQLite's own order, which PostgreSQL gives only when asked.
+    static QString orderBy(const QStringList &exprs)
+    {
+        return QStringLiteral(" ORDER BY ") + exprs.join(QStringLiteral(" NULLS FIRST, "))
+               + QStringLiteral(" NULLS FIRST");
     }
 };

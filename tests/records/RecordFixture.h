@@ -9,8 +9,10 @@
 #include "platform/MsgBoxRouting.h"
 #include "platform/ProgramTitle.h"
 #include "records/Connections.h"
+#include "records/DbEngine.h"
 #include "records/ProgramOptions.h"
 #include "tests/testkit/ProgramFixture.h"
+#include "tests/testkit/ServerTestCluster.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -37,6 +39,20 @@ inline QVariant scalar(const QString &sql, const QVariantList &params = {})
 
 inline bool exec(const QSqlDatabase &db, const QString &sql, const QVariantList &params = {})
 {
+    // The server prepares only data statements: the others run as they are
+    // (and a fault-arranging trigger in the server's form).
+    const QStringList statements = ServerTestCluster::statementsFor(db, sql);
+    if (statements.size() != 1 || statements.first() != sql || (params.isEmpty() && DbEngine::isServer(db))) {
+        for (const QString &statement : statements) {
+            QSqlQuery q(db);
+            if (!q.exec(statement)) {
+                ADD_FAILURE() << "statement failed: " << statement.toStdString() << ": "
+                              << q.lastError().text().toStdString();
+                return false;
+            }
+        }
+        return true;
+    }
     QSqlQuery q(db);
     q.prepare(sql);
     for (const QVariant &v : params)
@@ -65,7 +81,7 @@ inline int insertParty(const QString &name, int section = 0, Money begin = {}, i
         ADD_FAILURE() << "insertParty: " << q.lastError().text().toStdString();
         return -1;
     }
-    return q.lastInsertId().toInt();
+    return DbEngine::insertedKey(g_cnMain, q).toInt();
 }
 
 inline bool insertProduct(int code, const QString &name, bool notManage, double begin, double now)
@@ -93,6 +109,14 @@ inline bool insertPurchase(int supplier, int product, double quantity)
 inline bool otherCanWrite(const QSqlDatabase &other)
 {
     QSqlQuery q(other);
+    if (DbEngine::isServer(other)) {
+        // The write units' lock, tried without waiting.
+        const bool free = q.exec(QStringLiteral("SELECT pg_try_advisory_lock(%1)").arg(DbEngine::kWriteUnitLockKey))
+                          && q.next() && q.value(0).toBool();
+        if (free)
+            q.exec(QStringLiteral("SELECT pg_advisory_unlock(%1)").arg(DbEngine::kWriteUnitLockKey));
+        return free;
+    }
     q.exec(QStringLiteral("PRAGMA busy_timeout = 0"));
     if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
         return false;

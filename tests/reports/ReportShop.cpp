@@ -6,6 +6,7 @@
 #include "records/CProduct.h"
 #include "records/CReceive.h"
 #include "records/CSale.h"
+#include "records/DbEngine.h"
 #include "records/Money.h"
 #include "shell/Globals.h"
 
@@ -156,6 +157,14 @@ QList<QStringList> ReportShopTest::workTable(const QString &sql)
         rows << row;
     }
     return rows;
+}
+
+bool ReportShopTest::relationChecks(bool on)
+{
+    // The server's test role may stop the relations' triggers for its session.
+    if (DbEngine::isServer(g_cnMain))
+        return execMain(on ? u"SET session_replication_role = DEFAULT"_s : u"SET session_replication_role = replica"_s);
+    return execMain(on ? u"PRAGMA foreign_keys = ON"_s : u"PRAGMA foreign_keys = OFF"_s);
 }
 
 bool ReportShopTest::execMain(const QString &sql)

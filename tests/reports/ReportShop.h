@@ -30,6 +30,9 @@ protected:
                   qint64 total);
     // A statement on the main database, outside the record classes.
     bool execMain(const QString &sql);
+    // Turns the main database's relation checks off or back on, to leave
+    // rows as a database from before they were kept may hold them.
+    bool relationChecks(bool on);
     // Rows of the report database's work table, as text.
     QList<QStringList> workTable(const QString &sql);
 };

@@ -3,6 +3,7 @@
 
 #include "records/Money.h"
 #include "records/modAdoDB.h"
+#include "reports/data/ChartReport.h"
 #include "reports/data/LineListReport.h"
 #include "reports/data/PurchaseTotalsReport.h"
 #include "reports/data/ReceiptTotalsReport.h"
@@ -204,6 +205,30 @@ TEST_F(ReportQueries, SaleLinesByCustomerOrderByNameThenDate)
                                      u"박서준|2024-02-03"_s}));
 }
 
+// A line whose customer row is gone has no name: it sorts before every
+// name, on every engine.
+TEST_F(ReportQueries, LinesOfAMissingCustomerComeBeforeEveryName)
+{
+    ASSERT_TRUE(relationChecks(false));
+    ASSERT_TRUE(execMain(u"DELETE FROM 고객 WHERE 고객코드 = "_s + QString::number(park)));
+    ASSERT_TRUE(relationChecks(true));
+
+    LineListReport report = SaleLinesReport();
+    report.setSortKey(1);
+    QStringList names;
+    for (const QStringList &row : textsOf(g_cnMain, report.query(kFebruary, {}), report.columns()))
+        names << row[0] + u'|' + row[1];
+    EXPECT_EQ(names, (QStringList{u"|2024-02-03"_s, u"O'Brien 헤어|2024-02-01"_s, u"김민지|2024-02-01"_s,
+                                  u"김민지|2024-02-03"_s}));
+
+    QList<ChartItem> items;
+    ASSERT_TRUE(ChartReport::load(0, ChartReport::Grouping::Party, kFebruary, {}, items));
+    QStringList labels;
+    for (const ChartItem &i : items)
+        labels << i.label;
+    EXPECT_EQ(labels, (QStringList{u""_s, u"O'Brien 헤어"_s, u"김민지"_s}));
+}
+
 TEST_F(ReportQueries, PurchaseLinesListTheBuiltInProductAndFilterBySupplier)
 {
     const QStringList first{u"2024-02-01"_s, u"미용재료(주)"_s, u"샴푸"_s, u"10"_s, u"5000"_s, u"0"_s, u"50000"_s};
@@ -273,9 +298,9 @@ TEST_F(ReportQueries, SalesOfANewCategoryOrOfACodeWithoutCategoryAreNeverDropped
     ASSERT_TRUE(execMain(u"INSERT INTO 매출구분 (구분코드, 구분명) VALUES (2, '행사')"_s));
     sale(u"2024-02-01"_s, u"12:00"_s, kim, kCut, 1, 10000, 0, 10000, 2, kLee);
     // A code the category table lacks, as an old database may hold.
-    ASSERT_TRUE(execMain(u"PRAGMA foreign_keys = OFF"_s));
+    ASSERT_TRUE(relationChecks(false));
     ASSERT_TRUE(execMain(u"UPDATE 매출 SET 판매구분 = 9 WHERE 매출일자 = '2024-02-03' AND 수량 = 2"_s));
-    ASSERT_TRUE(execMain(u"PRAGMA foreign_keys = ON"_s));
+    ASSERT_TRUE(relationChecks(true));
 
     ReportTable table;
     ASSERT_TRUE(SalesByCategoryReport::run(g_cnMain, kFebruary, {}, ReportGrouping::Day, table));

@@ -428,7 +428,7 @@ TEST_F(StockReports, ProfitPutsLinesOfMissingCustomersAndProductsFirst)
     sale(u"2025-06-04"_s, u"10:00"_s, obrien, clay, 1, 900, 0, 900, 0, kLee);
     // Rows removed behind the program's back (the keys' checks off, as in
     // a database from before they were kept): their lines stay.
-    ASSERT_TRUE(execMain(u"PRAGMA foreign_keys = OFF"_s));
+    ASSERT_TRUE(relationChecks(false));
     for (const auto &[sql, code] : {std::pair{u"DELETE FROM 고객 WHERE 고객코드 = ?"_s, park},
                                     std::pair{u"DELETE FROM 고객 WHERE 고객코드 = ?"_s, obrien},
                                     std::pair{u"DELETE FROM 상품 WHERE 상품코드 = ?"_s, clay}}) {
@@ -437,7 +437,7 @@ TEST_F(StockReports, ProfitPutsLinesOfMissingCustomersAndProductsFirst)
         q.addBindValue(code);
         ASSERT_TRUE(q.exec()) << sql.toStdString() << q.lastError().text().toStdString();
     }
-    ASSERT_TRUE(execMain(u"PRAGMA foreign_keys = ON"_s));
+    ASSERT_TRUE(relationChecks(true));
 
     ReportTable table;
     QList<int> subtotals;

@@ -2,6 +2,7 @@
 
 #include "bench/shopgen/ShopGenerator.h"
 #include "platform/Clock.h"
+#include "records/DbEngine.h"
 #include "records/Money.h"
 #include "records/modAdoDB.h"
 #include "records/modOption.h"
@@ -185,9 +186,9 @@ TEST_F(Verify, LinesWrittenBeforeTheLastRunAreNotExamined)
 TEST_F(Verify, FailingCheckKeepsTheLastRunTime)
 {
     consistentShop();
-    sql(u"DROP TABLE 지불"_s);
+    ASSERT_TRUE(QSqlQuery(g_cnMain).exec(u"DROP TABLE 지불"_s));
     FrmVerify w;
-    msg.expect(u"MsgInfo"_s, u"no such table: 지불"_s);
+    msg.expect(u"MsgInfo"_s, DbEngine::isServer(g_cnMain) ? u"relation \"지불\" does not exist"_s : u"no such table: 지불"_s);
     w.btnStart_Click();
     EXPECT_EQ(GetOption(DataVerifier::kLastRunKey, u"unset"_s), DataVerifier::kNeverRun);
 }
@@ -195,16 +196,14 @@ TEST_F(Verify, FailingCheckKeepsTheLastRunTime)
 TEST_F(Verify, RacingPostingsAreNeverLost)
 {
     consistentShop();
-    const QString file = folder->mainDatabase();
     std::atomic<bool> stop{false};
     std::atomic<int> posted{0};
-    // Another workstation keeps selling: a line and its posting, together.
+    // Another workstation keeps selling: a line and its posting, together,
+    // in a write unit begun as the program begins one.
     QThread *poster = QThread::create([&] {
         {
-            QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"poster"_s);
-            db.setDatabaseName(file);
-            db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=30000"_s);
-            db.open();
+            QSqlDatabase db = otherWorkstation(u"poster"_s);
+            const QStringList begin = DbEngine::unitBeginStatements(db);
             QSqlQuery q(db);
             const auto withPrice = [&q](const QString &text) {
                 q.prepare(text);
@@ -212,7 +211,9 @@ TEST_F(Verify, RacingPostingsAreNeverLost)
                 return q.exec();
             };
             while (!stop.load()) {
-                bool ok = q.exec(u"BEGIN IMMEDIATE"_s);
+                bool ok = true;
+                for (const QString &statement : begin)
+                    ok = ok && q.exec(statement);
                 ok = ok && withPrice(u"INSERT INTO 매출 (매출일자, 고객코드, 상품코드, 수량, 단가, 합계금액, 포인트, 최종수정일) "
                                      u"VALUES ('2026-03-15', 1, 1, 1, 100, ?, 1, '2026-03-15 10:30:00')"_s);
                 ok = ok && withPrice(u"UPDATE 고객 SET 현재미수금 = 현재미수금 + ?, 현재포인트 = 현재포인트 + 1 WHERE 고객코드 = 1"_s);
@@ -223,6 +224,8 @@ TEST_F(Verify, RacingPostingsAreNeverLost)
                     q.exec(u"ROLLBACK"_s);
                 QThread::usleep(200);
             }
+            q.finish();
+            q = QSqlQuery();
             db.close();
         }
         QSqlDatabase::removeDatabase(u"poster"_s);

@@ -8,6 +8,7 @@
 #include "records/ProgramOptions.h"
 #include "records/modAdoDB.h"
 #include "records/modReportDB.h"
+#include "tests/testkit/ServerTestCluster.h"
 #include "tools/ProgramFolderSetup.h"
 
 #include <QDir>
@@ -33,6 +34,12 @@ TempProgramFolder::TempProgramFolder(bool layOut)
         setup.folder = root;
         setup.dataBasePassword = password();
         QString error;
+        if (ServerTestCluster::engineIsServer()) {
+            if (ServerTestCluster::createDatabase(setup.server, &error))
+                m_serverDatabase = setup.server.database;
+            else
+                ADD_FAILURE() << "test database on the server: " << error.toStdString();
+        }
         if (!setup.run(&error))
             ADD_FAILURE() << "program folder setup failed: " << error.toStdString();
     }
@@ -40,6 +47,7 @@ TempProgramFolder::TempProgramFolder(bool layOut)
 
 TempProgramFolder::~TempProgramFolder()
 {
+    ServerTestCluster::dropDatabase(m_serverDatabase);
     qunsetenv("NURIBIT_HOME");
 }
 
@@ -111,8 +119,7 @@ bool ProgramTest::openDatabases()
     g_sDBMainFile = g_sDBPath + u'/' + kMainDBFileName;
     if (!CreateRPTFile())
         return false;
-    g_cnMain = NewConnection(u"main"_s);
-    return OpenAdoConnection(g_cnMain, g_sDBMainFile, TempProgramFolder::password(), DbContent::MainDatabase);
+    return OpenMainDatabase(g_cnMain, u"main"_s);
 }
 
 void ProgramTest::closeDatabases()
@@ -127,6 +134,14 @@ void ProgramTest::closeDatabases()
 
 QSqlDatabase ProgramTest::otherWorkstation(const QString &name)
 {
+    const DbEngine::ServerAddress server = InstalledServer();
+    if (server.isSet()) {
+        QSqlDatabase db = NewConnection(name, DbEngine::Kind::Server);
+        ErrInfo err;
+        if (!DbEngine::openServer(db, server, err))
+            ADD_FAILURE() << "second workstation: " << err.description.toStdString();
+        return db;
+    }
     QSqlDatabase db = NewConnection(name);
     db.setDatabaseName(folder->mainDatabase());
     db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT="_s + QString::number(kBusyTimeoutMs));

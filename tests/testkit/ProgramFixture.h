@@ -22,6 +22,9 @@ public:
     QString path() const { return m_dir.path(); }
     QString file(const QString &relative) const { return m_dir.path() + u'/' + relative; }
     QString mainDatabase() const { return file(QStringLiteral("DBS/dbMain.db")); }
+    // The server database the folder names when the run's engine is the
+    // server (empty otherwise); made for this folder and dropped with it.
+    QString serverDatabase() const { return m_serverDatabase; }
 
     // The database password the folder was made with; it holds a quote, a
     // semicolon and Hangul on purpose.
@@ -29,6 +32,7 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    QString m_serverDatabase;
 };
 
 // Puts every program-wide value back to its state before start-up: the

@@ -1,0 +1,451 @@
+#include "records/DbEngine.h"
+
+#include "records/SqliteCodes.h"
+#include "records/modSchema.h"
+
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlRecord>
+
+using namespace Qt::StringLiterals;
+
+namespace DbEngine {
+
+namespace {
+
+// SQLite's extended codes the program tells apart.
+constexpr int kConstraintForeignKey = 787;
+constexpr int kConstraintUnique = 2067;
+constexpr int kConstraintPrimaryKey = 1555;
+
+// How long a write unit waits for another workstation's unit, as SQLite's
+// busy time-out.
+const QString kLockTimeout = u"30s"_s;
+
+// A value of a libpq connection option, quoted so that blanks and quotes
+// in it stay part of it.
+QString conninfoValue(const QString &value)
+{
+    QString quoted = value;
+    quoted.replace(u'\\', u"\\\\"_s);
+    quoted.replace(u'\'', u"\\'"_s);
+    return u'\'' + quoted + u'\'';
+}
+
+bool containsAny(const QString &text, std::initializer_list<const char16_t *> markers)
+{
+    for (const char16_t *m : markers) {
+        if (text.contains(QStringView(m), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+// A server error without a SQLSTATE (the connection itself failed), told
+// apart by libpq's and the server's texts, in English and in Korean.
+Fault faultFromServerText(const QString &text)
+{
+    if (containsAny(text, {u"password authentication failed", u"password 인증을 실패", u"no password supplied",
+                           u"authentication failed"}))
+        return Fault::WrongPassword;
+    if ((text.contains(u"database \""_s) && text.contains(u"does not exist"_s))
+        || text.contains(u"데이터베이스 없음"_s))
+        return Fault::DatabaseMissing;
+    if (containsAny(text, {u"server closed the connection", u"서버가 갑자기 연결을 닫았음", u"no connection to the server",
+                           u"terminating connection", u"관리자 요청에 의해서 연결을 끝냅니다", u"could not receive data",
+                           u"could not send data", u"connection not open", u"SSL SYSCALL error", u"EOF detected"}))
+        return Fault::ConnectionLost;
+    if (containsAny(text, {u"connection to server at", u"서버에 접속 할 수 없음", u"could not connect", u"Connection refused",
+                           u"could not translate host name", u"호스트 이름", u"timeout expired", u"시간 초과",
+                           u"No route to host", u"Network is unreachable"}))
+        return Fault::Unreachable;
+    return Fault::Other;
+}
+
+Fault faultFromSqlstate(const QString &state)
+{
+    if (state == u"42601"_s)
+        return Fault::Syntax;
+    if (state == u"23503"_s)
+        return Fault::ForeignKey;
+    if (state == u"23505"_s)
+        return Fault::Unique;
+    if (state == u"40001"_s || state == u"40P01"_s || state == u"55P03"_s)
+        return Fault::Busy;
+    if (state == u"25006"_s)
+        return Fault::ReadOnly;
+    if (state == u"22003"_s)
+        return Fault::Overflow;
+    if (state == u"XX001"_s || state == u"XX002"_s)
+        return Fault::Corrupt;
+    if (state == u"3D000"_s)
+        return Fault::DatabaseMissing;
+    if (state == u"28P01"_s || state == u"28000"_s)
+        return Fault::WrongPassword;
+    if (state.startsWith(u"08"_s) || state == u"57P01"_s || state == u"57P02"_s || state == u"57P03"_s)
+        return Fault::ConnectionLost;
+    return Fault::Other;
+}
+
+bool isSqliteSyntaxText(const QString &text)
+{
+    return text.contains(u"syntax error"_s) || text.contains(u"incomplete input"_s)
+           || text.contains(u"unrecognized token"_s);
+}
+
+bool readNames(const QSqlDatabase &cn, const QString &sql, QStringList &names, QSqlError *error)
+{
+    names.clear();
+    QSqlQuery q(cn);
+    q.setForwardOnly(true);
+    if (!q.exec(sql)) {
+        if (error)
+            *error = q.lastError();
+        return false;
+    }
+    while (q.next())
+        names << q.value(0).toString();
+    if (q.lastError().isValid()) {
+        if (error)
+            *error = q.lastError();
+        return false;
+    }
+    return true;
+}
+
+}
+
+Kind kindOf(const QSqlDatabase &cn)
+{
+    return cn.driverName() == kServerDriver ? Kind::Server : Kind::Sqlite;
+}
+
+QSqlDatabase newConnection(Kind kind, const QString &name)
+{
+    if (QSqlDatabase::contains(name)) {
+        {
+            QSqlDatabase old = QSqlDatabase::database(name, false);
+            old.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+    return QSqlDatabase::addDatabase(kind == Kind::Server ? kServerDriver : kSqliteDriver, name);
+}
+
+bool openServer(QSqlDatabase &cn, const ServerAddress &address, ErrInfo &err)
+{
+    cn.close();
+    cn.setHostName(address.host);
+    cn.setPort(address.port);
+    cn.setDatabaseName(address.database);
+    cn.setUserName(address.role);
+    cn.setPassword(QString());
+    // A server that does not answer is given up after ten seconds; a
+    // connection whose server has gone is noticed by keep-alives.
+    QStringList options = {u"connect_timeout=10"_s, u"application_name=nuribit"_s, u"keepalives_idle=30"_s,
+                           u"keepalives_interval=10"_s, u"keepalives_count=3"_s};
+    if (!address.passwordFile.isEmpty())
+        options << u"passfile="_s + conninfoValue(address.passwordFile);
+    cn.setConnectOptions(options.join(u';'));
+    if (!cn.open()) {
+        const QSqlError error = cn.lastError();
+        Fault fault = faultOf(error);
+        if (fault == Fault::Other || fault == Fault::ConnectionLost)
+            fault = Fault::Unreachable;
+        err = {-1, serverFaultText(fault)};
+        return false;
+    }
+    if (!setUpSession(cn, err)) {
+        cn.close();
+        return false;
+    }
+    return true;
+}
+
+bool setUpSession(const QSqlDatabase &cn, ErrInfo &err)
+{
+    QSqlQuery q(cn);
+    QStringList statements;
+    if (kindOf(cn) == Kind::Sqlite) {
+        statements << u"PRAGMA foreign_keys = ON"_s;
+    } else {
+        // Sums of money come back exact (as text) instead of as doubles.
+        QSqlDatabase(cn).setNumericalPrecisionPolicy(QSql::HighPrecision);
+        statements << u"SET client_min_messages = warning"_s << u"SET lock_timeout = '"_s + kLockTimeout + u'\'';
+    }
+    for (const QString &sql : statements) {
+        if (!q.exec(sql)) {
+            const QSqlError e = q.lastError();
+            QString text = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+            err = {sqliteCode(e), text};
+            return false;
+        }
+    }
+    return true;
+}
+
+QString ddl(Kind kind, const QString &statement)
+{
+    if (kind == Kind::Sqlite)
+        return statement;
+    static const QRegularExpression autoKey(u"\\bINTEGER PRIMARY KEY AUTOINCREMENT\\b"_s);
+    static const QRegularExpression money(u"\\bNUMERIC\\b"_s);
+    static const QRegularExpression real(u"\\bREAL\\b"_s);
+    static const QRegularExpression sizedText(u"\\bTEXT\\(\\d+\\)"_s);
+    static const QRegularExpression noCase(u"\\((\\S+) COLLATE NOCASE\\)"_s);
+    QString s = statement;
+    s.replace(autoKey, u"INTEGER GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY"_s);
+    s.replace(money, u"BIGINT"_s);
+    s.replace(real, u"DOUBLE PRECISION"_s);
+    s.replace(sizedText, u"TEXT"_s);
+    s.replace(noCase, u"(lower(\\1))"_s);
+    return s;
+}
+
+QStringList ddl(Kind kind, const QStringList &statements)
+{
+    QStringList out;
+    out.reserve(statements.size());
+    for (const QString &s : statements)
+        out << ddl(kind, s);
+    return out;
+}
+
+bool tableNames(const QSqlDatabase &cn, QStringList &names, QSqlError *error, bool withViews)
+{
+    if (kindOf(cn) == Kind::Sqlite) {
+        return readNames(cn,
+                         withViews ? u"SELECT name FROM sqlite_master WHERE type IN ('table', 'view')"_s
+                                   : u"SELECT name FROM sqlite_master WHERE type = 'table'"_s,
+                         names, error);
+    }
+    return readNames(cn,
+                     u"SELECT c.relname FROM pg_catalog.pg_class c "
+                     u"JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+                     u"WHERE n.nspname = current_schema() AND c.relkind IN "_s
+                         + (withViews ? u"('r', 'p', 'v')"_s : u"('r', 'p')"_s),
+                     names, error);
+}
+
+bool indexNames(const QSqlDatabase &cn, QStringList &names, QSqlError *error)
+{
+    if (kindOf(cn) == Kind::Sqlite)
+        return readNames(cn, u"SELECT name FROM sqlite_master WHERE type = 'index'"_s, names, error);
+    return readNames(cn,
+                     u"SELECT c.relname FROM pg_catalog.pg_class c "
+                     u"JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+                     u"WHERE n.nspname = current_schema() AND c.relkind = 'i'"_s,
+                     names, error);
+}
+
+QStringList columnNames(const QSqlDatabase &cn, const QString &table)
+{
+    QStringList columns;
+    if (kindOf(cn) == Kind::Sqlite) {
+        const QSqlRecord record = cn.record(table);
+        for (int i = 0; i < record.count(); ++i)
+            columns << record.fieldName(i);
+        return columns;
+    }
+    QSqlQuery q(cn);
+    q.setForwardOnly(true);
+    q.prepare(u"SELECT a.attname FROM pg_catalog.pg_attribute a "
+              u"JOIN pg_catalog.pg_class c ON c.oid = a.attrelid "
+              u"JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+              u"WHERE n.nspname = current_schema() AND c.relname = ? AND a.attnum > 0 AND NOT a.attisdropped "
+              u"ORDER BY a.attnum"_s);
+    q.addBindValue(table);
+    if (q.exec()) {
+        while (q.next())
+            columns << q.value(0).toString();
+    }
+    return columns;
+}
+
+bool hasStatistics(const QSqlDatabase &cn)
+{
+    if (kindOf(cn) == Kind::Server)
+        return true;   // the server's autovacuum keeps them
+    QStringList tables;
+    return tableNames(cn, tables, nullptr, false) && tables.contains(u"sqlite_stat1"_s);
+}
+
+bool analyze(const QSqlDatabase &cn, QSqlError *error)
+{
+    QSqlQuery q(cn);
+    const bool ok = kindOf(cn) == Kind::Server
+                        ? q.exec(u"ANALYZE"_s)
+                        : q.exec(u"PRAGMA analysis_limit = "_s + QString::number(Schema::kAnalysisLimit)) && q.exec(u"ANALYZE"_s);
+    if (!ok && error)
+        *error = q.lastError();
+    return ok;
+}
+
+void refreshStatisticsOnClose(const QSqlDatabase &cn)
+{
+    if (kindOf(cn) == Kind::Server || !cn.isOpen())
+        return;
+    // Tables this connection queried whose statistics are missing or far
+    // behind their size are analysed from a bounded sample. A file that
+    // cannot be written keeps its statistics.
+    QSqlQuery optimize(cn);
+    if (optimize.exec(u"PRAGMA analysis_limit = "_s + QString::number(Schema::kAnalysisLimit)))
+        optimize.exec(u"PRAGMA optimize"_s);
+}
+
+QStringList unitBeginStatements(const QSqlDatabase &cn)
+{
+    if (kindOf(cn) == Kind::Sqlite)
+        return {u"BEGIN IMMEDIATE"_s};
+    return {u"BEGIN"_s, u"SELECT pg_advisory_xact_lock("_s + QString::number(kWriteUnitLockKey) + u')'};
+}
+
+QVariant insertedKey(const QSqlDatabase &cn, const QSqlQuery &q)
+{
+    if (kindOf(cn) == Kind::Sqlite)
+        return q.lastInsertId();
+    // The identity column's sequence was the last one this session drew from.
+    QSqlQuery last(cn);
+    if (!last.exec(u"SELECT lastval()"_s) || !last.next())
+        return {};
+    return last.value(0);
+}
+
+QString likeOperator(const QSqlDatabase &cn)
+{
+    return kindOf(cn) == Kind::Server ? u"ILIKE"_s : u"LIKE"_s;
+}
+
+bool isServerError(const QSqlError &error)
+{
+    const QString code = error.nativeErrorCode();
+    if (code.size() == 5) {
+        // SQLite's codes have at most four digits; a SQLSTATE has five characters.
+        return true;
+    }
+    return code.isEmpty() && faultFromServerText(error.databaseText() + u' ' + error.driverText()) != Fault::Other;
+}
+
+Fault faultOf(const QSqlError &error)
+{
+    if (!error.isValid())
+        return Fault::None;
+    const QString native = error.nativeErrorCode();
+    if (native.size() == 5)
+        return faultFromSqlstate(native);
+    bool numeric = false;
+    const int code = native.toInt(&numeric);
+    if (!numeric) {
+        if (native.isEmpty())
+            return faultFromServerText(error.databaseText() + u' ' + error.driverText());
+        return Fault::Other;
+    }
+    const QString text = error.databaseText();
+    switch (code) {
+    case kConstraintForeignKey:
+        return Fault::ForeignKey;
+    case kConstraintUnique:
+    case kConstraintPrimaryKey:
+        return Fault::Unique;
+    default:
+        break;
+    }
+    switch (code & 0xFF) {
+    case kSqliteError:
+        return isSqliteSyntaxText(text) ? Fault::Syntax : Fault::Other;
+    case kSqliteConstraint:
+        if (text.contains(u"FOREIGN KEY"_s))
+            return Fault::ForeignKey;
+        if (text.contains(u"UNIQUE"_s))
+            return Fault::Unique;
+        return Fault::Other;
+    case kSqliteBusy:
+    case kSqliteLocked:
+        return Fault::Busy;
+    case kSqliteReadOnly:
+        return Fault::ReadOnly;
+    case kSqliteCorrupt:
+    case kSqliteNotADatabase:
+        return Fault::Corrupt;
+    default:
+        return Fault::Other;
+    }
+}
+
+int sqliteCode(const QSqlError &error)
+{
+    const QString native = error.nativeErrorCode();
+    if (native.size() != 5) {
+        bool ok = false;
+        const int code = native.toInt(&ok);
+        return ok ? code : -1;
+    }
+    switch (faultFromSqlstate(native)) {
+    case Fault::Syntax:
+        return kSqliteError;
+    case Fault::ForeignKey:
+        return kConstraintForeignKey;
+    case Fault::Unique:
+        return kConstraintUnique;
+    case Fault::Busy:
+        return kSqliteBusy;
+    case Fault::ReadOnly:
+        return kSqliteReadOnly;
+    case Fault::Corrupt:
+        return kSqliteCorrupt;
+    default:
+        break;
+    }
+    if (native.startsWith(u"23"_s))
+        return kSqliteConstraint;
+    return -1;
+}
+
+QString serverFaultText(Fault fault)
+{
+    switch (fault) {
+    case Fault::Unreachable:
+        return u"데이터베이스 서버에 연결할 수 없습니다. 서버 컴퓨터가 켜져 있는지, 네트워크 연결과 서버 주소를 확인하세요."_s;
+    case Fault::WrongPassword:
+        return u"데이터베이스 서버의 접속 암호가 올바르지 않습니다. 설치 설정의 암호 파일을 확인하세요."_s;
+    case Fault::DatabaseMissing:
+        return u"데이터베이스 서버에 이 매장의 데이터베이스가 없습니다. 설치 설정의 데이터베이스 이름을 확인하세요."_s;
+    case Fault::ConnectionLost:
+        return u"데이터베이스 서버와의 연결이 끊어졌습니다. 진행 중이던 작업은 저장되지 않았습니다. "
+               u"서버 연결이 돌아오면 다음 작업부터 계속할 수 있습니다."_s;
+    default:
+        return QString();
+    }
+}
+
+bool isAlive(const QSqlDatabase &cn)
+{
+    if (kindOf(cn) == Kind::Sqlite)
+        return true;
+    if (!cn.isOpen())
+        return false;
+    QSqlQuery q(cn);
+    return q.exec(u"SELECT 1"_s);
+}
+
+bool reconnect(QSqlDatabase &cn)
+{
+    if (kindOf(cn) == Kind::Sqlite)
+        return cn.isOpen();
+    cn.close();
+    if (!cn.open())
+        return false;
+    ErrInfo err;
+    return setUpSession(cn, err);
+}
+
+bool ensureOpen(QSqlDatabase &cn)
+{
+    if (cn.isOpen())
+        return true;
+    if (!cn.isValid() || kindOf(cn) != Kind::Server || cn.hostName().isEmpty())
+        return false;
+    return reconnect(cn);
+}
+
+}

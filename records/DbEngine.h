@@ -1,0 +1,139 @@
+#pragma once
+
+// Which engine a connection speaks, and every form that differs between the
+// two: the embedded SQLite file of a stand-alone workstation and the
+// PostgreSQL server of a network installation. Everything outside this seam
+// writes SQL that both engines run (COALESCE, CASE, ||, SUBSTR, 0/1 for
+// yes/no, bound values); what cannot be written so is asked of it here:
+// connection set-up, DDL, the catalogue, statistics, the start of a write
+// unit, the key of an inserted row, a letter-case-blind LIKE and the
+// meaning of an engine's error.
+
+#include "platform/MsgBoxRouting.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace DbEngine {
+
+enum class Kind { Sqlite, Server };
+
+inline const QString kSqliteDriver = QStringLiteral("QSQLITE");
+inline const QString kServerDriver = QStringLiteral("QPSQL");
+
+Kind kindOf(const QSqlDatabase &cn);
+inline bool isServer(const QSqlDatabase &cn) { return kindOf(cn) == Kind::Server; }
+
+// A new, not yet open connection object of that engine under name (an
+// earlier one of that name is closed and removed first).
+QSqlDatabase newConnection(Kind kind, const QString &name);
+
+// Where a network installation keeps its main database. The password is
+// never part of it: it comes from an owner-only password file in
+// PostgreSQL's own form (host:port:database:role:password), the one named
+// here or, when none is named, PGPASSFILE or ~/.pgpass.
+struct ServerAddress {
+    QString host;
+    int port = 5432;
+    QString database;
+    QString role;
+    QString passwordFile;
+
+    bool isSet() const { return !host.isEmpty() && !database.isEmpty(); }
+};
+
+// Opens cn (made by newConnection(Kind::Server, ...)) on the server and sets
+// the session up. False with err in the program's words (server unreachable,
+// wrong password, database missing) on failure.
+bool openServer(QSqlDatabase &cn, const ServerAddress &address, ErrInfo &err);
+
+// What every connection runs once it is open: SQLite enforces relations
+// only when asked.
+bool setUpSession(const QSqlDatabase &cn, ErrInfo &err);
+
+// The program's DDL is written in SQLite's form; for the server each
+// statement is given in PostgreSQL's (AUTOINCREMENT keys as identity
+// columns that never reuse a number, money NUMERIC as BIGINT
+// ten-thousandths, REAL as double precision, TEXT(n) as text, a NOCASE
+// index on lower()). SQLite statements come back unchanged.
+QString ddl(Kind kind, const QString &statement);
+QStringList ddl(Kind kind, const QStringList &statements);
+
+// The catalogue: the names of the tables (and views, with views) and of
+// the indexes of the database. False with the engine's error when it cannot
+// be read.
+bool tableNames(const QSqlDatabase &cn, QStringList &names, QSqlError *error, bool withViews = true);
+bool indexNames(const QSqlDatabase &cn, QStringList &names, QSqlError *error);
+// The column names of a table in order (empty when there is no such table).
+QStringList columnNames(const QSqlDatabase &cn, const QString &table);
+
+// Planner statistics: whether they were ever gathered, gathering them (a
+// bounded sample on SQLite), and the light refresh run when a connection
+// is closed.
+bool hasStatistics(const QSqlDatabase &cn);
+bool analyze(const QSqlDatabase &cn, QSqlError *error);
+void refreshStatisticsOnClose(const QSqlDatabase &cn);
+
+// The statements that open the outermost write unit. SQLite: BEGIN
+// IMMEDIATE, which takes the file's write lock at once. Server: BEGIN and a
+// transaction-scoped advisory lock that every workstation's write unit
+// takes first, so that units which read, check and write (codes drawn as
+// MAX+1, balance and point checks) run one after another across
+// workstations as on SQLite; readers never wait for it. The lock ends with
+// the transaction, also when the workstation dies.
+QStringList unitBeginStatements(const QSqlDatabase &cn);
+inline constexpr qint64 kWriteUnitLockKey = 0x6e757269626974;   // "nuribit"
+
+// The key given to the row that the INSERT just run through q made (the
+// AUTOINCREMENT or identity column). Null when there is none.
+QVariant insertedKey(const QSqlDatabase &cn, const QSqlQuery &q);
+
+// "LIKE" on SQLite, which already ignores the case of Latin letters;
+// "ILIKE" on the server, which would otherwise tell them apart.
+QString likeOperator(const QSqlDatabase &cn);
+
+// What an engine error means to the program.
+enum class Fault {
+    None,
+    Syntax,           // the statement itself is malformed
+    ForeignKey,       // a relation refused the change
+    Unique,           // a unique key refused the change
+    Busy,             // another writer holds the database
+    ReadOnly,         // the database refuses writes
+    Corrupt,          // the database is damaged
+    Overflow,         // a number past the column's range (the server refuses it)
+    ConnectionLost,   // the server connection broke off
+    Unreachable,      // no server answered at the address
+    WrongPassword,    // the server refused the role's password
+    DatabaseMissing,  // the server has no database of that name
+    Other,
+};
+Fault faultOf(const QSqlError &error);
+
+// The error's number in SQLite's numbering (an extended result code), for
+// both engines, so that code telling errors apart by number reads one
+// numbering. -1 when the error has none.
+int sqliteCode(const QSqlError &error);
+
+// True when the error came from a server (its code is a SQLSTATE).
+bool isServerError(const QSqlError &error);
+
+// The program's words for the server's connection faults; the empty text
+// for every other fault.
+QString serverFaultText(Fault fault);
+
+// After a failure: whether the server connection still answers, and
+// opening it again when it does not (the next unit or read goes on once
+// the server is back). Always true for SQLite.
+bool isAlive(const QSqlDatabase &cn);
+bool reconnect(QSqlDatabase &cn);
+// A server connection object that is valid but no longer open (the driver
+// closes it when the server has gone) is opened again. True when cn is
+// open afterwards.
+bool ensureOpen(QSqlDatabase &cn);
+
+}

@@ -1,0 +1,350 @@
+// The engine seam: write units serialised across workstations on either
+// engine, and, on the server, what a user meets when the server cannot be
+// reached or the connection breaks off in the middle of a unit.
+
+#include "records/DbEngine.h"
+#include "records/DbTransaction.h"
+#include "records/WriteUnit.h"
+#include "records/modAdoDB.h"
+#include "records/modDBUpgrade.h"
+#include "records/modRecordIO.h"
+#include "records/modSchema.h"
+#include "tests/records/RecordFixture.h"
+#include "tests/testkit/ServerTestCluster.h"
+
+#include <QFile>
+#include <QSet>
+#include <QUuid>
+#include <atomic>
+#include <thread>
+
+using namespace Qt::StringLiterals;
+using namespace recordtest;
+
+namespace {
+
+// A connection of a second workstation, for a thread of its own.
+class WorkerConnection
+{
+public:
+    explicit WorkerConnection(const QString &mainFile)
+        : m_name(u"worker-"_s + QUuid::createUuid().toString(QUuid::Id128))
+    {
+        const DbEngine::ServerAddress server = InstalledServer();
+        QSqlDatabase db = DbEngine::newConnection(server.isSet() ? DbEngine::Kind::Server : DbEngine::Kind::Sqlite,
+                                                  m_name);
+        ErrInfo err;
+        if (server.isSet()) {
+            m_open = DbEngine::openServer(db, server, err);
+        } else {
+            db.setDatabaseName(mainFile);
+            db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT="_s + QString::number(kBusyTimeoutMs));
+            m_open = db.open() && DbEngine::setUpSession(db, err);
+        }
+    }
+    ~WorkerConnection()
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_name, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    bool isOpen() const { return m_open; }
+    QSqlDatabase db() const { return QSqlDatabase::database(m_name, false); }
+
+private:
+    QString m_name;
+    bool m_open = false;
+};
+
+// One code drawn as MAX+1 and inserted, in a unit opened as the engine's
+// write units open (DbEngine::unitBeginStatements).
+bool drawCardCode(const QSqlDatabase &db, int &code)
+{
+    QSqlQuery q(db);
+    for (const QString &begin : DbEngine::unitBeginStatements(db)) {
+        if (!q.exec(begin))
+            return false;
+    }
+    const bool ok = q.exec(u"SELECT COALESCE(MAX(카드코드), 0) + 1 FROM 신용카드"_s) && q.next()
+                    && (code = q.value(0).toInt(), true)
+                    && q.prepare(u"INSERT INTO 신용카드 (카드코드, 카드이름, 자료등록일자) VALUES (?, ?, '2026-03-15')"_s)
+                    && (q.addBindValue(code), q.addBindValue(u"작업자"_s), q.exec());
+    if (!ok) {
+        QSqlQuery(db).exec(u"ROLLBACK"_s);
+        return false;
+    }
+    return QSqlQuery(db).exec(u"COMMIT"_s);
+}
+
+}
+
+class WriteUnitSerialised : public RecordTest
+{
+};
+
+// Two workstations drawing card codes at the same time (one through the
+// record routine, one through its own connection on another thread) never
+// draw the same code: the write units run one after another.
+TEST_F(WriteUnitSerialised, ConcurrentCodeDrawsGiveDistinctCodes)
+{
+    constexpr int kEach = 150;
+    std::atomic<int> workerFailures{0};
+    std::atomic<bool> workerReady{false};
+    QList<int> workerCodes;
+    const QString mainFile = folder->mainDatabase();
+    std::thread worker([&] {
+        WorkerConnection own(mainFile);
+        workerReady = true;
+        if (!own.isOpen()) {
+            workerFailures = kEach;
+            return;
+        }
+        for (int i = 0; i < kEach; ++i) {
+            int code = 0;
+            if (drawCardCode(own.db(), code))
+                workerCodes << code;
+            else
+                ++workerFailures;
+        }
+    });
+    while (!workerReady)
+        std::this_thread::yield();
+
+    QList<int> mainCodes;
+    for (int i = 0; i < kEach; ++i) {
+        int code = 0;
+        const bool saved = RecordIO::SaveCodedRow(
+            true, code, u"신용카드"_s, u"카드코드"_s, u"코드 오류"_s,
+            u"INSERT INTO 신용카드 (카드코드, 자료등록일자, 카드이름) VALUES (?, ?, ?)"_s, QString(), {u"매장"_s});
+        ASSERT_TRUE(saved) << "draw " << i;
+        mainCodes << code;
+    }
+    worker.join();
+
+    EXPECT_EQ(workerFailures.load(), 0);
+    QSet<int> all;
+    for (int c : mainCodes + workerCodes)
+        all.insert(c);
+    EXPECT_EQ(all.size(), 2 * kEach);
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM 신용카드 WHERE 카드코드 > 0"_s).toInt(), 2 * kEach);
+    EXPECT_EQ(scalar(u"SELECT MAX(카드코드) FROM 신용카드"_s).toInt(), 2 * kEach);
+}
+
+// While one workstation's unit is open another cannot begin writing, and
+// it can again as soon as the unit has ended; reading never waits.
+TEST_F(WriteUnitSerialised, OpenUnitHoldsOtherWritersButNotReaders)
+{
+    QSqlDatabase other = otherWorkstation();
+    ASSERT_TRUE(other.isOpen());
+    {
+        DbTransaction unit(g_cnMain);
+        ASSERT_TRUE(unit.begun());
+        EXPECT_FALSE(otherCanWrite(other));
+        EXPECT_EQ(scalar(other, u"SELECT COUNT(*) FROM 신용카드"_s).toInt(), 1);
+        ASSERT_TRUE(unit.commit());
+    }
+    EXPECT_TRUE(otherCanWrite(other));
+}
+
+// ---- the server's faults ---------------------------------------------------
+
+class ServerEngine : public RecordTest
+{
+protected:
+    void SetUp() override
+    {
+        RecordTest::SetUp();
+        ASSERT_TRUE(DbEngine::isServer(g_cnMain)) << "the server engine's own tests run on the server";
+    }
+
+    // Ends the main connection's session from the server's side, as a
+    // server restart or a network cut would.
+    void cutMainConnection()
+    {
+        const int pid = scalar(u"SELECT pg_backend_pid()"_s).toInt();
+        ASSERT_GT(pid, 0);
+        const QString name = u"test-cutter"_s;
+        {
+            QSqlDatabase admin = ServerTestCluster::adminConnection(name, u"postgres"_s);
+            ASSERT_TRUE(admin.isOpen());
+            QSqlQuery q(admin);
+            ASSERT_TRUE(q.prepare(u"SELECT pg_terminate_backend(?)"_s));
+            q.addBindValue(pid);
+            ASSERT_TRUE(q.exec() && q.next() && q.value(0).toBool());
+            // Until the session has gone, a statement could still reach it.
+            for (int i = 0; i < 500; ++i) {
+                QSqlQuery gone(admin);
+                gone.prepare(u"SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?"_s);
+                gone.addBindValue(pid);
+                if (gone.exec() && gone.next() && gone.value(0).toInt() == 0)
+                    break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            admin.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+
+    int customersNamed(const QString &name)
+    {
+        QSqlDatabase other = otherWorkstation(u"other-count"_s);
+        return scalar(other, u"SELECT COUNT(*) FROM 고객 WHERE 고객명 = ?"_s, {name}).toInt();
+    }
+};
+
+// A unit cut by a lost connection leaves nothing of itself, tells the user
+// once, and the next unit goes on over a new connection.
+TEST_F(ServerEngine, UnitCutByLostConnectionLeavesNothingAndNextUnitGoesOn)
+{
+    const QString insert = u"INSERT INTO 고객 (고객구분, 고객명, 최종수정일) VALUES (0, ?, '2026-03-15 10:30:00')"_s;
+    {
+        WriteUnit unit(g_cnMain, u"자료를 저장하는 중 오류가 발생했습니다."_s);
+        ASSERT_TRUE(unit.run(insert, {u"반쪽"_s}));
+        cutMainConnection();
+        EXPECT_FALSE(unit.run(insert, {u"반쪽"_s}));
+        msg.expect(u"MsgError"_s, u"연결이 끊어졌습니다"_s);
+        EXPECT_FALSE(unit.finish());
+    }
+    EXPECT_EQ(msg.boxes().size(), 1);
+    EXPECT_EQ(customersNamed(u"반쪽"_s), 0);
+
+    WriteUnit next(g_cnMain, u"자료를 저장하는 중 오류가 발생했습니다."_s);
+    EXPECT_TRUE(next.ok());
+    EXPECT_TRUE(next.run(insert, {u"다음"_s}));
+    EXPECT_TRUE(next.finish());
+    EXPECT_EQ(customersNamed(u"다음"_s), 1);
+    EXPECT_EQ(msg.boxes().size(), 1);
+}
+
+// A read after the connection was lost between units opens it again.
+TEST_F(ServerEngine, ReadAfterLostConnectionReconnects)
+{
+    cutMainConnection();
+    EXPECT_EQ(RecCount(g_cnMain, u"신용카드"_s, QString()), 1);
+    EXPECT_TRUE(msg.boxes().isEmpty());
+}
+
+// The key of an inserted row comes back on the server too.
+TEST_F(ServerEngine, InsertedKeyIsTheIdentityValue)
+{
+    const int first = insertParty(u"가"_s);
+    const int second = insertParty(u"나"_s);
+    EXPECT_GT(first, 0);
+    EXPECT_EQ(second, first + 1);
+    EXPECT_EQ(scalar(u"SELECT 고객명 FROM 고객 WHERE 고객코드 = ?"_s, {second}).toString(), u"나"_s);
+}
+
+// Money is kept as whole ten-thousandths in 64 bits, and sums of it come
+// back exact beyond a double's 53 bits.
+TEST_F(ServerEngine, MoneyIsBigintAndSumsAreExact)
+{
+    EXPECT_EQ(scalar(u"SELECT data_type FROM information_schema.columns WHERE table_name = '고객' "
+                     u"AND column_name = '현재미수금'"_s)
+                  .toString(),
+              u"bigint"_s);
+    const Money big = Money::fromUnits(4503599627370497LL);   // 2^52 + 1
+    const int a = insertParty(u"가"_s, 0, big);
+    const int b = insertParty(u"나"_s, 0, big);
+    ASSERT_GT(a, 0);
+    ASSERT_GT(b, 0);
+    const QVariant sum = scalar(u"SELECT SUM(현재미수금) FROM 고객"_s);
+    EXPECT_EQ(Money::fromVariant(sum).units(), 9007199254740994LL);
+}
+
+// Letter case of Latin letters does not count in a search, as on SQLite.
+TEST_F(ServerEngine, LikeIgnoresLetterCase)
+{
+    insertParty(u"Kim Hair"_s);
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM 고객 WHERE 고객명 "_s + DbEngine::likeOperator(g_cnMain) + u" ?"_s,
+                     {u"%kim%"_s})
+                  .toInt(),
+              1);
+}
+
+// A database that is not empty is never given the schema; the program's
+// own database is recognised, a newer one refused.
+TEST_F(ServerEngine, SchemaIsMadeOnlyInAnEmptyDatabaseAndRecognised)
+{
+    QString error;
+    EXPECT_FALSE(Schema::createServerDatabase(g_cnMain, &error));
+    EXPECT_TRUE(error.contains(u"비어 있지 않습니다"_s)) << error.toStdString();
+
+    int version = -1;
+    ErrInfo problem;
+    EXPECT_TRUE(Schema::recogniseMainDatabase(g_cnMain, &version, &problem));
+    EXPECT_EQ(version, kCurrentSchemaVersion);
+
+    ASSERT_TRUE(exec(u"UPDATE 환경설정 SET 설정값 = ? WHERE 구분 = 'DBVer'"_s,
+                     {QString::number(kCurrentSchemaVersion + 1)}));
+    EXPECT_FALSE(Schema::recogniseMainDatabase(g_cnMain, &version, &problem));
+    EXPECT_EQ(problem.number, AdoError::kNotProgramDatabase);
+}
+
+// The relations hold on the server as on SQLite: a customer with sales is
+// not deleted, and the refusal is told as the relation's.
+TEST_F(ServerEngine, RelationsRefuseLikeSqlite)
+{
+    const int customer = insertParty(u"가"_s);
+    ASSERT_TRUE(insertSale(customer, 0, 1));
+    QSqlQuery q(g_cnMain);
+    ASSERT_TRUE(q.prepare(u"DELETE FROM 고객 WHERE 고객코드 = ?"_s));
+    q.addBindValue(customer);
+    EXPECT_FALSE(q.exec());
+    EXPECT_TRUE(IsForeignKeyError(q.lastError())) << q.lastError().text().toStdString();
+}
+
+// The upgrade's version steps run on the server: money held in won becomes
+// ten-thousandths with the version, in one transaction.
+TEST_F(ServerEngine, UpgradeStepsRunOnTheServer)
+{
+    const int customer = insertParty(u"가"_s, 0, Money::fromUnits(1500));
+    ASSERT_TRUE(exec(u"UPDATE 환경설정 SET 설정값 = '2' WHERE 구분 = 'DBVer'"_s));
+    msg.expect(u"MsgInfo"_s, u"업그레이드"_s).expect(u"MsgInfo"_s, u"다시 시작"_s);
+    EXPECT_TRUE(CheckDBVer());
+    EXPECT_EQ(scalar(u"SELECT 설정값 FROM 환경설정 WHERE 구분 = 'DBVer'"_s).toString(), u"3"_s);
+    EXPECT_EQ(Money::fromVariant(scalar(u"SELECT 현재미수금 FROM 고객 WHERE 고객코드 = ?"_s, {customer})).units(),
+              15000000);
+}
+
+// What the user is told when the server cannot be opened: the connection
+// routine's two boxes, the first with the fault in the program's words.
+TEST_F(ServerEngine, ConnectionFaultsAreToldInKorean)
+{
+    const DbEngine::ServerAddress good = InstalledServer();
+
+    const QString wrongPass = folder->file(u"wrong.pgpass"_s);
+    {
+        QFile f(wrongPass);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("*:*:*:*:not-the-password\n").toUtf8());
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    }
+    struct Case {
+        const char *what;
+        DbEngine::ServerAddress address;
+        QString text;
+    };
+    DbEngine::ServerAddress missing = good;
+    missing.database = u"nbt_missing_database"_s;
+    DbEngine::ServerAddress wrong = good;
+    wrong.passwordFile = wrongPass;
+    DbEngine::ServerAddress nobody = good;
+    nobody.port = 1;   // nothing listens there
+    const QList<Case> cases = {
+        {"database missing", missing, u"데이터베이스가 없습니다"_s},
+        {"wrong password", wrong, u"접속 암호가 올바르지 않습니다"_s},
+        {"server unreachable", nobody, u"서버에 연결할 수 없습니다"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QSqlDatabase cn = NewConnection(u"fault"_s, DbEngine::Kind::Server);
+        msg.expect(u"MsgWarn"_s, c.text).expect(u"MsgYesNo"_s, u"MDAC"_s, vbNo);
+        EXPECT_FALSE(OpenServerConnection(cn, c.address));
+        EXPECT_FALSE(cn.isOpen());
+        EXPECT_EQ(msg.pending(), 0);
+        CloseAdoObject(cn);
+    }
+}
