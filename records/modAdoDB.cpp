@@ -300,7 +300,7 @@ bool OpenServerConnection(QSqlDatabase &cn, const DbEngine::ServerAddress &addre
     }
     if (err.number == 0)
         err.number = -1;
-    showConnectionFailure(err);
+    showConnectionFailure(cn, err);
     return false;
 }
 
