@@ -9,6 +9,7 @@
 #include "platform/PasswordRecord.h"
 #include "platform/Shell.h"
 #include "records/Connections.h"
+#include "records/MainFilePlace.h"
 #include "records/modSchema.h"
 
 #include <QFileInfo>
@@ -173,6 +174,12 @@ bool OpenAdoConnection(QSqlDatabase &cn, const QString &path, const QString &pas
     } else if (!QFileInfo(path).isFile()) {
         // SQLite would make a new, empty file; the program never creates the database.
         err = {AdoError::kFileMissing, u"'"_s + path + u"' 파일을 찾을 수 없습니다."_s};
+    } else if (const MainFilePlace::Refusal why =
+                   content == DbContent::MainDatabase ? MainFilePlace::refusal(path) : MainFilePlace::Refusal{};
+               !why.isEmpty()) {
+        // Not a fault of the engine: the user is told where the file must lie.
+        MsgWarn(why.text, why.title);
+        return false;
     } else {
         cn.close();
         // Open read-write without creating, through a URI so that no character
@@ -184,6 +191,14 @@ bool OpenAdoConnection(QSqlDatabase &cn, const QString &path, const QString &pas
         if (!cn.open()) {
             err = ErrFromSql(cn.lastError());
         } else {
+            const MainFilePlace::Refusal readOnly = content == DbContent::MainDatabase
+                                                        ? MainFilePlace::openedReadOnly(cn, path)
+                                                        : MainFilePlace::Refusal{};
+            if (!readOnly.isEmpty()) {
+                cn.close();
+                MsgWarn(readOnly.text, readOnly.title);
+                return false;
+            }
             if (!DbEngine::setUpSession(cn, err)) {
                 // told below
             } else if ((content != DbContent::MainDatabase || Schema::recogniseMainDatabase(cn, nullptr, &err))

@@ -164,6 +164,16 @@ void FrmNTSetup::onSave()
             || CheckRequired(m_txtInput[1], u"네트웍 Drive"_s, false)
             || CheckRequired(m_txtInput[2], u"단말기 번호"_s, true))
             return;
+        // Such a client would open the server's database file over a
+        // network mount; the start-up refuses that set-up.
+        if (IsServerFolderSetting(m_txtInput[0]->Text())) {
+            MsgWarn(u"서버의 폴더를 연결해 데이터베이스 파일을 함께 쓰는 설정은 더 이상 할 수 없습니다.\r\n"_s
+                    u"네트워크로 연결한 폴더의 데이터베이스 파일을 여러 컴퓨터가 함께 쓰면 "_s
+                    u"데이터가 손상되거나 저장한 내용이 사라질 수 있습니다."_s,
+                    u"네트워크 설정"_s);
+            m_txtInput[0]->setFocus();
+            return;
+        }
         SaveAppSetting(u"네트웍경로"_s, m_txtInput[0]->Text());
         SaveAppSetting(u"네트웍드라이브"_s, m_txtInput[1]->Text());
         SaveAppSetting(u"단말기번호"_s, m_txtInput[2]->Text());

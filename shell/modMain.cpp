@@ -9,6 +9,7 @@
 #include "records/modSchema.h"
 #include "screenkit/RuntimeErrors.h"
 #include "screenkit/modMsgBox.h"
+#include "shell/FrmNTSetup.h"
 #include "shell/Globals.h"
 #include "shell/modBackUp.h"
 #include "shell/modNTDrv.h"
@@ -126,6 +127,20 @@ bool InitApp()
     g_sTerminalNo = GetAppSetting(u"단말기번호"_s, u"0"_s);
     g_iCSType = ToWholeNumber<short>(ValNumber(GetAppSetting(u"CSType"_s, u"0"_s))).value_or(0);
 
+    // A client that reaches the server's database file through a folder
+    // (the set-up before the database server) would open it over a network
+    // mount: it is told to make its set-up again, and the set-up opens. The
+    // new set-up takes effect at the next start.
+    if (g_iCSType == 1) {
+        const QString serverPath = GetAppSetting(u"네트웍경로"_s);
+        if (IsServerFolderSetting(serverPath)) {
+            MsgWarn(ServerFolderSetupText(serverPath), u"네트워크 설정"_s);
+            FrmNTSetup setup;
+            setup.exec();
+            return false;
+        }
+    }
+
     g_sDBPath = GetAppSetting(u"DB경로"_s);
     if (g_sDBPath.isEmpty())
         SetDBPath(ProgramPath(u"DBS"_s));
@@ -137,27 +152,10 @@ bool InitApp()
     const bool onServer = InstalledServer().isSet();
 
     if (!onServer && !folderExists(g_sDBPath)) {
-        bool found = false;
-        if (g_iCSType == 1) {
-            const QString serverPath = GetAppSetting(u"네트웍경로"_s);
-            const QString storedDrive = GetAppSetting(u"네트웍드라이브"_s);
-            if (!serverPath.isEmpty() && !storedDrive.isEmpty()) {
-                const QString drive = AutoConnectNTDrv(serverPath, QString());
-                if (!drive.isEmpty()) {
-                    found = true;
-                    if (drive != storedDrive) {
-                        SetDBPath(drive + u"/DBS"_s);
-                        SaveAppSetting(u"네트웍드라이브"_s, drive);
-                    }
-                }
-            }
-        }
-        if (!found) {
-            MsgWarn(u"데이터베이스 파일 경로가 없어졌거나 옮겨졌습니다.\r\n데이터베이스 파일 경로를 확인하세요.\r\n"_s
-                        + g_sDBPath,
-                    u"파일 경로 오류"_s);
-            return false;
-        }
+        MsgWarn(u"데이터베이스 파일 경로가 없어졌거나 옮겨졌습니다.\r\n데이터베이스 파일 경로를 확인하세요.\r\n"_s
+                    + g_sDBPath,
+                u"파일 경로 오류"_s);
+        return false;
     }
 
     g_sReportDBFile = ReportCopyPath();

@@ -2,12 +2,14 @@
 
 #include "app/modStartup.h"
 #include "counter/FrmMain.h"
+#include "platform/FileSystemType.h"
 #include "platform/Registry.h"
 #include "records/modAdoDB.h"
 #include "records/modDBUpgrade.h"
 #include "records/modOption.h"
 #include "records/modReportDB.h"
 #include "records/modSchema.h"
+#include "screenkit/HCText.h"
 #include "shell/FrmInitMsg.h"
 #include "shell/Globals.h"
 #include "shell/PrintShopName.h"
@@ -17,10 +19,12 @@
 #include "tests/records/UpgradeFixtures.h"
 #include "tests/testkit/LaunchRecorder.h"
 #include "tests/testkit/ModalHelper.h"
+#include "tests/testkit/NoPermissionOverride.h"
 #include "tests/testkit/ProgramFixture.h"
 
 #include "tools/backup/ProgramExitWait.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QProcess>
@@ -30,6 +34,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSettings>
 #include <QSqlQuery>
 #include <QtTest/QTest>
@@ -50,6 +55,12 @@ protected:
     void TearDown() override
     {
         delete m_main.data();
+        // A main window a start closed and returned no longer (a restore
+        // begun from it) waits for its deferred deletion: it goes now, so
+        // that it cannot wake in a later test's event loop.
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<FrmMain *>(w))
+                delete w;
         lock.reset();
         SetFirstRunDialog({});
         ProgramTest::TearDown();
@@ -299,14 +310,14 @@ TEST_F(Startup, MissingOutputFolderEnds)
 TEST_F(Startup, MissingDatabaseFolderEndsTheStart)
 {
     // A server installation, a client without its network settings, and a
-    // client whose server folder cannot be reached.
+    // client that names its server by address: none maps a folder.
     const struct {
         QString kind;
         QString serverPath;
     } cases[] = {
         {u"0"_s, folder->path()},
         {u"1"_s, QString()},
-        {u"1"_s, u"/nonexistent/server"_s},
+        {u"1"_s, u"192.168.0.10"_s},
     };
     for (const auto &c : cases) {
         msg.clear();
@@ -316,31 +327,100 @@ TEST_F(Startup, MissingDatabaseFolderEndsTheStart)
         SaveAppSetting(u"네트웍드라이브"_s, u"/old"_s);
         msg.expect(u"MsgWarn"_s);
         expectFailure(u"MsgWarn"_s, u"파일 경로 오류"_s, u"데이터베이스 파일 경로가 없어졌거나 옮겨졌습니다.\r\n"_s);
+        EXPECT_EQ(msg.boxes().size(), 1);
         EXPECT_EQ(GetAppSetting(u"네트웍드라이브"_s), u"/old"_s);
         DestroyApp();
     }
 }
 
-TEST_F(Startup, NetworkClientReconnectsToItsServer)
+TEST_F(Startup, ClientSetUpWithAServerFolderIsToldAndTheSetUpOpens)
 {
-    // The server's program folder is reachable at another place than stored.
+    // The server's program folder is reachable, so the old set-up would open
+    // its database file through the folder.
     const QString server = folder->file(u"server"_s);
     ASSERT_TRUE(QDir().mkpath(server + u"/DBS"_s));
     ASSERT_TRUE(QFile::copy(folder->mainDatabase(), server + u"/DBS/dbMain.db"_s));
-    SaveAppSetting(u"CSType"_s, u"1"_s);
-    SaveAppSetting(u"단말기번호"_s, u"3"_s);
-    SaveAppSetting(u"DB경로"_s, u"/nonexistent/DBS"_s);
-    SaveAppSetting(u"DataBaseMain"_s, u"/nonexistent/DBS/dbMain.db"_s);
-    SaveAppSetting(u"네트웍경로"_s, server);
-    SaveAppSetting(u"네트웍드라이브"_s, u"/nonexistent"_s);
+    const QString addresses[] = {server, u"smb://nas/미용실"_s};
+    for (const QString &address : addresses) {
+        msg.clear();
+        SaveAppSetting(u"CSType"_s, u"1"_s);
+        SaveAppSetting(u"단말기번호"_s, u"3"_s);
+        SaveAppSetting(u"DB경로"_s, server + u"/DBS"_s);
+        SaveAppSetting(u"DataBaseMain"_s, server + u"/DBS/dbMain.db"_s);
+        SaveAppSetting(u"네트웍경로"_s, address);
+        SaveAppSetting(u"네트웍드라이브"_s, server);
+        msg.expect(u"MsgWarn"_s, u"네트워크 설정을 다시 해야 합니다."_s);
+        bool shown = false;
+        OnNextModal([&](QWidget *w) {
+            shown = true;
+            EXPECT_EQ(w->objectName(), u"FrmNTSetup"_s);
+            EXPECT_TRUE(w->findChild<QRadioButton *>(u"optCSType1"_s)->isChecked());
+            EXPECT_EQ(w->findChild<HCText *>(u"txtInput0"_s)->Text(), address);
+            w->findChild<QPushButton *>(u"btnClose"_s)->click();
+        });
+        EXPECT_EQ(start(false, false), nullptr);
+        EXPECT_TRUE(shown);
+        ASSERT_EQ(msg.boxes().size(), 1);
+        EXPECT_EQ(msg.boxes()[0].title, u"네트워크 설정"_s);
+        EXPECT_TRUE(msg.boxes()[0].text.contains(u"서버 경로: "_s + address));
+        EXPECT_FALSE(g_cnMain.isOpen()) << "nothing opened over the folder";
+        EXPECT_FALSE(QFile::exists(ReportCopyPath()));
+        EXPECT_EQ(GetAppSetting(u"CSType"_s), u"1"_s) << "closed without saving";
+    }
 
+    // Made the server (stand-alone) in the window: the next start opens the
+    // program folder's own database.
+    msg.clear();
+    msg.expect(u"MsgWarn"_s, u"네트워크 설정을 다시 해야 합니다."_s);
+    OnNextModal([this](QWidget *w) {
+        w->findChild<QRadioButton *>(u"optCSType0"_s)->setChecked(true);
+        msg.expect(u"MsgInfo"_s, u"프로그램을 다시 시작해야 정상적으로 적용됩니다."_s);
+        w->findChild<QPushButton *>(u"btnSave"_s)->click();
+    });
+    EXPECT_EQ(start(false, false), nullptr);
+    EXPECT_EQ(GetAppSetting(u"CSType"_s), u"0"_s);
+    EXPECT_EQ(GetAppSetting(u"DB경로"_s), folder->file(u"DBS"_s));
+    msg.clear();
     ASSERT_NE(start(), nullptr);
-    EXPECT_EQ(GetAppSetting(u"네트웍드라이브"_s), server);
-    EXPECT_EQ(GetAppSetting(u"DB경로"_s), server + u"/DBS"_s);
-    EXPECT_EQ(GetAppSetting(u"DataBaseMain"_s), server + u"/DBS/dbMain.db"_s);
-    EXPECT_EQ(g_sTerminalNo, u"3"_s);
-    EXPECT_EQ(g_iCSType, 1);
-    EXPECT_EQ(g_cnMain.databaseName().contains(u"server"_s), true);
+    EXPECT_EQ(g_iCSType, 0);
+    EXPECT_EQ(g_cnMain.databaseName().contains(u"server"_s), false);
+}
+
+TEST_F(Startup, MainDatabaseOnANetworkFileSystemEndsTheStart)
+{
+    const char *refused[] = {"fuse.gvfsd-fuse", "fuse.sshfs", "nfs", "nfs4", "cifs", "smb3"};
+    for (const char *type : refused) {
+        msg.clear();
+        const QString name = QString::fromUtf8(type);
+        FileSystemType::setReader([name](const QString &) { return name; });
+        msg.expect(u"MsgWarn"_s);
+        expectFailure(u"MsgWarn"_s, u"데이터베이스 위치 오류"_s, u"데이터베이스 파일이 네트워크로 연결한 폴더에 있어"_s);
+        EXPECT_EQ(msg.boxes().size(), 1) << type << ": the start ends with that box alone";
+        EXPECT_TRUE(msg.boxes()[0].text.contains(name));
+        EXPECT_FALSE(g_cnMain.isOpen()) << type;
+        DestroyApp();
+    }
+    // A local one is opened.
+    msg.clear();
+    FileSystemType::setReader([](const QString &) { return u"tmpfs"_s; });
+    ASSERT_NE(start(), nullptr);
+    EXPECT_TRUE(g_cnMain.isOpen());
+}
+
+TEST_F(Startup, ReadOnlyMainDatabaseEndsTheStartAtOnce)
+{
+    // As root the permission bits count only with the override taken away.
+    NoPermissionOverride asUser;
+    ASSERT_TRUE(asUser.ok());
+    const QFile::Permissions was = QFile::permissions(folder->mainDatabase());
+    ASSERT_TRUE(QFile::setPermissions(folder->mainDatabase(), QFile::ReadOwner | QFile::ReadUser));
+    msg.expect(u"MsgWarn"_s);
+    expectFailure(u"MsgWarn"_s, u"읽기 전용 데이터베이스"_s,
+                  u"데이터베이스 파일에 쓸 수 없어 열지 않았습니다.\r\n"_s + folder->mainDatabase());
+    EXPECT_EQ(msg.boxes().size(), 1);
+    EXPECT_FALSE(g_cnMain.isOpen());
+    DestroyApp();
+    ASSERT_TRUE(QFile::setPermissions(folder->mainDatabase(), was));
 }
 
 TEST_F(Startup, MissingMainDatabaseEnds)

@@ -1,5 +1,6 @@
 // Network set-up of a workstation.
 
+#include "platform/FileSystemType.h"
 #include "screenkit/HCText.h"
 #include "shell/FrmNTSetup.h"
 #include "shell/Globals.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QtTest/QTest>
 
 using namespace Qt::StringLiterals;
@@ -31,23 +33,56 @@ const QString kSaved = u"설정이 저장되었습니다.\r\n프로그램을 다
 
 }
 
-TEST(NetworkDrive, SmbAddressesMapToTheirMountFolder)
+TEST(NetworkDrive, OnlyALocalFolderIsReachedAndNothingIsMounted)
 {
-    struct Case {
-        QString address;
-        QString expected;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString local = dir.filePath(u"server"_s);
+    ASSERT_TRUE(QDir().mkpath(local));
+    const QString mounted = dir.filePath(u"mounted"_s);
+    ASSERT_TRUE(QDir().mkpath(mounted));
+    FileSystemType::setReader([&](const QString &path) {
+        return path.startsWith(mounted) ? u"fuse.gvfsd-fuse"_s : u"ext4"_s;
+    });
+    const struct {
+        QString server;
+        QString reached;
+    } cases[] = {
+        {local, local},
+        {u"  "_s + local + u"/  "_s, local},
+        {mounted, QString()},                    // a network or FUSE folder
+        {u"smb://nas/share/nuribit"_s, QString()}, // an address: nothing is mounted
+        {u"/nonexistent/server"_s, QString()},
+        {QString(), QString()},
     };
-    const Case cases[] = {
-        {u"smb://Server/Share/nuribit"_s, u"/run/user/1000/gvfs/smb-share:server=server,share=share/nuribit"_s},
-        {u"smb://nas/미용실"_s, u"/run/user/1000/gvfs/smb-share:server=nas,share=미용실"_s},
-        {u"smb://nas"_s, u""_s},
-        {u"/mnt/server"_s, u""_s},
-        {u""_s, u""_s},
+    for (const auto &c : cases) {
+        EXPECT_EQ(AutoConnectNTDrv(c.server, QString()), c.reached) << c.server.toStdString();
+        EXPECT_EQ(AddNTDrv(u"H:"_s, c.server, QString(), QString()), !c.reached.isEmpty()) << c.server.toStdString();
+    }
+    FileSystemType::setReader({});
+}
+
+TEST(NetworkDrive, AServerFolderIsToldFromAServerAddress)
+{
+    const struct {
+        QString setting;
+        bool folder;
+    } cases[] = {
+        {u"/srv/shop"_s, true},
+        {u"  /mnt/server/누리빗"_s, true},
+        {u"~/server"_s, true},
+        {u"smb://nas/share"_s, true},
+        {u"SMB://NAS/share"_s, true},
+        {u"sftp://kim@nas/shop"_s, true},
+        {u"\\\\nas\\share"_s, true},
+        {u"192.168.0.10"_s, false},
+        {u"server:5432"_s, false},
+        {u"shop-server.local"_s, false},
+        {u"[fe80::1]:5432"_s, false},
+        {QString(), false},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(GvfsPathOf(c.address, 1000), c.expected) << c.address.toStdString();
-    EXPECT_EQ(AutoConnectNTDrv(u"/nonexistent/server"_s, QString()), QString());
-    EXPECT_EQ(AutoConnectNTDrv(QString(), QString()), QString());
+    for (const auto &c : cases)
+        EXPECT_EQ(IsServerFolderSetting(c.setting), c.folder) << c.setting.toStdString();
 }
 
 TEST_F(Network, ServerLoadsWithClientInputsDisabled)
@@ -90,23 +125,35 @@ TEST_F(Network, ClientNeedsEveryInputAndStoresThem)
     click(w, u"btnSave"_s);
     EXPECT_EQ(msg.boxes().last().title, u"필수입력"_s);
 
-    const QString server = folder->file(u"server"_s);
-    QDir().mkpath(server);
-    w.txtInput(0)->setText(server);
-    w.txtInput(1)->setText(server);
+    const QString drive = folder->file(u"server"_s);
+    QDir().mkpath(drive);
+    w.txtInput(0)->setText(u"192.168.0.10"_s);
+    w.txtInput(1)->setText(drive);
     w.txtInput(2)->setText(u"0"_s);
     msg.expect(u"MsgInfo"_s, u"[단말기 번호]은(는) 필수 입력 사항입니다."_s);
     click(w, u"btnSave"_s);
     EXPECT_EQ(GetAppSetting(u"CSType"_s, u"none"_s), u"none"_s) << "nothing stored";
 
+    // A server folder would have the database file opened over the network.
     w.txtInput(2)->setText(u"7"_s);
+    for (const QString &serverFolder : {drive, u"smb://nas/share"_s}) {
+        w.txtInput(0)->setText(serverFolder);
+        msg.expect(u"MsgWarn"_s, u"서버의 폴더를 연결해 데이터베이스 파일을 함께 쓰는 설정은 더 이상 할 수 없습니다."_s);
+        click(w, u"btnSave"_s);
+        EXPECT_EQ(msg.boxes().last().title, u"네트워크 설정"_s);
+        EXPECT_EQ(GetAppSetting(u"CSType"_s, u"none"_s), u"none"_s) << "nothing stored";
+        EXPECT_TRUE(w.isVisible());
+    }
+
+    w.txtInput(0)->setText(u"192.168.0.10"_s);
     msg.expect(u"MsgInfo"_s, kSaved);
     click(w, u"btnSave"_s);
     EXPECT_EQ(GetAppSetting(u"CSType"_s), u"1"_s);
+    EXPECT_EQ(GetAppSetting(u"네트웍경로"_s), u"192.168.0.10"_s);
     EXPECT_EQ(GetAppSetting(u"단말기번호"_s), u"7"_s);
-    EXPECT_EQ(GetAppSetting(u"네트웍드라이브"_s), server);
-    EXPECT_EQ(GetAppSetting(u"DB경로"_s), server + u"/DBS"_s);
-    EXPECT_EQ(GetAppSetting(u"DataBaseMain"_s), server + u"/DBS/dbMain.db"_s);
+    EXPECT_EQ(GetAppSetting(u"네트웍드라이브"_s), drive);
+    EXPECT_EQ(GetAppSetting(u"DB경로"_s), drive + u"/DBS"_s);
+    EXPECT_EQ(GetAppSetting(u"DataBaseMain"_s), drive + u"/DBS/dbMain.db"_s);
 }
 
 TEST_F(Network, BrowseAndAutoConnect)

@@ -1,6 +1,7 @@
 #include "tests/testkit/ProgramFixture.h"
 
 #include "platform/Clock.h"
+#include "platform/FileSystemType.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ProgramTitle.h"
 #include "records/Connections.h"
@@ -88,6 +89,7 @@ void ResetGlobals()
     g_dPointPercent = 0;
     g_lPointUseMode = 0;
     g_lPointUseValue = 1;
+    FileSystemType::setReader({});
     if (s_upperReset)
         s_upperReset();
 }

@@ -2,12 +2,14 @@
 // database is in use, restores, and the refusal of damaged backups.
 
 #include "app/modStartup.h"
+#include "platform/FileSystemType.h"
 #include "platform/Registry.h"
 #include "records/Money.h"
 #include "records/modAdoDB.h"
 #include "records/modSchema.h"
 #include "shell/Globals.h"
 #include "tests/testkit/LaunchRecorder.h"
+#include "tests/testkit/NoPermissionOverride.h"
 #include "tests/testkit/OutsidePrograms.h"
 #include "tests/testkit/ProgramFixture.h"
 #include "tools/backup/BackupArchive.h"
@@ -358,6 +360,38 @@ TEST_F(BackupToolTest, TellsWhenTheDatabaseCannotBeFound)
     msg.expect(u"MsgWarn"_s, u"데이터베이스 파일이 없습니다.\r\n"_s + folder->file(u"없는폴더/dbMain.db"_s));
     EXPECT_EQ(tool.run({u"SERVERUP"_s}), 1);
     EXPECT_FALSE(QFileInfo::exists(serverFolder()));
+}
+
+TEST_F(BackupToolTest, RefusesADatabaseOnANetworkFileSystemOrOneItCannotWrite)
+{
+    chosenFile = serverBackup();
+    const QByteArray before = fileBytes(live());
+    const QStringList backups = QDir(serverFolder()).entryList(QDir::Files);
+    FileSystemType::setReader([](const QString &) { return u"fuse.sshfs"_s; });
+    BackupTool tool(ui);
+    msg.expect(u"MsgWarn"_s, u"데이터베이스 파일이 네트워크로 연결한 폴더에 있어 열지 않았습니다."_s);
+    EXPECT_EQ(tool.run({u"SERVERUP"_s}), 1);
+    msg.expect(u"MsgWarn"_s, u"데이터베이스 파일이 네트워크로 연결한 폴더에 있어 열지 않았습니다."_s);
+    EXPECT_EQ(tool.run({u"UNZIP"_s}), 1);
+    FileSystemType::setReader({});
+
+    {
+        // As root the permission bits count only with the override taken away.
+        NoPermissionOverride asUser;
+        ASSERT_TRUE(asUser.ok());
+        const QString dbs = folder->file(u"DBS"_s);
+        const QFile::Permissions was = QFile::permissions(dbs);
+        ASSERT_TRUE(QFile::setPermissions(dbs, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadUser | QFile::ExeUser));
+        msg.expect(u"MsgWarn"_s, u"데이터베이스 파일에 쓸 수 없어 열지 않았습니다."_s);
+        EXPECT_EQ(tool.run({u"SERVERUP"_s}), 1);
+        msg.expect(u"MsgWarn"_s, u"데이터베이스 파일에 쓸 수 없어 열지 않았습니다."_s);
+        EXPECT_EQ(tool.run({u"UNZIP"_s}), 1);
+        ASSERT_TRUE(QFile::setPermissions(dbs, was));
+    }
+    for (const MsgBoxCall &box : msg.boxes().mid(1))
+        EXPECT_TRUE(box.title == u"데이터 백업"_s || box.title == u"데이터 복구"_s) << box.title.toStdString();
+    EXPECT_EQ(QDir(serverFolder()).entryList(QDir::Files), backups) << "no backup made, nothing kept";
+    EXPECT_EQ(fileBytes(live()), before) << "nothing restored";
 }
 
 TEST_F(BackupToolTest, RefusesToBackUpADamagedDatabase)

@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Shell.h"
+#include "records/MainFilePlace.h"
 #include "records/modAdoDB.h"
 #include "screenkit/modMsgBox.h"
 #include "tools/backup/BackupArchive.h"
@@ -146,6 +147,8 @@ bool BackupTool::backUp(Mode mode, QString *file)
         return fail(kNoLocation);
     if (!QFileInfo(live).isFile())
         return fail(u"데이터베이스 파일이 없습니다.\r\n"_s + live);
+    if (const MainFilePlace::Refusal why = MainFilePlace::refusal(live); !why.isEmpty())
+        return fail(why.text);
 
     ProgramExitWait program(BackupLocations::programLockFile());
     if (QString refusal; !waitForProgramExit(program, &refusal))
@@ -236,6 +239,8 @@ bool BackupTool::restore(QString *keptFile)
         return fail(kNoLocation);
     if (!QFileInfo(QFileInfo(live).absolutePath()).isDir())
         return fail(u"데이터베이스 폴더가 없습니다.\r\n"_s + QFileInfo(live).absolutePath());
+    if (const MainFilePlace::Refusal why = MainFilePlace::refusal(live); !why.isEmpty())
+        return fail(why.text);
 
     ProgramExitWait program(BackupLocations::programLockFile());
     if (QString refusal; !waitForProgramExit(program, &refusal))
