@@ -58,9 +58,12 @@ protected:
         // A main window a start closed and returned no longer (a restore
         // begun from it) waits for its deferred deletion: it goes now, so
         // that it cannot wake in a later test's event loop.
+        QList<QPointer<FrmMain>> leftOver;
         for (QWidget *w : QApplication::topLevelWidgets())
-            if (qobject_cast<FrmMain *>(w))
-                delete w;
+            if (auto *main = qobject_cast<FrmMain *>(w))
+                leftOver << main;
+        for (const QPointer<FrmMain> &main : leftOver)
+            delete main.data();
         lock.reset();
         SetFirstRunDialog({});
         ProgramTest::TearDown();
