@@ -74,6 +74,8 @@ Fault faultFromSqlstate(const QString &state)
         return Fault::Busy;
     if (state == u"25006"_s)
         return Fault::ReadOnly;
+    if (state == u"22003"_s)
+        return Fault::Overflow;
     if (state == u"XX001"_s || state == u"XX002"_s)
         return Fault::Corrupt;
     if (state == u"3D000"_s)

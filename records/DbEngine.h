@@ -105,6 +105,7 @@ enum class Fault {
     Busy,             // another writer holds the database
     ReadOnly,         // the database refuses writes
     Corrupt,          // the database is damaged
+    Overflow,         // a number past the column's range (the server refuses it)
     ConnectionLost,   // the server connection broke off
     Unreachable,      // no server answered at the address
     WrongPassword,    // the server refused the role's password

@@ -9,6 +9,7 @@
 
 #include "platform/InstallSettings.h"
 #include "platform/PasswordRecord.h"
+#include "platform/RuntimeErrors.h"
 #include "platform/Shell.h"
 #include "records/Connections.h"
 #include "records/MainFilePlace.h"
@@ -398,6 +399,8 @@ ErrInfo ErrFromSql(const QSqlError &error)
         return {AdoError::kNotValidPassword, DbEngine::serverFaultText(fault)};
     case DbEngine::Fault::DatabaseMissing:
         return {AdoError::kFileMissing, DbEngine::serverFaultText(fault)};
+    case DbEngine::Fault::Overflow:
+        return kErrOverflow;
     default:
         break;
     }

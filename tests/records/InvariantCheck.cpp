@@ -1,5 +1,7 @@
 #include "tests/records/InvariantCheck.h"
 
+#include "records/DbEngine.h"
+
 #include "records/Money.h"
 #include "records/modSchema.h"
 
@@ -65,9 +67,13 @@ QStringList ExactInSql(const QSqlDatabase &db)
     // summed by the engine in floating point.
     for (const Schema::MoneyColumns &money : Schema::mainMoneyColumns()) {
         for (const QString &column : money.columns) {
+            // The server's column type is BIGINT itself; SQLite keeps a type per value.
+            const QString type = DbEngine::isServer(db) ? u"pg_typeof("_s + column + u")::text"_s
+                                                        : u"typeof("_s + column + u")"_s;
+            const QString integer = DbEngine::isServer(db) ? u"'bigint'"_s : u"'integer'"_s;
             eachRow(db,
-                    u"SELECT COUNT(*), MIN(typeof("_s + column + u")) FROM "_s + money.table + u" WHERE typeof("_s + column
-                        + u") <> 'integer'"_s,
+                    u"SELECT COUNT(*), MIN("_s + type + u") FROM "_s + money.table + u" WHERE "_s + type + u" <> "_s
+                        + integer,
                     out, [&](const QSqlQuery &q) {
                         if (q.value(0).toLongLong() > 0)
                             out << u"%1.%2: %3 rows hold a %4"_s.arg(money.table, column)

@@ -1,5 +1,8 @@
 #include "tests/records/LedgerTestData.h"
 
+#include "tests/testkit/ServerTestCluster.h"
+#include "records/DbEngine.h"
+
 #include "records/CClient.h"
 #include "records/CPurchase.h"
 #include "records/CProduct.h"
@@ -86,6 +89,19 @@ QVariant Scalar(const QString &sql, const QVariantList &params, const QSqlDataba
 
 bool Exec(const QSqlDatabase &db, const QString &sql, const QVariantList &params)
 {
+    // The server prepares only data statements: the others run as they are.
+    const QStringList statements = ServerTestCluster::statementsFor(orMain(db), sql);
+    if (statements.size() != 1 || statements.first() != sql || (params.isEmpty() && DbEngine::isServer(orMain(db)))) {
+        for (const QString &statement : statements) {
+            QSqlQuery q(orMain(db));
+            if (!q.exec(statement)) {
+                ADD_FAILURE() << "statement failed: " << statement.toStdString() << ": "
+                              << q.lastError().text().toStdString();
+                return false;
+            }
+        }
+        return true;
+    }
     QSqlQuery q(orMain(db));
     bool ok = q.prepare(sql);
     if (ok) {
@@ -100,6 +116,14 @@ bool Exec(const QSqlDatabase &db, const QString &sql, const QVariantList &params
 
 bool TryExec(const QSqlDatabase &db, const QString &sql, const QVariantList &params)
 {
+    const QStringList statements = ServerTestCluster::statementsFor(orMain(db), sql);
+    if (statements.size() != 1 || statements.first() != sql || (params.isEmpty() && DbEngine::isServer(orMain(db)))) {
+        for (const QString &statement : statements) {
+            if (!QSqlQuery(orMain(db)).exec(statement))
+                return false;
+        }
+        return true;
+    }
     QSqlQuery q(orMain(db));
     if (!q.prepare(sql))
         return false;

@@ -12,6 +12,7 @@
 #include "records/DbEngine.h"
 #include "records/ProgramOptions.h"
 #include "tests/testkit/ProgramFixture.h"
+#include "tests/testkit/ServerTestCluster.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -38,6 +39,20 @@ inline QVariant scalar(const QString &sql, const QVariantList &params = {})
 
 inline bool exec(const QSqlDatabase &db, const QString &sql, const QVariantList &params = {})
 {
+    // The server prepares only data statements: the others run as they are
+    // (and a fault-arranging trigger in the server's form).
+    const QStringList statements = ServerTestCluster::statementsFor(db, sql);
+    if (statements.size() != 1 || statements.first() != sql || (params.isEmpty() && DbEngine::isServer(db))) {
+        for (const QString &statement : statements) {
+            QSqlQuery q(db);
+            if (!q.exec(statement)) {
+                ADD_FAILURE() << "statement failed: " << statement.toStdString() << ": "
+                              << q.lastError().text().toStdString();
+                return false;
+            }
+        }
+        return true;
+    }
     QSqlQuery q(db);
     q.prepare(sql);
     for (const QVariant &v : params)

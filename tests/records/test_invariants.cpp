@@ -2,6 +2,7 @@
 // itself, then thousands of random operations of every kind after each of
 // which the totals must hold exactly.
 
+#include "records/DbEngine.h"
 #include "records/CClient.h"
 #include "records/CPayment.h"
 #include "records/CProduct.h"
@@ -94,5 +95,7 @@ TEST_F(RunningTotals, HoldAfterEveryOneOfThousandsOfRandomOperations)
     EXPECT_GT(Scalar(u"SELECT COUNT(*) FROM 지불"_s).toInt(), 5);
     EXPECT_GT(Scalar(u"SELECT COUNT(*) FROM 매입"_s).toInt(), 20);
     EXPECT_GT(Scalar(u"SELECT COUNT(*) FROM 수금 WHERE 매출코드 > 0"_s).toInt(), 0);
-    EXPECT_EQ(Scalar(u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
+    // The file's pages, on the embedded engine (the server keeps its own).
+    if (!DbEngine::isServer(g_cnMain))
+        EXPECT_EQ(Scalar(u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
 }

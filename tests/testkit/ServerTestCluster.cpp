@@ -3,6 +3,8 @@
 #include "records/DbEngine.h"
 
 #include <QFile>
+#include <QHash>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
@@ -105,6 +107,38 @@ void dropDatabase(const QString &database)
         admin.close();
     }
     QSqlDatabase::removeDatabase(connection);
+}
+
+QStringList statementsFor(const QSqlDatabase &cn, const QString &sql)
+{
+    if (!DbEngine::isServer(cn))
+        return {sql};
+    // The table of each trigger made, for its DROP.
+    static QHash<QString, QString> tables;
+    static const QRegularExpression create(
+        uR"(^\s*CREATE (?:TEMP )?TRIGGER (\S+) (BEFORE (?:INSERT|UPDATE|DELETE)(?: OF \S+)? ON (\S+))\s+(?:WHEN (.+?)\s+)?)"
+        uR"(BEGIN SELECT RAISE\(ABORT, '([^']*)'\); END\s*$)"_s,
+        QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression drop(uR"(^\s*DROP TRIGGER (\S+)\s*$)"_s);
+    if (const QRegularExpressionMatch m = create.match(sql); m.hasMatch()) {
+        const QString name = m.captured(1);
+        const QString function = name + u"_거부"_s;
+        tables.insert(name, m.captured(3));
+        QString message = m.captured(5);
+        return {u"CREATE OR REPLACE FUNCTION "_s + function + u"() RETURNS trigger LANGUAGE plpgsql AS "_s
+                    + u"$$BEGIN RAISE EXCEPTION '"_s + message + u"'; END$$"_s,
+                u"CREATE TRIGGER "_s + name + u' ' + m.captured(2) + u" FOR EACH ROW"_s
+                    + (m.captured(4).isEmpty() ? QString() : u" WHEN ("_s + m.captured(4) + u')')
+                    + u" EXECUTE FUNCTION "_s + function + u"()"_s};
+    }
+    // Another workstation taking the write lock, without waiting for it.
+    if (sql == u"BEGIN IMMEDIATE"_s)
+        return DbEngine::unitBeginStatements(cn);
+    if (sql == u"PRAGMA busy_timeout = 0"_s)
+        return {u"SET lock_timeout = '1ms'"_s};
+    if (const QRegularExpressionMatch m = drop.match(sql); m.hasMatch() && tables.contains(m.captured(1)))
+        return {u"DROP TRIGGER "_s + m.captured(1) + u" ON "_s + tables.value(m.captured(1))};
+    return {sql};
 }
 
 }

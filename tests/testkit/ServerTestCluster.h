@@ -40,4 +40,14 @@ void dropDatabase(const QString &database);
 // under name (to arrange faults: ending another connection's session).
 QSqlDatabase adminConnection(const QString &name, const QString &database);
 
+// The tests arrange faults with SQLite triggers that refuse a change
+// ("CREATE TRIGGER t BEFORE UPDATE [OF c] ON x [WHEN ...] BEGIN SELECT
+// RAISE(ABORT, 'text'); END", "DROP TRIGGER t") and take another
+// workstation's write lock ("PRAGMA busy_timeout = 0", "BEGIN IMMEDIATE").
+// On the server such a statement becomes its PostgreSQL form (a function
+// raising the text and a row trigger; a lock wait of 1 ms and the write
+// units' advisory lock); any other statement, and every statement on
+// SQLite, comes back as it is.
+QStringList statementsFor(const QSqlDatabase &cn, const QString &sql);
+
 }
