@@ -1,5 +1,7 @@
 #include "records/modAdoDB.h"
 
+#include "records/ServerPlace.h"
+
 #include "records/SqliteCodes.h"
 
 #include "records/DbEngine.h"
@@ -306,8 +308,7 @@ bool OpenServerConnection(QSqlDatabase &cn, const DbEngine::ServerAddress &addre
 
 DbEngine::ServerAddress InstalledServer()
 {
-    const InstallSettings::Server s = InstallSettings::server();
-    return {s.host, s.port, s.database, s.role, s.passwordFile};
+    return ServerPlace::workstationServer();
 }
 
 bool OpenMainDatabase(QSqlDatabase &cn, const QString &name)

@@ -90,8 +90,9 @@ QString DriverPackage(const QString &driver);
 bool OpenServerConnection(QSqlDatabase &cn, const DbEngine::ServerAddress &address,
                           DbContent content = DbContent::MainDatabase);
 
-// The server address of the installation (install.ini); not set on a
-// stand-alone workstation.
+// The server this workstation keeps its main database on: a client's from
+// its network set-up, a server workstation's from install.ini; not set on
+// a stand-alone workstation (ServerPlace::workstationServer).
 DbEngine::ServerAddress InstalledServer();
 
 // Opens the installation's main database under name: on the server when

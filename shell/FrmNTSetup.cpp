@@ -1,7 +1,7 @@
 #include "shell/FrmNTSetup.h"
 
-#include "platform/FilePicker.h"
 #include "platform/ProgramFolder.h"
+#include "records/ServerPlace.h"
 #include "screenkit/HCText.h"
 #include "screenkit/modFloatMsg.h"
 #include "screenkit/modFormDesign.h"
@@ -21,11 +21,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// How a folder is chosen; tests replace it.
-std::function<QString(QWidget *, const QString &)> s_chooseFolder = [](QWidget *owner, const QString &title) {
-    return ChooseFolder(owner, title);
-};
-
 bool isNumber(const QString &text)
 {
     bool ok = false;
@@ -33,13 +28,6 @@ bool isNumber(const QString &text)
     return ok && !text.trimmed().isEmpty();
 }
 
-}
-
-void SetFolderChooser(std::function<QString(QWidget *, const QString &)> chooser)
-{
-    s_chooseFolder = chooser ? std::move(chooser) : [](QWidget *owner, const QString &title) {
-        return ChooseFolder(owner, title);
-    };
 }
 
 FrmNTSetup::FrmNTSetup(QWidget *parent)
@@ -63,6 +51,14 @@ FrmNTSetup::FrmNTSetup(QWidget *parent)
     }
     m_txtInput[2]->setMaxLength(1);
     m_txtInput[2]->installEventFilter(this);
+    // Filled only by the connection test.
+    m_txtInput[1]->setReadOnly(true);
+    // The role's password: kept only in the owner-only password file.
+    auto *passwordLabel = new QLabel(u"접속 암호:"_s, m_frame);
+    passwordLabel->setGeometry(184, 62, 70, 22);
+    m_txtPassword = PlaceControl(new HCText(m_frame), u"txtPassword"_s, QRect(256, 62, 156, 22));
+    m_txtPassword->setEchoMode(QLineEdit::Password);
+    m_txtPassword->setToolTip(u"서버에서 정한 접속 암호. 이 컴퓨터의 암호 파일에만 저장됩니다."_s);
 
     m_btnPath = PlaceControl(new QPushButton(u"경로설정"_s, m_frame), u"btnPath"_s, QRect(334, 8, 78, 22));
     m_cmdAutoNTDrv = PlaceControl(new QPushButton(u"자동연결"_s, m_frame), u"cmdAutoNTDrv"_s,
@@ -73,7 +69,14 @@ FrmNTSetup::FrmNTSetup(QWidget *parent)
     auto *close = PlaceControl(new QPushButton(u"닫기(&C)"_s, this), u"btnClose"_s, QRect(347, 128, 78, 28));
 
     connect(m_optServer, &QRadioButton::toggled, this, [this](bool on) { setClientInputs(!on); });
-    connect(m_btnPath, &QPushButton::clicked, this, &FrmNTSetup::onBrowse);
+    connect(m_btnPath, &QPushButton::clicked, this, &FrmNTSetup::onChangeServer);
+    // A changed address or password has not been tested yet.
+    for (HCText *box : {m_txtInput[0], m_txtPassword}) {
+        connect(box, &QLineEdit::textEdited, this, [this] {
+            m_txtInput[1]->setText(QString());
+            m_cmdAutoNTDrv->setEnabled(true);
+        });
+    }
     connect(m_cmdAutoNTDrv, &QPushButton::clicked, this, &FrmNTSetup::onAutoConnect);
     connect(m_cmdTIDHelp, &QPushButton::clicked, this, &FrmNTSetup::onTerminalHelp);
     connect(save, &QPushButton::clicked, this, &FrmNTSetup::onSave);
@@ -97,7 +100,7 @@ FrmNTSetup::FrmNTSetup(QWidget *parent)
 void FrmNTSetup::setClientInputs(bool enabled)
 {
     m_frame->setEnabled(enabled);
-    for (HCText *box : m_txtInput) {
+    for (HCText *box : {m_txtInput[0], m_txtInput[1], m_txtInput[2], m_txtPassword}) {
         box->setEnabled(enabled);
         QPalette pal = box->palette();
         pal.setColor(QPalette::Base, enabled ? palette().color(QPalette::Base) : palette().color(QPalette::Button));
@@ -105,12 +108,13 @@ void FrmNTSetup::setClientInputs(bool enabled)
     }
 }
 
-void FrmNTSetup::onBrowse()
+void FrmNTSetup::onChangeServer()
 {
-    const QString title = u"서버 경로 설정(서버내『"_s + g_sAppTitle + u"』폴더를 선택하세요.)"_s;
-    m_txtInput[0]->setText(s_chooseFolder(this, title));
+    // Another server is typed into the address box and tested again.
     m_txtInput[1]->setText(QString());
     m_cmdAutoNTDrv->setEnabled(true);
+    m_txtInput[0]->setFocus();
+    m_txtInput[0]->selectAll();
 }
 
 void FrmNTSetup::onAutoConnect()
@@ -119,13 +123,15 @@ void FrmNTSetup::onAutoConnect()
         MsgInfo(u"서버경로를 먼저 설정하세요."_s, QString());
         return;
     }
-    const QString drive = AutoConnectNTDrv(m_txtInput[0]->Text().trimmed(), QString());
-    if (drive.isEmpty()) {
-        ShowFloatMsg(u"드라이브 연결이 실패되었습니다."_s, 500, 1, 0x00FFFF00);
+    const std::optional<DbEngine::ServerAddress> address = ServerPlace::parse(m_txtInput[0]->Text());
+    QString problem = u"서버 경로는 서버의 이름이나 주소입니다 (예: 192.168.0.10 또는 192.168.0.10:5432)."_s;
+    if (!address || !ServerPlace::testConnection(*address, m_txtPassword->text(), &problem)) {
+        ShowFloatMsg(u"서버 연결이 실패되었습니다.\r\n"_s + problem, 500, 1, 0x00FFFF00);
         return;
     }
-    ShowFloatMsg(drive + u"/ 드라이브로 네트워크 드라이브 연결이 되었습니다."_s, 500, 1, 0x00FFFF00);
-    m_txtInput[1]->setText(drive);
+    const QString reached = ServerPlace::format(*address);
+    ShowFloatMsg(reached + u" 서버로 네트워크 연결이 되었습니다."_s, 500, 1, 0x00FFFF00);
+    m_txtInput[1]->setText(reached);
     m_cmdAutoNTDrv->setEnabled(false);
 }
 
@@ -158,7 +164,6 @@ bool FrmNTSetup::eventFilter(QObject *watched, QEvent *event)
 
 void FrmNTSetup::onSave()
 {
-    QString dbFolder;
     if (m_optClient->isChecked()) {
         if (CheckRequired(m_txtInput[0], u"서버경로"_s, false)
             || CheckRequired(m_txtInput[1], u"네트웍 Drive"_s, false)
@@ -174,14 +179,29 @@ void FrmNTSetup::onSave()
             m_txtInput[0]->setFocus();
             return;
         }
-        SaveAppSetting(u"네트웍경로"_s, m_txtInput[0]->Text());
+        // The server the test reached is the one stored.
+        const std::optional<DbEngine::ServerAddress> address = ServerPlace::parse(m_txtInput[0]->Text());
+        if (!address || ServerPlace::format(*address) != m_txtInput[1]->Text()) {
+            MsgInfo(u"[자동연결]로 서버 연결을 먼저 확인하세요."_s, u"필수입력"_s);
+            m_cmdAutoNTDrv->setEnabled(true);
+            m_cmdAutoNTDrv->setFocus();
+            return;
+        }
+        if (!m_txtPassword->text().isEmpty()) {
+            QString error;
+            if (!ServerPlace::writePasswordFile(ServerPlace::clientPasswordFile(), *address, m_txtPassword->text(),
+                                                &error)) {
+                MsgWarn(error, u"네트워크 설정"_s);
+                return;
+            }
+        }
+        SaveAppSetting(u"네트웍경로"_s, m_txtInput[0]->Text().trimmed());
         SaveAppSetting(u"네트웍드라이브"_s, m_txtInput[1]->Text());
         SaveAppSetting(u"단말기번호"_s, m_txtInput[2]->Text());
-        dbFolder = m_txtInput[1]->Text() + u"/DBS"_s;
-    } else {
-        dbFolder = ProgramPath(u"DBS"_s);
     }
-    SetDBPath(dbFolder);
+    // The main database is on the server or in the program folder's DBS;
+    // the report database is always there.
+    SetDBPath(ProgramPath(u"DBS"_s));
     g_iCSType = m_optClient->isChecked() ? 1 : 0;
     SaveAppSetting(u"CSType"_s, QString::number(g_iCSType));
     ShowFloatMsg(u"설정이 저장되었습니다."_s, 500, 1, 0x00FFFF00);

@@ -8,8 +8,10 @@ class QPushButton;
 class QRadioButton;
 
 // Network set-up of the workstation: server (or stand-alone) or client,
-// and for a client the server folder, the local folder that reaches it and
-// the terminal number. Takes effect at the next start.
+// and for a client the address of the shop's database server (서버 경로),
+// the server the connection test reached (네트웍 Drive), the role's
+// password (written only into the owner-only password file of the program
+// folder) and the terminal number. Takes effect at the next start.
 class FrmNTSetup : public QDialog
 {
     Q_OBJECT
@@ -17,10 +19,11 @@ public:
     explicit FrmNTSetup(QWidget *parent = nullptr);
 
     HCText *txtInput(int index) const { return m_txtInput[index]; }
+    HCText *txtPassword() const { return m_txtPassword; }
 
 private:
     void setClientInputs(bool enabled);
-    void onBrowse();
+    void onChangeServer();
     void onAutoConnect();
     void onTerminalHelp();
     void onSave();
@@ -30,13 +33,8 @@ private:
     QRadioButton *m_optClient = nullptr;
     QGroupBox *m_frame = nullptr;
     HCText *m_txtInput[3] = {};
+    HCText *m_txtPassword = nullptr;
     QPushButton *m_btnPath = nullptr;
     QPushButton *m_cmdAutoNTDrv = nullptr;
     QPushButton *m_cmdTIDHelp = nullptr;
 };
-
-#include <functional>
-
-// How the server folder is chosen (the folder browser); tests replace it.
-// An empty function restores the browser.
-void SetFolderChooser(std::function<QString(QWidget *, const QString &)> chooser);

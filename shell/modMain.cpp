@@ -6,6 +6,7 @@
 #include "records/modAdoDB.h"
 #include "records/modConvert.h"
 #include "records/modReportDB.h"
+#include "records/ServerPlace.h"
 #include "records/modSchema.h"
 #include "screenkit/RuntimeErrors.h"
 #include "screenkit/modMsgBox.h"
@@ -102,6 +103,16 @@ void startPageCheck()
     s_pageCheck->start();
 }
 
+// The workstation cannot reach its shop's database: the user is told why
+// and may make the network set-up again (it takes effect at the next start).
+void offerNetworkSetup(const QString &why)
+{
+    if (MsgYesNo(why + u"\r\n\r\n네트워크 설정을 하시겠습니까?"_s, u"서버 연결 오류"_s, true) == vbYes) {
+        FrmNTSetup setup;
+        setup.exec();
+    }
+}
+
 bool folderExists(const QString &path)
 {
     return !path.isEmpty() && QFileInfo(path).isDir();
@@ -169,8 +180,24 @@ bool InitApp()
         g_sDBMainFile = GetAppSetting(u"DataBaseMain"_s);
 
     // A network installation's main database is on its server: there is no
-    // database file to find, only the address in the installation settings.
-    const bool onServer = InstalledServer().isSet();
+    // database file to find, only the server's address (a client's from its
+    // network set-up, the server's own from the installation settings). A
+    // server that does not answer is told, and the set-up offered.
+    const DbEngine::ServerAddress server = InstalledServer();
+    const bool onServer = server.isSet();
+    if (g_iCSType == 1 && !onServer) {
+        offerNetworkSetup(u"이 컴퓨터는 네트워크 클라이언트로 설정되어 있으나 서버 경로가 없습니다."_s);
+        return false;
+    }
+    if (onServer) {
+        QString problem;
+        if (!ServerPlace::testConnection(server, QString(), &problem)) {
+            offerNetworkSetup(u"서버에 연결할 수 없습니다.\r\n서버: "_s + ServerPlace::format(server) + u"\r\n"_s
+                              + problem
+                              + u"\r\n\r\n서버 컴퓨터가 켜져 있고 네트워크에 연결되어 있는지 확인하세요."_s);
+            return false;
+        }
+    }
 
     if (!onServer && !folderExists(g_sDBPath)) {
         MsgWarn(u"데이터베이스 파일 경로가 없어졌거나 옮겨졌습니다.\r\n데이터베이스 파일 경로를 확인하세요.\r\n"_s

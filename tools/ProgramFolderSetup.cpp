@@ -4,12 +4,14 @@
 #include "platform/PasswordRecord.h"
 #include "platform/ProgramFolder.h"
 #include "records/DbEngine.h"
+#include "records/ShopMove.h"
 #include "records/modSchema.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
+#include <QSettings>
 
 using namespace Qt::StringLiterals;
 
@@ -53,6 +55,34 @@ bool prepareServerDatabase(const InstallSettings::Server &server, bool &created,
     return ok;
 }
 
+// Moves the folder's shop into the server's database: the schema made there
+// when it has none, then every table in one checked transaction.
+bool moveShopToServer(const InstallSettings::Server &server, const QString &mainFile, const QString &iniFile,
+                      QStringList &moved, QString *error)
+{
+    bool created = false;
+    if (!prepareServerDatabase(server, created, error))
+        return false;
+    const QString password = QSettings(iniFile, QSettings::IniFormat).value(u"Install/DataBasePassword"_s).toString();
+    const QString name = u"setup-move"_s;
+    ShopMove::Outcome out;
+    {
+        QSqlDatabase cn = DbEngine::newConnection(DbEngine::Kind::Server, name);
+        ErrInfo err;
+        if (!DbEngine::openServer(cn, {server.host, server.port, server.database, server.role, server.passwordFile},
+                                  err))
+            out.error = err.description;
+        else
+            out = ShopMove::moveInto(mainFile, password, cn);
+        cn.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (!out.ok && error)
+        *error = u"가게 자료를 서버로 옮기지 않았습니다: "_s + out.error;
+    moved = out.copied;
+    return out.ok;
+}
+
 }
 
 bool ProgramFolderSetup::run(QString *error)
@@ -69,7 +99,20 @@ bool ProgramFolderSetup::run(QString *error)
     const QString dbs = root + u"/DBS/"_s;
     const QString mainFile = dbs + kMainDBFileName;
     const QString iniFile = root + u"/install.ini"_s;
-    if (server.isSet()) {
+    if (server.isSet() && moveShop) {
+        if (!QFile::exists(mainFile) || !QFile::exists(iniFile)) {
+            if (error)
+                *error = u"옮길 가게 자료가 없습니다: "_s + mainFile;
+            return false;
+        }
+        if (!moveShopToServer(server, mainFile, iniFile, moved, error))
+            return false;
+        if (!InstallSettings::writeServer(iniFile, server)) {
+            if (error)
+                *error = u"설치 설정을 쓸 수 없습니다: "_s + iniFile;
+            return false;
+        }
+    } else if (server.isSet()) {
         if (!QFile::exists(iniFile)
             && !InstallSettings::write(iniFile, PasswordRecord::randomSecret(24), downloadPage)) {
             if (error)

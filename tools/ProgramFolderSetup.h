@@ -3,6 +3,7 @@
 #include "platform/InstallSettings.h"
 
 #include <QString>
+#include <QStringList>
 
 // Lays out a program folder: RPT/, DBS/ with a new main database, the report
 // template and the postal database, FormIni/, ExpExcel/, Image/, Doc/, and
@@ -17,6 +18,14 @@ struct ProgramFolderSetup {
     // named here on a PostgreSQL server, given the program's schema when it
     // is empty; no dbMain.db is made, and install.ini names the server.
     InstallSettings::Server server;
+
+    // With a server: the folder's stand-alone shop (DBS/dbMain.db, which
+    // must exist) is moved into the server's database (given the schema
+    // first when empty) before install.ini names the server; the file is
+    // kept untouched as a backup. A refused move changes neither the server
+    // nor the folder.
+    bool moveShop = false;
+    QStringList moved;   // "<table> <rows>" of a move, for the tool's report
 
     // False with a message in error when something could not be made.
     bool run(QString *error = nullptr);

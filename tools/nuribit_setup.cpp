@@ -1,18 +1,28 @@
-// nuribit-setup [--post-list FILE] [--server HOST --port PORT --database NAME
-//               --role ROLE [--password-file FILE]] [folder]:
+// nuribit-setup [--post-list FILE] [--server HOST [--port PORT] [--database NAME]
+//               [--role ROLE] [--password-file FILE | --password-stdin]
+//               [--move-shop]] [folder]:
 // lays out a program folder (default: the program folder the program itself
 // uses); with --post-list also loads a postal-code list into its postal
 // database. With --server the main database is that database on a
 // PostgreSQL server (it must exist; it is given the program's schema when
 // empty); the role's password comes from the password file (PostgreSQL's
 // own form, owner-only) or from PGPASSFILE / ~/.pgpass, never from the
-// command line.
+// command line; with --password-stdin it is read from the standard input
+// into the folder's owner-only server.pgpass. --move-shop moves the folder's
+// stand-alone shop into the server's database (checked, all or nothing;
+// dbMain.db kept untouched) before install.ini names the server.
+// nuribit-setup --make-server [--database NAME] [--role ROLE] [--network CIDR]...
+//               --password-stdin: as root, makes this machine the shop's
+// database server (see ServerSetup.h).
 
 #include "platform/ProgramFolder.h"
 #include "records/PostQueries.h"
+#include "records/ServerPlace.h"
 #include "tools/ProgramFolderSetup.h"
+#include "tools/ServerSetup.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QTextStream>
 
 using namespace Qt::StringLiterals;
@@ -27,8 +37,24 @@ int main(int argc, char **argv)
 
     QString postList;
     ProgramFolderSetup setup;
-    while (args.size() >= 2 && args[0].startsWith(u"--"_s)) {
+    bool passwordStdin = false;
+    bool makeServer = false;
+    QStringList networks;
+    while (!args.isEmpty() && args[0].startsWith(u"--"_s)) {
         const QString option = args[0];
+        if (option == u"--move-shop"_s || option == u"--password-stdin"_s || option == u"--make-server"_s) {
+            (option == u"--move-shop"_s ? setup.moveShop : option == u"--make-server"_s ? makeServer : passwordStdin) =
+                true;
+            args.removeFirst();
+            continue;
+        }
+        if (option == u"--network"_s && args.size() >= 2) {
+            networks << args[1];
+            args = args.mid(2);
+            continue;
+        }
+        if (args.size() < 2)
+            break;
         const QString value = args[1];
         if (option == u"--post-list"_s)
             postList = value;
@@ -46,20 +72,64 @@ int main(int argc, char **argv)
             break;
         args = args.mid(2);
     }
-    const bool serverIncomplete = !setup.server.host.isEmpty() && setup.server.database.isEmpty();
+    if (makeServer) {
+        // As root: this machine becomes the shop's database server.
+        ServerSetup::Options options;
+        options.database = setup.server.database.isEmpty() ? ServerPlace::kDefaultDatabase : setup.server.database;
+        options.role = setup.server.role.isEmpty() ? ServerPlace::kDefaultRole : setup.server.role;
+        options.networks = networks;
+        if (!passwordStdin || !args.isEmpty()) {
+            err << u"usage: nuribit-setup --make-server [--database NAME] [--role ROLE] [--network CIDR]... "
+                   u"--password-stdin\n"_s;
+            return 2;
+        }
+        options.password = QTextStream(stdin).readLine();
+        QString error;
+        if (!ServerSetup::makeServer(options, out, &error)) {
+            out.flush();
+            err << u"nuribit-setup: "_s << error << u"\n"_s;
+            return 1;
+        }
+        return 0;
+    }
+    if (!setup.server.host.isEmpty()) {
+        if (setup.server.database.isEmpty())
+            setup.server.database = ServerPlace::kDefaultDatabase;
+        if (setup.server.role.isEmpty())
+            setup.server.role = ServerPlace::kDefaultRole;
+    }
+    const bool serverIncomplete = setup.server.host.isEmpty() && (setup.moveShop || passwordStdin);
     if (serverIncomplete || args.size() > 1 || (args.size() == 1 && args[0].startsWith(u'-'))
         || setup.server.port <= 0 || setup.server.port > 65535) {
-        err << u"usage: nuribit-setup [--post-list FILE] [--server HOST --port PORT --database NAME "
-               u"--role ROLE [--password-file FILE]] [folder]\n"_s;
+        err << u"usage: nuribit-setup [--post-list FILE] [--server HOST [--port PORT] [--database NAME] "
+               u"[--role ROLE] [--password-file FILE | --password-stdin] [--move-shop]] [folder]\n"_s;
         return 2;
     }
 
     setup.folder = args.size() == 1 ? args[0] : ProgramFolder();
+    if (passwordStdin) {
+        // The role's password, read from the standard input (never from the
+        // command line), goes only into the folder's owner-only password file.
+        const QString password = QTextStream(stdin).readLine();
+        QDir().mkpath(setup.folder);
+        setup.server.passwordFile = QDir(setup.folder).absoluteFilePath(u"server.pgpass"_s);
+        QString error;
+        if (password.isEmpty()
+            || !ServerPlace::writePasswordFile(setup.server.passwordFile,
+                                               {setup.server.host, setup.server.port, setup.server.database,
+                                                setup.server.role, QString()},
+                                               password, &error)) {
+            err << u"nuribit-setup: "_s << (password.isEmpty() ? u"암호가 없습니다."_s : error) << u"\n"_s;
+            return 1;
+        }
+    }
     QString error;
     if (!setup.run(&error)) {
         err << u"nuribit-setup: "_s << error << u"\n"_s;
         return 1;
     }
+    for (const QString &table : setup.moved)
+        out << u"옮김: "_s << table << u"\n"_s;
     out << (setup.createdMainDatabase ? u"새 프로그램 폴더를 만들었습니다: "_s : u"프로그램 폴더를 확인했습니다: "_s)
         << setup.folder << u"\n"_s;
 

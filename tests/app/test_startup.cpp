@@ -373,15 +373,13 @@ TEST_F(Startup, MissingOutputFolderEnds)
 
 TEST_F(Startup, MissingDatabaseFolderEndsTheStart)
 {
-    // A server installation, a client without its network settings, and a
-    // client that names its server by address: none maps a folder.
+    // A server or stand-alone installation maps no folder. (A client keeps
+    // its database on the server: see the next test.)
     const struct {
         QString kind;
         QString serverPath;
     } cases[] = {
         {u"0"_s, folder->path()},
-        {u"1"_s, QString()},
-        {u"1"_s, u"192.168.0.10"_s},
     };
     for (const auto &c : cases) {
         msg.clear();
@@ -395,6 +393,46 @@ TEST_F(Startup, MissingDatabaseFolderEndsTheStart)
         EXPECT_EQ(GetAppSetting(u"네트웍드라이브"_s), u"/old"_s);
         DestroyApp();
     }
+}
+
+TEST_F(Startup, ClientWhoseServerCannotBeReachedIsToldAndOfferedTheSetUp)
+{
+    // No server stored, and a server that does not answer (nothing listens
+    // on port 1 of this machine).
+    const struct {
+        QString serverPath;
+        QString told;
+    } cases[] = {
+        {QString(), u"서버 경로가 없습니다."_s},
+        {u"127.0.0.1:1"_s, u"서버에 연결할 수 없습니다.\r\n서버: nuribit@127.0.0.1:1/nuribit"_s},
+    };
+    for (const auto &c : cases) {
+        msg.clear();
+        SaveAppSetting(u"CSType"_s, u"1"_s);
+        SaveAppSetting(u"네트웍경로"_s, c.serverPath);
+        msg.expect(u"MsgYesNo"_s, c.told, vbNo);
+        EXPECT_EQ(start(false, false), nullptr);
+        ASSERT_EQ(msg.boxes().size(), 1);
+        EXPECT_EQ(msg.boxes()[0].title, u"서버 연결 오류"_s);
+        EXPECT_TRUE(msg.boxes()[0].text.endsWith(u"네트워크 설정을 하시겠습니까?"_s));
+        EXPECT_FALSE(g_cnMain.isOpen());
+        EXPECT_FALSE(QFile::exists(ReportCopyPath()));
+    }
+
+    // Yes opens the set-up, on the client's stored server.
+    msg.clear();
+    msg.expect(u"MsgYesNo"_s, u"서버에 연결할 수 없습니다."_s, vbYes);
+    bool shown = false;
+    OnNextModal([&](QWidget *w) {
+        shown = true;
+        EXPECT_EQ(w->objectName(), u"FrmNTSetup"_s);
+        EXPECT_TRUE(w->findChild<QRadioButton *>(u"optCSType1"_s)->isChecked());
+        EXPECT_EQ(w->findChild<HCText *>(u"txtInput0"_s)->Text(), u"127.0.0.1:1"_s);
+        w->findChild<QPushButton *>(u"btnClose"_s)->click();
+    });
+    EXPECT_EQ(start(false, false), nullptr);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(GetAppSetting(u"CSType"_s), u"1"_s) << "closed without saving";
 }
 
 TEST_F(Startup, ClientSetUpWithAServerFolderIsToldAndTheSetUpOpens)

@@ -6,9 +6,12 @@
 #include "shell/Globals.h"
 #include "shell/modNTDrv.h"
 #include "shell/modOptions.h"
+#include "records/ServerPlace.h"
 #include "tests/testkit/ProgramFixture.h"
 
 #include <QDir>
+#include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -21,11 +24,6 @@ namespace {
 class Network : public ProgramTest
 {
 protected:
-    void TearDown() override
-    {
-        SetFolderChooser({});
-        ProgramTest::TearDown();
-    }
     void click(FrmNTSetup &w, const QString &name) { w.findChild<QPushButton *>(name)->click(); }
 };
 
@@ -114,80 +112,117 @@ TEST_F(Network, SavingAsServerKeepsClientSettings)
     EXPECT_EQ(GetAppSetting(u"네트웍경로"_s), u"/srv/shop"_s);
 }
 
-TEST_F(Network, ClientNeedsEveryInputAndStoresThem)
+TEST_F(Network, ClientNeedsEveryInputAndATestedServer)
 {
     FrmNTSetup w;
     w.show();
     w.findChild<QRadioButton *>(u"optCSType1"_s)->setChecked(true);
     EXPECT_TRUE(w.txtInput(0)->isEnabled());
+    EXPECT_TRUE(w.txtPassword()->isEnabled());
+    EXPECT_EQ(w.txtPassword()->echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(w.txtInput(1)->isReadOnly()) << "filled by the connection test only";
 
-    msg.expect(u"MsgInfo"_s, u"[서버경로]은(는) 필수 입력 사항입니다."_s);
-    click(w, u"btnSave"_s);
-    EXPECT_EQ(msg.boxes().last().title, u"필수입력"_s);
-
-    const QString drive = folder->file(u"server"_s);
-    QDir().mkpath(drive);
-    w.txtInput(0)->setText(u"192.168.0.10"_s);
-    w.txtInput(1)->setText(drive);
-    w.txtInput(2)->setText(u"0"_s);
-    msg.expect(u"MsgInfo"_s, u"[단말기 번호]은(는) 필수 입력 사항입니다."_s);
-    click(w, u"btnSave"_s);
-    EXPECT_EQ(GetAppSetting(u"CSType"_s, u"none"_s), u"none"_s) << "nothing stored";
-
-    // A server folder would have the database file opened over the network.
-    w.txtInput(2)->setText(u"7"_s);
-    for (const QString &serverFolder : {drive, u"smb://nas/share"_s}) {
-        w.txtInput(0)->setText(serverFolder);
-        msg.expect(u"MsgWarn"_s, u"서버의 폴더를 연결해 데이터베이스 파일을 함께 쓰는 설정은 더 이상 할 수 없습니다."_s);
+    const struct {
+        QString server;
+        QString reached;
+        QString terminal;
+        QString routine;
+        QString told;
+    } cases[] = {
+        {QString(), QString(), u"7"_s, u"MsgInfo"_s, u"[서버경로]은(는) 필수 입력 사항입니다."_s},
+        {u"192.168.0.10"_s, QString(), u"7"_s, u"MsgInfo"_s, u"[네트웍 Drive]은(는) 필수 입력 사항입니다."_s},
+        {u"192.168.0.10"_s, u"nuribit@192.168.0.10:5432/nuribit"_s, u"0"_s, u"MsgInfo"_s,
+         u"[단말기 번호]은(는) 필수 입력 사항입니다."_s},
+        // Another server than the one the test reached.
+        {u"192.168.0.11"_s, u"nuribit@192.168.0.10:5432/nuribit"_s, u"7"_s, u"MsgInfo"_s,
+         u"[자동연결]로 서버 연결을 먼저 확인하세요."_s},
+        // A server folder would have the database file opened over the network.
+        {folder->file(u"server"_s), u"/mnt/server"_s, u"7"_s, u"MsgWarn"_s,
+         u"서버의 폴더를 연결해 데이터베이스 파일을 함께 쓰는 설정은 더 이상 할 수 없습니다."_s},
+        {u"smb://nas/share"_s, u"/mnt/server"_s, u"7"_s, u"MsgWarn"_s,
+         u"서버의 폴더를 연결해 데이터베이스 파일을 함께 쓰는 설정은 더 이상 할 수 없습니다."_s},
+    };
+    for (const auto &c : cases) {
+        w.txtInput(0)->setText(c.server);
+        w.txtInput(1)->setText(c.reached);
+        w.txtInput(2)->setText(c.terminal);
+        w.txtPassword()->setText(u"비밀"_s);
+        msg.expect(c.routine, c.told);
         click(w, u"btnSave"_s);
-        EXPECT_EQ(msg.boxes().last().title, u"네트워크 설정"_s);
-        EXPECT_EQ(GetAppSetting(u"CSType"_s, u"none"_s), u"none"_s) << "nothing stored";
+        EXPECT_EQ(msg.pending(), 0) << c.told.toStdString();
         EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(GetAppSetting(u"CSType"_s, u"none"_s), u"none"_s) << "nothing stored";
+        EXPECT_FALSE(QFile::exists(ServerPlace::clientPasswordFile())) << "no password kept";
     }
-
-    w.txtInput(0)->setText(u"192.168.0.10"_s);
-    msg.expect(u"MsgInfo"_s, kSaved);
-    click(w, u"btnSave"_s);
-    EXPECT_EQ(GetAppSetting(u"CSType"_s), u"1"_s);
-    EXPECT_EQ(GetAppSetting(u"네트웍경로"_s), u"192.168.0.10"_s);
-    EXPECT_EQ(GetAppSetting(u"단말기번호"_s), u"7"_s);
-    EXPECT_EQ(GetAppSetting(u"네트웍드라이브"_s), drive);
-    EXPECT_EQ(GetAppSetting(u"DB경로"_s), drive + u"/DBS"_s);
-    EXPECT_EQ(GetAppSetting(u"DataBaseMain"_s), drive + u"/DBS/dbMain.db"_s);
 }
 
-TEST_F(Network, BrowseAndAutoConnect)
+TEST_F(Network, ConnectionTestNeedsAnAddressAndTellsAFailure)
 {
-    const QString server = folder->file(u"server"_s);
-    QDir().mkpath(server);
     FrmNTSetup w;
     w.findChild<QRadioButton *>(u"optCSType1"_s)->setChecked(true);
-
     msg.expect(u"MsgInfo"_s, u"서버경로를 먼저 설정하세요."_s);
     click(w, u"cmdAutoNTDrv"_s);
 
-    QString askedTitle;
-    SetFolderChooser([&](QWidget *, const QString &title) {
-        askedTitle = title;
-        return server;
-    });
-    w.txtInput(1)->setText(u"/old"_s);
-    click(w, u"btnPath"_s);
-    EXPECT_EQ(askedTitle, u"서버 경로 설정(서버내『누리빗』폴더를 선택하세요.)"_s);
-    EXPECT_EQ(w.txtInput(0)->Text(), server);
-    EXPECT_EQ(w.txtInput(1)->Text(), QString());
+    // Nothing listens on port 1 here; an smb:// folder is no server address.
+    for (const QString &server : {u"127.0.0.1:1"_s, u"smb://nas/share"_s, u"host name"_s}) {
+        w.txtInput(0)->setText(server);
+        w.txtInput(1)->setText(QString());
+        click(w, u"cmdAutoNTDrv"_s);
+        ASSERT_FALSE(msg.floatMessages().isEmpty());
+        EXPECT_TRUE(msg.floatMessages().last().startsWith(u"서버 연결이 실패되었습니다.\r\n"_s))
+            << msg.floatMessages().last().toStdString();
+        EXPECT_EQ(w.txtInput(1)->Text(), QString());
+        EXPECT_TRUE(w.findChild<QPushButton *>(u"cmdAutoNTDrv"_s)->isEnabled());
+    }
+    EXPECT_TRUE(msg.floatMessages().first().contains(u"서버에 연결할 수 없습니다"_s)
+                || msg.floatMessages().first().contains(u"서버"_s));
 
-    click(w, u"cmdAutoNTDrv"_s);
-    EXPECT_EQ(w.txtInput(1)->Text(), server);
-    EXPECT_FALSE(w.findChild<QPushButton *>(u"cmdAutoNTDrv"_s)->isEnabled());
-    EXPECT_TRUE(msg.floatMessages().last().endsWith(u"드라이브로 네트워크 드라이브 연결이 되었습니다."_s));
-
-    // A cancelled browser empties both boxes; an unreachable folder fails.
-    SetFolderChooser([](QWidget *, const QString &) { return QString(); });
+    // "경로설정" starts another server's test.
+    w.txtInput(1)->setText(u"nuribit@old:5432/nuribit"_s);
+    w.findChild<QPushButton *>(u"cmdAutoNTDrv"_s)->setEnabled(false);
     click(w, u"btnPath"_s);
-    EXPECT_EQ(w.txtInput(0)->Text(), QString());
-    w.txtInput(0)->setText(u"/nonexistent/server"_s);
-    click(w, u"cmdAutoNTDrv"_s);
-    EXPECT_EQ(msg.floatMessages().last(), u"드라이브 연결이 실패되었습니다."_s);
     EXPECT_EQ(w.txtInput(1)->Text(), QString());
+    EXPECT_TRUE(w.findChild<QPushButton *>(u"cmdAutoNTDrv"_s)->isEnabled());
+}
+
+TEST(ServerAddressText, ReadAndWrittenBack)
+{
+    const struct {
+        QString text;
+        QString full;   // empty: no server address
+    } cases[] = {
+        {u"192.168.0.10"_s, u"nuribit@192.168.0.10:5432/nuribit"_s},
+        {u" shop-server.local:6543 "_s, u"nuribit@shop-server.local:6543/nuribit"_s},
+        {u"kim@server/salon"_s, u"kim@server:5432/salon"_s},
+        {u"[fe80::1]:5433"_s, u"nuribit@[fe80::1]:5433/nuribit"_s},
+        {u"server:0"_s, QString()},
+        {u"server:65536"_s, QString()},
+        {u"/srv/shop"_s, QString()},
+        {u"smb://nas/share"_s, QString()},
+        {u"host name"_s, QString()},
+        {u"server:54x"_s, QString()},
+        {QString(), QString()},
+    };
+    for (const auto &c : cases) {
+        const auto a = ServerPlace::parse(c.text);
+        EXPECT_EQ(a ? ServerPlace::format(*a) : QString(), c.full) << c.text.toStdString();
+        if (a)
+            EXPECT_EQ(ServerPlace::parse(ServerPlace::format(*a)).has_value(), true);
+    }
+}
+
+TEST(ServerPasswordFile, OwnerOnlyOneLineInPostgresForm)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"server.pgpass"_s);
+    DbEngine::ServerAddress a{u"fe80::1"_s, 5433, u"salon"_s, u"kim"_s, QString()};
+    ASSERT_TRUE(ServerPlace::writePasswordFile(file, a, u"a:b\\c암호"_s, nullptr));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()), u"fe80\\:\\:1:5433:salon:kim:a\\:b\\\\c암호\n"_s);
+    EXPECT_EQ(f.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+              QFile::Permissions());
+    QString error;
+    EXPECT_FALSE(ServerPlace::writePasswordFile(file, a, u"two\nlines"_s, &error));
+    EXPECT_FALSE(error.isEmpty());
 }

@@ -3,6 +3,7 @@
 
 #include "app/modStartup.h"
 #include "platform/FileSystemType.h"
+#include "platform/InstallSettings.h"
 #include "platform/Registry.h"
 #include "records/Money.h"
 #include "records/modAdoDB.h"
@@ -47,6 +48,12 @@ QByteArray fileBytes(const QString &file)
 {
     QFile in(file);
     return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+}
+
+QByteArray readBytes(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 bool writeBytes(const QString &file, const QByteArray &bytes)
@@ -261,6 +268,27 @@ TEST_F(BackupToolTest, WaitsOnTheSameLockTheProgramTakes)
 }
 
 // ---- backups ------------------------------------------------------------------
+
+TEST_F(BackupToolTest, AShopMovedToTheServerIsNotBackedUpFromItsOldFile)
+{
+    // The file left in the folder is the shop before its move: a backup or
+    // restore of it would pass off old data as today's.
+    InstallSettings::Server server;
+    server.host = u"127.0.0.1"_s;
+    server.port = 1;
+    server.database = u"nuribit"_s;
+    server.role = u"nuribit"_s;
+    ASSERT_TRUE(InstallSettings::writeServer(InstallSettings::filePath(), server));
+    const QByteArray before = readBytes(live());
+    BackupTool tool(ui);
+    msg.expect(u"MsgWarn"_s, u"이 설치의 데이터는 데이터베이스 서버(PostgreSQL)에 있습니다."_s);
+    EXPECT_EQ(tool.run({u"SERVERUP"_s}), 1);
+    chosenFile = live();
+    msg.expect(u"MsgWarn"_s, u"현재 데이터는 바뀌지 않았습니다."_s);
+    EXPECT_EQ(tool.run({u"UNZIP"_s}), 1);
+    EXPECT_FALSE(QFileInfo::exists(serverFolder()));
+    EXPECT_EQ(readBytes(live()), before);
+}
 
 TEST_F(BackupToolTest, ServerBackupHoldsTheDatabaseWithItsDescription)
 {

@@ -27,6 +27,11 @@ const QString kUnchanged = u"\r\n현재 데이터는 바뀌지 않았습니다."
 const QString kNoLocation =
     u"데이터베이스 위치를 알 수 없습니다.\r\n누리빗 프로그램을 한 번 실행한 뒤 다시 시도하세요."_s;
 
+const QString kOnServer =
+    u"이 설치의 데이터는 데이터베이스 서버(PostgreSQL)에 있습니다.\r\n"_s
+    u"서버의 데이터베이스는 이 프로그램으로 아직 백업하거나 복구할 수 없습니다. "_s
+    u"서버에서 pg_dump로 백업하세요 (README의 \"Backup\")."_s;
+
 QString stamp()
 {
     return Clock::now().toString(u"yyyy-MM-dd HH:mm:ss"_s);
@@ -142,6 +147,11 @@ bool BackupTool::backUp(Mode mode, QString *file)
         return false;
     };
 
+    // The shop's data is on the database server: the file left in the
+    // program folder is the stand-alone shop it was moved from, and a
+    // backup of it would not hold today's data.
+    if (InstalledServer().isSet())
+        return fail(kOnServer);
     const QString live = BackupLocations::mainDatabaseFile();
     if (live.isEmpty())
         return fail(kNoLocation);
@@ -234,6 +244,8 @@ bool BackupTool::restore(QString *keptFile)
         return false;
     };
 
+    if (InstalledServer().isSet())
+        return fail(kOnServer + kUnchanged);
     const QString live = BackupLocations::mainDatabaseFile();
     if (live.isEmpty())
         return fail(kNoLocation);

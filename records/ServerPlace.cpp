@@ -1,0 +1,146 @@
+#include "records/ServerPlace.h"
+
+#include "platform/InstallSettings.h"
+#include "platform/ProgramFolder.h"
+#include "platform/ProgramTitle.h"
+#include "platform/Registry.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+using namespace Qt::StringLiterals;
+
+namespace ServerPlace {
+
+namespace {
+
+// One field of a password-file line: backslash and colon escaped.
+QString passFileField(const QString &value)
+{
+    QString out = value;
+    out.replace(u'\\', u"\\\\"_s);
+    out.replace(u':', u"\\:"_s);
+    return out;
+}
+
+}
+
+std::optional<DbEngine::ServerAddress> parse(const QString &text)
+{
+    static const QRegularExpression form(
+        u"^(?:([A-Za-z_][A-Za-z0-9_$-]{0,62})@)?"      // role
+        u"(\\[[0-9A-Fa-f:.]+\\]|[A-Za-z0-9][A-Za-z0-9.-]*)"  // host
+        u"(?::([0-9]{1,5}))?"                             // port
+        u"(?:/([A-Za-z_][A-Za-z0-9_$-]{0,62}))?$"_s);      // database
+    const QRegularExpressionMatch m = form.match(text.trimmed());
+    if (!m.hasMatch())
+        return std::nullopt;
+    DbEngine::ServerAddress a;
+    a.role = m.captured(1).isEmpty() ? kDefaultRole : m.captured(1);
+    a.host = m.captured(2);
+    if (a.host.startsWith(u'['))
+        a.host = a.host.mid(1, a.host.size() - 2);
+    if (!m.captured(3).isEmpty()) {
+        const int port = m.captured(3).toInt();
+        if (port < 1 || port > 65535)
+            return std::nullopt;
+        a.port = port;
+    }
+    a.database = m.captured(4).isEmpty() ? kDefaultDatabase : m.captured(4);
+    return a;
+}
+
+QString format(const DbEngine::ServerAddress &address)
+{
+    const QString host = address.host.contains(u':') ? u'[' + address.host + u']' : address.host;
+    return address.role + u'@' + host + u':' + QString::number(address.port) + u'/' + address.database;
+}
+
+QString clientPasswordFile()
+{
+    return ProgramPath(u"server.pgpass"_s);
+}
+
+bool writePasswordFile(const QString &file, const DbEngine::ServerAddress &address, const QString &password,
+                       QString *error)
+{
+    if (password.contains(u'\n') || password.contains(u'\r')) {
+        if (error)
+            *error = u"암호에 줄바꿈을 넣을 수 없습니다."_s;
+        return false;
+    }
+    QFile f(file);
+    // Owner-only before the password goes in; libpq ignores a password file
+    // that others can read.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || !f.setPermissions(QFile::ReadOwner | QFile::WriteOwner)) {
+        if (error)
+            *error = u"암호 파일을 쓸 수 없습니다: "_s + file;
+        return false;
+    }
+    const QString line = passFileField(address.host) + u':' + QString::number(address.port) + u':'
+                         + passFileField(address.database) + u':' + passFileField(address.role) + u':'
+                         + passFileField(password) + u'\n';
+    const QByteArray bytes = line.toUtf8();
+    if (f.write(bytes) != bytes.size() || !f.flush()) {
+        if (error)
+            *error = u"암호 파일을 쓸 수 없습니다: "_s + file;
+        return false;
+    }
+    return true;
+}
+
+DbEngine::ServerAddress workstationServer()
+{
+    const QString csType = GetSetting(kAppTitle, u"환경설정"_s, u"CSType"_s, u"0"_s).trimmed();
+    if (csType.toDouble() >= 0.5 && csType.toDouble() < 1.5) {
+        const std::optional<DbEngine::ServerAddress> client =
+            parse(GetSetting(kAppTitle, u"환경설정"_s, u"네트웍경로"_s));
+        if (!client)
+            return {};
+        DbEngine::ServerAddress a = *client;
+        a.passwordFile = clientPasswordFile();
+        return a;
+    }
+    const InstallSettings::Server s = InstallSettings::server();
+    return {s.host, s.port, s.database, s.role, s.passwordFile};
+}
+
+}
+
+#include "records/modSchema.h"
+
+#include <QTemporaryFile>
+
+namespace ServerPlace {
+
+bool testConnection(const DbEngine::ServerAddress &address, const QString &password, QString *problem)
+{
+    DbEngine::ServerAddress a = address;
+    QTemporaryFile passFile(ProgramPath(u"server-test-XXXXXX.pgpass"_s));
+    if (!password.isEmpty()) {
+        if (!passFile.open()) {
+            if (problem)
+                *problem = u"암호 파일을 쓸 수 없습니다."_s;
+            return false;
+        }
+        passFile.close();
+        if (!writePasswordFile(passFile.fileName(), a, password, problem))
+            return false;
+        a.passwordFile = passFile.fileName();
+    }
+    const QString name = u"server-connection-test"_s;
+    bool ok = false;
+    {
+        QSqlDatabase cn = DbEngine::newConnection(DbEngine::Kind::Server, name);
+        ErrInfo err;
+        ok = DbEngine::openServer(cn, a, err) && Schema::recogniseMainDatabase(cn, nullptr, &err);
+        if (!ok && problem)
+            *problem = err.description;
+        cn.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
+}
+
+}

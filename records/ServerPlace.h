@@ -1,0 +1,60 @@
+#pragma once
+
+// Where a network workstation finds the shop's database server, as the
+// network set-up keeps it: the address the user types ("서버 경로") and the
+// role's password in an owner-only file of the program folder, in
+// PostgreSQL's own password-file form. The password is never kept in a
+// settings file, shown or logged.
+
+#include "records/DbEngine.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace ServerPlace {
+
+// The names the server set-up gives the shop's database and role unless
+// told otherwise.
+inline const QString kDefaultDatabase = QStringLiteral("nuribit");
+inline const QString kDefaultRole = QStringLiteral("nuribit");
+
+// "[role@]host[:port][/database]", an IPv6 host in brackets
+// ("[fe80::1]:5432"). Role and database default to the set-up's names, the
+// port to 5432. Nothing when the text is no such address (a folder path, an
+// smb:// address, blanks inside, a port outside 1-65535).
+std::optional<DbEngine::ServerAddress> parse(const QString &text);
+
+// The address written out in full, as parse() reads it back.
+QString format(const DbEngine::ServerAddress &address);
+
+// The owner-only password file of a client workstation:
+// <program folder>/server.pgpass.
+QString clientPasswordFile();
+
+// Writes file (created owner-only before anything goes into it) with the
+// one line that gives address's role its password. False with a message in
+// error when the password cannot be kept so (a line break in it) or the
+// file cannot be written.
+bool writePasswordFile(const QString &file, const DbEngine::ServerAddress &address, const QString &password,
+                       QString *error);
+
+// The server this workstation keeps its main database on: a network client
+// (setting "CSType" 1) the one its network set-up stored ("네트웍경로", with
+// the client password file); otherwise the server named in install.ini (a
+// server workstation, made by the setup tool). Not set on a stand-alone
+// workstation, and on a client whose stored server is no address.
+DbEngine::ServerAddress workstationServer();
+
+}
+
+namespace ServerPlace {
+
+// Whether the shop's database answers at address with password (the
+// password file of address when password is empty): the server reached,
+// the role let in, the program's tables there. problem gets the reason in
+// the program's words when not. The password goes only into a temporary
+// owner-only password file, removed at once.
+bool testConnection(const DbEngine::ServerAddress &address, const QString &password, QString *problem);
+
+}

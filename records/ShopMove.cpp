@@ -1,0 +1,369 @@
+#include "records/ShopMove.h"
+
+#include "records/DbEngine.h"
+#include "records/Money.h"
+#include "records/modAdoDB.h"
+#include "records/modMath.h"
+#include "records/modSchema.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUrl>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace ShopMove {
+
+namespace {
+
+const QString kSourceConnection = u"shop-move-source"_s;
+
+QString quoted(const QString &name)
+{
+    return u'"' + QString(name).replace(u'"', u"\"\""_s) + u'"';
+}
+
+QString sqlText(const QSqlError &e)
+{
+    return e.databaseText().isEmpty() ? e.text() : e.databaseText();
+}
+
+// Rows each table holds in a database just given the schema.
+QHash<QString, int> builtInRows()
+{
+    static const QRegularExpression insert(u"^INSERT INTO (\\S+) "_s);
+    QHash<QString, int> rows;
+    for (const QString &sql : Schema::mainDatabaseStatements()) {
+        const QRegularExpressionMatch m = insert.match(sql);
+        if (m.hasMatch())
+            ++rows[m.captured(1)];
+    }
+    return rows;
+}
+
+bool count(const QSqlDatabase &cn, const QString &table, qint64 &rows, QString *error)
+{
+    QSqlQuery q(cn);
+    if (!q.exec(u"SELECT COUNT(*) FROM "_s + quoted(table)) || !q.next()) {
+        *error = table + u": "_s + sqlText(q.lastError());
+        return false;
+    }
+    rows = q.value(0).toLongLong();
+    return true;
+}
+
+// The identity columns of the server's tables with the highest number each
+// must go on from.
+QStringList identityColumns(const QSqlDatabase &server, const QString &table)
+{
+    QSqlQuery q(server);
+    q.prepare(u"SELECT column_name FROM information_schema.columns "
+              u"WHERE table_schema = current_schema() AND table_name = ? AND is_identity = 'YES'"_s);
+    q.addBindValue(table);
+    QStringList columns;
+    if (q.exec()) {
+        while (q.next())
+            columns << q.value(0).toString();
+    }
+    return columns;
+}
+
+// The highest number SQLite ever gave each AUTOINCREMENT table.
+QHash<QString, qint64> sqliteSequences(const QSqlDatabase &source)
+{
+    QHash<QString, qint64> seq;
+    QSqlQuery q(source);
+    if (q.exec(u"SELECT name, seq FROM sqlite_sequence"_s)) {
+        while (q.next())
+            seq.insert(q.value(0).toString(), q.value(1).toLongLong());
+    }
+    return seq;
+}
+
+bool copyTable(const QSqlDatabase &source, const QSqlDatabase &server, const QString &table, qint64 &rows,
+               QString *error)
+{
+    const QStringList columns = DbEngine::columnNames(server, table);
+    const QStringList sourceColumns = DbEngine::columnNames(source, table);
+    for (const QString &c : columns) {
+        if (!sourceColumns.contains(c)) {
+            *error = table + u": 원본에 없는 열 "_s + c;
+            return false;
+        }
+    }
+    QStringList names;
+    for (const QString &c : columns)
+        names << quoted(c);
+    QSqlQuery read(source);
+    read.setForwardOnly(true);
+    if (!read.exec(u"SELECT "_s + names.join(u", "_s) + u" FROM "_s + quoted(table))) {
+        *error = table + u": "_s + sqlText(read.lastError());
+        return false;
+    }
+    QSqlQuery write(server);
+    if (!write.prepare(u"INSERT INTO "_s + quoted(table) + u" ("_s + names.join(u", "_s) + u") VALUES ("_s
+                       + QStringList(columns.size(), u"?"_s).join(u", "_s) + u')')) {
+        *error = table + u": "_s + sqlText(write.lastError());
+        return false;
+    }
+    rows = 0;
+    while (read.next()) {
+        for (int i = 0; i < columns.size(); ++i)
+            write.bindValue(i, read.value(i));
+        if (!write.exec()) {
+            *error = table + u" "_s + QString::number(rows + 1) + u"번째 행: "_s + sqlText(write.lastError());
+            return false;
+        }
+        ++rows;
+    }
+    if (read.lastError().isValid()) {
+        *error = table + u": "_s + sqlText(read.lastError());
+        return false;
+    }
+    return true;
+}
+
+bool continueNumbers(const QSqlDatabase &server, const QString &table, qint64 sqliteSeq, QString *error)
+{
+    for (const QString &column : identityColumns(server, table)) {
+        QSqlQuery q(server);
+        q.prepare(u"SELECT setval(pg_get_serial_sequence(?, ?), GREATEST(COALESCE(MAX("_s + quoted(column)
+                  + u"), 0), ?, 1), true) FROM "_s + quoted(table));
+        q.addBindValue(quoted(table));
+        q.addBindValue(column);
+        q.addBindValue(sqliteSeq);
+        if (!q.exec()) {
+            *error = table + u": "_s + sqlText(q.lastError());
+            return false;
+        }
+    }
+    return true;
+}
+
+// One grouped query's rows as code → values.
+bool readGroups(const QSqlDatabase &cn, const QString &sql, QHash<qint64, QList<QVariant>> &out, QString *error)
+{
+    QSqlQuery q(cn);
+    q.setForwardOnly(true);
+    if (!q.exec(sql)) {
+        *error = sqlText(q.lastError());
+        return false;
+    }
+    while (q.next()) {
+        QList<QVariant> values;
+        for (int i = 1; i < q.record().count(); ++i)
+            values << q.value(i);
+        out.insert(q.value(0).toLongLong(), values);
+    }
+    return true;
+}
+
+}
+
+QStringList totalsProblems(const QSqlDatabase &cn)
+{
+    QStringList problems;
+    QString error;
+
+    // Line totals, as the verification examines them: the lines written
+    // since its last complete run.
+    QString lastRun = u"1900-01-01 00:00:00"_s;
+    {
+        QSqlQuery q(cn);
+        if (q.exec(u"SELECT 설정값 FROM 환경설정 WHERE 구분 = '최종자료검증일'"_s) && q.next()
+            && !q.value(0).toString().isEmpty())
+            lastRun = q.value(0).toString();
+    }
+    for (const QString &table : {u"매입"_s, u"매출"_s}) {
+        QSqlQuery q(cn);
+        q.prepare(u"SELECT "_s + table + u"코드, 수량, 단가, 할인금액, 합계금액 FROM "_s + table
+                  + u" WHERE 최종수정일 >= ?"_s);
+        q.addBindValue(lastRun);
+        if (!q.exec()) {
+            problems << table + u": "_s + sqlText(q.lastError());
+            continue;
+        }
+        while (q.next()) {
+            const double quantity = q.value(1).toDouble();
+            const double price = q.value(2).toDouble();   // prices are kept as plain numbers
+            const Money discount = Money::fromVariant(q.value(3));
+            const std::optional<Money> expected = Money::fromDouble(RoundNum(quantity * price - discount.toDouble(), 0));
+            if (!expected || Money::fromVariant(q.value(4)) != *expected)
+                problems << table + u" "_s + q.value(0).toString() + u": 합계금액 "_s
+                                + Money::fromVariant(q.value(4)).toString();
+        }
+    }
+
+    // Balances and points: opening value and the movement sums.
+    QHash<qint64, QList<QVariant>> sales, receipts, purchases, payments, parties;
+    if (!readGroups(cn, u"SELECT 고객코드, SUM(합계금액), SUM(포인트) FROM 매출 GROUP BY 고객코드"_s, sales, &error)
+        || !readGroups(cn, u"SELECT 고객코드, SUM(수금액 + 할인금액), SUM(사용포인트) FROM 수금 GROUP BY 고객코드"_s,
+                       receipts, &error)
+        || !readGroups(cn, u"SELECT 고객코드, SUM(합계금액) FROM 매입 GROUP BY 고객코드"_s, purchases, &error)
+        || !readGroups(cn, u"SELECT 고객코드, SUM(지불액 + 할인금액) FROM 지불 GROUP BY 고객코드"_s, payments, &error)
+        || !readGroups(cn, u"SELECT 고객코드, 고객구분, 초기미수금, 현재미수금, 초기포인트, 현재포인트 FROM 고객"_s,
+                       parties, &error)) {
+        return problems << error;
+    }
+    auto sumOf = [](const QHash<qint64, QList<QVariant>> &groups, qint64 code, int column) {
+        const auto it = groups.constFind(code);
+        return it == groups.cend() ? Money() : Money::fromVariant(it->value(column));
+    };
+    auto pointsOf = [](const QHash<qint64, QList<QVariant>> &groups, qint64 code, int column) {
+        const auto it = groups.constFind(code);
+        return it == groups.cend() ? 0.0 : it->value(column).toDouble();
+    };
+    for (auto it = parties.cbegin(); it != parties.cend(); ++it) {
+        const qint64 code = it.key();
+        const bool customer = it->value(0).toInt() == 0;
+        const Money balance = Money::fromVariant(it->value(1))
+                              + (customer ? sumOf(sales, code, 0) - sumOf(receipts, code, 0)
+                                          : sumOf(purchases, code, 0) - sumOf(payments, code, 0));
+        const double points = it->value(3).toDouble()
+                              + (customer ? pointsOf(sales, code, 1) - pointsOf(receipts, code, 1) : 0.0);
+        if (balance != Money::fromVariant(it->value(2)))
+            problems << u"고객 "_s + QString::number(code) + u": 현재미수금 "_s
+                            + Money::fromVariant(it->value(2)).toString() + u" ≠ "_s + balance.toString();
+        if (std::abs(points - it->value(4).toDouble()) > 1e-6)
+            problems << u"고객 "_s + QString::number(code) + u": 현재포인트"_s;
+    }
+
+    // Stock of the stock-managed products.
+    QHash<qint64, QList<QVariant>> bought, sold, products;
+    if (!readGroups(cn, u"SELECT 상품코드, SUM(수량) FROM 매입 GROUP BY 상품코드"_s, bought, &error)
+        || !readGroups(cn, u"SELECT 상품코드, SUM(수량) FROM 매출 GROUP BY 상품코드"_s, sold, &error)
+        || !readGroups(cn, u"SELECT 상품코드, 초기재고, 현재재고 FROM 상품 WHERE 비재고여부 = 0"_s, products, &error)) {
+        return problems << error;
+    }
+    for (auto it = products.cbegin(); it != products.cend(); ++it) {
+        const double stock = it->value(0).toDouble() + pointsOf(bought, it.key(), 0) - pointsOf(sold, it.key(), 0);
+        if (std::abs(stock - it->value(1).toDouble()) > 1e-6 * std::max(1.0, std::abs(stock)))
+            problems << u"상품 "_s + QString::number(it.key()) + u": 현재재고"_s;
+    }
+    return problems;
+}
+
+namespace {
+
+Outcome moveFrom(const QSqlDatabase &source, const QString &password, const QSqlDatabase &server)
+{
+    Outcome out;
+    ErrInfo err;
+    int version = 0;
+    if (!Schema::recogniseMainDatabase(source, &version, &err) || !CheckDatabasePassword(source, password, err)) {
+        out.error = err.description;
+        return out;
+    }
+    if (version != kCurrentSchemaVersion) {
+        out.error = u"이전 버전의 데이터베이스입니다. 먼저 프로그램을 한 번 실행해 변환한 뒤 옮기세요."_s;
+        return out;
+    }
+    if (!DbEngine::isServer(server) || !server.isOpen()) {
+        out.error = u"서버에 연결되어 있지 않습니다."_s;
+        return out;
+    }
+    const QStringList problemsBefore = totalsProblems(source);
+    if (!problemsBefore.isEmpty()) {
+        out.error = u"옮길 데이터의 합계가 맞지 않습니다. 먼저 [데이터 오류검사 및 복구]를 실행하세요.\r\n"_s
+                    + problemsBefore.mid(0, 5).join(u"\r\n"_s);
+        return out;
+    }
+
+    // One snapshot of the file for the whole copy.
+    QSqlQuery sourceTx(source);
+    sourceTx.exec(u"BEGIN"_s);
+
+    const QStringList tables = Schema::mainTablesAt(kCurrentSchemaVersion);
+    const QHash<QString, int> builtIn = builtInRows();
+    const QHash<QString, qint64> sequences = sqliteSequences(source);
+
+    QSqlQuery tx(server);
+    auto fail = [&](const QString &error) {
+        QSqlQuery(server).exec(u"ROLLBACK"_s);
+        sourceTx.exec(u"ROLLBACK"_s);
+        out.error = error;
+        out.copied.clear();
+        return out;
+    };
+    for (const QString &sql : DbEngine::unitBeginStatements(server)) {
+        if (!tx.exec(sql))
+            return fail(sqlText(tx.lastError()));
+    }
+
+    // A database that holds more than the built-in rows is somebody's shop
+    // already (moved before, or used since): it is left as it is.
+    for (const QString &table : tables) {
+        qint64 rows = 0;
+        if (!count(server, table, rows, &out.error))
+            return fail(out.error);
+        if (rows > builtIn.value(table))
+            return fail(u"서버의 데이터베이스에 이미 자료가 있습니다 ("_s + table
+                        + u"). 자료가 있는 데이터베이스에는 옮기지 않습니다."_s);
+    }
+    for (auto it = tables.crbegin(); it != tables.crend(); ++it) {
+        if (!tx.exec(u"DELETE FROM "_s + quoted(*it)))
+            return fail(*it + u": "_s + sqlText(tx.lastError()));
+    }
+    QHash<QString, qint64> copied;
+    for (const QString &table : tables) {
+        qint64 rows = 0;
+        if (!copyTable(source, server, table, rows, &out.error)
+            || !continueNumbers(server, table, sequences.value(table), &out.error))
+            return fail(out.error);
+        copied.insert(table, rows);
+        out.copied << table + u' ' + QString::number(rows);
+    }
+
+    // The checks, before anything is committed.
+    for (const QString &table : tables) {
+        qint64 sourceRows = 0;
+        qint64 serverRows = 0;
+        if (!count(source, table, sourceRows, &out.error) || !count(server, table, serverRows, &out.error))
+            return fail(out.error);
+        if (sourceRows != serverRows || serverRows != copied.value(table))
+            return fail(table + u": 행 수가 다릅니다 ("_s + QString::number(sourceRows) + u" → "_s
+                        + QString::number(serverRows) + u")"_s);
+    }
+    const QStringList problems = totalsProblems(server);
+    if (!problems.isEmpty())
+        return fail(u"옮긴 데이터의 합계가 맞지 않습니다.\r\n"_s + problems.mid(0, 5).join(u"\r\n"_s));
+
+    if (!tx.exec(u"COMMIT"_s))
+        return fail(sqlText(tx.lastError()));
+    sourceTx.exec(u"ROLLBACK"_s);
+    DbEngine::analyze(server, nullptr);
+    out.ok = true;
+    return out;
+}
+
+}
+
+Outcome moveInto(const QString &mainFile, const QString &password, const QSqlDatabase &server)
+{
+    if (!QFileInfo(mainFile).isFile())
+        return {false, u"메인DB파일이 없습니다: "_s + mainFile, {}};
+    Outcome out;
+    {
+        QSqlDatabase source = DbEngine::newConnection(DbEngine::Kind::Sqlite, kSourceConnection);
+        // Read-only through a URI, so that the file stays exactly as it was.
+        QUrl uri = QUrl::fromLocalFile(QFileInfo(mainFile).absoluteFilePath());
+        uri.setQuery(u"mode=ro"_s);
+        source.setDatabaseName(uri.toString(QUrl::FullyEncoded));
+        source.setConnectOptions(u"QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"_s);
+        if (!source.open())
+            out.error = u"메인DB파일을 열 수 없습니다: "_s + sqlText(source.lastError());
+        else
+            out = moveFrom(source, password, server);
+        source.close();
+    }
+    QSqlDatabase::removeDatabase(kSourceConnection);
+    return out;
+}
+
+}

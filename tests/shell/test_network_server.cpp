@@ -1,0 +1,152 @@
+// The network set-up and a moved shop against a real database server (the
+// test run's private cluster): a client reaches the server and keeps the
+// role's password only in its owner-only password file; a shop moved onto
+// the server passes the verification unchanged.
+
+#include "bench/shopgen/ShopGenerator.h"
+#include "platform/Registry.h"
+#include "records/DbEngine.h"
+#include "records/ServerPlace.h"
+#include "records/ShopMove.h"
+#include "records/modAdoDB.h"
+#include "screenkit/HCText.h"
+#include "shell/DataVerifier.h"
+#include "shell/FrmNTSetup.h"
+#include "shell/Globals.h"
+#include "shell/modOptions.h"
+#include "tests/testkit/ProgramFixture.h"
+#include "tests/testkit/ServerTestCluster.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kSaved = u"설정이 저장되었습니다.\r\n프로그램을 다시 시작해야 정상적으로 적용됩니다.\r\n\r\n프로그램을 종료후 다시 시작하세요."_s;
+
+// The cluster's superuser password, as a user would type it.
+QString adminPassword()
+{
+    QFile f(ServerTestCluster::cluster().passwordFile);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString line = QString::fromUtf8(f.readLine()).trimmed();
+    return line.section(u':', 4);
+}
+
+// Every settings file of the run, as text.
+QString allSettingsText(const QString &root)
+{
+    QString text;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        if (file.endsWith(u".pgpass"_s) || file.endsWith(u".db"_s))
+            continue;
+        QFile f(file);
+        if (f.open(QIODevice::ReadOnly))
+            text += QString::fromUtf8(f.readAll());
+    }
+    return text;
+}
+
+class NetworkServer : public ProgramTest
+{
+protected:
+    void click(FrmNTSetup &w, const QString &name) { w.findChild<QPushButton *>(name)->click(); }
+    QString address() const
+    {
+        const auto &c = ServerTestCluster::cluster();
+        return c.admin + u'@' + c.host + u':' + QString::number(c.port) + u'/' + folder->serverDatabase();
+    }
+};
+
+}
+
+TEST_F(NetworkServer, ClientReachesTheServerAndKeepsThePasswordOnlyInItsFile)
+{
+    ASSERT_FALSE(folder->serverDatabase().isEmpty());
+    const QString password = adminPassword();
+    ASSERT_FALSE(password.isEmpty());
+    FrmNTSetup w;
+    w.show();
+    w.findChild<QRadioButton *>(u"optCSType1"_s)->setChecked(true);
+    w.txtInput(0)->setText(address());
+    w.txtInput(2)->setText(u"2"_s);
+
+    // A wrong password is told, and nothing is reached.
+    w.txtPassword()->setText(u"틀린암호"_s);
+    click(w, u"cmdAutoNTDrv"_s);
+    ASSERT_FALSE(msg.floatMessages().isEmpty());
+    EXPECT_TRUE(msg.floatMessages().last().startsWith(u"서버 연결이 실패되었습니다."_s));
+    EXPECT_TRUE(msg.floatMessages().last().contains(u"암호"_s)) << msg.floatMessages().last().toStdString();
+    EXPECT_EQ(w.txtInput(1)->Text(), QString());
+
+    w.txtPassword()->setText(password);
+    click(w, u"cmdAutoNTDrv"_s);
+    EXPECT_EQ(msg.floatMessages().last(), address() + u" 서버로 네트워크 연결이 되었습니다."_s);
+    EXPECT_EQ(w.txtInput(1)->Text(), address());
+    EXPECT_FALSE(w.findChild<QPushButton *>(u"cmdAutoNTDrv"_s)->isEnabled());
+
+    msg.expect(u"MsgInfo"_s, kSaved);
+    click(w, u"btnSave"_s);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(GetAppSetting(u"CSType"_s), u"1"_s);
+    EXPECT_EQ(GetAppSetting(u"네트웍경로"_s), address());
+    EXPECT_EQ(GetAppSetting(u"단말기번호"_s), u"2"_s);
+    EXPECT_EQ(GetAppSetting(u"DB경로"_s), folder->file(u"DBS"_s));
+
+    // The password is in the owner-only file and nowhere else.
+    QFile pass(ServerPlace::clientPasswordFile());
+    ASSERT_TRUE(pass.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(pass.readAll()).endsWith(u':' + password + u'\n'));
+    EXPECT_EQ(pass.permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+    EXPECT_FALSE(allSettingsText(folder->path()).contains(password));
+
+    // The next start opens the client's server through that file alone.
+    const DbEngine::ServerAddress stored = InstalledServer();
+    EXPECT_EQ(ServerPlace::format(stored), address());
+    EXPECT_EQ(stored.passwordFile, ServerPlace::clientPasswordFile());
+    EXPECT_TRUE(ServerPlace::testConnection(stored, QString(), nullptr));
+}
+
+TEST_F(NetworkServer, AMovedShopPassesTheVerificationUnchanged)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"dbMain.db"_s);
+    ShopSize size;
+    size.years = 1;
+    size.saleLinesPerDay = 10;
+    size.customers = 40;
+    size.products = 12;
+    size.suppliers = 3;
+    size.staff = 2;
+    size.cards = 2;
+    size.reservationsPerDay = 1;
+    size.lastDay = QDate(2026, 3, 15);
+    QString error;
+    ASSERT_TRUE(ShopGenerator(size).generate(file, u"암호"_s, &error)) << error.toStdString();
+    {
+        QSqlDatabase server = DbEngine::newConnection(DbEngine::Kind::Server, u"move"_s);
+        ErrInfo err;
+        ASSERT_TRUE(DbEngine::openServer(server, InstalledServer(), err)) << err.description.toStdString();
+        const ShopMove::Outcome out = ShopMove::moveInto(file, u"암호"_s, server);
+        ASSERT_TRUE(out.ok) << out.error.toStdString();
+        server.close();
+    }
+    QSqlDatabase::removeDatabase(u"move"_s);
+
+    ASSERT_TRUE(openDatabases());
+    DataVerifier verifier;
+    EXPECT_TRUE(verifier.Check_Total(DataVerifier::kNeverRun, u"매입"_s));
+    EXPECT_TRUE(verifier.Check_Total(DataVerifier::kNeverRun, u"매출"_s));
+    EXPECT_TRUE(verifier.Check_Client(0));
+    EXPECT_TRUE(verifier.Check_Client(1));
+    EXPECT_TRUE(verifier.Check_Stock());
+    EXPECT_EQ(verifier.repairs(), QStringList());
+    EXPECT_GT(verifier.workCount(DataVerifier::kNeverRun), 100);
+    closeDatabases();
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+// Making this machine the shop's database server (run as root): the
+// PostgreSQL cluster (made when there is none), the shop's role and
+// database (UTF-8, C collation), the server listening on the network with
+// one access rule per local network for that role and database only
+// (scram-sha-256), and the cluster restarted. The role's password reaches
+// the server only as its SCRAM verifier; it is never on a command line.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QTextStream;
+
+namespace ServerSetup {
+
+// A role or database name the set-up accepts: lower-case letters, digits
+// and underscores, not starting with a digit (no quoting needed anywhere).
+bool isPlainName(const QString &name);
+
+// The verifier PostgreSQL keeps for a SCRAM-SHA-256 password
+// ("SCRAM-SHA-256$4096:<salt>$<StoredKey>:<ServerKey>"), made from a fresh
+// random salt unless one is given. The password is normalised (NFKC) as
+// the client normalises it.
+QString scramVerifier(const QString &password, const QByteArray &salt = {});
+
+// The networks of this machine's interfaces (IPv4 and IPv6, with their
+// prefix lengths), loopback included.
+QStringList localNetworks();
+
+// pg_hba.conf with the shop's block (one "host <database> <role> <network>
+// scram-sha-256" line per network, between two marker lines) in place of an
+// earlier block of that database, put before the first rule.
+QString hbaWithShopRules(const QString &hba, const QString &database, const QString &role,
+                         const QStringList &networks);
+
+// The psql script that makes the role (or gives it the new password), the
+// database owned by it, and lets the server listen on every address.
+QString roleAndDatabaseScript(const QString &database, const QString &role, const QString &verifier);
+
+// Runs psql with arguments and standard input; exit code 0 and its output,
+// or false with the error. The set-up runs it as the server's system user.
+using PsqlRunner = std::function<bool(const QStringList &args, const QByteArray &input, QString *output,
+                                      QString *error)>;
+
+struct Options {
+    QString database;
+    QString role;
+    QString password;
+    QStringList networks;   // empty: localNetworks()
+};
+
+// The whole server step; each step is reported on log. False with the
+// reason in error.
+bool makeServer(const Options &options, QTextStream &log, QString *error);
+
+// The role, database and listen address through psql (the part of
+// makeServer that talks to the server), for a runner given.
+bool runRoleAndDatabase(const PsqlRunner &psql, const Options &options, QString *error);
+
+}
