@@ -341,7 +341,8 @@ TEST_F(ServerEngine, ConnectionFaultsAreToldInKorean)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         QSqlDatabase cn = NewConnection(u"fault"_s, DbEngine::Kind::Server);
-        msg.expect(u"MsgWarn"_s, c.text).expect(u"MsgYesNo"_s, u"MDAC"_s, vbNo);
+        // The driver is there: only the failure is told, no installation question.
+        msg.expect(u"MsgWarn"_s, c.text);
         EXPECT_FALSE(OpenServerConnection(cn, c.address));
         EXPECT_FALSE(cn.isOpen());
         EXPECT_EQ(msg.pending(), 0);
