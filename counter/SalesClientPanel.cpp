@@ -67,6 +67,9 @@ SalesClientPanel::SalesClientPanel(QFrame *panel, QLineEdit *txtClientID)
     caption->setObjectName(u"pnlClientCaption"_s);
     caption->setFrameStyle(QFrame::Panel | QFrame::Raised);
     caption->setAlignment(Qt::AlignCenter);
+    // Never narrower than its caption, whatever room the fields take.
+    caption->setMinimumWidth(caption->fontMetrics().horizontalAdvance(caption->text())
+                             + 2 * caption->frameWidth() + 8);
     if (auto *box = qobject_cast<QBoxLayout *>(m_panel->layout())) {
         box->insertWidget(0, caption);
         box->insertLayout(1, grid);

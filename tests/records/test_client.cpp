@@ -1,6 +1,7 @@
 // Customers and suppliers: the record, its save rules and the two ledger
 // operations every transaction posts through.
 
+#include "records/DbEngine.h"
 #include "records/CClient.h"
 #include "records/DbTransaction.h"
 #include "records/modAdoDB.h"
@@ -432,11 +433,15 @@ TEST_F(ClientRecord, FindOfNoRowKeepsTheFieldsAndAnUnreadableColumnIsAnError)
 
     // A number column that holds no number is no customer to work with.
     const int code = insertParty(u"글자 구분"_s);
-    ASSERT_TRUE(exec(u"UPDATE 고객 SET 고객구분 = 'x' WHERE 고객코드 = ?"_s, {code}));
-    c.setFldCode(code);
-    msg.expect(u"MsgError"_s, u"자료를 찾는 중 오류가 발생했습니다."_s);
-    EXPECT_FALSE(c.Find());
-    EXPECT_EQ(c.fldName(), u"그대로"_s);
+    // Only the SQLite file can hold text in a number column; the server
+    // refuses it when it is written.
+    if (!DbEngine::isServer(g_cnMain)) {
+        ASSERT_TRUE(exec(u"UPDATE 고객 SET 고객구분 = 'x' WHERE 고객코드 = ?"_s, {code}));
+        c.setFldCode(code);
+        msg.expect(u"MsgError"_s, u"자료를 찾는 중 오류가 발생했습니다."_s);
+        EXPECT_FALSE(c.Find());
+        EXPECT_EQ(c.fldName(), u"그대로"_s);
+    }
 }
 
 // Files of older releases and other tools leave text columns Null: such a

@@ -1,5 +1,6 @@
 // Products: the record, its stock rules on save and the stock posting.
 
+#include "records/DbEngine.h"
 #include "records/CProduct.h"
 #include "records/DbTransaction.h"
 #include "records/modAdoDB.h"
@@ -359,9 +360,13 @@ TEST_F(ProductRecord, FindAndLookUps)
     ASSERT_TRUE(p.Find());
     EXPECT_EQ(p.fldName(), u"펌"_s);
     EXPECT_TRUE(msg.boxes().isEmpty());
-    ASSERT_TRUE(exec(u"UPDATE 상품 SET 판매단가 = 'x' WHERE 상품코드 = 9"_s));
-    p.setFldName(u"그대로"_s);
-    msg.expect(u"MsgError"_s, u"자료를 찾는 중 오류가 발생했습니다."_s);
-    EXPECT_FALSE(p.Find());
-    EXPECT_EQ(p.fldName(), u"그대로"_s);
+    // Only the SQLite file can hold text in a number column; the server
+    // refuses it when it is written.
+    if (!DbEngine::isServer(g_cnMain)) {
+        ASSERT_TRUE(exec(u"UPDATE 상품 SET 판매단가 = 'x' WHERE 상품코드 = 9"_s));
+        p.setFldName(u"그대로"_s);
+        msg.expect(u"MsgError"_s, u"자료를 찾는 중 오류가 발생했습니다."_s);
+        EXPECT_FALSE(p.Find());
+        EXPECT_EQ(p.fldName(), u"그대로"_s);
+    }
 }

@@ -3,6 +3,7 @@
 // write unit that keeps a row and its postings together.
 
 #include "platform/Clock.h"
+#include "records/DbEngine.h"
 #include "records/CCreditCard.h"
 #include "records/CPayment.h"
 #include "records/CReceive.h"
@@ -434,9 +435,13 @@ TEST_F(ReceiptRecord, FindLoadsTheTenColumns)
     r.setFldCode(w.fldCode());
     ASSERT_TRUE(r.Find());
     EXPECT_EQ(r.fldMemo(), QString());
-    ASSERT_TRUE(Exec(g_cnMain, u"UPDATE 수금 SET 수금구분 = 'x' WHERE 수금코드 = ?"_s, {w.fldCode()}));
-    msg.expect(u"MsgError"_s, u"자료를 찾는 중 오류가 발생했습니다."_s);
-    EXPECT_FALSE(r.Find());
+    // Only the SQLite file can hold text in a number column; the server
+    // refuses it when it is written.
+    if (!DbEngine::isServer(g_cnMain)) {
+        ASSERT_TRUE(Exec(g_cnMain, u"UPDATE 수금 SET 수금구분 = 'x' WHERE 수금코드 = ?"_s, {w.fldCode()}));
+        msg.expect(u"MsgError"_s, u"자료를 찾는 중 오류가 발생했습니다."_s);
+        EXPECT_FALSE(r.Find());
+    }
 
     CReceive cleared;
     EXPECT_EQ(cleared.fldCode(), 0);

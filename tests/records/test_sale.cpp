@@ -3,6 +3,7 @@
 // together.
 
 #include "platform/Clock.h"
+#include "records/DbEngine.h"
 #include "records/CReceive.h"
 #include "records/CSale.h"
 #include "platform/ProgramTitle.h"
@@ -372,9 +373,13 @@ TEST_F(SaleLine, FindLoadsTheStoredLineAndGetMemoFallsBackToZero)
     sale.setFldCode(line);
     ASSERT_TRUE(sale.Find());
     EXPECT_EQ(sale.fldMemo(), QString());
-    ASSERT_TRUE(Exec(g_cnMain, u"UPDATE 매출 SET 수량 = 'x' WHERE 매출코드 = ?"_s, {line}));
-    msg.expect(u"MsgError"_s, u"자료를 찾는 중 오류가 발생했습니다."_s);
-    EXPECT_FALSE(sale.Find());
+    // Only the SQLite file can hold text in a number column; the server
+    // refuses it when it is written.
+    if (!DbEngine::isServer(g_cnMain)) {
+        ASSERT_TRUE(Exec(g_cnMain, u"UPDATE 매출 SET 수량 = 'x' WHERE 매출코드 = ?"_s, {line}));
+        msg.expect(u"MsgError"_s, u"자료를 찾는 중 오류가 발생했습니다."_s);
+        EXPECT_FALSE(sale.Find());
+    }
 }
 
 // ---- delete ---------------------------------------------------------------

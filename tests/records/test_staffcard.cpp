@@ -1,6 +1,7 @@
 // Staff members and card companies: program-numbered records with a
 // built-in row 0.
 
+#include "records/DbEngine.h"
 #include "records/CCreditCard.h"
 #include "records/CEmploye.h"
 #include "records/DbTransaction.h"
@@ -264,9 +265,13 @@ TEST_F(StaffCardRecord, NullTextsReadAsEmptyTexts)
     EXPECT_EQ(c.GetCardName(3), u"삼성"_s);
     EXPECT_TRUE(msg.boxes().isEmpty());
 
-    ASSERT_TRUE(exec(u"UPDATE 신용카드 SET 수수료율 = 'x' WHERE 카드코드 = 3"_s));
-    c.setFldName(u"그대로"_s);
-    msg.expect(u"MsgError"_s, u"자료를 찾는 중 오류가 발생했습니다."_s);
-    EXPECT_FALSE(c.Find());
-    EXPECT_EQ(c.fldName(), u"그대로"_s);
+    // Only the SQLite file can hold text in a number column; the server
+    // refuses it when it is written.
+    if (!DbEngine::isServer(g_cnMain)) {
+        ASSERT_TRUE(exec(u"UPDATE 신용카드 SET 수수료율 = 'x' WHERE 카드코드 = 3"_s));
+        c.setFldName(u"그대로"_s);
+        msg.expect(u"MsgError"_s, u"자료를 찾는 중 오류가 발생했습니다."_s);
+        EXPECT_FALSE(c.Find());
+        EXPECT_EQ(c.fldName(), u"그대로"_s);
+    }
 }
