@@ -31,6 +31,7 @@
 #include <QHash>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
 #include <cstdio>
@@ -75,7 +76,8 @@ int intFromEnv(const char *name)
 
 // The writer's units, one a line: "S <line>" sale line saved, "T <line>"
 // its total raised, "Q <line>" its quantity raised, "D <line>" deleted,
-// "R <code>" receipt, "P <code>" payment, "B <code>" purchase line.
+// "R <code>" receipt, "P <code>" payment, "B <code>" purchase line; "X
+// <line>" a later unit of the line's round failed.
 class AckFile
 {
 public:
@@ -94,9 +96,11 @@ private:
 // Rounds of sale, edits, receipt, payment, purchase and delete on one
 // customer, supplier and product that every writer shares, until the time
 // is up. A unit that fails (the server went away) ends its round; the next
-// round begins with a new unit, which reconnects.
-void writeRounds(AckFile &acks)
+// round begins with a new unit, which reconnects. The number of units that
+// failed.
+int writeRounds(AckFile &acks)
 {
+    int failures = 0;
     const int customer = intFromEnv(kWriterCustomer);
     const int supplier = intFromEnv(kWriterSupplier);
     const int product = intFromEnv(kWriterProduct);
@@ -107,7 +111,13 @@ void writeRounds(AckFile &acks)
     clock.start();
     const qint64 until = qint64(intFromEnv(kWriterSeconds)) * 1000;
     for (int round = 0; clock.elapsed() < until; ++round) {
-        const auto failed = [] {
+        int line = 0;
+        // A failed unit may still have landed (the server went away while
+        // committing it): its line is noted as in doubt.
+        const auto failed = [&acks, &line, &failures] {
+            ++failures;
+            if (line > 0)
+                acks.note('X', line);
             QThread::msleep(20);   // the server is away: do not spin
             return true;
         };
@@ -121,7 +131,7 @@ void writeRounds(AckFile &acks)
         sale.setFldPoint(Round::kLinePoints);
         if (!sale.Save(true) && failed())
             continue;
-        const int line = sale.fldCode();
+        line = sale.fldCode();
         acks.note('S', line);
         QVariant total = double(Round::kLineTotal);
         if (!sale.EditCol(line, u"합계금액"_s, total) && failed())
@@ -169,6 +179,7 @@ void writeRounds(AckFile &acks)
             acks.note('D', line);
         }
     }
+    return failures;
 }
 
 // What the writers saw committed, read back from their files.
@@ -289,6 +300,8 @@ protected:
         QStringList missing;
         for (auto it = acks.lines.cbegin(); it != acks.lines.cend(); ++it) {
             const QByteArray &notes = it.value();
+            if (notes.contains('X'))
+                continue;   // what became of its failed unit is not known
             const QVariantMap row = StoredRow(u"매출"_s, u"매출코드"_s, it.key());
             if (notes.contains('D')) {
                 if (!row.isEmpty())
@@ -387,6 +400,52 @@ bool hasWritten(QProcess &writer, const QString &acks)
     return false;
 }
 
+// Runs the test kit's cluster script (start, restart, stop) on a state
+// folder; its output on failure.
+::testing::AssertionResult clusterScript(const QString &action, const QString &state)
+{
+    QProcess script;
+    script.setProcessChannelMode(QProcess::MergedChannels);
+    script.start(QString::fromUtf8(NB_PG_TEST_CLUSTER), {action, state});
+    const bool finished = script.waitForFinished(120000);
+    if (!finished)
+        script.kill(), script.waitForFinished(10000);
+    const QByteArray out = script.readAll();
+    if (finished && script.exitStatus() == QProcess::NormalExit && script.exitCode() == 0)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "pg-test-cluster " << action.toStdString() << ": " << out.toStdString();
+}
+
+// A cluster of one test's own, stopped and removed on every way out.
+class PrivateCluster
+{
+public:
+    PrivateCluster() { m_started = clusterScript(u"start"_s, m_state.path()); }
+    ~PrivateCluster() { clusterScript(u"stop"_s, m_state.path()); }
+    ::testing::AssertionResult started() const { return m_started; }
+    ::testing::AssertionResult restart() const { return clusterScript(u"restart"_s, m_state.path()); }
+    ServerTestCluster::Cluster cluster() const
+    {
+        return ServerTestCluster::clusterFrom(m_state.filePath(u"cluster.env"_s));
+    }
+
+private:
+    QTemporaryDir m_state;
+    ::testing::AssertionResult m_started = ::testing::AssertionFailure();
+};
+
+// Waits (bounded) until a file has grown beyond size.
+bool growsBeyond(const QString &file, qint64 size)
+{
+    const QDeadlineTimer deadline(30000);
+    while (!deadline.hasExpired()) {
+        if (QFileInfo(file).size() > size)
+            return true;
+        QThread::msleep(10);
+    }
+    return false;
+}
+
 } // namespace
 
 // The writer, run only inside a writer process.
@@ -408,8 +467,11 @@ TEST(ServerFaultWriter, DISABLED_WritesRounds)
     ASSERT_TRUE(OpenMainDatabase(g_cnMain, u"main"_s));
     AckFile acks(qEnvironmentVariable(kWriterAcks));
     ASSERT_TRUE(acks.isOpen());
-    writeRounds(acks);
+    const int failures = writeRounds(acks);
     CloseAdoObject(g_cnMain);
+    // The user is told once of each unit the server's going away cut, and
+    // never of a unit that went through.
+    EXPECT_EQ(boxes, failures);
     std::printf("message boxes: %d\n", boxes);
 }
 
@@ -455,4 +517,54 @@ TEST_F(ServerFaults, WorkstationKilledInsideUnitsLeavesNothingHalfWritten)
     const int line = AddSale(customer, product, 1, Money::fromWon(100), 1);
     EXPECT_GT(line, 0);
     EXPECT_TRUE(InvariantCheck::TotalsHold(g_cnMain));
+}
+
+TEST_F(ServerFaults, ServerRestartedWhileWorkstationsWriteLosesNothing)
+{
+    // The server of this test alone: the other tests' cluster stays up.
+    PrivateCluster server;
+    ASSERT_TRUE(server.started());
+    closeDatabases();
+    folder.reset();
+    folder = std::make_unique<TempProgramFolder>(false);
+    ProgramFolderSetup setup;
+    setup.folder = folder->path();
+    setup.dataBasePassword = TempProgramFolder::password();
+    QString error;
+    ASSERT_TRUE(ServerTestCluster::createDatabase(server.cluster(), setup.server, &error)) << error.toStdString();
+    ASSERT_TRUE(setup.run(&error)) << error.toStdString();
+    ASSERT_TRUE(openDatabases());
+    makeParties();
+
+    constexpr int kWriters = 2;
+    constexpr int kSeconds = 20;
+    for (int terminal = 1; terminal <= kWriters; ++terminal)
+        startWriter(terminal, kSeconds);
+    for (int terminal = 1; terminal <= kWriters; ++terminal) {
+        ASSERT_TRUE(hasWritten(*writers[size_t(terminal - 1)], ackFile(terminal)));
+        ASSERT_TRUE(growsBeyond(ackFile(terminal), 400));
+    }
+    ASSERT_TRUE(server.restart());
+    // Each workstation goes on after the restart: it notes new units.
+    for (int terminal = 1; terminal <= kWriters; ++terminal)
+        ASSERT_TRUE(growsBeyond(ackFile(terminal), QFileInfo(ackFile(terminal)).size())) << "writer " << terminal;
+    Acks all;
+    for (int terminal = 1; terminal <= kWriters; ++terminal) {
+        ASSERT_TRUE(finishedCleanly(*writers[size_t(terminal - 1)], terminal, (kSeconds + 60) * 1000));
+        all.read(ackFile(terminal));
+        QFile log(folder->file(u"writer-%1.log"_s.arg(terminal)));
+        log.open(QIODevice::ReadOnly);
+        for (const QByteArray &line : log.readAll().split('\n')) {
+            if (line.startsWith("message boxes"))
+                std::printf("writer %d: %s, %d units\n", terminal, line.constData(), all.units());
+        }
+    }
+
+    // This workstation's session was cut too: it opens again, as the
+    // program does on its next unit.
+    closeDatabases();
+    ASSERT_TRUE(openDatabases());
+    EXPECT_TRUE(acknowledgedUnitsStored(all));
+    EXPECT_TRUE(InvariantCheck::TotalsHold(g_cnMain));
+    closeDatabases();
 }
