@@ -76,8 +76,9 @@ int intFromEnv(const char *name)
 
 // The writer's units, one a line: "S <line>" sale line saved, "T <line>"
 // its total raised, "Q <line>" its quantity raised, "D <line>" deleted,
-// "R <code>" receipt, "P <code>" payment, "B <code>" purchase line; "X
-// <line>" a later unit of the line's round failed.
+// "R <code>" receipt, "P <code>" payment, "B <code>" purchase line; "d
+// <line>" its delete begins; "X <line>" a later unit of the line's round
+// failed.
 class AckFile
 {
 public:
@@ -174,6 +175,7 @@ int writeRounds(AckFile &acks)
         }
         if (!Round::keepsLine(round)) {
             sale.setFldCode(line);
+            acks.note('d', line);   // from here the line may be gone unseen
             if (!sale.Delete() && failed())
                 continue;
             acks.note('D', line);
@@ -300,8 +302,10 @@ protected:
         QStringList missing;
         for (auto it = acks.lines.cbegin(); it != acks.lines.cend(); ++it) {
             const QByteArray &notes = it.value();
-            if (notes.contains('X'))
-                continue;   // what became of its failed unit is not known
+            // What became of a failed unit, or of a delete the writer was
+            // killed in, is not known.
+            if (notes.contains('X') || (notes.contains('d') && !notes.contains('D')))
+                continue;
             const QVariantMap row = StoredRow(u"매출"_s, u"매출코드"_s, it.key());
             if (notes.contains('D')) {
                 if (!row.isEmpty())
