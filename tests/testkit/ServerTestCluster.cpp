@@ -13,12 +13,9 @@ using namespace Qt::StringLiterals;
 
 namespace ServerTestCluster {
 
-namespace {
-
-Cluster readCluster()
+Cluster clusterFrom(const QString &stateFile)
 {
     Cluster c;
-    const QString stateFile = qEnvironmentVariable("NURIBIT_TEST_PG_STATE");
     if (stateFile.isEmpty()) {
         c.error = u"NURIBIT_TEST_PG_STATE is not set (run the tests through ctest)"_s;
         return c;
@@ -47,8 +44,6 @@ Cluster readCluster()
     return c;
 }
 
-}
-
 bool engineIsServer()
 {
     return !qEnvironmentVariable("NURIBIT_TEST_PG_STATE").isEmpty();
@@ -56,13 +51,17 @@ bool engineIsServer()
 
 const Cluster &cluster()
 {
-    static const Cluster c = readCluster();
+    static const Cluster c = clusterFrom(qEnvironmentVariable("NURIBIT_TEST_PG_STATE"));
     return c;
 }
 
 QSqlDatabase adminConnection(const QString &name, const QString &database)
 {
-    const Cluster &c = cluster();
+    return adminConnection(cluster(), name, database);
+}
+
+QSqlDatabase adminConnection(const Cluster &c, const QString &name, const QString &database)
+{
     QSqlDatabase db = DbEngine::newConnection(DbEngine::Kind::Server, name);
     ErrInfo err;
     DbEngine::openServer(db, {c.host, c.port, database, c.admin, c.passwordFile}, err);
@@ -71,7 +70,11 @@ QSqlDatabase adminConnection(const QString &name, const QString &database)
 
 bool createDatabase(InstallSettings::Server &server, QString *error)
 {
-    const Cluster &c = cluster();
+    return createDatabase(cluster(), server, error);
+}
+
+bool createDatabase(const Cluster &c, InstallSettings::Server &server, QString *error)
+{
     if (!c.ok) {
         if (error)
             *error = c.error;
@@ -81,7 +84,7 @@ bool createDatabase(InstallSettings::Server &server, QString *error)
     const QString connection = u"test-admin-"_s + name;
     bool ok = false;
     {
-        QSqlDatabase admin = adminConnection(connection, u"postgres"_s);
+        QSqlDatabase admin = adminConnection(c, connection, u"postgres"_s);
         QSqlQuery q(admin);
         ok = admin.isOpen()
              && q.exec(u"CREATE DATABASE "_s + name

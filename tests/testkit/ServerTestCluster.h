@@ -29,16 +29,21 @@ struct Cluster {
     QString passwordFile;
 };
 const Cluster &cluster();
+// A cluster a test started for itself (pg-test-cluster start <folder>),
+// from <folder>/cluster.env.
+Cluster clusterFrom(const QString &stateFile);
 
 // A new, empty database on the cluster (UTF-8, C collation, as the server
 // set-up makes it) and the installation's server settings for it. False
 // with error when it could not be made.
 bool createDatabase(InstallSettings::Server &server, QString *error);
+bool createDatabase(const Cluster &c, InstallSettings::Server &server, QString *error);
 void dropDatabase(const QString &database);
 
 // A superuser connection of the test itself to a database of the cluster,
 // under name (to arrange faults: ending another connection's session).
 QSqlDatabase adminConnection(const QString &name, const QString &database);
+QSqlDatabase adminConnection(const Cluster &c, const QString &name, const QString &database);
 
 // The tests arrange faults with SQLite triggers that refuse a change
 // ("CREATE TRIGGER t BEFORE UPDATE [OF c] ON x [WHEN ...] BEGIN SELECT
