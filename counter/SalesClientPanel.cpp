@@ -67,6 +67,8 @@ SalesClientPanel::SalesClientPanel(QFrame *panel, QLineEdit *txtClientID)
     caption->setObjectName(u"pnlClientCaption"_s);
     caption->setFrameStyle(QFrame::Panel | QFrame::Raised);
     caption->setAlignment(Qt::AlignCenter);
+    // Its whole caption, with room for the raised frame, whatever the font.
+    caption->setMinimumWidth(caption->fontMetrics().horizontalAdvance(caption->text()) + 2 * caption->frameWidth() + 8);
     if (auto *box = qobject_cast<QBoxLayout *>(m_panel->layout())) {
         box->insertWidget(0, caption);
         box->insertLayout(1, grid);

@@ -1,5 +1,7 @@
 #include "tests/testkit/LayoutAudit.h"
 
+#include "screenkit/ButtonCheckBox.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QAbstractScrollArea>
@@ -87,7 +89,10 @@ void checkButton(QAbstractButton *b, QStringList &faults)
     opt.text = b->text();
     opt.icon = b->icon();
     opt.iconSize = b->iconSize();
-    if (qobject_cast<QCheckBox *>(b))
+    // A check box drawn as a push button has a push button's contents.
+    if (dynamic_cast<ButtonCheckBox *>(b))
+        element = QStyle::SE_PushButtonContents;
+    else if (qobject_cast<QCheckBox *>(b))
         element = QStyle::SE_CheckBoxContents;
     else if (qobject_cast<QRadioButton *>(b))
         element = QStyle::SE_RadioButtonContents;
