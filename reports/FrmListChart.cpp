@@ -92,6 +92,8 @@ FrmListChart::FrmListChart(QWidget *parent)
     bar->insertWidget(at++, m_graph);
 
     connect(m_graph, &QPushButton::clicked, this, &FrmListChart::RefreshSheet);
+    // The user's F5 (view, in every report) draws the chart here.
+    setViewKeyButton(m_graph);
     for (QRadioButton *b : m_types + m_values) {
         connect(b, &QRadioButton::clicked, this, [this] {
             if (chartShown())

@@ -145,11 +145,19 @@ ReportFrame::ReportFrame(const Config &config, QWidget *parent)
         auto *shortcut = new QShortcut(key, this);
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, target, &QPushButton::click);
+        if (target == m_view)
+            m_viewKey = shortcut;
     }
     SetCancelButton(this, m_close);
 }
 
 ReportFrame::~ReportFrame() = default;
+
+void ReportFrame::setViewKeyButton(QPushButton *button)
+{
+    disconnect(m_viewKey, &QShortcut::activated, nullptr, nullptr);
+    connect(m_viewKey, &QShortcut::activated, button, &QPushButton::click);
+}
 
 QWidget *ReportFrame::addLabel(const QString &text)
 {

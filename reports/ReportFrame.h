@@ -20,6 +20,7 @@ class QFrame;
 class QHBoxLayout;
 class QVBoxLayout;
 class QPushButton;
+class QShortcut;
 class QRadioButton;
 class QToolButton;
 class SpreadGrid;
@@ -74,6 +75,9 @@ public:
     QString printSubTitle() const;
 
 protected:
+    // F5 clicks this button instead of btnView: a window whose own button
+    // stands in for the hidden view button.
+    void setViewKeyButton(QPushButton *button);
     // Filter boxes: an editable combo with its find button, under a label.
     enum class FilterKind { Client, Product, Employe };
     QComboBox *addFilter(FilterKind kind, const QString &name, const QString &label, int partyKind = 0);
@@ -169,6 +173,7 @@ private:
     DatePairBar *m_dateBar = nullptr;
     SpreadGrid *m_dates[2] = {nullptr, nullptr};
     QPushButton *m_view = nullptr;
+    QShortcut *m_viewKey = nullptr;
     QPushButton *m_excel = nullptr;
     QPushButton *m_print = nullptr;
     QPushButton *m_close = nullptr;

@@ -132,7 +132,7 @@ public:
         // A move the window asked for once it had its frame is the window
         // manager's to carry out.
         WaitFor([window] { return window->screen()->availableGeometry().contains(window->frameGeometry()); }, 2000);
-        savePicture(window);
+        SaveScreenPicture(window, QString::fromLatin1(GetParam().id));
 
         const QStringList faults = AuditWindowLayout(window);
         EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
@@ -199,15 +199,6 @@ public:
         inspectShown(window);
     }
 
-private:
-    void savePicture(QWidget *window)
-    {
-        const QString folder = qEnvironmentVariable("NURIBIT_TEST_BIN") + u"/tests/screens/"_s + ScreenSizeName();
-        QDir().mkpath(folder);
-        const QRect frame = window->frameGeometry();
-        const QPixmap shot = window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
-        shot.save(folder + u'/' + QString::fromLatin1(GetParam().id) + u".png"_s);
-    }
 };
 
 // Opens a window of its own making modally, as its caller does.

@@ -21,6 +21,7 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 
 using namespace Qt::StringLiterals;
 
@@ -146,5 +147,31 @@ TEST_F(LayoutMends, ChartWindowsOpenInsideTheScreenAndDrawAChart)
     for (int i = 0; i < bars->barSets().first()->count(); ++i)
         sum += bars->barSets().first()->at(i);
     EXPECT_GT(sum, 0);
+    delete filters;
+}
+
+// F5, the view key of every report, draws the chart in the analysis window,
+// whose own button stands in for the hidden view button; the keys stay with
+// the analysis window so the options can be changed beside the chart.
+TEST_F(LayoutMends, F5DrawsTheChartOfTheAnalysisWindow)
+{
+    QWidget *filters = openItem(u"mnuList_AnalyGraph"_s, u"FrmList매출그래프"_s);
+    ASSERT_NE(filters, nullptr);
+    auto *analysis = static_cast<FrmListChart *>(filters);
+    ASSERT_EQ(analysis->chartWindow(), nullptr);
+    ASSERT_TRUE(RealKeys::click(Qt::Key_F5));
+    FrmChart *chart = analysis->chartWindow();
+    ASSERT_NE(chart, nullptr) << "no chart after F5";
+    EXPECT_TRUE(WaitFor([chart] { return chart->isVisible() && chart->windowHandle()->isExposed(); }))
+        << "the chart is not on the screen";
+    const auto series = chart->chart()->series();
+    ASSERT_EQ(series.size(), 1);
+    auto *bars = qobject_cast<QAbstractBarSeries *>(series.first());
+    ASSERT_NE(bars, nullptr);
+    ASSERT_EQ(bars->barSets().size(), 1);
+    // The day's 37,000 won in the chart's unit of 10,000 won.
+    ASSERT_EQ(bars->barSets().first()->count(), 1);
+    EXPECT_DOUBLE_EQ(bars->barSets().first()->at(0), 3.7);
+    EXPECT_TRUE(WaitExposedAndActive(filters)) << "the analysis window keeps the keys";
     delete filters;
 }

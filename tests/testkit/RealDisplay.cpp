@@ -3,6 +3,8 @@
 #include "tests/testkit/ModalHelper.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QPixmap>
 #include <QFile>
 #include <QKeyEvent>
 #include <QScreen>
@@ -208,6 +210,16 @@ bool ShowAndActivate(QWidget *window, int timeoutMs)
     window->raise();
     window->activateWindow();
     return WaitExposedAndActive(window, timeoutMs);
+}
+
+bool SaveScreenPicture(QWidget *window, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("NURIBIT_TEST_BIN") + QStringLiteral("/tests/screens/") + ScreenSizeName();
+    if (!QDir().mkpath(folder))
+        return false;
+    const QRect frame = window->frameGeometry();
+    const QPixmap shot = window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+    return !shot.isNull() && shot.save(folder + u'/' + name + QStringLiteral(".png"));
 }
 
 namespace RealKeys {

@@ -29,6 +29,11 @@ bool ShowAndActivate(QWidget *window, int timeoutMs = 5000);
 // window the program opened and activated itself.
 bool WaitExposedAndActive(QWidget *window, int timeoutMs = 5000);
 
+// Saves what the screen shows of the window and its frame as
+// <build>/tests/screens/<size>/<name>.png, for a person to look at; false
+// when the picture could not be taken or written.
+bool SaveScreenPicture(QWidget *window, const QString &name);
+
 // Keys through the X server (XTest), so they reach whichever window has the
 // keyboard focus of the display, as a user's keys do. Each call waits until
 // the program has received the key's release; false when it never did (no
