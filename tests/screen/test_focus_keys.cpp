@@ -176,12 +176,17 @@ TEST_F(FocusKeys, TheProductTypedRightAfterTheCustomerInTheReservationBook)
     bool picked = false;
     OnNextModal([&](QWidget *picker) {
         ASSERT_TRUE(WaitExposedAndActive(picker));
-        picked = RealKeys::click(Qt::Key_Return);
+        picked = true;
+        // The picker takes its row on the press and closes, so the release
+        // may reach the book instead: what counts is the customer taken,
+        // checked below.
+        RealKeys::click(Qt::Key_Return);
     });
     // Its release goes to the window the picker blocks: the picker's own
     // Enter is the one seen.
     RealKeys::click(Qt::Key_Return);
     ASSERT_TRUE(picked);
+    ASSERT_TRUE(WaitFor([&] { return grid->GetText(ResCol::ClientName, row) == u"Jane"_s; }));
     ASSERT_TRUE(WaitExposedAndActive(book));
     EXPECT_TRUE(RealKeys::type(u"Shampoo"_s));
     EXPECT_TRUE(RealKeys::click(Qt::Key_Return));
