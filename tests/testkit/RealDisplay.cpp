@@ -2,6 +2,7 @@
 
 #include "tests/testkit/ModalHelper.h"
 
+#include <QElapsedTimer>
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
@@ -64,19 +65,28 @@ public:
     }
     ~ReleaseWatch() override { qApp->removeEventFilter(this); }
 
-    bool seen() const { return m_seen; }
+    // The whole key has arrived; or its press has, and the release has not
+    // come for a while: a key that closes its window (Esc, Enter in a
+    // picker) may leave its release to no window of the program.
+    bool seen() const { return m_released || (m_pressed.isValid() && m_pressed.elapsed() > kLostReleaseMs); }
 
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::KeyRelease && event->spontaneous()
-            && static_cast<QKeyEvent *>(event)->nativeScanCode() == m_keycode)
-            m_seen = true;
+        if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && event->spontaneous()
+            && static_cast<QKeyEvent *>(event)->nativeScanCode() == m_keycode) {
+            if (event->type() == QEvent::KeyRelease)
+                m_released = true;
+            else if (!m_pressed.isValid())
+                m_pressed.start();
+        }
         return false;
     }
 
 private:
+    static constexpr int kLostReleaseMs = 1000;
     unsigned m_keycode;
-    bool m_seen = false;
+    QElapsedTimer m_pressed;
+    bool m_released = false;
 };
 
 KeySym keysymOf(Qt::Key key)

@@ -36,8 +36,9 @@ bool SaveScreenPicture(QWidget *window, const QString &name);
 
 // Keys through the X server (XTest), so they reach whichever window has the
 // keyboard focus of the display, as a user's keys do. Each call waits until
-// the program has received the key's release; false when it never did (no
-// window of the program has the focus).
+// the program has received the key's release (or, for a key that closes its
+// window, its press, the release having gone elsewhere); false when it never
+// did (no window of the program has the focus).
 namespace RealKeys {
 bool click(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // Types Latin letters, digits, space and the usual punctuation of a US
