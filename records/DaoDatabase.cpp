@@ -6,6 +6,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -183,10 +185,34 @@ DaoDatabase::RelationResult DaoDatabase::createRelation(const QString &name, con
         e = ownError(u"no such column: "_s + foreignTable + u'.' + foreignField);
         return RelationResult::Failed;
     }
-    if (DbEngine::isServer(m_cn))
-        return addRelationOnServer(name, table, field, foreignTable, foreignField, e);
-    const ForeignKeysOff off(m_cn);
-    return rebuildWithRelation(name, table, field, foreignTable, foreignField, e);
+    const bool server = DbEngine::isServer(m_cn);
+    // SQLite rebuilds the table, which its relation checks must not see
+    // half done; the switch cannot change inside a transaction.
+    std::optional<ForeignKeysOff> off;
+    if (!server)
+        off.emplace(m_cn);
+    DbTransaction unit(m_cn);
+    if (!unit.begun()) {
+        e = unit.error();
+        return RelationResult::Failed;
+    }
+    // Looked at under the write lock, so two workstations starting the new
+    // release together do not both add it.
+    if (hasRelation(table, field, foreignTable)) {
+        e = {3012, u"'"_s + name + u"' 개체가 이미 있습니다."_s};
+        return RelationResult::AlreadyExists;
+    }
+    const RelationResult made = server ? addRelationOnServer(name, table, field, foreignTable, foreignField, e)
+                                       : rebuildWithRelation(name, table, field, foreignTable, foreignField, e);
+    if (made != RelationResult::Created) {
+        unit.rollback();
+        return made;
+    }
+    if (!unit.commit()) {
+        e = unit.error();
+        return RelationResult::Failed;
+    }
+    return RelationResult::Created;
 }
 
 DaoDatabase::RelationResult DaoDatabase::addRelationOnServer(const QString &name, const QString &table,
@@ -194,15 +220,6 @@ DaoDatabase::RelationResult DaoDatabase::addRelationOnServer(const QString &name
                                                              const QString &foreignField, ErrInfo &err)
 {
     // The server adds a relation to a table as it stands, checking its rows.
-    DbTransaction unit(m_cn);
-    if (!unit.begun()) {
-        err = unit.error();
-        return RelationResult::Failed;
-    }
-    if (hasRelation(table, field, foreignTable)) {
-        err = {3012, u"'"_s + name + u"' 개체가 이미 있습니다."_s};
-        return RelationResult::AlreadyExists;
-    }
     QSqlQuery q(m_cn);
     if (!q.exec(u"ALTER TABLE "_s + quoteName(table) + u" ADD CONSTRAINT "_s + quoteName(name) + u" FOREIGN KEY ("_s
                 + quoteName(field) + u") REFERENCES "_s + quoteName(foreignTable) + u" ("_s + quoteName(foreignField)
@@ -211,12 +228,7 @@ DaoDatabase::RelationResult DaoDatabase::addRelationOnServer(const QString &name
         err = refused ? ErrInfo{kForeignKeyRefused, u"FOREIGN KEY constraint failed: "_s + table + u'.' + field
                                                         + u" has rows without "_s + foreignTable + u'.' + foreignField}
                       : ErrFromSql(q.lastError());
-        unit.rollback();
         return refused ? RelationResult::RefusedByRows : RelationResult::Failed;
-    }
-    if (!unit.commit()) {
-        err = unit.error();
-        return RelationResult::Failed;
     }
     return RelationResult::Created;
 }
@@ -225,18 +237,6 @@ DaoDatabase::RelationResult DaoDatabase::rebuildWithRelation(const QString &name
                                                              const QString &field, const QString &foreignTable,
                                                              const QString &foreignField, ErrInfo &err)
 {
-    DbTransaction unit(m_cn);
-    if (!unit.begun()) {
-        err = unit.error();
-        return RelationResult::Failed;
-    }
-    // Looked at under the write lock, so two workstations starting the new
-    // release together do not both rebuild.
-    if (hasRelation(table, field, foreignTable)) {
-        err = {3012, u"'"_s + name + u"' 개체가 이미 있습니다."_s};
-        return RelationResult::AlreadyExists;
-    }
-
     auto fail = [&](const QSqlQuery &q) {
         err = ErrFromSql(q.lastError());
         return RelationResult::Failed;
@@ -344,16 +344,10 @@ DaoDatabase::RelationResult DaoDatabase::rebuildWithRelation(const QString &name
     const int refused = q.value(0).toInt();
     q.finish();
     if (refused > 0) {
-        unit.rollback();
         err = {kForeignKeyRefused, u"FOREIGN KEY constraint failed: "_s + QString::number(refused) + u" row(s) of "_s
                                        + storedName + u'.' + field + u" have no "_s + foreignTable + u'.'
                                        + foreignField};
         return RelationResult::RefusedByRows;
-    }
-
-    if (!unit.commit()) {
-        err = unit.error();
-        return RelationResult::Failed;
     }
     return RelationResult::Created;
 }

@@ -57,6 +57,8 @@ public:
     static QString quoteName(const QString &name);
 
 private:
+    // The two ways of adding a relation, inside the unit createRelation
+    // holds; Created leaves the unit for it to commit.
     RelationResult rebuildWithRelation(const QString &name, const QString &table, const QString &field,
                                        const QString &foreignTable, const QString &foreignField,
                                        ErrInfo &err);
