@@ -86,6 +86,8 @@ QString serverDumpBusyText()
 // schema version. problem gets the reason in the program's words.
 bool inspectServer(const DbEngine::ServerAddress &server, int *version, QString *problem)
 {
+    if (problem)
+        problem->clear();
     const QString name = u"backup-server-check"_s;
     bool ok = false;
     {
@@ -98,6 +100,11 @@ bool inspectServer(const DbEngine::ServerAddress &server, int *version, QString 
     }
     QSqlDatabase::removeDatabase(name);
     return ok;
+}
+
+QString unreachableText(const DbEngine::ServerAddress &server, const QString &why)
+{
+    return u"서버의 데이터베이스에 연결할 수 없습니다.\r\n서버: "_s + ServerPlace::format(server) + u"\r\n"_s + why;
 }
 
 }
@@ -212,19 +219,14 @@ bool BackupTool::copyFile(const QString &live, const QString &workFolder, QByteA
     return true;
 }
 
-bool BackupTool::copyServer(const DbEngine::ServerAddress &server, const QString &dumpFile, QByteArray *payload,
-                            BackupArchive::Description *description, QString *problem, bool showSteps)
+bool BackupTool::copyServer(const DbEngine::ServerAddress &server, int liveVersion, const QString &dumpFile,
+                            QByteArray *payload, BackupArchive::Description *description, QString *problem,
+                            bool showSteps)
 {
     if (showSteps)
         progress(20, u"서버의 데이터베이스를 내려받는 중입니다..."_s);
-    int liveVersion = 0;
-    QString why;
-    if (!inspectServer(server, &liveVersion, &why)) {
-        *problem = u"서버의 데이터베이스에 연결할 수 없습니다.\r\n서버: "_s + ServerPlace::format(server) + u"\r\n"_s
-                   + why;
-        return false;
-    }
     const ServerDump dump(m_pg);
+    QString why;
     switch (dump.take(server, dumpFile, &why)) {
     case ServerDump::Done: break;
     case ServerDump::Busy: *problem = serverDumpBusyText(); return false;
@@ -278,6 +280,11 @@ bool BackupTool::backUp(Mode mode, QString *file)
     ProgramExitWait program(BackupLocations::programLockFile());
     if (QString refusal; !waitForProgramExit(program, &refusal))
         return refusal.isEmpty() ? stop() : fail(refusal, title);
+    // The server answers with this installation's password and holds the
+    // program's database, before the user is asked where to keep it.
+    int liveVersion = 0;
+    if (QString why; server.isSet() && !inspectServer(server, &liveVersion, &why))
+        return fail(unreachableText(server, why), title);
 
     QString folder;
     switch (mode) {
@@ -300,7 +307,8 @@ bool BackupTool::backUp(Mode mode, QString *file)
     QByteArray payload;
     QString problem;
     const bool copied = server.isSet()
-                            ? copyServer(server, work.filePath(u"dbMain.dump"_s), &payload, &description, &problem, true)
+                            ? copyServer(server, liveVersion, work.filePath(u"dbMain.dump"_s), &payload, &description,
+                                         &problem, true)
                             : copyFile(live, work.path(), &payload, &description, &problem);
     if (!copied)
         return fail(problem, title);
@@ -356,6 +364,12 @@ bool BackupTool::restore(QString *keptFile)
     ProgramExitWait program(BackupLocations::programLockFile());
     if (QString refusal; !waitForProgramExit(program, &refusal))
         return refusal.isEmpty() ? stop() : fail(refusal, kRestoreTitle);
+    // As a file's password is checked before it is restored: the server lets
+    // this installation's role in with its password file, and what it holds
+    // now is this program's database, which is kept before it is replaced.
+    int liveVersion = 0;
+    if (QString why; server.isSet() && !inspectServer(server, &liveVersion, &why))
+        return fail(unreachableText(server, why) + kUnchanged, kRestoreTitle);
 
     const QString chosen = m_ui.chooseBackupFile
                                ? m_ui.chooseBackupFile(BackupLocations::serverBackupFolder())
@@ -388,14 +402,6 @@ bool BackupTool::restore(QString *keptFile)
     if (server.isSet()) {
         if (ServerDump(m_pg).inspect(candidate, &version, &problem) != ServerDump::Done)
             return fail(refused + problem + kUnchanged, kRestoreTitle);
-        // As the file's password is checked for a file: the server lets this
-        // installation's role in with its password file, and what is there
-        // now is this program's database (so that it can be kept first).
-        if (!inspectServer(server, nullptr, &problem)) {
-            return fail(u"서버의 데이터베이스에 연결할 수 없습니다.\r\n서버: "_s + ServerPlace::format(server)
-                            + u"\r\n"_s + problem + kUnchanged,
-                        kRestoreTitle);
-        }
     } else if (!DatabaseCheck::inspect(candidate, true, &version, &problem)) {
         return fail(refused + problem + kUnchanged, kRestoreTitle);
     }
@@ -410,7 +416,8 @@ bool BackupTool::restore(QString *keptFile)
         return false;
 
     QString kept;
-    const bool replaced = server.isSet() ? replaceOnServer(server, candidate, description, work.path(), &kept)
+    const bool replaced = server.isSet()
+                              ? replaceOnServer(server, liveVersion, candidate, description, work.path(), &kept)
                                          : replaceFile(live, bytes, work.path(), &kept);
     if (!replaced)
         return false;
@@ -495,7 +502,7 @@ bool BackupTool::replaceFile(const QString &live, const QByteArray &bytes, const
     return true;
 }
 
-bool BackupTool::replaceOnServer(const DbEngine::ServerAddress &server, const QString &dumpFile,
+bool BackupTool::replaceOnServer(const DbEngine::ServerAddress &server, int liveVersion, const QString &dumpFile,
                                  const BackupArchive::Description &description, const QString &workFolder,
                                  QString *kept)
 {
@@ -508,7 +515,8 @@ bool BackupTool::replaceOnServer(const DbEngine::ServerAddress &server, const QS
     BackupArchive::Description keptDescription;
     QByteArray keptBytes;
     QString problem;
-    if (!copyServer(server, workFolder + u"/current.dump"_s, &keptBytes, &keptDescription, &problem, false))
+    if (!copyServer(server, liveVersion, workFolder + u"/current.dump"_s, &keptBytes, &keptDescription, &problem,
+                    false))
         return fail(u"현재 데이터를 보관하지 못해 복구를 멈췄습니다.\r\n"_s + problem + kUnchanged, kRestoreTitle);
     const QString keptFile = BackupLocations::newBackupFile(keepFolder, QString(), u"_복구전"_s);
     keptDescription.kind = u"before-restore"_s;
@@ -531,7 +539,6 @@ bool BackupTool::replaceOnServer(const DbEngine::ServerAddress &server, const QS
 
     progress(90, u"복구한 데이터베이스를 확인하는 중입니다..."_s);
     int version = 0;
-    problem.clear();
     if (!inspectServer(server, &version, &problem) || version != description.schemaVersion) {
         if (problem.isEmpty())
             problem = u"데이터베이스의 버전이 백업과 다릅니다."_s;

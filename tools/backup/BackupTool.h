@@ -71,14 +71,16 @@ private:
     // text for the user in problem.
     bool copyFile(const QString &live, const QString &workFolder, QByteArray *payload,
                   BackupArchive::Description *description, QString *problem);
-    bool copyServer(const DbEngine::ServerAddress &server, const QString &dumpFile, QByteArray *payload,
-                    BackupArchive::Description *description, QString *problem, bool showSteps);
+    // liveVersion: the schema version the server's database stated.
+    bool copyServer(const DbEngine::ServerAddress &server, int liveVersion, const QString &dumpFile,
+                    QByteArray *payload, BackupArchive::Description *description, QString *problem,
+                    bool showSteps);
 
     // Puts the checked backup in place of the shop's database after keeping
     // what it replaces as a backup (kept gets its file). False when it
     // stopped; the user has been told.
     bool replaceFile(const QString &live, const QByteArray &bytes, const QString &workFolder, QString *kept);
-    bool replaceOnServer(const DbEngine::ServerAddress &server, const QString &dumpFile,
+    bool replaceOnServer(const DbEngine::ServerAddress &server, int liveVersion, const QString &dumpFile,
                          const BackupArchive::Description &description, const QString &workFolder,
                          QString *kept);
 
