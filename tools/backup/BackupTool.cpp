@@ -225,7 +225,7 @@ bool BackupTool::copyServer(const DbEngine::ServerAddress &server, int liveVersi
 {
     if (showSteps)
         progress(20, u"서버의 데이터베이스를 내려받는 중입니다..."_s);
-    const ServerDump dump(m_pg);
+    const ServerDump dump(m_pg, m_busyTimeoutMs);
     QString why;
     switch (dump.take(server, dumpFile, &why)) {
     case ServerDump::Done: break;
@@ -400,7 +400,7 @@ bool BackupTool::restore(QString *keptFile)
     int version = 0;
     QString problem;
     if (server.isSet()) {
-        if (ServerDump(m_pg).inspect(candidate, &version, &problem) != ServerDump::Done)
+        if (ServerDump(m_pg, m_busyTimeoutMs).inspect(candidate, &version, &problem) != ServerDump::Done)
             return fail(refused + problem + kUnchanged, kRestoreTitle);
     } else if (!DatabaseCheck::inspect(candidate, true, &version, &problem)) {
         return fail(refused + problem + kUnchanged, kRestoreTitle);
@@ -529,7 +529,7 @@ bool BackupTool::replaceOnServer(const DbEngine::ServerAddress &server, int live
     // One transaction on the server: it keeps the whole backup or, when
     // anything fails on the way, exactly what it held.
     progress(75, u"데이터베이스를 바꾸는 중입니다..."_s);
-    switch (ServerDump(m_pg).restore(server, dumpFile, m_busyTimeoutMs, &problem)) {
+    switch (ServerDump(m_pg, m_busyTimeoutMs).restore(server, dumpFile, &problem)) {
     case ServerDump::Done: break;
     case ServerDump::Busy: return fail(serverDumpBusyText() + kUnchanged, kRestoreTitle);
     case ServerDump::Missing: return fail(problem + kUnchanged, kRestoreTitle);

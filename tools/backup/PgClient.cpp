@@ -54,30 +54,32 @@ QString PgClient::missingText(const QString &program)
                      u"(sudo apt-get install postgresql-client-15)"_s;
 }
 
-QString PgClient::connectionString(const DbEngine::ServerAddress &address, int lockTimeoutMs)
+QString PgClient::connectionString(const DbEngine::ServerAddress &address, const QString &sessionName)
 {
     QStringList parts = {u"host="_s + quoted(address.host), u"port="_s + quoted(QString::number(address.port)),
                          u"dbname="_s + quoted(address.database),
                          u"connect_timeout="_s + QString::number(kConnectTimeoutSeconds)};
     if (!address.role.isEmpty())
         parts << u"user="_s + quoted(address.role);
-    if (lockTimeoutMs > 0)
-        parts << u"options="_s + quoted(u"-c lock_timeout="_s + QString::number(lockTimeoutMs));
+    if (!sessionName.isEmpty())
+        parts << u"application_name="_s + quoted(sessionName);
     return parts.join(u' ');
 }
 
-QStringList PgClient::dumpArguments(const DbEngine::ServerAddress &address, const QString &file)
+QStringList PgClient::dumpArguments(const DbEngine::ServerAddress &address, const QString &file, int lockWaitMs)
 {
-    return {u"--format=custom"_s, u"--compress=0"_s, u"--no-password"_s, u"--file="_s + file,
-            u"--dbname="_s + connectionString(address)};
+    QStringList args = {u"--format=custom"_s, u"--compress=0"_s, u"--no-password"_s};
+    if (lockWaitMs > 0)
+        args << u"--lock-wait-timeout="_s + QString::number(lockWaitMs);
+    return args + QStringList{u"--file="_s + file, u"--dbname="_s + connectionString(address)};
 }
 
 QStringList PgClient::restoreArguments(const DbEngine::ServerAddress &address, const QString &file,
-                                       int lockTimeoutMs)
+                                       const QString &sessionName)
 {
     return {u"--single-transaction"_s, u"--exit-on-error"_s, u"--clean"_s, u"--if-exists"_s,
             u"--no-owner"_s, u"--no-privileges"_s, u"--no-password"_s,
-            u"--dbname="_s + connectionString(address, lockTimeoutMs), u"--"_s, file};
+            u"--dbname="_s + connectionString(address, sessionName), u"--"_s, file};
 }
 
 QStringList PgClient::listArguments(const QString &file)
@@ -114,7 +116,7 @@ PgClient::PgClient()
 }
 
 PgClient::Result PgClient::run(const QString &program, const QStringList &arguments,
-                               const QProcessEnvironment &environment, int timeoutMs) const
+                               const QProcessEnvironment &environment, const std::function<void()> &watch) const
 {
     Result r;
     const QString file = path(program);
@@ -129,12 +131,11 @@ PgClient::Result PgClient::run(const QString &program, const QStringList &argume
         return r;
     }
     r.started = true;
-    if (!p.waitForFinished(timeoutMs)) {
-        p.kill();
-        p.waitForFinished();
-        r.errors = QString::fromUtf8(p.readAllStandardError());
-        r.exitCode = -1;
-        return r;
+    while (!p.waitForFinished(watch ? 100 : -1)) {
+        if (p.state() == QProcess::NotRunning)
+            break;
+        if (watch)
+            watch();
     }
     r.output = p.readAllStandardOutput();
     r.errors = QString::fromUtf8(p.readAllStandardError()).trimmed();

@@ -6,6 +6,7 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // PostgreSQL's own client programs (pg_dump, pg_restore), as the backup
 // program runs them against the shop's database server.
@@ -44,20 +45,25 @@ public:
     static QString missingText(const QString &program);
 
     // "host='…' port='…' user='…' dbname='…'" in libpq's form, each value
-    // quoted (backslash and single quote escaped). lockTimeoutMs > 0 adds
-    // the session's lock_timeout.
-    static QString connectionString(const DbEngine::ServerAddress &address, int lockTimeoutMs = 0);
+    // quoted (backslash and single quote escaped). A session name, when
+    // given, is the session's application_name on the server.
+    static QString connectionString(const DbEngine::ServerAddress &address, const QString &sessionName = QString());
 
     // The arguments of a dump of address in the custom format into file
-    // (left uncompressed: the backup file compresses it).
-    static QStringList dumpArguments(const DbEngine::ServerAddress &address, const QString &file);
+    // (left uncompressed: the backup file compresses it). A table that
+    // another session holds locked for longer than lockWaitMs (when > 0)
+    // ends the dump.
+    static QStringList dumpArguments(const DbEngine::ServerAddress &address, const QString &file,
+                                     int lockWaitMs = 0);
 
     // The arguments of a restore of file into address in one transaction:
     // every object of the dump dropped and made again, owned by the
     // installation's role, stopping at the first error (which rolls the
-    // whole restore back).
+    // whole restore back). sessionName names the restore's session on the
+    // server, so that it can be watched (the dump's own settings turn any
+    // lock time-out off).
     static QStringList restoreArguments(const DbEngine::ServerAddress &address, const QString &file,
-                                        int lockTimeoutMs);
+                                        const QString &sessionName);
 
     // The arguments that list a dump's contents, and that write one table's
     // rows of a dump as COPY text to standard output.
@@ -73,9 +79,10 @@ public:
     QString path(const QString &program) const { return locate(program, m_folders); }
 
     // Runs program (looked for in the search folders) with arguments and
-    // environment and waits for its end. timeoutMs < 0: no limit.
+    // environment and waits for its end. While it runs, watch (when given)
+    // is called every tenth of a second.
     Result run(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment,
-               int timeoutMs = -1) const;
+               const std::function<void()> &watch = {}) const;
 
 private:
     QStringList m_folders;

@@ -1,10 +1,13 @@
 #include "tools/backup/ServerDump.h"
 
+#include "records/modAdoDB.h"
 #include "records/modConvert.h"
 #include "records/modSchema.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSqlQuery>
+#include <QUuid>
 
 using namespace Qt::StringLiterals;
 
@@ -26,10 +29,59 @@ QString firstLines(const QString &text)
     return text.split(u'\n', Qt::SkipEmptyParts).mid(0, 4).join(u"\r\n"_s);
 }
 
+// pg_dump's words when a table stayed locked past its --lock-wait-timeout.
 bool isLockTimeout(const QString &errors)
 {
-    return errors.contains(u"lock timeout"_s);
+    return errors.contains(u"could not obtain lock"_s) || errors.contains(u"statement timeout"_s)
+           || errors.contains(u"lock timeout"_s);
 }
+
+// Cancels the statement of the session named sessionName once it has waited
+// longer than waitMs for a lock another session holds: the dump's own
+// settings turn lock_timeout off for the restore, so the wait is watched
+// from a connection of our own. The restore then fails, which rolls its
+// transaction back.
+class LockWatch
+{
+public:
+    LockWatch(const DbEngine::ServerAddress &address, const QString &sessionName, int waitMs)
+        : m_sessionName(sessionName)
+        , m_waitMs(waitMs)
+    {
+        m_cn = DbEngine::newConnection(DbEngine::Kind::Server, kConnection);
+        ErrInfo err;
+        DbEngine::openServer(m_cn, address, err);
+    }
+    ~LockWatch()
+    {
+        m_cn.close();
+        m_cn = QSqlDatabase();
+        QSqlDatabase::removeDatabase(kConnection);
+    }
+
+    bool cancelled() const { return m_cancelled; }
+
+    void check()
+    {
+        if (m_cancelled || !m_cn.isOpen())
+            return;
+        QSqlQuery q(m_cn);
+        q.prepare(u"SELECT pg_cancel_backend(a.pid) FROM pg_stat_activity a JOIN pg_locks l ON l.pid = a.pid "_s
+                  u"WHERE a.application_name = ? AND a.datname = current_database() AND NOT l.granted "_s
+                  u"AND l.waitstart < clock_timestamp() - make_interval(secs => ?)"_s);
+        q.addBindValue(m_sessionName);
+        q.addBindValue(m_waitMs / 1000.0);
+        if (q.exec() && q.next() && q.value(0).toBool())
+            m_cancelled = true;
+    }
+
+private:
+    static inline const QString kConnection = QStringLiteral("backup-restore-watch");
+    QSqlDatabase m_cn;
+    QString m_sessionName;
+    int m_waitMs;
+    bool m_cancelled = false;
+};
 
 // One field of COPY's text form: \N is no value, backslash escapes.
 QString copyField(const QString &field, bool *isNull)
@@ -124,8 +176,8 @@ ServerDump::Result ServerDump::take(const DbEngine::ServerAddress &address, cons
         setProblem(problem, u"이미 있는 파일입니다: "_s + file);
         return Failed;
     }
-    const PgClient::Result r =
-        m_client.run(kPgDump, PgClient::dumpArguments(address, file), PgClient::environment(address));
+    const PgClient::Result r = m_client.run(kPgDump, PgClient::dumpArguments(address, file, m_lockWaitMs),
+                                            PgClient::environment(address));
     if (!r.ok()) {
         setProblem(problem, u"서버의 데이터베이스를 내려받지 못했습니다.\r\n"_s + firstLines(r.errors));
         return isLockTimeout(r.errors) ? Busy : Failed;
@@ -197,16 +249,18 @@ ServerDump::Result ServerDump::inspect(const QString &file, int *schemaVersion, 
 }
 
 ServerDump::Result ServerDump::restore(const DbEngine::ServerAddress &address, const QString &file,
-                                       int lockTimeoutMs, QString *problem) const
+                                       QString *problem) const
 {
     if (m_client.path(kPgRestore).isEmpty()) {
         setProblem(problem, PgClient::missingText(kPgRestore));
         return Missing;
     }
-    const PgClient::Result r = m_client.run(kPgRestore, PgClient::restoreArguments(address, file, lockTimeoutMs),
-                                            PgClient::environment(address));
+    const QString sessionName = u"nuribit-restore-"_s + QUuid::createUuid().toString(QUuid::Id128).left(16);
+    LockWatch watch(address, sessionName, m_lockWaitMs);
+    const PgClient::Result r = m_client.run(kPgRestore, PgClient::restoreArguments(address, file, sessionName),
+                                            PgClient::environment(address), [&watch] { watch.check(); });
     if (r.ok())
         return Done;
     setProblem(problem, firstLines(r.errors));
-    return isLockTimeout(r.errors) ? Busy : Failed;
+    return watch.cancelled() ? Busy : Failed;
 }

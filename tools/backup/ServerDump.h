@@ -14,13 +14,17 @@ class ServerDump
 public:
     enum Result { Done, Missing, Busy, Failed };
 
-    explicit ServerDump(const PgClient &client)
+    // lockWaitMs: how long a dump or a restore waits for a table that
+    // another session holds locked before it gives up (Busy).
+    ServerDump(const PgClient &client, int lockWaitMs)
         : m_client(client)
+        , m_lockWaitMs(lockWaitMs)
     {
     }
 
     // Dumps address into file (which must not exist yet). problem gets the
-    // text for the user when not Done (Missing: pg_dump is not installed).
+    // text for the user when not Done (Missing: pg_dump is not installed;
+    // Busy: a table stayed locked).
     Result take(const DbEngine::ServerAddress &address, const QString &file, QString *problem) const;
 
     // Whether file is a dump of this program's main database at a schema
@@ -32,9 +36,8 @@ public:
 
     // Puts the dump in place of the shop's database in one transaction: the
     // server keeps either the whole dump or what it held before. A lock
-    // another workstation holds for longer than lockTimeoutMs gives Busy.
-    Result restore(const DbEngine::ServerAddress &address, const QString &file, int lockTimeoutMs,
-                   QString *problem) const;
+    // another workstation holds past the lock wait gives Busy.
+    Result restore(const DbEngine::ServerAddress &address, const QString &file, QString *problem) const;
 
     // The tables a dump's table of contents (pg_restore --list) names in
     // the schema public: those with a definition, and those with rows.
@@ -47,4 +50,5 @@ public:
 
 private:
     const PgClient &m_client;
+    int m_lockWaitMs;
 };
