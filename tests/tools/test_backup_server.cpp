@@ -11,6 +11,7 @@
 #include "records/Money.h"
 #include "records/modAdoDB.h"
 #include "records/modSchema.h"
+#include "tests/testkit/FileBytes.h"
 #include "tests/testkit/LaunchRecorder.h"
 #include "tests/testkit/ProgramFixture.h"
 #include "tests/testkit/ServerTestCluster.h"
@@ -38,17 +39,7 @@ namespace {
 
 const QString kUnchanged = u"현재 데이터는 바뀌지 않았습니다."_s;
 
-QByteArray fileBytes(const QString &file)
-{
-    QFile in(file);
-    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
-}
 
-bool writeBytes(const QString &file, const QByteArray &bytes)
-{
-    QFile out(file);
-    return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
-}
 
 // The cluster's superuser password, from its owner-only password file.
 QString adminPassword()
@@ -278,6 +269,13 @@ protected:
     static inline const QString kView = u"server-view"_s;
 
     QString serverFolder() const { return folder->file(u"Backup"_s); }
+    // A restore of chosenFile answered Yes that succeeds.
+    bool restoreAnsweringYes(BackupTool &tool, QString *kept = nullptr)
+    {
+        msg.expect(u"MsgYesNo"_s, u"계속하시겠습니까?"_s, vbYes);
+        msg.expect(u"MsgInfo"_s, u"데이터 복구가 완료되었습니다."_s);
+        return tool.restore(kept);
+    }
     QStringList keptFiles() const { return QDir(serverFolder()).entryList({u"*_복구전*.nbk"_s}, QDir::Files); }
 
     // A small shop: a product with stock, customers with balances and
@@ -423,9 +421,7 @@ TEST_F(ServerBackup, RestoreGivesBackExactlyTheBackedUpData)
     EXPECT_TRUE(d.isServerDump());
     EXPECT_EQ(d.kind, u"before-restore"_s);
     chosenFile = kept;
-    msg.expect(u"MsgYesNo"_s, u"계속하시겠습니까?"_s, vbYes);
-    msg.expect(u"MsgInfo"_s, u"데이터 복구가 완료되었습니다."_s);
-    ASSERT_TRUE(tool.restore());
+    ASSERT_TRUE(restoreAnsweringYes(tool));
     EXPECT_EQ(contents(db), changed);
 }
 
@@ -582,9 +578,7 @@ TEST_F(ServerBackup, ARestoreThatFailsHalfWayLeavesTheDatabaseAsItWas)
     // Each attempt kept the data it would have replaced; once nobody is in
     // the way, the same backup restores.
     EXPECT_EQ(keptFiles().size(), 2);
-    msg.expect(u"MsgYesNo"_s, u"계속하시겠습니까?"_s, vbYes);
-    msg.expect(u"MsgInfo"_s, u"데이터 복구가 완료되었습니다."_s);
-    EXPECT_TRUE(tool.restore());
+    EXPECT_TRUE(restoreAnsweringYes(tool));
     EXPECT_NE(contents(db), before);
 }
 
@@ -618,9 +612,7 @@ TEST_F(ServerBackup, TheClientProgramsGetThePasswordOnlyThroughThePasswordFile)
         QString made;
         EXPECT_TRUE(tool.backUp(BackupTool::Mode::Server, &made));
         chosenFile = made;
-        msg.expect(u"MsgYesNo"_s, u"계속하시겠습니까?"_s, vbYes);
-        msg.expect(u"MsgInfo"_s, u"데이터 복구가 완료되었습니다."_s);
-        EXPECT_TRUE(tool.restore());
+        EXPECT_TRUE(restoreAnsweringYes(tool));
         return made;
     }();
     qunsetenv("PGPASSWORD");

@@ -10,6 +10,7 @@
 #include "records/modAdoDB.h"
 #include "records/modSchema.h"
 #include "shell/Globals.h"
+#include "tests/testkit/FileBytes.h"
 #include "tests/testkit/LaunchRecorder.h"
 #include "tests/testkit/NoPermissionOverride.h"
 #include "tests/testkit/OutsidePrograms.h"
@@ -44,24 +45,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QByteArray fileBytes(const QString &file)
-{
-    QFile in(file);
-    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
-}
-
-QByteArray readBytes(const QString &file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeBytes(const QString &file, const QByteArray &bytes)
-{
-    QFile out(file);
-    return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
-}
 
 // A short-lived plain connection for setting up and reading back test data.
 class Direct
@@ -281,7 +264,7 @@ TEST_F(BackupToolTest, AShopMovedToTheServerIsNotBackedUpFromItsOldFile)
     server.database = u"nuribit"_s;
     server.role = u"nuribit"_s;
     ASSERT_TRUE(InstallSettings::writeServer(InstallSettings::filePath(), server));
-    const QByteArray before = readBytes(live());
+    const QByteArray before = fileBytes(live());
     BackupTool tool(ui);
     msg.expect(u"MsgWarn"_s, u"서버의 데이터베이스에 연결할 수 없습니다.\r\n서버: nuribit@127.0.0.1:1/nuribit"_s);
     EXPECT_EQ(tool.run({u"SERVERUP"_s}), 1);
@@ -290,7 +273,7 @@ TEST_F(BackupToolTest, AShopMovedToTheServerIsNotBackedUpFromItsOldFile)
     EXPECT_EQ(tool.run({u"UNZIP"_s}), 1);
     EXPECT_TRUE(msg.boxes().last().text.endsWith(u"현재 데이터는 바뀌지 않았습니다."_s));
     EXPECT_FALSE(QFileInfo::exists(serverFolder()));
-    EXPECT_EQ(readBytes(live()), before);
+    EXPECT_EQ(fileBytes(live()), before);
 }
 
 TEST_F(BackupToolTest, ANetworkClientNeitherBacksUpNorRestores)
@@ -300,7 +283,7 @@ TEST_F(BackupToolTest, ANetworkClientNeitherBacksUpNorRestores)
     const QString backup = serverBackup();
     SaveSetting(kAppTitle, u"환경설정"_s, u"CSType"_s, u"1"_s);
     SaveSetting(kAppTitle, u"환경설정"_s, u"네트웍경로"_s, u"nuribit@192.0.2.1/nuribit"_s);
-    const QByteArray before = readBytes(live());
+    const QByteArray before = fileBytes(live());
     const QStringList backupsBefore = QDir(serverFolder()).entryList(QDir::Files);
     BackupTool tool(ui);
     for (const QString &line : {u"SERVERUP"_s, u""_s, u"AS"_s}) {
@@ -311,7 +294,7 @@ TEST_F(BackupToolTest, ANetworkClientNeitherBacksUpNorRestores)
     msg.expect(u"MsgWarn"_s, u"이기능은 서버에서만 가능합니다."_s);
     EXPECT_EQ(tool.run({u"UNZIP"_s}), 1);
     EXPECT_TRUE(msg.boxes().last().text.endsWith(u"현재 데이터는 바뀌지 않았습니다."_s));
-    EXPECT_EQ(readBytes(live()), before);
+    EXPECT_EQ(fileBytes(live()), before);
     EXPECT_EQ(QDir(serverFolder()).entryList(QDir::Files), backupsBefore);
     EXPECT_FALSE(QFileInfo::exists(BackupLocations::supportFolder()));
 
@@ -333,12 +316,12 @@ TEST_F(BackupToolTest, AServerDumpIsNotRestoredIntoTheFile)
     QTemporaryDir work;
     chosenFile = work.filePath(u"server.nbk"_s);
     ASSERT_TRUE(BackupArchive::write(chosenFile, "PGDMP not a file", d, nullptr));
-    const QByteArray before = readBytes(live());
+    const QByteArray before = fileBytes(live());
     BackupTool tool(ui);
     msg.expect(u"MsgWarn"_s, u"선택한 파일은 데이터베이스 서버(PostgreSQL)에 있던 데이터의 백업이어서"_s);
     EXPECT_FALSE(tool.restore());
     EXPECT_TRUE(msg.boxes().last().text.endsWith(u"현재 데이터는 바뀌지 않았습니다."_s));
-    EXPECT_EQ(readBytes(live()), before);
+    EXPECT_EQ(fileBytes(live()), before);
     EXPECT_TRUE(keptFiles().isEmpty());
 }
 
