@@ -8,6 +8,7 @@
 #include "platform/InstallSettings.h"
 #include "platform/Registry.h"
 #include "records/DbEngine.h"
+#include "records/ServerPlace.h"
 #include "records/Money.h"
 #include "records/modAdoDB.h"
 #include "records/modSchema.h"
@@ -639,4 +640,87 @@ TEST_F(ServerBackup, AMissingPgDumpIsToldWithItsPackage)
     EXPECT_FALSE(tool.backUp(BackupTool::Mode::Server));
     EXPECT_TRUE(msg.boxes().last().text.contains(u"postgresql-client-15"_s));
     EXPECT_TRUE(QDir(serverFolder()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(ServerBackup, TheShopsOwnRoleBacksUpAndRestoresItsDatabase)
+{
+    // As the server set-up makes it: a role that is no superuser and owns
+    // the shop's database, which holds the program's tables as its own.
+    const QString suffix = QUuid::createUuid().toString(QUuid::Id128).left(12);
+    const QString role = u"nbr_"_s + suffix;
+    const QString database = u"nbs_"_s + suffix;
+    const QString password = u"가게 암호:1'\\"_s;
+    const auto &c = ServerTestCluster::cluster();
+    const QString adminName = u"admin-"_s + suffix;
+    {
+        QSqlDatabase admin = ServerTestCluster::adminConnection(adminName, u"postgres"_s);
+        QSqlQuery q(admin);
+        ASSERT_TRUE(q.exec(u"CREATE ROLE "_s + role + u" LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE"_s))
+            << q.lastError().text().toStdString();
+        ASSERT_TRUE(q.prepare(u"SELECT format('ALTER ROLE %I PASSWORD %L', ?::text, ?::text)"_s));
+        q.addBindValue(role);
+        q.addBindValue(password);
+        ASSERT_TRUE(q.exec() && q.next());
+        const QString alter = q.value(0).toString();
+        ASSERT_TRUE(q.exec(alter)) << q.lastError().text().toStdString();
+        ASSERT_TRUE(q.exec(u"CREATE DATABASE "_s + database + u" OWNER "_s + role
+                           + u" TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'"_s))
+            << q.lastError().text().toStdString();
+        admin.close();
+    }
+    QSqlDatabase::removeDatabase(adminName);
+    const DbEngine::ServerAddress shop{c.host, c.port, database, role, folder->file(u"server.pgpass"_s)};
+    QString error;
+    ASSERT_TRUE(ServerPlace::writePasswordFile(shop.passwordFile, shop, password, &error)) << error.toStdString();
+
+    // The shop's data moves there owned by the role.
+    QTemporaryDir work;
+    PgClient pg;
+    const DbEngine::ServerAddress now = InstalledServer();
+    const QString moved = work.filePath(u"moved.dump"_s);
+    PgClient::Result r = pg.run(u"pg_dump"_s, PgClient::dumpArguments(now, moved), PgClient::environment(now));
+    ASSERT_TRUE(r.ok()) << r.errors.toStdString();
+    r = pg.run(u"pg_restore"_s,
+               {u"--no-owner"_s, u"--no-privileges"_s, u"--no-password"_s, u"--single-transaction"_s,
+                u"--dbname="_s + PgClient::connectionString(shop), moved},
+               PgClient::environment(shop));
+    ASSERT_TRUE(r.ok()) << r.errors.toStdString();
+    ASSERT_TRUE(InstallSettings::writeServer(InstallSettings::filePath(),
+                                             {shop.host, shop.port, shop.database, shop.role, shop.passwordFile}));
+    const QString view = u"role-view"_s;
+    {
+        QSqlDatabase own = DbEngine::newConnection(DbEngine::Kind::Server, view);
+        ErrInfo err;
+        ASSERT_TRUE(DbEngine::openServer(own, shop, err)) << err.description.toStdString();
+        const QStringList backedUp = contents(own);
+        ASSERT_EQ(backedUp, contents(db));
+
+        const QString file = backUp();
+        ASSERT_FALSE(file.isEmpty());
+        ASSERT_TRUE(exec(own, u"DELETE FROM 수금"_s));
+        ASSERT_TRUE(exec(own, u"INSERT INTO 고객 (고객명) VALUES (?)"_s, {u"백업 후 고객"_s}));
+        ASSERT_NE(contents(own), backedUp);
+
+        chosenFile = file;
+        BackupTool tool(ui);
+        EXPECT_TRUE(restoreAnsweringYes(tool));
+        EXPECT_EQ(contents(own), backedUp);
+        {
+            QSqlQuery owners(own);
+            ASSERT_TRUE(owners.exec(u"SELECT COUNT(*) FROM pg_tables WHERE schemaname = 'public' "_s
+                                    u"AND tableowner <> current_user"_s)
+                        && owners.next());
+            EXPECT_EQ(owners.value(0).toInt(), 0) << "every restored table belongs to the shop's role";
+        }
+        own.close();
+    }
+    QSqlDatabase::removeDatabase(view);
+
+    ServerTestCluster::dropDatabase(database);
+    {
+        QSqlDatabase admin = ServerTestCluster::adminConnection(adminName, u"postgres"_s);
+        QSqlQuery(admin).exec(u"DROP ROLE IF EXISTS "_s + role);
+        admin.close();
+    }
+    QSqlDatabase::removeDatabase(adminName);
 }
