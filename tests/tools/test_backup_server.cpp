@@ -16,6 +16,7 @@
 #include "tests/testkit/LaunchRecorder.h"
 #include "tests/testkit/ProgramFixture.h"
 #include "tests/testkit/ServerTestCluster.h"
+#include "tools/ServerSetup.h"
 #include "tools/backup/BackupArchive.h"
 #include "tools/backup/BackupLocations.h"
 #include "tools/backup/BackupTool.h"
@@ -654,18 +655,21 @@ TEST_F(ServerBackup, TheShopsOwnRoleBacksUpAndRestoresItsDatabase)
     const QString adminName = u"admin-"_s + suffix;
     {
         QSqlDatabase admin = ServerTestCluster::adminConnection(adminName, u"postgres"_s);
-        QSqlQuery q(admin);
-        ASSERT_TRUE(q.exec(u"CREATE ROLE "_s + role + u" LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE"_s))
-            << q.lastError().text().toStdString();
-        ASSERT_TRUE(q.prepare(u"SELECT format('ALTER ROLE %I PASSWORD %L', ?::text, ?::text)"_s));
-        q.addBindValue(role);
-        q.addBindValue(password);
-        ASSERT_TRUE(q.exec() && q.next());
-        const QString alter = q.value(0).toString();
-        ASSERT_TRUE(q.exec(alter)) << q.lastError().text().toStdString();
-        ASSERT_TRUE(q.exec(u"CREATE DATABASE "_s + database + u" OWNER "_s + role
-                           + u" TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'"_s))
-            << q.lastError().text().toStdString();
+        {
+            QSqlQuery q(admin);
+            ASSERT_TRUE(q.exec(u"CREATE ROLE "_s + role + u" LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE"_s))
+                << q.lastError().text().toStdString();
+            ASSERT_TRUE(q.prepare(u"SELECT format('ALTER ROLE %I PASSWORD %L', ?::text, ?::text)"_s));
+            q.addBindValue(role);
+            // As the set-up gives it: the server keeps only the verifier.
+            q.addBindValue(ServerSetup::scramVerifier(password));
+            ASSERT_TRUE(q.exec() && q.next());
+            const QString alter = q.value(0).toString();
+            ASSERT_TRUE(q.exec(alter)) << q.lastError().text().toStdString();
+            ASSERT_TRUE(q.exec(u"CREATE DATABASE "_s + database + u" OWNER "_s + role
+                               + u" TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'"_s))
+                << q.lastError().text().toStdString();
+        }
         admin.close();
     }
     QSqlDatabase::removeDatabase(adminName);
