@@ -1,10 +1,9 @@
 #pragma once
 
 #include "records/DbEngine.h"
+#include "tools/backup/BackupArchive.h"
 #include "tools/backup/BackupToolUi.h"
 #include "tools/backup/PgClient.h"
-
-#include "tools/backup/BackupArchive.h"
 
 #include <QString>
 #include <QStringList>

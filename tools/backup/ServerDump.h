@@ -29,7 +29,7 @@ public:
 
     // Whether file is a dump of this program's main database at a schema
     // version this program can open: pg_restore reads its table of
-    // contents, every table of the program is in it with its rows, and the
+    // contents, every table of the program's schema is defined in it, and the
     // version ("DBVer" of the options table, read from the dump's own rows)
     // is not newer than the program's. Nothing is restored for it.
     Result inspect(const QString &file, int *schemaVersion, QString *problem) const;
@@ -44,8 +44,8 @@ public:
     static void tablesOfList(const QByteArray &list, QStringList *defined, QStringList *withRows);
 
     // The value of key in the COPY text of the options table (columns 구분,
-    // 설정값) that pg_restore writes; nullopt-like empty with found false
-    // when no row has that key.
+    // 설정값) that pg_restore writes; empty, with found false, when no row
+    // has that key.
     static QString optionOfCopy(const QByteArray &copy, const QString &key, bool *found);
 
 private:
