@@ -4,11 +4,13 @@
 #include "app/modStartup.h"
 #include "platform/FileSystemType.h"
 #include "platform/InstallSettings.h"
+#include "platform/ProgramTitle.h"
 #include "platform/Registry.h"
 #include "records/Money.h"
 #include "records/modAdoDB.h"
 #include "records/modSchema.h"
 #include "shell/Globals.h"
+#include "tests/testkit/FileBytes.h"
 #include "tests/testkit/LaunchRecorder.h"
 #include "tests/testkit/NoPermissionOverride.h"
 #include "tests/testkit/OutsidePrograms.h"
@@ -43,24 +45,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QByteArray fileBytes(const QString &file)
-{
-    QFile in(file);
-    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
-}
-
-QByteArray readBytes(const QString &file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeBytes(const QString &file, const QByteArray &bytes)
-{
-    QFile out(file);
-    return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
-}
 
 // A short-lived plain connection for setting up and reading back test data.
 class Direct
@@ -272,22 +256,73 @@ TEST_F(BackupToolTest, WaitsOnTheSameLockTheProgramTakes)
 TEST_F(BackupToolTest, AShopMovedToTheServerIsNotBackedUpFromItsOldFile)
 {
     // The file left in the folder is the shop before its move: a backup or
-    // restore of it would pass off old data as today's.
+    // restore of it would pass off old data as today's. The server's
+    // database is what the tool reaches for, and here it does not answer.
     InstallSettings::Server server;
     server.host = u"127.0.0.1"_s;
     server.port = 1;
     server.database = u"nuribit"_s;
     server.role = u"nuribit"_s;
     ASSERT_TRUE(InstallSettings::writeServer(InstallSettings::filePath(), server));
-    const QByteArray before = readBytes(live());
+    const QByteArray before = fileBytes(live());
     BackupTool tool(ui);
-    msg.expect(u"MsgWarn"_s, u"이 설치의 데이터는 데이터베이스 서버(PostgreSQL)에 있습니다."_s);
+    msg.expect(u"MsgWarn"_s, u"서버의 데이터베이스에 연결할 수 없습니다.\r\n서버: nuribit@127.0.0.1:1/nuribit"_s);
     EXPECT_EQ(tool.run({u"SERVERUP"_s}), 1);
     chosenFile = live();
-    msg.expect(u"MsgWarn"_s, u"현재 데이터는 바뀌지 않았습니다."_s);
+    msg.expect(u"MsgWarn"_s, u"서버의 데이터베이스에 연결할 수 없습니다."_s);
     EXPECT_EQ(tool.run({u"UNZIP"_s}), 1);
+    EXPECT_TRUE(msg.boxes().last().text.endsWith(u"현재 데이터는 바뀌지 않았습니다."_s));
     EXPECT_FALSE(QFileInfo::exists(serverFolder()));
-    EXPECT_EQ(readBytes(live()), before);
+    EXPECT_EQ(fileBytes(live()), before);
+}
+
+TEST_F(BackupToolTest, ANetworkClientNeitherBacksUpNorRestores)
+{
+    // The client's data is the server's, which the server workstation keeps;
+    // the client's own folder still holds a database file of its set-up.
+    const QString backup = serverBackup();
+    SaveSetting(kAppTitle, u"환경설정"_s, u"CSType"_s, u"1"_s);
+    SaveSetting(kAppTitle, u"환경설정"_s, u"네트웍경로"_s, u"nuribit@192.0.2.1/nuribit"_s);
+    const QByteArray before = fileBytes(live());
+    const QStringList backupsBefore = QDir(serverFolder()).entryList(QDir::Files);
+    BackupTool tool(ui);
+    for (const QString &line : {u"SERVERUP"_s, u""_s, u"AS"_s}) {
+        msg.expect(u"MsgWarn"_s, u"이기능은 서버에서만 가능합니다."_s);
+        EXPECT_EQ(tool.run({line}), 1) << line.toStdString();
+    }
+    chosenFile = backup;
+    msg.expect(u"MsgWarn"_s, u"이기능은 서버에서만 가능합니다."_s);
+    EXPECT_EQ(tool.run({u"UNZIP"_s}), 1);
+    EXPECT_TRUE(msg.boxes().last().text.endsWith(u"현재 데이터는 바뀌지 않았습니다."_s));
+    EXPECT_EQ(fileBytes(live()), before);
+    EXPECT_EQ(QDir(serverFolder()).entryList(QDir::Files), backupsBefore);
+    EXPECT_FALSE(QFileInfo::exists(BackupLocations::supportFolder()));
+
+    // Set back to a server (or stand-alone) workstation, it backs up again.
+    SaveSetting(kAppTitle, u"환경설정"_s, u"CSType"_s, u"0"_s);
+    serverBackup();
+}
+
+TEST_F(BackupToolTest, AServerDumpIsNotRestoredIntoTheFile)
+{
+    addCustomers({u"그대로 남을 고객"_s});
+    // A backup made on a server workstation: its payload is a dump.
+    BackupArchive::Description d;
+    d.kind = u"server"_s;
+    d.created = u"2026-03-14 09:00:00"_s;
+    d.database = u"nuribit"_s;
+    d.schemaVersion = kCurrentSchemaVersion;
+    d.engine = BackupArchive::kServerEngine;
+    QTemporaryDir work;
+    chosenFile = work.filePath(u"server.nbk"_s);
+    ASSERT_TRUE(BackupArchive::write(chosenFile, "PGDMP not a file", d, nullptr));
+    const QByteArray before = fileBytes(live());
+    BackupTool tool(ui);
+    msg.expect(u"MsgWarn"_s, u"선택한 파일은 데이터베이스 서버(PostgreSQL)에 있던 데이터의 백업이어서"_s);
+    EXPECT_FALSE(tool.restore());
+    EXPECT_TRUE(msg.boxes().last().text.endsWith(u"현재 데이터는 바뀌지 않았습니다."_s));
+    EXPECT_EQ(fileBytes(live()), before);
+    EXPECT_TRUE(keptFiles().isEmpty());
 }
 
 TEST_F(BackupToolTest, ServerBackupHoldsTheDatabaseWithItsDescription)
@@ -983,6 +1018,23 @@ TEST_F(BackupToolTest, ArchiveKeepsBytesAndDescriptionExactly)
     EXPECT_EQ(back.schemaVersion, 2);
     EXPECT_EQ(back.size, data.size());
     EXPECT_EQ(back.sha256, BackupArchive::sha256Hex(data));
+    // Without an engine the payload is the database file, as in every
+    // backup made before the server's; the description does not name one.
+    EXPECT_FALSE(back.isServerDump());
+    EXPECT_FALSE(raw.contains("engine"));
+
+    // A server dump says so, and nothing else may stand there.
+    const QString dump = work.filePath(u"dump.nbk"_s);
+    d.engine = BackupArchive::kServerEngine;
+    ASSERT_TRUE(BackupArchive::write(dump, data, d, &error));
+    ASSERT_TRUE(BackupArchive::read(dump, &back, &bytes, &error)) << error.toStdString();
+    EXPECT_TRUE(back.isServerDump());
+    EXPECT_EQ(bytes, data);
+    QByteArray otherEngine = fileBytes(dump);
+    otherEngine.replace("\"engine\":\"server\"", "\"engine\":\"oracle\"");
+    ASSERT_TRUE(writeBytes(dump, otherEngine));
+    EXPECT_FALSE(BackupArchive::read(dump, &back, &bytes, &error));
+    EXPECT_EQ(error, u"백업 파일이 손상되었습니다."_s);
 
     // A newer format is told apart from damage.
     QByteArray newer = raw;

@@ -74,6 +74,13 @@ bool parseFront(const QByteArray &bytes, BackupArchive::Description *description
     description->schemaVersion = o.value(u"schemaVersion"_s).toInt();
     description->size = qint64(o.value(u"size"_s).toDouble());
     description->sha256 = o.value(u"sha256"_s).toString();
+    // Only the two kinds of payload this program knows.
+    const QJsonValue engine = o.value(u"engine"_s);
+    if (!engine.isUndefined() && engine.toString() != BackupArchive::kServerEngine) {
+        setError(error, damaged());
+        return false;
+    }
+    description->engine = engine.toString();
     *pos = kFixedHeader + length;
     return true;
 }
@@ -98,6 +105,8 @@ bool BackupArchive::write(const QString &file, const QByteArray &database, Descr
     o.insert(u"schemaVersion"_s, description.schemaVersion);
     o.insert(u"size"_s, double(description.size));
     o.insert(u"sha256"_s, description.sha256);
+    if (!description.engine.isEmpty())
+        o.insert(u"engine"_s, description.engine);
     const QByteArray json = QJsonDocument(o).toJson(QJsonDocument::Compact);
 
     QByteArray front(kFixedHeader, '\0');

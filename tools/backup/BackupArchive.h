@@ -14,10 +14,16 @@
 //                   "program"        "누리빗"
 //                   "kind"           "hard", "server", "as" or "before-restore"
 //                   "created"        "YYYY-MM-DD HH:MM:SS"
-//                   "database"       file name of the database ("dbMain.db")
+//                   "database"       file name of the database ("dbMain.db"),
+//                                    or the server database's name
 //                   "schemaVersion"  the database's "DBVer"
 //                   "size"           bytes of the database
 //                   "sha256"         hex SHA-256 of the database's bytes
+//                   "engine"         "server" when the payload is a dump of
+//                                    the shop's database on the server
+//                                    (pg_dump's custom format); absent when
+//                                    it is the SQLite file, as in every
+//                                    backup made before there was a server
 //   10 + n  rest  the database file compressed with zlib as qCompress writes
 //                 it: 4 bytes uncompressed size, then the zlib stream
 //
@@ -34,8 +40,16 @@ public:
         int schemaVersion = 0;
         qint64 size = 0;
         QString sha256;
+        // kServerEngine for a server dump; empty for the SQLite file.
+        QString engine;
+
+        bool isServerDump() const { return engine == kServerEngine; }
     };
 
+    static inline const QString kServerEngine = QStringLiteral("server");
+    // A release that knows only database files reads a server dump's
+    // description too, and refuses its payload when it checks it as a
+    // database file.
     static constexpr quint16 kFormatVersion = 1;
 
     // Packs the database bytes into file, written whole or not at all.

@@ -2,7 +2,9 @@
 
 #include "platform/Clock.h"
 #include "platform/ProgramFolder.h"
+#include "platform/ProgramTitle.h"
 #include "platform/Registry.h"
+#include "records/modConvert.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,6 +19,13 @@ QString databaseFolder()
     if (stored.isEmpty())
         return QString();
     return QDir::cleanPath(stored);
+}
+
+bool isNetworkClient()
+{
+    // Read as the program's start-up reads it.
+    const double kind = ValNumber(GetSetting(kAppTitle, u"환경설정"_s, u"CSType"_s, u"0"_s));
+    return ToWholeNumber<short>(kind).value_or(0) == 1;
 }
 
 QString mainDatabaseFile()

@@ -10,6 +10,11 @@ namespace BackupLocations {
 // never started on this account.
 QString databaseFolder();
 
+// Whether this workstation is set up as a network client (setting
+// "CSType" 1 of the network set-up): its data is the server's, which only
+// the server workstation backs up and restores.
+bool isNetworkClient();
+
 // The main database file in that folder; empty when the folder is unknown.
 QString mainDatabaseFile();
 

@@ -4,6 +4,8 @@
 #include "platform/Shell.h"
 #include "records/MainFilePlace.h"
 #include "records/modAdoDB.h"
+#include "records/modSchema.h"
+#include "records/ServerPlace.h"
 #include "screenkit/modMsgBox.h"
 #include "tools/backup/BackupArchive.h"
 #include "tools/backup/BackupLocations.h"
@@ -11,6 +13,7 @@
 #include "tools/backup/DatabaseSnapshot.h"
 #include "tools/backup/DatabaseSwap.h"
 #include "tools/backup/ProgramExitWait.h"
+#include "tools/backup/ServerDump.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -27,10 +30,16 @@ const QString kUnchanged = u"\r\n현재 데이터는 바뀌지 않았습니다."
 const QString kNoLocation =
     u"데이터베이스 위치를 알 수 없습니다.\r\n누리빗 프로그램을 한 번 실행한 뒤 다시 시도하세요."_s;
 
-const QString kOnServer =
-    u"이 설치의 데이터는 데이터베이스 서버(PostgreSQL)에 있습니다.\r\n"_s
-    u"서버의 데이터베이스는 이 프로그램으로 아직 백업하거나 복구할 수 없습니다. "_s
-    u"서버에서 pg_dump로 백업하세요 (README의 \"Backup\")."_s;
+const QString kOnClient =
+    u"이기능은 서버에서만 가능합니다.\r\n"_s
+    u"이 컴퓨터는 네트워크 클라이언트로 설정되어 있습니다. "_s
+    u"데이터 백업과 복구는 서버 컴퓨터에서 하세요."_s;
+const QString kServerDumpHere =
+    u"선택한 파일은 데이터베이스 서버(PostgreSQL)에 있던 데이터의 백업이어서 "_s
+    u"이 컴퓨터의 데이터 파일로 복구할 수 없습니다.\r\n서버 컴퓨터에서 복구하세요."_s;
+const QString kFileBackupOnServer =
+    u"선택한 파일은 단독 설치(이 컴퓨터의 데이터 파일)의 백업이어서 "_s
+    u"데이터베이스 서버(PostgreSQL)의 데이터로 복구할 수 없습니다."_s;
 
 QString stamp()
 {
@@ -61,7 +70,41 @@ QByteArray readWhole(const QString &file)
 bool writeWhole(const QString &file, const QByteArray &bytes)
 {
     QFile out(file);
-    return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.flush();
+    // Owner-only before the shop's data goes in.
+    return out.open(QIODevice::WriteOnly) && out.setPermissions(QFile::ReadOwner | QFile::WriteOwner)
+           && out.write(bytes) == bytes.size() && out.flush();
+}
+
+QString serverDumpBusyText()
+{
+    return u"다른 컴퓨터의 누리빗이 데이터베이스를 사용하고 있어 기다리다 멈췄습니다.\r\n"_s
+           u"다른 컴퓨터의 누리빗을 모두 종료한 뒤 다시 시도하세요."_s;
+}
+
+// Whether the shop's database answers on the server with this
+// installation's password file and is this program's; version gets its
+// schema version. problem gets the reason in the program's words.
+bool inspectServer(const DbEngine::ServerAddress &server, int *version, QString *problem)
+{
+    if (problem)
+        problem->clear();
+    const QString name = u"backup-server-check"_s;
+    bool ok = false;
+    {
+        QSqlDatabase cn = DbEngine::newConnection(DbEngine::Kind::Server, name);
+        ErrInfo err;
+        ok = DbEngine::openServer(cn, server, err) && Schema::recogniseMainDatabase(cn, version, &err);
+        if (!ok && problem)
+            *problem = err.description;
+        cn.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
+}
+
+QString unreachableText(const DbEngine::ServerAddress &server, const QString &why)
+{
+    return u"서버의 데이터베이스에 연결할 수 없습니다.\r\n서버: "_s + ServerPlace::format(server) + u"\r\n"_s + why;
 }
 
 }
@@ -137,32 +180,111 @@ bool BackupTool::stop()
     return false;
 }
 
+bool BackupTool::fail(const QString &text, const QString &title)
+{
+    // Every way out closes the progress window before its message.
+    finish();
+    MsgWarn(text, title);
+    return false;
+}
+
+bool BackupTool::copyFile(const QString &live, const QString &workFolder, QByteArray *payload,
+                          BackupArchive::Description *description, QString *problem)
+{
+    const QString copy = workFolder + u"/dbMain.db"_s;
+    progress(20, u"데이터베이스를 복사하는 중입니다..."_s);
+    QString engineText;
+    switch (DatabaseSnapshot::take(live, copy, m_busyTimeoutMs, &engineText)) {
+    case DatabaseSnapshot::Taken: break;
+    case DatabaseSnapshot::Missing: *problem = u"데이터베이스 파일이 없습니다.\r\n"_s + live; return false;
+    case DatabaseSnapshot::Busy: *problem = busyText(); return false;
+    case DatabaseSnapshot::Damaged:
+        *problem = u"데이터베이스가 손상되어 백업할 수 없습니다.\r\n"_s + engineText;
+        return false;
+    case DatabaseSnapshot::Failed:
+        *problem = u"데이터베이스를 복사하지 못했습니다.\r\n"_s + engineText;
+        return false;
+    }
+
+    progress(50, u"복사한 데이터베이스를 검사하는 중입니다..."_s);
+    int version = 0;
+    QString why;
+    if (!DatabaseCheck::inspect(copy, false, &version, &why)) {
+        *problem = u"데이터베이스에 문제가 있어 백업하지 못했습니다.\r\n"_s + why;
+        return false;
+    }
+    *payload = readWhole(copy);
+    description->database = QFileInfo(live).fileName();
+    description->schemaVersion = version;
+    return true;
+}
+
+bool BackupTool::copyServer(const DbEngine::ServerAddress &server, int liveVersion, const QString &dumpFile,
+                            QByteArray *payload, BackupArchive::Description *description, QString *problem,
+                            bool showSteps)
+{
+    if (showSteps)
+        progress(20, u"서버의 데이터베이스를 내려받는 중입니다..."_s);
+    const ServerDump dump(m_pg, m_busyTimeoutMs);
+    QString why;
+    switch (dump.take(server, dumpFile, &why)) {
+    case ServerDump::Done: break;
+    case ServerDump::Busy: *problem = serverDumpBusyText(); return false;
+    default: *problem = why; return false;
+    }
+
+    if (showSteps)
+        progress(50, u"내려받은 데이터베이스를 검사하는 중입니다..."_s);
+    int version = 0;
+    if (dump.inspect(dumpFile, &version, &why) != ServerDump::Done) {
+        *problem = u"데이터베이스에 문제가 있어 백업하지 못했습니다.\r\n"_s + why;
+        return false;
+    }
+    // The schema the dump holds is the one the server's database has.
+    if (version != liveVersion) {
+        *problem = u"데이터베이스에 문제가 있어 백업하지 못했습니다.\r\n"_s
+                   u"백업하는 동안 데이터베이스의 버전이 바뀌었습니다."_s;
+        return false;
+    }
+    *payload = readWhole(dumpFile);
+    if (payload->isEmpty()) {
+        *problem = u"내려받은 데이터베이스를 읽지 못했습니다.\r\n"_s + dumpFile;
+        return false;
+    }
+    description->engine = BackupArchive::kServerEngine;
+    description->database = server.database;
+    description->schemaVersion = version;
+    return true;
+}
+
 bool BackupTool::backUp(Mode mode, QString *file)
 {
     const QString title = mode == Mode::AfterService ? kSupportTitle : kBackupTitle;
-    // Every way out closes the progress window before its message.
-    auto fail = [this, &title](const QString &text) {
-        finish();
-        MsgWarn(text, title);
-        return false;
-    };
 
-    // The shop's data is on the database server: the file left in the
-    // program folder is the stand-alone shop it was moved from, and a
-    // backup of it would not hold today's data.
-    if (InstalledServer().isSet())
-        return fail(kOnServer);
+    // A client's data is the server's: the server workstation keeps it.
+    if (BackupLocations::isNetworkClient())
+        return fail(kOnClient, title);
+    const DbEngine::ServerAddress server = InstalledServer();
     const QString live = BackupLocations::mainDatabaseFile();
-    if (live.isEmpty())
-        return fail(kNoLocation);
-    if (!QFileInfo(live).isFile())
-        return fail(u"데이터베이스 파일이 없습니다.\r\n"_s + live);
-    if (const MainFilePlace::Refusal why = MainFilePlace::refusal(live); !why.isEmpty())
-        return fail(why.text);
+    // On the server workstation the file left in the program folder is the
+    // stand-alone shop it was moved from: the server's database is backed up.
+    if (!server.isSet()) {
+        if (live.isEmpty())
+            return fail(kNoLocation, title);
+        if (!QFileInfo(live).isFile())
+            return fail(u"데이터베이스 파일이 없습니다.\r\n"_s + live, title);
+        if (const MainFilePlace::Refusal why = MainFilePlace::refusal(live); !why.isEmpty())
+            return fail(why.text, title);
+    }
 
     ProgramExitWait program(BackupLocations::programLockFile());
     if (QString refusal; !waitForProgramExit(program, &refusal))
-        return refusal.isEmpty() ? stop() : fail(refusal);
+        return refusal.isEmpty() ? stop() : fail(refusal, title);
+    // The server answers with this installation's password and holds the
+    // program's database, before the user is asked where to keep it.
+    int liveVersion = 0;
+    if (QString why; server.isSet() && !inspectServer(server, &liveVersion, &why))
+        return fail(unreachableText(server, why), title);
 
     QString folder;
     switch (mode) {
@@ -175,49 +297,37 @@ bool BackupTool::backUp(Mode mode, QString *file)
         break;
     }
     if (!BackupLocations::makeFolder(folder))
-        return fail(u"백업 폴더를 만들 수 없습니다.\r\n"_s + folder);
+        return fail(u"백업 폴더를 만들 수 없습니다.\r\n"_s + folder, title);
 
     QTemporaryDir work;
     if (!work.isValid())
-        return fail(u"작업 폴더를 만들 수 없습니다.\r\n"_s + work.errorString());
-    const QString copy = work.filePath(u"dbMain.db"_s);
+        return fail(u"작업 폴더를 만들 수 없습니다.\r\n"_s + work.errorString(), title);
 
-    progress(20, u"데이터베이스를 복사하는 중입니다..."_s);
-    QString engineText;
-    switch (DatabaseSnapshot::take(live, copy, m_busyTimeoutMs, &engineText)) {
-    case DatabaseSnapshot::Taken: break;
-    case DatabaseSnapshot::Missing: return fail(u"데이터베이스 파일이 없습니다.\r\n"_s + live);
-    case DatabaseSnapshot::Busy: return fail(busyText());
-    case DatabaseSnapshot::Damaged:
-        return fail(u"데이터베이스가 손상되어 백업할 수 없습니다.\r\n"_s + engineText);
-    case DatabaseSnapshot::Failed:
-        return fail(u"데이터베이스를 복사하지 못했습니다.\r\n"_s + engineText);
-    }
-
-    progress(50, u"복사한 데이터베이스를 검사하는 중입니다..."_s);
-    int version = 0;
+    BackupArchive::Description description;
+    QByteArray payload;
     QString problem;
-    if (!DatabaseCheck::inspect(copy, false, &version, &problem))
-        return fail(u"데이터베이스에 문제가 있어 백업하지 못했습니다.\r\n"_s + problem);
+    const bool copied = server.isSet()
+                            ? copyServer(server, liveVersion, work.filePath(u"dbMain.dump"_s), &payload, &description,
+                                         &problem, true)
+                            : copyFile(live, work.path(), &payload, &description, &problem);
+    if (!copied)
+        return fail(problem, title);
 
     progress(70, u"백업 파일을 만드는 중입니다..."_s);
     const QString target =
         BackupLocations::newBackupFile(folder, mode == Mode::AfterService ? u"AS_"_s : QString());
-    BackupArchive::Description description;
     description.kind = kindOf(mode);
     description.created = stamp();
-    description.database = QFileInfo(live).fileName();
-    description.schemaVersion = version;
     QString error;
-    if (!BackupArchive::write(target, readWhole(copy), description, &error))
-        return fail(error);
+    if (!BackupArchive::write(target, payload, description, &error))
+        return fail(error, title);
 
     progress(90, u"백업 파일을 확인하는 중입니다..."_s);
     BackupArchive::Description readBack;
     QByteArray bytes;
     if (!BackupArchive::read(target, &readBack, &bytes, &error)) {
         QFile::remove(target);
-        return fail(u"만든 백업 파일을 다시 읽지 못했습니다.\r\n"_s + error);
+        return fail(u"만든 백업 파일을 다시 읽지 못했습니다.\r\n"_s + error, title);
     }
 
     progress(100, u"백업을 마쳤습니다."_s);
@@ -238,25 +348,28 @@ bool BackupTool::backUp(Mode mode, QString *file)
 
 bool BackupTool::restore(QString *keptFile)
 {
-    auto fail = [this](const QString &text) {
-        finish();
-        MsgWarn(text, kRestoreTitle);
-        return false;
-    };
-
-    if (InstalledServer().isSet())
-        return fail(kOnServer + kUnchanged);
+    if (BackupLocations::isNetworkClient())
+        return fail(kOnClient + kUnchanged, kRestoreTitle);
+    const DbEngine::ServerAddress server = InstalledServer();
     const QString live = BackupLocations::mainDatabaseFile();
-    if (live.isEmpty())
-        return fail(kNoLocation);
-    if (!QFileInfo(QFileInfo(live).absolutePath()).isDir())
-        return fail(u"데이터베이스 폴더가 없습니다.\r\n"_s + QFileInfo(live).absolutePath());
-    if (const MainFilePlace::Refusal why = MainFilePlace::refusal(live); !why.isEmpty())
-        return fail(why.text);
+    if (!server.isSet()) {
+        if (live.isEmpty())
+            return fail(kNoLocation, kRestoreTitle);
+        if (!QFileInfo(QFileInfo(live).absolutePath()).isDir())
+            return fail(u"데이터베이스 폴더가 없습니다.\r\n"_s + QFileInfo(live).absolutePath(), kRestoreTitle);
+        if (const MainFilePlace::Refusal why = MainFilePlace::refusal(live); !why.isEmpty())
+            return fail(why.text, kRestoreTitle);
+    }
 
     ProgramExitWait program(BackupLocations::programLockFile());
     if (QString refusal; !waitForProgramExit(program, &refusal))
-        return refusal.isEmpty() ? stop() : fail(refusal);
+        return refusal.isEmpty() ? stop() : fail(refusal, kRestoreTitle);
+    // As a file's password is checked before it is restored: the server lets
+    // this installation's role in with its password file, and what it holds
+    // now is this program's database, which is kept before it is replaced.
+    int liveVersion = 0;
+    if (QString why; server.isSet() && !inspectServer(server, &liveVersion, &why))
+        return fail(unreachableText(server, why) + kUnchanged, kRestoreTitle);
 
     const QString chosen = m_ui.chooseBackupFile
                                ? m_ui.chooseBackupFile(BackupLocations::serverBackupFolder())
@@ -265,26 +378,35 @@ bool BackupTool::restore(QString *keptFile)
         return stop();
 
     // Everything about the chosen backup is checked before anything is touched.
+    const QString refused = u"선택한 파일로 복구할 수 없습니다.\r\n"_s;
     progress(10, u"백업 파일을 읽는 중입니다..."_s);
     BackupArchive::Description description;
     QByteArray bytes;
     QString error;
     if (!BackupArchive::read(chosen, &description, &bytes, &error))
-        return fail(u"선택한 파일로 복구할 수 없습니다.\r\n"_s + error + kUnchanged);
+        return fail(refused + error + kUnchanged, kRestoreTitle);
+    // A dump of the server goes only onto the server, a file only into the
+    // folder: neither engine can read the other's.
+    if (description.isServerDump() != server.isSet())
+        return fail(refused + (server.isSet() ? kFileBackupOnServer : kServerDumpHere) + kUnchanged, kRestoreTitle);
 
     progress(30, u"백업 데이터를 검사하는 중입니다..."_s);
     QTemporaryDir work;
     if (!work.isValid())
-        return fail(u"작업 폴더를 만들 수 없습니다.\r\n"_s + work.errorString() + kUnchanged);
-    const QString candidate = work.filePath(u"candidate.db"_s);
+        return fail(u"작업 폴더를 만들 수 없습니다.\r\n"_s + work.errorString() + kUnchanged, kRestoreTitle);
+    const QString candidate = work.filePath(server.isSet() ? u"candidate.dump"_s : u"candidate.db"_s);
     if (!writeWhole(candidate, bytes))
-        return fail(u"작업 폴더에 쓸 수 없습니다.\r\n"_s + candidate + kUnchanged);
+        return fail(u"작업 폴더에 쓸 수 없습니다.\r\n"_s + candidate + kUnchanged, kRestoreTitle);
     int version = 0;
     QString problem;
-    if (!DatabaseCheck::inspect(candidate, true, &version, &problem))
-        return fail(u"선택한 파일로 복구할 수 없습니다.\r\n"_s + problem + kUnchanged);
+    if (server.isSet()) {
+        if (ServerDump(m_pg, m_busyTimeoutMs).inspect(candidate, &version, &problem) != ServerDump::Done)
+            return fail(refused + problem + kUnchanged, kRestoreTitle);
+    } else if (!DatabaseCheck::inspect(candidate, true, &version, &problem)) {
+        return fail(refused + problem + kUnchanged, kRestoreTitle);
+    }
     if (version != description.schemaVersion)
-        return fail(u"선택한 파일로 복구할 수 없습니다.\r\n백업 파일이 손상되었습니다."_s + kUnchanged);
+        return fail(refused + u"백업 파일이 손상되었습니다."_s + kUnchanged, kRestoreTitle);
 
     finish();
     if (MsgYesNo(u"선택한 백업으로 현재 데이터를 바꿉니다.\r\n백업 일시 : "_s + description.created
@@ -293,15 +415,34 @@ bool BackupTool::restore(QString *keptFile)
         != vbYes)
         return false;
 
+    QString kept;
+    const bool replaced = server.isSet()
+                              ? replaceOnServer(server, liveVersion, candidate, description, work.path(), &kept)
+                                         : replaceFile(live, bytes, work.path(), &kept);
+    if (!replaced)
+        return false;
+
+    progress(100, u"복구를 마쳤습니다."_s);
+    finish();
+    if (keptFile)
+        *keptFile = kept;
+    MsgInfo(u"데이터 복구가 완료되었습니다."_s
+                + (kept.isEmpty() ? QString() : u"\r\n바꾸기 전의 데이터는 다음 파일에 보관했습니다.\r\n"_s + kept),
+            kRestoreTitle);
+    return true;
+}
+
+bool BackupTool::replaceFile(const QString &live, const QByteArray &bytes, const QString &workFolder, QString *kept)
+{
     // Keep what is about to be replaced, as a backup that can be restored.
     progress(50, u"현재 데이터를 보관하는 중입니다..."_s);
     const QString keepFolder = BackupLocations::serverBackupFolder();
     if (!BackupLocations::makeFolder(keepFolder))
-        return fail(u"백업 폴더를 만들 수 없습니다.\r\n"_s + keepFolder + kUnchanged);
+        return fail(u"백업 폴더를 만들 수 없습니다.\r\n"_s + keepFolder + kUnchanged, kRestoreTitle);
     DatabaseSwap swap(live, m_busyTimeoutMs);
-    QString kept;
+    QString error;
     if (swap.liveExists()) {
-        const QString current = work.filePath(u"current.db"_s);
+        const QString current = workFolder + u"/current.db"_s;
         QString engineText;
         QByteArray keptBytes;
         int keptVersion = 0;
@@ -320,46 +461,90 @@ bool BackupTool::restore(QString *keptFile)
         case DatabaseSnapshot::Missing:
             break;
         case DatabaseSnapshot::Busy:
-            return fail(busyText() + kUnchanged);
+            return fail(busyText() + kUnchanged, kRestoreTitle);
         case DatabaseSnapshot::Failed:
-            return fail(u"현재 데이터를 보관하지 못해 복구를 멈췄습니다.\r\n"_s + engineText + kUnchanged);
+            return fail(u"현재 데이터를 보관하지 못해 복구를 멈췄습니다.\r\n"_s + engineText + kUnchanged,
+                        kRestoreTitle);
         }
         if (!keptBytes.isEmpty()) {
-            kept = BackupLocations::newBackupFile(keepFolder, QString(), suffix);
+            *kept = BackupLocations::newBackupFile(keepFolder, QString(), suffix);
             BackupArchive::Description keptDescription;
             keptDescription.kind = u"before-restore"_s;
             keptDescription.created = stamp();
             keptDescription.database = QFileInfo(live).fileName();
             keptDescription.schemaVersion = keptVersion;
-            if (!BackupArchive::write(kept, keptBytes, keptDescription, &error))
-                return fail(u"현재 데이터를 보관하지 못해 복구를 멈췄습니다.\r\n"_s + error + kUnchanged);
+            if (!BackupArchive::write(*kept, keptBytes, keptDescription, &error))
+                return fail(u"현재 데이터를 보관하지 못해 복구를 멈췄습니다.\r\n"_s + error + kUnchanged,
+                            kRestoreTitle);
         }
     }
 
     progress(75, u"데이터베이스를 바꾸는 중입니다..."_s);
     switch (swap.replace(bytes, &error)) {
     case DatabaseSwap::Swapped: break;
-    case DatabaseSwap::Busy: return fail(busyText() + kUnchanged);
+    case DatabaseSwap::Busy: return fail(busyText() + kUnchanged, kRestoreTitle);
     case DatabaseSwap::Changed:
         return fail(u"복구하는 동안 다른 곳에서 데이터가 바뀌어 복구를 멈췄습니다.\r\n"_s
                     u"다른 컴퓨터의 누리빗을 모두 종료한 뒤 다시 시도하세요."_s
-                    + kUnchanged);
+                        + kUnchanged,
+                    kRestoreTitle);
     case DatabaseSwap::Failed:
-        return fail(u"데이터베이스를 바꾸지 못했습니다.\r\n"_s + error + kUnchanged);
+        return fail(u"데이터베이스를 바꾸지 못했습니다.\r\n"_s + error + kUnchanged, kRestoreTitle);
     }
 
     progress(90, u"복구한 데이터베이스를 확인하는 중입니다..."_s);
+    QString problem;
     if (!DatabaseCheck::isSound(live, &problem)) {
         return fail(u"복구한 데이터베이스를 확인하지 못했습니다.\r\n"_s + problem
-                    + (kept.isEmpty() ? QString() : u"\r\n바꾸기 전의 데이터: "_s + kept));
+                        + (kept->isEmpty() ? QString() : u"\r\n바꾸기 전의 데이터: "_s + *kept),
+                    kRestoreTitle);
+    }
+    return true;
+}
+
+bool BackupTool::replaceOnServer(const DbEngine::ServerAddress &server, int liveVersion, const QString &dumpFile,
+                                 const BackupArchive::Description &description, const QString &workFolder,
+                                 QString *kept)
+{
+    // Keep what is about to be replaced: a dump of the server's database,
+    // in a backup file that this restore takes back.
+    progress(50, u"현재 데이터를 보관하는 중입니다..."_s);
+    const QString keepFolder = BackupLocations::serverBackupFolder();
+    if (!BackupLocations::makeFolder(keepFolder))
+        return fail(u"백업 폴더를 만들 수 없습니다.\r\n"_s + keepFolder + kUnchanged, kRestoreTitle);
+    BackupArchive::Description keptDescription;
+    QByteArray keptBytes;
+    QString problem;
+    if (!copyServer(server, liveVersion, workFolder + u"/current.dump"_s, &keptBytes, &keptDescription, &problem,
+                    false))
+        return fail(u"현재 데이터를 보관하지 못해 복구를 멈췄습니다.\r\n"_s + problem + kUnchanged, kRestoreTitle);
+    const QString keptFile = BackupLocations::newBackupFile(keepFolder, QString(), u"_복구전"_s);
+    keptDescription.kind = u"before-restore"_s;
+    keptDescription.created = stamp();
+    QString error;
+    if (!BackupArchive::write(keptFile, keptBytes, keptDescription, &error))
+        return fail(u"현재 데이터를 보관하지 못해 복구를 멈췄습니다.\r\n"_s + error + kUnchanged, kRestoreTitle);
+    *kept = keptFile;
+
+    // One transaction on the server: it keeps the whole backup or, when
+    // anything fails on the way, exactly what it held.
+    progress(75, u"데이터베이스를 바꾸는 중입니다..."_s);
+    switch (ServerDump(m_pg, m_busyTimeoutMs).restore(server, dumpFile, &problem)) {
+    case ServerDump::Done: break;
+    case ServerDump::Busy: return fail(serverDumpBusyText() + kUnchanged, kRestoreTitle);
+    case ServerDump::Missing: return fail(problem + kUnchanged, kRestoreTitle);
+    case ServerDump::Failed:
+        return fail(u"데이터베이스를 바꾸지 못했습니다.\r\n"_s + problem + kUnchanged, kRestoreTitle);
     }
 
-    progress(100, u"복구를 마쳤습니다."_s);
-    finish();
-    if (keptFile)
-        *keptFile = kept;
-    MsgInfo(u"데이터 복구가 완료되었습니다."_s
-                + (kept.isEmpty() ? QString() : u"\r\n바꾸기 전의 데이터는 다음 파일에 보관했습니다.\r\n"_s + kept),
-            kRestoreTitle);
+    progress(90, u"복구한 데이터베이스를 확인하는 중입니다..."_s);
+    int version = 0;
+    if (!inspectServer(server, &version, &problem) || version != description.schemaVersion) {
+        if (problem.isEmpty())
+            problem = u"데이터베이스의 버전이 백업과 다릅니다."_s;
+        return fail(u"복구한 데이터베이스를 확인하지 못했습니다.\r\n"_s + problem + u"\r\n바꾸기 전의 데이터: "_s
+                        + keptFile,
+                    kRestoreTitle);
+    }
     return true;
 }

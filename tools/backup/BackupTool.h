@@ -1,6 +1,9 @@
 #pragma once
 
+#include "records/DbEngine.h"
+#include "tools/backup/BackupArchive.h"
 #include "tools/backup/BackupToolUi.h"
+#include "tools/backup/PgClient.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,6 +20,12 @@ class ProgramExitWait;
 // It finds the database through the "Backup" settings the program stores at
 // every start, waits until the program has closed, and tells the user the
 // outcome of every step in Korean.
+//
+// On the server workstation of a network installation the shop's database
+// is on the database server: a backup holds a dump of it (pg_dump's custom
+// format, marked "engine": "server" in the backup file), and a restore puts
+// such a dump back in one transaction. A network client backs up and
+// restores nothing: the server workstation does.
 class BackupTool
 {
 public:
@@ -40,6 +49,8 @@ public:
     // How long to wait for the program to close, and for a database lock.
     void setProgramWaitMs(int ms) { m_programWaitMs = ms; }
     void setBusyTimeoutMs(int ms) { m_busyTimeoutMs = ms; }
+    // Where pg_dump and pg_restore are looked for (PgClient::defaultSearchFolders).
+    void setPgSearchFolders(const QStringList &folders) { m_pg.setSearchFolders(folders); }
 
 private:
     void progress(int percent, const QString &step);
@@ -50,8 +61,30 @@ private:
     bool waitForProgramExit(ProgramExitWait &program, QString *refusal);
     // Ends the work without a message (the user cancelled); false.
     bool stop();
+    // Closes the progress window and tells text; false.
+    bool fail(const QString &text, const QString &title);
+
+    // A consistent copy of the shop's database: the SQLite file's through
+    // the engine, or the server's as a dump. payload gets its bytes;
+    // description its engine, database and schema version. False with the
+    // text for the user in problem.
+    bool copyFile(const QString &live, const QString &workFolder, QByteArray *payload,
+                  BackupArchive::Description *description, QString *problem);
+    // liveVersion: the schema version the server's database stated.
+    bool copyServer(const DbEngine::ServerAddress &server, int liveVersion, const QString &dumpFile,
+                    QByteArray *payload, BackupArchive::Description *description, QString *problem,
+                    bool showSteps);
+
+    // Puts the checked backup in place of the shop's database after keeping
+    // what it replaces as a backup (kept gets its file). False when it
+    // stopped; the user has been told.
+    bool replaceFile(const QString &live, const QByteArray &bytes, const QString &workFolder, QString *kept);
+    bool replaceOnServer(const DbEngine::ServerAddress &server, int liveVersion, const QString &dumpFile,
+                         const BackupArchive::Description &description, const QString &workFolder,
+                         QString *kept);
 
     BackupToolUi m_ui;
+    PgClient m_pg;
     int m_programWaitMs = 60000;
     int m_busyTimeoutMs;
 };
