@@ -5,6 +5,8 @@
 #include "records/CClient.h"
 #include "records/CPayment.h"
 #include "records/CReceive.h"
+#include "records/modAdoDB.h"
+#include "records/modCommonData.h"
 #include "records/Connections.h"
 #include "tests/records/InvariantCheck.h"
 #include "tests/records/LedgerTestData.h"
@@ -170,4 +172,28 @@ TEST(MoneyConversions, ParseAndConversionsRefuseWhatLiesPastTheRange)
     EXPECT_FALSE(Money().minus(Money::min()).has_value());
     EXPECT_EQ(Money::max().roundedToWon(), Money::fromWon(922337203685477));
     EXPECT_EQ(Money::min().toString(), u"-922337203685477.5808"_s);
+}
+
+// Sums past 2^53 ten-thousandths (about 900 billion won) have no exact
+// double: the engine's sum must reach the program as the exact number.
+TEST_F(MoneyExact, SumsPastTheDoublesExactRangeAreReadExactly)
+{
+    const int customer = AddParty(u"고객합"_s);
+    ASSERT_GT(customer, 0);
+    // 2^52 + 1 and 2^52 units: each exact as a double, their sum is not.
+    const Money half = Money::fromUnits((std::int64_t(1) << 52) + 1);
+    const Money rest = Money::fromUnits(std::int64_t(1) << 52);
+    for (const Money &m : {half, rest}) {
+        ASSERT_TRUE(Exec(g_cnMain, u"INSERT INTO 매출 (매출일자, 고객코드, 상품코드, 수량, 합계금액) VALUES (?, ?, 0, 1, ?)"_s,
+                         {u"2026-03-14"_s, customer, m.toVariant()}));
+    }
+    const Money expected = half + rest;   // 2^53 + 1
+    const std::optional<Money> balance = GetAnyBalance(u"2026-03-15"_s, customer);
+    ASSERT_TRUE(balance.has_value());
+    EXPECT_EQ(balance->units(), expected.units());
+
+    RecordsetPtr rs;
+    ASSERT_TRUE(OpenAdoRecordset(g_cnMain, rs, u"SELECT SUM(합계금액) FROM 매출 WHERE 고객코드 = ?"_s, {customer}));
+    EXPECT_EQ(Money::fromVariant(rs->value(0)).units(), expected.units());
+    CloseAdoObject(rs);
 }
