@@ -178,6 +178,11 @@ bool setUpSession(const QSqlDatabase &cn, ErrInfo &err)
     } else {
         // Sums of money come back exact (as text) instead of as doubles.
         QSqlDatabase(cn).setNumericalPrecisionPolicy(QSql::HighPrecision);
+        // A new session: what an earlier one prepared is unknown to it. Its
+        // statements go now, before any unit, so that their release (the
+        // driver's DEALLOCATE, refused by this session) can never fail a
+        // unit's transaction.
+        StatementLease::forgetConnection(cn.connectionName());
         static std::atomic<quint64> sessions{0};
         cn.driver()->setProperty(kSessionProperty, QVariant::fromValue<quint64>(++sessions));
         statements << u"SET client_min_messages = warning"_s << u"SET lock_timeout = '"_s + kLockTimeout + u'\'';

@@ -163,6 +163,30 @@ TEST(MoneyConversions, ParseAndConversionsRefuseWhatLiesPastTheRange)
     EXPECT_EQ(Money::fromStored(QVariant(2.5))->units(), 3);
     EXPECT_EQ(Money::fromStored(QVariant(-2.5))->units(), -3);
     EXPECT_EQ(Money::fromStored(QVariant(u"9223372036854775807"_s))->units(), INT64_MAX);
+    // Numbers as text past 2^53 units, with a fraction (as the server gives
+    // a sum with one), exactly; the fraction rounded half away from zero.
+    const struct {
+        const char16_t *text;
+        std::optional<qint64> units;
+    } stored[] = {
+        {u"9007199254740993.4", 9007199254740993LL},
+        {u"9007199254740993.5", 9007199254740994LL},
+        {u"-9007199254740993.5", -9007199254740994LL},
+        {u"-9007199254740993.49999", -9007199254740993LL},
+        {u"9223372036854775807.4", INT64_MAX},
+        {u"9223372036854775807.5", std::nullopt},
+        {u"-9223372036854775808.0", INT64_MIN},
+        {u"12.", 12},
+        {u".5", 1},
+        {u"1.5e3", 1500},
+    };
+    for (const auto &t : stored) {
+        SCOPED_TRACE(QString::fromUtf16(t.text).toStdString());
+        const std::optional<Money> m = Money::fromStored(QVariant(QString::fromUtf16(t.text)));
+        ASSERT_EQ(m.has_value(), t.units.has_value());
+        if (m)
+            EXPECT_EQ(m->units(), *t.units);
+    }
     EXPECT_FALSE(Money::fromStored(QVariant(9.3e18)).has_value());
     EXPECT_FALSE(Money::fromStored(QVariant(u"abc"_s)).has_value());
     EXPECT_EQ(Money::fromStored(QVariant()), Money());
