@@ -2,8 +2,13 @@
 // 550,000 sale lines): RefreshSheet of one day, of one month, and of every
 // line of the busiest customer, from the query to the painted grid; beside
 // each, its floor: the same SELECT stepped through on the bare connection
-// plus the grid fill (SetBlock) and paint of the same rows.
+// plus the grid fill (SetBlock) and paint of the same rows. The day and the
+// month also with the main database on a PostgreSQL server (second argument
+// 1), reached over TCP on 127.0.0.1: the last year of a shop of the same
+// density moved onto a private cluster (bench/benchkit/ServerShop).
 
+#include "bench/benchkit/ServerShop.h"
+#include "bench/shopgen/ShopCache.h"
 #include "bench/shopgen/ShopGenerator.h"
 #include "counter/SalesCellEntry.h"
 #include "counter/SalesClientPanel.h"
@@ -49,6 +54,7 @@ struct Shop {
     std::int64_t lines = 0;
     int busiestCustomer = 0;
     std::int64_t busiestLines = 0;
+    QSqlDatabase main;   // the SQLite main database
 };
 
 Shop &shop()
@@ -83,6 +89,7 @@ Shop &shop()
     g_cnMain = NewConnection(u"main"_s);
     if (!OpenAdoConnection(g_cnMain, file, kPassword))
         return s;
+    s.main = g_cnMain;
     QSqlQuery q(u"SELECT 고객코드, COUNT(*) FROM 매출 WHERE 고객코드 > 0 GROUP BY 고객코드 ORDER BY 2 DESC"_s,
                 g_cnMain);
     if (q.next()) {
@@ -91,6 +98,31 @@ Shop &shop()
     }
     s.ok = true;
     return s;
+}
+
+// The main database on the server: made in main, before the benchmarks.
+std::unique_ptr<ServerShop> g_server;
+QSqlDatabase g_serverMain;
+
+// Makes the engine of the benchmark's second argument the main database
+// (0 the SQLite file, 1 the server); false, the benchmark skipped, when
+// that one could not be made.
+bool useEngine(benchmark::State &state)
+{
+    if (!shop().ok) {
+        state.SkipWithError("no shop");
+        return false;
+    }
+    if (state.range(1) == 0) {
+        g_cnMain = shop().main;
+        return true;
+    }
+    if (!g_serverMain.isOpen()) {
+        state.SkipWithError(("no shop on the server: " + (g_server ? g_server->error() : QString()).toStdString()).c_str());
+        return false;
+    }
+    g_cnMain = g_serverMain;
+    return true;
 }
 
 SaleListFilter filterFor(int kind)
@@ -129,10 +161,8 @@ struct Grids {
 
 void RefreshSheet(benchmark::State &state)
 {
-    if (!shop().ok) {
-        state.SkipWithError("no shop");
+    if (!useEngine(state))
         return;
-    }
     Grids grids;
     SalesSheet sheet(grids.state, grids.list, grids.total, &grids.window);
     sheet.InitSheet();
@@ -147,10 +177,8 @@ void RefreshSheet(benchmark::State &state)
 
 void Floor(benchmark::State &state)
 {
-    if (!shop().ok) {
-        state.SkipWithError("no shop");
+    if (!useEngine(state))
         return;
-    }
     Grids grids;
     QVariantList params;
     const QString sql = SaleListQuery::sql(filterFor(int(state.range(0))), params);
@@ -251,6 +279,7 @@ void CounterCellStep(benchmark::State &state)
         state.SkipWithError("no shop");
         return;
     }
+    g_cnMain = shop().main;
     RegisterMasterDataWindows();
     // Two customers in turn, so that each order is one line as at a real
     // counter (one customer's lines one after the other make one order,
@@ -295,6 +324,7 @@ void CounterCellFloor(benchmark::State &state)
         state.SkipWithError("no shop");
         return;
     }
+    g_cnMain = shop().main;
     const QString customerName = uniqueName(u"고객"_s, u"고객명"_s, u"@.고객구분 = 0"_s);
     const QString productName = uniqueName(u"상품"_s, u"상품명"_s);
     QSqlQuery q(g_cnMain);
@@ -417,8 +447,18 @@ void CounterCellFloor(benchmark::State &state)
 
 BENCHMARK(CounterCellStep)->Arg(0)->Arg(1)->ArgName("with_quantity")->Unit(benchmark::kMillisecond);
 BENCHMARK(CounterCellFloor)->Arg(0)->Arg(1)->ArgName("with_quantity")->Unit(benchmark::kMillisecond);
-BENCHMARK(RefreshSheet)->Arg(0)->Arg(1)->Arg(2)->ArgName("day0_month1_customer2")->Unit(benchmark::kMillisecond);
-BENCHMARK(Floor)->Arg(0)->Arg(1)->Arg(2)->ArgName("day0_month1_customer2")->Unit(benchmark::kMillisecond);
+// Second argument: 0 SQLite, 1 the server.
+void ListCases(benchmark::internal::Benchmark *b)
+{
+    b->ArgNames({"day0_month1_customer2", "server"});
+    for (int kind : {0, 1, 2})
+        b->Args({kind, 0});
+    for (int kind : {0, 1})
+        b->Args({kind, 1});
+    b->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(RefreshSheet)->Apply(ListCases);
+BENCHMARK(Floor)->Apply(ListCases);
 
 int main(int argc, char **argv)
 {
@@ -436,6 +476,13 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%lld sale lines; busiest customer %d with %lld lines\n",
                      static_cast<long long>(shop().lines), shop().busiestCustomer,
                      static_cast<long long>(shop().busiestLines));
+    // The list's rows on the server: the last year of a shop like this one.
+    g_server = std::make_unique<ServerShop>(ServerShop::shopFile(), ShopCache::password());
+    if (!g_server->open(g_serverMain, u"main-server"_s))
+        std::fprintf(stderr, "no shop on the server: %s\n", qPrintable(g_server->error()));
     benchmark::RunSpecifiedBenchmarks();
+    g_cnMain = QSqlDatabase();
+    CloseAdoObject(g_serverMain);
+    g_server.reset();
     return 0;
 }

@@ -2,23 +2,30 @@
 // sales grid through CSale, CClient and CProduct, the same writes made
 // directly with prepared statements (the floor the record code is held
 // against), a customer look-up, and the recompute of the three running
-// totals over the whole database.
+// totals over the whole database. Each runs on both engines: the SQLite file
+// of a stand-alone workstation (".../sqlite") and the same shop on a
+// PostgreSQL server reached over TCP on 127.0.0.1 (".../server").
 //
 // The shop is generated once into a cache file under the temporary folder,
 // named by its size and seed, and copied into a scratch folder for each run
-// so that the lines a run adds never reach the cache.
+// so that the lines a run adds never reach the cache. For the server a
+// private cluster is started, and the shop moved onto it as the setup tool
+// moves a shop (bench/benchkit/ServerShop); it is stopped at the end.
 //
 // Sizes: NURIBIT_BENCH_SALE_LINES stretches the default shop (five years of
 // about 300 sale lines a day, 5,000 customers, 300 products) to about that
-// many sale lines.
+// many sale lines. The server gets the last year of such a shop (the move
+// of five years takes minutes; see ServerShop::shopFile).
 
 #include "bench/benchkit/BenchRun.h"
+#include "bench/benchkit/ServerShop.h"
 #include "bench/shopgen/ShopCache.h"
 #include "bench/shopgen/ShopGenerator.h"
 #include "platform/Clock.h"
 #include "records/CClient.h"
 #include "records/CProduct.h"
 #include "records/CSale.h"
+#include "records/DbEngine.h"
 #include "records/Money.h"
 #include "records/modAdoDB.h"
 #include "records/modRecordIO.h"
@@ -44,6 +51,7 @@
 #include <vector>
 
 using namespace Qt::StringLiterals;
+using namespace std::string_literals;
 
 namespace {
 
@@ -52,18 +60,23 @@ QString g_unexpectedBox;
 
 // ---- the shop ---------------------------------------------------------------
 
+enum Engine { kSqlite, kServer, kEngines };
+const char *const kEngineNames[kEngines] = {"sqlite", "server"};
+
 struct Shop {
     QTemporaryDir dir;
     QString file;
+    QSqlDatabase cn;              // the shop's main database on its engine
+    bool ok = false;
     std::vector<int> customers;   // sales customers, walk-in included
     std::vector<int> products;    // without the built-in row
     qint64 saleLines = 0;
     QString error;
 };
 
-bool readCodes(const QString &sql, std::vector<int> &codes, QString &error)
+bool readCodes(const QSqlDatabase &cn, const QString &sql, std::vector<int> &codes, QString &error)
 {
-    QSqlQuery q(g_cnMain);
+    QSqlQuery q(cn);
     q.setForwardOnly(true);
     if (!q.exec(sql)) {
         error = q.lastError().text();
@@ -71,6 +84,29 @@ bool readCodes(const QString &sql, std::vector<int> &codes, QString &error)
     }
     while (q.next())
         codes.push_back(q.value(0).toInt());
+    return true;
+}
+
+// What the benchmarks pick from: the shop's customers and products, and its
+// size.
+bool readShop(Shop &shop)
+{
+    if (!readCodes(shop.cn, u"SELECT 고객코드 FROM 고객 WHERE 고객구분 = 0 ORDER BY 고객코드"_s, shop.customers,
+                   shop.error)
+        || !readCodes(shop.cn, u"SELECT 상품코드 FROM 상품 WHERE 상품코드 > 0 ORDER BY 상품코드"_s, shop.products,
+                      shop.error))
+        return false;
+    QSqlQuery q(shop.cn);
+    if (!q.exec(u"SELECT COUNT(*) FROM 매출"_s) || !q.next()) {
+        shop.error = q.lastError().text();
+        return false;
+    }
+    shop.saleLines = q.value(0).toLongLong();
+    if (shop.customers.empty() || shop.products.empty()) {
+        shop.error = u"the shop has no customers or no products"_s;
+        return false;
+    }
+    shop.ok = true;
     return true;
 }
 
@@ -83,25 +119,37 @@ bool openShop(Shop &shop, const QString &cache)
         return false;
     }
     shop.file = shop.dir.path() + u"/dbMain.db"_s;
-    if (!ShopCache::open(g_cnMain, u"main"_s, cache, shop.file, &shop.error))
-        return false;
-    if (!readCodes(u"SELECT 고객코드 FROM 고객 WHERE 고객구분 = 0 ORDER BY 고객코드"_s, shop.customers, shop.error)
-        || !readCodes(u"SELECT 상품코드 FROM 상품 WHERE 상품코드 > 0 ORDER BY 상품코드"_s, shop.products, shop.error))
-        return false;
-    QSqlQuery q(g_cnMain);
-    if (!q.exec(u"SELECT COUNT(*) FROM 매출"_s) || !q.next()) {
-        shop.error = q.lastError().text();
-        return false;
-    }
-    shop.saleLines = q.value(0).toLongLong();
-    if (shop.customers.empty() || shop.products.empty()) {
-        shop.error = u"the shop has no customers or no products"_s;
-        return false;
-    }
-    return true;
+    return ShopCache::open(shop.cn, u"main"_s, cache, shop.file, &shop.error) && readShop(shop);
 }
 
-const Shop *g_shop = nullptr;
+// The shop moved onto the server, opened as a network installation opens it.
+bool openServerShop(Shop &shop, ServerShop &server)
+{
+    if (!server.ok()) {
+        shop.error = server.error();
+        return false;
+    }
+    if (!server.open(shop.cn, u"main-server"_s)) {
+        shop.error = u"cannot open the shop on the server"_s;
+        return false;
+    }
+    return readShop(shop);
+}
+
+Shop g_shops[kEngines];
+
+// The shop of the benchmark's engine, made the program's main database;
+// null, the benchmark skipped, when that engine's shop could not be made.
+const Shop *shopOf(benchmark::State &state, int engine)
+{
+    const Shop &shop = g_shops[engine];
+    if (!shop.ok) {
+        state.SkipWithError(("no shop on this engine: " + shop.error.toStdString()).c_str());
+        return nullptr;
+    }
+    g_cnMain = shop.cn;
+    return &shop;
+}
 
 // The same customers and products for both kinds of counter step.
 struct Picker {
@@ -118,16 +166,17 @@ private:
     std::mt19937 m_rng{20260315};
 };
 
-// Time per step of the floor, for the ratio the counter step reports.
-double g_floorSeconds = 0;
-std::int64_t g_floorSteps = 0;
-double g_stepSeconds = 0;
-std::int64_t g_stepSteps = 0;
+// Time per step of the floor and of the counter step on each engine, for
+// the ratios the counter step reports.
+double g_floorSeconds[kEngines] = {};
+std::int64_t g_floorSteps[kEngines] = {};
+double g_stepSeconds[kEngines] = {};
+std::int64_t g_stepSteps[kEngines] = {};
 
-void addShopCounters(benchmark::State &state)
+void addShopCounters(benchmark::State &state, const Shop &shop)
 {
-    state.counters["sale_lines"] = double(g_shop->saleLines);
-    state.counters["customers"] = double(g_shop->customers.size());
+    state.counters["sale_lines"] = double(shop.saleLines);
+    state.counters["customers"] = double(shop.customers.size());
 }
 
 // ---- the counter step through the record classes -----------------------------
@@ -165,9 +214,12 @@ bool counterStep(CSale &sale, CProduct &product, int customer, int productCode, 
     return sale.EditCol(line, u"포인트"_s, value);
 }
 
-void BM_CounterStep(benchmark::State &state)
+void BM_CounterStep(benchmark::State &state, int engine)
 {
-    Picker picker(*g_shop);
+    const Shop *shop = shopOf(state, engine);
+    if (!shop)
+        return;
+    Picker picker(*shop);
     CSale sale;
     CProduct product;
     const QString day = RecordIO::TodayStamp();
@@ -182,11 +234,12 @@ void BM_CounterStep(benchmark::State &state)
     const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
     if (SkipOnBox(state, g_unexpectedBox) || state.error_occurred())
         return;
-    g_stepSeconds += spent.count();
-    g_stepSteps += state.iterations();
-    if (g_floorSteps > 0 && state.iterations() > 0)
-        state.counters["x_floor"] = (spent.count() / double(state.iterations())) / (g_floorSeconds / double(g_floorSteps));
-    addShopCounters(state);
+    g_stepSeconds[engine] += spent.count();
+    g_stepSteps[engine] += state.iterations();
+    if (g_floorSteps[engine] > 0 && state.iterations() > 0)
+        state.counters["x_floor"] = (spent.count() / double(state.iterations()))
+                                    / (g_floorSeconds[engine] / double(g_floorSteps[engine]));
+    addShopCounters(state, *shop);
 }
 
 // ---- the same writes straight on the engine ----------------------------------
@@ -194,10 +247,21 @@ void BM_CounterStep(benchmark::State &state)
 class FloorStep
 {
 public:
+    explicit FloorStep(const QSqlDatabase &cn)
+        : m_cn(cn)
+    {
+    }
+
     bool prepare(QString &error)
     {
         const QString lineUpdate = u"UPDATE 매출 SET 최종수정일 = ?, %1 = ? WHERE 매출코드 = ?"_s;
-        return prepared(m_begin, u"BEGIN IMMEDIATE"_s, error) && prepared(m_commit, u"COMMIT"_s, error)
+        for (const QString &sql : DbEngine::unitBeginStatements(m_cn))
+            m_begin.push_back(Control{sql});
+        for (Control &c : m_begin) {
+            if (!control(c, error))
+                return false;
+        }
+        return control(m_commit, error)
                && prepared(m_insert,
                            u"INSERT INTO 매출 (매출등록일자, 접수시간, 등록자리, 최종수정일, 매출일자, 고객코드, "
                            u"상품코드, 수량, 단가, 할인금액, 합계금액, 판매구분, 담당자, 판매완료, 포인트, 메모) "
@@ -229,7 +293,7 @@ public:
                             error);
             }, error))
             return false;
-        const QVariant line = m_insert.lastInsertId();
+        const QVariant line = DbEngine::insertedKey(m_cn, m_insert);
 
         if (!unit([&] { return exec(m_setProduct, {RecordIO::NowStamp(), productCode, line}, error); }, error))
             return false;
@@ -260,9 +324,35 @@ public:
     }
 
 private:
+    // The statements that open and end a unit: kept prepared on SQLite; the
+    // server prepares only data statements, so there BEGIN and COMMIT run as
+    // their text, as the write units run them.
+    struct Control {
+        QString sql;
+        QSqlQuery q{};
+        bool prepared = false;
+    };
+
+    bool control(Control &c, QString &error)
+    {
+        c.prepared = !DbEngine::isServer(m_cn) || c.sql.startsWith(u"SELECT"_s);
+        if (c.prepared)
+            return prepared(c.q, c.sql, error);
+        c.q = QSqlQuery(m_cn);
+        return true;
+    }
+
+    static bool run(Control &c, QString &error)
+    {
+        if (c.prepared ? c.q.exec() : c.q.exec(c.sql))
+            return true;
+        error = c.q.lastError().text() + u": "_s + c.sql;
+        return false;
+    }
+
     bool prepared(QSqlQuery &q, const QString &sql, QString &error)
     {
-        q = QSqlQuery(g_cnMain);
+        q = QSqlQuery(m_cn);
         if (q.prepare(sql))
             return true;
         error = q.lastError().text() + u": "_s + sql;
@@ -292,24 +382,31 @@ private:
     template<typename Fn>
     bool unit(Fn writes, QString &error)
     {
-        if (!exec(m_begin, {}, error))
-            return false;
-        if (writes() && exec(m_commit, {}, error))
+        bool begun = true;
+        for (Control &c : m_begin)
+            begun = begun && run(c, error);
+        if (begun && writes() && run(m_commit, error))
             return true;
-        QSqlQuery(g_cnMain).exec(u"ROLLBACK"_s);
+        QSqlQuery(m_cn).exec(u"ROLLBACK"_s);
         return false;
     }
 
-    QSqlQuery m_begin, m_commit, m_insert;
+    QSqlDatabase m_cn;
+    std::vector<Control> m_begin;
+    Control m_commit{u"COMMIT"_s};
+    QSqlQuery m_insert;
     QSqlQuery m_setProduct, m_setQuantity, m_setPrice, m_setTotal, m_setPoint;
     QSqlQuery m_postStock, m_postBalance, m_postPoint;
     QSqlQuery m_price, m_point;
 };
 
-void BM_CounterStepFloor(benchmark::State &state)
+void BM_CounterStepFloor(benchmark::State &state, int engine)
 {
-    Picker picker(*g_shop);
-    FloorStep step;
+    const Shop *shop = shopOf(state, engine);
+    if (!shop)
+        return;
+    Picker picker(*shop);
+    FloorStep step(shop->cn);
     QString error;
     if (!step.prepare(error)) {
         state.SkipWithError(error.toStdString().c_str());
@@ -326,16 +423,19 @@ void BM_CounterStepFloor(benchmark::State &state)
     const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
     if (state.error_occurred())
         return;
-    g_floorSeconds += spent.count();
-    g_floorSteps += state.iterations();
-    addShopCounters(state);
+    g_floorSeconds[engine] += spent.count();
+    g_floorSteps[engine] += state.iterations();
+    addShopCounters(state, *shop);
 }
 
 // ---- a customer look-up -------------------------------------------------------
 
-void BM_FindClient(benchmark::State &state)
+void BM_FindClient(benchmark::State &state, int engine)
 {
-    Picker picker(*g_shop);
+    const Shop *shop = shopOf(state, engine);
+    if (!shop)
+        return;
+    Picker picker(*shop);
     CClient client;
     for (auto _ : state) {
         client.setFldCode(picker.customer());
@@ -347,7 +447,7 @@ void BM_FindClient(benchmark::State &state)
         benchmark::DoNotOptimize(client.fldName());
     }
     if (!SkipOnBox(state, g_unexpectedBox))
-        addShopCounters(state);
+        addShopCounters(state, *shop);
 }
 
 // ---- the running totals recomputed ----------------------------------------------
@@ -483,8 +583,11 @@ qint64 recomputeInvariants(QString &error)
     return mismatches;
 }
 
-void BM_RecomputeInvariants(benchmark::State &state)
+void BM_RecomputeInvariants(benchmark::State &state, int engine)
 {
+    const Shop *shop = shopOf(state, engine);
+    if (!shop)
+        return;
     qint64 mismatches = 0;
     for (auto _ : state) {
         QString error;
@@ -502,9 +605,8 @@ void BM_RecomputeInvariants(benchmark::State &state)
         state.SkipWithError("running totals out of step with the rows");
         return;
     }
-    addShopCounters(state);
+    addShopCounters(state, *shop);
 }
-
 
 }
 
@@ -515,26 +617,52 @@ int main(int argc, char **argv)
     const QString &cache = run.cache();
     if (cache.isEmpty())
         return 1;
-    Shop shop;
+    Shop &shop = g_shops[kSqlite];
     if (!openShop(shop, cache)) {
         std::fprintf(stderr, "cannot open the shop: %s\n", qPrintable(shop.error));
         return 1;
     }
-    g_shop = &shop;
+    // The server's benchmarks fail with the reason when it cannot be made;
+    // SQLite's run all the same.
+    ServerShop server(ServerShop::shopFile(), ShopCache::password());
+    if (!openServerShop(g_shops[kServer], server))
+        std::fprintf(stderr, "no shop on the server: %s\n", qPrintable(g_shops[kServer].error));
 
-    // The floor runs first, so that the counter step can report its ratio.
-    benchmark::RegisterBenchmark("BM_CounterStepFloor", BM_CounterStepFloor)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("BM_CounterStep", BM_CounterStep)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("BM_FindClient", BM_FindClient)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("BM_RecomputeInvariants", BM_RecomputeInvariants)->Unit(benchmark::kMillisecond);
+    for (int engine = 0; engine < kEngines; ++engine) {
+        const std::string name = kEngineNames[engine];
+        // The floor runs first, so that the counter step can report its ratio.
+        benchmark::RegisterBenchmark(("BM_CounterStepFloor/" + name).c_str(), BM_CounterStepFloor, engine)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("BM_CounterStep/" + name).c_str(), BM_CounterStep, engine)
+            ->Unit(benchmark::kMicrosecond);
+    }
+    for (int engine = 0; engine < kEngines; ++engine) {
+        benchmark::RegisterBenchmark(("BM_FindClient/"s + kEngineNames[engine]).c_str(), BM_FindClient, engine)
+            ->Unit(benchmark::kMicrosecond);
+    }
+    for (int engine = 0; engine < kEngines; ++engine) {
+        benchmark::RegisterBenchmark(("BM_RecomputeInvariants/"s + kEngineNames[engine]).c_str(),
+                                     BM_RecomputeInvariants, engine)
+            ->Unit(benchmark::kMillisecond);
+    }
     benchmark::RunSpecifiedBenchmarks();
 
-    if (g_floorSteps > 0 && g_stepSteps > 0) {
-        const double floor = g_floorSeconds / double(g_floorSteps);
-        const double step = g_stepSeconds / double(g_stepSteps);
-        std::fprintf(stderr, "counter step %.1f us, floor %.1f us: %.2f times the floor (goal: at most 1.5)\n",
-                     step * 1e6, floor * 1e6, step / floor);
+    double step[kEngines] = {};
+    for (int engine = 0; engine < kEngines; ++engine) {
+        if (g_floorSteps[engine] == 0 || g_stepSteps[engine] == 0)
+            continue;
+        const double floor = g_floorSeconds[engine] / double(g_floorSteps[engine]);
+        step[engine] = g_stepSeconds[engine] / double(g_stepSteps[engine]);
+        std::fprintf(stderr, "%s: counter step %.1f us, floor %.1f us: %.2f times the floor (goal: at most 1.5)\n",
+                     kEngineNames[engine], step[engine] * 1e6, floor * 1e6, step[engine] / floor);
     }
-    CloseAdoObject(g_cnMain);
+    if (step[kSqlite] > 0 && step[kServer] > 0)
+        std::fprintf(stderr, "counter step on the server: %.2f times SQLite's (goal: at most 2)\n",
+                     step[kServer] / step[kSqlite]);
+    g_cnMain = QSqlDatabase();
+    for (Shop &s : g_shops) {
+        if (s.cn.isValid())
+            CloseAdoObject(s.cn);
+    }
     return 0;
 }

@@ -1,9 +1,11 @@
 #include "records/DbEngine.h"
 
 #include "records/SqliteCodes.h"
+#include "records/StatementLease.h"
 #include "records/modSchema.h"
 
 #include <QRegularExpression>
+#include <atomic>
 #include <QSqlDriver>
 #include <QSqlRecord>
 
@@ -17,6 +19,9 @@ namespace {
 constexpr int kConstraintForeignKey = 787;
 constexpr int kConstraintUnique = 2067;
 constexpr int kConstraintPrimaryKey = 1555;
+
+// The driver's property that holds the number of its server session.
+constexpr char kSessionProperty[] = "nuribitSession";
 
 // How long a write unit waits for another workstation's unit, as SQLite's
 // busy time-out.
@@ -135,6 +140,8 @@ QSqlDatabase newConnection(Kind kind, const QString &name)
 bool openServer(QSqlDatabase &cn, const ServerAddress &address, ErrInfo &err)
 {
     cn.close();
+    // What the earlier session prepared went with it.
+    StatementLease::forgetConnection(cn.connectionName());
     cn.setHostName(address.host);
     cn.setPort(address.port);
     cn.setDatabaseName(address.database);
@@ -171,6 +178,13 @@ bool setUpSession(const QSqlDatabase &cn, ErrInfo &err)
     } else {
         // Sums of money come back exact (as text) instead of as doubles.
         QSqlDatabase(cn).setNumericalPrecisionPolicy(QSql::HighPrecision);
+        // A new session: what an earlier one prepared is unknown to it. Its
+        // statements go now, before any unit, so that their release (the
+        // driver's DEALLOCATE, refused by this session) can never fail a
+        // unit's transaction.
+        StatementLease::forgetConnection(cn.connectionName());
+        static std::atomic<quint64> sessions{0};
+        cn.driver()->setProperty(kSessionProperty, QVariant::fromValue<quint64>(++sessions));
         statements << u"SET client_min_messages = warning"_s << u"SET lock_timeout = '"_s + kLockTimeout + u'\'';
     }
     for (const QString &sql : statements) {
@@ -182,6 +196,13 @@ bool setUpSession(const QSqlDatabase &cn, ErrInfo &err)
         }
     }
     return true;
+}
+
+quint64 sessionOf(const QSqlDatabase &cn)
+{
+    if (!cn.isValid() || !cn.driver() || kindOf(cn) != Kind::Server)
+        return 0;
+    return cn.driver()->property(kSessionProperty).value<quint64>();
 }
 
 QString ddl(Kind kind, const QString &statement)
@@ -433,6 +454,7 @@ bool reconnect(QSqlDatabase &cn)
     if (kindOf(cn) == Kind::Sqlite)
         return cn.isOpen();
     cn.close();
+    StatementLease::forgetConnection(cn.connectionName());
     if (!cn.open())
         return false;
     ErrInfo err;

@@ -9,6 +9,7 @@
 // unit, the key of an inserted row, a letter-case-blind LIKE and the
 // meaning of an engine's error.
 
+#include "platform/InstallSettings.h"
 #include "platform/MsgBoxRouting.h"
 
 #include <QSqlDatabase>
@@ -32,19 +33,12 @@ inline bool isServer(const QSqlDatabase &cn) { return kindOf(cn) == Kind::Server
 // earlier one of that name is closed and removed first).
 QSqlDatabase newConnection(Kind kind, const QString &name);
 
-// Where a network installation keeps its main database. The password is
-// never part of it: it comes from an owner-only password file in
-// PostgreSQL's own form (host:port:database:role:password), the one named
-// here or, when none is named, PGPASSFILE or ~/.pgpass.
-struct ServerAddress {
-    QString host;
-    int port = 5432;
-    QString database;
-    QString role;
-    QString passwordFile;
-
-    bool isSet() const { return !host.isEmpty() && !database.isEmpty(); }
-};
+// Where a network installation keeps its main database: the installation's
+// own server settings (host, port, database, role, password file). The
+// password is never part of it: it comes from an owner-only password file
+// in PostgreSQL's own form (host:port:database:role:password), the one
+// named here or, when none is named, PGPASSFILE or ~/.pgpass.
+using ServerAddress = InstallSettings::Server;
 
 // Opens cn (made by newConnection(Kind::Server, ...)) on the server and sets
 // the session up. False with err in the program's words (server unreachable,
@@ -52,8 +46,14 @@ struct ServerAddress {
 bool openServer(QSqlDatabase &cn, const ServerAddress &address, ErrInfo &err);
 
 // What every connection runs once it is open: SQLite enforces relations
-// only when asked.
+// only when asked. A server connection gets a new session number.
 bool setUpSession(const QSqlDatabase &cn, ErrInfo &err);
+
+// The number of the server session cn is open on, new at every open
+// through openServer or reconnect (setUpSession); 0 for a SQLite
+// connection and for one opened otherwise. What a session prepared on the
+// server (its named statements) is good for that session only.
+quint64 sessionOf(const QSqlDatabase &cn);
 
 // The program's DDL is written in SQLite's form; for the server each
 // statement is given in PostgreSQL's (AUTOINCREMENT keys as identity

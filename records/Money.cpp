@@ -18,6 +18,46 @@ std::optional<Money> Money::fromDouble(double value)
     return parse(QString::number(value, 'f', 6));
 }
 
+namespace {
+
+// A plain decimal text of units ("-9007199254740993.4", as the server gives
+// a sum with a fraction in it): the whole part taken exactly, the fraction
+// rounded half away from zero. False when the text is not of that form;
+// units is nullopt when it lies past the range.
+bool unitsFromDecimalText(const QString &text, std::optional<std::int64_t> &units)
+{
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
+        negative = text[i++] == u'-';
+    __int128 magnitude = 0;
+    int digits = 0;
+    const auto digitAt = [&text](qsizetype at) {
+        return at < text.size() && text[at] >= u'0' && text[at] <= u'9' ? int(text[at].unicode() - u'0') : -1;
+    };
+    for (; digitAt(i) >= 0; ++i, ++digits) {
+        if (magnitude <= __int128(INT64_MAX))
+            magnitude = magnitude * 10 + digitAt(i);
+    }
+    bool roundUp = false;
+    if (i < text.size() && text[i] == u'.') {
+        ++i;
+        roundUp = digitAt(i) >= 5;
+        for (; digitAt(i) >= 0; ++i)
+            ++digits;
+    }
+    if (i != text.size() || digits == 0)
+        return false;
+    const __int128 value = negative ? -(magnitude + roundUp) : magnitude + roundUp;
+    if (value > __int128(INT64_MAX) || value < __int128(INT64_MIN))
+        units.reset();
+    else
+        units = std::int64_t(value);
+    return true;
+}
+
+}
+
 Money Money::fromVariant(const QVariant &value)
 {
     return fromStored(value).value_or(Money());
@@ -44,11 +84,13 @@ std::optional<Money> Money::fromStored(const QVariant &value)
         return unitsFromDouble(value.toDouble());
     default: {
         // A number held as text, in units; a fraction of a unit rounds.
+        // Plain decimals (the server's exact sums) are read exactly: past
+        // 2^53 units a double no longer holds every unit.
         const QString text = value.toString().trimmed();
+        std::optional<std::int64_t> units;
+        if (unitsFromDecimalText(text, units))
+            return units ? std::optional<Money>(fromUnits(*units)) : std::nullopt;
         bool ok = false;
-        const qlonglong whole = text.toLongLong(&ok);
-        if (ok)
-            return fromUnits(whole);
         const double real = text.toDouble(&ok);
         if (!ok)
             return std::nullopt;

@@ -102,8 +102,7 @@ DbEngine::ServerAddress workstationServer()
         a.passwordFile = clientPasswordFile();
         return a;
     }
-    const InstallSettings::Server s = InstallSettings::server();
-    return {s.host, s.port, s.database, s.role, s.passwordFile};
+    return InstallSettings::server();
 }
 
 }

@@ -12,6 +12,8 @@ using namespace Qt::StringLiterals;
 struct KeptStatement {
     QSqlQuery query;
     bool lent = false;
+    // The server session it was prepared in (DbEngine::sessionOf); 0 on SQLite.
+    quint64 session = 0;
 };
 
 namespace {
@@ -46,14 +48,29 @@ Statements &kept()
     return statements;
 }
 
+// Statements are kept for SQLite connections and for server connections
+// opened through the engine seam, which numbers their sessions: the server
+// keeps a prepared statement (PREPARE ... EXECUTE) for the session that
+// prepared it only, so one of an earlier session must never run again.
+bool keepable(const QSqlDatabase &cn)
+{
+    if (!cn.isValid())
+        return false;
+    return DbEngine::isServer(cn) ? DbEngine::sessionOf(cn) != 0 : cn.driverName() == DbEngine::kSqliteDriver;
+}
+
 // A kept statement may be lent again only while it still belongs to the
 // connection as it is now: closing a connection finalizes its statements
-// (their handle becomes null), and a connection added again under the same
-// name has another driver.
-bool stillUsable(const QSqlQuery &query, const QSqlDatabase &cn)
+// (their handle becomes null), a connection added again under the same
+// name has another driver, and a server connection opened again is a new
+// session.
+bool stillUsable(const KeptStatement &statement, const QSqlDatabase &cn)
 {
+    const QSqlQuery &query = statement.query;
     if (!cn.isOpen() || query.driver() != cn.driver())
         return false;
+    if (DbEngine::isServer(cn))
+        return statement.session != 0 && statement.session == DbEngine::sessionOf(cn);
     const QSqlResult *result = query.result();
     if (!result)
         return false;
@@ -118,13 +135,13 @@ StatementLease StatementLease::acquire(const QSqlDatabase &cn, const QString &sq
 {
     StatementLease lease;
     Statements &statements = kept();
-    const bool keepable = cn.isValid() && cn.driverName() == u"QSQLITE"_s;
+    const bool keep = keepable(cn);
     Key key;
-    if (keepable) {
+    if (keep) {
         key = Key{cn.connectionName(), sql, forwardOnly};
         const auto it = statements.find(key);
         if (it != statements.end() && !(*it)->lent) {
-            if (stillUsable((*it)->query, cn)) {
+            if (stillUsable(**it, cn)) {
                 (*it)->lent = true;
                 lease.m_statement = *it;
                 lease.m_prepared = true;
@@ -141,9 +158,10 @@ StatementLease StatementLease::acquire(const QSqlDatabase &cn, const QString &sq
     // repaired): there every result is read whole.
     statement->query.setForwardOnly(forwardOnly && !DbEngine::isServer(cn));
     statement->lent = true;
+    statement->session = DbEngine::sessionOf(cn);
     lease.m_prepared = statement->query.prepare(sql);
     // While the kept one is lent out this fresh one serves once and goes.
-    if (keepable && lease.m_prepared && !statements.contains(key)) {
+    if (keep && lease.m_prepared && !statements.contains(key)) {
         if (statements.size() >= kMaxKept)
             dropIdle(statements);
         statements.insert(key, statement);

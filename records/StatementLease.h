@@ -7,8 +7,12 @@
 // A kept statement is lent to one user at a time: whoever asks for the same
 // text while it is out gets a fresh statement of its own, so a recordset
 // being read is never reset under its reader. A statement whose connection
-// has been closed or replaced since is never lent again. Only SQLite
-// statements are kept; for another driver every lease is a fresh statement.
+// has been closed or replaced since is never lent again, nor on the server
+// one prepared in an earlier session of the connection (the server keeps a
+// prepared statement for its session only). Statements are kept for SQLite
+// and for server connections opened through the engine seam
+// (DbEngine::openServer, reconnect); for any other every lease is a fresh
+// statement.
 
 #include <QSqlDatabase>
 #include <QSqlQuery>

@@ -53,14 +53,21 @@ bool QuietScalar(const QSqlDatabase &cn, const QString &sql, const QVariantList 
 {
     value = QVariant();
     found = false;
-    QSqlQuery q;
-    if (!ExecSql(cn, sql, params, &error, &q))
+    if (!cn.isValid() || !cn.isOpen()) {
+        error = NotDeclaredError();
         return false;
+    }
+    // The checks run at every posting: kept prepared for their text.
+    StatementLease lease = StatementLease::acquire(cn, sql);
+    QSqlQuery &q = lease.query();
+    if (!lease.prepared() || !lease.bindValues(params) || !q.exec()) {
+        error = ErrFromSql(q.lastError());
+        return false;
+    }
     if (q.next()) {
         found = true;
         value = q.value(0);
     }
-    q.finish();
     return true;
 }
 

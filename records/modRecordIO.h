@@ -35,7 +35,8 @@ ErrInfo TypeMismatch();
 QString DateFromDigits(const QString &text);
 
 // The first column of the first row. found is false when there is no row.
-// Reports nothing: on failure error is what the caller reports.
+// Reports nothing: on failure error is what the caller reports. The
+// statement is kept prepared for its text (StatementLease).
 bool QuietScalar(const QSqlDatabase &cn, const QString &sql, const QVariantList &params,
                  QVariant &value, bool &found, ErrInfo &error);
 

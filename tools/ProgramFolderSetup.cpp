@@ -36,8 +36,7 @@ bool prepareServerDatabase(const InstallSettings::Server &server, bool &created,
     {
         QSqlDatabase cn = DbEngine::newConnection(DbEngine::Kind::Server, name);
         ErrInfo err;
-        if (!DbEngine::openServer(cn, {server.host, server.port, server.database, server.role, server.passwordFile},
-                                  err)) {
+        if (!DbEngine::openServer(cn, server, err)) {
             if (error)
                 *error = err.description;
         } else {
@@ -69,8 +68,7 @@ bool moveShopToServer(const InstallSettings::Server &server, const QString &main
     {
         QSqlDatabase cn = DbEngine::newConnection(DbEngine::Kind::Server, name);
         ErrInfo err;
-        if (!DbEngine::openServer(cn, {server.host, server.port, server.database, server.role, server.passwordFile},
-                                  err))
+        if (!DbEngine::openServer(cn, server, err))
             out.error = err.description;
         else
             out = ShopMove::moveInto(mainFile, password, cn);

@@ -5,6 +5,8 @@
 #include "records/CClient.h"
 #include "records/CPayment.h"
 #include "records/CReceive.h"
+#include "records/modAdoDB.h"
+#include "records/modCommonData.h"
 #include "records/Connections.h"
 #include "tests/records/InvariantCheck.h"
 #include "tests/records/LedgerTestData.h"
@@ -161,6 +163,30 @@ TEST(MoneyConversions, ParseAndConversionsRefuseWhatLiesPastTheRange)
     EXPECT_EQ(Money::fromStored(QVariant(2.5))->units(), 3);
     EXPECT_EQ(Money::fromStored(QVariant(-2.5))->units(), -3);
     EXPECT_EQ(Money::fromStored(QVariant(u"9223372036854775807"_s))->units(), INT64_MAX);
+    // Numbers as text past 2^53 units, with a fraction (as the server gives
+    // a sum with one), exactly; the fraction rounded half away from zero.
+    const struct {
+        const char16_t *text;
+        std::optional<qint64> units;
+    } stored[] = {
+        {u"9007199254740993.4", 9007199254740993LL},
+        {u"9007199254740993.5", 9007199254740994LL},
+        {u"-9007199254740993.5", -9007199254740994LL},
+        {u"-9007199254740993.49999", -9007199254740993LL},
+        {u"9223372036854775807.4", INT64_MAX},
+        {u"9223372036854775807.5", std::nullopt},
+        {u"-9223372036854775808.0", INT64_MIN},
+        {u"12.", 12},
+        {u".5", 1},
+        {u"1.5e3", 1500},
+    };
+    for (const auto &t : stored) {
+        SCOPED_TRACE(QString::fromUtf16(t.text).toStdString());
+        const std::optional<Money> m = Money::fromStored(QVariant(QString::fromUtf16(t.text)));
+        ASSERT_EQ(m.has_value(), t.units.has_value());
+        if (m)
+            EXPECT_EQ(m->units(), *t.units);
+    }
     EXPECT_FALSE(Money::fromStored(QVariant(9.3e18)).has_value());
     EXPECT_FALSE(Money::fromStored(QVariant(u"abc"_s)).has_value());
     EXPECT_EQ(Money::fromStored(QVariant()), Money());
@@ -170,4 +196,28 @@ TEST(MoneyConversions, ParseAndConversionsRefuseWhatLiesPastTheRange)
     EXPECT_FALSE(Money().minus(Money::min()).has_value());
     EXPECT_EQ(Money::max().roundedToWon(), Money::fromWon(922337203685477));
     EXPECT_EQ(Money::min().toString(), u"-922337203685477.5808"_s);
+}
+
+// Sums past 2^53 ten-thousandths (about 900 billion won) have no exact
+// double: the engine's sum must reach the program as the exact number.
+TEST_F(MoneyExact, SumsPastTheDoublesExactRangeAreReadExactly)
+{
+    const int customer = AddParty(u"고객합"_s);
+    ASSERT_GT(customer, 0);
+    // 2^52 + 1 and 2^52 units: each exact as a double, their sum is not.
+    const Money half = Money::fromUnits((std::int64_t(1) << 52) + 1);
+    const Money rest = Money::fromUnits(std::int64_t(1) << 52);
+    for (const Money &m : {half, rest}) {
+        ASSERT_TRUE(Exec(g_cnMain, u"INSERT INTO 매출 (매출일자, 고객코드, 상품코드, 수량, 합계금액) VALUES (?, ?, 0, 1, ?)"_s,
+                         {u"2026-03-14"_s, customer, m.toVariant()}));
+    }
+    const Money expected = half + rest;   // 2^53 + 1
+    const std::optional<Money> balance = GetAnyBalance(u"2026-03-15"_s, customer);
+    ASSERT_TRUE(balance.has_value());
+    EXPECT_EQ(balance->units(), expected.units());
+
+    RecordsetPtr rs;
+    ASSERT_TRUE(OpenAdoRecordset(g_cnMain, rs, u"SELECT SUM(합계금액) FROM 매출 WHERE 고객코드 = ?"_s, {customer}));
+    EXPECT_EQ(Money::fromVariant(rs->value(0)).units(), expected.units());
+    CloseAdoObject(rs);
 }

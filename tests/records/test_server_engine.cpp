@@ -9,6 +9,7 @@
 #include "records/modDBUpgrade.h"
 #include "records/modRecordIO.h"
 #include "records/modSchema.h"
+#include "records/StatementLease.h"
 #include "tests/records/RecordFixture.h"
 #include "tests/testkit/ServerTestCluster.h"
 
@@ -223,6 +224,52 @@ TEST_F(ServerEngine, ReadAfterLostConnectionReconnects)
 {
     cutMainConnection();
     EXPECT_EQ(RecCount(g_cnMain, u"신용카드"_s, QString()), 1);
+    EXPECT_TRUE(msg.boxes().isEmpty());
+}
+
+// Statements are kept prepared on the server as on SQLite, but the server
+// keeps a prepared statement for the session that prepared it only: after
+// the session is cut, or the connection opened again, a kept statement of
+// the old session must never run; the reads and units go on.
+TEST_F(ServerEngine, StatementsKeptForOneSessionAreNeverRunInAnother)
+{
+    const int code = insertParty(u"세션"_s);
+    ASSERT_GT(code, 0);
+    const QString read = u"SELECT 고객명 FROM 고객 WHERE 고객코드 = ?"_s;
+    const QString write = u"UPDATE 고객 SET 메모 = ? WHERE 고객코드 = ?"_s;
+    const auto nameRead = [&] {
+        QVariant value;
+        bool found = false;
+        ErrInfo err;
+        EXPECT_TRUE(RecordIO::QuietScalar(g_cnMain, read, {code}, value, found, err)) << err.description.toStdString();
+        return value.toString();
+    };
+    const auto memoWritten = [&](const QString &memo) {
+        WriteUnit unit(g_cnMain, u"자료를 저장하는 중 오류가 발생했습니다."_s);
+        return unit.changeOne(write, {memo, code}, [] {}) && unit.finish();
+    };
+    const int before = StatementLease::keptCount(u"main"_s);
+    ASSERT_EQ(nameRead(), u"세션"_s);
+    ASSERT_TRUE(memoWritten(u"하나"_s));
+    EXPECT_EQ(StatementLease::keptCount(u"main"_s), before + 2) << "both texts are kept";
+    ASSERT_EQ(nameRead(), u"세션"_s);
+    EXPECT_EQ(StatementLease::keptCount(u"main"_s), before + 2) << "a text run again is not prepared again";
+
+    // Opened again behind the program's back: a new session, whose server
+    // knows none of the old names.
+    g_cnMain.close();
+    ASSERT_TRUE(g_cnMain.open());
+    ErrInfo err;
+    ASSERT_TRUE(DbEngine::setUpSession(g_cnMain, err)) << err.description.toStdString();
+    EXPECT_EQ(nameRead(), u"세션"_s);
+    EXPECT_TRUE(memoWritten(u"둘"_s));
+
+    // The session cut from the server's side: the next unit and read open
+    // the connection again and go on.
+    cutMainConnection();
+    EXPECT_TRUE(memoWritten(u"셋"_s));
+    EXPECT_EQ(nameRead(), u"세션"_s);
+    EXPECT_EQ(scalar(u"SELECT 메모 FROM 고객 WHERE 고객코드 = ?"_s, {code}).toString(), u"셋"_s);
     EXPECT_TRUE(msg.boxes().isEmpty());
 }
 

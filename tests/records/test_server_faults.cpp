@@ -404,40 +404,6 @@ bool hasWritten(QProcess &writer, const QString &acks)
     return false;
 }
 
-// Runs the test kit's cluster script (start, restart, stop) on a state
-// folder; its output on failure.
-::testing::AssertionResult clusterScript(const QString &action, const QString &state)
-{
-    QProcess script;
-    script.setProcessChannelMode(QProcess::MergedChannels);
-    script.start(QString::fromUtf8(NB_PG_TEST_CLUSTER), {action, state});
-    const bool finished = script.waitForFinished(120000);
-    if (!finished)
-        script.kill(), script.waitForFinished(10000);
-    const QByteArray out = script.readAll();
-    if (finished && script.exitStatus() == QProcess::NormalExit && script.exitCode() == 0)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "pg-test-cluster " << action.toStdString() << ": " << out.toStdString();
-}
-
-// A cluster of one test's own, stopped and removed on every way out.
-class PrivateCluster
-{
-public:
-    PrivateCluster() { m_started = clusterScript(u"start"_s, m_state.path()); }
-    ~PrivateCluster() { clusterScript(u"stop"_s, m_state.path()); }
-    ::testing::AssertionResult started() const { return m_started; }
-    ::testing::AssertionResult restart() const { return clusterScript(u"restart"_s, m_state.path()); }
-    ServerTestCluster::Cluster cluster() const
-    {
-        return ServerTestCluster::clusterFrom(m_state.filePath(u"cluster.env"_s));
-    }
-
-private:
-    QTemporaryDir m_state;
-    ::testing::AssertionResult m_started = ::testing::AssertionFailure();
-};
-
 // Waits (bounded) until a file has grown beyond size.
 bool growsBeyond(const QString &file, qint64 size)
 {
@@ -526,8 +492,8 @@ TEST_F(ServerFaults, WorkstationKilledInsideUnitsLeavesNothingHalfWritten)
 TEST_F(ServerFaults, ServerRestartedWhileWorkstationsWriteLosesNothing)
 {
     // The server of this test alone: the other tests' cluster stays up.
-    PrivateCluster server;
-    ASSERT_TRUE(server.started());
+    ServerTestCluster::PrivateCluster server;
+    ASSERT_TRUE(server.started()) << server.error().toStdString();
     closeDatabases();
     folder.reset();
     folder = std::make_unique<TempProgramFolder>(false);
@@ -548,7 +514,8 @@ TEST_F(ServerFaults, ServerRestartedWhileWorkstationsWriteLosesNothing)
         ASSERT_TRUE(hasWritten(*writers[size_t(terminal - 1)], ackFile(terminal)));
         ASSERT_TRUE(growsBeyond(ackFile(terminal), 400));
     }
-    ASSERT_TRUE(server.restart());
+    QString restartOutput;
+    ASSERT_TRUE(server.restart(&restartOutput)) << restartOutput.toStdString();
     // Each workstation goes on after the restart: it notes new units.
     for (int terminal = 1; terminal <= kWriters; ++terminal)
         ASSERT_TRUE(growsBeyond(ackFile(terminal), QFileInfo(ackFile(terminal)).size())) << "writer " << terminal;

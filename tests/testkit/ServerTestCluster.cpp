@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -42,6 +43,48 @@ Cluster clusterFrom(const QString &stateFile)
     if (!c.ok)
         c.error = u"incomplete test cluster state: "_s + stateFile;
     return c;
+}
+
+bool clusterScript(const QString &action, const QString &stateFolder, QString *output)
+{
+    QProcess script;
+    script.setProcessChannelMode(QProcess::MergedChannels);
+    script.start(QString::fromUtf8(NB_PG_TEST_CLUSTER), {action, stateFolder});
+    const bool finished = script.waitForFinished(120000);
+    if (!finished) {
+        script.kill();
+        script.waitForFinished(10000);
+    }
+    const QString out = QString::fromLocal8Bit(script.readAll());
+    if (finished && script.exitStatus() == QProcess::NormalExit && script.exitCode() == 0)
+        return true;
+    if (output)
+        *output = u"pg-test-cluster "_s + action + u": "_s + (finished ? out : u"did not end"_s);
+    return false;
+}
+
+PrivateCluster::PrivateCluster()
+{
+    if (!m_state.isValid())
+        m_error = u"no folder for the cluster's state"_s;
+    else
+        m_started = clusterScript(u"start"_s, m_state.path(), &m_error);
+}
+
+PrivateCluster::~PrivateCluster()
+{
+    if (m_state.isValid())
+        clusterScript(u"stop"_s, m_state.path());
+}
+
+bool PrivateCluster::restart(QString *output) const
+{
+    return clusterScript(u"restart"_s, m_state.path(), output);
+}
+
+Cluster PrivateCluster::cluster() const
+{
+    return clusterFrom(m_state.filePath(u"cluster.env"_s));
 }
 
 bool engineIsServer()

@@ -12,6 +12,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QTemporaryDir>
 
 namespace ServerTestCluster {
 
@@ -32,6 +33,34 @@ const Cluster &cluster();
 // A cluster a test started for itself (pg-test-cluster start <folder>),
 // from <folder>/cluster.env.
 Cluster clusterFrom(const QString &stateFile);
+
+// Runs the cluster script (tests/testkit/pg-test-cluster) with action
+// (start, restart, stop) on a state folder. False with the script's output
+// in *output when it failed or did not end within two minutes.
+bool clusterScript(const QString &action, const QString &stateFolder, QString *output = nullptr);
+
+// A cluster of its own (a test that restarts its server, a benchmark),
+// started when made, stopped and removed on every way out.
+class PrivateCluster
+{
+public:
+    PrivateCluster();
+    ~PrivateCluster();
+    PrivateCluster(const PrivateCluster &) = delete;
+    PrivateCluster &operator=(const PrivateCluster &) = delete;
+
+    bool started() const { return m_started; }
+    // Why it did not start (the script's output).
+    const QString &error() const { return m_error; }
+    // A fast shutdown and a new start on the same port: every session is cut.
+    bool restart(QString *output = nullptr) const;
+    Cluster cluster() const;
+
+private:
+    QTemporaryDir m_state;
+    bool m_started = false;
+    QString m_error;
+};
 
 // A new, empty database on the cluster (UTF-8, C collation, as the server
 // set-up makes it) and the installation's server settings for it. False
