@@ -128,12 +128,19 @@ bool testConnection(const DbEngine::ServerAddress &address, const QString &passw
             return false;
         a.passwordFile = passFile.fileName();
     }
+    return checkDatabase(a, nullptr, problem);
+}
+
+bool checkDatabase(const DbEngine::ServerAddress &address, int *version, QString *problem)
+{
+    if (problem)
+        problem->clear();
     const QString name = u"server-connection-test"_s;
     bool ok = false;
     {
         QSqlDatabase cn = DbEngine::newConnection(DbEngine::Kind::Server, name);
         ErrInfo err;
-        ok = DbEngine::openServer(cn, a, err) && Schema::recogniseMainDatabase(cn, nullptr, &err);
+        ok = DbEngine::openServer(cn, address, err) && Schema::recogniseMainDatabase(cn, version, &err);
         if (!ok && problem)
             *problem = err.description;
         cn.close();

@@ -57,4 +57,8 @@ namespace ServerPlace {
 // owner-only password file, removed at once.
 bool testConnection(const DbEngine::ServerAddress &address, const QString &password, QString *problem);
 
+// The same with address's own password file; version gets the database's
+// schema version.
+bool checkDatabase(const DbEngine::ServerAddress &address, int *version, QString *problem);
+
 }

@@ -81,27 +81,6 @@ QString serverDumpBusyText()
            u"다른 컴퓨터의 누리빗을 모두 종료한 뒤 다시 시도하세요."_s;
 }
 
-// Whether the shop's database answers on the server with this
-// installation's password file and is this program's; version gets its
-// schema version. problem gets the reason in the program's words.
-bool inspectServer(const DbEngine::ServerAddress &server, int *version, QString *problem)
-{
-    if (problem)
-        problem->clear();
-    const QString name = u"backup-server-check"_s;
-    bool ok = false;
-    {
-        QSqlDatabase cn = DbEngine::newConnection(DbEngine::Kind::Server, name);
-        ErrInfo err;
-        ok = DbEngine::openServer(cn, server, err) && Schema::recogniseMainDatabase(cn, version, &err);
-        if (!ok && problem)
-            *problem = err.description;
-        cn.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    return ok;
-}
-
 QString unreachableText(const DbEngine::ServerAddress &server, const QString &why)
 {
     return u"서버의 데이터베이스에 연결할 수 없습니다.\r\n서버: "_s + ServerPlace::format(server) + u"\r\n"_s + why;
@@ -283,7 +262,7 @@ bool BackupTool::backUp(Mode mode, QString *file)
     // The server answers with this installation's password and holds the
     // program's database, before the user is asked where to keep it.
     int liveVersion = 0;
-    if (QString why; server.isSet() && !inspectServer(server, &liveVersion, &why))
+    if (QString why; server.isSet() && !ServerPlace::checkDatabase(server, &liveVersion, &why))
         return fail(unreachableText(server, why), title);
 
     QString folder;
@@ -368,7 +347,7 @@ bool BackupTool::restore(QString *keptFile)
     // this installation's role in with its password file, and what it holds
     // now is this program's database, which is kept before it is replaced.
     int liveVersion = 0;
-    if (QString why; server.isSet() && !inspectServer(server, &liveVersion, &why))
+    if (QString why; server.isSet() && !ServerPlace::checkDatabase(server, &liveVersion, &why))
         return fail(unreachableText(server, why) + kUnchanged, kRestoreTitle);
 
     const QString chosen = m_ui.chooseBackupFile
@@ -539,7 +518,7 @@ bool BackupTool::replaceOnServer(const DbEngine::ServerAddress &server, int live
 
     progress(90, u"복구한 데이터베이스를 확인하는 중입니다..."_s);
     int version = 0;
-    if (!inspectServer(server, &version, &problem) || version != description.schemaVersion) {
+    if (!ServerPlace::checkDatabase(server, &version, &problem) || version != description.schemaVersion) {
         if (problem.isEmpty())
             problem = u"데이터베이스의 버전이 백업과 다릅니다."_s;
         return fail(u"복구한 데이터베이스를 확인하지 못했습니다.\r\n"_s + problem + u"\r\n바꾸기 전의 데이터: "_s
