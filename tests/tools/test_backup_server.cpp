@@ -16,6 +16,7 @@
 #include "tests/testkit/LaunchRecorder.h"
 #include "tests/testkit/ProgramFixture.h"
 #include "tests/testkit/ServerTestCluster.h"
+#include "tests/tools/BackupToolFixture.h"
 #include "tools/ServerSetup.h"
 #include "tools/backup/BackupArchive.h"
 #include "tools/backup/BackupLocations.h"
@@ -243,18 +244,14 @@ TEST(ServerDumpText, TablesOfTheContentsAndAnOptionOfTheCopyText)
 
 // ---- on the server ------------------------------------------------------------
 
-class ServerBackup : public ProgramTest
+class ServerBackup : public BackupToolFixture
 {
 protected:
     void SetUp() override
     {
-        ProgramTest::SetUp();
+        BackupToolFixture::SetUp();
         ASSERT_TRUE(ServerTestCluster::engineIsServer()) << "runs only with the main database on the server";
         ASSERT_TRUE(InstalledServer().isSet());
-        SaveSetting(u"Backup"_s, u"DB경로"_s, u"경로"_s, folder->file(u"DBS"_s) + u'/');
-        ui.chooseFolder = [this](const QString &) { return chosenFolder; };
-        ui.chooseBackupFile = [this](const QString &) { return chosenFile; };
-        ui.progress = [this](int percent, const QString &) { percents << percent; };
         // Not named "other…": the fixture's closing of the databases leaves it.
         db = otherWorkstation(kView);
         ASSERT_TRUE(db.isOpen());
@@ -270,15 +267,6 @@ protected:
 
     static inline const QString kView = u"server-view"_s;
 
-    QString serverFolder() const { return folder->file(u"Backup"_s); }
-    // A restore of chosenFile answered Yes that succeeds.
-    bool restoreAnsweringYes(BackupTool &tool, QString *kept = nullptr)
-    {
-        msg.expect(u"MsgYesNo"_s, u"계속하시겠습니까?"_s, vbYes);
-        msg.expect(u"MsgInfo"_s, u"데이터 복구가 완료되었습니다."_s);
-        return tool.restore(kept);
-    }
-    QStringList keptFiles() const { return QDir(serverFolder()).entryList({u"*_복구전*.nbk"_s}, QDir::Files); }
 
     // A small shop: a product with stock, customers with balances and
     // points that their sales and receipts make, a Hangul name with a quote.
@@ -317,15 +305,6 @@ protected:
         ASSERT_TRUE(exec(db, u"UPDATE 상품 SET 현재재고 = 6 WHERE 상품코드 = 1"_s));
     }
 
-    QString backUp()
-    {
-        BackupTool tool(ui);
-        msg.expect(u"MsgInfo"_s, u"데이터 백업이 완료되었습니다."_s);
-        QString file;
-        EXPECT_TRUE(tool.backUp(BackupTool::Mode::Server, &file));
-        return file;
-    }
-
     // A dump of the shop's database as it is now, made by pg_dump directly
     // (without the tool's checks), packed as a server backup.
     QString packDumpOfShop(const QString &archive, int schemaVersion)
@@ -340,14 +319,8 @@ protected:
     }
     static QString pack(const QString &payloadFile, const QString &archive, int schemaVersion)
     {
-        BackupArchive::Description d;
-        d.kind = u"server"_s;
-        d.created = u"2026-03-14 09:00:00"_s;
-        d.database = u"nuribit"_s;
-        d.schemaVersion = schemaVersion;
-        d.engine = BackupArchive::kServerEngine;
         QString error;
-        EXPECT_TRUE(BackupArchive::write(archive, fileBytes(payloadFile), d, &error)) << error.toStdString();
+        EXPECT_TRUE(packBackup(archive, fileBytes(payloadFile), schemaVersion, true, &error)) << error.toStdString();
         return archive;
     }
 
@@ -366,10 +339,6 @@ protected:
         EXPECT_EQ(contents(db), before);
     }
 
-    BackupToolUi ui;
-    QString chosenFolder;
-    QString chosenFile;
-    QList<int> percents;
     QSqlDatabase db;
 };
 
@@ -377,7 +346,7 @@ TEST_F(ServerBackup, RestoreGivesBackExactlyTheBackedUpData)
 {
     const QStringList backedUp = contents(db);
     const QString backedUpTotals = totals(db);
-    const QString file = backUp();
+    const QString file = serverBackup();
     ASSERT_EQ(file, serverFolder() + u"/dbMain_20260315_103000.nbk"_s);
     EXPECT_EQ(QFile::permissions(file) & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
     EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
@@ -457,7 +426,7 @@ TEST_F(ServerBackup, HardDiskAndSupportCopiesAreServerDumpsToo)
 
 TEST_F(ServerBackup, BadBackupsAreRefusedBeforeTheShopsDataIsTouched)
 {
-    const QString good = backUp();
+    const QString good = serverBackup();
     const QByteArray goodBytes = fileBytes(good);
     changeShop();
     QTemporaryDir work;
@@ -541,7 +510,7 @@ TEST_F(ServerBackup, BadBackupsAreRefusedBeforeTheShopsDataIsTouched)
 
 TEST_F(ServerBackup, ARestoreThatFailsHalfWayLeavesTheDatabaseAsItWas)
 {
-    const QString good = backUp();
+    const QString good = serverBackup();
     changeShop();
     const QStringList before = contents(db);
 
@@ -699,7 +668,7 @@ TEST_F(ServerBackup, TheShopsOwnRoleBacksUpAndRestoresItsDatabase)
         const QStringList backedUp = contents(own);
         ASSERT_EQ(backedUp, contents(db));
 
-        const QString file = backUp();
+        const QString file = serverBackup();
         ASSERT_FALSE(file.isEmpty());
         ASSERT_TRUE(exec(own, u"DELETE FROM 수금"_s));
         ASSERT_TRUE(exec(own, u"INSERT INTO 고객 (고객명) VALUES (?)"_s, {u"백업 후 고객"_s}));

@@ -15,6 +15,7 @@
 #include "tests/testkit/NoPermissionOverride.h"
 #include "tests/testkit/OutsidePrograms.h"
 #include "tests/testkit/ProgramFixture.h"
+#include "tests/tools/BackupToolFixture.h"
 #include "tools/backup/BackupArchive.h"
 #include "tools/backup/BackupLocations.h"
 #include "tools/backup/BackupTool.h"
@@ -111,13 +112,7 @@ QStringList customerNames(const QString &file)
 // Packs a database file that nobody has open (made by the test) as a backup.
 bool packFile(const QString &dbFile, const QString &archive, int schemaVersion)
 {
-    BackupArchive::Description d;
-    d.kind = u"hard"_s;
-    d.created = u"2026-03-14 09:00:00"_s;
-    d.database = u"dbMain.db"_s;
-    d.schemaVersion = schemaVersion;
-    QString error;
-    return BackupArchive::write(archive, fileBytes(dbFile), d, &error);
+    return packBackup(archive, fileBytes(dbFile), schemaVersion, false);
 }
 
 }
@@ -160,30 +155,10 @@ TEST(BackupWriterProcess, DISABLED_Run)
 
 // ---- fixture ----------------------------------------------------------------
 
-class BackupToolTest : public ProgramTest
+class BackupToolTest : public BackupToolFixture
 {
 protected:
-    void SetUp() override
-    {
-        ProgramTest::SetUp();
-        // As the program stores it at every start.
-        SaveSetting(u"Backup"_s, u"DB경로"_s, u"경로"_s, folder->file(u"DBS"_s) + u'/');
-        ui.chooseFolder = [this](const QString &start) {
-            startFolders << start;
-            return chosenFolder;
-        };
-        ui.chooseBackupFile = [this](const QString &) { return chosenFile; };
-        ui.progress = [this](int percent, const QString &step) {
-            percents << percent;
-            steps << step;
-            if (onProgress)
-                onProgress(step);
-        };
-        ui.done = [this] { ++doneCalls; };
-    }
-
     QString live() const { return folder->mainDatabase(); }
-    QString serverFolder() const { return folder->file(u"Backup"_s); }
 
     void addCustomers(const QStringList &names)
     {
@@ -191,30 +166,6 @@ protected:
         for (const QString &n : names)
             ASSERT_TRUE(d.exec(u"INSERT INTO 고객 (고객명) VALUES (?)"_s, {n}));
     }
-
-    // A server backup made by the tool; the path of the new file.
-    QString serverBackup()
-    {
-        BackupTool tool(ui);
-        msg.expect(u"MsgInfo"_s, u"데이터 백업이 완료되었습니다."_s);
-        QString file;
-        EXPECT_TRUE(tool.backUp(BackupTool::Mode::Server, &file));
-        return file;
-    }
-
-    QStringList keptFiles() const
-    {
-        return QDir(serverFolder()).entryList({u"*_복구전*.nbk"_s}, QDir::Files);
-    }
-
-    BackupToolUi ui;
-    QString chosenFolder;
-    QString chosenFile;
-    QStringList startFolders;
-    QList<int> percents;
-    QStringList steps;
-    std::function<void(const QString &)> onProgress;
-    int doneCalls = 0;
 };
 
 // ---- command lines ------------------------------------------------------------
@@ -307,15 +258,9 @@ TEST_F(BackupToolTest, AServerDumpIsNotRestoredIntoTheFile)
 {
     addCustomers({u"그대로 남을 고객"_s});
     // A backup made on a server workstation: its payload is a dump.
-    BackupArchive::Description d;
-    d.kind = u"server"_s;
-    d.created = u"2026-03-14 09:00:00"_s;
-    d.database = u"nuribit"_s;
-    d.schemaVersion = kCurrentSchemaVersion;
-    d.engine = BackupArchive::kServerEngine;
     QTemporaryDir work;
     chosenFile = work.filePath(u"server.nbk"_s);
-    ASSERT_TRUE(BackupArchive::write(chosenFile, "PGDMP not a file", d, nullptr));
+    ASSERT_TRUE(packBackup(chosenFile, "PGDMP not a file", kCurrentSchemaVersion, true));
     const QByteArray before = fileBytes(live());
     BackupTool tool(ui);
     msg.expect(u"MsgWarn"_s, u"선택한 파일은 데이터베이스 서버(PostgreSQL)에 있던 데이터의 백업이어서"_s);
@@ -840,12 +785,8 @@ TEST_F(BackupToolTest, DamagedOrForeignBackupsAreRefusedAndTheDatabaseLeftAsItWa
     garbled[garbled.size() / 2] = char(garbled[garbled.size() / 2] ^ 0x5A);
     QByteArray badHeader = goodBytes;
     badHeader[12] = '#';
-    BackupArchive::Description text;
-    text.kind = u"hard"_s;
-    text.created = u"2026-03-14 09:00:00"_s;
-    text.database = u"dbMain.db"_s;
     const QString textInside = work.filePath(u"text.nbk"_s);
-    ASSERT_TRUE(BackupArchive::write(textInside, "이것은 데이터베이스가 아닙니다", text, nullptr));
+    ASSERT_TRUE(packBackup(textInside, "이것은 데이터베이스가 아닙니다", 0, false));
 
     const struct {
         const char *what;
