@@ -294,9 +294,22 @@ bool hasStatistics(const QSqlDatabase &cn)
 bool analyze(const QSqlDatabase &cn, QSqlError *error)
 {
     QSqlQuery q(cn);
-    const bool ok = kindOf(cn) == Kind::Server
-                        ? q.exec(u"ANALYZE"_s)
-                        : q.exec(u"PRAGMA analysis_limit = "_s + QString::number(Schema::kAnalysisLimit)) && q.exec(u"ANALYZE"_s);
+    bool ok = false;
+    if (kindOf(cn) == Kind::Server) {
+        // The shop's own tables only: a bare ANALYZE goes through every table
+        // of the database, the server's catalogues too, and the shop's role
+        // is warned once for each one it does not own.
+        QStringList tables;
+        if (!tableNames(cn, tables, error, false))
+            return false;
+        if (tables.isEmpty())
+            return true;
+        for (QString &t : tables)
+            t = cn.driver()->escapeIdentifier(t, QSqlDriver::TableName);
+        ok = q.exec(u"ANALYZE "_s + tables.join(u", "_s));
+    } else {
+        ok = q.exec(u"PRAGMA analysis_limit = "_s + QString::number(Schema::kAnalysisLimit)) && q.exec(u"ANALYZE"_s);
+    }
     if (!ok && error)
         *error = q.lastError();
     return ok;

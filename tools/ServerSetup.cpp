@@ -84,7 +84,8 @@ struct Cluster {
     int port = 0;
 };
 
-// The first cluster pg_lsclusters lists; one is made when there is none.
+// The first cluster pg_lsclusters lists, started when it is down; one is
+// made when there is none.
 bool findCluster(Cluster &c, QTextStream &log, QString *error)
 {
     QString out;
@@ -112,6 +113,15 @@ bool findCluster(Cluster &c, QTextStream &log, QString *error)
         return false;
     }
     c = {fields[0], fields[1], fields[2].toInt()};
+    // A cluster that is installed but stopped (after a restart of a machine
+    // that does not start it, or stopped by hand) is started: the role and
+    // the database are made through it.
+    if (fields.value(3) != u"online"_s) {
+        log << u"클러스터를 시작합니다: "_s << c.version << u'/' << c.name << u'\n';
+        log.flush();
+        if (!run(u"pg_ctlcluster"_s, {c.version, c.name, u"start"_s}, {}, nullptr, error))
+            return false;
+    }
     return true;
 }
 

@@ -300,6 +300,28 @@ TEST_F(ServerEngine, MoneyIsBigintAndSumsAreExact)
     EXPECT_EQ(Money::fromVariant(sum).units(), 9007199254740994LL);
 }
 
+// Statistics are made for the shop's own tables, not for every table the
+// database holds (the server's catalogues, another schema's tables).
+TEST_F(ServerEngine, StatisticsAreMadeForTheShopsTablesOnly)
+{
+    ASSERT_GT(insertParty(u"가"_s), 0);
+    ASSERT_GT(insertParty(u"나"_s), 0);
+    QSqlQuery q(g_cnMain);
+    ASSERT_TRUE(q.exec(u"CREATE SCHEMA 남의것"_s)) << q.lastError().text().toStdString();
+    ASSERT_TRUE(q.exec(u"CREATE TABLE 남의것.기록 (값 integer)"_s));
+    ASSERT_TRUE(q.exec(u"INSERT INTO 남의것.기록 VALUES (1), (2), (3)"_s));
+    const QString rows = u"SELECT c.reltuples FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n "
+                         u"ON n.oid = c.relnamespace WHERE n.nspname = ? AND c.relname = ?"_s;
+    // Never analysed: the server does not know the table's size yet.
+    ASSERT_LT(scalar(rows, {u"남의것"_s, u"기록"_s}).toDouble(), 0);
+
+    QSqlError error;
+    ASSERT_TRUE(DbEngine::analyze(g_cnMain, &error)) << error.text().toStdString();
+    EXPECT_EQ(scalar(rows, {u"public"_s, u"고객"_s}).toDouble(),
+              scalar(u"SELECT COUNT(*) FROM 고객"_s).toDouble());
+    EXPECT_LT(scalar(rows, {u"남의것"_s, u"기록"_s}).toDouble(), 0) << "another schema's table was analysed";
+}
+
 // Letter case of Latin letters does not count in a search, as on SQLite.
 TEST_F(ServerEngine, LikeIgnoresLetterCase)
 {

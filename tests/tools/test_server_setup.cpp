@@ -6,9 +6,12 @@
 #include "tests/testkit/ServerTestCluster.h"
 #include "tools/ServerSetup.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTextStream>
 #include <QUuid>
 #include <gtest/gtest.h>
 
@@ -134,4 +137,69 @@ TEST(ServerSetupCluster, TheRoleLogsInWithItsPasswordOnItsOwnDatabase)
                 nullptr, nullptr);
     clusterPsql({u"-X"_s, u"-q"_s, u"-d"_s, u"postgres"_s, u"-c"_s, u"ALTER SYSTEM RESET listen_addresses"_s}, {},
                 nullptr, nullptr);
+}
+
+// The whole server step with the system's cluster tools stood in for by
+// scripts on PATH that log how they are called: a cluster that is installed
+// but down is started before the role and database are made through it, the
+// access rules go into the file the server names, the cluster is restarted
+// last, and the password reaches no command line or script in clear.
+TEST(ServerSetup, TheWholeStepStartsAStoppedClusterAndRestartsItLast)
+{
+    QTemporaryDir tools;
+    ASSERT_TRUE(tools.isValid());
+    const QString log = tools.filePath(u"calls.log"_s);
+    const QString hba = tools.filePath(u"pg_hba.conf"_s);
+    {
+        QFile f(hba);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("# TYPE DATABASE USER ADDRESS METHOD\nlocal all postgres peer\n");
+    }
+    const auto script = [&](const QString &name, const QByteArray &body) {
+        QFile f(tools.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\nprintf '%s\\n' \"" + name.toUtf8() + " $*\" >> '" + log.toUtf8() + "'\n" + body);
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    };
+    script(u"pg_lsclusters"_s, "echo '15 main 5433 down postgres /var/lib/postgresql/15/main /var/log/x.log'\n");
+    script(u"pg_ctlcluster"_s, "exit 0\n");
+    script(u"chown"_s, "exit 0\n");
+    // psql as the server's user: the hba file's place, else the script read
+    // from standard input goes into the log.
+    script(u"runuser"_s, "case \"$*\" in *'SHOW hba_file'*) echo '" + hba.toUtf8()
+                             + "' ;; *) cat >> '" + log.toUtf8() + "' ;; esac\n");
+
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", tools.path().toUtf8() + ':' + oldPath);
+    ServerSetup::Options o;
+    o.database = u"nuribit"_s;
+    o.role = u"nuribit"_s;
+    o.password = u"가게암호-1234"_s;
+    o.networks = {u"192.168.0.0/24"_s};
+    QString out;
+    QTextStream progress(&out);
+    QString error;
+    const bool made = ServerSetup::makeServer(o, progress, &error);
+    qputenv("PATH", oldPath);
+    ASSERT_TRUE(made) << error.toStdString();
+
+    QFile f(log);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString calls = QString::fromUtf8(f.readAll());
+    const qsizetype start = calls.indexOf(u"pg_ctlcluster 15 main start"_s);
+    const qsizetype role = calls.indexOf(u"ALTER ROLE nuribit LOGIN PASSWORD 'SCRAM-SHA-256$4096:"_s);
+    const qsizetype restart = calls.indexOf(u"pg_ctlcluster 15 main restart"_s);
+    EXPECT_GE(start, 0) << calls.toStdString();
+    EXPECT_GT(role, start) << calls.toStdString();
+    EXPECT_GT(restart, role) << calls.toStdString();
+    EXPECT_TRUE(calls.contains(u"runuser -u postgres -- psql -p 5433"_s)) << calls.toStdString();
+    EXPECT_FALSE(calls.contains(o.password)) << "the password in clear";
+
+    QFile rules(hba);
+    ASSERT_TRUE(rules.open(QIODevice::ReadOnly));
+    const QString written = QString::fromUtf8(rules.readAll());
+    EXPECT_LT(written.indexOf(u"host    nuribit    nuribit    192.168.0.0/24    scram-sha-256"_s),
+              written.indexOf(u"local all postgres peer"_s));
+    EXPECT_GE(written.indexOf(u"scram-sha-256"_s), 0) << written.toStdString();
 }
