@@ -16,6 +16,7 @@
 #include "shell/Globals.h"
 #include "tests/testkit/LaunchRecorder.h"
 #include "tests/testkit/ModalHelper.h"
+#include "tests/masterdata/MasterDataFixture.h"
 #include "tests/testkit/ProgramFixture.h"
 #include "tests/testkit/ScreenHelpers.h"
 #include "tests/testkit/ZipArchive.h"
@@ -68,20 +69,9 @@ public:
     int calls = 0;
 };
 
-class ClientWindows : public ProgramTest
+class ClientWindows : public MasterDataWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        ProgramTest::SetUp();
-        ASSERT_TRUE(openDatabases());
-        RegisterMasterDataWindows();
-    }
-    void TearDown() override
-    {
-        ClearWindowFactories();
-        ProgramTest::TearDown();
-    }
 
     static int add(const QString &name, int kind = 0, int level = 0, const QString &tel = QString(),
                    Money balance = {})

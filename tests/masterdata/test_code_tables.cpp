@@ -12,6 +12,7 @@
 #include "shell/modAuthority.h"
 #include "tests/records/RecordFixture.h"
 #include "tests/testkit/ModalHelper.h"
+#include "tests/masterdata/MasterDataFixture.h"
 #include "tests/testkit/ProgramFixture.h"
 
 #include <QInputDialog>
@@ -25,20 +26,9 @@ namespace {
 
 using recordtest::scalar;
 
-class CodeTables : public ProgramTest
+class CodeTables : public MasterDataWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        ProgramTest::SetUp();
-        ASSERT_TRUE(openDatabases());
-        RegisterMasterDataWindows();
-    }
-    void TearDown() override
-    {
-        ClearWindowFactories();
-        ProgramTest::TearDown();
-    }
     // Answers the next input box with the text (an empty text cancels).
     static void answer(const QString &text, const QString &expectedPrompt, const QString &expectedDefault = QString())
     {

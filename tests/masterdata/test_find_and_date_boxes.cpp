@@ -15,6 +15,7 @@
 #include "screenkit/SpreadGrid.h"
 #include "screenkit/WindowRegistry.h"
 #include "tests/testkit/ModalHelper.h"
+#include "tests/masterdata/MasterDataFixture.h"
 #include "tests/testkit/ProgramFixture.h"
 #include "tests/testkit/ScreenHelpers.h"
 
@@ -27,20 +28,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class FindAndDateBoxes : public ProgramTest
+class FindAndDateBoxes : public MasterDataWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        ProgramTest::SetUp();
-        ASSERT_TRUE(openDatabases());
-        RegisterMasterDataWindows();
-    }
-    void TearDown() override
-    {
-        ClearWindowFactories();
-        ProgramTest::TearDown();
-    }
     static void showActive(QWidget *w)
     {
         w->show();

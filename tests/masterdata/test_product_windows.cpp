@@ -16,6 +16,7 @@
 #include "screenkit/modRecordSearch.h"
 #include "shell/Globals.h"
 #include "shell/modOptions.h"
+#include "tests/masterdata/MasterDataFixture.h"
 #include "tests/records/RecordFixture.h"
 #include "tests/testkit/ModalHelper.h"
 #include "tests/testkit/ProgramFixture.h"
@@ -51,22 +52,15 @@ private:
     }
 };
 
-class ProductWindows : public ProgramTest
+class ProductWindows : public MasterDataWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        ProgramTest::SetUp();
-        ASSERT_TRUE(openDatabases());
-        RegisterMasterDataWindows();
-    }
     void TearDown() override
     {
-        ClearWindowFactories();
         g_lPointMode = 0;
         g_iPriceDecPlaces = 0;
         g_iQtyDecPlaces = 0;
-        ProgramTest::TearDown();
+        MasterDataWindowTest::TearDown();
     }
 
     static int add(const QString &name, const QString &barcode = QString(), double salePrice = 0)

@@ -17,6 +17,7 @@
 #include "screenkit/modRecordSearch.h"
 #include "tests/records/RecordFixture.h"
 #include "tests/testkit/ModalHelper.h"
+#include "tests/masterdata/MasterDataFixture.h"
 #include "tests/testkit/ProgramFixture.h"
 #include "tests/testkit/ScreenHelpers.h"
 
@@ -30,20 +31,9 @@ namespace {
 
 using recordtest::scalar;
 
-class StaffCardWindows : public ProgramTest
+class StaffCardWindows : public MasterDataWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        ProgramTest::SetUp();
-        ASSERT_TRUE(openDatabases());
-        RegisterMasterDataWindows();
-    }
-    void TearDown() override
-    {
-        ClearWindowFactories();
-        ProgramTest::TearDown();
-    }
     static int addStaff(const QString &name, int type = 1)
     {
         CEmploye e;

@@ -173,11 +173,6 @@ protected:
         ProgramTest::SetUp();
         ASSERT_TRUE(openDatabases());
     }
-    void sql(const QString &text, const QVariantList &params = {})
-    {
-        ErrInfo err;
-        ASSERT_TRUE(ExecSql(g_cnMain, text, params, &err)) << err.description.toStdString() << " / " << text.toStdString();
-    }
 };
 
 }

@@ -24,12 +24,6 @@ protected:
         ASSERT_TRUE(openDatabases());
     }
 
-    void sql(const QString &text, const QVariantList &params = {})
-    {
-        ErrInfo err;
-        ASSERT_TRUE(ExecSql(g_cnMain, text, params, &err)) << err.description.toStdString() << " / " << text.toStdString();
-    }
-
     // Two customers whose opening balances sum past the range a double
     // holds exactly.
     void hugeBalances()

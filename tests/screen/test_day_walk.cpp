@@ -5,7 +5,7 @@
 // picture in build/tests/screens/<size>/daywalk-NN-<step>.png for a person to
 // look at.
 
-#include "tests/counter/CounterFixture.h"
+#include "tests/screen/ScreenFixture.h"
 
 #include "counter/CounterWindows.h"
 #include "counter/FrmPreviewRcv.h"
@@ -26,16 +26,12 @@ using namespace SalesCol;
 
 namespace {
 
-class DayWalk : public CounterTest
+class DayWalk : public ScreenTest
 {
 protected:
     void SetUp() override
     {
-        CounterTest::SetUp();
-        RegisterCounterWindows();
-        RegisterMasterDataWindows();
-        RegisterReportWindows();
-        RegisterTransactionWindows();
+        ScreenTest::SetUp();
         // A name a US keyboard types, and two stocked products.
         jane = recordtest::insertParty(u"Jane"_s);
         shampoo = product(11, u"샴푸"_s, 15000, 5);
@@ -44,11 +40,8 @@ protected:
 
     void TearDown() override
     {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (w != main.data() && w->isVisible() && !w->parent())
-                delete w;
-        }
-        CounterTest::TearDown();
+        closeWindowsBut(main.data());
+        ScreenTest::TearDown();
     }
 
     // The step's picture, numbered in the order of the walk.

@@ -4,7 +4,7 @@
 // save takes what leaving the focused box gives, and Esc closes the windows
 // whose 닫기 or cancel button answers it.
 
-#include "tests/counter/CounterFixture.h"
+#include "tests/screen/ScreenFixture.h"
 
 #include "counter/CounterWindows.h"
 #include "counter/ReserveColumns.h"
@@ -24,16 +24,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class FocusKeys : public CounterTest
+class FocusKeys : public ScreenTest
 {
 protected:
     void SetUp() override
     {
-        CounterTest::SetUp();
-        RegisterCounterWindows();
-        RegisterMasterDataWindows();
-        RegisterReportWindows();
-        RegisterTransactionWindows();
+        ScreenTest::SetUp();
         // Names a US keyboard types.
         jane = recordtest::insertParty(u"Jane"_s);
         ASSERT_TRUE(recordtest::insertProduct(3, u"Shampoo"_s, true, 0, 0));
@@ -41,11 +37,8 @@ protected:
 
     void TearDown() override
     {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (w != main.data() && w->isVisible() && !w->parent())
-                delete w;
-        }
-        CounterTest::TearDown();
+        closeWindowsBut(main.data());
+        ScreenTest::TearDown();
     }
 
     // The main window as after start-up: open, active, the cursor in the

@@ -5,7 +5,7 @@
 // A picture of each window goes to build/tests/screens/<size>/ for a person
 // to look at.
 
-#include "tests/counter/CounterFixture.h"
+#include "tests/screen/ScreenFixture.h"
 
 #include "counter/FrmPreviewRcv.h"
 #include "counter/MainMenuTable.h"
@@ -82,16 +82,12 @@ QWidget *firstInput(QWidget *window)
     return firstButton;
 }
 
-class LayoutAuditTest : public CounterTest, public ::testing::WithParamInterface<WindowCase>
+class LayoutAuditTest : public ScreenTest, public ::testing::WithParamInterface<WindowCase>
 {
 public:
     void SetUp() override
     {
-        CounterTest::SetUp();
-        RegisterCounterWindows();
-        RegisterMasterDataWindows();
-        RegisterReportWindows();
-        RegisterTransactionWindows();
+        ScreenTest::SetUp();
         RegisterMessagingWindows();
         // A day at the counter: lines in the grid, its totals, the reports.
         line(u"2026-03-15"_s, u"09:05"_s, kim, 15000);

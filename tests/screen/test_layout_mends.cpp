@@ -3,7 +3,7 @@
 // window and the chart windows open inside the screen, and the chart's filter
 // window keeps its bar at the bar's height.
 
-#include "tests/counter/CounterFixture.h"
+#include "tests/screen/ScreenFixture.h"
 
 #include "counter/CounterWindows.h"
 #include "masterdata/MasterDataWindows.h"
@@ -27,16 +27,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class LayoutMends : public CounterTest
+class LayoutMends : public ScreenTest
 {
 protected:
     void SetUp() override
     {
-        CounterTest::SetUp();
-        RegisterCounterWindows();
-        RegisterMasterDataWindows();
-        RegisterReportWindows();
-        RegisterTransactionWindows();
+        ScreenTest::SetUp();
         line(u"2026-03-15"_s, u"09:05"_s, kim, 15000);
         line(u"2026-03-15"_s, u"10:10"_s, lee, 22000, 2);
         supplier = recordtest::insertParty(u"미용재료(주)"_s, 1);

@@ -47,11 +47,6 @@ protected:
         ASSERT_TRUE(openDatabases());
     }
 
-    void sql(const QString &text, const QVariantList &params = {})
-    {
-        ErrInfo err;
-        ASSERT_TRUE(ExecSql(g_cnMain, text, params, &err)) << err.description.toStdString() << " / " << text.toStdString();
-    }
     QVariant value(const QString &text, const QVariantList &params = {})
     {
         QSqlQuery q(g_cnMain);

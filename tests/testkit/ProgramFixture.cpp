@@ -163,3 +163,9 @@ bool WriteLockOfAKilledCopy(const QString &lockFile)
     const QByteArray info = QByteArray::number(pid) + "\nnuribit\n" + QSysInfo::machineHostName().toUtf8() + "\n";
     return out.open(QIODevice::WriteOnly) && out.write(info) == info.size();
 }
+
+void ProgramTest::sql(const QString &text, const QVariantList &params)
+{
+    ErrInfo err;
+    ASSERT_TRUE(ExecSql(g_cnMain, text, params, &err)) << err.description.toStdString() << " / " << text.toStdString();
+}

@@ -6,6 +6,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QTemporaryDir>
+#include <QVariantList>
 #include <gtest/gtest.h>
 #include <functional>
 #include <memory>
@@ -62,6 +63,10 @@ protected:
     // A second, independent connection to the main database, as another
     // workstation would have it.
     QSqlDatabase otherWorkstation(const QString &name = QStringLiteral("other"));
+
+    // Runs one statement with its values on the main database; a failure
+    // fails the test.
+    void sql(const QString &text, const QVariantList &params = {});
 
     std::unique_ptr<TempProgramFolder> folder;
     MsgResponder msg;
