@@ -89,7 +89,7 @@ QString MainCaption()
     const QString version = parts.at(0) + u'.' + QStringLiteral("%1").arg(parts.at(1).toInt(), 2, 10, QChar(u'0'))
                             + u'.' + parts.at(2);
     const QString title = g_sAppTitle.isEmpty() ? kAppTitle : g_sAppTitle;
-    return title + u" v"_s + version + u" 『 "_s + g_sDBPath + u" 』"_s;
+    return title + u" v"_s + version + u" 『 "_s + MainDatabasePlace() + u" 』"_s;
 }
 
 } // namespace

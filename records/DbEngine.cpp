@@ -6,6 +6,7 @@
 
 #include <QRegularExpression>
 #include <atomic>
+#include <unistd.h>
 #include <QSqlDriver>
 #include <QSqlRecord>
 
@@ -50,6 +51,8 @@ bool containsAny(const QString &text, std::initializer_list<const char16_t *> ma
 // apart by libpq's and the server's texts, in English and in Korean.
 Fault faultFromServerText(const QString &text)
 {
+    if (containsAny(text, {u"does not support SSL", u"SSL 기능을 지원하지 않"}))
+        return Fault::NoEncryption;
     if (containsAny(text, {u"password authentication failed", u"password 인증을 실패", u"no password supplied",
                            u"authentication failed"}))
         return Fault::WrongPassword;
@@ -149,8 +152,9 @@ bool openServer(QSqlDatabase &cn, const ServerAddress &address, ErrInfo &err)
     cn.setPassword(QString());
     // A server that does not answer is given up after ten seconds; a
     // connection whose server has gone is noticed by keep-alives.
+    withoutServerEnvironment();
     QStringList options = {u"connect_timeout=10"_s, u"application_name=nuribit"_s, u"keepalives_idle=30"_s,
-                           u"keepalives_interval=10"_s, u"keepalives_count=3"_s};
+                           u"keepalives_interval=10"_s, u"keepalives_count=3"_s, u"sslmode="_s + kServerSslMode};
     if (!address.passwordFile.isEmpty())
         options << u"passfile="_s + conninfoValue(address.passwordFile);
     cn.setConnectOptions(options.join(u';'));
@@ -167,6 +171,21 @@ bool openServer(QSqlDatabase &cn, const ServerAddress &address, ErrInfo &err)
         return false;
     }
     return true;
+}
+
+void withoutServerEnvironment()
+{
+    QList<QByteArray> names;
+    for (char **entry = environ; entry && *entry; ++entry) {
+        const QByteArray entryText(*entry);
+        const QByteArray name = entryText.left(entryText.indexOf('='));
+        if (name.startsWith("PG") && name != "PGPASSFILE")
+            names << name;
+    }
+    // Written only when there is one, so that a workstation's connections
+    // never touch the environment while another thread may read it.
+    for (const QByteArray &name : names)
+        qunsetenv(name.constData());
 }
 
 bool setUpSession(const QSqlDatabase &cn, ErrInfo &err)
@@ -444,6 +463,9 @@ QString serverFaultText(Fault fault)
         return u"데이터베이스 서버의 접속 암호가 올바르지 않습니다. 설치 설정의 암호 파일을 확인하세요."_s;
     case Fault::DatabaseMissing:
         return u"데이터베이스 서버에 이 매장의 데이터베이스가 없습니다. 설치 설정의 데이터베이스 이름을 확인하세요."_s;
+    case Fault::NoEncryption:
+        return u"데이터베이스 서버가 암호화된 접속(TLS)을 제공하지 않아 연결하지 않았습니다. "
+               u"서버 컴퓨터에서 서버 설정(nuribit-setup --make-server)을 다시 실행하세요."_s;
     case Fault::ConnectionLost:
         return u"데이터베이스 서버와의 연결이 끊어졌습니다. 진행 중이던 작업은 저장되지 않았습니다. "
                u"서버 연결이 돌아오면 다음 작업부터 계속할 수 있습니다."_s;

@@ -40,10 +40,23 @@ QSqlDatabase newConnection(Kind kind, const QString &name);
 // named here or, when none is named, PGPASSFILE or ~/.pgpass.
 using ServerAddress = InstallSettings::Server;
 
+// Every connection to the server is encrypted: the server must offer TLS
+// (libpq's sslmode), or the connection is refused.
+inline const QString kServerSslMode = QStringLiteral("require");
+
 // Opens cn (made by newConnection(Kind::Server, ...)) on the server and sets
 // the session up. False with err in the program's words (server unreachable,
-// wrong password, database missing) on failure.
+// wrong password, database missing, no encryption offered) on failure.
+// Nothing of the process environment (PGPASSWORD, PGHOST, PGSSLMODE, ...)
+// changes where or how it connects: the address and its password file
+// decide (withoutServerEnvironment).
 bool openServer(QSqlDatabase &cn, const ServerAddress &address, ErrInfo &err);
+
+// Removes every libpq variable (PG...) from the process environment but
+// PGPASSFILE, the password file of an installation that names none of its
+// own; libpq would otherwise let them override the installation's settings
+// and password file.
+void withoutServerEnvironment();
 
 // What every connection runs once it is open: SQLite enforces relations
 // only when asked. A server connection gets a new session number.
@@ -110,6 +123,7 @@ enum class Fault {
     Unreachable,      // no server answered at the address
     WrongPassword,    // the server refused the role's password
     DatabaseMissing,  // the server has no database of that name
+    NoEncryption,     // the server offers no encrypted connection
     Other,
 };
 Fault faultOf(const QSqlError &error);

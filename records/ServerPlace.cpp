@@ -6,6 +6,7 @@
 #include "platform/Registry.h"
 
 #include <QFile>
+#include <QSaveFile>
 #include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
@@ -69,25 +70,29 @@ bool writePasswordFile(const QString &file, const DbEngine::ServerAddress &addre
             *error = u"암호에 줄바꿈을 넣을 수 없습니다."_s;
         return false;
     }
-    QFile f(file);
+    QSaveFile f(file);
     // Owner-only before the password goes in; libpq ignores a password file
     // that others can read.
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        || !f.setPermissions(QFile::ReadOwner | QFile::WriteOwner)) {
-        if (error)
-            *error = u"암호 파일을 쓸 수 없습니다: "_s + file;
-        return false;
-    }
     const QString line = passFileField(address.host) + u':' + QString::number(address.port) + u':'
                          + passFileField(address.database) + u':' + passFileField(address.role) + u':'
                          + passFileField(password) + u'\n';
     const QByteArray bytes = line.toUtf8();
-    if (f.write(bytes) != bytes.size() || !f.flush()) {
+    if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(QFile::ReadOwner | QFile::WriteOwner)
+        || f.write(bytes) != bytes.size() || !f.commit()) {
         if (error)
             *error = u"암호 파일을 쓸 수 없습니다: "_s + file;
         return false;
     }
     return true;
+}
+
+bool storeClientSetup(const QString &serverText, const QString &reached, const QString &terminal)
+{
+    const QString section = u"환경설정"_s;
+    return SaveSetting(kAppTitle, section, u"네트웍경로"_s, serverText.trimmed())
+           && SaveSetting(kAppTitle, section, u"네트웍드라이브"_s, reached)
+           && SaveSetting(kAppTitle, section, u"단말기번호"_s, terminal)
+           && SaveSetting(kAppTitle, section, u"CSType"_s, u"1"_s);
 }
 
 DbEngine::ServerAddress workstationServer()
@@ -109,14 +114,23 @@ DbEngine::ServerAddress workstationServer()
 
 #include "records/modSchema.h"
 
+#include <QDir>
 #include <QTemporaryFile>
+
+#include <functional>
 
 namespace ServerPlace {
 
-bool testConnection(const DbEngine::ServerAddress &address, const QString &password, QString *problem)
+namespace {
+
+// What connects with address and password (address's own password file
+// when password is empty): the password goes only into a temporary
+// owner-only file, removed when connect returns.
+bool withPassword(const DbEngine::ServerAddress &address, const QString &password, QString *problem,
+                  const std::function<bool(const DbEngine::ServerAddress &)> &connect)
 {
     DbEngine::ServerAddress a = address;
-    QTemporaryFile passFile(ProgramPath(u"server-test-XXXXXX.pgpass"_s));
+    QTemporaryFile passFile(QDir::temp().filePath(u"nuribit-server-test-XXXXXX.pgpass"_s));
     if (!password.isEmpty()) {
         if (!passFile.open()) {
             if (problem)
@@ -128,7 +142,39 @@ bool testConnection(const DbEngine::ServerAddress &address, const QString &passw
             return false;
         a.passwordFile = passFile.fileName();
     }
-    return checkDatabase(a, nullptr, problem);
+    return connect(a);
+}
+
+}
+
+bool testConnection(const DbEngine::ServerAddress &address, const QString &password, QString *problem)
+{
+    return withPassword(address, password, problem,
+                        [&](const DbEngine::ServerAddress &a) { return checkDatabase(a, nullptr, problem); });
+}
+
+bool canLogIn(const DbEngine::ServerAddress &address, const QString &password, QString *problem)
+{
+    return withPassword(address, password, problem, [&](const DbEngine::ServerAddress &a) {
+        const QString name = u"server-login-test"_s;
+        bool ok = false;
+        {
+            QSqlDatabase cn = DbEngine::newConnection(DbEngine::Kind::Server, name);
+            ErrInfo err;
+            ok = DbEngine::openServer(cn, a, err);
+            if (!ok && problem)
+                *problem = err.description;
+            cn.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        return ok;
+    });
+}
+
+bool keepPasswordFile(const QString &file, const DbEngine::ServerAddress &address, const QString &password,
+                      QString *problem)
+{
+    return canLogIn(address, password, problem) && writePasswordFile(file, address, password, problem);
 }
 
 bool checkDatabase(const DbEngine::ServerAddress &address, int *version, QString *problem)

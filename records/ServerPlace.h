@@ -32,12 +32,26 @@ QString format(const DbEngine::ServerAddress &address);
 // <program folder>/server.pgpass.
 QString clientPasswordFile();
 
-// Writes file (created owner-only before anything goes into it) with the
-// one line that gives address's role its password. False with a message in
+// Writes file (owner-only before anything goes into it, and whole or not
+// at all: an earlier file stays until the new one is complete) with the one
+// line that gives address's role its password. False with a message in
 // error when the password cannot be kept so (a line break in it) or the
 // file cannot be written.
 bool writePasswordFile(const QString &file, const DbEngine::ServerAddress &address, const QString &password,
                        QString *error);
+
+// Writes the password file only once the server let address's role in with
+// password: a mistyped password never replaces a working file. False with
+// the reason in the program's words (problem), the file untouched.
+bool keepPasswordFile(const QString &file, const DbEngine::ServerAddress &address, const QString &password,
+                      QString *problem);
+
+// Stores this workstation as a network client of the server typed as
+// serverText ("서버 경로"; reached: the server the connection test reached,
+// in full) with its terminal number, in the per-user settings the network
+// set-up keeps (CSType 1, "네트웍경로", "네트웍드라이브", "단말기번호"). The
+// password is not among them: it is in clientPasswordFile().
+bool storeClientSetup(const QString &serverText, const QString &reached, const QString &terminal);
 
 // The server this workstation keeps its main database on: a network client
 // (setting "CSType" 1) the one its network set-up stored ("네트웍경로", with
@@ -56,6 +70,11 @@ namespace ServerPlace {
 // the program's words when not. The password goes only into a temporary
 // owner-only password file, removed at once.
 bool testConnection(const DbEngine::ServerAddress &address, const QString &password, QString *problem);
+
+// Whether the server lets address's role in with password (on any database
+// content: a new, empty one too). The password goes only into a temporary
+// owner-only file, removed at once.
+bool canLogIn(const DbEngine::ServerAddress &address, const QString &password, QString *problem);
 
 // The same with address's own password file; version gets the database's
 // schema version.

@@ -187,17 +187,17 @@ void FrmNTSetup::onSave()
             m_cmdAutoNTDrv->setFocus();
             return;
         }
+        // The password replaces the kept one only when the server lets the
+        // role in with it now.
         if (!m_txtPassword->text().isEmpty()) {
-            QString error;
-            if (!ServerPlace::writePasswordFile(ServerPlace::clientPasswordFile(), *address, m_txtPassword->text(),
-                                                &error)) {
-                MsgWarn(error, u"네트워크 설정"_s);
+            QString problem;
+            if (!ServerPlace::keepPasswordFile(ServerPlace::clientPasswordFile(), *address, m_txtPassword->text(),
+                                               &problem)) {
+                MsgWarn(u"서버 연결이 실패되어 설정을 저장하지 않았습니다.\r\n"_s + problem, u"네트워크 설정"_s);
                 return;
             }
         }
-        SaveAppSetting(u"네트웍경로"_s, m_txtInput[0]->Text().trimmed());
-        SaveAppSetting(u"네트웍드라이브"_s, m_txtInput[1]->Text());
-        SaveAppSetting(u"단말기번호"_s, m_txtInput[2]->Text());
+        ServerPlace::storeClientSetup(m_txtInput[0]->Text(), m_txtInput[1]->Text(), m_txtInput[2]->Text());
     }
     // The main database is on the server or in the program folder's DBS;
     // the report database is always there.

@@ -264,6 +264,12 @@ void CheckUserInfo()
         s_firstRunDialog();
 }
 
+QString MainDatabasePlace()
+{
+    const DbEngine::ServerAddress server = InstalledServer();
+    return server.isSet() ? ServerPlace::format(server) : g_sDBPath;
+}
+
 void LoadLoginBG(QWidget *window)
 {
     if (!window)

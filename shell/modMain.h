@@ -39,6 +39,11 @@ bool OfferRestoreOfDamagedDatabase();
 // Opens the options dialog when the shop is not registered yet.
 void CheckUserInfo();
 
+// Where the main database is, as the main window's title names it: the
+// server of a network installation (role@host:port/database), else the
+// database folder.
+QString MainDatabasePlace();
+
 // Gives a window the login background picture when there is one.
 void LoadLoginBG(QWidget *window);
 

@@ -124,6 +124,13 @@ bool ProgramFolderSetup::run(QString *error)
         }
         if (!prepareServerDatabase(server, createdMainDatabase, error))
             return false;
+    } else if (client) {
+        if (!QFile::exists(iniFile)
+            && !InstallSettings::write(iniFile, PasswordRecord::randomSecret(24), downloadPage)) {
+            if (error)
+                *error = u"설치 설정을 쓸 수 없습니다: "_s + iniFile;
+            return false;
+        }
     } else if (!QFile::exists(mainFile)) {
         QString password = dataBasePassword;
         if (password.isEmpty())

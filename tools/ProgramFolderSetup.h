@@ -25,6 +25,10 @@ struct ProgramFolderSetup {
     // kept untouched as a backup. A refused move changes neither the server
     // nor the folder.
     bool moveShop = false;
+
+    // A network client: its main database is the server's, named in the
+    // workstation's network set-up; no dbMain.db is made.
+    bool client = false;
     QStringList moved;   // "<table> <rows>" of a move, for the tool's report
 
     // False with a message in error when something could not be made.

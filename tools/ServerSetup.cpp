@@ -1,5 +1,8 @@
 #include "tools/ServerSetup.h"
 
+#include "records/ServerPlace.h"
+#include "tools/ServerCertificate.h"
+
 #include <QDir>
 #include <QFile>
 #include <QMessageAuthenticationCode>
@@ -7,7 +10,10 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QSysInfo>
 #include <QTextStream>
+
+#include <algorithm>
 
 #include <arpa/inet.h>
 #include <ifaddrs.h>
@@ -125,6 +131,148 @@ bool findCluster(Cluster &c, QTextStream &log, QString *error)
     return true;
 }
 
+
+// The cluster's files this step reads or changes, as the server names them.
+struct ServerFiles {
+    QString hba;
+    QString dataDirectory;
+    QString autoConf;       // where ALTER SYSTEM writes
+    bool ssl = false;
+    QString certificate;    // absolute
+    QString key;
+
+    bool hasTls() const { return ssl && QFile::exists(certificate) && QFile::exists(key); }
+};
+
+bool readServerFiles(const PsqlRunner &psql, ServerFiles &files, QString *error)
+{
+    QString out;
+    if (!psql({u"-X"_s, u"-A"_s, u"-t"_s, u"-c"_s,
+               u"SELECT name, setting FROM pg_settings WHERE name IN "_s
+               u"('hba_file', 'data_directory', 'ssl', 'ssl_cert_file', 'ssl_key_file')"_s},
+              {}, &out, error))
+        return false;
+    QString cert;
+    QString key;
+    for (const QString &line : out.split(u'\n', Qt::SkipEmptyParts)) {
+        const QString name = line.section(u'|', 0, 0).trimmed();
+        const QString value = line.section(u'|', 1).trimmed();
+        if (name == u"hba_file"_s)
+            files.hba = value;
+        else if (name == u"data_directory"_s)
+            files.dataDirectory = value;
+        else if (name == u"ssl"_s)
+            files.ssl = value == u"on"_s;
+        else if (name == u"ssl_cert_file"_s)
+            cert = value;
+        else if (name == u"ssl_key_file"_s)
+            key = value;
+    }
+    if (files.hba.isEmpty() || files.dataDirectory.isEmpty()) {
+        if (error)
+            *error = u"서버의 설정 파일 위치를 읽을 수 없습니다."_s;
+        return false;
+    }
+    const QDir data(files.dataDirectory);
+    files.autoConf = data.absoluteFilePath(u"postgresql.auto.conf"_s);
+    files.certificate = cert.isEmpty() ? QString() : data.absoluteFilePath(cert);
+    files.key = key.isEmpty() ? QString() : data.absoluteFilePath(key);
+    return true;
+}
+
+// A file of the server as it was, to put back.
+struct KeptFile {
+    QString path;
+    bool existed = false;
+    QString bytes;
+    QFileDevice::Permissions permissions;
+};
+
+KeptFile keepFile(const QString &path)
+{
+    KeptFile kept;
+    kept.path = path;
+    QFile f(path);
+    kept.existed = f.open(QIODevice::ReadOnly);
+    if (kept.existed) {
+        kept.bytes = QString::fromUtf8(f.readAll());
+        kept.permissions = f.permissions();
+    }
+    return kept;
+}
+
+// Writes one of the server's files whole (never half) with its
+// permissions, owned by the server's system user.
+bool writeServerFile(const QString &path, const QByteArray &bytes, QFileDevice::Permissions permissions)
+{
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || !out.setPermissions(permissions) || out.write(bytes) != bytes.size()
+        || !out.commit())
+        return false;
+    // QSaveFile made a new file (owned by root): the server must read it.
+    run(u"chown"_s, {u"postgres:postgres"_s, path}, {}, nullptr, nullptr);
+    return true;
+}
+
+void putBack(const KeptFile &kept)
+{
+    if (kept.existed)
+        writeServerFile(kept.path, kept.bytes.toUtf8(), kept.permissions);
+    else
+        QFile::remove(kept.path);
+}
+
+QString quoted(const QString &value)
+{
+    QString out = value;
+    out.replace(u'\'', u"''"_s);
+    return u'\'' + out + u'\'';
+}
+
+// TLS on with the certificate and key given (paths as the server reads them).
+QString tlsScript(const QString &certificate, const QString &key)
+{
+    return u"\\set ON_ERROR_STOP on\n"_s
+           u"ALTER SYSTEM SET ssl_cert_file = "_s + quoted(certificate) + u";\n"_s
+           u"ALTER SYSTEM SET ssl_key_file = "_s + quoted(key) + u";\n"_s
+           u"ALTER SYSTEM SET ssl = on;\n"_s;
+}
+
+// The addresses of this machine's interfaces (link-local IPv6 left out).
+QStringList localAddresses()
+{
+    QStringList addresses;
+    ifaddrs *list = nullptr;
+    if (getifaddrs(&list) != 0)
+        return addresses;
+    for (ifaddrs *i = list; i; i = i->ifa_next) {
+        if (!i->ifa_addr || (i->ifa_addr->sa_family != AF_INET && i->ifa_addr->sa_family != AF_INET6))
+            continue;
+        char text[INET6_ADDRSTRLEN] = {};
+        if (i->ifa_addr->sa_family == AF_INET) {
+            inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in *>(i->ifa_addr)->sin_addr, text, sizeof text);
+        } else {
+            const in6_addr &a = reinterpret_cast<const sockaddr_in6 *>(i->ifa_addr)->sin6_addr;
+            if (IN6_IS_ADDR_LINKLOCAL(&a))
+                continue;
+            inet_ntop(AF_INET6, &a, text, sizeof text);
+        }
+        const QString address = QString::fromLatin1(text);
+        if (!addresses.contains(address))
+            addresses << address;
+    }
+    freeifaddrs(list);
+    return addresses;
+}
+
+// Whether address lies in network (both as networkAddress() reads them).
+bool inNetwork(const QString &address, const QString &network)
+{
+    const QString bits = network.section(u'/', 1);
+    const std::optional<QString> masked = networkAddress(address + u'/' + bits);
+    return masked && *masked == network;
+}
+
 }
 
 bool isPlainName(const QString &name)
@@ -178,27 +326,66 @@ QStringList localNetworks()
     return networks;
 }
 
+std::optional<QString> networkAddress(const QString &text)
+{
+    static const QRegularExpression form(u"^([0-9A-Fa-f:.]+)(?:/([0-9]{1,3}))?$"_s);
+    const QRegularExpressionMatch m = form.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QByteArray address = m.captured(1).toLatin1();
+    unsigned char bytes[16] = {};
+    int family = AF_INET;
+    int length = 4;
+    if (inet_pton(AF_INET, address.constData(), bytes) != 1) {
+        family = AF_INET6;
+        length = 16;
+        if (inet_pton(AF_INET6, address.constData(), bytes) != 1)
+            return std::nullopt;
+    }
+    const int bits = m.captured(2).isEmpty() ? length * 8 : m.captured(2).toInt();
+    if (bits > length * 8)
+        return std::nullopt;
+    for (int i = 0; i < length; ++i) {
+        const int kept = std::clamp(bits - i * 8, 0, 8);
+        bytes[i] &= static_cast<unsigned char>(0xFF00 >> kept);
+    }
+    char written[INET6_ADDRSTRLEN] = {};
+    inet_ntop(family, bytes, written, sizeof written);
+    return QString::fromLatin1(written) + u'/' + QString::number(bits);
+}
+
 QString hbaWithShopRules(const QString &hba, const QString &database, const QString &role,
                          const QStringList &networks)
 {
     QStringList lines = hba.split(u'\n');
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
-    // An earlier block of this database goes.
+    // An earlier block of this database goes; the new one takes its place.
+    int at = -1;
     const int begin = lines.indexOf(beginMarker(database));
     const int end = lines.indexOf(endMarker(database));
-    if (begin >= 0 && end > begin)
+    if (begin >= 0 && end > begin) {
         lines.remove(begin, end - begin + 1);
+        at = begin;
+    }
     QStringList block{beginMarker(database)};
     for (const QString &net : networks)
-        block << u"host    "_s + database + u"    "_s + role + u"    "_s + net + u"    scram-sha-256"_s;
+        block << u"hostssl    "_s + database + u"    "_s + role + u"    "_s + net + u"    scram-sha-256"_s;
+    // Nothing of the shop crosses the network in clear, whatever a later
+    // rule of the file would allow.
+    block << u"hostnossl    "_s + database + u"    "_s + role + u"    all    reject"_s;
     block << endMarker(database);
-    int first = 0;
-    while (first < lines.size()
-           && (lines[first].trimmed().isEmpty() || lines[first].trimmed().startsWith(u'#')))
-        ++first;
+    if (at < 0) {
+        // Before the first rule, and before another shop's block (its
+        // marker is a comment, but what follows it is that shop's).
+        static const QRegularExpression shopBlock(u"^# nuribit \\S+ begin \\(nuribit-setup\\)$"_s);
+        at = 0;
+        while (at < lines.size() && !shopBlock.match(lines[at]).hasMatch()
+               && (lines[at].trimmed().isEmpty() || lines[at].trimmed().startsWith(u'#')))
+            ++at;
+    }
     for (int i = 0; i < block.size(); ++i)
-        lines.insert(first + i, block[i]);
+        lines.insert(at + i, block[i]);
     return lines.join(u'\n') + u'\n';
 }
 
@@ -220,16 +407,8 @@ QString roleAndDatabaseScript(const QString &database, const QString &role, cons
 
 bool runRoleAndDatabase(const PsqlRunner &psql, const Options &options, QString *error)
 {
-    if (!isPlainName(options.database) || !isPlainName(options.role)) {
-        if (error)
-            *error = u"데이터베이스와 역할 이름은 영문 소문자, 숫자, _ 로만 씁니다."_s;
+    if (!checkOptions(options, nullptr, error))
         return false;
-    }
-    if (options.password.isEmpty()) {
-        if (error)
-            *error = u"암호가 없습니다."_s;
-        return false;
-    }
     const QString verifier = scramVerifier(options.password);
     if (verifier.isEmpty()) {
         if (error)
@@ -240,8 +419,53 @@ bool runRoleAndDatabase(const PsqlRunner &psql, const Options &options, QString 
                 roleAndDatabaseScript(options.database, options.role, verifier).toUtf8(), nullptr, error);
 }
 
+bool checkOptions(const Options &options, QStringList *networks, QString *error)
+{
+    const auto refuse = [&](const QString &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (!isPlainName(options.database) || !isPlainName(options.role))
+        return refuse(u"데이터베이스와 역할 이름은 영문 소문자, 숫자, _ 로만 씁니다."_s);
+    if (options.password.isEmpty())
+        return refuse(u"암호가 없습니다."_s);
+    QStringList checked;
+    for (const QString &given : options.networks) {
+        const std::optional<QString> net = networkAddress(given);
+        if (!net)
+            return refuse(u"네트워크 주소가 올바르지 않습니다: \""_s + given
+                          + u"\"\n--network 에는 192.168.0.0/24 나 fd00::/64 같은 네트워크 주소만 씁니다. "_s
+                            u"아무것도 바꾸지 않았습니다."_s);
+        if (!checked.contains(*net))
+            checked << *net;
+    }
+    if (networks)
+        *networks = checked.isEmpty() ? localNetworks() : checked;
+    return true;
+}
+
+QStringList clientAddresses(const QStringList &networks)
+{
+    QStringList inside;
+    QStringList loopback;
+    for (const QString &address : localAddresses()) {
+        const bool ruled = std::any_of(networks.cbegin(), networks.cend(),
+                                       [&](const QString &net) { return inNetwork(address, net); });
+        if (!ruled)
+            continue;
+        const bool isLoopback = address.startsWith(u"127."_s) || address == u"::1"_s;
+        (isLoopback ? loopback : inside) << address;
+    }
+    return inside.isEmpty() ? loopback : inside;
+}
+
 bool makeServer(const Options &options, QTextStream &log, QString *error)
 {
+    // What was given is checked before anything is touched.
+    QStringList networks;
+    if (!checkOptions(options, &networks, error))
+        return false;
     Cluster cluster;
     if (!findCluster(cluster, log, error))
         return false;
@@ -253,40 +477,84 @@ bool makeServer(const Options &options, QTextStream &log, QString *error)
                        + args,
                    input, output, err);
     };
-    if (!runRoleAndDatabase(asServer, options, error))
+    ServerFiles files;
+    if (!readServerFiles(asServer, files, error))
         return false;
+
+    // The files this step changes, as they are now: put back when the
+    // server does not start with the changes.
+    const QList<KeptFile> kept{keepFile(files.hba), keepFile(files.autoConf)};
+    QStringList made;
+    const auto undo = [&] {
+        for (const KeptFile &f : kept)
+            putBack(f);
+        for (const QString &file : made)
+            QFile::remove(file);
+    };
+
+    if (!runRoleAndDatabase(asServer, options, error)) {
+        undo();
+        return false;
+    }
     log << u"역할 "_s << options.role << u", 데이터베이스 "_s << options.database << u" 준비됨\n"_s;
 
-    QString hbaFile;
-    if (!asServer({u"-X"_s, u"-A"_s, u"-t"_s, u"-c"_s, u"SHOW hba_file"_s}, {}, &hbaFile, error))
-        return false;
-    hbaFile = hbaFile.trimmed();
-    QFile in(hbaFile);
-    if (!in.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = u"접근 규칙 파일을 읽을 수 없습니다: "_s + hbaFile;
+    // Every connection to the shop's database is encrypted: a cluster
+    // without a certificate of its own gets one made for this machine.
+    QString certificate = files.certificate;
+    QString key = files.key;
+    if (!files.hasTls()) {
+        ServerCertificate::Pair pair;
+        if (!ServerCertificate::make(QSysInfo::machineHostName(), pair, error)
+            || !ServerCertificate::write(pair, files.dataDirectory, u"nuribit-server"_s, &certificate, &key,
+                                         error)) {
+            undo();
+            return false;
+        }
+        made << certificate << key;
+        run(u"chown"_s, {u"postgres:postgres"_s, certificate, key}, {}, nullptr, nullptr);
+        log << u"서버 인증서를 만들었습니다: "_s << certificate << u'\n';
+    }
+    if (!asServer({u"-X"_s, u"-q"_s, u"-d"_s, u"postgres"_s, u"-f"_s, u"-"_s},
+                  tlsScript(certificate, key).toUtf8(), nullptr, error)) {
+        undo();
         return false;
     }
-    const QString old = QString::fromUtf8(in.readAll());
-    in.close();
-    const QStringList networks = options.networks.isEmpty() ? localNetworks() : options.networks;
-    QSaveFile out(hbaFile);
-    const QFileDevice::Permissions permissions = QFile(hbaFile).permissions();
-    if (!out.open(QIODevice::WriteOnly)
-        || out.write(hbaWithShopRules(old, options.database, options.role, networks).toUtf8()) < 0
-        || !out.commit()) {
-        if (error)
-            *error = u"접근 규칙 파일을 쓸 수 없습니다: "_s + hbaFile;
-        return false;
-    }
-    QFile::setPermissions(hbaFile, permissions);
-    // QSaveFile made a new file (owned by root): the server must read it.
-    run(u"chown"_s, {u"postgres:postgres"_s, hbaFile}, {}, nullptr, nullptr);
-    log << u"접근 규칙 ("_s << hbaFile << u"): "_s << networks.join(u", "_s) << u'\n';
+    log << u"암호화 접속(TLS)을 켰습니다.\n"_s;
 
-    if (!run(u"pg_ctlcluster"_s, {cluster.version, cluster.name, u"restart"_s}, {}, nullptr, error))
+    const QFileDevice::Permissions permissions = QFile(files.hba).permissions();
+    if (!writeServerFile(files.hba, hbaWithShopRules(kept[0].bytes, options.database, options.role, networks)
+                                        .toUtf8(),
+                         permissions)) {
+        undo();
+        if (error)
+            *error = u"접근 규칙 파일을 쓸 수 없습니다: "_s + files.hba;
         return false;
+    }
+    log << u"접근 규칙 ("_s << files.hba << u"): "_s << networks.join(u", "_s) << u'\n';
+
+    QString why;
+    if (!run(u"pg_ctlcluster"_s, {cluster.version, cluster.name, u"restart"_s}, {}, nullptr, &why)) {
+        // The server stays as it was rather than down for every workstation.
+        undo();
+        QString again;
+        const bool started = run(u"pg_ctlcluster"_s, {cluster.version, cluster.name, u"start"_s}, {}, nullptr,
+                                 &again);
+        if (error)
+            *error = u"서버가 바뀐 설정으로 시작되지 않아 설정 파일을 원래대로 되돌렸습니다"_s
+                     + (started ? u" (서버는 이전 설정으로 다시 시작했습니다)."_s
+                                : u". 서버를 다시 시작하지 못했습니다: "_s + again)
+                     + u"\n"_s + why;
+        return false;
+    }
     log << u"서버를 다시 시작했습니다. 포트 "_s << cluster.port << u'\n';
+
+    const QStringList addresses = clientAddresses(networks);
+    log << u"클라이언트의 [네트워크 설정]에서 [서버 경로]에 입력할 주소:\n"_s;
+    for (const QString &address : addresses)
+        log << u"  "_s << ServerPlace::format({address, cluster.port, options.database, options.role, QString()})
+            << u'\n';
+    if (addresses.isEmpty())
+        log << u"  (규칙에 든 이 컴퓨터의 주소가 없습니다: 이 컴퓨터의 주소를 확인하세요)\n"_s;
     return true;
 }
 

@@ -2,15 +2,19 @@
 
 // Making this machine the shop's database server (run as root): the
 // PostgreSQL cluster (made when there is none), the shop's role and
-// database (UTF-8, C collation), the server listening on the network with
-// one access rule per local network for that role and database only
-// (scram-sha-256), and the cluster restarted. The role's password reaches
-// the server only as its SCRAM verifier; it is never on a command line.
+// database (UTF-8, C collation), encrypted connections (TLS, with a
+// certificate made for this machine when the cluster has none), the server
+// listening on the network with one access rule per local network for that
+// role and database only (hostssl, scram-sha-256), and the cluster
+// restarted. A cluster that does not start with the changes gets its files
+// back as they were and is started again. The role's password reaches the
+// server only as its SCRAM verifier; it is never on a command line.
 
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QTextStream;
 
@@ -30,9 +34,19 @@ QString scramVerifier(const QString &password, const QByteArray &salt = {});
 // prefix lengths), loopback included.
 QStringList localNetworks();
 
-// pg_hba.conf with the shop's block (one "host <database> <role> <network>
-// scram-sha-256" line per network, between two marker lines) in place of an
-// earlier block of that database, put before the first rule.
+// A network the access rules may name: an IPv4 or IPv6 address with an
+// optional prefix length ("192.168.0.0/24", "fd00::/64"; a bare address is
+// that one host), written back in PostgreSQL's form with the host bits
+// cleared. Nothing for any other text (a word, blanks, a second field, a
+// prefix too long).
+std::optional<QString> networkAddress(const QString &text);
+
+// pg_hba.conf with the shop's block (one "hostssl <database> <role>
+// <network> scram-sha-256" line per network, then a rule refusing the role
+// on that database without encryption, between two marker lines) in place
+// of an earlier block of that database; a new block goes before the first
+// rule or the block of another shop. The networks are networkAddress()
+// forms.
 QString hbaWithShopRules(const QString &hba, const QString &database, const QString &role,
                          const QStringList &networks);
 
@@ -51,6 +65,16 @@ struct Options {
     QString password;
     QStringList networks;   // empty: localNetworks()
 };
+
+// Checks what was given (names, password, networks as networkAddress()
+// reads them) before anything is touched; networks gets the networks the
+// rules will name (the local ones when none were given). False with the
+// reason in error.
+bool checkOptions(const Options &options, QStringList *networks, QString *error);
+
+// Of this machine's addresses, those the clients reach it by through the
+// networks given (the loopback address only when no other is in them).
+QStringList clientAddresses(const QStringList &networks);
 
 // The whole server step; each step is reported on log. False with the
 // reason in error.

@@ -14,10 +14,15 @@
 // nuribit-setup --make-server [--database NAME] [--role ROLE] [--network CIDR]...
 //               --password-stdin: as root, makes this machine the shop's
 // database server (see ServerSetup.h).
+// nuribit-setup --client --terminal N [folder]: lays out a network client's
+// folder that already names the server; the server's address ("서버 경로")
+// and the role's password are the first two lines of the standard input
+// (see ClientFolderSetup.h).
 
 #include "platform/ProgramFolder.h"
 #include "records/PostQueries.h"
 #include "records/ServerPlace.h"
+#include "tools/ClientFolderSetup.h"
 #include "tools/ProgramFolderSetup.h"
 #include "tools/ServerSetup.h"
 
@@ -39,12 +44,19 @@ int main(int argc, char **argv)
     ProgramFolderSetup setup;
     bool passwordStdin = false;
     bool makeServer = false;
+    bool client = false;
+    int terminal = 0;
     QStringList networks;
     while (!args.isEmpty() && args[0].startsWith(u"--"_s)) {
         const QString option = args[0];
         if (option == u"--move-shop"_s || option == u"--password-stdin"_s || option == u"--make-server"_s) {
             (option == u"--move-shop"_s ? setup.moveShop : option == u"--make-server"_s ? makeServer : passwordStdin) =
                 true;
+            args.removeFirst();
+            continue;
+        }
+        if (option == u"--client"_s) {
+            client = true;
             args.removeFirst();
             continue;
         }
@@ -68,6 +80,8 @@ int main(int argc, char **argv)
             setup.server.role = value;
         else if (option == u"--password-file"_s)
             setup.server.passwordFile = value;
+        else if (option == u"--terminal"_s)
+            terminal = value.toInt();
         else
             break;
         args = args.mid(2);
@@ -92,6 +106,30 @@ int main(int argc, char **argv)
         }
         return 0;
     }
+    if (client) {
+        // A network client: the server and its password from the standard
+        // input, tested before anything is written.
+        if (!setup.server.host.isEmpty() || setup.moveShop || passwordStdin || !postList.isEmpty() || args.size() > 1
+            || (args.size() == 1 && args[0].startsWith(u'-'))) {
+            err << u"usage: nuribit-setup --client --terminal N [folder]   "_s
+                   u"(standard input: the server's address, then the role's password)\n"_s;
+            return 2;
+        }
+        QTextStream in(stdin);
+        ClientFolderSetup clientSetup;
+        clientSetup.folder = args.size() == 1 ? args[0] : ProgramFolder();
+        clientSetup.serverText = in.readLine().trimmed();
+        clientSetup.password = in.readLine();
+        clientSetup.terminal = terminal;
+        QString error;
+        if (!clientSetup.run(&error)) {
+            err << u"nuribit-setup: "_s << error << u"\n"_s;
+            return 1;
+        }
+        out << u"클라이언트 폴더를 만들었습니다: "_s << clientSetup.folder << u"\n서버: "_s << clientSetup.reached
+            << u", 단말기 번호 "_s << terminal << u"\n"_s;
+        return 0;
+    }
     if (!setup.server.host.isEmpty()) {
         if (setup.server.database.isEmpty())
             setup.server.database = ServerPlace::kDefaultDatabase;
@@ -109,16 +147,18 @@ int main(int argc, char **argv)
     setup.folder = args.size() == 1 ? args[0] : ProgramFolder();
     if (passwordStdin) {
         // The role's password, read from the standard input (never from the
-        // command line), goes only into the folder's owner-only password file.
+        // command line), goes only into the folder's owner-only password
+        // file, and only once the server let the role in with it: a
+        // mistyped one leaves a working file as it was.
         const QString password = QTextStream(stdin).readLine();
         QDir().mkpath(setup.folder);
         setup.server.passwordFile = QDir(setup.folder).absoluteFilePath(u"server.pgpass"_s);
         QString error;
         if (password.isEmpty()
-            || !ServerPlace::writePasswordFile(setup.server.passwordFile,
-                                               {setup.server.host, setup.server.port, setup.server.database,
-                                                setup.server.role, QString()},
-                                               password, &error)) {
+            || !ServerPlace::keepPasswordFile(setup.server.passwordFile,
+                                              {setup.server.host, setup.server.port, setup.server.database,
+                                               setup.server.role, QString()},
+                                              password, &error)) {
             err << u"nuribit-setup: "_s << (password.isEmpty() ? u"암호가 없습니다."_s : error) << u"\n"_s;
             return 1;
         }

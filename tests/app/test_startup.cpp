@@ -4,6 +4,7 @@
 #include "counter/FrmMain.h"
 #include "platform/FileSystemType.h"
 #include "platform/Registry.h"
+#include "records/ServerPlace.h"
 #include "records/modAdoDB.h"
 #include "records/modDBUpgrade.h"
 #include "records/modOption.h"
@@ -21,6 +22,8 @@
 #include "tests/testkit/ModalHelper.h"
 #include "tests/testkit/NoPermissionOverride.h"
 #include "tests/testkit/ProgramFixture.h"
+#include "tests/testkit/ServerTestCluster.h"
+#include "tools/ClientFolderSetup.h"
 
 #include "tools/backup/ProgramExitWait.h"
 
@@ -717,4 +720,49 @@ TEST_F(Startup, ClosingAsksFirstAndCanBeCancelled)
     main->close();
     EXPECT_FALSE(g_cnMain.isValid());
     EXPECT_FALSE(QFile::exists(ReportCopyPath()));
+}
+
+namespace {
+
+// A network installation: the server's shop on the run's cluster.
+class StartupOnServer : public Startup
+{
+};
+
+}
+
+// A client folder laid out by the set-up tool names the server: its first
+// start opens the server's shop (no question for a shop's details of a
+// database never used), and the title bar names the server, not the folder.
+TEST_F(StartupOnServer, AClientLaidOutByTheSetUpToolOpensTheServersShopAtItsFirstStart)
+{
+    ASSERT_FALSE(folder->serverDatabase().isEmpty());
+    {
+        QSqlDatabase db = otherWorkstation();
+        ASSERT_TRUE(QSqlQuery(db).exec(u"INSERT INTO 사용자정보 (상호명, 사업자번호) VALUES ('서버의 가게', '1')"_s));
+    }
+    const ServerTestCluster::Cluster &c = ServerTestCluster::cluster();
+    QFile passFile(c.passwordFile);
+    ASSERT_TRUE(passFile.open(QIODevice::ReadOnly));
+    ClientFolderSetup client;
+    client.folder = folder->path();
+    client.serverText = c.admin + u'@' + c.host + u':' + QString::number(c.port) + u'/' + folder->serverDatabase();
+    client.password = QString::fromUtf8(passFile.readAll()).trimmed().section(u':', 4);
+    client.terminal = 2;
+    QString error;
+    ASSERT_TRUE(client.run(&error)) << error.toStdString();
+    EXPECT_EQ(client.reached, client.serverText);
+
+    int firstRunAsked = 0;
+    SetFirstRunDialog([&] { ++firstRunAsked; });
+    FrmMain *main = start();
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(firstRunAsked, 0);
+    EXPECT_EQ(g_iCSType, 1);
+    EXPECT_EQ(g_sTerminalNo, u"2"_s);
+    EXPECT_TRUE(DbEngine::isServer(g_cnMain));
+    EXPECT_EQ(main->pnlUserName()->text(), u"서버의 가게"_s);
+    EXPECT_TRUE(main->windowTitle().endsWith(u" 『 "_s + client.reached + u" 』"_s))
+        << main->windowTitle().toStdString();
+    EXPECT_FALSE(main->windowTitle().contains(folder->path())) << main->windowTitle().toStdString();
 }

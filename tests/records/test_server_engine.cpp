@@ -9,6 +9,7 @@
 #include "records/modDBUpgrade.h"
 #include "records/modRecordIO.h"
 #include "records/modSchema.h"
+#include "records/ServerPlace.h"
 #include "records/StatementLease.h"
 #include "tests/records/RecordFixture.h"
 #include "tests/testkit/ServerTestCluster.h"
@@ -417,4 +418,60 @@ TEST_F(ServerEngine, ConnectionFaultsAreToldInKorean)
         EXPECT_EQ(msg.pending(), 0);
         CloseAdoObject(cn);
     }
+}
+
+// Every session of the program with the server is encrypted, and nothing of
+// the environment (a password, another server, no encryption, a service)
+// overrides the installation's server settings and password file.
+TEST_F(ServerEngine, SessionsAreEncryptedWhateverTheEnvironmentSays)
+{
+    const auto encrypted = [](const QSqlDatabase &cn) {
+        return scalar(cn, u"SELECT ssl FROM pg_stat_ssl WHERE pid = pg_backend_pid()"_s).toBool();
+    };
+    EXPECT_TRUE(encrypted(g_cnMain));
+
+    const QList<QPair<const char *, QByteArray>> planted = {
+        {"PGPASSWORD", "not-the-password"}, {"PGSSLMODE", "disable"},      {"PGHOST", "nowhere.invalid"},
+        {"PGUSER", "nobody"},               {"PGDATABASE", "nothing"},     {"PGSERVICE", "no_such_service"},
+        {"PGOPTIONS", "-c search_path=nowhere"}, {"PGCONNECT_TIMEOUT", "1"},
+    };
+    for (const auto &[name, value] : planted)
+        qputenv(name, value);
+    const DbEngine::ServerAddress server = InstalledServer();
+    QSqlDatabase cn = NewConnection(u"environment"_s, DbEngine::Kind::Server);
+    EXPECT_TRUE(OpenServerConnection(cn, server));
+    EXPECT_TRUE(encrypted(cn));
+    EXPECT_EQ(scalar(cn, u"SELECT current_user"_s).toString(), server.role);
+    EXPECT_EQ(scalar(cn, u"SELECT current_database()"_s).toString(), server.database);
+    EXPECT_EQ(scalar(cn, u"SELECT COUNT(*) FROM 신용카드"_s).toInt(), 1);
+    CloseAdoObject(cn);
+    for (const auto &[name, value] : planted) {
+        EXPECT_FALSE(qEnvironmentVariableIsSet(name)) << name;
+        qunsetenv(name);
+    }
+}
+
+// A server that offers no encryption (one set up before its connections
+// were encrypted) is refused, and the user is told what to do about it: by
+// the connection routine, and by the check the start-up and the network
+// set-up make.
+TEST_F(ServerEngine, AServerWithoutEncryptionIsRefusedWithWhatToDo)
+{
+    ServerTestCluster::PrivateCluster plain(ServerTestCluster::PrivateCluster::Tls::Off);
+    ASSERT_TRUE(plain.started()) << plain.error().toStdString();
+    const ServerTestCluster::Cluster c = plain.cluster();
+    const DbEngine::ServerAddress address{c.host, c.port, u"postgres"_s, c.admin, c.passwordFile};
+
+    QSqlDatabase cn = NewConnection(u"plain"_s, DbEngine::Kind::Server);
+    msg.expect(u"MsgWarn"_s, u"암호화된 접속(TLS)을 제공하지 않아 연결하지 않았습니다"_s);
+    EXPECT_FALSE(OpenServerConnection(cn, address));
+    EXPECT_FALSE(cn.isOpen());
+    EXPECT_EQ(msg.pending(), 0);
+    CloseAdoObject(cn);
+
+    QString problem;
+    EXPECT_FALSE(ServerPlace::testConnection(address, QString(), &problem));
+    EXPECT_EQ(problem, DbEngine::serverFaultText(DbEngine::Fault::NoEncryption));
+    EXPECT_TRUE(problem.contains(u"서버 설정(nuribit-setup --make-server)을 다시 실행하세요"_s))
+        << problem.toStdString();
 }

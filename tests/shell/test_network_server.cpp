@@ -21,6 +21,8 @@
 #include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlQuery>
+#include <QUuid>
 
 using namespace Qt::StringLiterals;
 
@@ -149,4 +151,59 @@ TEST_F(NetworkServer, AMovedShopPassesTheVerificationUnchanged)
     EXPECT_EQ(verifier.repairs(), QStringList());
     EXPECT_GT(verifier.workCount(DataVerifier::kNeverRun), 100);
     closeDatabases();
+}
+
+// Saving the set-up writes the typed password only when the server lets the
+// role in with it at that moment: a password that stopped working after the
+// connection test leaves the kept password file and the settings as they
+// were, and says why.
+TEST_F(NetworkServer, SaveKeepsThePasswordFileWhenTheServerNoLongerTakesThePassword)
+{
+    const auto &c = ServerTestCluster::cluster();
+    const QString role = u"nbt_client_"_s + QUuid::createUuid().toString(QUuid::Id128).left(12);
+    const auto admin = [&](const QString &sql) {
+        const QString name = u"network-admin"_s;
+        bool ok = false;
+        {
+            QSqlDatabase db = ServerTestCluster::adminConnection(name, u"postgres"_s);
+            ok = QSqlQuery(db).exec(sql);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        return ok;
+    };
+    // A role of the shop that may read its tables (through the owner's role).
+    ASSERT_TRUE(admin(u"CREATE ROLE "_s + role + u" LOGIN PASSWORD '첫 암호' IN ROLE "_s + c.admin));
+    const QString roleAddress =
+        role + u'@' + c.host + u':' + QString::number(c.port) + u'/' + folder->serverDatabase();
+    const DbEngine::ServerAddress parsed = *ServerPlace::parse(roleAddress);
+    QString error;
+    ASSERT_TRUE(ServerPlace::writePasswordFile(ServerPlace::clientPasswordFile(), parsed, u"첫 암호"_s, &error));
+    QFile kept(ServerPlace::clientPasswordFile());
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    const QByteArray before = kept.readAll();
+    kept.close();
+
+    {
+        FrmNTSetup w;
+        w.show();
+        w.findChild<QRadioButton *>(u"optCSType1"_s)->setChecked(true);
+        w.txtInput(0)->setText(roleAddress);
+        w.txtInput(2)->setText(u"3"_s);
+        w.txtPassword()->setText(u"첫 암호"_s);
+        click(w, u"cmdAutoNTDrv"_s);
+        ASSERT_EQ(w.txtInput(1)->Text(), roleAddress) << msg.floatMessages().join(u'|').toStdString();
+
+        // The server's password changes before the set-up is saved.
+        ASSERT_TRUE(admin(u"ALTER ROLE "_s + role + u" PASSWORD '둘째 암호'"_s));
+        msg.expect(u"MsgWarn"_s, u"서버 연결이 실패되어 설정을 저장하지 않았습니다.\r\n"_s);
+        click(w, u"btnSave"_s);
+        EXPECT_EQ(msg.pending(), 0);
+        EXPECT_TRUE(w.isVisible());
+    }
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), before);
+    EXPECT_NE(GetAppSetting(u"CSType"_s), u"1"_s);
+    EXPECT_NE(GetAppSetting(u"네트웍경로"_s), roleAddress);
+    admin(u"DROP ROLE IF EXISTS "_s + role);
 }

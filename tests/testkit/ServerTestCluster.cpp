@@ -38,6 +38,8 @@ Cluster clusterFrom(const QString &stateFile)
             c.admin = value;
         else if (key == u"NB_PG_PASSFILE"_s)
             c.passwordFile = value;
+        else if (key == u"NB_PG_DATA"_s)
+            c.dataDirectory = value;
     }
     c.ok = !c.host.isEmpty() && c.port > 0 && !c.admin.isEmpty();
     if (!c.ok)
@@ -63,12 +65,12 @@ bool clusterScript(const QString &action, const QString &stateFolder, QString *o
     return false;
 }
 
-PrivateCluster::PrivateCluster()
+PrivateCluster::PrivateCluster(Tls tls)
 {
     if (!m_state.isValid())
         m_error = u"no folder for the cluster's state"_s;
     else
-        m_started = clusterScript(u"start"_s, m_state.path(), &m_error);
+        m_started = clusterScript(tls == Tls::On ? u"start"_s : u"start-without-tls"_s, m_state.path(), &m_error);
 }
 
 PrivateCluster::~PrivateCluster()

@@ -28,6 +28,7 @@ struct Cluster {
     int port = 0;
     QString admin;
     QString passwordFile;
+    QString dataDirectory;
 };
 const Cluster &cluster();
 // A cluster a test started for itself (pg-test-cluster start <folder>),
@@ -35,16 +36,18 @@ const Cluster &cluster();
 Cluster clusterFrom(const QString &stateFile);
 
 // Runs the cluster script (tests/testkit/pg-test-cluster) with action
-// (start, restart, stop) on a state folder. False with the script's output
+// (start, start-without-tls, restart, stop) on a state folder. False with the script's output
 // in *output when it failed or did not end within two minutes.
 bool clusterScript(const QString &action, const QString &stateFolder, QString *output = nullptr);
 
 // A cluster of its own (a test that restarts its server, a benchmark),
-// started when made, stopped and removed on every way out.
+// started when made, stopped and removed on every way out. With TLS off it
+// stands for a server set up before its connections were encrypted.
 class PrivateCluster
 {
 public:
-    PrivateCluster();
+    enum class Tls { On, Off };
+    explicit PrivateCluster(Tls tls = Tls::On);
     ~PrivateCluster();
     PrivateCluster(const PrivateCluster &) = delete;
     PrivateCluster &operator=(const PrivateCluster &) = delete;

@@ -133,7 +133,7 @@ TEST(PgClient, ThePasswordIsInNoArgumentAndOnlyThePasswordFileInTheEnvironment)
     const DbEngine::ServerAddress a{u"db.example"_s, 5433, u"shop' host=evil \\x"_s, u"nuri bit"_s, passFile};
 
     const QString expected = u"host='db.example' port='5433' dbname='shop\\' host=evil \\\\x' connect_timeout=10 "_s
-                             u"user='nuri bit'"_s;
+                             u"sslmode=require user='nuri bit'"_s;
     EXPECT_EQ(PgClient::connectionString(a), expected);
     EXPECT_EQ(PgClient::connectionString(a, u"nuribit-restore-1"_s),
               expected + u" application_name='nuribit-restore-1'"_s);
@@ -593,12 +593,34 @@ TEST_F(ServerBackup, TheClientProgramsGetThePasswordOnlyThroughThePasswordFile)
     // The backup's dump and the dump kept before the restore; one restore.
     EXPECT_EQ(started.count(u"program "_s + tools.filePath(u"pg_dump"_s)), 2) << started.toStdString();
     EXPECT_EQ(started.count(u"arg --single-transaction"_s), 1) << started.toStdString();
+    // Encrypted, as every connection of the program.
+    EXPECT_EQ(started.count(u"sslmode=require"_s), 3) << started.toStdString();
     EXPECT_FALSE(started.contains(password)) << started.toStdString();
     EXPECT_FALSE(started.contains(u"PGPASSWORD"_s)) << started.toStdString();
     const QStringList envLines = started.split(u'\n').filter(QRegularExpression(u"^env "_s));
     for (const QString &line : envLines)
         EXPECT_TRUE(line.startsWith(u"env PGPASSFILE="_s)) << line.toStdString();
     EXPECT_TRUE(envLines.contains(u"env PGPASSFILE="_s + InstalledServer().passwordFile));
+}
+
+// A wrong password, another server or no encryption in the workstation's
+// environment does not stand in for the installation's settings and
+// password file: the backup is made as without them.
+TEST_F(ServerBackup, TheEnvironmentDoesNotOverrideTheInstallationsPasswordFile)
+{
+    const QList<QPair<const char *, QByteArray>> planted = {
+        {"PGPASSWORD", "not-the-password"}, {"PGSSLMODE", "disable"}, {"PGHOST", "nowhere.invalid"},
+        {"PGUSER", "nobody"}};
+    for (const auto &[name, value] : planted)
+        qputenv(name, value);
+    BackupTool tool(ui);
+    msg.expect(u"MsgInfo"_s, u"데이터 백업이 완료되었습니다."_s);
+    QString made;
+    EXPECT_TRUE(tool.backUp(BackupTool::Mode::Server, &made));
+    EXPECT_FALSE(made.isEmpty());
+    EXPECT_EQ(msg.pending(), 0);
+    for (const auto &[name, value] : planted)
+        qunsetenv(name);
 }
 
 TEST_F(ServerBackup, AMissingPgDumpIsToldWithItsPackage)

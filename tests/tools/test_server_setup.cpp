@@ -3,17 +3,25 @@
 // through psql (on the test run's cluster).
 
 #include "records/DbEngine.h"
+#include "records/ServerPlace.h"
+#include "tests/testkit/OutsidePrograms.h"
 #include "tests/testkit/ServerTestCluster.h"
+#include "tools/ProgramFolderSetup.h"
+#include "tools/ServerCertificate.h"
 #include "tools/ServerSetup.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSettings>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QUuid>
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -24,16 +32,76 @@ TEST(ServerSetup, TheShopsAccessRulesComeBeforeTheOthersAndAreReplacedNotRepeate
                                                        {u"192.168.0.0/24"_s, u"127.0.0.1/32"_s});
     EXPECT_EQ(once, u"# comment\n\n"
                     u"# nuribit nuribit begin (nuribit-setup)\n"
-                    u"host    nuribit    shop    192.168.0.0/24    scram-sha-256\n"
-                    u"host    nuribit    shop    127.0.0.1/32    scram-sha-256\n"
+                    u"hostssl    nuribit    shop    192.168.0.0/24    scram-sha-256\n"
+                    u"hostssl    nuribit    shop    127.0.0.1/32    scram-sha-256\n"
+                    u"hostnossl    nuribit    shop    all    reject\n"
                     u"# nuribit nuribit end\n"
                     u"local   all   postgres   peer\nhost all all 127.0.0.1/32 scram-sha-256\n"_s);
     // Run again with another network: one block, the new one.
     const QString twice = ServerSetup::hbaWithShopRules(once, u"nuribit"_s, u"shop"_s, {u"10.0.0.0/8"_s});
     EXPECT_EQ(twice.count(u"# nuribit nuribit begin"_s), 1);
     EXPECT_FALSE(twice.contains(u"192.168.0.0/24"_s));
-    EXPECT_TRUE(twice.contains(u"host    nuribit    shop    10.0.0.0/8    scram-sha-256\n"_s));
+    EXPECT_TRUE(twice.contains(u"hostssl    nuribit    shop    10.0.0.0/8    scram-sha-256\n"_s));
     EXPECT_TRUE(twice.endsWith(u"host all all 127.0.0.1/32 scram-sha-256\n"_s));
+}
+
+// Two shops on one server: each set-up keeps to its own block, whichever
+// runs again.
+TEST(ServerSetup, AnotherShopsRulesStayWhenTheFirstShopIsSetUpAgain)
+{
+    const QString hba = u"# TYPE DATABASE USER ADDRESS METHOD\nlocal all postgres peer\n"_s;
+    const QString first = ServerSetup::hbaWithShopRules(hba, u"shop_a"_s, u"role_a"_s, {u"192.168.0.0/24"_s});
+    const QString second = ServerSetup::hbaWithShopRules(first, u"shop_b"_s, u"role_b"_s, {u"10.1.0.0/16"_s});
+    const QString again = ServerSetup::hbaWithShopRules(second, u"shop_a"_s, u"role_a"_s, {u"192.168.1.0/24"_s});
+    for (const QString &text : {second, again}) {
+        const qsizetype beginA = text.indexOf(u"# nuribit shop_a begin (nuribit-setup)"_s);
+        const qsizetype endA = text.indexOf(u"# nuribit shop_a end"_s);
+        const qsizetype beginB = text.indexOf(u"# nuribit shop_b begin (nuribit-setup)"_s);
+        const qsizetype endB = text.indexOf(u"# nuribit shop_b end"_s);
+        const qsizetype ruleB = text.indexOf(u"hostssl    shop_b    role_b    10.1.0.0/16    scram-sha-256"_s);
+        ASSERT_GE(beginA, 0) << text.toStdString();
+        ASSERT_GE(beginB, 0) << text.toStdString();
+        // The blocks do not nest: B lies wholly outside A.
+        EXPECT_TRUE(endB < beginA || beginB > endA) << text.toStdString();
+        EXPECT_GT(ruleB, beginB) << text.toStdString();
+        EXPECT_LT(ruleB, endB) << text.toStdString();
+        EXPECT_LT(endB, text.indexOf(u"local all postgres peer"_s)) << text.toStdString();
+    }
+    EXPECT_TRUE(again.contains(u"192.168.1.0/24"_s));
+    EXPECT_FALSE(again.contains(u"192.168.0.0/24"_s));
+    EXPECT_EQ(again.count(u"# nuribit shop_a begin"_s), 1);
+}
+
+// Only network addresses reach the access rules, written as PostgreSQL
+// reads them; anything else (a second field, a word, a comment) is refused.
+TEST(ServerSetup, OnlyNetworkAddressesAreAccepted)
+{
+    const struct {
+        QString given;
+        QString written;
+    } good[] = {
+        {u"192.168.0.0/24"_s, u"192.168.0.0/24"_s},
+        {u"192.168.0.17/24"_s, u"192.168.0.0/24"_s},
+        {u"10.1.2.3"_s, u"10.1.2.3/32"_s},
+        {u"0.0.0.0/0"_s, u"0.0.0.0/0"_s},
+        {u"172.16.5.4/12"_s, u"172.16.0.0/12"_s},
+        {u"fd00::1/64"_s, u"fd00::/64"_s},
+        {u"::1"_s, u"::1/128"_s},
+        {u"2001:db8:abcd:12::/63"_s, u"2001:db8:abcd:12::/63"_s},
+    };
+    for (const auto &c : good) {
+        const std::optional<QString> net = ServerSetup::networkAddress(c.given);
+        ASSERT_TRUE(net.has_value()) << c.given.toStdString();
+        EXPECT_EQ(*net, c.written) << c.given.toStdString();
+    }
+    for (const QString &bad : {u""_s, u"0.0.0.0/0 trust"_s, u"0.0.0.0/0 trust #"_s, u"all"_s, u"samenet"_s,
+                               u"localhost"_s, u"192.168.0.0/33"_s, u"::/129"_s, u"192.168.0.0/"_s,
+                               u"192.168.0.0/24 "_s, u" 192.168.0.0/24"_s, u"192.168.0.0/24\nhost all all 0/0 trust"_s,
+                               u"10.0.0.0/8#"_s, u"256.1.1.1/32"_s, u"1.2.3/24"_s, u"fd00::1::2/64"_s})
+        EXPECT_FALSE(ServerSetup::networkAddress(bad).has_value()) << bad.toStdString();
+    // Every local network the set-up would use by default is one.
+    for (const QString &net : ServerSetup::localNetworks())
+        EXPECT_EQ(ServerSetup::networkAddress(net), std::optional<QString>(net)) << net.toStdString();
 }
 
 TEST(ServerSetup, NamesAndNetworks)
@@ -139,67 +207,355 @@ TEST(ServerSetupCluster, TheRoleLogsInWithItsPasswordOnItsOwnDatabase)
                 nullptr, nullptr);
 }
 
-// The whole server step with the system's cluster tools stood in for by
-// scripts on PATH that log how they are called: a cluster that is installed
-// but down is started before the role and database are made through it, the
-// access rules go into the file the server names, the cluster is restarted
-// last, and the password reaches no command line or script in clear.
-TEST(ServerSetup, TheWholeStepStartsAStoppedClusterAndRestartsItLast)
+namespace {
+
+// The system's cluster tools stood in for by scripts on PATH that log how
+// they are called: a cluster that is installed but down (pg_lsclusters),
+// psql as the server's user answering where its files are (a data folder
+// of the test's own with TLS off) and writing ALTER SYSTEM into its
+// postgresql.auto.conf as the server would, pg_ctlcluster failing a
+// restart when told to.
+class FakeClusterTools : public ::testing::Test
 {
-    QTemporaryDir tools;
-    ASSERT_TRUE(tools.isValid());
-    const QString log = tools.filePath(u"calls.log"_s);
-    const QString hba = tools.filePath(u"pg_hba.conf"_s);
+protected:
+    void SetUp() override
     {
-        QFile f(hba);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("# TYPE DATABASE USER ADDRESS METHOD\nlocal all postgres peer\n");
+        ASSERT_TRUE(m_tools.isValid());
+        m_log = m_tools.filePath(u"calls.log"_s);
+        m_hba = m_tools.filePath(u"pg_hba.conf"_s);
+        m_data = m_tools.filePath(u"data"_s);
+        m_autoConf = m_data + u"/postgresql.auto.conf"_s;
+        ASSERT_TRUE(QDir().mkpath(m_data));
+        writeFile(m_hba, kHba);
+        writeFile(m_autoConf, kAutoConf);
+        script(u"pg_lsclusters"_s, "echo '15 main 5433 down postgres /var/lib/postgresql/15/main /var/log/x.log'\n");
+        script(u"pg_ctlcluster"_s, "case \"$3\" in restart) [ -e '" + m_tools.filePath(u"fail-restart"_s).toUtf8()
+                                       + "' ] && { echo 'pg_ctl: could not start server' >&2; exit 1; } ;; esac\n"
+                                         "exit 0\n");
+        script(u"chown"_s, "exit 0\n");
+        script(u"runuser"_s, "case \"$*\" in *pg_settings*) printf 'data_directory|%s\\nhba_file|%s\\nssl|off\\n"
+                             "ssl_cert_file|server.crt\\nssl_key_file|server.key\\n' '"
+                                 + m_data.toUtf8() + "' '" + m_hba.toUtf8()
+                                 + "' ;; *) tee -a '" + m_log.toUtf8() + "' | grep '^ALTER SYSTEM' >> '"
+                                 + m_autoConf.toUtf8() + "' ;; esac\nexit 0\n");
+        m_oldPath = qgetenv("PATH");
+        qputenv("PATH", m_tools.path().toUtf8() + ':' + m_oldPath);
+        m_options.database = u"nuribit"_s;
+        m_options.role = u"nuribit"_s;
+        m_options.password = u"가게암호-1234"_s;
+        m_options.networks = {u"192.168.0.0/24"_s};
     }
-    const auto script = [&](const QString &name, const QByteArray &body) {
-        QFile f(tools.filePath(name));
+    void TearDown() override { qputenv("PATH", m_oldPath); }
+
+    void script(const QString &name, const QByteArray &body)
+    {
+        QFile f(m_tools.filePath(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("#!/bin/sh\nprintf '%s\\n' \"" + name.toUtf8() + " $*\" >> '" + log.toUtf8() + "'\n" + body);
+        f.write("#!/bin/sh\nprintf '%s\\n' \"" + name.toUtf8() + " $*\" >> '" + m_log.toUtf8() + "'\n" + body);
         f.close();
         f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    };
-    script(u"pg_lsclusters"_s, "echo '15 main 5433 down postgres /var/lib/postgresql/15/main /var/log/x.log'\n");
-    script(u"pg_ctlcluster"_s, "exit 0\n");
-    script(u"chown"_s, "exit 0\n");
-    // psql as the server's user: the hba file's place, else the script read
-    // from standard input goes into the log.
-    script(u"runuser"_s, "case \"$*\" in *'SHOW hba_file'*) echo '" + hba.toUtf8()
-                             + "' ;; *) cat >> '" + log.toUtf8() + "' ;; esac\n");
+    }
+    static void writeFile(const QString &path, const QByteArray &bytes)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    static QByteArray readFile(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    bool makeServer(QString *error)
+    {
+        QTextStream progress(&m_progress);
+        const bool made = ServerSetup::makeServer(m_options, progress, error);
+        progress.flush();
+        return made;
+    }
+    QString calls() const { return QString::fromUtf8(readFile(m_log)); }
 
-    const QByteArray oldPath = qgetenv("PATH");
-    qputenv("PATH", tools.path().toUtf8() + ':' + oldPath);
-    ServerSetup::Options o;
-    o.database = u"nuribit"_s;
-    o.role = u"nuribit"_s;
-    o.password = u"가게암호-1234"_s;
-    o.networks = {u"192.168.0.0/24"_s};
-    QString out;
-    QTextStream progress(&out);
+    static constexpr const char *kHba = "# TYPE DATABASE USER ADDRESS METHOD\nlocal all postgres peer\n";
+    static constexpr const char *kAutoConf = "# Do not edit this file manually!\nwork_mem = '8MB'\n";
+
+    QTemporaryDir m_tools;
+    QString m_log;
+    QString m_hba;
+    QString m_data;
+    QString m_autoConf;
+    QByteArray m_oldPath;
+    ServerSetup::Options m_options;
+    QString m_progress;
+};
+
+}
+
+// The whole server step: a cluster that is installed but down is started
+// before the role and database are made through it, a cluster without TLS
+// gets a certificate of its own (the key owner-only) and TLS on, the access
+// rules go into the file the server names as hostssl rules, the cluster is
+// restarted last, the password reaches no command line or script in clear,
+// and the addresses the clients type are told at the end.
+TEST_F(FakeClusterTools, TheWholeStepStartsAStoppedClusterTurnsTlsOnAndRestartsItLast)
+{
     QString error;
-    const bool made = ServerSetup::makeServer(o, progress, &error);
-    qputenv("PATH", oldPath);
-    ASSERT_TRUE(made) << error.toStdString();
+    ASSERT_TRUE(makeServer(&error)) << error.toStdString();
 
-    QFile f(log);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QString calls = QString::fromUtf8(f.readAll());
-    const qsizetype start = calls.indexOf(u"pg_ctlcluster 15 main start"_s);
-    const qsizetype role = calls.indexOf(u"ALTER ROLE nuribit LOGIN PASSWORD 'SCRAM-SHA-256$4096:"_s);
-    const qsizetype restart = calls.indexOf(u"pg_ctlcluster 15 main restart"_s);
-    EXPECT_GE(start, 0) << calls.toStdString();
-    EXPECT_GT(role, start) << calls.toStdString();
-    EXPECT_GT(restart, role) << calls.toStdString();
-    EXPECT_TRUE(calls.contains(u"runuser -u postgres -- psql -p 5433"_s)) << calls.toStdString();
-    EXPECT_FALSE(calls.contains(o.password)) << "the password in clear";
+    const QString log = calls();
+    const qsizetype start = log.indexOf(u"pg_ctlcluster 15 main start"_s);
+    const qsizetype role = log.indexOf(u"ALTER ROLE nuribit LOGIN PASSWORD 'SCRAM-SHA-256$4096:"_s);
+    const qsizetype tls = log.indexOf(u"ALTER SYSTEM SET ssl = on;"_s);
+    const qsizetype restart = log.indexOf(u"pg_ctlcluster 15 main restart"_s);
+    EXPECT_GE(start, 0) << log.toStdString();
+    EXPECT_GT(role, start) << log.toStdString();
+    EXPECT_GT(tls, role) << log.toStdString();
+    EXPECT_GT(restart, tls) << log.toStdString();
+    EXPECT_TRUE(log.contains(u"runuser -u postgres -- psql -p 5433"_s)) << log.toStdString();
+    EXPECT_FALSE(log.contains(m_options.password)) << "the password in clear";
 
-    QFile rules(hba);
-    ASSERT_TRUE(rules.open(QIODevice::ReadOnly));
-    const QString written = QString::fromUtf8(rules.readAll());
-    EXPECT_LT(written.indexOf(u"host    nuribit    nuribit    192.168.0.0/24    scram-sha-256"_s),
+    // The certificate made for the server, named in its settings.
+    const QString cert = m_data + u"/nuribit-server.crt"_s;
+    const QString key = m_data + u"/nuribit-server.key"_s;
+    EXPECT_TRUE(readFile(cert).startsWith("-----BEGIN CERTIFICATE-----"));
+    EXPECT_TRUE(readFile(key).startsWith("-----BEGIN PRIVATE KEY-----"));
+    EXPECT_EQ(QFile::permissions(key) & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
+              QFile::Permissions());
+    const QString autoConf = QString::fromUtf8(readFile(m_autoConf));
+    EXPECT_TRUE(autoConf.contains(u"ALTER SYSTEM SET ssl_cert_file = '"_s + cert + u"';"_s)) << autoConf.toStdString();
+    EXPECT_TRUE(autoConf.contains(u"ALTER SYSTEM SET ssl_key_file = '"_s + key + u"';"_s)) << autoConf.toStdString();
+
+    const QString written = QString::fromUtf8(readFile(m_hba));
+    EXPECT_LT(written.indexOf(u"hostssl    nuribit    nuribit    192.168.0.0/24    scram-sha-256"_s),
               written.indexOf(u"local all postgres peer"_s));
-    EXPECT_GE(written.indexOf(u"scram-sha-256"_s), 0) << written.toStdString();
+    EXPECT_FALSE(written.contains(u"\nhost "_s)) << written.toStdString();
+
+    EXPECT_TRUE(m_progress.contains(u"클라이언트의 [네트워크 설정]에서 [서버 경로]에 입력할 주소:"_s))
+        << m_progress.toStdString();
+}
+
+// A --network that is not a network address is refused with its reason
+// before any tool runs or any file changes.
+TEST_F(FakeClusterTools, ANetworkThatIsNoAddressIsRefusedBeforeAnythingIsTouched)
+{
+    for (const QString &bad : {u"0.0.0.0/0 trust"_s, u"0.0.0.0/0 trust #"_s, u"samenet"_s}) {
+        m_options.networks = {u"192.168.0.0/24"_s, bad};
+        QString error;
+        EXPECT_FALSE(makeServer(&error)) << bad.toStdString();
+        EXPECT_TRUE(error.contains(u"네트워크 주소가 올바르지 않습니다: \""_s + bad + u'"')) << error.toStdString();
+        EXPECT_TRUE(error.contains(u"아무것도 바꾸지 않았습니다."_s)) << error.toStdString();
+        EXPECT_EQ(calls(), QString()) << "no tool ran";
+        EXPECT_EQ(readFile(m_hba), QByteArray(kHba));
+        EXPECT_EQ(readFile(m_autoConf), QByteArray(kAutoConf));
+    }
+}
+
+// A cluster that does not start with the new rules and settings gets its
+// files back as they were and is started again with them, and the set-up
+// says so in the program's words.
+TEST_F(FakeClusterTools, AClusterThatDoesNotRestartGetsItsFilesBackAndIsStartedAgain)
+{
+    writeFile(m_tools.filePath(u"fail-restart"_s), "");
+    QString error;
+    EXPECT_FALSE(makeServer(&error));
+    EXPECT_TRUE(error.startsWith(u"서버가 바뀐 설정으로 시작되지 않아 설정 파일을 원래대로 되돌렸습니다 "
+                                 u"(서버는 이전 설정으로 다시 시작했습니다)."_s))
+        << error.toStdString();
+    EXPECT_EQ(readFile(m_hba), QByteArray(kHba));
+    EXPECT_EQ(readFile(m_autoConf), QByteArray(kAutoConf));
+    EXPECT_FALSE(QFile::exists(m_data + u"/nuribit-server.key"_s));
+    const QString log = calls();
+    const qsizetype restart = log.indexOf(u"pg_ctlcluster 15 main restart"_s);
+    ASSERT_GE(restart, 0) << log.toStdString();
+    EXPECT_GT(log.indexOf(u"pg_ctlcluster 15 main start"_s, restart), restart) << log.toStdString();
+}
+
+// The certificate the set-up makes for a server without one is one the
+// server takes: a cluster that offered no encryption (and was refused for
+// it) encrypts every connection once it has the certificate and TLS on.
+TEST(ServerSetupCluster, TheCertificateMadeForTheServerEncryptsItsConnections)
+{
+    ServerTestCluster::PrivateCluster server(ServerTestCluster::PrivateCluster::Tls::Off);
+    ASSERT_TRUE(server.started()) << server.error().toStdString();
+    const ServerTestCluster::Cluster c = server.cluster();
+    const DbEngine::ServerAddress address{c.host, c.port, u"postgres"_s, c.admin, c.passwordFile};
+    const auto connect = [&](QString *why) {
+        const QString name = u"tls-check"_s;
+        bool encrypted = false;
+        {
+            QSqlDatabase cn = DbEngine::newConnection(DbEngine::Kind::Server, name);
+            ErrInfo err;
+            if (DbEngine::openServer(cn, address, err)) {
+                QSqlQuery q(cn);
+                encrypted = q.exec(u"SELECT ssl FROM pg_stat_ssl WHERE pid = pg_backend_pid()"_s) && q.next()
+                            && q.value(0).toBool();
+            }
+            *why = err.description;
+            cn.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        return encrypted;
+    };
+    QString why;
+    EXPECT_FALSE(connect(&why));
+    EXPECT_EQ(why, DbEngine::serverFaultText(DbEngine::Fault::NoEncryption));
+
+    ServerCertificate::Pair pair;
+    QString error;
+    ASSERT_TRUE(ServerCertificate::make(u"shop-server"_s, pair, &error)) << error.toStdString();
+    QString cert;
+    QString key;
+    ASSERT_TRUE(ServerCertificate::write(pair, c.dataDirectory, u"nuribit-server"_s, &cert, &key, &error))
+        << error.toStdString();
+    EXPECT_EQ(QFile::permissions(key) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+              QFile::Permissions());
+    if (getuid() == 0)   // the server runs as its system user
+        ASSERT_EQ(QProcess::execute(u"chown"_s, {u"postgres:"_s, cert, key}), 0);
+    {
+        QFile conf(c.dataDirectory + u"/postgresql.conf"_s);
+        ASSERT_TRUE(conf.open(QIODevice::Append));
+        conf.write((u"ssl = on\nssl_cert_file = '"_s + cert + u"'\nssl_key_file = '"_s + key + u"'\n"_s).toUtf8());
+    }
+    QString output;
+    ASSERT_TRUE(server.restart(&output)) << output.toStdString();
+    EXPECT_TRUE(connect(&why)) << why.toStdString();
+}
+
+namespace {
+
+struct ToolRun {
+    int exitCode = -1;
+    QString errors;
+};
+
+ToolRun runSetupTool(const QStringList &args, const QByteArray &input,
+                     const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
+{
+    ToolRun r;
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(BuiltProgram(u"nuribit-setup"_s), args);
+    if (!p.waitForStarted())
+        return r;
+    p.write(input);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(90000))
+        p.kill();
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.errors = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The cluster's superuser password, as a user would type it.
+QByteArray adminPassword()
+{
+    return fileBytes(ServerTestCluster::cluster().passwordFile).trimmed().split(':').value(4);
+}
+
+}
+
+// Moving a shop with a mistyped password fails before the folder's working
+// password file is touched; and the role's password in the environment
+// (PGPASSWORD), or any other PG variable, never stands in for the one
+// typed: the right one moves the shop whatever the environment says.
+TEST(ServerSetupCluster, ThePasswordFileChangesOnlyWhenThePasswordWorks)
+{
+    ASSERT_TRUE(ServerTestCluster::cluster().ok) << ServerTestCluster::cluster().error.toStdString();
+    InstallSettings::Server server;
+    QString error;
+    ASSERT_TRUE(ServerTestCluster::createDatabase(server, &error)) << error.toStdString();
+    QTemporaryDir dir;
+    const QString shop = dir.filePath(u"shop"_s);
+    ASSERT_EQ(runSetupTool({shop}, {}).exitCode, 0);
+    const QString passFile = shop + u"/server.pgpass"_s;
+    ASSERT_TRUE(ServerPlace::writePasswordFile(passFile, server, QString::fromUtf8(adminPassword()), &error));
+    const QByteArray working = fileBytes(passFile);
+
+    const QStringList move = {u"--server"_s, server.host, u"--port"_s, QString::number(server.port),
+                              u"--database"_s, server.database, u"--role"_s, server.role,
+                              u"--password-stdin"_s, u"--move-shop"_s, shop};
+    const ToolRun mistyped = runSetupTool(move, "틀린 암호\n");
+    EXPECT_EQ(mistyped.exitCode, 1);
+    EXPECT_TRUE(mistyped.errors.contains(u"접속 암호가 올바르지 않습니다"_s)) << mistyped.errors.toStdString();
+    EXPECT_EQ(fileBytes(passFile), working);
+    EXPECT_FALSE(QString::fromUtf8(fileBytes(shop + u"/install.ini"_s)).contains(u"[Server]"_s));
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"PGPASSWORD"_s, u"틀린 암호"_s);
+    env.insert(u"PGSSLMODE"_s, u"disable"_s);
+    env.insert(u"PGUSER"_s, u"nobody"_s);
+    const ToolRun moved = runSetupTool(move, adminPassword() + '\n', env);
+    EXPECT_EQ(moved.exitCode, 0) << moved.errors.toStdString();
+    EXPECT_EQ(fileBytes(passFile), working);
+    EXPECT_TRUE(QString::fromUtf8(fileBytes(shop + u"/install.ini"_s)).contains(u"[Server]"_s));
+    ServerTestCluster::dropDatabase(server.database);
+}
+
+// A client's folder laid out by the set-up tool: the server's address and
+// the role's password from the standard input, tested before anything is
+// written (a mistyped address or password leaves no folder and no
+// settings); then a folder without a database of its own, the password in
+// its owner-only password file, and the workstation's settings naming the
+// server.
+TEST(ServerSetupCluster, AClientFolderNamesTheServerOnlyOnceTheServerAnswered)
+{
+    ASSERT_TRUE(ServerTestCluster::cluster().ok) << ServerTestCluster::cluster().error.toStdString();
+    InstallSettings::Server server;
+    QString error;
+    ASSERT_TRUE(ServerTestCluster::createDatabase(server, &error)) << error.toStdString();
+    // The server's database holds a shop.
+    QTemporaryDir dir;
+    {
+        ProgramFolderSetup shop;
+        shop.folder = dir.filePath(u"server"_s);
+        shop.server = server;
+        ASSERT_TRUE(shop.run(&error)) << error.toStdString();
+    }
+    const QString till = dir.filePath(u"till1"_s);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"NURIBIT_HOME"_s, till);
+    env.insert(u"XDG_CONFIG_HOME"_s, till + u"/.config"_s);
+    const QString address = server.role + u'@' + server.host + u':' + QString::number(server.port) + u'/'
+                            + server.database;
+    const QStringList args = {u"--client"_s, u"--terminal"_s, u"2"_s};
+
+    const struct {
+        const char *what;
+        QByteArray input;
+        QString told;
+    } refused[] = {
+        {"a folder for an address", "/mnt/server/DBS\n" + adminPassword() + '\n', u"서버 경로가 올바르지 않습니다"_s},
+        {"a mistyped password", address.toUtf8() + "\n틀린 암호\n", u"접속 암호가 올바르지 않습니다"_s},
+        {"no shop's database", (address + u"_none"_s).toUtf8() + '\n' + adminPassword() + '\n',
+         u"서버 연결이 실패되어 아무것도 쓰지 않았습니다"_s},
+    };
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.what);
+        const ToolRun r = runSetupTool(args, c.input, env);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.errors.contains(c.told)) << r.errors.toStdString();
+        EXPECT_FALSE(QFile::exists(till)) << "nothing written";
+    }
+
+    const ToolRun made = runSetupTool(args, address.toUtf8() + '\n' + adminPassword() + '\n', env);
+    ASSERT_EQ(made.exitCode, 0) << made.errors.toStdString();
+    EXPECT_FALSE(QFile::exists(till + u"/DBS/dbMain.db"_s));
+    EXPECT_TRUE(QFile::exists(till + u"/DBS/dbReport_SRC.db"_s));
+    const QString passFile = till + u"/server.pgpass"_s;
+    EXPECT_TRUE(fileBytes(passFile).endsWith(':' + adminPassword() + '\n'));
+    EXPECT_EQ(QFile::permissions(passFile) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+    QSettings settings(till + u"/.config/누리빗/누리빗.conf"_s, QSettings::IniFormat);
+    settings.beginGroup(u"환경설정"_s);
+    EXPECT_EQ(settings.value(u"CSType"_s).toString(), u"1"_s);
+    EXPECT_EQ(settings.value(u"네트웍경로"_s).toString(), address);
+    EXPECT_EQ(settings.value(u"네트웍드라이브"_s).toString(), address);
+    EXPECT_EQ(settings.value(u"단말기번호"_s).toString(), u"2"_s);
+    const QString all = QString::fromUtf8(fileBytes(till + u"/.config/누리빗/누리빗.conf"_s));
+    EXPECT_FALSE(all.contains(QString::fromUtf8(adminPassword())));
+    ServerTestCluster::dropDatabase(server.database);
 }

@@ -45,7 +45,8 @@ public:
     static QString missingText(const QString &program);
 
     // "host='…' port='…' user='…' dbname='…'" in libpq's form, each value
-    // quoted (backslash and single quote escaped). A session name, when
+    // quoted (backslash and single quote escaped), with encryption required
+    // as for every connection of the program. A session name, when
     // given, is the session's application_name on the server.
     static QString connectionString(const DbEngine::ServerAddress &address, const QString &sessionName = QString());
 
