@@ -88,7 +88,11 @@ QString SaleListQuery::sql(const SaleListFilter &filter, QVariantList &params)
         sql += u" AND 매출.판매구분 = ?"_s;
         params << filter.saleType;
     }
-    sql += u" ORDER BY 매출.매출일자, 매출.접수시간, 고객.주소일반, 고객.주소상세, 매출.고객코드, 매출.매출코드"_s;
+    // Null first, as SQLite orders it: the orders (a customer's lines in a
+    // row) and their subtotals follow this order on either engine. A
+    // period's lines all have a date.
+    sql += u" ORDER BY 매출.매출일자"_s + (filter.customerOnly > 0 ? u" NULLS FIRST"_s : QString())
+           + u", 매출.접수시간 NULLS FIRST, 고객.주소일반 NULLS FIRST, 고객.주소상세 NULLS FIRST, 매출.고객코드, 매출.매출코드"_s;
     return sql;
 }
 

@@ -445,6 +445,16 @@ QStringList maintainedIndexStatements()
         // from this index alone instead of fetching every line from the
         // table; it takes the place of the index on (상품코드, 매출일자).
         u"CREATE INDEX IF NOT EXISTS 매출_상품코드_수불 ON 매출 (상품코드, 매출일자, 수량, 단가, 고객코드)"_s,
+        // A customer's sale lines and receipts by date, with the amounts and
+        // points: what a customer carries into a period (the ledger's
+        // balance brought forward) is summed from these indexes alone,
+        // already grouped by customer, instead of fetching every earlier
+        // line from the table. They take the place of the indexes on
+        // (고객코드, 매출일자) and (고객코드, 수금일자).
+        u"DROP INDEX IF EXISTS 매출_고객코드"_s,
+        u"DROP INDEX IF EXISTS 수금_고객코드"_s,
+        u"CREATE INDEX IF NOT EXISTS 매출_고객코드_잔액 ON 매출 (고객코드, 매출일자, 합계금액, 포인트)"_s,
+        u"CREATE INDEX IF NOT EXISTS 수금_고객코드_잔액 ON 수금 (고객코드, 수금일자, 수금액, 할인금액, 사용포인트)"_s,
     };
 }
 

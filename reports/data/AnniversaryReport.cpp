@@ -54,7 +54,8 @@ ReportQuery AnniversaryReport::query(const QString &from, const QString &to, boo
             u"고객.전화번호1, 고객.우편번호, 고객.주소일반, 고객.주소상세, 고객.음력여부 "
             u"FROM 고객 WHERE 고객.고객구분 = 0 AND ("_s
             + conditions.join(u" OR "_s) + u")"_s
-            + ReportQuery::orderBy({u"SUBSTR("_s + order + u", 6)"_s, u"SUBSTR("_s + order + u", 1, 4)"_s, u"고객.고객명"_s});
+            + ReportQuery::orderBy({u"SUBSTR("_s + order + u", 6)"_s, u"SUBSTR("_s + order + u", 1, 4)"_s, u"고객.고객명"_s,
+                                 u"고객.고객코드"_s});
     return q;
 }
 

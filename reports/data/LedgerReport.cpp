@@ -103,23 +103,31 @@ QList<ReportQuery> LedgerReport::sourceQueries(const ReportPeriod &period, const
     const QString receiptDate = receipt + u"일자"_s;
     ReportQuery parties{u"SELECT 고객코드, 고객명, 초기미수금 FROM 고객 WHERE 1 = 1"_s, {}};
     filterBy(parties, filters, u"고객코드"_s);
-    // Each table once up to the period's end, in the order of its codes;
-    // whether a row lies before the period is the engine's comparison of
-    // the date texts. Comparing the date as an expression ("|| ''") keeps
-    // the engine off the date index, whose walk fetches every row at random.
-    ReportQuery lines{u"SELECT 고객코드, "_s + saleDate + u", "_s + saleDate
-                          + u" < ?, 상품코드, 수량, 단가, 할인금액, 합계금액 FROM "_s + sale + u" WHERE "_s + saleDate
-                          + u" || '' <= ?"_s,
+    // What each party carries into the period, summed by the engine: the
+    // net totals of its earlier lines, less its earlier receipts or
+    // payments with their discounts.
+    ReportQuery linesBefore{u"SELECT 고객코드, SUM(합계금액) FROM "_s + sale + u" WHERE "_s + saleDate + u" < ?"_s,
+                            {period.from}};
+    filterBy(linesBefore, filters, u"고객코드"_s);
+    linesBefore.sql += u" GROUP BY 고객코드"_s;
+    ReportQuery receiptsBefore{u"SELECT 고객코드, SUM("_s + receipt + u"액) + SUM(할인금액) FROM "_s + receipt
+                                   + u" WHERE "_s + receiptDate + u" < ?"_s,
+                               {period.from}};
+    filterBy(receiptsBefore, filters, u"고객코드"_s);
+    receiptsBefore.sql += u" GROUP BY 고객코드"_s;
+    // The period's rows by date and code: each party's running balance
+    // takes them in that order.
+    ReportQuery lines{u"SELECT 고객코드, "_s + saleDate + u", 상품코드, 수량, 단가, 할인금액, 합계금액 FROM "_s + sale
+                          + u" WHERE "_s + saleDate + u" BETWEEN ? AND ?"_s,
                       {period.from, period.to}};
     filterBy(lines, filters, u"고객코드"_s);
-    lines.sql += u" ORDER BY "_s + sale + u"코드"_s;
-    ReportQuery receipts{u"SELECT 고객코드, "_s + receiptDate + u", "_s + receiptDate + u" < ?, "_s + receipt
-                             + u"구분, 할인금액, "_s + receipt + u"액 FROM "_s + receipt + u" WHERE "_s + receiptDate
-                             + u" || '' <= ?"_s,
+    lines.sql += u" ORDER BY "_s + saleDate + u", "_s + sale + u"코드"_s;
+    ReportQuery receipts{u"SELECT 고객코드, "_s + receiptDate + u", "_s + receipt + u"구분, 할인금액, "_s + receipt
+                             + u"액 FROM "_s + receipt + u" WHERE "_s + receiptDate + u" BETWEEN ? AND ?"_s,
                          {period.from, period.to}};
     filterBy(receipts, filters, u"고객코드"_s);
-    receipts.sql += u" ORDER BY "_s + receipt + u"코드"_s;
-    return {parties, {u"SELECT 상품코드, 상품명 FROM 상품"_s, {}}, lines, receipts};
+    receipts.sql += u" ORDER BY "_s + receiptDate + u", "_s + receipt + u"코드"_s;
+    return {parties, {u"SELECT 상품코드, 상품명 FROM 상품"_s, {}}, linesBefore, receiptsBefore, lines, receipts};
 }
 
 bool LedgerReport::CreateReport(const ReportPeriod &period, const ReportFilters &filters, const QString &formName,
@@ -148,15 +156,12 @@ bool LedgerReport::CreateReport(const ReportPeriod &period, const ReportFilters 
         if (rs.failed())
             return false;
     }
-    const qsizetype known = parties.size();
     // A party missing from 고객 still gets a carried row, from 0, without a
     // name, when it moved in the period.
-    const auto partyOf = [&](qint64 code, bool moved) {
+    const auto partyOf = [&](qint64 code) {
         const auto it = partyAt.constFind(code);
         if (it != partyAt.cend())
             return it.value();
-        if (!moved)
-            return -1;
         partyAt.insert(code, int(parties.size()));
         parties.append({code, empty, Money()});
         return int(parties.size() - 1);
@@ -174,51 +179,52 @@ bool LedgerReport::CreateReport(const ReportPeriod &period, const ReportFilters 
             return false;
     }
 
-    // Each table is read once up to the period's end: the rows before the
-    // period go into the carried balances (earlier net line totals less
-    // earlier receipts or payments with their discounts), the rest are the
-    // period's. All lines come before all receipts or payments, each kind
-    // in the order of its codes.
-    QList<Line> lines;
-    {
-        EngineQuery rs(g_cnMain, sources[2]);
+    // The carried balances: opening balance plus the sums before the period.
+    for (int i : {2, 3}) {
+        EngineQuery rs(g_cnMain, sources[i]);
         if (!rs.ok())
             return false;
         while (rs.next()) {
-            const bool earlier = rs.integer(2);
-            const int party = partyOf(rs.integer(0), !earlier);
-            if (earlier) {
-                if (party >= 0 && party < known)
-                    parties[party].carried += rs.money(7);
+            const auto it = partyAt.constFind(rs.integer(0));
+            if (it == partyAt.cend())
                 continue;
-            }
-            const Money dc = rs.money(6);
-            lines.append({party, pool.id(rs.bytes(1)), products.value(rs.integer(3), empty), rs.real(4), rs.real(5),
-                          dc, rs.money(7) + dc, Money()});
+            if (i == 2)
+                parties[it.value()].carried += rs.money(1);
+            else
+                parties[it.value()].carried -= rs.money(1);
+        }
+        if (rs.failed())
+            return false;
+    }
+
+    // The period's rows: all lines before all receipts or payments, each
+    // kind by date and code.
+    QList<Line> lines;
+    {
+        EngineQuery rs(g_cnMain, sources[4]);
+        if (!rs.ok())
+            return false;
+        while (rs.next()) {
+            const int party = partyOf(rs.integer(0));
+            const Money dc = rs.money(5);
+            lines.append({party, pool.id(rs.bytes(1)), products.value(rs.integer(2), empty), rs.real(3), rs.real(4),
+                          dc, rs.money(6) + dc, Money()});
         }
         if (rs.failed())
             return false;
     }
     {
-        EngineQuery rs(g_cnMain, sources[3]);
+        EngineQuery rs(g_cnMain, sources[5]);
         if (!rs.ok())
             return false;
         QHash<qint64, int> labels;
         while (rs.next()) {
-            const bool earlier = rs.integer(2);
-            const int party = partyOf(rs.integer(0), !earlier);
-            const Money dc = rs.money(4);
-            const Money paid = rs.money(5);
-            if (earlier) {
-                if (party >= 0 && party < known)
-                    parties[party].carried -= paid + dc;
-                continue;
-            }
-            const qint64 kind = rs.integer(3);
+            const int party = partyOf(rs.integer(0));
+            const qint64 kind = rs.integer(2);
             auto label = labels.constFind(kind);
             if (label == labels.cend())
                 label = labels.insert(kind, pool.id(receiptLabel(int(kind))));
-            lines.append({party, pool.id(rs.bytes(1)), label.value(), 0, 0, dc, Money(), paid});
+            lines.append({party, pool.id(rs.bytes(1)), label.value(), 0, 0, rs.money(3), Money(), rs.money(4)});
         }
         if (rs.failed())
             return false;

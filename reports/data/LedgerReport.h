@@ -33,8 +33,9 @@ public:
     bool CreateReport(const ReportPeriod &period, const ReportFilters &filters, const QString &formName,
                       Totals *totals, LedgerRows *shown = nullptr) const;
     // What the build reads from the main database: the parties, the
-    // product names, the lines and the receipts or payments up to the
-    // period's end (each row marked whether it lies before the period).
+    // product names, per party the sums of its lines and of its receipts or
+    // payments before the period, then the period's lines and receipts or
+    // payments, each by date and code.
     QList<ReportQuery> sourceQueries(const ReportPeriod &period, const ReportFilters &filters) const;
     // The work table in the display order: by name and code, each party's
     // carried row first, then date and order of insertion. The fill writes

@@ -40,20 +40,39 @@ ReportQuery productsQuery(int productCode)
     return {sql, params};
 }
 
-// Every line of the stock-managed products up to the later of the period's
-// ends: the lines before the period give the opening stock, the others are
-// the period's rows. Each product's lines are a range of the product index.
+// The stock-managed products of the filter, as a condition on a line's
+// product code.
+QString managedProducts(int productCode, QVariantList &params)
+{
+    return u"상품코드 IN (SELECT 상품코드 FROM 상품 WHERE 비재고여부 <> 1 AND "_s
+           + StockProductCondition(u"상품코드"_s, productCode, params) + u")"_s;
+}
+
+// Per stock-managed product, the quantity of its lines before the period,
+// summed by the engine. Each product's lines are a range of the product
+// index.
+ReportQuery carriedQuery(bool purchases, const ReportPeriod &period, int productCode)
+{
+    const QString table = purchases ? u"매입"_s : u"매출"_s;
+    QVariantList params;
+    const QString managed = managedProducts(productCode, params);
+    params << period.from;
+    return {u"SELECT 상품코드, SUM(수량) FROM "_s + table + u" WHERE "_s + managed + u" AND "_s + table
+                + u"일자 < ? GROUP BY 상품코드"_s,
+            params};
+}
+
+// The lines of the period, by product, date and line: the running stock
+// follows this order.
 ReportQuery linesQuery(bool purchases, const ReportPeriod &period, int productCode)
 {
     const QString table = purchases ? u"매입"_s : u"매출"_s;
     const QString day = table + u"일자"_s;
     QVariantList params;
-    const QString managed = u"SELECT 상품코드 FROM 상품 WHERE 비재고여부 <> 1 AND "_s
-                            + StockProductCondition(u"상품코드"_s, productCode, params);
-    // A start after the end still counts every line before the start.
-    params << (period.from.toUtf8() > period.to.toUtf8() ? period.from : period.to);
-    return {u"SELECT 상품코드, "_s + day + u", 고객코드, 수량, 단가 FROM "_s + table + u" WHERE 상품코드 IN ("_s
-                + managed + u") AND "_s + day + u" <= ?"_s,
+    const QString managed = managedProducts(productCode, params);
+    params << period.from << period.to;
+    return {u"SELECT 상품코드, "_s + day + u", 고객코드, 수량, 단가 FROM "_s + table + u" WHERE "_s + managed + u" AND "_s
+                + day + u" BETWEEN ? AND ? ORDER BY 상품코드, "_s + day + u", "_s + table + u"코드"_s,
             params};
 }
 
@@ -62,12 +81,20 @@ ReportQuery partiesQuery()
     return {u"SELECT 고객코드, 고객명 FROM 고객"_s, {}};
 }
 
-// Dates are compared as the engine compares texts: by their UTF-8 bytes.
+bool readCarried(bool purchases, const ReportPeriod &period, int productCode,
+                 const QHash<int, ProductLedger *> &products)
+{
+    EngineQuery q(g_cnMain, carriedQuery(purchases, period, productCode));
+    while (q.next()) {
+        if (ProductLedger *p = products.value(int(q.integer(0))))
+            (purchases ? p->boughtBefore : p->soldBefore) = q.real(1);
+    }
+    return !q.failed();
+}
+
 bool readLines(bool purchases, const ReportPeriod &period, int productCode, const QHash<int, ProductLedger *> &products,
                ReportTextPool &pool)
 {
-    const QByteArray from = period.from.toUtf8();
-    const QByteArray to = period.to.toUtf8();
     EngineQuery q(g_cnMain, linesQuery(purchases, period, productCode));
     ProductLedger *p = nullptr;
     while (q.next()) {
@@ -77,15 +104,8 @@ bool readLines(bool purchases, const ReportPeriod &period, int productCode, cons
             if (!p)
                 continue;
         }
-        const QByteArrayView date = q.bytes(1);
+        LedgerLine line{pool.id(q.bytes(1)), int(q.integer(2)), 0, 0, 0, 0};
         const double quantity = q.real(3);
-        if (date < QByteArrayView(from)) {
-            (purchases ? p->boughtBefore : p->soldBefore) += quantity;
-            continue;
-        }
-        if (date > QByteArrayView(to))
-            continue;
-        LedgerLine line{pool.id(date), int(q.integer(2)), 0, 0, 0, 0};
         (purchases ? line.in : line.out) = quantity;
         (purchases ? line.inPrice : line.outPrice) = q.real(4);
         p->lines.push_back(line);
@@ -117,7 +137,11 @@ ReportColumns StockLedgerReport::columns()
 
 QList<ReportQuery> StockLedgerReport::sourceQueries(const ReportPeriod &period, int productCode)
 {
-    return {productsQuery(productCode), linesQuery(true, period, productCode), linesQuery(false, period, productCode),
+    return {productsQuery(productCode),
+            carriedQuery(true, period, productCode),
+            carriedQuery(false, period, productCode),
+            linesQuery(true, period, productCode),
+            linesQuery(false, period, productCode),
             partiesQuery()};
 }
 
@@ -147,9 +171,11 @@ bool StockLedgerReport::CreateReport(const ReportPeriod &period, int productCode
     byCode.reserve(qsizetype(ledgers.size()));
     for (ProductLedger &p : ledgers)
         byCode.insert(p.code, &p);
-    // Purchases are read first, so a stable sort by date keeps a purchase
-    // before a sale of the same date and each in the order read.
-    if (!readLines(true, period, productCode, byCode, pool) || !readLines(false, period, productCode, byCode, pool))
+    // Purchases are read first, each kind by date and line, so a stable
+    // sort by date keeps a purchase before a sale of the same date and
+    // each kind in the order of its lines.
+    if (!readCarried(true, period, productCode, byCode) || !readCarried(false, period, productCode, byCode)
+        || !readLines(true, period, productCode, byCode, pool) || !readLines(false, period, productCode, byCode, pool))
         return false;
     QList<int> used;
     {

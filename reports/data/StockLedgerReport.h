@@ -25,8 +25,10 @@ public:
     // from the table just written.
     static bool CreateReport(const ReportPeriod &period, int productCode, const QString &formName,
                              StockLedgerRows *shown = nullptr);
-    // The statements a build reads: the products, the purchase and the sale
-    // lines of the products up to the period's end, the parties' names.
+    // The statements a build reads: the products, per product the
+    // quantities bought and sold before the period (summed by the engine),
+    // the period's purchase and sale lines by product, date and line, the
+    // parties' names.
     static QList<ReportQuery> sourceQueries(const ReportPeriod &period, int productCode);
     // The read of the work table, in the order it was written.
     static ReportQuery readQuery();

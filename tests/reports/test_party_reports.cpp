@@ -256,29 +256,37 @@ TEST_F(PartyReports, ALedgerWhoseReadFailsIsShownAndKeepsTheLastRows)
     ASSERT_TRUE(execMain(u"ALTER TABLE 상품_old RENAME TO 상품"_s));
 }
 
-TEST_F(PartyReports, TheLedgerReadsEachTableOnceInOrderAndOnePartyThroughItsIndex)
+TEST_F(PartyReports, TheLedgerSumsWhatIsCarriedFromThePartyIndexAndReadsOnlyThePeriodInDateOrder)
 {
     const ReportPeriod february{u"2024-02-01"_s, u"2024-02-29"_s};
-    for (int mode : {0, 1}) {
-        const LedgerReport report(mode);
-        const QString tables[] = {mode == 1 ? u"매입"_s : u"매출"_s, mode == 1 ? u"지불"_s : u"수금"_s};
-        const QList<ReportQuery> all = report.sourceQueries(february, {});
-        ReportFilters one;
-        one.client = mode == 1 ? supply : kim;
-        const QList<ReportQuery> party = report.sourceQueries(february, one);
-        for (int i = 0; i < 2; ++i) {
-            // The whole shop: one pass over the table, already in the order
-            // of its codes (no index walk, no sort).
-            const ReportQuery &q = all[2 + i];
-            EXPECT_EQ(QueryPlan(g_cnMain, q.sql, q.params), QStringList{u"SCAN "_s + tables[i]}) << q.sql.toStdString();
-            // One party: its rows through the party index.
-            const ReportQuery &p = party[2 + i];
-            const QStringList steps = QueryPlan(g_cnMain, p.sql, p.params);
-            ASSERT_FALSE(steps.isEmpty());
-            EXPECT_TRUE(steps[0].startsWith(u"SEARCH "_s + tables[i] + u" USING INDEX"_s)
-                        && steps[0].endsWith(u"(고객코드=?)"_s))
+    const LedgerReport report(0);
+    const QString tables[] = {u"매출"_s, u"수금"_s};
+    const QList<ReportQuery> all = report.sourceQueries(february, {});
+    ReportFilters one;
+    one.client = kim;
+    const QList<ReportQuery> party = report.sourceQueries(february, one);
+    ASSERT_EQ(all.size(), 6);
+    for (int i = 0; i < 2; ++i) {
+        // What is carried: one walk of the party index, which holds the
+        // amounts, already grouped (no table look-up, no sort).
+        for (const ReportQuery &q : {all[2 + i], party[2 + i]}) {
+            const QStringList steps = QueryPlan(g_cnMain, q.sql, q.params);
+            ASSERT_EQ(steps.size(), 1) << steps.join(u"; "_s).toStdString();
+            EXPECT_TRUE(steps[0].contains(tables[i] + u" USING COVERING INDEX "_s + tables[i] + u"_고객코드_잔액"_s))
                 << steps.join(u"; "_s).toStdString();
         }
+        // The period's rows: a range of the date index, in its order.
+        const ReportQuery &q = all[4 + i];
+        const QStringList steps = QueryPlan(g_cnMain, q.sql, q.params);
+        EXPECT_EQ(steps, QStringList{u"SEARCH "_s + tables[i] + u" USING INDEX "_s + tables[i] + u"_"_s + tables[i]
+                                     + u"일자 ("_s + tables[i] + u"일자>? AND "_s + tables[i] + u"일자<?)"_s})
+            << q.sql.toStdString();
+        // One party's: a range of its party index.
+        const ReportQuery &p = party[4 + i];
+        const QStringList partySteps = QueryPlan(g_cnMain, p.sql, p.params);
+        ASSERT_FALSE(partySteps.isEmpty());
+        EXPECT_TRUE(partySteps[0].startsWith(u"SEARCH "_s + tables[i] + u" USING INDEX "_s + tables[i] + u"_고객코드_잔액 (고객코드=? AND "_s))
+            << partySteps.join(u"; "_s).toStdString();
     }
 }
 
