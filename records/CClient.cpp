@@ -1,6 +1,7 @@
 #include "records/CClient.h"
 
 #include "records/WriteUnit.h"
+#include "records/RecordText.h"
 #include "records/RowReader.h"
 #include "records/modAdoDB.h"
 #include "records/modRecordIO.h"
@@ -129,7 +130,7 @@ bool CClient::postTotal(const QString &column, int code, const QVariant &change,
     m_code = code;
 
     WriteUnit unit(g_cnMain, kPostFailed);
-    const QString notFound = u"고객코드["_s + QString::number(code) + u"]에 해당하는 자료를 찾을 수 없습니다."_s;
+    const QString notFound = RecordIO::NotFoundText(u"고객코드"_s, code);
     ErrInfo err;
     QVariant stored;
     bool found = false;
@@ -147,6 +148,19 @@ bool CClient::postTotal(const QString &column, int code, const QVariant &change,
 
 bool CClient::Save(bool bNew)
 {
+    QVariantList texts;
+    for (const QString *t : {&m_name, &m_shortName, &m_tel[0], &m_tel[1], &m_tel[2], &m_tel[3], &m_tel[4],
+                             &m_tel[5], &m_zipCode, &m_addr1, &m_addr2, &m_birthDay, &m_memoDay, &m_ceoName,
+                             &m_serialNum, &m_status, &m_item, &m_memo})
+        texts << RecordIO::NotNull(*t);
+    // A text no column can hold is refused first, before it is even
+    // looked for among the names.
+    if (const auto refusal = RecordText::Refusal(u"고객"_s, kTextColumns + QStringList{u"바코드"_s},
+                                                 texts + QVariantList{RecordIO::NotNull(m_bcode)})) {
+        MsgError(kSaveFailed, *refusal);
+        return false;
+    }
+
     // The question comes before the write unit: no lock is held while the
     // user thinks.
     if (bNew) {
@@ -163,11 +177,6 @@ bool CClient::Save(bool bNew)
 
 
     const QString now = RecordIO::NowStamp();
-    QVariantList texts;
-    for (const QString *t : {&m_name, &m_shortName, &m_tel[0], &m_tel[1], &m_tel[2], &m_tel[3], &m_tel[4],
-                             &m_tel[5], &m_zipCode, &m_addr1, &m_addr2, &m_birthDay, &m_memoDay, &m_ceoName,
-                             &m_serialNum, &m_status, &m_item, &m_memo})
-        texts << RecordIO::NotNull(*t);
 
     WriteUnit unit(g_cnMain, kSaveFailed);
     if (bNew && m_outOfRange)

@@ -28,12 +28,9 @@ bool CCreditCard::Save(bool bNew)
                               kCodeError))
         return false;
     // The stored name member, not the getter's "no card" rule.
-    return RecordIO::SaveCodedRow(
-        bNew, m_code, u"신용카드"_s, u"카드코드"_s, kCodeError,
-        u"INSERT INTO 신용카드 (카드코드, 자료등록일자, 최종수정일, 카드이름, 수수료율, 메모) "
-        u"VALUES (?, ?, ?, ?, ?, ?)"_s,
-        u"UPDATE 신용카드 SET 최종수정일 = ?, 카드이름 = ?, 수수료율 = ?, 메모 = ? WHERE 카드코드 = ?"_s,
-        {RecordIO::NowStamp(), RecordIO::NotNull(m_name), m_charge, RecordIO::NotNull(m_memo)});
+    return RecordIO::SaveCodedRow(bNew, m_code, u"신용카드"_s, u"카드코드"_s, u"자료등록일자"_s, kCodeError,
+                                  {u"최종수정일"_s, u"카드이름"_s, u"수수료율"_s, u"메모"_s},
+                                  {RecordIO::NowStamp(), RecordIO::NotNull(m_name), m_charge, RecordIO::NotNull(m_memo)});
 }
 
 bool CCreditCard::Delete()

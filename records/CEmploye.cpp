@@ -50,15 +50,11 @@ bool CEmploye::Save(bool bNew)
     for (const QString *t : {&m_joinDay, &m_leaveDay, &m_memo, &m_tel1, &m_tel2, &m_zipCode, &m_addr1, &m_addr2,
                              &m_birthDay, &m_memoDay})
         values << RecordIO::NotNull(*t);
-    return RecordIO::SaveCodedRow(
-        bNew, m_code, u"직원"_s, u"직원코드"_s, kCodeError,
-        u"INSERT INTO 직원 (직원코드, 직원등록일자, 최종수정일, 직원명, 직원구분, 입사일자, 퇴사일자, 메모, "
-        u"전화번호1, 전화번호2, 우편번호, 주소일반, 주소상세, 생일, 기념일) "
-        u"VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
-        u"UPDATE 직원 SET 최종수정일 = ?, 직원명 = ?, 직원구분 = ?, 입사일자 = ?, 퇴사일자 = ?, 메모 = ?, "
-        u"전화번호1 = ?, 전화번호2 = ?, 우편번호 = ?, 주소일반 = ?, 주소상세 = ?, 생일 = ?, 기념일 = ? "
-        u"WHERE 직원코드 = ?"_s,
-        values);
+    return RecordIO::SaveCodedRow(bNew, m_code, u"직원"_s, u"직원코드"_s, u"직원등록일자"_s, kCodeError,
+                                  {u"최종수정일"_s, u"직원명"_s, u"직원구분"_s, u"입사일자"_s, u"퇴사일자"_s, u"메모"_s,
+                                   u"전화번호1"_s, u"전화번호2"_s, u"우편번호"_s, u"주소일반"_s, u"주소상세"_s, u"생일"_s,
+                                   u"기념일"_s},
+                                  values);
 }
 
 bool CEmploye::Delete()

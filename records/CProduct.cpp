@@ -90,6 +90,9 @@ bool CProduct::Save(bool bNew)
     // Stock and prices are finite numbers, or nothing is written.
     if (!std::isfinite(m_beginQuantity) || !std::isfinite(m_salePrice) || !std::isfinite(m_buyPrice))
         unit.fail(kErrOverflow);
+    unit.checkTexts(u"상품"_s, {u"상품명"_s, u"단위"_s, u"메모"_s, u"바코드"_s},
+                    {RecordIO::NotNull(m_name), RecordIO::NotNull(m_unitName), RecordIO::NotNull(m_memo),
+                     RecordIO::NotNull(m_bcode)});
     if (!unit.ok())
         return unit.finish();
 

@@ -27,7 +27,7 @@ const QString kBadCode = u"예약코드 정의 오류입니다."_s;
 
 QString notFoundText(int code)
 {
-    return u"예약코드["_s + QString::number(code) + u"]에 해당하는 자료를 찾을 수 없습니다."_s;
+    return RecordIO::NotFoundText(u"예약코드"_s, code);
 }
 
 // The columns the book writes one at a time. The key, the amount (the list
@@ -58,6 +58,8 @@ bool deleteRow(WriteUnit &unit, int code)
 bool CReserve::AddReserve(int client, const QString &date, const QString &time, int &newCode)
 {
     WriteUnit unit(g_cnMain, kSaveFailed);
+    unit.checkTexts(u"예약"_s, {u"예약일자"_s, u"예약시간"_s}, {RecordIO::NotNull(date), RecordIO::NotNull(time)})
+        && unit.requireReferences({u"고객코드"_s, u"판매구분"_s}, {client, g_lDefaultSaleType});
     QVariant code;
     unit.run(u"INSERT INTO 예약 (자료등록일자, 예약시간, 등록자리, 최종수정일, 예약일자, 고객코드, 상품코드, "
              u"수량, 단가, 합계금액, 판매구분, 메모) VALUES (?, ?, ?, ?, ?, ?, 0, 0, 0, ?, ?, '')"_s,
@@ -93,6 +95,8 @@ bool CReserve::EditReserveCol(int code, const QString &colName, const QVariant &
         else if (!bound)
             unit.fail(valueError);
     }
+    if (unit.ok())
+        unit.checkTexts(u"예약"_s, {colName}, {*bound}) && unit.requireReferences({colName}, {*bound});
     // The column name is one of the table's own (checked above).
     if (unit.ok())
         unit.run(u"UPDATE 예약 SET 최종수정일 = ?, "_s + colName + u" = ? WHERE 예약코드 = ?"_s,

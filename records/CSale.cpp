@@ -59,22 +59,31 @@ bool CSale::Save(bool bNew)
     if (m_saleTime.isEmpty())
         m_saleTime = Clock::now().toString(u"HH:mm"_s);
 
+    static const QStringList kColumns = {
+        u"매출등록일자"_s, u"접수시간"_s, u"등록자리"_s, u"최종수정일"_s, u"매출일자"_s, u"고객코드"_s,
+        u"상품코드"_s,     u"수량"_s,     u"단가"_s,     u"할인금액"_s,   u"합계금액"_s, u"판매구분"_s,
+        u"담당자"_s,       u"판매완료"_s, u"포인트"_s,   u"메모"_s,
+    };
+    const QVariantList values = {
+        m_regDate, RecordIO::NotNull(m_saleTime), g_sTerminalNo, RecordIO::NowStamp(), RecordIO::NotNull(m_saleDay),
+        m_cCode, m_pCode, m_quantity, m_price, m_dc.toVariant(), m_total.toVariant(), m_saleType, m_eCode,
+        m_complete ? 1 : 0, m_point, RecordIO::NotNull(m_memo),
+    };
+
     WriteUnit unit(g_cnMain, kSaveFailed);
     // Quantities and prices are finite numbers, or nothing is written.
     if (!std::isfinite(m_quantity) || !std::isfinite(m_price))
         unit.fail(kErrOverflow);
+    // The texts fit their columns; the customer, product, staff member and
+    // category the line names are still there.
+    unit.checkTexts(u"매출"_s, kColumns, values) && unit.requireReferences(kColumns, values);
     QVariant newCode;
     Ledger::PostPoint(m_cCode, m_point, unit)
         && Ledger::PostBalance(m_cCode, m_total, unit)
         && (m_quantity == 0 || Ledger::PostStock(m_pCode, -m_quantity, unit))
-        && unit.run(
-            u"INSERT INTO 매출 (매출등록일자, 접수시간, 등록자리, 최종수정일, 매출일자, 고객코드, "
-            u"상품코드, 수량, 단가, 할인금액, 합계금액, 판매구분, 담당자, 판매완료, 포인트, 메모) "
-            u"VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
-            {m_regDate, RecordIO::NotNull(m_saleTime), g_sTerminalNo, RecordIO::NowStamp(),
-             RecordIO::NotNull(m_saleDay), m_cCode, m_pCode, m_quantity, m_price, m_dc.toVariant(),
-             m_total.toVariant(), m_saleType, m_eCode, m_complete ? 1 : 0, m_point, RecordIO::NotNull(m_memo)},
-            nullptr, &newCode);
+        && unit.run(u"INSERT INTO 매출 ("_s + kColumns.join(u", "_s) + u") VALUES (?"_s
+                        + u", ?"_s.repeated(kColumns.size() - 1) + u')',
+                    values, nullptr, &newCode);
     if (!unit.finish())
         return false;
     m_code = newCode.toInt();

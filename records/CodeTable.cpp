@@ -2,6 +2,7 @@
 
 #include "records/Connections.h"
 #include "records/DbTransaction.h"
+#include "records/RecordText.h"
 #include "records/modAdoDB.h"
 #include "records/modRecordIO.h"
 
@@ -52,6 +53,10 @@ int CodeTable::NewCode() const
 
 int CodeTable::Insert(int code, const QString &name, ErrInfo &err) const
 {
+    if (const auto refusal = RecordText::Refusal(m_def.table, m_def.nameColumn, name)) {
+        err = *refusal;
+        return -1;
+    }
     if (m_def.colourColumn.isEmpty())
         return writeOne(u"INSERT INTO "_s + m_def.table + u" ("_s + m_def.codeColumn + u", "_s + m_def.nameColumn
                             + u") VALUES (?, ?)"_s,
@@ -63,6 +68,10 @@ int CodeTable::Insert(int code, const QString &name, ErrInfo &err) const
 
 int CodeTable::Rename(int code, const QString &name, ErrInfo &err) const
 {
+    if (const auto refusal = RecordText::Refusal(m_def.table, m_def.nameColumn, name)) {
+        err = *refusal;
+        return -1;
+    }
     return writeOne(u"UPDATE "_s + m_def.table + u" SET "_s + m_def.nameColumn + u" = ? WHERE "_s + m_def.codeColumn
                         + u" = ?"_s,
                     {name, code}, err);

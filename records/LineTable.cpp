@@ -67,7 +67,7 @@ QString LineTable::BadCodeText() const
 
 QString LineTable::NotFoundText(int code) const
 {
-    return m_key + u"["_s + QString::number(code) + u"]에 해당하는 자료를 찾을 수 없습니다."_s;
+    return RecordIO::NotFoundText(m_key, code);
 }
 
 // Reads the stored line inside a write unit, telling nobody: a failure is
@@ -149,6 +149,10 @@ bool LineTable::EditCol(int code, const QString &sColName, QVariant &vNewValue) 
         else if (!bound)
             unit.fail(valueError);
     }
+    // A text the column cannot hold, or a record it names that is gone,
+    // is told in the program's words before the engine would refuse it.
+    if (unit.ok())
+        unit.checkTexts(m_table, {sColName}, {*bound}) && unit.requireReferences({sColName}, {*bound});
 
     // The column name is one of the table's own (checked above), never the
     // caller's text as such.

@@ -47,7 +47,7 @@ std::optional<Money> negated(std::optional<Money> m)
 
 QString Settlement::notFoundText(const Table &t, int code)
 {
-    return t.key + u'[' + QString::number(code) + u"]에 해당하는 자료를 찾을 수 없습니다."_s;
+    return RecordIO::NotFoundText(t.key, code);
 }
 
 bool Settlement::save(const Table &t, bool bNew, int &code, const std::function<Values()> &current,
@@ -84,6 +84,13 @@ bool Settlement::save(const Table &t, bool bNew, int &code, const std::function<
             balanceChange = balanceChange && stored.sum ? balanceChange->minus(*stored.sum) : std::nullopt;
             pointChange -= stored.points;
         }
+    }
+
+    // The texts as they will be written, and the customer and card they
+    // name, which another workstation may have deleted meanwhile.
+    if (unit.ok()) {
+        const QVariantList written = values();
+        unit.checkTexts(t.table, t.columns, written) && unit.requireReferences(t.columns, written);
     }
 
     QVariant newCode;

@@ -1,7 +1,13 @@
 #include "records/WriteUnit.h"
 
+#include "records/RecordText.h"
 #include "records/RowReader.h"
 #include "records/modAdoDB.h"
+#include "records/modRecordIO.h"
+
+#include <QHash>
+
+using namespace Qt::StringLiterals;
 
 WriteUnit::WriteUnit(const QSqlDatabase &cn, QString errorPrompt)
     : m_cn(cn), m_transaction(cn), m_prompt(std::move(errorPrompt))
@@ -49,10 +55,61 @@ void WriteUnit::failReported()
         m_kind = Kind::Reported;
 }
 
+bool WriteUnit::checkTexts(const QString &table, const QStringList &columns, const QVariantList &values)
+{
+    if (!ok())
+        return false;
+    if (const auto refusal = RecordText::Refusal(table, columns, values)) {
+        fail(*refusal);
+        return false;
+    }
+    return true;
+}
+
+bool WriteUnit::requireReferences(const QStringList &columns, const QVariantList &values)
+{
+    struct Referred {
+        QString table;
+        QString key;
+    };
+    static const QHash<QString, Referred> kReferred = {
+        {u"고객코드"_s, {u"고객"_s, u"고객코드"_s}},
+        {u"상품코드"_s, {u"상품"_s, u"상품코드"_s}},
+        {u"담당자"_s, {u"직원"_s, u"직원코드"_s}},
+        {u"카드코드"_s, {u"신용카드"_s, u"카드코드"_s}},
+        {u"판매구분"_s, {u"매출구분"_s, u"구분코드"_s}},
+    };
+    const qsizetype n = qMin(columns.size(), values.size());
+    for (qsizetype i = 0; i < n && ok(); ++i) {
+        const auto referred = kReferred.constFind(columns.at(i));
+        if (referred == kReferred.constEnd())
+            continue;
+        bool whole = false;
+        const int code = values.at(i).toInt(&whole);
+        if (!whole)
+            continue;   // the conversion of the value tells what is wrong with it
+        // Table and key are the program's own constants.
+        QVariant value;
+        bool found = false;
+        ErrInfo err;
+        if (!RecordIO::QuietScalar(m_cn, u"SELECT "_s + referred->key + u" FROM "_s + referred->table + u" WHERE "_s
+                                             + referred->key + u" = ?"_s,
+                                   {code}, value, found, err))
+            fail(err);
+        else if (!found)
+            warn(RecordIO::NotFoundText(referred->key, code));
+    }
+    return ok();
+}
+
 bool WriteUnit::run(const QString &sql, const QVariantList &params, int *rowsAffected, QVariant *insertId)
 {
     if (!ok())
         return false;
+    if (const auto refusal = RecordText::CharacterRefusal(params)) {
+        fail(*refusal);
+        return false;
+    }
     ErrInfo err;
     ExecOutcome outcome;
     outcome.wantKey = insertId != nullptr;

@@ -17,6 +17,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 
@@ -48,7 +49,20 @@ public:
     // Someone (a posting owner, an inner unit) has told the user already.
     void failReported();
 
-    // Runs one statement, quietly; a failure is kept.
+    // Refuses a text that its column cannot store (a character no box can
+    // show, or longer than the column; see RecordText): the unit fails
+    // with the error naming the field. values[i] goes into columns[i].
+    bool checkTexts(const QString &table, const QStringList &columns, const QVariantList &values);
+    // The rows that the values of a write name as customer or supplier,
+    // product, staff member, card company or sale category are there,
+    // read under the unit's lock (another workstation may have deleted
+    // one since it was picked); otherwise the unit keeps the not-found
+    // warning of that record ("상품코드[n]에 해당하는 자료를 찾을 수
+    // 없습니다."). Columns that name no such row are passed over.
+    bool requireReferences(const QStringList &columns, const QVariantList &values);
+
+    // Runs one statement, quietly; a failure is kept. A text that no
+    // column may hold is refused before the engine sees it.
     bool run(const QString &sql, const QVariantList &params, int *rowsAffected = nullptr,
              QVariant *insertId = nullptr);
     // Runs a statement that must change exactly one row; when it changes

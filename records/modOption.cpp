@@ -39,6 +39,7 @@ bool SetOption(const QString &key, const QString &value)
 {
     const QString update = u"UPDATE 환경설정 SET 설정값 = ? WHERE 구분 = ?"_s;
     WriteUnit unit(g_cnMain, kFailed);
+    unit.checkTexts(u"환경설정"_s, {u"구분"_s, u"설정값"_s}, {key, value});
     QSqlQuery q(g_cnMain);
     ErrInfo err;
     if (!unit.ok()) {
@@ -89,6 +90,7 @@ bool SaveShopInfo(const QStringList &values, const QString &errorPrompt)
         given << v;
 
     WriteUnit unit(g_cnMain, errorPrompt);
+    unit.checkTexts(kShopTable, columns, given);
     QSqlQuery query(g_cnMain);
     query.setForwardOnly(true);
     if (!unit.ok()) {

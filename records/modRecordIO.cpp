@@ -22,6 +22,11 @@ QString NowStamp()
     return Clock::now().toString(u"yyyy-MM-dd HH:mm:ss"_s);
 }
 
+QString NotFoundText(const QString &keyColumn, int code)
+{
+    return keyColumn + u'[' + QString::number(code) + u"]에 해당하는 자료를 찾을 수 없습니다."_s;
+}
+
 ErrInfo NoCurrentRecord()
 {
     return {3021, u"현재 레코드가 없습니다."_s};
@@ -121,10 +126,11 @@ bool MayRewrite(bool bNew, int code, const QString &defaultRowText, const QStrin
 }
 
 bool SaveCodedRow(bool bNew, int &code, const QString &table, const QString &keyColumn,
-                  const QString &codeError, const QString &insertSql, const QString &updateSql,
+                  const QString &registeredColumn, const QString &codeError, const QStringList &columns,
                   const QVariantList &values)
 {
     WriteUnit unit(g_cnMain, u"자료를 저장하는 중 오류가 발생했습니다."_s);
+    unit.checkTexts(table, columns, values);
     if (bNew && unit.ok()) {
         const int drawn = NextCode(table, keyColumn);
         if (drawn == -1)
@@ -132,10 +138,16 @@ bool SaveCodedRow(bool bNew, int &code, const QString &table, const QString &key
         else
             code = drawn;
     }
-    if (bNew)
-        unit.run(insertSql, QVariantList{code, TodayStamp()} + values);
-    else
-        unit.changeOne(updateSql, values + QVariantList{code}, [&unit] { unit.fail(NoCurrentRecord()); });
+    // Table and column names are the program's own constants.
+    if (bNew) {
+        unit.run(u"INSERT INTO "_s + table + u" ("_s + keyColumn + u", "_s + registeredColumn + u", "_s
+                     + columns.join(u", "_s) + u") VALUES (?, ?"_s + u", ?"_s.repeated(columns.size()) + u')',
+                 QVariantList{code, TodayStamp()} + values);
+    } else {
+        unit.changeOne(u"UPDATE "_s + table + u" SET "_s + columns.join(u" = ?, "_s) + u" = ? WHERE "_s + keyColumn
+                           + u" = ?"_s,
+                       values + QVariantList{code}, [&unit] { unit.fail(NoCurrentRecord()); });
+    }
     return unit.finish();
 }
 

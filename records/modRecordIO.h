@@ -23,6 +23,10 @@ QString TodayStamp();
 // 최종수정일 of a write, "YYYY-MM-DD HH:MM:SS".
 QString NowStamp();
 
+// "<key>[n]에 해당하는 자료를 찾을 수 없습니다.": the warning of a record
+// that is not there, named by its key column ("고객코드", "매출코드", ...).
+QString NotFoundText(const QString &keyColumn, int code);
+
 // A rewrite or a read found no row where one was expected.
 ErrInfo NoCurrentRecord();
 // A column that must hold a value holds Null.
@@ -59,13 +63,14 @@ int NextCode(const QString &table, const QString &keyColumn);
 // (codeError warning). A new record passes.
 bool MayRewrite(bool bNew, int code, const QString &defaultRowText, const QString &codeError);
 
-// Saves a record with a drawn code as one write unit. A new record draws
-// its code inside the unit (so two workstations adding at once cannot draw
-// the same one) and is written by insertSql with the code, the
-// registration date and then values; a rewrite by updateSql with values
-// and then the code, and must find its row.
+// Saves a record with a drawn code as one write unit: values go into
+// columns. A new record draws its code inside the unit (so two workstations
+// adding at once cannot draw the same one) and is inserted with the code
+// and the registration date (registeredColumn); a rewrite changes the row
+// of the code, which must be there. A text its column cannot hold is
+// refused before anything is written.
 bool SaveCodedRow(bool bNew, int &code, const QString &table, const QString &keyColumn,
-                  const QString &codeError, const QString &insertSql, const QString &updateSql,
+                  const QString &registeredColumn, const QString &codeError, const QStringList &columns,
                   const QVariantList &values);
 
 // Loads the one row sql selects: read takes the values from it. False when

@@ -1,8 +1,8 @@
 // Values at and past the limits of their columns, through every record
 // path that writes: a value out of range fails the whole write unit with
 // the overflow error and leaves nothing behind; a value at the limit is
-// stored and read back exactly; texts with a lone UTF-16 surrogate lose
-// only that half.
+// stored and read back exactly; a text with a lone UTF-16 surrogate is
+// refused, a whole pair kept.
 
 #include "records/CClient.h"
 #include "records/CPayment.h"
@@ -267,7 +267,7 @@ TEST_F(Limits, ValuesAtTheLimitsAreStoredAndReadBackExactly)
     EXPECT_TRUE(msg.boxes().isEmpty());
 }
 
-TEST_F(Limits, ALoneSurrogateBecomesAReplacementCharacterAndKeepsItsNeighbours)
+TEST_F(Limits, ALoneSurrogateIsRefusedAndAWholePairKept)
 {
     const QChar high(0xD800);
     const QChar low(0xDC00);
@@ -275,28 +275,36 @@ TEST_F(Limits, ALoneSurrogateBecomesAReplacementCharacterAndKeepsItsNeighbours)
     const struct {
         const char *name;
         QString typed;
-        QString stored;
+        bool kept;
     } texts[] = {
-        {"lone high half", u"a"_s + high + u"b"_s, u"a\uFFFDb"_s},
-        {"lone low half", u"a"_s + low + u"b"_s, u"a\uFFFDb"_s},
-        {"high half at the end", u"ab"_s + high, u"ab\uFFFD"_s},
-        {"two halves in the wrong order", u"a"_s + low + high + u"b"_s, u"a\uFFFD\uFFFDb"_s},
-        {"a whole pair stays", u"a"_s + smile + u"b"_s, u"a"_s + smile + u"b"_s},
+        {"lone high half", u"a"_s + high + u"b"_s, false},
+        {"lone low half", u"a"_s + low + u"b"_s, false},
+        {"high half at the end", u"ab"_s + high, false},
+        {"two halves in the wrong order", u"a"_s + low + high + u"b"_s, false},
+        {"a whole pair stays", u"a"_s + smile + u"b"_s, true},
     };
     const int customer = AddParty(freshName());
     const int product = AddProduct(u"상품"_s);
     for (const auto &t : texts) {
         SCOPED_TRACE(t.name);
         // Through a sale line, a receipt and a customer: each binds its texts.
-        ASSERT_TRUE(saveSale(customer, product, 1, won(1000), 0, t.typed));
-        EXPECT_EQ(Scalar(u"SELECT 메모 FROM 매출 WHERE 매출코드 = ?"_s, {lastSaleLine()}).toString(), t.stored);
-        ASSERT_TRUE(saveReceipt(customer, won(1), Money(), t.typed));
-        EXPECT_EQ(Scalar(u"SELECT 메모 FROM 수금 ORDER BY 수금코드 DESC"_s).toString(), t.stored);
+        const QString before = everything();
+        if (!t.kept)
+            msg.expect(u"MsgError"_s, u"깨진 문자"_s).expect(u"MsgError"_s, u"깨진 문자"_s).expect(u"MsgError"_s, u"깨진 문자"_s);
+        EXPECT_EQ(saveSale(customer, product, 1, won(1000), 0, t.typed), t.kept);
+        EXPECT_EQ(saveReceipt(customer, won(1), Money(), t.typed), t.kept);
         CClient c;
         c.ClearField();
         const QString prefix = QString::fromLatin1(t.name);
         c.setFldName(prefix + t.typed);
-        ASSERT_TRUE(c.Save(true));
-        EXPECT_EQ(Scalar(u"SELECT 고객명 FROM 고객 WHERE 고객코드 = ?"_s, {c.fldCode()}).toString(), prefix + t.stored);
+        EXPECT_EQ(c.Save(true), t.kept);
+        EXPECT_EQ(msg.pending(), 0);
+        if (!t.kept) {
+            EXPECT_TRUE(everything() == before) << "nothing written";
+            continue;
+        }
+        EXPECT_EQ(Scalar(u"SELECT 메모 FROM 매출 WHERE 매출코드 = ?"_s, {lastSaleLine()}).toString(), t.typed);
+        EXPECT_EQ(Scalar(u"SELECT 메모 FROM 수금 ORDER BY 수금코드 DESC"_s).toString(), t.typed);
+        EXPECT_EQ(Scalar(u"SELECT 고객명 FROM 고객 WHERE 고객코드 = ?"_s, {c.fldCode()}).toString(), prefix + t.typed);
     }
 }

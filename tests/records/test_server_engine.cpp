@@ -117,9 +117,8 @@ TEST_F(WriteUnitSerialised, ConcurrentCodeDrawsGiveDistinctCodes)
     QList<int> mainCodes;
     for (int i = 0; i < kEach; ++i) {
         int code = 0;
-        const bool saved = RecordIO::SaveCodedRow(
-            true, code, u"신용카드"_s, u"카드코드"_s, u"코드 오류"_s,
-            u"INSERT INTO 신용카드 (카드코드, 자료등록일자, 카드이름) VALUES (?, ?, ?)"_s, QString(), {u"매장"_s});
+        const bool saved = RecordIO::SaveCodedRow(true, code, u"신용카드"_s, u"카드코드"_s, u"자료등록일자"_s,
+                                                  u"코드 오류"_s, {u"카드이름"_s}, {u"매장"_s});
         ASSERT_TRUE(saved) << "draw " << i;
         mainCodes << code;
     }
