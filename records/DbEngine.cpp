@@ -23,6 +23,9 @@ constexpr int kConstraintPrimaryKey = 1555;
 // The driver's property that holds the number of its server session.
 constexpr char kSessionProperty[] = "nuribitSession";
 
+// Whether the user has been told of the server's present outage.
+std::atomic<bool> s_outageTold{false};
+
 // How long a write unit waits for another workstation's unit, as SQLite's
 // busy time-out.
 const QString kLockTimeout = u"30s"_s;
@@ -166,6 +169,7 @@ bool openServer(QSqlDatabase &cn, const ServerAddress &address, ErrInfo &err)
         cn.close();
         return false;
     }
+    s_outageTold = false;
     return true;
 }
 
@@ -445,8 +449,9 @@ QString serverFaultText(Fault fault)
     case Fault::DatabaseMissing:
         return u"데이터베이스 서버에 이 매장의 데이터베이스가 없습니다. 설치 설정의 데이터베이스 이름을 확인하세요."_s;
     case Fault::ConnectionLost:
-        return u"데이터베이스 서버와의 연결이 끊어졌습니다. 진행 중이던 작업은 저장되지 않았습니다. "
-               u"서버 연결이 돌아오면 다음 작업부터 계속할 수 있습니다."_s;
+        return u"데이터베이스 서버와의 연결이 끊어졌습니다. 진행 중이던 작업은 저장되지 않았습니다.\r\n"
+               u"서버 컴퓨터가 켜져 있는지와 네트워크 연결을 확인하세요. "
+               u"서버에 다시 연결되면 다음 작업부터 그대로 계속할 수 있으니, 저장되지 않은 작업은 다시 하세요."_s;
     default:
         return QString();
     }
@@ -471,7 +476,15 @@ bool reconnect(QSqlDatabase &cn)
     if (!cn.open())
         return false;
     ErrInfo err;
-    return setUpSession(cn, err);
+    if (!setUpSession(cn, err))
+        return false;
+    s_outageTold = false;
+    return true;
+}
+
+bool claimOutageNotice()
+{
+    return !s_outageTold.exchange(true);
 }
 
 bool ensureOpen(QSqlDatabase &cn)
