@@ -510,7 +510,13 @@ SaleListFilter FrmMain::CurrentFilter(int CCode) const
 
 void FrmMain::RefreshSheet(int CCode)
 {
-    m_sheet->RefreshSheet(CurrentFilter(CCode));
+    if (!m_sheet->RefreshSheet(CurrentFilter(CCode)))
+        return;
+    // Lines may have come, gone or changed since the figures beside the
+    // list were read (a reservation turned into a sale, another
+    // workstation's work): they are read again with it.
+    m_clientPanel->DispClientInfo_Dynamic(m_clientPanel->ShownClient());
+    ReadSaleDetail(m_spList->ActiveRow());
 }
 
 bool FrmMain::resolveClient(bool browse)

@@ -174,5 +174,8 @@ void FrmMain::DeleteSale()
     }
     m_spList->SetOperationMode(SpreadGrid::OperationMode::Normal);
     m_clientPanel->DispClientInfo_Dynamic(m_txtClientID->text().toInt());
+    // The receipt amount is that of the line the cursor stands on now, not
+    // the deleted line's.
+    ReadSaleDetail(m_spList->ActiveRow());
     m_spList->setFocus();
 }

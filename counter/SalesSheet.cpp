@@ -121,16 +121,13 @@ void SalesSheet::FormatSumColumns()
 bool SalesSheet::RefreshSheet(const SaleListFilter &filter)
 {
     WaitCursor wait;
+    // A list that cannot be read (the query's box has told why) leaves the
+    // lines shown as they are, with their entry row.
+    QList<QStringList> rows;
+    if (!SaleListQuery::load(g_cnMain, filter, rows))
+        return false;
     m_list->SetReDraw(false);
     m_list->SetMaxRows(0);
-
-    QList<QStringList> rows;
-    if (!SaleListQuery::load(g_cnMain, filter, rows)) {
-        m_list->SetReDraw(true);
-        m_totals.Recompute();
-        m_subTotals.DispCurSubTot(kActiveCell);
-        return false;
-    }
     setColumnTypes();
     // Grouped by date when the list shows one customer, else by customer;
     // the "[소 계]" rows go in with the lines in one fill.

@@ -4,6 +4,7 @@
 #include "screenkit/modFloatMsg.h"
 #include "screenkit/modFormDesign.h"
 #include "screenkit/modFormKeys.h"
+#include "records/modAdoDB.h"
 #include "screenkit/modMsgBox.h"
 #include "shell/Globals.h"
 
@@ -184,7 +185,7 @@ void CodeTableAdmin::cmdDel_Click()
                 u"바꾼 뒤 삭제하세요."_s);
         break;
     case CodeTable::DeleteOutcome::Failed:
-        MsgError(u"자료를 삭제하는 중 오류가 발생했습니다."_s, err);
+        TellDbError(u"자료를 삭제하는 중 오류가 발생했습니다."_s, err);
         break;
     }
 }

@@ -62,6 +62,8 @@ int MasterPickerWindow::FindRecords(const QString &sFindString)
 {
     m_txtFind->setText(sFindString);
     RefreshSheet();
+    if (readFailed())
+        return kSearchFailed;
     const int count = m_spList->MaxRows();
     if (count == 1)
         takeMatch(1);

@@ -69,6 +69,7 @@ void MasterWindowBase::RefreshSheet()
         WaitCursor wait;
         m_spList->SetMaxRows(0);
         const std::optional<QList<QStringList>> rows = loadRows();
+        m_readFailed = !rows;
         if (rows && !rows->isEmpty()) {
             m_spList->SetReDraw(false);
             m_spList->SetBlock(1, 1, *rows);

@@ -41,6 +41,9 @@ public:
     QWidget *TxtFind() const override;
 
     SpreadGrid *spList() const { return m_spList; }
+    // The last reload could not read the records (its box has told why):
+    // the grid shows no result of it.
+    bool readFailed() const { return m_readFailed; }
     // The code in column 1 of the active row; -1 when there is none.
     int GetSelCode() const;
 
@@ -100,4 +103,5 @@ private:
     QString m_noun;
     int m_formKind;
     bool m_hasFindBox = true;
+    bool m_readFailed = false;
 };

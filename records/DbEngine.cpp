@@ -24,6 +24,9 @@ constexpr int kConstraintPrimaryKey = 1555;
 // The driver's property that holds the number of its server session.
 constexpr char kSessionProperty[] = "nuribitSession";
 
+// Whether the user has been told of the server's present outage.
+std::atomic<bool> s_outageTold{false};
+
 // How long a write unit waits for another workstation's unit, as SQLite's
 // busy time-out.
 const QString kLockTimeout = u"30s"_s;
@@ -170,6 +173,7 @@ bool openServer(QSqlDatabase &cn, const ServerAddress &address, ErrInfo &err)
         cn.close();
         return false;
     }
+    s_outageTold = false;
     return true;
 }
 
@@ -467,8 +471,9 @@ QString serverFaultText(Fault fault)
         return u"데이터베이스 서버가 암호화된 접속(TLS)을 제공하지 않아 연결하지 않았습니다. "
                u"서버 컴퓨터에서 서버 설정(nuribit-setup --make-server)을 다시 실행하세요."_s;
     case Fault::ConnectionLost:
-        return u"데이터베이스 서버와의 연결이 끊어졌습니다. 진행 중이던 작업은 저장되지 않았습니다. "
-               u"서버 연결이 돌아오면 다음 작업부터 계속할 수 있습니다."_s;
+        return u"데이터베이스 서버와의 연결이 끊어졌습니다. 진행 중이던 작업은 저장되지 않았습니다.\r\n"
+               u"서버 컴퓨터가 켜져 있는지와 네트워크 연결을 확인하세요. "
+               u"서버에 다시 연결되면 다음 작업부터 그대로 계속할 수 있으니, 저장되지 않은 작업은 다시 하세요."_s;
     default:
         return QString();
     }
@@ -493,7 +498,15 @@ bool reconnect(QSqlDatabase &cn)
     if (!cn.open())
         return false;
     ErrInfo err;
-    return setUpSession(cn, err);
+    if (!setUpSession(cn, err))
+        return false;
+    s_outageTold = false;
+    return true;
+}
+
+bool claimOutageNotice()
+{
+    return !s_outageTold.exchange(true);
 }
 
 bool ensureOpen(QSqlDatabase &cn)

@@ -140,6 +140,15 @@ bool isServerError(const QSqlError &error);
 // for every other fault.
 QString serverFaultText(Fault fault);
 
+// The server is away: its connection broke off, or no server answered.
+inline bool isServerAway(Fault fault) { return fault == Fault::ConnectionLost || fault == Fault::Unreachable; }
+
+// One outage of the server, from the first failure it causes until a
+// server connection opens again (openServer, reconnect), is told to the
+// user once: the first failure claims the telling (true), every later one
+// of the same outage is quiet (false).
+bool claimOutageNotice();
+
 // After a failure: whether the server connection still answers, and
 // opening it again when it does not (the next unit or read goes on once
 // the server is back). Always true for SQLite.

@@ -69,7 +69,7 @@ DbTransaction::DbTransaction(const QSqlDatabase &cn)
     }
     QSqlDatabase reopened = cn;
     if (!cn.isValid() || !DbEngine::ensureOpen(reopened)) {
-        m_error = NotDeclaredError();
+        m_error = ClosedConnectionError(cn);
         m_done = true;
         return;
     }

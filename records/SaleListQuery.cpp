@@ -114,6 +114,14 @@ bool SaleListQuery::load(const QSqlDatabase &cn, const SaleListFilter &filter, Q
         rows << std::move(row);
         rs->moveNext();
     }
+    // Rows that stopped coming (the server went away while they were read)
+    // are no list.
+    const QSqlError broken = rs->lastError();
     CloseAdoObject(rs);
+    if (broken.isValid()) {
+        rows.clear();
+        ShowQueryError(cn, broken, statement);
+        return false;
+    }
     return true;
 }

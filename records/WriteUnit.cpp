@@ -198,7 +198,7 @@ bool WriteUnit::finish()
         ShowQueryError(m_cn, m_sqlError, m_sql);
         break;
     case Kind::Error:
-        MsgError(m_prompt, m_error);
+        TellDbError(m_prompt, m_error);
         break;
     case Kind::Warning:
         MsgWarn(m_text);

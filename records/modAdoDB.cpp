@@ -343,6 +343,10 @@ bool OpenAdoRecordset(const QSqlDatabase &cn, RecordsetPtr &rs, const QString &s
 
 void ShowQueryError(const QSqlDatabase &cn, const QSqlError &error, const QString &sql)
 {
+    if (IsServerAway(cn, error)) {
+        TellServerAway();
+        return;
+    }
     QString first;
     QString title;
     const DbEngine::Fault fault = DbEngine::faultOf(error);
@@ -352,7 +356,7 @@ void ShowQueryError(const QSqlDatabase &cn, const QSqlError &error, const QStrin
     } else if (fault == DbEngine::Fault::Syntax) {
         first = u"Jet Data Base Engine의 식을 확인하세요."_s;
         title = u"Query"_s;
-    } else if (fault == DbEngine::Fault::Busy || fault == DbEngine::Fault::ConnectionLost) {
+    } else if (fault == DbEngine::Fault::Busy) {
         first = ErrFromSql(error).description;
         title = u"MDB 오류"_s;
     } else {
@@ -414,7 +418,7 @@ bool ExecSql(const QSqlDatabase &cn, const QString &sql, const QVariantList &par
         return ExecPrepared(cn, sql, params, err);
     if (!cn.isValid() || !cn.isOpen()) {
         if (err)
-            *err = NotDeclaredError();
+            *err = ClosedConnectionError(cn);
         return false;
     }
     QSqlQuery &q = *result;
@@ -437,7 +441,7 @@ bool ExecPrepared(const QSqlDatabase &cn, const QString &sql, const QVariantList
 {
     if (!cn.isValid() || !cn.isOpen()) {
         if (err)
-            *err = NotDeclaredError();
+            *err = ClosedConnectionError(cn);
         return false;
     }
     StatementLease lease = StatementLease::acquire(cn, sql);
@@ -461,6 +465,48 @@ ErrInfo NotDeclaredError()
     return {AdoError::kObjectMissing, u"Data Base MDB가 선언되지 않았습니다."_s};
 }
 
+ErrInfo ClosedConnectionError(const QSqlDatabase &cn)
+{
+    // A server connection keeps its address after the driver closed it
+    // because the server went away.
+    if (cn.isValid() && DbEngine::isServer(cn) && !cn.hostName().isEmpty())
+        return ServerAwayError();
+    return NotDeclaredError();
+}
+
+ErrInfo ServerAwayError()
+{
+    return {AdoError::kServerUnreachable, DbEngine::serverFaultText(DbEngine::Fault::ConnectionLost)};
+}
+
+bool IsServerAway(const ErrInfo &err)
+{
+    return err.number == AdoError::kServerUnreachable;
+}
+
+bool IsServerAway(const QSqlDatabase &cn, const QSqlError &error)
+{
+    if (DbEngine::isServerAway(DbEngine::faultOf(error)))
+        return true;
+    return !cn.isOpen() && IsServerAway(ClosedConnectionError(cn));
+}
+
+bool TellServerAway()
+{
+    if (!DbEngine::claimOutageNotice())
+        return false;
+    MsgWarn(ServerAwayError().description, u"서버 연결 끊김"_s);
+    return true;
+}
+
+void TellDbError(const QString &prompt, const ErrInfo &err)
+{
+    if (IsServerAway(err))
+        TellServerAway();
+    else
+        MsgError(prompt, err);
+}
+
 int NativeCode(const QSqlError &error)
 {
     return DbEngine::sqliteCode(error);
@@ -471,7 +517,7 @@ ErrInfo ErrFromSql(const QSqlError &error)
     switch (const DbEngine::Fault fault = DbEngine::faultOf(error)) {
     case DbEngine::Fault::Unreachable:
     case DbEngine::Fault::ConnectionLost:
-        return {AdoError::kServerUnreachable, DbEngine::serverFaultText(fault)};
+        return ServerAwayError();
     case DbEngine::Fault::WrongPassword:
         return {AdoError::kNotValidPassword, DbEngine::serverFaultText(fault)};
     case DbEngine::Fault::DatabaseMissing:

@@ -161,6 +161,24 @@ bool ExecPrepared(const QSqlDatabase &cn, const QString &sql, const QVariantList
 ErrInfo ErrFromSql(const QSqlError &error);
 // The error of a statement given a connection that was never opened.
 ErrInfo NotDeclaredError();
+// The error of a statement given a connection that is not open: a server
+// connection that was open once is the server gone away (see
+// ServerAwayError); any other one was never opened (NotDeclaredError).
+ErrInfo ClosedConnectionError(const QSqlDatabase &cn);
+
+// A server gone away: its connection broke off, or it does not answer.
+// Never a failure of the statement or of "not found": what was asked was
+// not done, and the user is told once per outage, in the program's own
+// words, without the statement (TellServerAway).
+ErrInfo ServerAwayError();
+bool IsServerAway(const ErrInfo &err);
+bool IsServerAway(const QSqlDatabase &cn, const QSqlError &error);
+// Tells the user that the server has gone away, the first time of an
+// outage; quiet for the rest of it. True when it was told now.
+bool TellServerAway();
+// The error box of an operation (MsgError with its prompt), except for the
+// server gone away, which is told as TellServerAway tells it.
+void TellDbError(const QString &prompt, const ErrInfo &err);
 int NativeCode(const QSqlError &error);
 bool IsForeignKeyError(const QSqlError &error);
 bool IsUniqueError(const QSqlError &error);
@@ -169,5 +187,6 @@ bool IsUniqueError(const QSqlError &error);
 inline constexpr int kBusyTimeoutMs = 30000;
 
 // Shows the box that a query which cannot be opened gets: a first part by
-// the kind of error, a carriage return, and the SQL text.
+// the kind of error, a carriage return, and the SQL text. The server gone
+// away is told as TellServerAway tells it.
 void ShowQueryError(const QSqlDatabase &cn, const QSqlError &error, const QString &sql);

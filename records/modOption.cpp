@@ -31,7 +31,7 @@ QString GetOption(const QString &key, const QString &defaultValue)
     if (!ExecSql(g_cnMain, u"INSERT INTO 환경설정 (구분, 설정값) VALUES (?, ?) ON CONFLICT DO NOTHING"_s,
                  {key, defaultValue}, &err)
         && WritesBlockedReason().isEmpty())
-        MsgError(kFailed, err);
+        TellDbError(kFailed, err);
     return defaultValue;
 }
 

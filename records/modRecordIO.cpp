@@ -59,7 +59,7 @@ bool QuietScalar(const QSqlDatabase &cn, const QString &sql, const QVariantList 
     value = QVariant();
     found = false;
     if (!cn.isValid() || !cn.isOpen()) {
-        error = NotDeclaredError();
+        error = ClosedConnectionError(cn);
         return false;
     }
     // The checks run at every posting: kept prepared for their text.

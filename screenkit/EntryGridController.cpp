@@ -93,8 +93,8 @@ bool LookUpRecord(const RecordLookUp &lookUp, QString &text, QWidget *caller, in
         name = foundName;
         return true;
     }
-    if (count > 0)
-        return false;   // shown, nothing chosen
+    if (count > 0 || count == kSearchFailed)
+        return false;   // shown, nothing chosen; or not read, so not known to be missing
 
     const QString question = text.isEmpty()
                                  ? u"등록된 "_s + lookUp.kind + u"이(가) 없습니다. \r\n"_s + lookUp.kind

@@ -53,6 +53,9 @@ public:
     virtual void ActionNextFind() = 0;
 };
 
+// The count of a search whose records could not be read.
+inline constexpr int kSearchFailed = -1;
+
 // Pickers of customers, products, staff and card companies.
 class IPicker
 {
@@ -60,6 +63,8 @@ public:
     virtual ~IPicker() = default;
     // Searches without showing the window; the number of matches. With
     // exactly one, ResultCode and ResultName are already taken from it.
+    // kSearchFailed when the records could not be read (the user has been
+    // told why): that is not "no match".
     virtual int FindRecords(const QString &sFindString) = 0;
     virtual int ResultCode() const = 0;          // -1 when nothing was chosen
     virtual QString ResultName() const = 0;

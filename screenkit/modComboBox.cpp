@@ -131,7 +131,10 @@ FillResult fillFromQuery(const QString &sql, const QVariantList &params, const T
     }
     // The pointer is back to normal before the user is told.
     if (err.number != 0) {
-        ShowUnexpectedError(err, procedure, u"modMain"_s);
+        if (IsServerAway(err))
+            TellServerAway();
+        else
+            ShowUnexpectedError(err, procedure, u"modMain"_s);
         return FillResult::Stopped;
     }
     return FillResult::Filled;
@@ -321,6 +324,8 @@ bool CmbSearchData(QComboBox *cmb, PickerKind picker, const QString &sKind, bool
     int code = -1;
     QString name;
     if (!SearchDataForm(searchWord ? text : QString(), picker, count, code, name, iFilter, cmb->window())) {
+        if (count == kSearchFailed)
+            return false;       // not read: the text is neither found nor missing
         if (count != 0)
             return true;        // the user closed the picker without a choice
         if (searchWord) {

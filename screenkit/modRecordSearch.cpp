@@ -165,7 +165,7 @@ bool SearchDataForm(const QString &sFind, PickerKind picker, int &lCount, int &l
         return found;
     };
     IPicker *found = search();
-    if (!found)
+    if (!found || lCount == kSearchFailed)
         return false;
     if (lCount <= 1) {
         if (lCount == 1) {
@@ -184,7 +184,7 @@ bool SearchDataForm(const QString &sFind, PickerKind picker, int &lCount, int &l
             return false;
         found = search();
         if (!found || lCount < 1)
-            return false;
+            return false;   // also when the records could not be read
         if (lCount == 1) {
             lCode = found->ResultCode();
             sName = found->ResultName();

@@ -4,6 +4,7 @@
 // the spot through its edit dialog. The windows come from the registry
 // (WindowRegistry.h) and are spoken to through the window contracts.
 
+#include "screenkit/WindowContracts.h"
 #include "screenkit/WindowRegistry.h"
 
 #include <QString>
@@ -16,7 +17,10 @@ class QWidget;
 // nothing. lCount gets the number of matches; lCode and sName the chosen
 // record and are left alone otherwise. True when a record was chosen; the
 // caller tells the user about a false result (lCount says whether nothing
-// matched or nothing was chosen). The picker is gone when this returns.
+// matched or nothing was chosen). lCount is kSearchFailed when the records
+// could not be read (the user has been told why): the caller neither takes
+// that for "no match" nor offers to register anything. The picker is gone
+// when this returns.
 bool SearchDataForm(const QString &sFind, PickerKind picker, int &lCount, int &lCode, QString &sName,
                     int iFilter = -1, QWidget *parent = nullptr);
 

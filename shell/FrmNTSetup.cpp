@@ -126,13 +126,27 @@ void FrmNTSetup::onAutoConnect()
     const std::optional<DbEngine::ServerAddress> address = ServerPlace::parse(m_txtInput[0]->Text());
     QString problem = u"서버 경로는 서버의 이름이나 주소입니다 (예: 192.168.0.10 또는 192.168.0.10:5432)."_s;
     if (!address || !ServerPlace::testConnection(*address, m_txtPassword->text(), &problem)) {
-        ShowFloatMsg(u"서버 연결이 실패되었습니다.\r\n"_s + problem, 500, 1, 0x00FFFF00);
+        // The reason stays on screen until it has been read.
+        MsgWarn(u"서버 연결이 실패되었습니다.\r\n"_s + connectionProblem(problem), u"네트워크 설정"_s);
         return;
     }
     const QString reached = ServerPlace::format(*address);
     ShowFloatMsg(reached + u" 서버로 네트워크 연결이 되었습니다."_s, 500, 1, 0x00FFFF00);
     m_txtInput[1]->setText(reached);
     m_cmdAutoNTDrv->setEnabled(false);
+}
+
+QString FrmNTSetup::connectionProblem(const QString &problem) const
+{
+    // The server refused the password this window tried: the one typed
+    // into "접속 암호", or this computer's password file when none was.
+    if (problem != DbEngine::serverFaultText(DbEngine::Fault::WrongPassword))
+        return problem;
+    if (m_txtPassword->text().isEmpty())
+        return u"[접속 암호]가 비어 있습니다. 이 컴퓨터에 저장된 접속 암호가 없거나 서버의 접속 암호와 맞지 않습니다.\r\n"_s
+               u"[접속 암호]에 서버를 설정할 때 정한 접속 암호를 입력한 뒤 다시 [자동연결]을 누르세요."_s;
+    return u"[접속 암호]에 입력한 암호가 서버의 접속 암호와 맞지 않습니다.\r\n"_s
+           u"서버를 설정할 때 정한 접속 암호를 다시 입력한 뒤 [자동연결]을 누르세요."_s;
 }
 
 void FrmNTSetup::onTerminalHelp()

@@ -25,6 +25,8 @@ private:
     void setClientInputs(bool enabled);
     void onChangeServer();
     void onAutoConnect();
+    // Why the connection test failed, worded for this window.
+    QString connectionProblem(const QString &problem) const;
     void onTerminalHelp();
     void onSave();
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -61,7 +61,7 @@ std::optional<int> registeredRight(const QString &name, const QString &descripti
                      {description, name.toUpper()}, &err);
     }
     if (!ok) {
-        MsgError(kFailed, err);
+        TellDbError(kFailed, err);
         return std::nullopt;
     }
     return right;

@@ -432,6 +432,8 @@ bool SettlementDialog::resolveParty()
         setClientID(code);
         return true;
     }
+    if (count == kSearchFailed)
+        return false;   // not read: the party is not known to be missing
     if (count == 0) {
         MsgBox(u"["_s + text + u"]"_s + u"고객은 등록되어 있지 않습니다."_s, vbOKOnly);
         m_cmbClient->setFocus(Qt::OtherFocusReason);

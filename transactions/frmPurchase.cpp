@@ -463,6 +463,8 @@ bool frmPurchase::searchSupplier(bool leaving)
     }
     if (count > 0)
         return true;   // the picker was closed without a choice
+    if (count == kSearchFailed)
+        return false;  // not read: the supplier is not known to be missing
     MsgBox(u"["_s + text + u"]"_s + u"거래처는 등록되어 있지 않습니다."_s, vbOKOnly);
     return false;
 }

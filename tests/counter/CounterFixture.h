@@ -6,6 +6,7 @@
 #include "counter/FrmMain.h"
 #include "counter/SalesColumns.h"
 #include "counter/SalesSheet.h"
+#include "records/CReceive.h"
 #include "records/CSale.h"
 #include "screenkit/SpreadGrid.h"
 #include "screenkit/WindowRegistry.h"
@@ -28,6 +29,12 @@ protected:
         ASSERT_TRUE(openDatabases());
         ResetBackUpStarted();
         ClearWindowFactories();
+        makeShop();
+    }
+
+    // The shop's customers and products in the open main database.
+    void makeShop()
+    {
         using recordtest::insertParty;
         kim = insertParty(QStringLiteral("김민지"));
         lee = insertParty(QStringLiteral("이수진"));
@@ -75,6 +82,20 @@ protected:
         sale.setFldSaleType(saleType);
         EXPECT_TRUE(sale.Save(true));
         return sale.fldCode();
+    }
+
+    // A cash receipt linked to a sale line, through the record; its code.
+    int linkedReceipt(int client, int sale, qint64 won, qint64 discount = 0)
+    {
+        CReceive r;
+        r.ClearField();
+        r.setFldClientCode(client);
+        r.setFldSaleCode(sale);
+        r.setFldReceiveDate(QStringLiteral("2026-03-15"));
+        r.setFldAmount(Money::fromWon(won));
+        r.setFldDC(Money::fromWon(discount));
+        EXPECT_TRUE(r.Save(true));
+        return r.fldCode();
     }
 
     // An executable stand-in for the backup program.

@@ -85,19 +85,6 @@ protected:
     {
         return recordtest::scalar(u"SELECT "_s + column + u" FROM 수금 WHERE 수금코드 = ?"_s, {code});
     }
-    // A cash receipt linked to a sale line, through the record.
-    int linkedReceipt(int client, int sale, qint64 won, qint64 discount)
-    {
-        CReceive r;
-        r.ClearField();
-        r.setFldClientCode(client);
-        r.setFldSaleCode(sale);
-        r.setFldReceiveDate(u"2026-03-15"_s);
-        r.setFldAmount(Money::fromWon(won));
-        r.setFldDC(Money::fromWon(discount));
-        EXPECT_TRUE(r.Save(true));
-        return r.fldCode();
-    }
     QString panel(const QString &name) const { return main->findChild<QLabel *>(name)->text(); }
 
     void expectTotalsHold() { EXPECT_TRUE(InvariantCheck::TotalsHold(g_cnMain)); }
@@ -518,13 +505,7 @@ TEST_F(CellEntry, ReceiptEntryNewOrLinkedAndTheCompletedTick)
     SettleEvents();
     OnNextModal([this, sale](QWidget *d) {
         ReceiptDialog::rowMode = list()->GetOperationMode() == SpreadGrid::OperationMode::RowMode;
-        CReceive r;
-        r.ClearField();
-        r.setFldClientCode(kim);
-        r.setFldSaleCode(sale);
-        r.setFldReceiveDate(u"2026-03-15"_s);
-        r.setFldAmount(Money::fromWon(30000));
-        EXPECT_TRUE(r.Save(true));
+        linkedReceipt(kim, sale, 30000);
         static_cast<QDialog *>(d)->accept();
     });
     key(Qt::Key_F6);

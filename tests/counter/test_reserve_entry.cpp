@@ -19,6 +19,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest/QTest>
@@ -59,6 +60,10 @@ protected:
     void openBook()
     {
         open();
+        openBookFromMenu();
+    }
+    void openBookFromMenu()
+    {
         QAction *item = main->menuItem(u"mnuBasic_Reserve"_s);
         ASSERT_NE(item, nullptr);
         item->trigger();
@@ -513,4 +518,39 @@ TEST_F(ReserveEntry, LeavingTheCustomerOrProductBoxLooksUpWhatWasTyped)
         EXPECT_EQ(boxes.pending(), 0);
         c.box->setEditText(QString());
     }
+}
+
+// A reservation turned into a sale while the main window shows its
+// customer: when the main window is active again it lists the new line and
+// its customer panel shows her balance and points as stored now, not as
+// they were before the sale.
+TEST_F(ReserveEntry, AConversionShowsTheCustomersNewFiguresInTheMainWindow)
+{
+    const int perm = product(13, u"펌"_s, 50000, 500);
+    line(u"2026-03-15"_s, u"09:00"_s, kim, 15000, 1, 0, 150, shampoo);
+    MsgResponder boxes;
+    open();
+    clickCell(SalesCol::ProductName, 1);
+    auto panelText = [this](const QString &name) { return main->findChild<QLabel *>(name)->text(); };
+    ASSERT_EQ(panelText(u"pnlBalance"_s), u"15,000 "_s);
+    ASSERT_EQ(panelText(u"pnlPoint"_s), u"150 "_s);
+
+    openBookFromMenu();
+    typeReservation(u"김민지"_s, u"펌"_s);
+    boxes.expect(u"MsgYesNoCancel"_s, kDeleteQuestion, vbYes);
+    deleteRow(1);
+    EXPECT_EQ(boxes.pending(), 0);
+    ASSERT_TRUE(g_bRefreshSale);
+    expectTotals(kim, 65000, 650, perm, 9);
+    book->close();
+    QApplication::setActiveWindow(main);
+    main->activateWindow();
+    ASSERT_TRUE(WaitFor([this] { return main->isActiveWindow() && !g_bRefreshSale; }));
+    SettleEvents();
+
+    EXPECT_EQ(list()->MaxRows(), 4) << "two lines of one order, their subtotal and the entry row";
+    EXPECT_EQ(panelText(u"pnlName0"_s), u"김민지"_s);
+    EXPECT_EQ(panelText(u"pnlBalance"_s), FormatWholeAmount(balance(kim)) + u' ');
+    EXPECT_EQ(panelText(u"pnlPoint"_s), u"650 "_s);
+    EXPECT_EQ(boxes.pending(), 0);
 }

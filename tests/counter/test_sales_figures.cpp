@@ -95,13 +95,7 @@ TEST_F(SalesFigures, ASubtotalRowShowsNoReceiptAmountAndNoBox)
 {
     const int first = line(u"2026-03-15"_s, u"09:00"_s, kim, 12000, 1, 0, 5, shampoo);
     line(u"2026-03-15"_s, u"09:00"_s, kim, 54000, 1, 0, 3, treatment);
-    CReceive receipt;
-    receipt.ClearField();
-    receipt.setFldClientCode(kim);
-    receipt.setFldSaleCode(first);
-    receipt.setFldReceiveDate(u"2026-03-15"_s);
-    receipt.setFldAmount(Money::fromWon(30000));
-    ASSERT_TRUE(receipt.Save(true));
+    ASSERT_GT(linkedReceipt(kim, first, 30000), 0);
     MsgResponder boxes;
     open();
     ASSERT_EQ(list()->GetText(SaleDate, 3), kSubTotalLabel);
@@ -241,4 +235,46 @@ TEST_F(SalesFigures, CustomerPanelCaptions)
             EXPECT_GE(w->x(), caption->x() + caption->width()) << w->objectName().toStdString();
         }
     }
+}
+
+// The figures beside the list are read again after every write and reload:
+// after F4 deletes a line with its receipt, the receipt amount is that of
+// the line the cursor then stands on; after F5 the customer panel shows the
+// customer's balance and points as stored, also when another workstation
+// changed them after the panel was read.
+TEST_F(SalesFigures, FiguresAfterADeleteAndAReloadAreReadAgain)
+{
+    const int paid = line(u"2026-03-15"_s, u"09:00"_s, kim, 12000, 1, 0, 5, shampoo);
+    const int unpaid = line(u"2026-03-15"_s, u"09:00"_s, kim, 54000, 1, 0, 3, treatment);
+    ASSERT_GT(linkedReceipt(kim, paid, 12000), 0);
+    MsgResponder boxes;
+    open();
+    auto panelText = [this](const QString &name) { return child<QLabel>(name)->text(); };
+    auto expectPanelAsStored = [&] {
+        EXPECT_EQ(panelText(u"pnlBalance"_s), FormatWholeAmount(balance(kim)) + u' ');
+        EXPECT_EQ(panelText(u"pnlPoint"_s), QString::number(points(kim)) + u' ');
+    };
+    ASSERT_EQ(list()->GetText(SaleCode, 1).toInt(), paid);
+    clickCell(ProductName, 1);
+    EXPECT_EQ(receiptAmount(), u"12,000 "_s);
+    expectPanelAsStored();
+
+    boxes.expect(u"MsgYesNo"_s, u"정말로 삭제"_s, vbYes);
+    boxes.expect(u"MsgYesNo"_s, u"입금자료도 삭제 하시겠습니까?"_s, vbYes);
+    key(Qt::Key_F4);
+    EXPECT_EQ(boxes.pending(), 0);
+    ASSERT_EQ(list()->GetText(SaleCode, list()->ActiveRow()).toInt(), unpaid);
+    EXPECT_EQ(recordtest::scalar(u"SELECT COUNT(*) FROM 수금 WHERE 매출코드 = ?"_s, {unpaid}).toInt(), 0);
+    EXPECT_EQ(receiptAmount(), u"0 "_s) << "the line left has no receipt";
+    expectPanelAsStored();
+
+    // Another workstation sells to the shown customer; F5 lists it and the
+    // panel reads her figures again.
+    line(u"2026-03-15"_s, u"09:30"_s, kim, 30000, 1, 0, 7, shampoo);
+    ASSERT_EQ(balance(kim), Money::fromWon(84000));
+    key(Qt::Key_F5);
+    EXPECT_EQ(list()->MaxRows(), 4) << "two lines, their subtotal and the entry row";
+    expectPanelAsStored();
+    EXPECT_EQ(receiptAmount(), u"0 "_s);
+    EXPECT_EQ(boxes.pending(), 0);
 }

@@ -2,8 +2,11 @@
 // engine, and, on the server, what a user meets when the server cannot be
 // reached or the connection breaks off in the middle of a unit.
 
+#include "records/CClient.h"
+#include "records/CSale.h"
 #include "records/DbEngine.h"
 #include "records/DbTransaction.h"
+#include "records/SaleListQuery.h"
 #include "records/WriteUnit.h"
 #include "records/modAdoDB.h"
 #include "records/modDBUpgrade.h"
@@ -193,6 +196,50 @@ protected:
         QSqlDatabase other = otherWorkstation(u"other-count"_s);
         return scalar(other, u"SELECT COUNT(*) FROM 고객 WHERE 고객명 = ?"_s, {name}).toInt();
     }
+
+    // A sale line of 12,000 won and 120 points for customer, as the counter
+    // saves one.
+    static bool saveSale(int customer)
+    {
+        CSale sale;
+        sale.setFldSaleDay(u"2026-03-15"_s);
+        sale.setFldSaleTime(u"10:30"_s);
+        sale.setFldCCode(customer);
+        sale.setFldPCode(0);
+        sale.setFldTotal(Money::fromWon(12000));
+        sale.setFldPoint(120);
+        return sale.Save(true);
+    }
+
+    // What the program reads at the counter: a count, a recordset, the
+    // sales list and a customer. True when every one of them was read.
+    static bool readsOfTheCounter(int customer, int &sales)
+    {
+        sales = RecCount(g_cnMain, u"매출"_s, QString());
+        RecordsetPtr rs;
+        const bool opened = OpenAdoRecordset(g_cnMain, rs, u"SELECT 고객명 FROM 고객 WHERE 고객코드 = ?"_s, {customer});
+        CloseAdoObject(rs);
+        SaleListFilter filter;
+        filter.fromDate = u"2026-03-01"_s;
+        filter.toDate = u"2026-03-31"_s;
+        QList<QStringList> rows;
+        const bool listed = SaleListQuery::load(g_cnMain, filter, rows);
+        CClient client;
+        client.setFldCode(customer);
+        const bool found = client.Find();
+        return opened && listed && found && int(rows.size()) == sales;
+    }
+
+    // The one box the server's going away gets: the program's own words on
+    // what happened, that nothing was saved and what to do; no statement.
+    void expectServerAwayBox(const MsgBoxCall &box)
+    {
+        EXPECT_EQ(box.routine, u"MsgWarn"_s);
+        for (const QString &part : {u"서버와의 연결이 끊어졌습니다"_s, u"저장되지 않았습니다"_s, u"확인하세요"_s})
+            EXPECT_TRUE(box.text.contains(part)) << box.text.toStdString();
+        for (const QString &sql : {u"SELECT"_s, u"INSERT"_s, u"UPDATE"_s, u"MDB"_s, u"선언되지"_s})
+            EXPECT_FALSE(box.text.contains(sql) || box.title.contains(sql)) << box.text.toStdString();
+    }
 };
 
 // A unit cut by a lost connection leaves nothing of itself, tells the user
@@ -205,7 +252,7 @@ TEST_F(ServerEngine, UnitCutByLostConnectionLeavesNothingAndNextUnitGoesOn)
         ASSERT_TRUE(unit.run(insert, {u"반쪽"_s}));
         cutMainConnection();
         EXPECT_FALSE(unit.run(insert, {u"반쪽"_s}));
-        msg.expect(u"MsgError"_s, u"연결이 끊어졌습니다"_s);
+        msg.expect(u"MsgWarn"_s, u"연결이 끊어졌습니다"_s);
         EXPECT_FALSE(unit.finish());
     }
     EXPECT_EQ(msg.boxes().size(), 1);
@@ -217,6 +264,76 @@ TEST_F(ServerEngine, UnitCutByLostConnectionLeavesNothingAndNextUnitGoesOn)
     EXPECT_TRUE(next.finish());
     EXPECT_EQ(customersNamed(u"다음"_s), 1);
     EXPECT_EQ(msg.boxes().size(), 1);
+}
+
+// A save cut by the session's end inside its unit (the server ends it
+// while the sale row goes in): nothing of it lands, the user is told once
+// in the program's words, and the reads that follow open the connection
+// again without a box of their own.
+TEST_F(ServerEngine, ACutInsideASaveIsToldOnceAndTheReadsAfterItGoOn)
+{
+    const int customer = insertParty(u"가"_s);
+    ASSERT_GT(customer, 0);
+    ASSERT_TRUE(exec(u"CREATE SEQUENCE cut_once"_s));
+    ASSERT_TRUE(exec(u"CREATE FUNCTION cut_session() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                     u"IF nextval('cut_once') = 1 THEN PERFORM pg_terminate_backend(pg_backend_pid()); "
+                     u"PERFORM pg_sleep(10); END IF; RETURN NEW; END $$"_s));
+    ASSERT_TRUE(exec(u"CREATE TRIGGER cut_sale BEFORE INSERT ON 매출 FOR EACH ROW EXECUTE FUNCTION cut_session()"_s));
+
+    msg.expect(u"MsgWarn"_s, u"연결이 끊어졌습니다"_s);
+    EXPECT_FALSE(saveSale(customer));
+    int sales = -1;
+    EXPECT_TRUE(readsOfTheCounter(customer, sales));
+    EXPECT_EQ(sales, 0);
+    ASSERT_EQ(msg.boxes().size(), 1);
+    expectServerAwayBox(msg.boxes().first());
+    // The postings before the cut went with it.
+    CClient client;
+    client.setFldCode(customer);
+    ASSERT_TRUE(client.Find());
+    EXPECT_EQ(client.fldMoneyLeftCurrent(), Money());
+    EXPECT_EQ(client.fldPointCurrent(), 0);
+
+    // The next save goes through on the new connection.
+    EXPECT_TRUE(saveSale(customer));
+    EXPECT_TRUE(readsOfTheCounter(customer, sales));
+    EXPECT_EQ(sales, 1);
+    EXPECT_EQ(msg.boxes().size(), 1);
+}
+
+// The server stopped while the program runs: every save and read fails
+// without taking a failed read for "nothing there", the outage is told
+// once, and the first action after the server is back opens the
+// connection again. The next outage is told again.
+TEST_F(ServerEngine, AServerAwayIsToldOncePerOutageAndTheFirstActionAfterItReconnects)
+{
+    ServerTestCluster::PrivateCluster server;
+    ASSERT_TRUE(server.started()) << server.error().toStdString();
+    QString error;
+    ASSERT_TRUE(openOnCluster(server.cluster(), &error)) << error.toStdString();
+    const int customer = insertParty(u"가"_s);
+    ASSERT_GT(customer, 0);
+    ASSERT_TRUE(saveSale(customer));
+
+    for (int outage = 1; outage <= 2; ++outage) {
+        SCOPED_TRACE(outage);
+        ASSERT_TRUE(server.halt(&error)) << error.toStdString();
+        msg.expect(u"MsgWarn"_s, u"연결이 끊어졌습니다"_s);
+        int sales = -1;
+        EXPECT_FALSE(saveSale(customer));
+        EXPECT_FALSE(readsOfTheCounter(customer, sales));
+        EXPECT_EQ(sales, 0);
+        EXPECT_FALSE(saveSale(customer));
+        EXPECT_FALSE(readsOfTheCounter(customer, sales));
+        ASSERT_EQ(msg.boxes().size(), outage);
+        expectServerAwayBox(msg.boxes().last());
+
+        ASSERT_TRUE(server.resume(&error)) << error.toStdString();
+        EXPECT_TRUE(readsOfTheCounter(customer, sales));
+        EXPECT_EQ(sales, outage);
+        EXPECT_TRUE(saveSale(customer));
+        EXPECT_EQ(msg.boxes().size(), outage);
+    }
 }
 
 // A read after the connection was lost between units opens it again.

@@ -21,7 +21,6 @@
 #include "tests/records/InvariantCheck.h"
 #include "tests/records/LedgerTestData.h"
 #include "tests/testkit/ServerTestCluster.h"
-#include "tools/ProgramFolderSetup.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -51,6 +50,7 @@ constexpr char kWriterSupplier[] = "NB_FAULT_SUPPLIER";
 constexpr char kWriterProduct[] = "NB_FAULT_PRODUCT";
 constexpr char kWriterSeconds[] = "NB_FAULT_SECONDS";    // writes this long, then stops
 constexpr char kWriterBarrier[] = "NB_FAULT_BARRIER";    // a file to wait for before writing
+constexpr char kWriterOutages[] = "NB_FAULT_OUTAGES";    // how often the server goes away meanwhile
 
 // What one round adds, so that a run without faults has exact totals.
 struct Round {
@@ -245,7 +245,7 @@ protected:
 
     QString ackFile(int terminal) const { return folder->file(u"acks-%1.txt"_s.arg(terminal)); }
 
-    QProcess &startWriter(int terminal, int seconds, const QString &barrier = {})
+    QProcess &startWriter(int terminal, int seconds, const QString &barrier = {}, int outages = 0)
     {
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -257,6 +257,7 @@ protected:
         env.insert(QString::fromLatin1(kWriterProduct), QString::number(product));
         env.insert(QString::fromLatin1(kWriterSeconds), QString::number(seconds));
         env.insert(QString::fromLatin1(kWriterBarrier), barrier);
+        env.insert(QString::fromLatin1(kWriterOutages), QString::number(outages));
         process->setProcessEnvironment(env);
         process->setProgram(QCoreApplication::applicationFilePath());
         process->setArguments({u"--gtest_filter=ServerFaultWriter.DISABLED_WritesRounds"_s,
@@ -425,9 +426,13 @@ TEST(ServerFaultWriter, DISABLED_WritesRounds)
         GTEST_SKIP() << "runs only as a writer process";
     // A unit cut by the server's restart tells the user; the workstation
     // answers and goes on.
-    int boxes = 0;
-    SetMsgBoxResponder([&boxes](const MsgBoxCall &) {
-        ++boxes;
+    int awayBoxes = 0;
+    int otherBoxes = 0;
+    SetMsgBoxResponder([&](const MsgBoxCall &call) {
+        ++(call.text.contains(u"서버와의 연결이 끊어졌습니다"_s) ? awayBoxes : otherBoxes);
+        EXPECT_FALSE(call.text.contains(u"SELECT"_s) || call.text.contains(u"INSERT"_s)
+                     || call.text.contains(u"UPDATE"_s))
+            << "a statement shown to the user: " << call.text.toStdString();
         return int(vbOK);
     });
     g_sAppTitle = kAppTitle;
@@ -439,10 +444,14 @@ TEST(ServerFaultWriter, DISABLED_WritesRounds)
     ASSERT_TRUE(acks.isOpen());
     const int failures = writeRounds(acks);
     CloseAdoObject(g_cnMain);
-    // The user is told once of each unit the server's going away cut, and
-    // never of a unit that went through.
-    EXPECT_EQ(boxes, failures);
-    std::printf("message boxes: %d\n", boxes);
+    // The server's going away is told once per outage, however many units
+    // it cut; a unit that failed otherwise is told itself; a unit that went
+    // through never.
+    const int boxes = awayBoxes + otherBoxes;
+    EXPECT_LE(awayBoxes, intFromEnv(kWriterOutages));
+    EXPECT_LE(boxes, failures);
+    EXPECT_EQ(failures > 0, boxes > 0) << failures << " units failed";
+    std::printf("message boxes: %d (server away: %d), failed units: %d\n", boxes, awayBoxes, failures);
 }
 
 TEST_F(ServerFaults, TwoWorkstationsWritingAtOnceLoseNothingAndDoNotDrift)
@@ -494,22 +503,14 @@ TEST_F(ServerFaults, ServerRestartedWhileWorkstationsWriteLosesNothing)
     // The server of this test alone: the other tests' cluster stays up.
     ServerTestCluster::PrivateCluster server;
     ASSERT_TRUE(server.started()) << server.error().toStdString();
-    closeDatabases();
-    folder.reset();
-    folder = std::make_unique<TempProgramFolder>(false);
-    ProgramFolderSetup setup;
-    setup.folder = folder->path();
-    setup.dataBasePassword = TempProgramFolder::password();
     QString error;
-    ASSERT_TRUE(ServerTestCluster::createDatabase(server.cluster(), setup.server, &error)) << error.toStdString();
-    ASSERT_TRUE(setup.run(&error)) << error.toStdString();
-    ASSERT_TRUE(openDatabases());
+    ASSERT_TRUE(openOnCluster(server.cluster(), &error)) << error.toStdString();
     makeParties();
 
     constexpr int kWriters = 2;
     constexpr int kSeconds = 20;
     for (int terminal = 1; terminal <= kWriters; ++terminal)
-        startWriter(terminal, kSeconds);
+        startWriter(terminal, kSeconds, {}, 1);
     for (int terminal = 1; terminal <= kWriters; ++terminal) {
         ASSERT_TRUE(hasWritten(*writers[size_t(terminal - 1)], ackFile(terminal)));
         ASSERT_TRUE(growsBeyond(ackFile(terminal), 400));

@@ -164,18 +164,28 @@ TEST_F(Network, ConnectionTestNeedsAnAddressAndTellsAFailure)
     click(w, u"cmdAutoNTDrv"_s);
 
     // Nothing listens on port 1 here; an smb:// folder is no server address.
-    for (const QString &server : {u"127.0.0.1:1"_s, u"smb://nas/share"_s, u"host name"_s}) {
-        w.txtInput(0)->setText(server);
+    // The reason is told in a box that stays until it is answered, not in a
+    // message that closes before it can be read.
+    const struct {
+        QString server;
+        QString reason;
+    } cases[] = {
+        {u"127.0.0.1:1"_s, u"데이터베이스 서버에 연결할 수 없습니다"_s},
+        {u"smb://nas/share"_s, u"서버 경로는 서버의 이름이나 주소입니다"_s},
+        {u"host name"_s, u"서버 경로는 서버의 이름이나 주소입니다"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.server.toStdString());
+        w.txtInput(0)->setText(c.server);
         w.txtInput(1)->setText(QString());
+        msg.clear();
+        msg.expect(u"MsgWarn"_s, u"서버 연결이 실패되었습니다.\r\n"_s + c.reason);
         click(w, u"cmdAutoNTDrv"_s);
-        ASSERT_FALSE(msg.floatMessages().isEmpty());
-        EXPECT_TRUE(msg.floatMessages().last().startsWith(u"서버 연결이 실패되었습니다.\r\n"_s))
-            << msg.floatMessages().last().toStdString();
+        EXPECT_EQ(msg.pending(), 0);
+        EXPECT_TRUE(msg.floatMessages().isEmpty()) << msg.floatMessages().join(u' ').toStdString();
         EXPECT_EQ(w.txtInput(1)->Text(), QString());
         EXPECT_TRUE(w.findChild<QPushButton *>(u"cmdAutoNTDrv"_s)->isEnabled());
     }
-    EXPECT_TRUE(msg.floatMessages().first().contains(u"서버에 연결할 수 없습니다"_s)
-                || msg.floatMessages().first().contains(u"서버"_s));
 
     // "경로설정" starts another server's test.
     w.txtInput(1)->setText(u"nuribit@old:5432/nuribit"_s);

@@ -79,12 +79,21 @@ TEST_F(NetworkServer, ClientReachesTheServerAndKeepsThePasswordOnlyInItsFile)
     w.txtInput(0)->setText(address());
     w.txtInput(2)->setText(u"2"_s);
 
-    // A wrong password is told, and nothing is reached.
+    // A wrong password is told, in a box that stays until it is read, as
+    // the password typed into "접속 암호" (not the installation's file), and
+    // nothing is reached.
     w.txtPassword()->setText(u"틀린암호"_s);
+    msg.expect(u"MsgWarn"_s, u"서버 연결이 실패되었습니다.\r\n[접속 암호]에 입력한 암호가 서버의 접속 암호와 맞지 않습니다."_s);
     click(w, u"cmdAutoNTDrv"_s);
-    ASSERT_FALSE(msg.floatMessages().isEmpty());
-    EXPECT_TRUE(msg.floatMessages().last().startsWith(u"서버 연결이 실패되었습니다."_s));
-    EXPECT_TRUE(msg.floatMessages().last().contains(u"암호"_s)) << msg.floatMessages().last().toStdString();
+    EXPECT_EQ(msg.pending(), 0);
+    EXPECT_FALSE(msg.boxes().last().text.contains(u"암호 파일"_s)) << msg.boxes().last().text.toStdString();
+    EXPECT_EQ(w.txtInput(1)->Text(), QString());
+
+    // No password typed: the box asks for one in "접속 암호".
+    w.txtPassword()->setText(QString());
+    msg.expect(u"MsgWarn"_s, u"서버 연결이 실패되었습니다.\r\n[접속 암호]가 비어 있습니다."_s);
+    click(w, u"cmdAutoNTDrv"_s);
+    EXPECT_EQ(msg.pending(), 0);
     EXPECT_EQ(w.txtInput(1)->Text(), QString());
 
     w.txtPassword()->setText(password);

@@ -122,6 +122,23 @@ bool ProgramTest::openDatabases()
     return OpenMainDatabase(g_cnMain, u"main"_s);
 }
 
+bool ProgramTest::openOnCluster(const ServerTestCluster::Cluster &cluster, QString *error)
+{
+    closeDatabases();
+    folder.reset();
+    folder = std::make_unique<TempProgramFolder>(false);
+    ProgramFolderSetup setup;
+    setup.folder = folder->path();
+    setup.dataBasePassword = TempProgramFolder::password();
+    if (!ServerTestCluster::createDatabase(cluster, setup.server, error) || !setup.run(error))
+        return false;
+    if (!openDatabases()) {
+        *error = u"the databases did not open"_s;
+        return false;
+    }
+    return true;
+}
+
 void ProgramTest::closeDatabases()
 {
     CloseAdoObject(g_cnMain);

@@ -2,6 +2,7 @@
 
 #include "tests/testkit/MsgResponder.h"
 #include "tests/testkit/QtPrinters.h"
+#include "tests/testkit/ServerTestCluster.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -59,6 +60,10 @@ protected:
     // (without the rest of start-up). False when it failed.
     bool openDatabases();
     void closeDatabases();
+    // A new program folder whose main database is a new one on cluster
+    // (a cluster of the test's own, one it may stop), opened as
+    // openDatabases opens it. False with the reason in *error.
+    bool openOnCluster(const ServerTestCluster::Cluster &cluster, QString *error);
 
     // A second, independent connection to the main database, as another
     // workstation would have it.

@@ -84,6 +84,16 @@ bool PrivateCluster::restart(QString *output) const
     return clusterScript(u"restart"_s, m_state.path(), output);
 }
 
+bool PrivateCluster::halt(QString *output) const
+{
+    return clusterScript(u"halt"_s, m_state.path(), output);
+}
+
+bool PrivateCluster::resume(QString *output) const
+{
+    return clusterScript(u"resume"_s, m_state.path(), output);
+}
+
 Cluster PrivateCluster::cluster() const
 {
     return clusterFrom(m_state.filePath(u"cluster.env"_s));

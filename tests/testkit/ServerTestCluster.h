@@ -57,6 +57,10 @@ public:
     const QString &error() const { return m_error; }
     // A fast shutdown and a new start on the same port: every session is cut.
     bool restart(QString *output = nullptr) const;
+    // A fast shutdown that keeps the cluster (every session is cut and no
+    // connection is taken), and its start again on the same port.
+    bool halt(QString *output = nullptr) const;
+    bool resume(QString *output = nullptr) const;
     Cluster cluster() const;
 
 private:
