@@ -1,4 +1,6 @@
+#include "app/FirstStart.h"
 #include "app/MessagingLinks.h"
+#include "app/SmokeProbe.h"
 #include "app/modStartup.h"
 #include "platform/QtTranslations.h"
 #include "counter/CounterWindows.h"
@@ -29,6 +31,9 @@ int main(int argc, char **argv)
     RegisterTransactionWindows();
     RegisterMessagingWindows();
     RegisterMessagingLinks();
+    InstallSmokeProbe();
+    if (!PrepareProgramFolderOnFirstStart())
+        return 1;
     std::unique_ptr<QLockFile> lock;
     if (!RunStartup(lock))
         return 0;

@@ -1,5 +1,6 @@
 #include "shell/modBackUp.h"
 
+#include "platform/InstalledFiles.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Shell.h"
 #include "records/modReportDB.h"
@@ -73,7 +74,11 @@ bool IsBackUpStarted()
 
 QString BackUpToolPath()
 {
-    return ProgramPath(u"데이터압축"_s);
+    // The installed backup program beside the running one; the copy in the
+    // program folder serves where there is none (a program run from
+    // elsewhere, as the tests are).
+    const QString installed = CompanionProgram(u"데이터압축"_s);
+    return installed.isEmpty() ? ProgramPath(u"데이터압축"_s) : installed;
 }
 
 void ResetBackUpStarted()

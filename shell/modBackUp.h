@@ -2,10 +2,10 @@
 
 #include <QString>
 
-// Starting the backup program 데이터압축 (program folder) for backup,
-// after-service copies and restore, and the exit-time backup choice. The
-// program closes right after the tool has started, because the tool works on
-// the database files.
+// Starting the backup program 데이터압축 (installed beside the program, else
+// the program folder's copy) for backup, after-service copies and restore,
+// and the exit-time backup choice. The program closes right after the tool
+// has started, because the tool works on the database files.
 //
 // ExecBackUp and ExecRestore close the report database before the question
 // (the tool must not find it in use) and build it again from its template

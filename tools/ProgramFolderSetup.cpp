@@ -7,7 +7,6 @@
 #include "records/ShopMove.h"
 #include "records/modSchema.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
@@ -16,6 +15,15 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+bool sameContents(const QString &a, const QString &b)
+{
+    QFile fa(a);
+    QFile fb(b);
+    if (fa.size() != fb.size() || !fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly))
+        return false;
+    return fa.readAll() == fb.readAll();
+}
 
 bool makeFolder(const QString &path, QString *error)
 {
@@ -26,6 +34,43 @@ bool makeFolder(const QString &path, QString *error)
     }
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return true;
+}
+
+enum class Shipped { Copied, None, Failed };
+
+// Copies a shipped file into the folder, owner-only like everything there.
+// An existing copy is replaced only when refresh is set and it differs.
+Shipped copyShipped(const QString &shipped, const QString &target, bool refresh, QString *error)
+{
+    if (shipped.isEmpty() || !QFileInfo(shipped).isFile())
+        return Shipped::None;
+    if (QFile::exists(target)) {
+        if (!refresh || sameContents(shipped, target))
+            return Shipped::Copied;
+        QFile::remove(target);
+    }
+    const QString partial = target + u".new"_s;
+    QFile::remove(partial);
+    if (!QFile::copy(shipped, partial) || !QFile::setPermissions(partial, QFile::ReadOwner | QFile::WriteOwner)
+        || !QFile::rename(partial, target)) {
+        QFile::remove(partial);
+        if (error)
+            *error = u"설치된 파일을 복사할 수 없습니다: "_s + target;
+        return Shipped::Failed;
+    }
+    return Shipped::Copied;
+}
+
+// A database from the shipped files, else made here.
+bool placeDatabase(const QString &shipped, const QString &target, bool (*create)(const QString &, QString *),
+                   QString *error)
+{
+    switch (copyShipped(shipped, target, false, error)) {
+    case Shipped::Copied: return true;
+    case Shipped::Failed: return false;
+    case Shipped::None: break;
+    }
+    return create(target, error);
 }
 
 // The program's schema in the server's database, when it has none yet.
@@ -149,19 +194,38 @@ bool ProgramFolderSetup::run(QString *error)
 
     // The template is rebuilt when missing or made by an older setup (its
     // work tables differ); it holds no data of its own.
+    const auto shipped = [this](const QString &relative) {
+        return shippedFiles.isEmpty() ? QString() : shippedFiles + u'/' + relative;
+    };
     const QString reportTemplate = dbs + u"dbReport_SRC.db"_s;
     if (QFile::exists(reportTemplate) && !Schema::reportTemplateIsCurrent(reportTemplate))
         QFile::remove(reportTemplate);
-    if (!QFile::exists(reportTemplate) && !Schema::createReportTemplate(reportTemplate, error))
+    if (!QFile::exists(reportTemplate)
+        && !placeDatabase(shipped(u"DBS/dbReport_SRC.db"_s), reportTemplate, Schema::createReportTemplate, error))
         return false;
-    if (!QFile::exists(dbs + u"dbPost.db"_s) && !Schema::createPostDatabase(dbs + u"dbPost.db"_s, error))
+    const QString postDatabase = dbs + u"dbPost.db"_s;
+    if (!QFile::exists(postDatabase)
+        && !placeDatabase(shipped(u"DBS/dbPost.db"_s), postDatabase, Schema::createPostDatabase, error))
         return false;
+
+    // The manual follows the installed program; a picture the shop put in
+    // place of a shipped one stays.
+    if (!shippedFiles.isEmpty()) {
+        for (const auto &[sub, refresh] : {std::pair{u"Doc"_s, true}, std::pair{u"Image"_s, false}}) {
+            const QDir from(shippedFiles + u'/' + sub);
+            for (const QString &name : from.entryList(QDir::Files)) {
+                if (copyShipped(from.filePath(name), root + u'/' + sub + u'/' + name, refresh, error)
+                    == Shipped::Failed)
+                    return false;
+            }
+        }
+    }
 
     // The backup program the counter program starts lies in the program
     // folder; a newer build beside this tool replaces the one there.
-    const QString backupTool = QCoreApplication::applicationDirPath() + u"/데이터압축"_s;
+    const QString backupTool = CompanionProgram(u"데이터압축"_s);
     const QString installedTool = root + u"/데이터압축"_s;
-    if (QCoreApplication::instance() && QFileInfo(backupTool).isFile()
+    if (!backupTool.isEmpty()
         && QFileInfo(backupTool).canonicalFilePath() != QFileInfo(installedTool).canonicalFilePath()) {
         QFile::remove(installedTool);
         if (!QFile::copy(backupTool, installedTool)) {

@@ -1,16 +1,23 @@
 #pragma once
 
 #include "platform/InstallSettings.h"
+#include "platform/InstalledFiles.h"
 
 #include <QString>
 #include <QStringList>
 
 // Lays out a program folder: RPT/, DBS/ with a new main database, the report
-// template and the postal database, FormIni/, ExpExcel/, Image/, Doc/, and
-// install.ini. An existing main database is never overwritten; whatever is
-// missing around it is added.
+// template and the postal database, FormIni/, ExpExcel/, Image/, Doc/ with
+// the manual, and install.ini. An existing main database is never
+// overwritten; whatever is missing around it is added.
 struct ProgramFolderSetup {
     QString folder;
+    // The shipped files the folder gets (DBS/ templates, Doc/, Image/): by
+    // default those beside the running program. The manual is refreshed on
+    // every run; the databases and pictures are copied only where missing
+    // (and the report template when it is out of date). Without shipped
+    // files the databases are made here.
+    QString shippedFiles = ShippedFilesFolder();
     QString dataBasePassword;   // empty: a random one is generated for a new database
     QString downloadPage = QStringLiteral("https://packages.debian.org/bookworm/libqt6sql6-sqlite");
 
