@@ -20,8 +20,6 @@
 #include "tests/records/InvariantCheck.h"
 #include "tests/records/LedgerTestData.h"
 
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 #include <functional>
 
@@ -35,19 +33,8 @@ constexpr int kGone = 999999;
 // Every row of every table the records write, as text.
 QString everything()
 {
-    QString out;
-    for (const QString &table : {u"고객"_s, u"상품"_s, u"직원"_s, u"신용카드"_s, u"매출"_s, u"수금"_s, u"지불"_s,
-                                 u"매입"_s, u"예약"_s, u"매출구분"_s, u"고객등급"_s, u"환경설정"_s}) {
-        QSqlQuery q(g_cnMain);
-        q.exec(u"SELECT * FROM "_s + table + u" ORDER BY 1"_s);
-        while (q.next()) {
-            out += table + u':';
-            for (int i = 0; i < q.record().count(); ++i)
-                out += q.value(i).toString() + u'|';
-            out += u'\n';
-        }
-    }
-    return out;
+    return AllRows({u"고객"_s, u"상품"_s, u"직원"_s, u"신용카드"_s, u"매출"_s, u"수금"_s, u"지불"_s, u"매입"_s,
+                    u"예약"_s, u"매출구분"_s, u"고객등급"_s, u"환경설정"_s});
 }
 
 QString errorBox(const QString &prompt, int number, const QString &description)
