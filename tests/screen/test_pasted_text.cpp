@@ -29,6 +29,7 @@ class PastedText : public ScreenTest
 protected:
     void TearDown() override
     {
+        window.reset();
         closeWindowsBut(main.data());
         ScreenTest::TearDown();
     }
@@ -39,6 +40,29 @@ protected:
         QGuiApplication::clipboard()->setText(text);
         return RealKeys::click(Qt::Key_V, Qt::ControlModifier);
     }
+
+    // A window with the memo box of the edit dialogs (50 bytes) above a
+    // plain box, shown and active.
+    void showBoxes()
+    {
+        window = std::make_unique<QWidget>();
+        auto *layout = new QVBoxLayout(window.get());
+        memo = MakeTextBox(window.get(), u"HCTxtMemo"_s, 50, true);
+        plain = new QLineEdit(window.get());
+        layout->addWidget(memo);
+        layout->addWidget(plain);
+        ASSERT_TRUE(ShowAndActivate(window.get()));
+    }
+
+    static void focus(QLineEdit *box)
+    {
+        box->setFocus();
+        ASSERT_TRUE(WaitFor([box] { return box->hasFocus(); }));
+    }
+
+    std::unique_ptr<QWidget> window;
+    HCText *memo = nullptr;
+    QLineEdit *plain = nullptr;
 
     // Every box shown until now has come (the refusal is told once the
     // box has finished its edit).
@@ -54,14 +78,7 @@ const QString kNulText = u"앞"_s + QChar(u'\0') + u"뒤"_s;
 
 TEST_F(PastedText, ABoxRefusesAPastedControlOrBrokenCharacterAndKeepsItsText)
 {
-    auto window = std::make_unique<QWidget>();
-    auto *layout = new QVBoxLayout(window.get());
-    HCText *memo = MakeTextBox(window.get(), u"HCTxtMemo"_s, 50, true);
-    auto *find = new QLineEdit(window.get());
-    layout->addWidget(memo);
-    layout->addWidget(find);
-    ASSERT_TRUE(ShowAndActivate(window.get()));
-
+    showBoxes();
     const struct {
         const char *name;
         QString pasted;
@@ -72,14 +89,13 @@ TEST_F(PastedText, ABoxRefusesAPastedControlOrBrokenCharacterAndKeepsItsText)
         {"a line break in a box of one line", u"첫 줄\n둘째 줄"_s, u"제어 문자"_s},
         {"half of a surrogate pair", u"a"_s + QChar(0xD800) + u"b"_s, u"깨진 문자"_s},
     };
-    for (QLineEdit *box : {static_cast<QLineEdit *>(memo), find}) {
+    for (QLineEdit *box : {static_cast<QLineEdit *>(memo), plain}) {
         for (const auto &c : cases) {
             SCOPED_TRACE(c.name);
             SCOPED_TRACE(box == memo ? "the memo box" : "a plain box");
             box->setText(u"원래 내용"_s);
-            box->setFocus();
+            focus(box);
             box->setCursorPosition(2);
-            ASSERT_TRUE(WaitFor([box] { return box->hasFocus(); }));
             msg.clear();
             msg.expect(u"MsgInfo"_s, c.told);
 
@@ -91,25 +107,17 @@ TEST_F(PastedText, ABoxRefusesAPastedControlOrBrokenCharacterAndKeepsItsText)
     }
     // A text of characters it can show is pasted as ever, tab included.
     msg.clear();
-    find->setText(QString());
-    find->setFocus();
-    ASSERT_TRUE(WaitFor([find] { return find->hasFocus(); }));
+    plain->setText(QString());
+    focus(plain);
     ASSERT_TRUE(paste(u"O'Brien\t100%"_s));
-    EXPECT_EQ(find->text(), u"O'Brien\t100%"_s);
+    EXPECT_EQ(plain->text(), u"O'Brien\t100%"_s);
     EXPECT_TRUE(msg.boxes().isEmpty());
 }
 
 TEST_F(PastedText, AnOverLongPasteEndsAtTheBoxesLimit)
 {
-    auto window = std::make_unique<QWidget>();
-    auto *layout = new QVBoxLayout(window.get());
-    HCText *memo = MakeTextBox(window.get(), u"HCTxtMemo"_s, 50, true);
-    auto *next = new QLineEdit(window.get());
-    layout->addWidget(memo);
-    layout->addWidget(next);
-    ASSERT_TRUE(ShowAndActivate(window.get()));
-    memo->setFocus();
-    ASSERT_TRUE(WaitFor([memo] { return memo->hasFocus(); }));
+    showBoxes();
+    focus(memo);
 
     // 10,000 syllables: the box takes no more than its limit allows, and
     // leaving it cuts the text to 50 bytes after its message.
@@ -119,7 +127,7 @@ TEST_F(PastedText, AnOverLongPasteEndsAtTheBoxesLimit)
     ASSERT_TRUE(RealKeys::click(Qt::Key_Tab));
     ASSERT_TRUE(boxesShown(1));
     EXPECT_EQ(memo->Text(), QString(25, u'가'));
-    EXPECT_TRUE(next->hasFocus());
+    EXPECT_TRUE(plain->hasFocus());
 }
 
 TEST_F(PastedText, AGridCellRefusesAPastedNulAndAnOverLongPasteAndShowsTheStoredLine)
