@@ -149,8 +149,10 @@ bool LineTable::EditCol(int code, const QString &sColName, QVariant &vNewValue) 
         else if (!bound)
             unit.fail(valueError);
     }
-    // A text the column cannot hold, or a record it names that is gone,
-    // is told in the program's words before the engine would refuse it.
+    // A text the column cannot hold is told in the program's words before
+    // the engine would refuse it; so is a record the new value names that
+    // another workstation has deleted (looked for once the postings are
+    // made, just before the line is written).
     if (unit.ok())
         unit.checkTexts(m_table, {sColName}, {*bound});
 
