@@ -16,6 +16,7 @@
 #include "records/CSale.h"
 #include "records/CodeTable.h"
 #include "records/Connections.h"
+#include "records/WriteUnit.h"
 #include "records/modOption.h"
 #include "tests/records/InvariantCheck.h"
 #include "tests/records/LedgerTestData.h"
@@ -484,4 +485,21 @@ TEST_F(HostileInput, ARecordDeletedBetweenThePickAndTheSaveIsToldAsNotFound)
     }));
     EXPECT_EQ(Scalar(u"SELECT 담당자 FROM 매출 WHERE 매출코드 = ?"_s, {line}).toInt(), employe);
     EXPECT_EQ(Scalar(u"SELECT 카드코드 FROM 수금 ORDER BY 수금코드 DESC"_s).toInt(), cardCode);
+}
+
+TEST_F(HostileInput, AWriteUnitRefusesATextNoFieldCanKeepWhoeverBuiltTheStatement)
+{
+    const QString before = everything();
+    msg.expect(u"MsgError"_s, errorBox(kSave, 5, u"입력할 수 없는 제어 문자가 들어 있습니다."_s));
+    WriteUnit unit(g_cnMain, kSave);
+    EXPECT_FALSE(unit.run(u"UPDATE 고객 SET 메모 = ? WHERE 고객코드 = ?"_s, {u"앞"_s + kNul, customer}));
+    EXPECT_FALSE(unit.finish());
+    EXPECT_EQ(msg.pending(), 0);
+    EXPECT_TRUE(everything() == before);
+
+    // Line breaks of a value of several lines are kept.
+    WriteUnit lines(g_cnMain, kSave);
+    EXPECT_TRUE(lines.run(u"UPDATE 고객 SET 메모 = ? WHERE 고객코드 = ?"_s, {u"첫 줄\r\n둘째 줄"_s, customer}));
+    EXPECT_TRUE(lines.finish());
+    EXPECT_EQ(Scalar(u"SELECT 메모 FROM 고객 WHERE 고객코드 = ?"_s, {customer}).toString(), u"첫 줄\r\n둘째 줄"_s);
 }
