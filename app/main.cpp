@@ -11,6 +11,7 @@
 #include "reports/ReportWindows.h"
 #include "shell/frmOptions.h"
 #include "transactions/TransactionWindows.h"
+#include "screenkit/EntryTextGuard.h"
 #include "screenkit/modMsgBox.h"
 #include "shell/modMain.h"
 
@@ -24,6 +25,7 @@ int main(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(true);
     InstallMsgBoxPresenter();
     InstallDesktopOpener();
+    InstallEntryTextGuard();
     SetFirstRunDialog(ShowOptionsFirstRun);
     RegisterCounterWindows();
     RegisterMasterDataWindows();

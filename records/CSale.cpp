@@ -75,12 +75,13 @@ bool CSale::Save(bool bNew)
     if (!std::isfinite(m_quantity) || !std::isfinite(m_price))
         unit.fail(kErrOverflow);
     // The texts fit their columns; the customer, product, staff member and
-    // category the line names are still there.
-    unit.checkTexts(u"매출"_s, kColumns, values) && unit.requireReferences(kColumns, values);
+    // category the line names are still there when it is written.
+    unit.checkTexts(u"매출"_s, kColumns, values);
     QVariant newCode;
     Ledger::PostPoint(m_cCode, m_point, unit)
         && Ledger::PostBalance(m_cCode, m_total, unit)
         && (m_quantity == 0 || Ledger::PostStock(m_pCode, -m_quantity, unit))
+        && unit.requireReferences(kColumns, values)
         && unit.run(u"INSERT INTO 매출 ("_s + kColumns.join(u", "_s) + u") VALUES (?"_s
                         + u", ?"_s.repeated(kColumns.size() - 1) + u')',
                     values, nullptr, &newCode);

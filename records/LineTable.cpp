@@ -149,14 +149,16 @@ bool LineTable::EditCol(int code, const QString &sColName, QVariant &vNewValue) 
         else if (!bound)
             unit.fail(valueError);
     }
-    // A text the column cannot hold, or a record it names that is gone,
-    // is told in the program's words before the engine would refuse it.
+    // A text the column cannot hold is told in the program's words before
+    // the engine would refuse it; so is a record the new value names that
+    // another workstation has deleted (looked for once the postings are
+    // made, just before the line is written).
     if (unit.ok())
-        unit.checkTexts(m_table, {sColName}, {*bound}) && unit.requireReferences({sColName}, {*bound});
+        unit.checkTexts(m_table, {sColName}, {*bound});
 
     // The column name is one of the table's own (checked above), never the
     // caller's text as such.
-    if (unit.ok() && postColumn(sColName, *bound, old, unit))
+    if (unit.ok() && postColumn(sColName, *bound, old, unit) && unit.requireReferences({sColName}, {*bound}))
         unit.run(u"UPDATE "_s + m_table + u" SET 최종수정일 = ?, "_s + sColName + u" = ? WHERE "_s + m_key + u" = ?"_s,
                  {RecordIO::NowStamp(), *bound, code});
     return unit.finish();

@@ -34,6 +34,8 @@ const Sizes &sizes()
                 columns.insert(c.captured(1), c.captured(2).toInt());
             }
         }
+        for (const Schema::TextSize &t : Schema::undeclaredTextSizes())
+            found[t.table].insert(t.column, t.size);
         return found;
     }();
     return all;

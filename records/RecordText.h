@@ -2,7 +2,8 @@
 
 // The texts a record may store: the rule of platform/EntryText.h (no control
 // character but tab and line breaks, no broken character) and the size of
-// the column, as the schema gives it (TEXT(n), in characters). Checked by
+// the column in characters, as the schema gives it (TEXT(n), and the
+// sizes of Schema::undeclaredTextSizes for the memos). Checked by
 // the record classes before anything is written, so that every engine
 // refuses the same texts with the same message, naming the field, and no
 // text reaches an index past what the server can hold.

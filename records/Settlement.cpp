@@ -86,16 +86,16 @@ bool Settlement::save(const Table &t, bool bNew, int &code, const std::function<
         }
     }
 
-    // The texts as they will be written, and the customer and card they
-    // name, which another workstation may have deleted meanwhile.
-    if (unit.ok()) {
-        const QVariantList written = values();
-        unit.checkTexts(t.table, t.columns, written) && unit.requireReferences(t.columns, written);
-    }
+    // The texts as they will be written.
+    if (unit.ok())
+        unit.checkTexts(t.table, t.columns, values());
 
+    // The customer and card the row names, which another workstation may
+    // have deleted meanwhile, are there when it is written.
     QVariant newCode;
     const bool written = Ledger::PostPoint(now.client, -pointChange, unit)
-                         && Ledger::PostBalance(now.client, negated(balanceChange), unit);
+                         && Ledger::PostBalance(now.client, negated(balanceChange), unit)
+                         && unit.requireReferences(t.columns, values());
     if (written && bNew) {
         unit.run(u"INSERT INTO "_s + t.table + u" ("_s + t.registered + u", 등록자리, 최종수정일, "_s + t.columns.join(u", "_s)
                      + u") VALUES (?, ?, ?"_s + u", ?"_s.repeated(t.columns.size()) + u')',

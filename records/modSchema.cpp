@@ -292,7 +292,7 @@ QStringList mainDatabaseStatements()
             담당자 INTEGER NOT NULL DEFAULT 0 REFERENCES 직원 (직원코드),
             판매완료 INTEGER NOT NULL DEFAULT 0,
             포인트 INTEGER NOT NULL DEFAULT 0,
-            메모 TEXT(255) DEFAULT '',
+            메모 TEXT DEFAULT '',
             매출등록일자 TEXT(10) DEFAULT '',
             등록자리 TEXT(1) DEFAULT '0',
             최종수정일 TEXT,
@@ -333,7 +333,7 @@ QStringList mainDatabaseStatements()
             단가 REAL NOT NULL DEFAULT 0,
             할인금액 NUMERIC NOT NULL DEFAULT 0,
             합계금액 NUMERIC NOT NULL DEFAULT 0,
-            메모 TEXT(255) DEFAULT '',
+            메모 TEXT DEFAULT '',
             자료등록일자 TEXT(10) DEFAULT '',
             등록자리 TEXT(1) DEFAULT '0',
             최종수정일 TEXT))"_s,
@@ -347,7 +347,7 @@ QStringList mainDatabaseStatements()
             단가 REAL NOT NULL DEFAULT 0,
             합계금액 NUMERIC NOT NULL DEFAULT 0,
             판매구분 INTEGER NOT NULL DEFAULT 0,
-            메모 TEXT(255) DEFAULT '',
+            메모 TEXT DEFAULT '',
             자료등록일자 TEXT(10) DEFAULT '',
             등록자리 TEXT(1) DEFAULT '0',
             최종수정일 TEXT,
@@ -403,6 +403,15 @@ QStringList mainDatabaseStatements()
         u"INSERT INTO 직원 (직원코드, 직원명, 직원구분) VALUES (0, '', 1)"_s,
         u"INSERT INTO 신용카드 (카드코드, 카드이름) VALUES (0, '')"_s,
         u"INSERT INTO 환경설정 (구분, 설정값) VALUES ('DBVer', '"_s + QString::number(kCurrentSchemaVersion) + u"')"_s,
+    };
+}
+
+QList<TextSize> undeclaredTextSizes()
+{
+    return {
+        {u"매출"_s, u"메모"_s, 255},
+        {u"매입"_s, u"메모"_s, 255},
+        {u"예약"_s, u"메모"_s, 255},
     };
 }
 

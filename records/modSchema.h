@@ -57,6 +57,18 @@ bool maintainIndexes(const QSqlDatabase &cn, QString *error = nullptr);
 // True when maintainIndexes() has nothing to write on this database.
 bool indexesMaintained(const QSqlDatabase &cn);
 
+// The sizes in characters of the text columns declared without one (the
+// memos of the line tables, which the first releases left free). They are
+// held here and not in the declarations, so that a database made by any
+// release keeps one shape; the record classes hold a text to them as to
+// the declared sizes (TEXT(n)).
+struct TextSize {
+    QString table;
+    QString column;
+    int size = 0;
+};
+QList<TextSize> undeclaredTextSizes();
+
 // The money columns of each table of the main database: whole
 // ten-thousandths, bound and read only through Money.
 struct MoneyColumns {

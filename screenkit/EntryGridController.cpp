@@ -1,6 +1,8 @@
 #include "screenkit/EntryGridController.h"
 
+#include "platform/EntryText.h"
 #include "platform/MsgBoxRouting.h"
+#include "records/RecordText.h"
 #include "screenkit/SpreadGrid.h"
 #include "screenkit/WindowContracts.h"
 #include "screenkit/modBarCode.h"
@@ -51,6 +53,25 @@ void EntryGridController::RunCellLogic(int col, int row, bool changeMade)
     const bool search = text.isEmpty() && m_enterKey && m_columns->IsSearchColumn(col);
     if (!changeMade && !search)
         return;
+    // A character no cell can show (a paste, a caller's number, a
+    // scanner) is refused before any look-up or write sees it.
+    QString refusal;
+    if (const TextFault fault = FindTextFault(text, TextLines::One); fault != TextFault::None) {
+        refusal = EntryRefusalText(fault);
+    } else if (m_columns->IsSearchColumn(col)) {
+        // A name to look up is no longer than a name can be (the column
+        // the grid shows it from); what other cells write, the record
+        // refuses when it does not fit, naming the field.
+        const int size = RecordText::ColumnSizeOfName(m_grid->ColID(col));
+        if (size > 0 && text.size() > size)
+            refusal = EntryTooLongText(text.size(), size);
+    }
+    if (!refusal.isEmpty()) {
+        m_saved.clear();
+        restore(col, row);
+        MsgInfo(refusal);
+        return;
+    }
 
     ++m_depth;
     m_saved.clear();

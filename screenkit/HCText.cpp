@@ -2,6 +2,7 @@
 
 #include "platform/PlainText.h"
 #include "records/modString.h"
+#include "screenkit/EntryTextGuard.h"
 #include "screenkit/modFrmCtrl.h"
 #include "screenkit/modMsgBox.h"
 #include "screenkit/modSystem.h"
@@ -171,6 +172,7 @@ HCText::HCText(QWidget *parent)
     m_backColor = kEnabledBack;
     applyBackColor();
     connect(this, &QLineEdit::textChanged, this, &HCText::onTextChanged);
+    EntryTextGuard::Guard(this);
 }
 
 void HCText::LoadProperties(const HCTextProperties &p)

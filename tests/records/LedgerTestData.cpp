@@ -56,6 +56,22 @@ int AddProduct(const QString &name, double openingStock, bool notManage)
     return product.fldCode();
 }
 
+QString AllRows(const QStringList &tables)
+{
+    QString out;
+    for (const QString &table : tables) {
+        QSqlQuery q(g_cnMain);
+        q.exec(u"SELECT * FROM "_s + table + u" ORDER BY 1"_s);
+        while (q.next()) {
+            out += table + u':';
+            for (int i = 0; i < q.record().count(); ++i)
+                out += q.value(i).toString() + u'|';
+            out += u'\n';
+        }
+    }
+    return out;
+}
+
 QVariantMap StoredRow(const QString &table, const QString &key, int code)
 {
     QSqlQuery q(g_cnMain);

@@ -30,6 +30,9 @@ QVariant Scalar(const QString &sql, const QVariantList &params = {}, const QSqlD
 // Every column of the row of table whose key column holds code (table and
 // key are the test's own constants); empty when there is none.
 QVariantMap StoredRow(const QString &table, const QString &key, int code);
+// Every row of the tables (the test's own names) in key order, as text:
+// what a refused operation must leave exactly as it was.
+QString AllRows(const QStringList &tables);
 // One statement; false (and a test failure note) when it fails.
 bool Exec(const QSqlDatabase &db, const QString &sql, const QVariantList &params = {});
 

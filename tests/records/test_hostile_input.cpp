@@ -16,12 +16,11 @@
 #include "records/CSale.h"
 #include "records/CodeTable.h"
 #include "records/Connections.h"
+#include "records/WriteUnit.h"
 #include "records/modOption.h"
 #include "tests/records/InvariantCheck.h"
 #include "tests/records/LedgerTestData.h"
 
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 #include <functional>
 
@@ -35,19 +34,8 @@ constexpr int kGone = 999999;
 // Every row of every table the records write, as text.
 QString everything()
 {
-    QString out;
-    for (const QString &table : {u"고객"_s, u"상품"_s, u"직원"_s, u"신용카드"_s, u"매출"_s, u"수금"_s, u"지불"_s,
-                                 u"매입"_s, u"예약"_s, u"매출구분"_s, u"고객등급"_s, u"환경설정"_s}) {
-        QSqlQuery q(g_cnMain);
-        q.exec(u"SELECT * FROM "_s + table + u" ORDER BY 1"_s);
-        while (q.next()) {
-            out += table + u':';
-            for (int i = 0; i < q.record().count(); ++i)
-                out += q.value(i).toString() + u'|';
-            out += u'\n';
-        }
-    }
-    return out;
+    return AllRows({u"고객"_s, u"상품"_s, u"직원"_s, u"신용카드"_s, u"매출"_s, u"수금"_s, u"지불"_s, u"매입"_s,
+                    u"예약"_s, u"매출구분"_s, u"고객등급"_s, u"환경설정"_s});
 }
 
 QString errorBox(const QString &prompt, int number, const QString &description)
@@ -497,4 +485,21 @@ TEST_F(HostileInput, ARecordDeletedBetweenThePickAndTheSaveIsToldAsNotFound)
     }));
     EXPECT_EQ(Scalar(u"SELECT 담당자 FROM 매출 WHERE 매출코드 = ?"_s, {line}).toInt(), employe);
     EXPECT_EQ(Scalar(u"SELECT 카드코드 FROM 수금 ORDER BY 수금코드 DESC"_s).toInt(), cardCode);
+}
+
+TEST_F(HostileInput, AWriteUnitRefusesATextNoFieldCanKeepWhoeverBuiltTheStatement)
+{
+    const QString before = everything();
+    msg.expect(u"MsgError"_s, errorBox(kSave, 5, u"입력할 수 없는 제어 문자가 들어 있습니다."_s));
+    WriteUnit unit(g_cnMain, kSave);
+    EXPECT_FALSE(unit.run(u"UPDATE 고객 SET 메모 = ? WHERE 고객코드 = ?"_s, {u"앞"_s + kNul, customer}));
+    EXPECT_FALSE(unit.finish());
+    EXPECT_EQ(msg.pending(), 0);
+    EXPECT_TRUE(everything() == before);
+
+    // Line breaks of a value of several lines are kept.
+    WriteUnit lines(g_cnMain, kSave);
+    EXPECT_TRUE(lines.run(u"UPDATE 고객 SET 메모 = ? WHERE 고객코드 = ?"_s, {u"첫 줄\r\n둘째 줄"_s, customer}));
+    EXPECT_TRUE(lines.finish());
+    EXPECT_EQ(Scalar(u"SELECT 메모 FROM 고객 WHERE 고객코드 = ?"_s, {customer}).toString(), u"첫 줄\r\n둘째 줄"_s);
 }

@@ -36,18 +36,7 @@ Money won(qint64 w)
 // operation must leave exactly as it was.
 QString everything()
 {
-    QString out;
-    for (const QString &table : {u"고객"_s, u"상품"_s, u"매출"_s, u"수금"_s, u"지불"_s}) {
-        QSqlQuery q(g_cnMain);
-        q.exec(u"SELECT * FROM "_s + table + u" ORDER BY 1"_s);
-        while (q.next()) {
-            out += table + u':';
-            for (int i = 0; i < q.record().count(); ++i)
-                out += q.value(i).toString() + u'|';
-            out += u'\n';
-        }
-    }
-    return out;
+    return AllRows({u"고객"_s, u"상품"_s, u"매출"_s, u"수금"_s, u"지불"_s});
 }
 
 bool saveSale(int client, int product, double quantity, Money total, int points, const QString &memo = {})

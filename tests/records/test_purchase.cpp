@@ -73,8 +73,8 @@ TEST_F(PurchaseLine, AddPurchaseStoresAnEmptyLineAndPostsNothing)
     EXPECT_TRUE(InvariantCheck::TotalsHold(g_cnMain));
     EXPECT_TRUE(msg.boxes().isEmpty());
 
-    // A supplier that is not there: refused by the database, told once.
-    msg.expect(u"MsgError"_s, u"자료를 저장하는 중 오류가 발생했습니다."_s);
+    // A supplier that is not there: refused with its not-found text, once.
+    msg.expect(u"MsgWarn"_s, u"고객코드[987654]에 해당하는 자료를 찾을 수 없습니다."_s);
     int none = -7;
     EXPECT_FALSE(CPurchase::AddPurchase(987654, u"2026-03-14"_s, none));
     EXPECT_EQ(none, -7);

@@ -513,7 +513,7 @@ TEST_F(ReceiptRecord, FailedSavesLeaveNoPosting)
     CReceive bad;
     fill(bad, second, {kCard, 9000, 0, 0, 0, 0});
     bad.setFldCardCode(555);
-    msg.expect(u"MsgError"_s, u"자료를 저장하는 중 오류가 발생했습니다."_s);
+    msg.expect(u"MsgWarn"_s, u"카드코드[555]에 해당하는 자료를 찾을 수 없습니다."_s);
     EXPECT_FALSE(bad.Save(true));
     EXPECT_EQ(bad.fldCode(), -1);
     EXPECT_EQ(Scalar(u"SELECT COUNT(*) FROM 수금"_s).toInt(), receipts);

@@ -83,10 +83,10 @@ TEST_F(Reservation, AddStampsTheRowWithNothingToPay)
     EXPECT_EQ(row.value(u"최종수정일"_s).toString(), u"2026-03-15 10:30:00"_s);
     EXPECT_GT(add(), code) << "numbered by the database";
 
-    // A customer deleted on another workstation: the engine refuses it.
+    // A customer deleted on another workstation: told as not found.
     const int gone = AddParty(u"지운 고객"_s);
     ASSERT_TRUE(Exec(g_cnMain, u"DELETE FROM 고객 WHERE 고객코드 = ?"_s, {gone}));
-    msg.expect(u"MsgError"_s, u"자료를 저장하는 중 오류가 발생했습니다."_s);
+    msg.expect(u"MsgWarn"_s, u"고객코드["_s + QString::number(gone) + u"]에 해당하는 자료를 찾을 수 없습니다."_s);
     int none = 0;
     EXPECT_FALSE(CReserve::AddReserve(gone, u"2026-03-20"_s, QString(), none));
     EXPECT_EQ(count(u"예약"_s), 2);
@@ -135,8 +135,8 @@ TEST_F(Reservation, ColumnWritesAndTheirRefusals)
          u"자료를 수정하는 중 오류가 발생했습니다."_s},
         {"a name that is no column", code, u"메모 = '', 고객코드"_s, 1, u"MsgError"_s,
          u"자료를 수정하는 중 오류가 발생했습니다."_s},
-        {"a product that does not exist", code, u"상품코드"_s, 999, u"MsgError"_s,
-         u"자료를 수정하는 중 오류가 발생했습니다."_s},
+        {"a product that does not exist", code, u"상품코드"_s, 999, u"MsgWarn"_s,
+         u"상품코드[999]에 해당하는 자료를 찾을 수 없습니다."_s},
     };
     for (const auto &r : refusals) {
         SCOPED_TRACE(r.what);

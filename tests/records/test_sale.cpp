@@ -560,7 +560,7 @@ TEST_F(SaleLine, ProductDeletedElsewhereRollsTheWholeEditBack)
 
     // Product A gets its 2 back first; the line then cannot name a product
     // that no longer exists, and the give-back must not stay behind.
-    msg.expect(u"MsgError"_s, u"자료를 수정하는 중 오류가 발생했습니다."_s);
+    msg.expect(u"MsgWarn"_s, u"상품코드["_s + QString::number(gone) + u"]에 해당하는 자료를 찾을 수 없습니다."_s);
     CSale sale;
     QVariant value = gone;
     EXPECT_FALSE(sale.EditCol(line, u"상품코드"_s, value));
@@ -596,7 +596,9 @@ TEST_F(SaleLine, InsertThatCannotBeStoredLeavesNoPosting)
     ASSERT_TRUE(Exec(otherWorkstation(), u"DELETE FROM 상품 WHERE 상품코드 = ?"_s, {gone}));
     const int lines = lineCount();
 
-    msg.expect(u"MsgError"_s, u"자료를 저장하는 중 오류가 발생했습니다."_s);
+    // The points and the total are posted first; the line then cannot name
+    // a product that no longer exists, and the postings must not stay.
+    msg.expect(u"MsgWarn"_s, u"상품코드["_s + QString::number(gone) + u"]에 해당하는 자료를 찾을 수 없습니다."_s);
     CSale sale;
     sale.setFldCCode(customer);
     sale.setFldPCode(gone);
@@ -686,6 +688,6 @@ TEST_F(SaleLine, FailuresAreToldAfterTheLockIsReleased)
 
     ASSERT_EQ(shown.size(), 3);
     EXPECT_TRUE(shown[0].contains(u"에 해당하는 자료를 찾을 수 없습니다."_s));
-    EXPECT_TRUE(shown[1].contains(u"자료를 수정하는 중 오류가 발생했습니다."_s));
+    EXPECT_EQ(shown[1], u"상품코드["_s + QString::number(gone) + u"]에 해당하는 자료를 찾을 수 없습니다."_s);
     EXPECT_EQ(writesWhileShown, 3);
 }

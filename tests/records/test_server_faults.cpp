@@ -436,7 +436,9 @@ TEST(ServerFaultWriter, DISABLED_WritesRounds)
         return int(vbOK);
     });
     g_sAppTitle = kAppTitle;
-    g_sTerminalNo = QString::number(intFromEnv(kWriterTerminal));
+    // A terminal number is one digit (등록자리 holds one character): a
+    // writer numbered past 9 stamps its last digit.
+    g_sTerminalNo = QString::number(intFromEnv(kWriterTerminal) % 10);
     g_sDBPath = qEnvironmentVariable("NURIBIT_HOME") + u"/DBS"_s;
     g_sDBMainFile = g_sDBPath + u'/' + kMainDBFileName;
     ASSERT_TRUE(OpenMainDatabase(g_cnMain, u"main"_s));

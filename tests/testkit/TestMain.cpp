@@ -6,6 +6,7 @@
 
 #include "platform/DesktopOpener.h"
 #include "platform/PasswordRecord.h"
+#include "screenkit/EntryTextGuard.h"
 #include "screenkit/modMsgBox.h"
 #include "tests/testkit/ModalHelper.h"
 #include "tests/testkit/ProgramFixture.h"
@@ -29,6 +30,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     InstallMsgBoxPresenter();
     InstallDesktopOpener();
+    InstallEntryTextGuard();
     SetUpperGlobalsReset(ResetScreenGlobals);
     // Records made during tests need not resist brute force.
     PasswordRecord::setDefaultIterations(1000);
