@@ -1,10 +1,10 @@
 #include "masterdata/CodeTableAdmin.h"
 
+#include "records/modAdoDB.h"
 #include "screenkit/modComboBox.h"
 #include "screenkit/modFloatMsg.h"
 #include "screenkit/modFormDesign.h"
 #include "screenkit/modFormKeys.h"
-#include "records/modAdoDB.h"
 #include "screenkit/modMsgBox.h"
 #include "shell/Globals.h"
 
