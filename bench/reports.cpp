@@ -7,9 +7,17 @@
 // Goals: every total or grouped report at most 1 s for five years; a line
 // list within 1.5 times its SQL floor plus the grid fill; all within twice
 // their floor.
+//
+// With NURIBIT_BENCH_SERVER=1 the same benchmarks run a second time with
+// the main database on a PostgreSQL server (a private cluster of the test
+// kit, bench/benchkit/ServerShop) holding the same shop, moved from the
+// same file, and the program prints each report's time on the server
+// against SQLite's. Goal: every report on the server within twice SQLite's
+// time.
 
 #include "bench/benchkit/BenchRun.h"
 #include "bench/benchkit/ReportShop.h"
+#include "bench/benchkit/ServerShop.h"
 #include "bench/benchkit/SpentTable.h"
 #include "bench/shopgen/ShopCache.h"
 #include "records/modAdoDB.h"
@@ -63,6 +71,13 @@ const ReportPeriod kPeriods[] = {
 };
 
 SpentTable g_seconds;
+// The run on the server: its times are kept under names ending "@server".
+bool g_onServer = false;
+
+std::string engineSuffix()
+{
+    return g_onServer ? "@server" : "";
+}
 
 // The floor: the statement on the engine alone, every value read.
 qint64 sqlFloor(const QSqlDatabase &cn, const ReportQuery &q)
@@ -90,7 +105,8 @@ void timed(benchmark::State &state, const char *name, Body body)
     Spent spent;
     if (!TimedRuns(state, g_unexpectedBox, spent, "the report failed", body))
         return;
-    g_seconds.record(std::string(name) + "/" + std::to_string(state.range(0)) + "/" + std::to_string(state.range(1)),
+    g_seconds.record(std::string(name) + "/" + std::to_string(state.range(0)) + "/" + std::to_string(state.range(1))
+                         + engineSuffix(),
                      spent, double(state.iterations()));
 }
 
@@ -322,6 +338,10 @@ qint64 engineFloor(sqlite3 *db, const ReportQuery &q)
 
 qint64 engineFloors(const QSqlDatabase &cn, const QList<ReportQuery> &queries)
 {
+    // A database server has no such interface: its statements as every
+    // report's floor reads them.
+    if (!EngineHandle(cn))
+        return sqlFloors(cn, queries);
     qint64 rows = 0;
     for (const ReportQuery &q : queries) {
         const qint64 n = engineFloor(EngineHandle(cn), q);
@@ -731,6 +751,24 @@ void printRatios()
             SpentTable::printRow(name + " engine", spent, engine);
         }
     }
+    // The server against SQLite, report by report (wall clock: the
+    // server's own work is not this process's CPU time).
+    bool heading = false;
+    for (const auto &[name, spent] : g_seconds.all()) {
+        const size_t at = name.find("@server");
+        if (at == std::string::npos || name.find("Floor") != std::string::npos
+            || name.find("GridFill") != std::string::npos)
+            continue;
+        const Spent sqlite = g_seconds.at(name.substr(0, at));
+        if (sqlite.wall <= 0)
+            continue;
+        if (!heading) {
+            std::fprintf(stderr, "\n%-28s %10s %10s %8s\n", "report on the server", "ms", "sqlite ms", "x sqlite");
+            heading = true;
+        }
+        std::fprintf(stderr, "%-28s %10.2f %10.2f %8.2f\n", name.substr(0, at).c_str(), spent.wall * 1e3,
+                     sqlite.wall * 1e3, spent.wall / sqlite.wall);
+    }
 }
 
 }
@@ -793,6 +831,22 @@ int main(int argc, char **argv)
     for (int period : {0, 1})
         benchmark::RegisterBenchmark("BM_LedgerGrid", BM_LedgerGrid)->Args({period, 0})->Unit(ms);
     benchmark::RunSpecifiedBenchmarks();
+    if (qEnvironmentVariableIntValue("NURIBIT_BENCH_SERVER") == 1) {
+        // The same shop on the server, moved from the same file.
+        QSqlDatabase file = g_cnMain;
+        ServerShop server(cache, ShopCache::password());
+        QSqlDatabase onServer;
+        if (!server.open(onServer, u"main-server"_s)) {
+            std::fprintf(stderr, "no shop on the server: %s\n", qPrintable(server.error()));
+        } else {
+            g_cnMain = onServer;
+            g_onServer = true;
+            benchmark::RunSpecifiedBenchmarks();
+            g_onServer = false;
+            g_cnMain = file;
+            CloseAdoObject(onServer);
+        }
+    }
     printRatios();
     CloseAdoObject(g_cnReport);
     CloseAdoObject(g_cnMain);
