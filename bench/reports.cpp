@@ -55,6 +55,7 @@
 #include <sqlite3.h>
 #include <algorithm>
 #include <malloc.h>
+#include <memory>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -73,6 +74,9 @@ const ReportPeriod kPeriods[] = {
 SpentTable g_seconds;
 // The run on the server: its times are kept under names ending "@server".
 bool g_onServer = false;
+QSqlDatabase g_file;
+std::unique_ptr<ServerShop> g_server;
+QSqlDatabase g_onServerMain;
 
 std::string engineSuffix()
 {
@@ -479,9 +483,10 @@ void BM_Anniversary(benchmark::State &state)
         if (!OpenAdoRecordset(g_cnMain, rs, q.sql, q.params))
             return -1;
         qint64 rows = 0;
+        const int fields = rs->fieldCount();
         for (; !rs->eof(); rs->moveNext()) {
             QVariantList r;
-            for (int i = 0; i < rs->fieldCount(); ++i)
+            for (int i = 0; i < fields; ++i)
                 r << rs->value(i);
             benchmark::DoNotOptimize(AnniversaryReport::gridRow(r));
             ++rows;
@@ -785,69 +790,81 @@ int main(int argc, char **argv)
         return 1;
 
     const auto ms = benchmark::kMillisecond;
+    // The same shop on the server, moved from the same file, when asked:
+    // each benchmark then also runs there, right after its SQLite run.
+    g_file = g_cnMain;
+    std::vector<bool> engines{false};
+    if (qEnvironmentVariableIntValue("NURIBIT_BENCH_SERVER") == 1) {
+        g_server = std::make_unique<ServerShop>(cache, ShopCache::password());
+        if (g_server->open(g_onServerMain, u"main-server"_s))
+            engines.push_back(true);
+        else
+            std::fprintf(stderr, "no shop on the server: %s\n", qPrintable(g_server->error()));
+    }
+    const auto add = [&](const char *name, void (*body)(benchmark::State &), const std::vector<int64_t> &args) {
+        for (const bool server : engines) {
+            const std::string shown = std::string(name) + (server ? "@server" : "");
+            benchmark::RegisterBenchmark(shown.c_str(), [server, body](benchmark::State &state) {
+                g_onServer = server;
+                g_cnMain = server ? g_onServerMain : g_file;
+                body(state);
+            })->Args(args)->Unit(ms);
+        }
+    };
     for (int which : {0, 1}) {
         for (int period : {0, 1}) {
-            benchmark::RegisterBenchmark("BM_LineListSqlFloor", BM_LineListSqlFloor)->Args({which, period})->Unit(ms);
-            benchmark::RegisterBenchmark("BM_LineListGridFill", BM_LineListGridFill)->Args({which, period})->Unit(ms);
-            benchmark::RegisterBenchmark("BM_LineList", BM_LineList)->Args({which, period})->Unit(ms);
+            add("BM_LineListSqlFloor", BM_LineListSqlFloor, {which, period});
+            add("BM_LineListGridFill", BM_LineListGridFill, {which, period});
+            add("BM_LineList", BM_LineList, {which, period});
         }
     }
-    benchmark::RegisterBenchmark("BM_LineListMemory", BM_LineListMemory)->Iterations(1)->Unit(ms);
+    benchmark::RegisterBenchmark("BM_LineListMemory", [](benchmark::State &state) {
+        g_onServer = false;
+        g_cnMain = g_file;
+        BM_LineListMemory(state);
+    })->Iterations(1)->Unit(ms);
     for (int period : {0, 1}) {
         for (int grouping : {0, 1, 2}) {
             const std::vector<int64_t> args{period, grouping};
-            benchmark::RegisterBenchmark("BM_SalesByCategorySqlFloor", BM_SalesByCategorySqlFloor)->Args(args)->Unit(ms);
-            benchmark::RegisterBenchmark("BM_SalesByCategory", BM_SalesByCategory)->Args(args)->Unit(ms);
-            benchmark::RegisterBenchmark("BM_ReceiptTotalsSqlFloor", BM_ReceiptTotalsSqlFloor)->Args(args)->Unit(ms);
-            benchmark::RegisterBenchmark("BM_ReceiptTotals", BM_ReceiptTotals)->Args(args)->Unit(ms);
-            benchmark::RegisterBenchmark("BM_PurchaseTotalsSqlFloor", BM_PurchaseTotalsSqlFloor)->Args(args)->Unit(ms);
-            benchmark::RegisterBenchmark("BM_PurchaseTotals", BM_PurchaseTotals)->Args(args)->Unit(ms);
+            add("BM_SalesByCategorySqlFloor", BM_SalesByCategorySqlFloor, args);
+            add("BM_SalesByCategory", BM_SalesByCategory, args);
+            add("BM_ReceiptTotalsSqlFloor", BM_ReceiptTotalsSqlFloor, args);
+            add("BM_ReceiptTotals", BM_ReceiptTotals, args);
+            add("BM_PurchaseTotalsSqlFloor", BM_PurchaseTotalsSqlFloor, args);
+            add("BM_PurchaseTotals", BM_PurchaseTotals, args);
         }
     }
     for (int period : {0, 1}) {
         const std::vector<int64_t> args{period, 0};
-        benchmark::RegisterBenchmark("BM_StockLedgerSqlFloor", BM_StockLedgerSqlFloor)->Args(args)->Unit(ms);
-        benchmark::RegisterBenchmark("BM_StockLedger", BM_StockLedger)->Args(args)->Unit(ms);
-        benchmark::RegisterBenchmark("BM_StockByPeriodSqlFloor", BM_StockByPeriodSqlFloor)->Args(args)->Unit(ms);
-        benchmark::RegisterBenchmark("BM_StockByPeriod", BM_StockByPeriod)->Args(args)->Unit(ms);
-        benchmark::RegisterBenchmark("BM_ProfitSqlFloor", BM_ProfitSqlFloor)->Args(args)->Unit(ms);
-        benchmark::RegisterBenchmark("BM_Profit", BM_Profit)->Args(args)->Unit(ms);
-        benchmark::RegisterBenchmark("BM_AnniversarySqlFloor", BM_AnniversarySqlFloor)->Args(args)->Unit(ms);
-        benchmark::RegisterBenchmark("BM_Anniversary", BM_Anniversary)->Args(args)->Unit(ms);
-        benchmark::RegisterBenchmark("BM_ChartSqlFloor", BM_ChartSqlFloor)->Args(args)->Unit(ms);
-        benchmark::RegisterBenchmark("BM_Chart", BM_Chart)->Args(args)->Unit(ms);
-        benchmark::RegisterBenchmark("BM_LedgerSqlFloor", BM_LedgerSqlFloor)->Args(args)->Unit(ms);
-        benchmark::RegisterBenchmark("BM_LedgerEngineFloor", BM_LedgerEngineFloor)->Args(args)->Unit(ms);
-        benchmark::RegisterBenchmark("BM_LedgerWriteFloor", BM_LedgerWriteFloor)->Args(args)->Unit(ms);
-        benchmark::RegisterBenchmark("BM_Ledger", BM_Ledger)->Args(args)->Unit(ms);
-        benchmark::RegisterBenchmark("BM_BalancesSqlFloor", BM_BalancesSqlFloor)->Args(args)->Unit(ms);
-        benchmark::RegisterBenchmark("BM_Balances", BM_Balances)->Args(args)->Unit(ms);
-        benchmark::RegisterBenchmark("BM_PointsSqlFloor", BM_PointsSqlFloor)->Args(args)->Unit(ms);
-        benchmark::RegisterBenchmark("BM_Points", BM_Points)->Args(args)->Unit(ms);
-        benchmark::RegisterBenchmark("BM_DailyClosingSqlFloor", BM_DailyClosingSqlFloor)->Args(args)->Unit(ms);
-        benchmark::RegisterBenchmark("BM_DailyClosing", BM_DailyClosing)->Args(args)->Unit(ms);
+        add("BM_StockLedgerSqlFloor", BM_StockLedgerSqlFloor, args);
+        add("BM_StockLedger", BM_StockLedger, args);
+        add("BM_StockByPeriodSqlFloor", BM_StockByPeriodSqlFloor, args);
+        add("BM_StockByPeriod", BM_StockByPeriod, args);
+        add("BM_ProfitSqlFloor", BM_ProfitSqlFloor, args);
+        add("BM_Profit", BM_Profit, args);
+        add("BM_AnniversarySqlFloor", BM_AnniversarySqlFloor, args);
+        add("BM_Anniversary", BM_Anniversary, args);
+        add("BM_ChartSqlFloor", BM_ChartSqlFloor, args);
+        add("BM_Chart", BM_Chart, args);
+        add("BM_LedgerSqlFloor", BM_LedgerSqlFloor, args);
+        add("BM_LedgerEngineFloor", BM_LedgerEngineFloor, args);
+        add("BM_LedgerWriteFloor", BM_LedgerWriteFloor, args);
+        add("BM_Ledger", BM_Ledger, args);
+        add("BM_BalancesSqlFloor", BM_BalancesSqlFloor, args);
+        add("BM_Balances", BM_Balances, args);
+        add("BM_PointsSqlFloor", BM_PointsSqlFloor, args);
+        add("BM_Points", BM_Points, args);
+        add("BM_DailyClosingSqlFloor", BM_DailyClosingSqlFloor, args);
+        add("BM_DailyClosing", BM_DailyClosing, args);
     }
     // Last: the five-year grid leaves a heap that slowed the reports run after it.
     for (int period : {0, 1})
-        benchmark::RegisterBenchmark("BM_LedgerGrid", BM_LedgerGrid)->Args({period, 0})->Unit(ms);
+        add("BM_LedgerGrid", BM_LedgerGrid, {period, 0});
     benchmark::RunSpecifiedBenchmarks();
-    if (qEnvironmentVariableIntValue("NURIBIT_BENCH_SERVER") == 1) {
-        // The same shop on the server, moved from the same file.
-        QSqlDatabase file = g_cnMain;
-        ServerShop server(cache, ShopCache::password());
-        QSqlDatabase onServer;
-        if (!server.open(onServer, u"main-server"_s)) {
-            std::fprintf(stderr, "no shop on the server: %s\n", qPrintable(server.error()));
-        } else {
-            g_cnMain = onServer;
-            g_onServer = true;
-            benchmark::RunSpecifiedBenchmarks();
-            g_onServer = false;
-            g_cnMain = file;
-            CloseAdoObject(onServer);
-        }
-    }
     printRatios();
+    g_cnMain = g_file;
+    CloseAdoObject(g_onServerMain);
+    g_server.reset();
     CloseAdoObject(g_cnReport);
     CloseAdoObject(g_cnMain);
     return 0;
