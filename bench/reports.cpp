@@ -658,8 +658,9 @@ QList<ReportQuery> partySums(const ReportPeriod &p, const QString &opening, cons
         QString within = sum;
         before.replace(u")"_s, u") FILTER (WHERE "_s + date + u" < ?)"_s);
         within.replace(u")"_s, u") FILTER (WHERE "_s + date + u" >= ?)"_s);
-        ReportQuery q{u"SELECT 고객코드, "_s + before + u", "_s + within + u" FROM "_s + table + u" WHERE +"_s + date
-                          + u" <= ? GROUP BY +고객코드"_s,
+        // As the report writes it, so that it runs on either engine.
+        ReportQuery q{u"SELECT +고객코드, "_s + before + u", "_s + within + u" FROM "_s + table + u" WHERE "_s + date
+                          + u" || '' <= ? GROUP BY +고객코드"_s,
                       {}};
         for (qsizetype i = 0; i < 2 * sum.count(u"SUM("_s); ++i)
             q.params << p.from;
