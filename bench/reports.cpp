@@ -7,9 +7,17 @@
 // Goals: every total or grouped report at most 1 s for five years; a line
 // list within 1.5 times its SQL floor plus the grid fill; all within twice
 // their floor.
+//
+// With NURIBIT_BENCH_SERVER=1 the same benchmarks run a second time with
+// the main database on a PostgreSQL server (a private cluster of the test
+// kit, bench/benchkit/ServerShop) holding the same shop, moved from the
+// same file, and the program prints each report's time on the server
+// against SQLite's. Goal: every report on the server within twice SQLite's
+// time.
 
 #include "bench/benchkit/BenchRun.h"
 #include "bench/benchkit/ReportShop.h"
+#include "bench/benchkit/ServerShop.h"
 #include "bench/benchkit/SpentTable.h"
 #include "bench/shopgen/ShopCache.h"
 #include "records/modAdoDB.h"
@@ -47,6 +55,7 @@
 #include <sqlite3.h>
 #include <algorithm>
 #include <malloc.h>
+#include <memory>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -63,6 +72,16 @@ const ReportPeriod kPeriods[] = {
 };
 
 SpentTable g_seconds;
+// The run on the server: its times are kept under names ending "@server".
+bool g_onServer = false;
+QSqlDatabase g_file;
+std::unique_ptr<ServerShop> g_server;
+QSqlDatabase g_onServerMain;
+
+std::string engineSuffix()
+{
+    return g_onServer ? "@server" : "";
+}
 
 // The floor: the statement on the engine alone, every value read.
 qint64 sqlFloor(const QSqlDatabase &cn, const ReportQuery &q)
@@ -90,7 +109,8 @@ void timed(benchmark::State &state, const char *name, Body body)
     Spent spent;
     if (!TimedRuns(state, g_unexpectedBox, spent, "the report failed", body))
         return;
-    g_seconds.record(std::string(name) + "/" + std::to_string(state.range(0)) + "/" + std::to_string(state.range(1)),
+    g_seconds.record(std::string(name) + "/" + std::to_string(state.range(0)) + "/" + std::to_string(state.range(1))
+                         + engineSuffix(),
                      spent, double(state.iterations()));
 }
 
@@ -322,6 +342,10 @@ qint64 engineFloor(sqlite3 *db, const ReportQuery &q)
 
 qint64 engineFloors(const QSqlDatabase &cn, const QList<ReportQuery> &queries)
 {
+    // A database server has no such interface: its statements as every
+    // report's floor reads them.
+    if (!EngineHandle(cn))
+        return sqlFloors(cn, queries);
     qint64 rows = 0;
     for (const ReportQuery &q : queries) {
         const qint64 n = engineFloor(EngineHandle(cn), q);
@@ -459,9 +483,10 @@ void BM_Anniversary(benchmark::State &state)
         if (!OpenAdoRecordset(g_cnMain, rs, q.sql, q.params))
             return -1;
         qint64 rows = 0;
+        const int fields = rs->fieldCount();
         for (; !rs->eof(); rs->moveNext()) {
             QVariantList r;
-            for (int i = 0; i < rs->fieldCount(); ++i)
+            for (int i = 0; i < fields; ++i)
                 r << rs->value(i);
             benchmark::DoNotOptimize(AnniversaryReport::gridRow(r));
             ++rows;
@@ -633,8 +658,9 @@ QList<ReportQuery> partySums(const ReportPeriod &p, const QString &opening, cons
         QString within = sum;
         before.replace(u")"_s, u") FILTER (WHERE "_s + date + u" < ?)"_s);
         within.replace(u")"_s, u") FILTER (WHERE "_s + date + u" >= ?)"_s);
-        ReportQuery q{u"SELECT 고객코드, "_s + before + u", "_s + within + u" FROM "_s + table + u" WHERE +"_s + date
-                          + u" <= ? GROUP BY +고객코드"_s,
+        // As the report writes it, so that it runs on either engine.
+        ReportQuery q{u"SELECT +고객코드, "_s + before + u", "_s + within + u" FROM "_s + table + u" WHERE "_s + date
+                          + u" || '' <= ? GROUP BY +고객코드"_s,
                       {}};
         for (qsizetype i = 0; i < 2 * sum.count(u"SUM("_s); ++i)
             q.params << p.from;
@@ -731,6 +757,24 @@ void printRatios()
             SpentTable::printRow(name + " engine", spent, engine);
         }
     }
+    // The server against SQLite, report by report (wall clock: the
+    // server's own work is not this process's CPU time).
+    bool heading = false;
+    for (const auto &[name, spent] : g_seconds.all()) {
+        const size_t at = name.find("@server");
+        if (at == std::string::npos || name.find("Floor") != std::string::npos
+            || name.find("GridFill") != std::string::npos)
+            continue;
+        const Spent sqlite = g_seconds.at(name.substr(0, at));
+        if (sqlite.wall <= 0)
+            continue;
+        if (!heading) {
+            std::fprintf(stderr, "\n%-28s %10s %10s %8s\n", "report on the server", "ms", "sqlite ms", "x sqlite");
+            heading = true;
+        }
+        std::fprintf(stderr, "%-28s %10.2f %10.2f %8.2f\n", name.substr(0, at).c_str(), spent.wall * 1e3,
+                     sqlite.wall * 1e3, spent.wall / sqlite.wall);
+    }
 }
 
 }
@@ -747,53 +791,81 @@ int main(int argc, char **argv)
         return 1;
 
     const auto ms = benchmark::kMillisecond;
+    // The same shop on the server, moved from the same file, when asked:
+    // each benchmark then also runs there, right after its SQLite run.
+    g_file = g_cnMain;
+    std::vector<bool> engines{false};
+    if (qEnvironmentVariableIntValue("NURIBIT_BENCH_SERVER") == 1) {
+        g_server = std::make_unique<ServerShop>(cache, ShopCache::password());
+        if (g_server->open(g_onServerMain, u"main-server"_s))
+            engines.push_back(true);
+        else
+            std::fprintf(stderr, "no shop on the server: %s\n", qPrintable(g_server->error()));
+    }
+    const auto add = [&](const char *name, void (*body)(benchmark::State &), const std::vector<int64_t> &args) {
+        for (const bool server : engines) {
+            const std::string shown = std::string(name) + (server ? "@server" : "");
+            benchmark::RegisterBenchmark(shown.c_str(), [server, body](benchmark::State &state) {
+                g_onServer = server;
+                g_cnMain = server ? g_onServerMain : g_file;
+                body(state);
+            })->Args(args)->Unit(ms);
+        }
+    };
     for (int which : {0, 1}) {
         for (int period : {0, 1}) {
-            benchmark::RegisterBenchmark("BM_LineListSqlFloor", BM_LineListSqlFloor)->Args({which, period})->Unit(ms);
-            benchmark::RegisterBenchmark("BM_LineListGridFill", BM_LineListGridFill)->Args({which, period})->Unit(ms);
-            benchmark::RegisterBenchmark("BM_LineList", BM_LineList)->Args({which, period})->Unit(ms);
+            add("BM_LineListSqlFloor", BM_LineListSqlFloor, {which, period});
+            add("BM_LineListGridFill", BM_LineListGridFill, {which, period});
+            add("BM_LineList", BM_LineList, {which, period});
         }
     }
-    benchmark::RegisterBenchmark("BM_LineListMemory", BM_LineListMemory)->Iterations(1)->Unit(ms);
+    benchmark::RegisterBenchmark("BM_LineListMemory", [](benchmark::State &state) {
+        g_onServer = false;
+        g_cnMain = g_file;
+        BM_LineListMemory(state);
+    })->Iterations(1)->Unit(ms);
     for (int period : {0, 1}) {
         for (int grouping : {0, 1, 2}) {
             const std::vector<int64_t> args{period, grouping};
-            benchmark::RegisterBenchmark("BM_SalesByCategorySqlFloor", BM_SalesByCategorySqlFloor)->Args(args)->Unit(ms);
-            benchmark::RegisterBenchmark("BM_SalesByCategory", BM_SalesByCategory)->Args(args)->Unit(ms);
-            benchmark::RegisterBenchmark("BM_ReceiptTotalsSqlFloor", BM_ReceiptTotalsSqlFloor)->Args(args)->Unit(ms);
-            benchmark::RegisterBenchmark("BM_ReceiptTotals", BM_ReceiptTotals)->Args(args)->Unit(ms);
-            benchmark::RegisterBenchmark("BM_PurchaseTotalsSqlFloor", BM_PurchaseTotalsSqlFloor)->Args(args)->Unit(ms);
-            benchmark::RegisterBenchmark("BM_PurchaseTotals", BM_PurchaseTotals)->Args(args)->Unit(ms);
+            add("BM_SalesByCategorySqlFloor", BM_SalesByCategorySqlFloor, args);
+            add("BM_SalesByCategory", BM_SalesByCategory, args);
+            add("BM_ReceiptTotalsSqlFloor", BM_ReceiptTotalsSqlFloor, args);
+            add("BM_ReceiptTotals", BM_ReceiptTotals, args);
+            add("BM_PurchaseTotalsSqlFloor", BM_PurchaseTotalsSqlFloor, args);
+            add("BM_PurchaseTotals", BM_PurchaseTotals, args);
         }
     }
     for (int period : {0, 1}) {
         const std::vector<int64_t> args{period, 0};
-        benchmark::RegisterBenchmark("BM_StockLedgerSqlFloor", BM_StockLedgerSqlFloor)->Args(args)->Unit(ms);
-        benchmark::RegisterBenchmark("BM_StockLedger", BM_StockLedger)->Args(args)->Unit(ms);
-        benchmark::RegisterBenchmark("BM_StockByPeriodSqlFloor", BM_StockByPeriodSqlFloor)->Args(args)->Unit(ms);
-        benchmark::RegisterBenchmark("BM_StockByPeriod", BM_StockByPeriod)->Args(args)->Unit(ms);
-        benchmark::RegisterBenchmark("BM_ProfitSqlFloor", BM_ProfitSqlFloor)->Args(args)->Unit(ms);
-        benchmark::RegisterBenchmark("BM_Profit", BM_Profit)->Args(args)->Unit(ms);
-        benchmark::RegisterBenchmark("BM_AnniversarySqlFloor", BM_AnniversarySqlFloor)->Args(args)->Unit(ms);
-        benchmark::RegisterBenchmark("BM_Anniversary", BM_Anniversary)->Args(args)->Unit(ms);
-        benchmark::RegisterBenchmark("BM_ChartSqlFloor", BM_ChartSqlFloor)->Args(args)->Unit(ms);
-        benchmark::RegisterBenchmark("BM_Chart", BM_Chart)->Args(args)->Unit(ms);
-        benchmark::RegisterBenchmark("BM_LedgerSqlFloor", BM_LedgerSqlFloor)->Args(args)->Unit(ms);
-        benchmark::RegisterBenchmark("BM_LedgerEngineFloor", BM_LedgerEngineFloor)->Args(args)->Unit(ms);
-        benchmark::RegisterBenchmark("BM_LedgerWriteFloor", BM_LedgerWriteFloor)->Args(args)->Unit(ms);
-        benchmark::RegisterBenchmark("BM_Ledger", BM_Ledger)->Args(args)->Unit(ms);
-        benchmark::RegisterBenchmark("BM_BalancesSqlFloor", BM_BalancesSqlFloor)->Args(args)->Unit(ms);
-        benchmark::RegisterBenchmark("BM_Balances", BM_Balances)->Args(args)->Unit(ms);
-        benchmark::RegisterBenchmark("BM_PointsSqlFloor", BM_PointsSqlFloor)->Args(args)->Unit(ms);
-        benchmark::RegisterBenchmark("BM_Points", BM_Points)->Args(args)->Unit(ms);
-        benchmark::RegisterBenchmark("BM_DailyClosingSqlFloor", BM_DailyClosingSqlFloor)->Args(args)->Unit(ms);
-        benchmark::RegisterBenchmark("BM_DailyClosing", BM_DailyClosing)->Args(args)->Unit(ms);
+        add("BM_StockLedgerSqlFloor", BM_StockLedgerSqlFloor, args);
+        add("BM_StockLedger", BM_StockLedger, args);
+        add("BM_StockByPeriodSqlFloor", BM_StockByPeriodSqlFloor, args);
+        add("BM_StockByPeriod", BM_StockByPeriod, args);
+        add("BM_ProfitSqlFloor", BM_ProfitSqlFloor, args);
+        add("BM_Profit", BM_Profit, args);
+        add("BM_AnniversarySqlFloor", BM_AnniversarySqlFloor, args);
+        add("BM_Anniversary", BM_Anniversary, args);
+        add("BM_ChartSqlFloor", BM_ChartSqlFloor, args);
+        add("BM_Chart", BM_Chart, args);
+        add("BM_LedgerSqlFloor", BM_LedgerSqlFloor, args);
+        add("BM_LedgerEngineFloor", BM_LedgerEngineFloor, args);
+        add("BM_LedgerWriteFloor", BM_LedgerWriteFloor, args);
+        add("BM_Ledger", BM_Ledger, args);
+        add("BM_BalancesSqlFloor", BM_BalancesSqlFloor, args);
+        add("BM_Balances", BM_Balances, args);
+        add("BM_PointsSqlFloor", BM_PointsSqlFloor, args);
+        add("BM_Points", BM_Points, args);
+        add("BM_DailyClosingSqlFloor", BM_DailyClosingSqlFloor, args);
+        add("BM_DailyClosing", BM_DailyClosing, args);
     }
     // Last: the five-year grid leaves a heap that slowed the reports run after it.
     for (int period : {0, 1})
-        benchmark::RegisterBenchmark("BM_LedgerGrid", BM_LedgerGrid)->Args({period, 0})->Unit(ms);
+        add("BM_LedgerGrid", BM_LedgerGrid, {period, 0});
     benchmark::RunSpecifiedBenchmarks();
     printRatios();
+    g_cnMain = g_file;
+    CloseAdoObject(g_onServerMain);
+    g_server.reset();
     CloseAdoObject(g_cnReport);
     CloseAdoObject(g_cnMain);
     return 0;

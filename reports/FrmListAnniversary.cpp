@@ -64,9 +64,12 @@ void FrmListAnniversary::RefreshSheet()
         if (!OpenAdoRecordset(g_cnMain, rs, q.sql, q.params))
             return;
         QList<QVariantList> rows;
+        // The columns counted once: a server's driver builds the record's
+        // description anew at every call.
+        const int fields = rs->fieldCount();
         for (; !rs->eof(); rs->moveNext()) {
             QVariantList r;
-            for (int i = 0; i < rs->fieldCount(); ++i)
+            for (int i = 0; i < fields; ++i)
                 r << rs->value(i);
             rows << AnniversaryReport::gridRow(r);
         }

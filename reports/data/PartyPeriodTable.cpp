@@ -111,14 +111,14 @@ bool fillTable(const PartyPeriodTable &t, const ReportPeriod &period, const Repo
     ReportWorkTable table(t.workTable, formName);
     if (!table.begin())
         return false;
-    const QString insert = u"INSERT INTO "_s + t.workTable + u" (고객코드, 고객명, 연락처, "_s + t.numberColumns.join(u", "_s)
-                           + u") VALUES (?, ?, ?, ?, ?, ?, ?)"_s;
+    // Many rows to a statement: a row per party of the shop.
+    table.setRowColumns(QStringList{u"고객코드"_s, u"고객명"_s, u"연락처"_s} + t.numberColumns);
     for (const Row &p : std::as_const(parties)) {
         const T carried = p.opening + inBefore.value(p.code) - outBefore.value(p.code);
         const T in = inPeriod.value(p.code);
         const T out = outPeriod.value(p.code);
-        if (!table.exec(insert, {p.code, p.name, p.phone, stored(carried), stored(in), stored(out),
-                                 stored(carried + in - out)}))
+        if (!table.addRow({p.code, p.name, p.phone, stored(carried), stored(in), stored(out),
+                           stored(carried + in - out)}))
             return false;
     }
     return table.commit();

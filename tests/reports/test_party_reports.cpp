@@ -14,6 +14,7 @@
 #include "reports/data/ReportCellText.h"
 #include "shell/Globals.h"
 #include "tests/reports/ReportShop.h"
+#include "tests/reports/ReportTexts.h"
 #include "tests/testkit/QueryPlan.h"
 
 #include <QSqlError>
@@ -28,18 +29,7 @@ using Rows = QList<QStringList>;
 
 Rows textsOf(const ReportQuery &q, const ReportColumns &columns)
 {
-    Rows rows;
-    RecordsetPtr rs;
-    EXPECT_TRUE(OpenAdoRecordset(g_cnReport, rs, q.sql, q.params)) << q.sql.toStdString();
-    if (!rs)
-        return rows;
-    for (; !rs->eof(); rs->moveNext()) {
-        QStringList row;
-        for (int i = 0; i < columns.size(); ++i)
-            row << ReportCellText(rs->value(i), columns[i].type);
-        rows << row;
-    }
-    return rows;
+    return ReportQueryTexts(g_cnReport, q, columns);
 }
 
 QString n(int code)

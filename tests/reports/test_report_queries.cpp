@@ -11,6 +11,7 @@
 #include "reports/data/SalesByCategoryReport.h"
 #include "shell/Globals.h"
 #include "tests/reports/ReportShop.h"
+#include "tests/reports/ReportTexts.h"
 #include "tests/testkit/QueryPlan.h"
 
 #include <QLocale>
@@ -26,30 +27,12 @@ using Rows = QList<QStringList>;
 // The rows of a query as the grid would keep them, by the declared types.
 Rows textsOf(const QSqlDatabase &cn, const ReportQuery &q, const ReportColumns &columns)
 {
-    Rows rows;
-    RecordsetPtr rs;
-    EXPECT_TRUE(OpenAdoRecordset(cn, rs, q.sql, q.params)) << q.sql.toStdString();
-    if (!rs)
-        return rows;
-    for (; !rs->eof(); rs->moveNext()) {
-        QStringList row;
-        for (int i = 0; i < columns.size(); ++i)
-            row << ReportCellText(rs->value(i), columns[i].type);
-        rows << row;
-    }
-    return rows;
+    return ReportQueryTexts(cn, q, columns);
 }
 
 Rows textsOf(const ReportTable &table)
 {
-    Rows rows;
-    for (const QVariantList &values : table.rows) {
-        QStringList row;
-        for (int i = 0; i < table.columns.size(); ++i)
-            row << ReportCellText(values.value(i), table.columns[i].type);
-        rows << row;
-    }
-    return rows;
+    return ReportTableTexts(table);
 }
 
 QStringList headers(const ReportColumns &columns)

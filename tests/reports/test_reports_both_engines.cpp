@@ -30,6 +30,7 @@
 #include "reports/data/StockLedgerReport.h"
 #include "reports/data/StockLedgerRows.h"
 #include "shell/Globals.h"
+#include "tests/reports/ReportTexts.h"
 #include "tests/testkit/ProgramFixture.h"
 #include "tests/testkit/ServerTestCluster.h"
 
@@ -93,14 +94,7 @@ QString plain(const QVariant &v)
 
 Rows tableTexts(const ReportTable &table)
 {
-    Rows rows;
-    for (const QVariantList &values : table.rows) {
-        QStringList row;
-        for (int i = 0; i < table.columns.size(); ++i)
-            row << ReportCellText(values.value(i), table.columns[i].type);
-        rows << row;
-    }
-    return rows;
+    return ReportTableTexts(table);
 }
 
 // Every row of a query, each value by the column's type when given.

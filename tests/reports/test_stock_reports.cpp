@@ -15,6 +15,7 @@
 #include "reports/data/StockLedgerRows.h"
 #include "shell/Globals.h"
 #include "tests/reports/ReportShop.h"
+#include "tests/reports/ReportTexts.h"
 #include "tests/testkit/QueryPlan.h"
 
 #include <QSqlError>
@@ -28,28 +29,12 @@ using Rows = QList<QStringList>;
 
 Rows textsOf(const ReportTable &table)
 {
-    Rows rows;
-    for (const QVariantList &values : table.rows) {
-        QStringList row;
-        for (int i = 0; i < table.columns.size(); ++i)
-            row << ReportCellText(values.value(i), table.columns[i].type);
-        rows << row;
-    }
-    return rows;
+    return ReportTableTexts(table);
 }
 
 Rows textsOf(const QSqlDatabase &cn, const ReportQuery &q, const ReportColumns &columns)
 {
-    ReportTable table{columns, {}};
-    RecordsetPtr rs;
-    EXPECT_TRUE(OpenAdoRecordset(cn, rs, q.sql, q.params)) << q.sql.toStdString();
-    for (; rs && !rs->eof(); rs->moveNext()) {
-        QVariantList row;
-        for (int i = 0; i < rs->fieldCount(); ++i)
-            row << rs->value(i);
-        table.rows << row;
-    }
-    return textsOf(table);
+    return ReportQueryTexts(cn, q, columns);
 }
 
 }
