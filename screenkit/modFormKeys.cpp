@@ -1,5 +1,6 @@
 #include "screenkit/modFormKeys.h"
 
+#include "screenkit/SpreadGrid.h"
 #include "screenkit/WindowContracts.h"
 #include "screenkit/modFormIni.h"
 
@@ -86,6 +87,49 @@ bool DoFormFuncKey(QWidget *window, int key, int kind, bool hasFindBox)
         break;
     }
     return true;
+}
+
+namespace {
+
+// Sees the shortcut check that comes before every key press, and so before
+// any window's own handling of the key.
+class FunctionKeyEndsEdit : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride)
+            return false;
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key < Qt::Key_F1 || key > Qt::Key_F35)
+            return false;
+        // Once per key: where it is delivered first, the control with the
+        // focus (the check is passed on to its parents too).
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (!widget || widget != widget->window()->focusWidget())
+            return false;
+        for (QWidget *w = widget; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+            if (auto *grid = qobject_cast<SpreadGrid *>(w)) {
+                grid->EndEdit();
+                break;
+            }
+        }
+        return false;
+    }
+};
+
+}
+
+void EndEditsBeforeFunctionKeys()
+{
+    static QPointer<FunctionKeyEndsEdit> s_filter;
+    if (s_filter || !qApp)
+        return;
+    s_filter = new FunctionKeyEndsEdit(qApp);
+    qApp->installEventFilter(s_filter);
 }
 
 void SetKeepPlacement(QWidget *window, bool keep)
