@@ -101,17 +101,23 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+            m_handled = nullptr;
+            return false;
+        }
         if (event->type() != QEvent::ShortcutOverride)
             return false;
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key < Qt::Key_F1 || key > Qt::Key_F35)
             return false;
-        // Once per key: where it is delivered first, the control with the
-        // focus (the check is passed on to its parents too).
+        // Once per key: the check is passed on from the control to its
+        // parents, the same event each time.
         auto *widget = qobject_cast<QWidget *>(watched);
-        if (!widget || widget != widget->window()->focusWidget())
+        if (!widget || event == m_handled)
             return false;
-        for (QWidget *w = widget; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        m_handled = event;
+        QWidget *focus = widget->window()->focusWidget();
+        for (QWidget *w = focus ? focus : widget; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
             if (auto *grid = qobject_cast<SpreadGrid *>(w)) {
                 grid->EndEdit();
                 break;
@@ -119,6 +125,9 @@ protected:
         }
         return false;
     }
+
+private:
+    const QEvent *m_handled = nullptr;
 };
 
 }

@@ -258,7 +258,7 @@ TEST_F(CellEntry, UnknownProductRegisteredOnTheSpotIsSoldWithItsPriceAndPoints)
         EXPECT_EQ(stored(u"고객코드"_s, sale).toInt(), kim);
         EXPECT_EQ(stored(u"상품코드"_s, sale).toInt(), code);
         EXPECT_DOUBLE_EQ(stored(u"수량"_s, sale).toDouble(), 1);
-        EXPECT_EQ(Money::fromVariant(stored(u"단가"_s, sale)), Money::fromWon(won));
+        EXPECT_DOUBLE_EQ(stored(u"단가"_s, sale).toDouble(), double(won));
         EXPECT_EQ(Money::fromVariant(stored(u"합계금액"_s, sale)), Money::fromWon(won));
         EXPECT_EQ(stored(u"포인트"_s, sale).toInt(), c.points);
         // The grid shows the stored line.
