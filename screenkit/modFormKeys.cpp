@@ -165,18 +165,6 @@ QScreen *screenOf(const QWidget *window)
     return screen ? screen : QGuiApplication::primaryScreen();
 }
 
-void placeAtTopCentre(QWidget *window)
-{
-    QScreen *screen = screenOf(window);
-    if (!screen)
-        return;
-    const QRect area = screen->geometry();
-    const int width = window->frameGeometry().width();
-    // A window wider than the screen keeps its left edge on it.
-    const int left = area.x() + qMax(0, (area.width() - width) / 2);
-    window->move(left, area.y());
-}
-
 // The window manager's frame around a window: known once the window has
 // been shown; before that, the frame of another shown window of the program.
 QMargins frameMarginsOf(const QWidget *window)
@@ -189,6 +177,36 @@ QMargins frameMarginsOf(const QWidget *window)
             return other->windowHandle()->frameMargins();
     }
     return {};
+}
+
+bool ownFrameKnown(const QWidget *window)
+{
+    return window->windowHandle() && !window->windowHandle()->frameMargins().isNull();
+}
+
+// Puts the window's frame, title bar included, at point. A window not yet
+// made, or already framed, is moved by its frame; one made but not yet
+// framed is moved by its inside, so the frame it will get is allowed for:
+// otherwise its title bar would lie above point (above the screen's top).
+void moveFrameTo(QWidget *window, QPoint point)
+{
+    if (window->testAttribute(Qt::WA_WState_Created) && !ownFrameKnown(window)) {
+        const QMargins frame = frameMarginsOf(window);
+        point += QPoint(frame.left(), frame.top());
+    }
+    window->move(point);
+}
+
+void placeAtTopCentre(QWidget *window)
+{
+    QScreen *screen = screenOf(window);
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    const int width = window->frameGeometry().width();
+    // A window wider than the screen keeps its left edge on it.
+    const int left = area.x() + qMax(0, (area.width() - width) / 2);
+    moveFrameTo(window, QPoint(left, area.y()));
 }
 
 // Runs once, when the window is first shown with its final size: a window
@@ -279,14 +297,13 @@ void FitWindowOnScreen(QWidget *window)
     size.setHeight(qMax(window->minimumHeight(), qMin(size.height(), area.height() - frameHeight)));
     if (size != window->size())
         window->resize(size);
-    const QRect outer = window->isVisible() && window->windowHandle()
-                            && !window->windowHandle()->frameMargins().isNull()
+    const QRect outer = window->isVisible() && ownFrameKnown(window)
         ? window->frameGeometry()
         : QRect(window->pos(), QSize(size.width() + frameWidth, size.height() + frameHeight));
     const int left = qMax(area.left(), qMin(outer.left(), area.right() + 1 - outer.width()));
     const int top = qMax(area.top(), qMin(outer.top(), area.bottom() + 1 - outer.height()));
     if (QPoint(left, top) != outer.topLeft())
-        window->move(left, top);
+        moveFrameTo(window, QPoint(left, top));
 }
 
 void CenterForm(QWidget *window, bool takeMainIcon)
