@@ -113,10 +113,12 @@ bool SalesCellEntry::checkColumn(int col, int row, QString &typed)
     auto lookUp = [&](PickerKind picker, const QString &kind, int filter, int codeCol, int nameCol) {
         int code = 0;
         QString name;
-        if (!LookUpRecord({picker, kind, filter, u"매출등록"_s}, typed, m_host.window, code, name))
+        bool added = false;
+        if (!LookUpRecord({picker, kind, filter, u"매출등록"_s}, typed, m_host.window, code, name, &added))
             return false;
-        if (picker == PickerKind::Product) {
+        if (picker == PickerKind::Product && !added) {
             // The multi-select result: the first pick now, the rest queued.
+            // A product registered on the spot is that product alone.
             m_host.state->m_sProductQueue = name.mid(1);
             PopQueuedProduct(code, name);
         }

@@ -71,9 +71,9 @@ frmReserve::frmReserve(QWidget *parent)
     m_spList = new SpreadGrid(this);
     m_spList->setObjectName(u"spList"_s);
 
-    // Load.
-    CenterForm(this, true);
+    // Load: centred with the size it opens in.
     resize(12540 / kTwips, 9600 / kTwips);
+    CenterForm(this, true);
     g_bRefreshSale = false;
     m_defaultDate = Clock::today().toString(u"yyyy-MM-dd"_s);
     m_defaultTime.clear();

@@ -45,6 +45,7 @@ void MasterWindowBase::defineColumns(const QList<MasterColumn> &columns)
         const int col = i + 1;
         m_spList->SetText(col, 0, columns[i].header);
         SetSpreadColType(m_spList, col, columns[i].field, columns[i].type);
+        KeepColumnTextsWhole(m_spList, col);
     }
 }
 

@@ -71,6 +71,7 @@ FrmSMS::FrmSMS(QWidget *parent)
     m_spList->SetText(kColCheck, 0, u"선택"_s);
     m_spList->SetText(kColName, 0, u"고객명"_s);
     m_spList->SetText(kColPhone, 0, u"전화번호"_s);
+    KeepColumnTextsWhole(m_spList, kColPhone);
     m_spList->SetSelBackColor(QColor(254, 255, 186));
     FillClientLevel(m_cmbCLevel, true);
     m_cmbCLevel->setCurrentIndex(-1);

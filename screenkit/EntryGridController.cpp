@@ -103,8 +103,11 @@ void EntryGridController::restore(int col, int row)
     m_columns->CellRestored(col, row);
 }
 
-bool LookUpRecord(const RecordLookUp &lookUp, QString &text, QWidget *caller, int &code, QString &name)
+bool LookUpRecord(const RecordLookUp &lookUp, QString &text, QWidget *caller, int &code, QString &name,
+                  bool *added)
 {
+    if (added)
+        *added = false;
     text = ConvBarCode(text);
     int count = 0;
     int found = 0;
@@ -124,24 +127,26 @@ bool LookUpRecord(const RecordLookUp &lookUp, QString &text, QWidget *caller, in
                                        + lookUp.kind + u"을 등록하시겠습니까?"_s;
     if (MsgYesNo(question, lookUp.title, true) != vbYes)
         return false;
-    bool added = false;
+    bool saved = false;
     switch (lookUp.picker) {
     case PickerKind::Client:
-        added = ActionAddClient(text, caller, lookUp.filter == 1 ? 1 : 0);
+        saved = ActionAddClient(text, caller, lookUp.filter == 1 ? 1 : 0);
         break;
     case PickerKind::Product:
-        added = ActionAddProduct(text, caller);
+        saved = ActionAddProduct(text, caller);
         break;
     case PickerKind::Employe:
-        added = ActionAddEmploye(text, caller);
+        saved = ActionAddEmploye(text, caller);
         break;
     case PickerKind::CreditCard:
         break;
     }
     auto *opener = dynamic_cast<IOpener *>(caller);
-    if (!added || !opener)
+    if (!saved || !opener)
         return false;
     code = opener->m_lNewAddedCode;
     name = opener->m_sNewAddedName;
+    if (added)
+        *added = true;
     return true;
 }

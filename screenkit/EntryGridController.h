@@ -92,11 +92,14 @@ private:
 // record. A party is registered as the kind its search asked for (filter 1:
 // a supplier, else a customer).
 // True with code and name when a record was found, chosen or added; false
-// when nothing usable came of it.
+// when nothing usable came of it. name is the picker's result (for a
+// multi-select product picker its list of picks) or, for a record added on
+// the spot, the record's name; added (when given) says which.
 struct RecordLookUp {
     PickerKind picker = PickerKind::Client;
     QString kind;
     int filter = -1;           // the picker's filter, -1 for none
     QString title = QStringLiteral("매출등록");   // of the registration question
 };
-bool LookUpRecord(const RecordLookUp &lookUp, QString &text, QWidget *caller, int &code, QString &name);
+bool LookUpRecord(const RecordLookUp &lookUp, QString &text, QWidget *caller, int &code, QString &name,
+                  bool *added = nullptr);

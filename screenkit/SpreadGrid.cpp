@@ -4,6 +4,7 @@
 #include "screenkit/SpreadComboEditor.h"
 #include "screenkit/SpreadDelegate.h"
 #include "screenkit/SpreadEntryState.h"
+#include "screenkit/modFormKeys.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -57,6 +58,9 @@ SpreadGrid::SpreadGrid(QWidget *parent) : QTableView(parent)
     m_corner = new QLabel(this);
     m_corner->setAlignment(Qt::AlignCenter);
     m_corner->hide();
+
+    // A window's function key acts on what the grid shows.
+    EndEditsBeforeFunctionKeys();
 
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &SpreadGrid::onHeaderClicked);
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, &SpreadGrid::onSectionResized);
@@ -700,6 +704,20 @@ void SpreadGrid::SetActiveCell(int col, int row)
     setActiveInternal(col, row);
     if (!m_busy)
         settle();
+}
+
+bool SpreadGrid::EndEdit()
+{
+    if (!m_editing || m_busy)
+        return false;
+    QPointer<SpreadGrid> self(this);
+    {
+        Busy busy(this);
+        endEdit(true);
+    }
+    if (self)
+        settle();
+    return true;
 }
 
 void SpreadGrid::ShowCell(int col, int row, int position)

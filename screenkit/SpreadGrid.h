@@ -286,6 +286,12 @@ public:
     // stands in its editor (typed and not yet ended, an input method's
     // composition included); otherwise its value (GetText).
     QString EditText(int col, int row) const;
+    // Ends an edit in progress as leaving the cell does, without moving: the
+    // typed value is taken (or refused, as the cell's type refuses it), then
+    // EditMode mode 0; an entry grid with the focus then edits the active
+    // cell again. Nothing while a handler of the grid runs. True when an edit
+    // was ended.
+    bool EndEdit();
     void SetEditModePermanent(bool permanent);
     bool EditModePermanent() const { return m_permanent; }
     void SetEditModeReplace(bool replace) { m_replace = replace; }

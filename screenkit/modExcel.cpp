@@ -293,6 +293,9 @@ bool ExportToExcelFile(QTableView *grid, const QString &sheetName, bool lockedLi
         MsgWarn(u"엑셀로 내보내기에 실패했습니다."_s);
         return false;
     }
-    ShellOpen(sheetFile);
+    // With no program to show it, the user still has to find the file.
+    if (!ShellOpen(sheetFile))
+        MsgInfo(u"엑셀 파일을 열 프로그램이 없습니다.\r\n파일은 다음 위치에 저장되었습니다.\r\n"_s
+                + QDir::toNativeSeparators(sheetFile));
     return true;
 }

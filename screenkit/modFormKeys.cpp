@@ -1,5 +1,6 @@
 #include "screenkit/modFormKeys.h"
 
+#include "screenkit/SpreadGrid.h"
 #include "screenkit/WindowContracts.h"
 #include "screenkit/modFormIni.h"
 
@@ -88,6 +89,58 @@ bool DoFormFuncKey(QWidget *window, int key, int kind, bool hasFindBox)
     return true;
 }
 
+namespace {
+
+// Sees the shortcut check that comes before every key press, and so before
+// any window's own handling of the key.
+class FunctionKeyEndsEdit : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+            m_handled = nullptr;
+            return false;
+        }
+        if (event->type() != QEvent::ShortcutOverride)
+            return false;
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key < Qt::Key_F1 || key > Qt::Key_F35)
+            return false;
+        // Once per key: the check is passed on from the control to its
+        // parents, the same event each time.
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (!widget || event == m_handled)
+            return false;
+        m_handled = event;
+        QWidget *focus = widget->window()->focusWidget();
+        for (QWidget *w = focus ? focus : widget; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+            if (auto *grid = qobject_cast<SpreadGrid *>(w)) {
+                grid->EndEdit();
+                break;
+            }
+        }
+        return false;
+    }
+
+private:
+    const QEvent *m_handled = nullptr;
+};
+
+}
+
+void EndEditsBeforeFunctionKeys()
+{
+    static QPointer<FunctionKeyEndsEdit> s_filter;
+    if (s_filter || !qApp)
+        return;
+    s_filter = new FunctionKeyEndsEdit(qApp);
+    qApp->installEventFilter(s_filter);
+}
+
 void SetKeepPlacement(QWidget *window, bool keep)
 {
     if (window)
@@ -112,18 +165,6 @@ QScreen *screenOf(const QWidget *window)
     return screen ? screen : QGuiApplication::primaryScreen();
 }
 
-void placeAtTopCentre(QWidget *window)
-{
-    QScreen *screen = screenOf(window);
-    if (!screen)
-        return;
-    const QRect area = screen->geometry();
-    const int width = window->frameGeometry().width();
-    // A window wider than the screen keeps its left edge on it.
-    const int left = area.x() + qMax(0, (area.width() - width) / 2);
-    window->move(left, area.y());
-}
-
 // The window manager's frame around a window: known once the window has
 // been shown; before that, the frame of another shown window of the program.
 QMargins frameMarginsOf(const QWidget *window)
@@ -136,6 +177,36 @@ QMargins frameMarginsOf(const QWidget *window)
             return other->windowHandle()->frameMargins();
     }
     return {};
+}
+
+bool ownFrameKnown(const QWidget *window)
+{
+    return window->windowHandle() && !window->windowHandle()->frameMargins().isNull();
+}
+
+// Puts the window's frame, title bar included, at point. A window not yet
+// made, or already framed, is moved by its frame; one made but not yet
+// framed is moved by its inside, so the frame it will get is allowed for:
+// otherwise its title bar would lie above point (above the screen's top).
+void moveFrameTo(QWidget *window, QPoint point)
+{
+    if (window->testAttribute(Qt::WA_WState_Created) && !ownFrameKnown(window)) {
+        const QMargins frame = frameMarginsOf(window);
+        point += QPoint(frame.left(), frame.top());
+    }
+    window->move(point);
+}
+
+void placeAtTopCentre(QWidget *window)
+{
+    QScreen *screen = screenOf(window);
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    const int width = window->frameGeometry().width();
+    // A window wider than the screen keeps its left edge on it.
+    const int left = area.x() + qMax(0, (area.width() - width) / 2);
+    moveFrameTo(window, QPoint(left, area.y()));
 }
 
 // Runs once, when the window is first shown with its final size: a window
@@ -226,14 +297,13 @@ void FitWindowOnScreen(QWidget *window)
     size.setHeight(qMax(window->minimumHeight(), qMin(size.height(), area.height() - frameHeight)));
     if (size != window->size())
         window->resize(size);
-    const QRect outer = window->isVisible() && window->windowHandle()
-                            && !window->windowHandle()->frameMargins().isNull()
+    const QRect outer = window->isVisible() && ownFrameKnown(window)
         ? window->frameGeometry()
         : QRect(window->pos(), QSize(size.width() + frameWidth, size.height() + frameHeight));
     const int left = qMax(area.left(), qMin(outer.left(), area.right() + 1 - outer.width()));
     const int top = qMax(area.top(), qMin(outer.top(), area.bottom() + 1 - outer.height()));
     if (QPoint(left, top) != outer.topLeft())
-        window->move(left, top);
+        moveFrameTo(window, QPoint(left, top));
 }
 
 void CenterForm(QWidget *window, bool takeMainIcon)

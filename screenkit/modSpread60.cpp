@@ -347,6 +347,8 @@ void KeepColumnTextsWhole(SpreadGrid *grid, int col)
         sample = u"00:00"_s;
     else if (id.contains(u"일자"_s) || id.contains(u"날짜"_s))
         sample = u"0000-00-00"_s;
+    else if (id.contains(u"전화"_s) || title.contains(u"전화"_s))
+        sample = QString::fromUtf16(kLongestTelText);
     if (!sample.isEmpty()) {
         QFont font = grid->font();
         font.setPointSizeF(std::max<double>(grid->FontSize(col, 1), g_iGridFontSize));

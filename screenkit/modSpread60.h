@@ -71,9 +71,16 @@ void InitTotalSpread(SpreadGrid *totalGrid, SpreadGrid *listGrid, int labelCol);
 
 // Widens the column, set up with its title and its column ID (the field
 // name), so that neither its title nor a date (field names with "일자" or
-// "날짜") or a time ("시간") in the grid's font is shown cut, whatever the
-// fonts of the screen. A column narrower by design grows; none shrinks.
+// "날짜"), a time ("시간") or a telephone number (a field or a title with
+// "전화", as long as kLongestTelText) in the grid's font is shown cut,
+// whatever the fonts of the screen. A column narrower by design grows; none
+// shrinks.
 void KeepColumnTextsWhole(SpreadGrid *grid, int col);
+
+// The widest telephone number the program writes: a box of telephone
+// number takes 14 characters, which FormatTelNo groups as area code,
+// exchange and the last four digits.
+inline constexpr char16_t kLongestTelText[] = u"000-00000-0000";
 
 // The height a one-row total bar needs to show its whole row (at least the
 // design height given), in pixels, for the windows that place it.

@@ -200,6 +200,70 @@ TEST_F(CellEntry, UnknownCustomerRegisteredOnTheSpotOrNot)
     expectTotalsHold();
 }
 
+// An unknown product registered on the spot goes into the line as a picked
+// product does, with its price and points: typed into the entry row below a
+// customer's line (a new line of that customer) and into a stored line's
+// product cell.
+TEST_F(CellEntry, UnknownProductRegisteredOnTheSpotIsSoldWithItsPriceAndPoints)
+{
+    MsgResponder boxes;
+    open();
+    typeInto(ClientName, 1, u"김민지"_s);
+    ASSERT_EQ(lines(), 1);
+    struct Case {
+        const char *where;
+        bool entryRow;
+        QString name;
+        QString price;
+        int points;
+    };
+    const Case cases[] = {
+        {"the entry row below the customer's line", true, u"헤어팩"_s, u"20000"_s, 7},
+        {"the product cell of a stored line", false, u"두피앰플"_s, u"35000"_s, 4},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.where);
+        const int row = c.entryRow ? entryRow() : 1;
+        boxes.expect(u"MsgYesNo"_s, u"["_s + c.name + u"] 상품을 등록하시겠습니까?"_s, vbYes);
+        OnNextModal([&c](QWidget *dialog) {
+            auto *price = dialog->findChild<HCText *>(u"HCTxtPrice0"_s);
+            auto *point = dialog->findChild<HCText *>(u"HCtxtPoint"_s);
+            ASSERT_NE(price, nullptr);
+            ASSERT_NE(point, nullptr);
+            price->setText(c.price);
+            point->setText(QString::number(c.points));
+            QTest::keyClick(KeyTarget(dialog), Qt::Key_F2);
+        });
+        typeInto(ProductName, row, c.name);
+        EXPECT_EQ(boxes.pending(), 0);
+        const int code =
+            recordtest::scalar(u"SELECT 상품코드 FROM 상품 WHERE 상품명 = ?"_s, {c.name}).toInt();
+        ASSERT_GT(code, 0) << "the product is saved";
+        const int sale = saleAt(row);
+        ASSERT_GT(sale, 0);
+        const qint64 won = c.price.toLongLong();
+        EXPECT_EQ(stored(u"고객코드"_s, sale).toInt(), kim);
+        EXPECT_EQ(stored(u"상품코드"_s, sale).toInt(), code);
+        EXPECT_DOUBLE_EQ(stored(u"수량"_s, sale).toDouble(), 1);
+        EXPECT_DOUBLE_EQ(stored(u"단가"_s, sale).toDouble(), double(won));
+        EXPECT_EQ(Money::fromVariant(stored(u"합계금액"_s, sale)), Money::fromWon(won));
+        EXPECT_EQ(stored(u"포인트"_s, sale).toInt(), c.points);
+        // The grid shows the stored line.
+        EXPECT_EQ(list()->GetText(ClientCode, row).toInt(), kim);
+        EXPECT_EQ(list()->GetText(ClientName, row), u"김민지"_s);
+        EXPECT_EQ(list()->GetText(ProductCode, row).toInt(), code);
+        EXPECT_EQ(list()->GetText(ProductName, row), c.name);
+        EXPECT_EQ(list()->GetFloat(Quantity, row), 1);
+        EXPECT_EQ(list()->GetFloat(Price, row), double(won));
+        EXPECT_EQ(list()->GetText(Total, row), c.price);
+        EXPECT_EQ(list()->GetText(Point, row).toInt(), c.points);
+        expectTotalsHold();
+    }
+    EXPECT_EQ(lines(), 2);
+    EXPECT_EQ(balance(kim), Money::fromWon(55000));
+    EXPECT_EQ(points(kim), 11);
+}
+
 TEST_F(CellEntry, TwoMatchesThroughThePickerAndEsc)
 {
     MsgResponder boxes;

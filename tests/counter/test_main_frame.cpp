@@ -219,6 +219,37 @@ TEST_F(MainFrame, WindowKeysReachTheFocusedControl)
     EXPECT_EQ(boxes, 1) << "the window sees the key once";
 }
 
+// A date typed into a date box and a function key pressed before the box
+// is left: the window acts on the typed date, which the box then shows. A
+// text that is no date is refused as leaving the box refuses it, and the
+// window acts on the date the box shows again.
+TEST_F(MainFrame, AFunctionKeyActsOnTheDateJustTypedIntoADateBox)
+{
+    line(u"2026-03-15"_s, u"09:00"_s, kim, 1000);
+    open();
+    auto *from = child<SpreadGrid>(u"spDate0"_s);
+    struct Case {
+        QString typed;
+        QString shown;
+        QStringList totals;
+    };
+    const Case cases[] = {
+        {u"2026-03-16"_s, u"2026-03-16"_s, {QString()}},
+        {u"2026-03-32"_s, u"2026-03-16"_s, {QString()}},
+        {u"20260315"_s, u"2026-03-15"_s, {u"1000"_s, QString()}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        from->setFocus();
+        SettleEvents();
+        QTest::keyClicks(FocusAfterQueue(), c.typed);
+        ASSERT_TRUE(from->IsEditing());
+        key(Qt::Key_F5);
+        EXPECT_EQ(DateBoxText(from), c.shown);
+        EXPECT_EQ(column(SalesCol::Total), c.totals);
+    }
+}
+
 TEST_F(MainFrame, CustomerBoxEnterListsThatCustomer)
 {
     line(u"2026-03-15"_s, u"09:00"_s, kim, 1000);

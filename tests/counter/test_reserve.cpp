@@ -92,6 +92,19 @@ TEST_F(Reserve, ListQueryConditions)
     EXPECT_FALSE(ReserveListQuery::query(odd).sql.contains(u"OR '1'"_s));
 }
 
+// The book is centred at the top of the screen with the size it opens in
+// while it is being made, so that nothing has to move it once the window
+// manager frames it (a move then could leave its title bar above the
+// screen).
+TEST_F(Reserve, MadeCentredAtTheTopForTheSizeItOpensIn)
+{
+    open();
+    frmReserve book(main);
+    ASSERT_FALSE(book.isVisible());
+    const QRect area = book.screen()->geometry();
+    EXPECT_EQ(book.pos(), QPoint(area.x() + std::max(0, (area.width() - book.width()) / 2), area.y()));
+}
+
 TEST_F(Reserve, WindowListsFiltersAndDeletes)
 {
     RegisterCounterWindows();

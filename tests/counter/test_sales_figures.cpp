@@ -168,7 +168,9 @@ TEST_F(SalesFigures, AReloadLeavesTheStoredLineThatTakesTheEntryRowsPlace)
     expectLinesAsStored();
 
     // A name begun in the entry row and not yet entered, then F5 with two
-    // more lines stored elsewhere: the begun name goes nowhere.
+    // more lines stored elsewhere: the begun name is entered first (a line
+    // of the customer above), then the list is loaded with every line as
+    // stored.
     const int entry = entryRow();
     list()->SetActiveCell(ProductName, entry);
     list()->setFocus();
@@ -179,7 +181,12 @@ TEST_F(SalesFigures, AReloadLeavesTheStoredLineThatTakesTheEntryRowsPlace)
     ASSERT_TRUE(list()->IsEditing());
     sold(u"09:06"_s, treatment);
     sold(u"09:07"_s, treatment);
+    const int before = recordtest::scalar(u"SELECT MAX(매출코드) FROM 매출"_s, {}).toInt();
     key(Qt::Key_F5);
+    const int entered = recordtest::scalar(u"SELECT MAX(매출코드) FROM 매출"_s, {}).toInt();
+    ASSERT_GT(entered, before) << "the begun name became a line before the reload";
+    EXPECT_EQ(recordtest::scalar(u"SELECT 고객코드 FROM 매출 WHERE 매출코드 = ?"_s, {entered}).toInt(), kim);
+    products.insert(entered, shampoo);
     ASSERT_FALSE(list()->GetText(SaleCode, entry).isEmpty()) << "a stored line now stands on the old entry row";
     clickCell(ClientName, 1);
     expectLinesAsStored();

@@ -167,6 +167,22 @@ TEST_F(ReportWindows, SaleLinesByDateThenByStaffWithSubtotalsAndTotal)
     EXPECT_EQ(w->spList()->GetText(1, 1), u"매장"_s);
 }
 
+// F5 right after a date was typed into a date box lists the typed period.
+TEST_F(ReportWindows, F5ListsThePeriodJustTypedIntoADateBox)
+{
+    auto *w = open<FrmListSaleByDate>();
+    setPeriod(w, u"2024-02-01"_s, u"2024-02-29"_s);
+    w->spDate(0)->setFocus();
+    SettleEvents();
+    QTest::keyClick(FocusAfterQueue(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(FocusAfterQueue(), u"2024-02-02"_s);
+    ASSERT_TRUE(w->spDate(0)->IsEditing());
+    ASSERT_EQ(w->spDate(0)->EditText(1, 1), u"2024-02-02"_s);
+    press(w, Qt::Key_F5);
+    EXPECT_EQ(DateBoxText(w->spDate(0)), u"2024-02-02"_s);
+    EXPECT_EQ(column(w, 1), (QStringList{u"2024-02-03"_s, u"2024-02-03"_s, u"[합 계]"_s}));
+}
+
 TEST_F(ReportWindows, FunctionKeysEscAndExportBeforeAndAfterAView)
 {
     LaunchRecorder launches;

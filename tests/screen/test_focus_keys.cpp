@@ -11,6 +11,7 @@
 #include "masterdata/MasterDataWindows.h"
 #include "reports/ReportWindows.h"
 #include "screenkit/HCText.h"
+#include "screenkit/modDateBoxes.h"
 #include "transactions/TransactionWindows.h"
 #include "tests/testkit/RealDisplay.h"
 
@@ -71,6 +72,31 @@ protected:
 };
 
 } // namespace
+
+// A date typed into the main window's from-box and F5 pressed at once,
+// through the X server: the list is that of the typed date, which the box
+// shows.
+TEST_F(FocusKeys, F5RightAfterTypingADateListsTheTypedPeriod)
+{
+    line(u"2026-03-15"_s, u"09:00"_s, kim, 1000);
+    openMain();
+    ASSERT_EQ(list()->MaxRows(), 2) << "the line of the 15th and the entry row";
+    auto *from = main->findChild<SpreadGrid *>(u"spDate0"_s);
+    ASSERT_NE(from, nullptr);
+    from->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(WaitFor([from] {
+        QWidget *focus = QApplication::focusWidget();
+        return focus && (focus == from || from->isAncestorOf(focus));
+    }));
+    SettleEvents();
+    ASSERT_TRUE(RealKeys::type(u"2026-03-16"_s));
+    ASSERT_TRUE(from->IsEditing()) << "the date is still being typed";
+    ASSERT_TRUE(RealKeys::click(Qt::Key_F5));
+    SettleEvents();
+    EXPECT_EQ(DateBoxText(from), u"2026-03-16"_s);
+    EXPECT_EQ(list()->MaxRows(), 1) << "only the entry row: the 15th is before the period";
+    EXPECT_TRUE(list()->GetText(SalesCol::SaleCode, 1).isEmpty());
+}
 
 // The product list's F2 opens the new-product dialog: the first word typed
 // is the product's name, not keys lost on the continue-adding box.

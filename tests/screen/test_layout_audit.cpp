@@ -2,6 +2,9 @@
 // through one shared check (LayoutAudit): inside the screen, no cut text, no
 // overlapping siblings, grids showing a whole row, and the keyboard focus in
 // the window's first input (or where the window puts it) once it is open.
+// Each window is then moved, closed and opened again: its frame lies inside
+// the screen again, and a window that keeps its place opens where it was
+// moved to.
 // A picture of each window goes to build/tests/screens/<size>/ for a person
 // to look at.
 
@@ -28,10 +31,12 @@
 #include "transactions/TransactionWindows.h"
 #include "tests/testkit/LayoutAudit.h"
 #include "tests/testkit/RealDisplay.h"
+#include "screenkit/modFormIni.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QDir>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QToolButton>
@@ -98,6 +103,9 @@ public:
         ASSERT_TRUE(recordtest::insertPurchase(supplier, 1, 3));
     }
 
+    static constexpr int kStep = 40;
+    QPoint m_movedTo;
+
     int customer() const { return kim; }
     int supplierCode() const { return supplier; }
     int supplier = 0;
@@ -112,13 +120,16 @@ public:
         return main;
     }
 
-    // Looks at a window the program has just opened.
-    void inspect(QWidget *window)
+    // Looks at a window the program has just opened; opened again (after
+    // it was moved and closed), also where it opens.
+    void inspect(QWidget *window, bool again = false)
     {
         const WindowCase &c = GetParam();
-        SCOPED_TRACE(window->objectName().toStdString());
+        SCOPED_TRACE(window->objectName().toStdString() + (again ? " opened again" : ""));
         EXPECT_TRUE(WaitExposedAndActive(window)) << "the window did not become the active window";
         SettleEvents();
+        if (again)
+            checkPlaceAgain(window);
         checkFocus(window);
         if (c.view) {
             if (auto *view = window->findChild<QPushButton *>(u"btnView"_s))
@@ -132,6 +143,44 @@ public:
 
         const QStringList faults = AuditWindowLayout(window);
         EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    }
+
+    // Moves the window aside, as a user drags it by its title bar, to a
+    // place inside the screen's free area, and notes where its frame went.
+    void moveAside(QWidget *window)
+    {
+        const QRect area = window->screen()->availableGeometry();
+        const QRect frame = window->frameGeometry();
+        const int dx = frame.right() + kStep <= area.right() ? kStep : -std::min(kStep, frame.left() - area.left());
+        const int dy = frame.bottom() + kStep <= area.bottom() ? kStep : -std::min(kStep, frame.top() - area.top());
+        const QPoint target = frame.topLeft() + QPoint(dx, dy);
+        window->move(target);
+        WaitFor([window, target] { return window->frameGeometry().topLeft() == target; }, 2000);
+        m_movedTo = window->frameGeometry().topLeft();
+    }
+
+    // A window opened again lies inside the screen's free area, title bar
+    // included; one that keeps its place opens where it was moved to, not a
+    // frame's height or width beside it.
+    void checkPlaceAgain(QWidget *window)
+    {
+        const QRect area = window->screen()->availableGeometry();
+        WaitFor([window, area] { return area.contains(window->frameGeometry()); }, 2000);
+        EXPECT_TRUE(area.contains(window->frameGeometry()))
+            << "opened again with its frame " << rectText(window->frameGeometry()) << " outside the free area "
+            << rectText(area);
+        bool left = false, top = false;
+        ReadFormIni(window->objectName(), u"FormPosition"_s, u"Left"_s, QString()).toDouble(&left);
+        ReadFormIni(window->objectName(), u"FormPosition"_s, u"Top"_s, QString()).toDouble(&top);
+        if (left && top) {
+            WaitFor([this, window] { return window->frameGeometry().topLeft() == m_movedTo; }, 2000);
+            EXPECT_EQ(window->frameGeometry().topLeft(), m_movedTo) << "the stored place drifted";
+        }
+    }
+
+    static std::string rectText(const QRect &r)
+    {
+        return QStringLiteral("%1x%2+%3+%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y()).toStdString();
     }
 
     // The keyboard focus once the window is open: in its first input, or
@@ -149,27 +198,42 @@ public:
         }
     }
 
-    // Runs trigger, which opens a modal window, and looks at that window.
+    // Runs trigger, which opens a modal window, and looks at that window;
+    // then moves it, closes it and opens it again the same way.
     void inspectModal(const std::function<void()> &trigger)
     {
-        bool seen = false;
-        OnNextModal([this, &seen](QWidget *w) {
-            seen = true;
-            inspect(w);
-            if (auto *dialog = qobject_cast<QDialog *>(w))
-                dialog->reject();
-            if (w->isVisible())
-                w->close();
-        });
-        trigger();
-        EXPECT_TRUE(seen) << "no window opened";
+        for (const bool again : {false, true}) {
+            bool seen = false;
+            OnNextModal([this, &seen, again](QWidget *w) {
+                seen = true;
+                inspect(w, again);
+                if (!again)
+                    moveAside(w);
+                if (auto *dialog = qobject_cast<QDialog *>(w))
+                    dialog->reject();
+                if (w->isVisible())
+                    w->close();
+            });
+            trigger();
+            EXPECT_TRUE(seen) << (again ? "no window opened again" : "no window opened");
+            if (!seen)
+                return;
+        }
     }
 
-    // Looks at a window that is open beside the main window, then closes it.
+    // Looks at a window that is open beside the main window, moves it,
+    // closes it, shows it again and looks again; then deletes it.
     void inspectShown(QWidget *window)
     {
         ASSERT_NE(window, nullptr) << "no window opened";
+        QPointer<QWidget> shown(window);
         inspect(window);
+        moveAside(window);
+        window->close();
+        SettleEvents();
+        ASSERT_FALSE(shown.isNull()) << "the window went with its closing";
+        window->show();
+        inspect(window, true);
         delete window;
     }
 
@@ -185,14 +249,28 @@ public:
             inspectModal([action] { action->trigger(); });
             return;
         }
-        action->trigger();
+        auto openWindow = [action, entry]() -> QWidget * {
+            action->trigger();
+            SettleEvents();
+            QWidget *window = nullptr;
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (w->objectName() == entry->window && w->isVisible())
+                    window = w;
+            }
+            return window;
+        };
+        // Opened, moved and closed as the user does, then opened again from
+        // the menu (the same window shown again or a new one).
+        QPointer<QWidget> window = openWindow();
+        ASSERT_NE(window, nullptr) << "no window opened";
+        inspect(window);
+        moveAside(window);
+        window->close();
         SettleEvents();
-        QWidget *window = nullptr;
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (w->objectName() == entry->window && w->isVisible())
-                window = w;
-        }
-        inspectShown(window);
+        window = openWindow();
+        ASSERT_NE(window, nullptr) << "no window opened again";
+        inspect(window, true);
+        delete window.data();
     }
 
 };

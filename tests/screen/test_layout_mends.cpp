@@ -1,16 +1,19 @@
 // The layout faults a user met on a real screen, each shown mended on the real
 // display at both screen sizes: the totals bars show their row, the purchase
-// window and the chart windows open inside the screen, and the chart's filter
-// window keeps its bar at the bar's height.
+// window and the chart windows open inside the screen, the chart's filter
+// window keeps its bar at the bar's height, and the lists show telephone
+// numbers whole.
 
 #include "tests/screen/ScreenFixture.h"
 
 #include "counter/CounterWindows.h"
 #include "masterdata/MasterDataWindows.h"
+#include "messaging/MessagingWindows.h"
 #include "reports/FrmChart.h"
 #include "reports/FrmListChart.h"
 #include "reports/ReportWindows.h"
 #include "transactions/TransactionWindows.h"
+#include "screenkit/SpreadDelegate.h"
 #include "tests/testkit/RealDisplay.h"
 
 #include <QAbstractBarSeries>
@@ -18,6 +21,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QCheckBox>
+#include <QDialog>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QScreen>
@@ -170,4 +174,76 @@ TEST_F(LayoutMends, F5DrawsTheChartOfTheAnalysisWindow)
     EXPECT_DOUBLE_EQ(bars->barSets().first()->at(0), 3.7);
     EXPECT_TRUE(WaitExposedAndActive(filters)) << "the analysis window keeps the keys";
     delete filters;
+}
+
+// Telephone numbers are shown whole where lists show them: the longest the
+// program writes (as many characters as a telephone box takes) in the
+// customer list, the staff list, the message window and the reservation
+// book.
+TEST_F(LayoutMends, TelephoneNumbersAreShownWhole)
+{
+    RegisterMessagingWindows();
+    const QString longest = u"010-12345-6789"_s;
+    ASSERT_TRUE(recordtest::exec(u"UPDATE 고객 SET 전화번호1 = ?, 전화번호2 = ? WHERE 고객코드 = ?"_s,
+                                 {longest, longest, kim}));
+    ASSERT_TRUE(recordtest::exec(u"INSERT INTO 직원 (직원코드, 직원명, 전화번호1, 최종수정일) "
+                                 u"VALUES (1, ?, ?, '2026-03-01 00:00:00')"_s,
+                                 {u"최유나"_s, longest}));
+    ASSERT_TRUE(recordtest::exec(u"INSERT INTO 예약 (예약일자, 예약시간, 고객코드, 상품코드, 판매구분, 최종수정일) "
+                                 u"VALUES ('2026-03-15', '11:00', ?, 1, 0, '2026-03-15 10:00:00')"_s,
+                                 {kim}));
+
+    // Every telephone cell that holds the number shows it between its margins.
+    auto expectWhole = [&longest](QWidget *window) {
+        SCOPED_TRACE(window->objectName().toStdString());
+        auto *grid = window->findChild<SpreadGrid *>(u"spList"_s);
+        ASSERT_NE(grid, nullptr);
+        int shown = 0;
+        for (int col = 1; col <= grid->MaxCols(); ++col) {
+            if (grid->IsColHidden(col) || !grid->GetText(col, 0).contains(u"전화"_s))
+                continue;
+            for (int row = 1; row <= grid->MaxRows(); ++row) {
+                if (grid->CellText(col, row) != longest)
+                    continue;
+                ++shown;
+                const QVariant fontData = grid->model()->index(row - 1, col - 1).data(Qt::FontRole);
+                const QFont font = fontData.isValid() ? fontData.value<QFont>() : grid->font();
+                const int needed = QFontMetrics(font).horizontalAdvance(longest) + 2 * kCellTextMargin;
+                EXPECT_LE(needed, grid->ColWidthPixels(col))
+                    << "column \"" << grid->GetText(col, 0).toStdString() << "\" cuts the number";
+            }
+        }
+        EXPECT_GT(shown, 0) << "no telephone number listed";
+    };
+
+    FrmMain *window = shownMain();
+    for (const char *item : {"mnuBasic_Client", "mnuBasic_Employe"}) {
+        bool seen = false;
+        OnNextModal([&](QWidget *list) {
+            seen = true;
+            EXPECT_TRUE(WaitExposedAndActive(list));
+            SettleEvents();
+            expectWhole(list);
+            static_cast<QDialog *>(list)->reject();
+        });
+        window->menuItem(QString::fromLatin1(item))->trigger();
+        EXPECT_TRUE(seen) << item;
+    }
+    for (const auto &[item, name] : {std::pair{u"mnuETC_SMS"_s, u"FrmSMS"_s}, std::pair{u"mnuBasic_Reserve"_s, u"frmReserve"_s}}) {
+        window->menuItem(item)->trigger();
+        SettleEvents();
+        QWidget *shownWindow = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == name && w->isVisible())
+                shownWindow = w;
+        }
+        ASSERT_NE(shownWindow, nullptr) << name.toStdString();
+        EXPECT_TRUE(WaitExposedAndActive(shownWindow));
+        // The message window lists its customers on 조회.
+        if (auto *search = shownWindow->findChild<QPushButton *>(u"btnSearch"_s))
+            search->click();
+        SettleEvents();
+        expectWhole(shownWindow);
+        delete shownWindow;
+    }
 }

@@ -266,6 +266,21 @@ TEST_F(Export, WritesHeadersThenRowsAsValuesAndOpensTheFile)
     EXPECT_TRUE(logText.contains(u"Data rows : 4"_s)) << logText.toStdString();
 }
 
+// No program opens the written file: the user is told where it lies.
+TEST_F(Export, WithNoProgramToOpenItTheUserIsToldWhereTheFileIs)
+{
+    fillList();
+    LaunchRecorder launches(false);
+    msg.expect(u"MsgInfo"_s, u"엑셀 파일을 열 프로그램이 없습니다.\r\n파일은 다음 위치에 저장되었습니다.\r\n"_s
+                                 + QDir::toNativeSeparators(expFile(u".XLS"_s)));
+    EXPECT_TRUE(ExportToExcelFile(&grid, u"Sheet1"_s, true, true));
+    ASSERT_EQ(launches.requests().size(), 1);
+    EXPECT_EQ(launches.requests()[0].target, expFile(u".XLS"_s));
+    EXPECT_TRUE(QFile::exists(expFile(u".XLS"_s)));
+    EXPECT_EQ(msg.pending(), 0);
+    EXPECT_EQ(msg.boxes().size(), 1);
+}
+
 TEST_F(Export, NoQuestionWhenTheCallerSaysSoAndTheUnlockedGridStaysUnlocked)
 {
     fillList();
