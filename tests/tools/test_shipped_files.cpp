@@ -55,16 +55,23 @@ void makeShipped(const QString &shipped)
     write(shipped + u"/Image/loginbg.jpg"_s, "shipped picture");
 }
 
+// The set-up of a folder below dir from shipped files of our own there.
+ProgramFolderSetup setupFromShipped(const QTemporaryDir &dir, const QString &folder)
+{
+    ProgramFolderSetup setup;
+    setup.shippedFiles = dir.path() + u"/share/nuribit"_s;
+    makeShipped(setup.shippedFiles);
+    setup.folder = dir.path() + u'/' + folder;
+    return setup;
+}
+
 }
 
 TEST(ShippedFiles, FolderIsLaidOutFromThemAndKeptUpToDate)
 {
     QTemporaryDir dir;
-    const QString shipped = dir.path() + u"/share/nuribit"_s;
-    makeShipped(shipped);
-    ProgramFolderSetup setup;
-    setup.folder = dir.path() + u"/home/nuribit"_s;
-    setup.shippedFiles = shipped;
+    ProgramFolderSetup setup = setupFromShipped(dir, u"home/nuribit"_s);
+    const QString shipped = setup.shippedFiles;
     QString error;
     ASSERT_TRUE(setup.run(&error)) << error.toStdString();
 
@@ -113,11 +120,7 @@ TEST(ShippedFiles, WithoutThemTheDatabasesAreMadeAndNoManualIsInvented)
 TEST(ShippedFiles, ACopyThatCannotBeWrittenIsTold)
 {
     QTemporaryDir dir;
-    const QString shipped = dir.path() + u"/share/nuribit"_s;
-    makeShipped(shipped);
-    ProgramFolderSetup setup;
-    setup.folder = dir.path() + u"/nuribit"_s;
-    setup.shippedFiles = shipped;
+    ProgramFolderSetup setup = setupFromShipped(dir, u"nuribit"_s);
     // Something that is no file stands where the manual goes.
     const QString manual = setup.folder + u"/Doc/설명서.htm"_s;
     ASSERT_TRUE(QDir().mkpath(manual + u"/내용"_s));
