@@ -44,15 +44,14 @@ Shipped copyShipped(const QString &shipped, const QString &target, bool refresh,
 {
     if (shipped.isEmpty() || !QFileInfo(shipped).isFile())
         return Shipped::None;
-    if (QFile::exists(target)) {
-        if (!refresh || sameContents(shipped, target))
-            return Shipped::Copied;
-        QFile::remove(target);
-    }
+    const bool present = QFile::exists(target);
+    if (present && (!refresh || sameContents(shipped, target)))
+        return Shipped::Copied;
+    // The old copy goes only once the new one is complete beside it.
     const QString partial = target + u".new"_s;
     QFile::remove(partial);
     if (!QFile::copy(shipped, partial) || !QFile::setPermissions(partial, QFile::ReadOwner | QFile::WriteOwner)
-        || !QFile::rename(partial, target)) {
+        || (present && !QFile::remove(target)) || !QFile::rename(partial, target)) {
         QFile::remove(partial);
         if (error)
             *error = u"설치된 파일을 복사할 수 없습니다: "_s + target;

@@ -8,12 +8,14 @@
 #include "shell/Globals.h"
 
 #include "counter/MainMenuTable.h"
+#include "platform/InstalledFiles.h"
 #include "platform/ProgramFolder.h"
 #include "screenkit/WindowContracts.h"
 #include "screenkit/modDateBoxes.h"
 #include "shell/frmOptions.h"
 #include "shell/modOptions.h"
 #include "tests/testkit/LaunchRecorder.h"
+#include "tools/ProgramFolderSetup.h"
 
 #include <QAction>
 #include <QDialog>
@@ -267,6 +269,35 @@ TEST_F(MainMenus, HelpOpensTheManualOrSaysItIsMissing)
     ASSERT_EQ(launches.requests().size(), 1);
     EXPECT_EQ(launches.requests()[0].kind, LaunchRequest::Open);
     EXPECT_EQ(launches.requests()[0].target, path);
+}
+
+// The manual the build ships, laid out into the program folder as the set-up
+// tool does on every run, is what the help item opens.
+TEST_F(MainMenus, HelpOpensTheManualLaidOutIntoTheFolder)
+{
+    open();
+    const QString shipped = ShippedFilesFolderOf(qEnvironmentVariable("NURIBIT_TEST_BIN"));
+    ASSERT_FALSE(shipped.isEmpty()) << "the build's shipped files";
+    const QString path = ProgramPath(u"Doc/설명서.htm"_s);
+    ASSERT_FALSE(QFile::exists(path));
+    ProgramFolderSetup setup;
+    setup.folder = ProgramFolder();
+    setup.shippedFiles = shipped;
+    QString error;
+    ASSERT_TRUE(setup.run(&error)) << error.toStdString();
+
+    LaunchRecorder launches;
+    main->menuItem(u"mnuHelp_HanDoc"_s)->trigger();
+    EXPECT_TRUE(msg.boxes().isEmpty());
+    ASSERT_EQ(launches.requests().size(), 1);
+    EXPECT_EQ(launches.requests()[0].kind, LaunchRequest::Open);
+    EXPECT_EQ(launches.requests()[0].target, path);
+    QFile opened(path);
+    QFile fromBuild(shipped + u"/Doc/설명서.htm"_s);
+    ASSERT_TRUE(opened.open(QIODevice::ReadOnly) && fromBuild.open(QIODevice::ReadOnly));
+    const QByteArray manual = opened.readAll();
+    EXPECT_EQ(manual, fromBuild.readAll());
+    EXPECT_TRUE(manual.contains("<title>누리빗 사용 설명서</title>"));
 }
 
 TEST_F(MainMenus, BackupFlowsOnClientServerAndStandAlone)

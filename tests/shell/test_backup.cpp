@@ -12,12 +12,17 @@
 #include "tests/testkit/ProgramFixture.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -347,6 +352,50 @@ TEST_F(BackUpLauncherTest, ExitTimeChoices)
             EXPECT_TRUE(g_cnReport.isOpen()) << "without a start the report database stays usable";
         }
     }
+}
+
+// Run only as the child process of ExitTimeBackupStartsTheInstalledTool, from
+// a copy of this test program that has a backup program beside it, as the
+// installed counter program has.
+TEST_F(BackUpLauncherTest, DISABLED_InstalledToolChild)
+{
+    const QString installed = QCoreApplication::applicationDirPath() + u"/데이터압축"_s;
+    ASSERT_TRUE(QFileInfo(installed).isExecutable());
+    EXPECT_EQ(BackUpToolPath(), installed);
+    LaunchRecorder launches;
+    AnswersInOrder answers({});
+    chooseOnExit(0);
+    EXPECT_TRUE(ExecBackUpAuto());
+    ASSERT_EQ(launches.requests().size(), 1);
+    EXPECT_EQ(launches.requests()[0].target, installed) << "not the program folder's copy";
+    EXPECT_EQ(launches.requests()[0].arguments, QStringList{u"SERVERUP"_s});
+}
+
+TEST(BackUpLauncher, ExitTimeBackupStartsTheInstalledTool)
+{
+    // The programs lie together (lib/nuribit, or the build folder): a copy
+    // of this test program with a backup program beside it.
+    QTemporaryDir dir(QCoreApplication::applicationDirPath() + u"/installed-XXXXXX"_s);
+    ASSERT_TRUE(dir.isValid());
+    const QString program = dir.filePath(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    if (::link(QFile::encodeName(QCoreApplication::applicationFilePath()).constData(),
+               QFile::encodeName(program).constData()) != 0)
+        ASSERT_TRUE(QFile::copy(QCoreApplication::applicationFilePath(), program));
+    QFile tool(dir.filePath(u"데이터압축"_s));
+    ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
+    tool.write("#!/bin/sh\n");
+    tool.close();
+    ASSERT_TRUE(tool.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+    QProcess child;
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(program, {u"--gtest_filter=BackUpLauncherTest.DISABLED_InstalledToolChild"_s,
+                          u"--gtest_also_run_disabled_tests"_s});
+    ASSERT_TRUE(child.waitForStarted()) << child.errorString().toStdString();
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const QString output = QString::fromUtf8(child.readAll());
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(u"[  PASSED  ] 1 test"_s)) << output.toStdString();
 }
 
 TEST_F(BackUpLauncherTest, ClosingTheChoiceWindowCancels)
