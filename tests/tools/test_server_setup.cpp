@@ -451,10 +451,10 @@ QByteArray fileBytes(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// The cluster's superuser password, as a user would type it.
+// The cluster's superuser password, as typed into the tool.
 QByteArray adminPassword()
 {
-    return fileBytes(ServerTestCluster::cluster().passwordFile).trimmed().split(':').value(4);
+    return ServerTestCluster::adminPassword().toUtf8();
 }
 
 }
