@@ -64,7 +64,10 @@ Fault faultFromServerText(const QString &text)
         return Fault::DatabaseMissing;
     if (containsAny(text, {u"server closed the connection", u"서버가 갑자기 연결을 닫았음", u"no connection to the server",
                            u"terminating connection", u"관리자 요청에 의해서 연결을 끝냅니다", u"could not receive data",
-                           u"could not send data", u"connection not open", u"SSL SYSCALL error", u"EOF detected"}))
+                           u"could not send data", u"connection not open", u"SSL SYSCALL error", u"EOF detected",
+                           // An encrypted connection that broke off.
+                           u"SSL connection has been closed unexpectedly", u"SSL 연결이 예상치 못하게 끊김",
+                           u"SSL SYSCALL 오류", u"SSL error:", u"SSL 오류:"}))
         return Fault::ConnectionLost;
     if (containsAny(text, {u"connection to server at", u"서버에 접속 할 수 없음", u"could not connect", u"Connection refused",
                            u"could not translate host name", u"호스트 이름", u"timeout expired", u"시간 초과",

@@ -131,7 +131,6 @@ bool findCluster(Cluster &c, QTextStream &log, QString *error)
     return true;
 }
 
-
 // The cluster's files this step reads or changes, as the server names them.
 struct ServerFiles {
     QString hba;

@@ -8,7 +8,8 @@
 // empty); the role's password comes from the password file (PostgreSQL's
 // own form, owner-only) or from PGPASSFILE / ~/.pgpass, never from the
 // command line; with --password-stdin it is read from the standard input
-// into the folder's owner-only server.pgpass. --move-shop moves the folder's
+// into the folder's owner-only server.pgpass, once the server let the role
+// in with it. --move-shop moves the folder's
 // stand-alone shop into the server's database (checked, all or nothing;
 // dbMain.db kept untouched) before install.ini names the server.
 // nuribit-setup --make-server [--database NAME] [--role ROLE] [--network CIDR]...

@@ -742,12 +742,10 @@ TEST_F(StartupOnServer, AClientLaidOutByTheSetUpToolOpensTheServersShopAtItsFirs
         ASSERT_TRUE(QSqlQuery(db).exec(u"INSERT INTO 사용자정보 (상호명, 사업자번호) VALUES ('서버의 가게', '1')"_s));
     }
     const ServerTestCluster::Cluster &c = ServerTestCluster::cluster();
-    QFile passFile(c.passwordFile);
-    ASSERT_TRUE(passFile.open(QIODevice::ReadOnly));
     ClientFolderSetup client;
     client.folder = folder->path();
     client.serverText = c.admin + u'@' + c.host + u':' + QString::number(c.port) + u'/' + folder->serverDatabase();
-    client.password = QString::fromUtf8(passFile.readAll()).trimmed().section(u':', 4);
+    client.password = ServerTestCluster::adminPassword();
     client.terminal = 2;
     QString error;
     ASSERT_TRUE(client.run(&error)) << error.toStdString();

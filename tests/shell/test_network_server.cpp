@@ -30,15 +30,6 @@ namespace {
 
 const QString kSaved = u"설정이 저장되었습니다.\r\n프로그램을 다시 시작해야 정상적으로 적용됩니다.\r\n\r\n프로그램을 종료후 다시 시작하세요."_s;
 
-// The cluster's superuser password, as a user would type it.
-QString adminPassword()
-{
-    QFile f(ServerTestCluster::cluster().passwordFile);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-    const QString line = QString::fromUtf8(f.readLine()).trimmed();
-    return line.section(u':', 4);
-}
-
 // Every settings file of the run, as text.
 QString allSettingsText(const QString &root)
 {
@@ -71,7 +62,7 @@ protected:
 TEST_F(NetworkServer, ClientReachesTheServerAndKeepsThePasswordOnlyInItsFile)
 {
     ASSERT_FALSE(folder->serverDatabase().isEmpty());
-    const QString password = adminPassword();
+    const QString password = ServerTestCluster::adminPassword();
     ASSERT_FALSE(password.isEmpty());
     FrmNTSetup w;
     w.show();

@@ -110,6 +110,14 @@ const Cluster &cluster()
     return c;
 }
 
+QString adminPassword()
+{
+    QFile f(cluster().passwordFile);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(f.readLine()).trimmed().section(u':', 4);
+}
+
 QSqlDatabase adminConnection(const QString &name, const QString &database)
 {
     return adminConnection(cluster(), name, database);

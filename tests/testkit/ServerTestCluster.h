@@ -31,6 +31,9 @@ struct Cluster {
     QString dataDirectory;
 };
 const Cluster &cluster();
+// The run's superuser password, as a user would type it (from the
+// cluster's password file).
+QString adminPassword();
 // A cluster a test started for itself (pg-test-cluster start <folder>),
 // from <folder>/cluster.env.
 Cluster clusterFrom(const QString &stateFile);

@@ -45,14 +45,6 @@ const QString kUnchanged = u"현재 데이터는 바뀌지 않았습니다."_s;
 
 
 // The cluster's superuser password, from its owner-only password file.
-QString adminPassword()
-{
-    QFile f(ServerTestCluster::cluster().passwordFile);
-    if (!f.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromUtf8(f.readLine()).trimmed().section(u':', 4);
-}
-
 bool exec(const QSqlDatabase &db, const QString &sql, const QVariantList &params = {})
 {
     QSqlQuery q(db);
@@ -571,7 +563,7 @@ TEST_F(ServerBackup, TheClientProgramsGetThePasswordOnlyThroughThePasswordFile)
                                            .toUtf8()));
         QFile::setPermissions(script, QFile::ReadOwner | QFile::ExeOwner);
     }
-    const QString password = adminPassword();
+    const QString password = ServerTestCluster::adminPassword();
     ASSERT_FALSE(password.isEmpty());
     // Even with the password in the workstation's environment.
     qputenv("PGPASSWORD", password.toUtf8());

@@ -21,6 +21,8 @@
 #include <QUuid>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -333,6 +335,29 @@ TEST_F(FakeClusterTools, TheWholeStepStartsAStoppedClusterTurnsTlsOnAndRestartsI
         << m_progress.toStdString();
 }
 
+// The set-up ends by telling the addresses the clients type: this machine's
+// addresses inside the networks of the rules, the loopback address only
+// when no other is among them.
+TEST_F(FakeClusterTools, TheClientsAreToldTheAddressesInsideTheRuledNetworks)
+{
+    EXPECT_EQ(ServerSetup::clientAddresses({u"127.0.0.0/8"_s}), QStringList{u"127.0.0.1"_s});
+    EXPECT_EQ(ServerSetup::clientAddresses({u"198.51.100.0/24"_s}), QStringList()) << "no address of this machine";
+    const QStringList networks = ServerSetup::localNetworks();
+    const bool onlyLoopback = std::all_of(networks.cbegin(), networks.cend(), [](const QString &net) {
+        return net == u"127.0.0.0/8"_s || net == u"::1/128"_s;
+    });
+    const QStringList all = ServerSetup::clientAddresses(networks);
+    ASSERT_FALSE(all.isEmpty());
+    EXPECT_EQ(all.contains(u"127.0.0.1"_s), onlyLoopback) << all.join(u' ').toStdString();
+
+    m_options.networks = {u"127.0.0.0/8"_s, u"198.51.100.0/24"_s};
+    QString error;
+    ASSERT_TRUE(makeServer(&error)) << error.toStdString();
+    EXPECT_TRUE(m_progress.endsWith(u"클라이언트의 [네트워크 설정]에서 [서버 경로]에 입력할 주소:\n"
+                                    u"  nuribit@127.0.0.1:5433/nuribit\n"_s))
+        << m_progress.toStdString();
+}
+
 // A --network that is not a network address is refused with its reason
 // before any tool runs or any file changes.
 TEST_F(FakeClusterTools, ANetworkThatIsNoAddressIsRefusedBeforeAnythingIsTouched)
@@ -451,10 +476,10 @@ QByteArray fileBytes(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// The cluster's superuser password, as a user would type it.
+// The cluster's superuser password, as typed into the tool.
 QByteArray adminPassword()
 {
-    return fileBytes(ServerTestCluster::cluster().passwordFile).trimmed().split(':').value(4);
+    return ServerTestCluster::adminPassword().toUtf8();
 }
 
 }
