@@ -9,6 +9,8 @@
 #include "reports/ReportWindows.h"
 #include "shell/frmOptions.h"
 #include "transactions/TransactionWindows.h"
+#include "screenkit/FocusReturn.h"
+#include "screenkit/InputMethodGuard.h"
 #include "screenkit/modMsgBox.h"
 #include "shell/modMain.h"
 
@@ -21,6 +23,8 @@ int main(int argc, char **argv)
     QApplication::setApplicationVersion(QStringLiteral(NURIBIT_VERSION));
     QApplication::setQuitOnLastWindowClosed(true);
     InstallMsgBoxPresenter();
+    InstallInputMethodGuard();
+    InstallFocusReturn();
     InstallDesktopOpener();
     SetFirstRunDialog(ShowOptionsFirstRun);
     RegisterCounterWindows();

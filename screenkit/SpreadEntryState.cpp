@@ -248,7 +248,11 @@ bool SpreadGrid::handleKey(QKeyEvent *event)
     }
     case Qt::Key_Escape:
         if (m_editing) {
+            // The cell gets its text back and the edit ends; typing, F2 or
+            // a click opens it again.
             revertEdit();
+            Busy busy(this);
+            endEdit(false);
             return true;
         }
         return false;
@@ -438,6 +442,8 @@ void SpreadGrid::openEditor(EditStart start, const QString &typed)
         break;
     default: {
         m_lineEditor->setValidator(nullptr);
+        // A number cell takes digits only: no composed text either.
+        m_lineEditor->setAttribute(Qt::WA_InputMethodEnabled, !isNumeric(format.type));
         if (isNumeric(format.type)) {
             const QString pattern = format.decimals > 0 ? uR"(^-?[0-9,]*(\.[0-9]{0,%1})?$)"_s.arg(format.decimals)
                                                         : uR"(^-?[0-9,]*$)"_s;
@@ -517,7 +523,10 @@ bool SpreadGrid::endEdit(bool commit)
         const SpreadCellFormat format = m_model->cellFormat(col, row);
         QString value = typed;
         bool accepted = true;
-        if (isNumeric(format.type) && !value.trimmed().isEmpty()) {
+        if (isNumeric(format.type) && value.trimmed().isEmpty()) {
+            // An emptied number cell is no number: it keeps the one it had.
+            accepted = m_editOrig.trimmed().isEmpty();
+        } else if (isNumeric(format.type)) {
             QString t = value;
             t.remove(u',');
             bool ok = false;
@@ -751,8 +760,11 @@ void SpreadGrid::mousePressEvent(QMouseEvent *event)
         m_internalFocus = false;
     }
     const bool same = col == m_activeCol && row == m_activeRow;
-    if (!same)
+    if (!same) {
+        m_mouseMove = true;
         navigateTo(col, row);
+        m_mouseMove = false;
+    }
     if (!self || m_activeCol != col || m_activeRow != row)
         return;
     if (!editableCell(col, row)) {
@@ -814,9 +826,20 @@ void SpreadGrid::mouseMoveEvent(QMouseEvent *)
     // No drag selection: the grid selects a cell or a row, never a block.
 }
 
+QVariant SpreadGrid::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    // The active cell of a number column takes no composed text.
+    if (query == Qt::ImEnabled && validCell(m_activeCol, m_activeRow)
+        && isNumeric(m_model->cellType(m_activeCol, m_activeRow)))
+        return false;
+    return QTableView::inputMethodQuery(query);
+}
+
 void SpreadGrid::inputMethodEvent(QInputMethodEvent *event)
 {
     if (m_busy)
+        return;
+    if (validCell(m_activeCol, m_activeRow) && isNumeric(m_model->cellType(m_activeCol, m_activeRow)))
         return;
     if (!m_editing && editableCell(m_activeCol, m_activeRow)) {
         const SpreadCellType type = m_model->cellType(m_activeCol, m_activeRow);

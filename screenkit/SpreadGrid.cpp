@@ -7,7 +7,9 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QInputMethod>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -670,6 +672,8 @@ void SpreadGrid::setActiveInternal(int col, int row)
                            ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
                            : QItemSelectionModel::Clear | QItemSelectionModel::Current;
     selectionModel()->setCurrentIndex(index, flags);
+    if (hasFocus())
+        QGuiApplication::inputMethod()->update(Qt::ImEnabled);
     if (!IsColHidden(col))
         scrollTo(index);
     viewport()->update();
@@ -699,6 +703,19 @@ void SpreadGrid::SetActiveCell(int col, int row)
     }
     setActiveInternal(col, row);
     if (!m_busy)
+        settle();
+}
+
+void SpreadGrid::EndEdit()
+{
+    if (!m_editing || m_busy)
+        return;
+    QPointer<SpreadGrid> self(this);
+    {
+        Busy busy(this);
+        endEdit(true);
+    }
+    if (self)
         settle();
 }
 
@@ -859,8 +876,7 @@ void SpreadGrid::onHeaderClicked(int section)
         horizontalHeader()->setSortIndicator(section, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
         emit AfterUserSort(col);
     }
-    if (self)
-        settle();
+    // A sort only reorders the rows: no cell starts editing by it.
 }
 
 void SpreadGrid::scrollContentsBy(int dx, int dy)

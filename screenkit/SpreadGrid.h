@@ -99,6 +99,10 @@
 // typed letter picks the item that begins with it.
 // Left and Right move the caret inside a text and leave the cell at its
 // edge; Up, Down, Tab, Shift+Tab, Page keys and Ctrl+Home/End always move.
+// Esc puts the cell's text back and ends the edit (EditMode mode 0, no
+// change); typing, F2 or a click opens the cell again. A click on a column
+// header that sorts opens no editor. A number cell takes no composed text
+// from an input method, and a number cell emptied keeps the number it had.
 //
 // FILLING. SetReDraw(false) ... SetReDraw(true) around a fill takes every
 // change in one step; SetBlock() and LoadRecordset() do that by themselves.
@@ -282,6 +286,12 @@ public:
     void ShowCell(int col, int row, int position);
     // The grid control's EditMode property: a cell is being edited.
     bool IsEditing() const { return m_editing; }
+    // Ends an edit in progress as placing the cursor from code does: the
+    // typed value goes into the cell, EditMode mode 0 (the cell's logic
+    // runs), no LeaveCell. A window's key (a function key) calls it before
+    // it acts on the line. An entry grid with the focus then edits its
+    // active cell again. Nothing happens while an event sequence runs.
+    void EndEdit();
     // The cell's text as the user sees it: while an edit is open on it, what
     // stands in its editor (typed and not yet ended, an input method's
     // composition included); otherwise its value (GetText).
@@ -306,10 +316,16 @@ public:
     // it is switched on again.
     void SetReDraw(bool redraw);
     bool ReDraw() const { return !m_redrawOff; }
+    // The move being reported (LeaveCell) comes from a click on the cell
+    // moved to, not from a key.
+    bool MoveByMouse() const { return m_mouseMove; }
     // Gives the grid a key as if the user pressed it, once the current event
     // is done (an EditMode handler that wants the cell left at once sends
     // Qt::Key_Return).
     void SendKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+    // A number cell as the active cell takes no composed text.
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
 Q_SIGNALS:
     void KeyDown(int &key, Qt::KeyboardModifiers modifiers);
@@ -403,6 +419,7 @@ private:
     QString m_editOrig;
     QString m_editPreedit;   // an input method's composition in the line editor
     bool m_comboChosen = false;
+    bool m_mouseMove = false;
 
     bool m_permanent = false;
     bool m_replace = true;

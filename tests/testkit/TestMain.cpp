@@ -6,6 +6,8 @@
 
 #include "platform/DesktopOpener.h"
 #include "platform/PasswordRecord.h"
+#include "screenkit/FocusReturn.h"
+#include "screenkit/InputMethodGuard.h"
 #include "screenkit/modMsgBox.h"
 #include "tests/testkit/ModalHelper.h"
 #include "tests/testkit/ProgramFixture.h"
@@ -28,6 +30,8 @@ int main(int argc, char **argv)
 #endif
     QApplication app(argc, argv);
     InstallMsgBoxPresenter();
+    InstallInputMethodGuard();
+    InstallFocusReturn();
     InstallDesktopOpener();
     SetUpperGlobalsReset(ResetScreenGlobals);
     // Records made during tests need not resist brute force.
