@@ -21,6 +21,9 @@ QWidget *focusTarget(QWidget *window)
 
 class FocusReturn : public QObject
 {
+    // How long the window manager has to pass the keyboard on.
+    static constexpr int kSettleMs = 250;
+
 public:
     explicit FocusReturn(QObject *parent) : QObject(parent) {}
 
@@ -38,20 +41,23 @@ public:
         if (!wasActive)
             return false;
         QPointer<QWidget> back(owner);
-        // Once the closing window is gone: when the keyboard went to no
-        // window of the program (or stayed with none), it comes back here.
-        QTimer::singleShot(0, owner, [back] {
+        // The window manager gives the keyboard to the next window itself;
+        // only when, a moment later, no window of the program has it (or the
+        // owner has it with no control to type into) is it given back here.
+        QTimer::singleShot(kSettleMs, owner, [back] {
             QWidget *modal = QApplication::activeModalWidget();
             if (!back || !back->isVisible() || (modal && modal != back))
                 return;
             QWidget *active = QApplication::activeWindow();
-            if (active && active != back && active->isVisible())
+            if (active && active != back)
                 return;
-            if (active != back)
-                back->activateWindow();
             QWidget *target = focusTarget(back);
             QWidget *focus = QApplication::focusWidget();
-            if (target && (!focus || focus->window() != back || !focus->isVisible()))
+            if (!active)
+                back->activateWindow();
+            else if (focus && focus->window() == back && focus->isVisible())
+                return;
+            if (target)
                 target->setFocus(Qt::ActiveWindowFocusReason);
         });
         return false;

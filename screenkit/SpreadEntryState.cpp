@@ -805,10 +805,17 @@ void SpreadGrid::mouseDoubleClickEvent(QMouseEvent *event)
     if (!index.isValid() || event->button() != Qt::LeftButton)
         return;
     const int col = index.column() + 1, row = index.row() + 1;
+    QPointer<SpreadGrid> self(this);
+    if (col != m_activeCol || row != m_activeRow) {
+        // The second press of a quick double click on a cell the cursor is
+        // not on (it moved since the first): a click on that cell first.
+        mousePressEvent(event);
+        if (!self || m_activeCol != col || m_activeRow != row)
+            return;
+    }
     m_pressCol = col;
     m_pressRow = row;
     m_pressButton = Qt::LeftButton;
-    QPointer<SpreadGrid> self(this);
     {
         Busy busy(this);
         emit DblClick(col, row);
@@ -841,7 +848,10 @@ void SpreadGrid::inputMethodEvent(QInputMethodEvent *event)
         return;
     if (validCell(m_activeCol, m_activeRow) && isNumeric(m_model->cellType(m_activeCol, m_activeRow)))
         return;
-    if (!m_editing && editableCell(m_activeCol, m_activeRow)) {
+    // Only text starts an edit: an input method that merely clears its
+    // composition (after Esc ended the edit) opens nothing.
+    const bool typing = !event->commitString().isEmpty() || !event->preeditString().isEmpty();
+    if (!m_editing && typing && editableCell(m_activeCol, m_activeRow)) {
         const SpreadCellType type = m_model->cellType(m_activeCol, m_activeRow);
         if (type != SpreadCellType::CheckBox && type != SpreadCellType::ComboBox)
             beginEdit(m_replace ? EditStart::WithText : EditStart::KeepText, QString());

@@ -282,7 +282,14 @@ TEST_F(FocusKeys, TheSalesGridTakesTheKeysAfterAWindowClosedWithItsCloseButton)
             menu(QString::fromLatin1(c.item));
         }
         ASSERT_TRUE(closed);
+        // The main window and its grid have the keyboard again, as the user
+        // sees them before typing on.
+        ASSERT_TRUE(WaitExposedAndActive(main));
+        ASSERT_TRUE(WaitFor([this] { return list()->isAncestorOf(QApplication::focusWidget()); }));
         const int entry = list()->MaxRows();
+        // Where the keys go is what is checked: the cursor is put on the
+        // entry row's customer cell without touching the keyboard focus.
+        list()->SetActiveCell(SalesCol::ClientName, entry);
         EXPECT_TRUE(RealKeys::type(u"Jane"_s));
         EXPECT_TRUE(RealKeys::click(Qt::Key_Return));
         EXPECT_TRUE(WaitFor([&] { return list()->GetText(SalesCol::ClientCode, entry).toInt() == jane; }))

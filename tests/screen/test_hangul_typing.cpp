@@ -43,15 +43,18 @@ protected:
     }
 
     int entryRow() const { return list()->MaxRows(); }
+    // The centre of a cell, scrolled into view first.
     QPoint cellCenter(SpreadGrid *grid, int col, int row) const
     {
+        grid->ShowCell(col, row, -1);
+        QApplication::processEvents();
         return grid->visualRect(grid->model()->index(row - 1, col - 1)).center();
     }
     // Puts the cursor on a cell of the sales grid as a click does.
-    void clickCell(SpreadGrid *grid, int col, int row)
+    bool clickCell(SpreadGrid *grid, int col, int row)
     {
-        ASSERT_TRUE(RealMouse::click(grid->viewport(), cellCenter(grid, col, row)));
-        ASSERT_TRUE(WaitFor([&] { return grid->ActiveCol() == col && grid->ActiveRow() == row && grid->IsEditing(); }));
+        return RealMouse::click(grid->viewport(), cellCenter(grid, col, row))
+               && WaitFor([&] { return grid->ActiveCol() == col && grid->ActiveRow() == row && grid->IsEditing(); });
     }
     QVariant stored(const QString &sql, const QVariantList &values)
     {
@@ -77,7 +80,7 @@ TEST_F(HangulTyping, NamesIntoTheSalesGrid)
     const struct {
         const char *what;
         const char *keys;
-        int finish;   // a key, or 0 for a click on the memo cell of the new line
+        int finish;   // a key, or 0 for a click on the product cell of the new line
     } customers[] = {
         {"Enter", "rlaalswl", Qt::Key_Return},
         {"Tab", "qkrtjwns", Qt::Key_Tab},
@@ -86,12 +89,12 @@ TEST_F(HangulTyping, NamesIntoTheSalesGrid)
     for (const auto &c : customers) {
         SCOPED_TRACE(c.what);
         const int row = entryRow();
-        clickCell(list(), ClientName, row);
+        ASSERT_TRUE(clickCell(list(), ClientName, row)) << "click 1";
         ASSERT_TRUE(RealKeys::type(QString::fromLatin1(c.keys)));
         if (c.finish)
             ASSERT_TRUE(RealKeys::click(Qt::Key(c.finish)));
         else
-            ASSERT_TRUE(RealMouse::click(list()->viewport(), cellCenter(list(), Memo, row)));
+            ASSERT_TRUE(RealMouse::click(list()->viewport(), cellCenter(list(), ProductName, row)));
         ASSERT_TRUE(WaitFor([&] { return list()->GetText(SaleCode, row).toInt() > 0; }))
             << list()->EditText(ClientName, row).toStdString();
         const int expected = QString::fromLatin1(c.keys) == u"rlaalswl"_s ? kim : seojun;
@@ -99,6 +102,7 @@ TEST_F(HangulTyping, NamesIntoTheSalesGrid)
         EXPECT_EQ(stored(u"SELECT 고객코드 FROM 매출 WHERE 매출코드 = ?"_s, {list()->GetText(SaleCode, row)}).toInt(),
                   expected);
         // The clicked cell got nothing of the name.
+        EXPECT_TRUE(list()->EditText(ProductName, row).isEmpty());
         EXPECT_TRUE(list()->EditText(Memo, row).isEmpty());
         if (!c.finish)
             ASSERT_TRUE(RealKeys::click(Qt::Key_Escape));
@@ -107,7 +111,7 @@ TEST_F(HangulTyping, NamesIntoTheSalesGrid)
 
     // A product into the entry row: the line above's customer buys it.
     const int row = entryRow();
-    clickCell(list(), ProductName, row);
+    ASSERT_TRUE(clickCell(list(), ProductName, row)) << "click 2";
     ASSERT_TRUE(RealKeys::type(u"tiavn"_s));
     ASSERT_TRUE(RealKeys::click(Qt::Key_Return));
     ASSERT_TRUE(WaitFor([&] { return list()->GetText(SaleCode, row).toInt() > 0; }));
@@ -116,7 +120,7 @@ TEST_F(HangulTyping, NamesIntoTheSalesGrid)
     EXPECT_EQ(stored(u"SELECT 상품코드 FROM 매출 WHERE 매출코드 = ?"_s, {sale}).toInt(), 3);
 
     // Backspace takes back the last letter of the syllable being composed.
-    clickCell(list(), Memo, row);
+    ASSERT_TRUE(clickCell(list(), Memo, row)) << "click 3";
     ASSERT_TRUE(RealKeys::type(u"tiavn"_s));
     ASSERT_TRUE(RealKeys::click(Qt::Key_Backspace));
     ASSERT_TRUE(RealKeys::click(Qt::Key_Return));
@@ -124,7 +128,9 @@ TEST_F(HangulTyping, NamesIntoTheSalesGrid)
     EXPECT_EQ(stored(u"SELECT 메모 FROM 매출 WHERE 매출코드 = ?"_s, {sale}).toString(), u"샴ㅍ"_s);
 
     // Esc while composing: the cell gets its text back and nothing is saved.
-    clickCell(list(), Memo, row);
+    // The same spot clicked again soon after: a double click on a cell the
+    // cursor has left opens it as a click does.
+    ASSERT_TRUE(clickCell(list(), Memo, row)) << "click 4";
     ASSERT_TRUE(RealKeys::type(u"rlaalswl"_s));
     ASSERT_TRUE(RealKeys::click(Qt::Key_Escape));
     EXPECT_TRUE(WaitFor([&] { return !list()->IsEditing(); }));
@@ -132,7 +138,7 @@ TEST_F(HangulTyping, NamesIntoTheSalesGrid)
     EXPECT_EQ(stored(u"SELECT 메모 FROM 매출 WHERE 매출코드 = ?"_s, {sale}).toString(), u"샴ㅍ"_s);
 
     // A number cell takes the digit keys, not the input method.
-    clickCell(list(), Quantity, row);
+    ASSERT_TRUE(clickCell(list(), Quantity, row)) << "click 5";
     ASSERT_TRUE(RealKeys::type(u"r2"_s));
     ASSERT_TRUE(RealKeys::click(Qt::Key_Return));
     EXPECT_TRUE(WaitFor([&] { return list()->GetText(Quantity, row) == u"2"_s; }));
@@ -153,7 +159,7 @@ TEST_F(HangulTyping, ANewCustomersNameAndMemoInTheDialog)
             auto *name = dialog->findChild<HCText *>(u"HCTxtName0"_s);
             auto *memo = dialog->findChild<HCText *>(u"HCTxtMemo"_s);
             ASSERT_TRUE(WaitFor([name] { return name->hasFocus(); }));
-            EXPECT_TRUE(RealKeys::type(u"rlaalswl"_s));
+            EXPECT_TRUE(RealKeys::type(u"dlatndus"_s));
             EXPECT_TRUE(RealMouse::click(memo, memo->rect().center()));
             EXPECT_TRUE(WaitFor([memo] { return memo->hasFocus(); }));
             EXPECT_TRUE(RealKeys::type(u"tiavn"_s));
@@ -166,9 +172,9 @@ TEST_F(HangulTyping, ANewCustomersNameAndMemoInTheDialog)
         EXPECT_TRUE(RealKeys::click(Qt::Key_Escape));
     });
     menu(u"mnuBasic_Client"_s);
-    EXPECT_EQ(nameShown, u"김민지"_s);
-    EXPECT_EQ(stored(u"SELECT COUNT(*) FROM 고객 WHERE 고객명 = ? AND 메모 = ?"_s, {u"김민지"_s, u"샴푸"_s}).toInt(), 1);
-    EXPECT_EQ(stored(u"SELECT COUNT(*) FROM 고객 WHERE 메모 LIKE ?"_s, {u"지%"_s}).toInt(), 0);
+    EXPECT_EQ(nameShown, u"임수연"_s);
+    EXPECT_EQ(stored(u"SELECT COUNT(*) FROM 고객 WHERE 고객명 = ? AND 메모 = ?"_s, {u"임수연"_s, u"샴푸"_s}).toInt(), 1);
+    EXPECT_EQ(stored(u"SELECT COUNT(*) FROM 고객 WHERE 메모 LIKE ?"_s, {u"연%"_s}).toInt(), 0);
 }
 
 // The reservation book: a time, then a customer composed and finished with
@@ -198,7 +204,7 @@ TEST_F(HangulTyping, ACustomerIntoTheReservationBookAndThroughThePicker)
     // Two customers begin with 박: the picker opens; its search box takes a
     // composed name, and Enter takes the customer it finds.
     const int next = grid->MaxRows();
-    clickCell(grid, ResCol::Time, next);
+    ASSERT_TRUE(clickCell(grid, ResCol::Time, next)) << "click 6";
     ASSERT_TRUE(RealKeys::type(u"11:00"_s));
     ASSERT_TRUE(RealKeys::click(Qt::Key_Return));
     ASSERT_TRUE(RealKeys::type(u"qkr"_s));

@@ -179,7 +179,10 @@ bool UseRealDisplay(int argc, char **argv)
     }
     const QByteArray number = file.readAll().trimmed();
     qputenv("DISPLAY", ':' + number);
-    if (qEnvironmentVariable("NURIBIT_INPUT_METHOD") == u"ibus") {
+    bool inputMethod = qEnvironmentVariable("NURIBIT_INPUT_METHOD") == u"ibus";
+    for (int i = 1; i < argc; ++i)
+        inputMethod = inputMethod || std::strncmp(argv[i], "--gtest_filter=HangulTyping.", 28) == 0;
+    if (inputMethod) {
         // The input method of this X server (tests/screen/inputmethod.sh):
         // Qt finds its bus through the address file under the config home.
         const QString config = state + u'/' + sizeName() + QStringLiteral(".ibus/config");

@@ -54,7 +54,8 @@ namespace RealMouse {
 bool click(QWidget *widget, QPoint pos);
 }
 
-// The screen tests that type through an input method run with
-// NURIBIT_INPUT_METHOD=ibus: UseRealDisplay then connects the program to
-// the ibus of its X server (tests/screen/inputmethod.sh), in Hangul mode,
-// and fails when there is none.
+// The screen tests that type through an input method (HangulTyping.*, run
+// with a filter that names them, or any with NURIBIT_INPUT_METHOD=ibus):
+// UseRealDisplay then connects the program to the ibus of its X server
+// (tests/screen/inputmethod.sh), in Hangul mode, and fails when there is
+// none.
