@@ -20,6 +20,20 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The cell editor of text and number cells: with its input-method flag off
+// (a number cell) it tells the input method so, which a line edit does not.
+class CellLineEdit : public QLineEdit
+{
+public:
+    using QLineEdit::QLineEdit;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override
+    {
+        if (query == Qt::ImEnabled && !testAttribute(Qt::WA_InputMethodEnabled))
+            return false;
+        return QLineEdit::inputMethodQuery(query);
+    }
+};
+
 constexpr double kPixelsPerUnit = 8.0;   // column width unit
 constexpr double kWidthPadding = 4.0;
 
@@ -49,7 +63,7 @@ SpreadGrid::SpreadGrid(QWidget *parent) : QTableView(parent)
     verticalHeader()->setMinimumSectionSize(4);
     horizontalHeader()->viewport()->installEventFilter(this);
 
-    m_lineEditor = new QLineEdit(viewport());
+    m_lineEditor = new CellLineEdit(viewport());
     m_lineEditor->setFrame(false);
     m_lineEditor->hide();
     m_lineEditor->installEventFilter(this);

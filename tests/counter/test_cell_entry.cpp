@@ -987,8 +987,8 @@ TEST_F(CellEntry, F6WhileTypingEndsTheEntryThenTakesTheReceiptOfThatLine)
         const int row = entryRow();
         list()->SetActiveCell(c.col, row);
         list()->setFocus();
-        SettleEvents();
-        ASSERT_TRUE(list()->IsEditing());
+        // After the dialog before, the window has the keyboard again.
+        ASSERT_TRUE(WaitFor([this] { return list()->IsEditing(); }));
         QInputMethodEvent commit;
         commit.setCommitString(c.typed);
         QApplication::sendEvent(FocusAfterQueue(), &commit);

@@ -231,3 +231,43 @@ TEST_F(HangulTyping, ACustomerIntoTheReservationBookAndThroughThePicker)
         << grid->GetText(ResCol::ClientName, next).toStdString();
     EXPECT_EQ(stored(u"SELECT COUNT(*) FROM 예약 WHERE 고객코드 = ?"_s, {park}).toInt(), 1);
 }
+
+// A saved cell opened (its text shown selected), F6, the receipt dialog
+// closed: the cell editor still shows the cell's text, and leaving it with
+// Enter neither opens a picker nor tells a fault.
+TEST_F(HangulTyping, ASavedCellKeepsItsTextAfterTheReceiptDialog)
+{
+    const int row = entryRow();
+    ASSERT_TRUE(clickCell(list(), ClientName, row));
+    ASSERT_TRUE(RealKeys::type(u"rlaalswl"_s));
+    ASSERT_TRUE(RealKeys::click(Qt::Key_Return));
+    ASSERT_TRUE(WaitFor([&] { return list()->GetText(SaleCode, row).toInt() > 0; }));
+    const struct {
+        const char *what;
+        int col;
+    } cells[] = {
+        {"the customer", ClientName},
+        {"the quantity", Quantity},
+    };
+    for (const auto &c : cells) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(clickCell(list(), c.col, row));
+        const QString before = list()->EditText(c.col, row);
+        bool shown = false;
+        OnNextModal([&](QWidget *dialog) {
+            ASSERT_TRUE(WaitExposedAndActive(dialog));
+            shown = true;
+            EXPECT_TRUE(RealKeys::click(Qt::Key_Escape));
+        });
+        ASSERT_TRUE(RealKeys::click(Qt::Key_F6));
+        ASSERT_TRUE(WaitFor([&] { return shown; }));
+        ASSERT_TRUE(WaitExposedAndActive(main));
+        ASSERT_TRUE(WaitFor([&] { return list()->IsEditing(); }));
+        EXPECT_EQ(list()->EditText(c.col, row), before);
+        EXPECT_EQ(list()->GetText(c.col, row), before);
+        ASSERT_TRUE(RealKeys::click(Qt::Key_Return));
+        EXPECT_EQ(list()->GetText(c.col, row), before);
+    }
+    EXPECT_EQ(list()->GetText(ClientCode, row).toInt(), kim);
+    EXPECT_EQ(msg.boxes().size(), 0) << "no picker, no fault";
+}

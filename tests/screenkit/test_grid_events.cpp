@@ -618,6 +618,9 @@ TEST_F(GridEvents, AClickWhileComposingCommitsTheSyllableWhereItWasTyped)
     EXPECT_TRUE(grid->EditText(3, 2).isEmpty());
     // What is typed next is the user's, the same syllable included.
     ComposeHangul(QApplication::focusWidget(), u"준"_s);
+    EXPECT_EQ(grid->EditText(3, 2), u"준"_s);
+    lateCopy.setCommitString(u"준"_s);
+    QApplication::sendEvent(QApplication::focusWidget(), &lateCopy);
     press(Qt::Key_Return);
     EXPECT_EQ(grid->GetText(3, 2), u"준"_s);
 }
@@ -646,10 +649,16 @@ TEST_F(GridEvents, NumberCellsTakeNoInputMethodAndKeepTheirNumberWhenEmptied)
     grid->SetNumberCell(2, -1, 0, true);
     grid->SetText(2, 1, u"3"_s);
     focusGrid();
+    // Asked as the input method asks the widget with the focus.
+    auto inputMethodOn = [] {
+        QInputMethodQueryEvent query(Qt::ImEnabled);
+        QApplication::sendEvent(QGuiApplication::focusObject(), &query);
+        return query.value(Qt::ImEnabled).toBool();
+    };
     placeAt(1, 1);
-    EXPECT_TRUE(QApplication::focusWidget()->inputMethodQuery(Qt::ImEnabled).toBool());
+    EXPECT_TRUE(inputMethodOn());
     placeAt(2, 1);
-    EXPECT_FALSE(QApplication::focusWidget()->inputMethodQuery(Qt::ImEnabled).toBool());
+    EXPECT_FALSE(inputMethodOn());
     press(Qt::Key_Backspace);
     EXPECT_TRUE(grid->EditText(2, 1).isEmpty());
     press(Qt::Key_Return);
@@ -659,7 +668,7 @@ TEST_F(GridEvents, NumberCellsTakeNoInputMethodAndKeepTheirNumberWhenEmptied)
     grid->SetEditModePermanent(false);
     placeAt(2, 2);
     EXPECT_FALSE(grid->IsEditing());
-    EXPECT_FALSE(grid->inputMethodQuery(Qt::ImEnabled).toBool());
+    EXPECT_FALSE(inputMethodOn());
     QInputMethodEvent commit;
     commit.setCommitString(u"ㄱ"_s);
     QApplication::sendEvent(grid, &commit);
