@@ -49,16 +49,12 @@ public:
             if (!back || !back->isVisible() || (modal && modal != back))
                 return;
             QWidget *active = QApplication::activeWindow();
-            if (active && active != back)
+            if (active && (active != back || QApplication::focusWidget()))
                 return;
-            QWidget *target = focusTarget(back);
-            QWidget *focus = QApplication::focusWidget();
+            if (QWidget *target = focusTarget(back))
+                target->setFocus(Qt::ActiveWindowFocusReason);
             if (!active)
                 back->activateWindow();
-            else if (focus && focus->window() == back && focus->isVisible())
-                return;
-            if (target)
-                target->setFocus(Qt::ActiveWindowFocusReason);
         });
         return false;
     }
