@@ -16,36 +16,11 @@
 # after the X servers are up and before they go down.
 set -euo pipefail
 
-cmd="${1:-}"
-dir="${2:-}"
-if [ -z "$cmd" ] || [ -z "$dir" ]; then
-    echo "usage: $0 start|stop STATE_DIR" >&2
-    exit 2
-fi
-mkdir -p "$dir"
-dir="$(cd "$dir" && pwd)"
+. "$(dirname "$0")/fixture-lib.sh"
+fixture_args "$@"
 
 stop_all() {
-    local f pid
-    for f in "$dir"/*.ibus/*.pid; do
-        [ -e "$f" ] || continue
-        pid="$(cat "$f")"
-        if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
-            kill "$pid" 2>/dev/null || true
-        fi
-        rm -f "$f"
-    done
-}
-
-wait_until() {
-    local i
-    for i in $(seq 1 200); do
-        if "$@"; then
-            return 0
-        fi
-        sleep 0.05
-    done
-    return 1
+    stop_pid_files "$dir"/*.ibus/*.pid
 }
 
 # The engine's schemas with the settings of the tests as their defaults.
