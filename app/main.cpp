@@ -12,6 +12,8 @@
 #include "shell/frmOptions.h"
 #include "transactions/TransactionWindows.h"
 #include "screenkit/EntryTextGuard.h"
+#include "screenkit/FocusReturn.h"
+#include "screenkit/InputMethodGuard.h"
 #include "screenkit/modMsgBox.h"
 #include "shell/modMain.h"
 
@@ -24,6 +26,8 @@ int main(int argc, char **argv)
     QApplication::setApplicationVersion(QStringLiteral(NURIBIT_VERSION));
     QApplication::setQuitOnLastWindowClosed(true);
     InstallMsgBoxPresenter();
+    InstallInputMethodGuard();
+    InstallFocusReturn();
     InstallDesktopOpener();
     InstallEntryTextGuard();
     SetFirstRunDialog(ShowOptionsFirstRun);

@@ -103,9 +103,14 @@ void FrmMain::onReceive()
     if (m_receiveOpen)
         return;
     const QScopedValueRollback<bool> open(m_receiveOpen, true);
-    const int sale = m_sheet->GetRowSaleCode(kActiveCell);
+    // What is being typed into the line is taken first (a product or a
+    // customer becomes part of the line, or a new line); the receipt is
+    // then for the line the cursor was on, wherever the entry moved it.
+    const int row = m_spList->ActiveRow();
+    m_spList->EndEdit();
+    const int sale = m_sheet->GetRowSaleCode(row);
     bool rowMode = false;
-    const bool opened = ExecPartyDialog(u"FrmRcvSub"_s, this, m_sheet->GetRowClientCode(kActiveCell),
+    const bool opened = ExecPartyDialog(u"FrmRcvSub"_s, this, m_sheet->GetRowClientCode(row),
                                         [&](QDialog *dialog) {
                                             if (sale > 0) {
                                                 if (auto *linked = dynamic_cast<ISaleLinkedDialog *>(dialog))

@@ -546,8 +546,10 @@ void SalesCellEntry::LeaveCell(int col, int row, int newCol, int newRow, bool &c
     const int entry = m_host.sheet->EntryRow();
     if (newRow == entry) {
         m_host.clearReceiveAmount();
+        // Keys bring the cursor to the shop's first cell of a new line; a
+        // click opens the cell clicked.
         const int target = g_lDefaultCursor == 0 ? ProductName : ClientName;
-        if (newCol != target && text(target, entry).isEmpty()) {
+        if (newCol != target && text(target, entry).isEmpty() && !list->MoveByMouse()) {
             cancel = true;
             list->SetEditModePermanent(true);
             list->SetActiveCell(target, entry);

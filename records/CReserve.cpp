@@ -101,6 +101,22 @@ bool CReserve::EditReserveCol(int code, const QString &colName, const QVariant &
     if (unit.ok())
         unit.run(u"UPDATE 예약 SET 최종수정일 = ?, "_s + colName + u" = ? WHERE 예약코드 = ?"_s,
                  {RecordIO::NowStamp(), *bound, code});
+    // The amount stored is the one the book shows: quantity x unit price,
+    // written with either of them.
+    if (unit.ok() && (colName == u"수량"_s || colName == u"단가"_s)) {
+        double quantity = 0;
+        double price = 0;
+        bool again = false;
+        unit.readRow(u"SELECT 수량, 단가 FROM 예약 WHERE 예약코드 = ?"_s, code, again, [&](RowReader &row) {
+            quantity = row.real(u"수량"_s);
+            price = row.real(u"단가"_s);
+        });
+        const std::optional<Money> amount = Money::fromDouble(quantity * price);
+        if (!amount)
+            unit.fail(kErrOverflow);
+        else if (unit.ok())
+            unit.run(u"UPDATE 예약 SET 합계금액 = ? WHERE 예약코드 = ?"_s, {amount->toVariant(), code});
+    }
     return unit.finish();
 }
 

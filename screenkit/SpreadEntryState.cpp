@@ -248,7 +248,11 @@ bool SpreadGrid::handleKey(QKeyEvent *event)
     }
     case Qt::Key_Escape:
         if (m_editing) {
+            // The cell gets its text back and the edit ends; typing, F2 or
+            // a click opens it again.
             revertEdit();
+            Busy busy(this);
+            endEdit(false);
             return true;
         }
         return false;
@@ -438,6 +442,8 @@ void SpreadGrid::openEditor(EditStart start, const QString &typed)
         break;
     default: {
         m_lineEditor->setValidator(nullptr);
+        // A number cell takes digits only: no composed text either.
+        m_lineEditor->setAttribute(Qt::WA_InputMethodEnabled, !isNumeric(format.type));
         if (isNumeric(format.type)) {
             const QString pattern = format.decimals > 0 ? uR"(^-?[0-9,]*(\.[0-9]{0,%1})?$)"_s.arg(format.decimals)
                                                         : uR"(^-?[0-9,]*$)"_s;
@@ -517,7 +523,10 @@ bool SpreadGrid::endEdit(bool commit)
         const SpreadCellFormat format = m_model->cellFormat(col, row);
         QString value = typed;
         bool accepted = true;
-        if (isNumeric(format.type) && !value.trimmed().isEmpty()) {
+        if (isNumeric(format.type) && value.trimmed().isEmpty()) {
+            // An emptied number cell is no number: it keeps the one it had.
+            accepted = m_editOrig.trimmed().isEmpty();
+        } else if (isNumeric(format.type)) {
             QString t = value;
             t.remove(u',');
             bool ok = false;
@@ -751,8 +760,11 @@ void SpreadGrid::mousePressEvent(QMouseEvent *event)
         m_internalFocus = false;
     }
     const bool same = col == m_activeCol && row == m_activeRow;
-    if (!same)
+    if (!same) {
+        m_mouseMove = true;
         navigateTo(col, row);
+        m_mouseMove = false;
+    }
     if (!self || m_activeCol != col || m_activeRow != row)
         return;
     if (!editableCell(col, row)) {
@@ -793,10 +805,17 @@ void SpreadGrid::mouseDoubleClickEvent(QMouseEvent *event)
     if (!index.isValid() || event->button() != Qt::LeftButton)
         return;
     const int col = index.column() + 1, row = index.row() + 1;
+    QPointer<SpreadGrid> self(this);
+    if (col != m_activeCol || row != m_activeRow) {
+        // The second press of a quick double click on a cell the cursor is
+        // not on (it moved since the first): a click on that cell first.
+        mousePressEvent(event);
+        if (!self || m_activeCol != col || m_activeRow != row)
+            return;
+    }
     m_pressCol = col;
     m_pressRow = row;
     m_pressButton = Qt::LeftButton;
-    QPointer<SpreadGrid> self(this);
     {
         Busy busy(this);
         emit DblClick(col, row);
@@ -814,11 +833,25 @@ void SpreadGrid::mouseMoveEvent(QMouseEvent *)
     // No drag selection: the grid selects a cell or a row, never a block.
 }
 
+QVariant SpreadGrid::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    // The active cell of a number column takes no composed text.
+    if (query == Qt::ImEnabled && validCell(m_activeCol, m_activeRow)
+        && isNumeric(m_model->cellType(m_activeCol, m_activeRow)))
+        return false;
+    return QTableView::inputMethodQuery(query);
+}
+
 void SpreadGrid::inputMethodEvent(QInputMethodEvent *event)
 {
     if (m_busy)
         return;
-    if (!m_editing && editableCell(m_activeCol, m_activeRow)) {
+    if (validCell(m_activeCol, m_activeRow) && isNumeric(m_model->cellType(m_activeCol, m_activeRow)))
+        return;
+    // Only text starts an edit: an input method that merely clears its
+    // composition (after Esc ended the edit) opens nothing.
+    const bool typing = !event->commitString().isEmpty() || !event->preeditString().isEmpty();
+    if (!m_editing && typing && editableCell(m_activeCol, m_activeRow)) {
         const SpreadCellType type = m_model->cellType(m_activeCol, m_activeRow);
         if (type != SpreadCellType::CheckBox && type != SpreadCellType::ComboBox)
             beginEdit(m_replace ? EditStart::WithText : EditStart::KeepText, QString());

@@ -8,7 +8,9 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QInputMethod>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +20,20 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The cell editor of text and number cells: with its input-method flag off
+// (a number cell) it tells the input method so, which a line edit does not.
+class CellLineEdit : public QLineEdit
+{
+public:
+    using QLineEdit::QLineEdit;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override
+    {
+        if (query == Qt::ImEnabled && !testAttribute(Qt::WA_InputMethodEnabled))
+            return false;
+        return QLineEdit::inputMethodQuery(query);
+    }
+};
 
 constexpr double kPixelsPerUnit = 8.0;   // column width unit
 constexpr double kWidthPadding = 4.0;
@@ -48,7 +64,7 @@ SpreadGrid::SpreadGrid(QWidget *parent) : QTableView(parent)
     verticalHeader()->setMinimumSectionSize(4);
     horizontalHeader()->viewport()->installEventFilter(this);
 
-    m_lineEditor = new QLineEdit(viewport());
+    m_lineEditor = new CellLineEdit(viewport());
     m_lineEditor->setFrame(false);
     m_lineEditor->hide();
     m_lineEditor->installEventFilter(this);
@@ -674,6 +690,8 @@ void SpreadGrid::setActiveInternal(int col, int row)
                            ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
                            : QItemSelectionModel::Clear | QItemSelectionModel::Current;
     selectionModel()->setCurrentIndex(index, flags);
+    if (hasFocus())
+        QGuiApplication::inputMethod()->update(Qt::ImEnabled);
     if (!IsColHidden(col))
         scrollTo(index);
     viewport()->update();
@@ -877,8 +895,7 @@ void SpreadGrid::onHeaderClicked(int section)
         horizontalHeader()->setSortIndicator(section, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
         emit AfterUserSort(col);
     }
-    if (self)
-        settle();
+    // A sort only reorders the rows: no cell starts editing by it.
 }
 
 void SpreadGrid::scrollContentsBy(int dx, int dy)

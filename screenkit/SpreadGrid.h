@@ -99,6 +99,10 @@
 // typed letter picks the item that begins with it.
 // Left and Right move the caret inside a text and leave the cell at its
 // edge; Up, Down, Tab, Shift+Tab, Page keys and Ctrl+Home/End always move.
+// Esc puts the cell's text back and ends the edit (EditMode mode 0, no
+// change); typing, F2 or a click opens the cell again. A click on a column
+// header that sorts opens no editor. A number cell takes no composed text
+// from an input method, and a number cell emptied keeps the number it had.
 //
 // FILLING. SetReDraw(false) ... SetReDraw(true) around a fill takes every
 // change in one step; SetBlock() and LoadRecordset() do that by themselves.
@@ -290,7 +294,8 @@ public:
     // typed value is taken (or refused, as the cell's type refuses it), then
     // EditMode mode 0; an entry grid with the focus then edits the active
     // cell again. Nothing while a handler of the grid runs. True when an edit
-    // was ended.
+    // was ended. A window's key (a function key) calls it before it acts on
+    // the line.
     bool EndEdit();
     void SetEditModePermanent(bool permanent);
     bool EditModePermanent() const { return m_permanent; }
@@ -312,10 +317,16 @@ public:
     // it is switched on again.
     void SetReDraw(bool redraw);
     bool ReDraw() const { return !m_redrawOff; }
+    // The move being reported (LeaveCell) comes from a click on the cell
+    // moved to, not from a key.
+    bool MoveByMouse() const { return m_mouseMove; }
     // Gives the grid a key as if the user pressed it, once the current event
     // is done (an EditMode handler that wants the cell left at once sends
     // Qt::Key_Return).
     void SendKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+    // A number cell as the active cell takes no composed text.
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
 Q_SIGNALS:
     void KeyDown(int &key, Qt::KeyboardModifiers modifiers);
@@ -409,6 +420,7 @@ private:
     QString m_editOrig;
     QString m_editPreedit;   // an input method's composition in the line editor
     bool m_comboChosen = false;
+    bool m_mouseMove = false;
 
     bool m_permanent = false;
     bool m_replace = true;

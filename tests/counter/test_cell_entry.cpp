@@ -19,6 +19,7 @@
 #include "transactions/TransactionWindows.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -907,4 +908,144 @@ TEST_F(CellEntry, ReceiptThroughTheDialogLinkedToTheLineThenEdited)
     }
     EXPECT_EQ(boxes.boxes().size(), 0);
     EXPECT_EQ(boxes.floatMessages().size(), 2) << "each save told with the self-closing message";
+}
+
+// A click while the last syllable of a customer's name is being composed
+// looks the whole name up (not the syllables before it), in the cell it was
+// typed in; the clicked cell gets nothing of it.
+TEST_F(CellEntry, AClickWhileComposingLooksUpTheWholeName)
+{
+    MsgResponder boxes;
+    recordtest::insertParty(u"김민"_s);
+    open();
+    list()->SetActiveCell(ClientName, 1);
+    list()->setFocus();
+    SettleEvents();
+    ComposeHangul(FocusAfterQueue(), u"김민지"_s);
+    clickCell(Memo, 1);
+    ASSERT_EQ(lines(), 1);
+    EXPECT_EQ(list()->GetText(ClientCode, 1).toInt(), kim);
+    EXPECT_EQ(list()->GetText(ClientName, 1), u"김민지"_s);
+    // The input method's late copy of the last syllable goes nowhere.
+    QInputMethodEvent lateCopy;
+    lateCopy.setCommitString(u"지"_s);
+    QApplication::sendEvent(FocusAfterQueue(), &lateCopy);
+    key(Qt::Key_Return);
+    EXPECT_TRUE(stored(u"메모"_s, saleAt(1)).toString().isEmpty());
+    EXPECT_TRUE(list()->GetText(Memo, 1).isEmpty());
+}
+
+// The first click on the entry row's customer cell, the cursor being on a
+// stored line, opens the customer cell (keys go to the shop's first cell).
+TEST_F(CellEntry, AClickOnTheEntryRowOpensTheCellClicked)
+{
+    MsgResponder boxes;
+    line(u"2026-03-15"_s, u"10:00"_s, kim, 15000);
+    open();
+    ASSERT_EQ(entryRow(), 2);
+    list()->SetActiveCell(Memo, 1);
+    list()->setFocus();
+    SettleEvents();
+    clickCell(ClientName, 2);
+    EXPECT_EQ(list()->ActiveCol(), ClientName);
+    EXPECT_EQ(list()->ActiveRow(), 2);
+    EXPECT_TRUE(list()->IsEditing());
+    typeInto(ClientName, 2, u"이수진"_s);
+    EXPECT_EQ(lines(), 2);
+    EXPECT_EQ(list()->GetText(ClientCode, 2).toInt(), lee);
+    // Down from the line, the cursor goes to the shop's first cell.
+    list()->SetActiveCell(Memo, 2);
+    SettleEvents();
+    key(Qt::Key_Down);
+    EXPECT_EQ(list()->ActiveCol(), ProductName);
+}
+
+// An emptied quantity left with Enter keeps the line as it is stored, with
+// no box; Esc puts a typed quantity back.
+TEST_F(CellEntry, AnEmptiedOrEscapedQuantityKeepsTheLine)
+{
+    MsgResponder boxes;
+    const int sale = line(u"2026-03-15"_s, u"10:00"_s, kim, 30000, 2);
+    open();
+    list()->SetActiveCell(Quantity, 1);
+    list()->setFocus();
+    SettleEvents();
+    ASSERT_TRUE(list()->IsEditing());
+    key(Qt::Key_Backspace);
+    key(Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(stored(u"수량"_s, sale).toDouble(), 2);
+    EXPECT_EQ(list()->GetText(Quantity, 1), u"2"_s);
+    list()->SetActiveCell(Quantity, 1);
+    SettleEvents();
+    QTest::keyClicks(FocusAfterQueue(), u"5"_s);
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(list()->IsEditing());
+    EXPECT_EQ(list()->GetText(Quantity, 1), u"2"_s);
+    EXPECT_DOUBLE_EQ(stored(u"수량"_s, sale).toDouble(), 2);
+    EXPECT_EQ(Money::fromVariant(stored(u"합계금액"_s, sale)), Money::fromWon(30000));
+}
+
+// A click on a column header sorts the lines: no editor opens, and the
+// entry row keeps the date of the last entry.
+TEST_F(CellEntry, ASortByAHeaderOpensNoEditorAndKeepsTheEntryRowsDate)
+{
+    MsgResponder boxes;
+    line(u"2026-03-15"_s, u"10:00"_s, lee, 15000);
+    line(u"2026-03-15"_s, u"10:10"_s, kim, 8000);
+    open();
+    const int entry = entryRow();
+    list()->SetActiveCell(ClientName, entry);
+    list()->setFocus();
+    SettleEvents();
+    QHeaderView *header = list()->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(ClientName - 1) + 5, header->height() / 2));
+    SettleEvents();
+    EXPECT_FALSE(list()->IsEditing());
+    EXPECT_EQ(entryRow(), entry);
+    EXPECT_EQ(list()->GetText(SaleDate, entryRow()), u"2026-03-15"_s);
+    EXPECT_TRUE(list()->GetText(SaleCode, entryRow()).isEmpty());
+    EXPECT_EQ(list()->GetText(ClientName, 1), u"김민지"_s);
+}
+
+// F6 while a product or a customer is still being typed: the edit ends
+// first (the line is made or changed), then the receipt is for the line the
+// cursor was on, with its customer.
+TEST_F(CellEntry, F6WhileTypingEndsTheEntryThenTakesTheReceiptOfThatLine)
+{
+    MsgResponder boxes;
+    SetWindowFactory(u"FrmRcvSub"_s, [](QWidget *parent) -> QWidget * { return new ReceiptDialog(parent); });
+    open();
+    typeInto(ClientName, 1, u"김민지"_s);
+    const struct {
+        const char *what;
+        int col;
+        QString typed;
+        int client;
+        int product;
+    } cases[] = {
+        {"a product below the customer's line", ProductName, u"샴푸"_s, 0, shampoo},
+        {"a customer alone", ClientName, u"이수진"_s, 0, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const int row = entryRow();
+        list()->SetActiveCell(c.col, row);
+        list()->setFocus();
+        // After the dialog before, the window has the keyboard again.
+        ASSERT_TRUE(WaitFor([this] { return list()->IsEditing(); }));
+        QInputMethodEvent commit;
+        commit.setCommitString(c.typed);
+        QApplication::sendEvent(FocusAfterQueue(), &commit);
+        ReceiptDialog::client = ReceiptDialog::sale = -1;
+        OnNextModal([](QWidget *d) { static_cast<QDialog *>(d)->reject(); });
+        key(Qt::Key_F6);
+        const int sale = saleAt(row);
+        ASSERT_GT(sale, 0);
+        EXPECT_EQ(ReceiptDialog::sale, sale);
+        EXPECT_EQ(ReceiptDialog::client, list()->GetText(ClientCode, row).toInt());
+        EXPECT_GT(ReceiptDialog::client, 0);
+        EXPECT_EQ(stored(u"상품코드"_s, sale).toInt(), c.product);
+    }
+    EXPECT_EQ(ReceiptDialog::client, lee);
 }

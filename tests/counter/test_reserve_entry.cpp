@@ -224,10 +224,16 @@ TEST_F(ReserveEntry, AProductBringsQuantityOneAndAlwaysItsPrice)
     EXPECT_DOUBLE_EQ(stored(u"수량"_s, code).toDouble(), 3);
     EXPECT_DOUBLE_EQ(stored(u"단가"_s, code).toDouble(), 8000);
     EXPECT_DOUBLE_EQ(grid()->GetFloat(ResCol::Amount, 1), 24000);
-    // A typed price is the reservation's own; 합계금액 is never written.
+    EXPECT_EQ(Money::fromVariant(stored(u"합계금액"_s, code)), Money::fromWon(24000));
+    // A typed price is the reservation's own; the amount stored is always
+    // the one the book shows.
     typeInto(ResCol::Price, 1, u"7000"_s);
     EXPECT_DOUBLE_EQ(stored(u"단가"_s, code).toDouble(), 7000);
-    EXPECT_EQ(Money::fromVariant(stored(u"합계금액"_s, code)), Money());
+    EXPECT_DOUBLE_EQ(grid()->GetFloat(ResCol::Amount, 1), 21000);
+    EXPECT_EQ(Money::fromVariant(stored(u"합계금액"_s, code)), Money::fromWon(21000));
+    typeInto(ResCol::Quantity, 1, u"2"_s);
+    EXPECT_DOUBLE_EQ(grid()->GetFloat(ResCol::Amount, 1), 14000);
+    EXPECT_EQ(Money::fromVariant(stored(u"합계금액"_s, code)), Money::fromWon(14000));
     // Nothing posts while it is a reservation.
     expectTotals(kim, 0, 0, rinse, 10);
     EXPECT_EQ(boxes.pending(), 0);

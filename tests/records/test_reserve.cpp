@@ -155,13 +155,20 @@ TEST_F(Reservation, AProductComesWithQuantityAndPriceOrNotAtAll)
     EXPECT_EQ(row.value(u"상품코드"_s).toInt(), product);
     EXPECT_EQ(row.value(u"수량"_s).toDouble(), 1);
     EXPECT_EQ(row.value(u"단가"_s).toDouble(), 15000);
+    // The amount stored is quantity x unit price, as the book shows it.
+    EXPECT_EQ(Money::fromVariant(row.value(u"합계금액"_s)), Money::fromWon(15000));
 
     ASSERT_TRUE(CReserve::EditReserveCol(code, u"수량"_s, 3));
+    EXPECT_EQ(Money::fromVariant(reserveRow(code).value(u"합계금액"_s)), Money::fromWon(45000));
+    ASSERT_TRUE(CReserve::EditReserveCol(code, u"단가"_s, 1234.5));
+    EXPECT_EQ(Money::fromVariant(reserveRow(code).value(u"합계금액"_s)), Money::fromDouble(3703.5).value());
+    ASSERT_TRUE(CReserve::EditReserveCol(code, u"단가"_s, 15000));
     EXPECT_TRUE(CReserve::EditReserveProduct(code, 0, false, 0));
     row = reserveRow(code);
     EXPECT_EQ(row.value(u"상품코드"_s).toInt(), 0);
     EXPECT_EQ(row.value(u"수량"_s).toDouble(), 3) << "a quantity given stays";
     EXPECT_EQ(row.value(u"단가"_s).toDouble(), 0);
+    EXPECT_EQ(Money::fromVariant(row.value(u"합계금액"_s)), Money());
 
     // The price refused: the product and the quantity are not written either.
     ASSERT_TRUE(Exec(g_cnMain, u"UPDATE 예약 SET 수량 = 0 WHERE 예약코드 = ?"_s, {code}));

@@ -273,3 +273,52 @@ TEST_F(FocusKeys, EscClosesTheWindowsWhoseCloseButtonAnswersIt)
         ASSERT_TRUE(WaitExposedAndActive(main));
     }
 }
+
+// A window opened from the left buttons or the menu and closed with its
+// "닫기" button clicked: the sales grid has the keys again, and a customer
+// typed next is the entry row's customer.
+TEST_F(FocusKeys, TheSalesGridTakesTheKeysAfterAWindowClosedWithItsCloseButton)
+{
+    openMain();
+    const struct {
+        const char *what;
+        const char *button;   // a left button, or nullptr for the menu item
+        const char *item;
+    } cases[] = {
+        {"상품관리 from its button", "btnShortCut1", nullptr},
+        {"고객관리 from its button", "btnShortCut0", nullptr},
+        {"the card companies from the menu", nullptr, "mnuBasic_CreditCard"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(WaitExposedAndActive(main));
+        bool closed = false;
+        OnNextModal([&](QWidget *window) {
+            ASSERT_TRUE(WaitExposedAndActive(window));
+            auto *close = window->findChild<QPushButton *>(u"btnClose"_s);
+            ASSERT_NE(close, nullptr);
+            EXPECT_TRUE(RealMouse::click(close, close->rect().center()));
+            closed = WaitFor([window] { return !window->isVisible(); });
+        });
+        if (c.button) {
+            auto *button = main->findChild<QPushButton *>(QString::fromLatin1(c.button));
+            ASSERT_NE(button, nullptr);
+            button->click();
+        } else {
+            menu(QString::fromLatin1(c.item));
+        }
+        ASSERT_TRUE(closed);
+        // The main window and its grid have the keyboard again, as the user
+        // sees them before typing on.
+        ASSERT_TRUE(WaitExposedAndActive(main));
+        ASSERT_TRUE(WaitFor([this] { return list()->isAncestorOf(QApplication::focusWidget()); }));
+        const int entry = list()->MaxRows();
+        // Where the keys go is what is checked: the cursor is put on the
+        // entry row's customer cell without touching the keyboard focus.
+        list()->SetActiveCell(SalesCol::ClientName, entry);
+        EXPECT_TRUE(RealKeys::type(u"Jane"_s));
+        EXPECT_TRUE(RealKeys::click(Qt::Key_Return));
+        EXPECT_TRUE(WaitFor([&] { return list()->GetText(SalesCol::ClientCode, entry).toInt() == jane; }))
+            << list()->EditText(SalesCol::ClientName, entry).toStdString();
+    }
+}

@@ -12,41 +12,14 @@
 # the process that started them (ctest) is gone without the clean-up.
 set -euo pipefail
 
-cmd="${1:-}"
-dir="${2:-}"
-if [ -z "$cmd" ] || [ -z "$dir" ]; then
-    echo "usage: $0 start|stop STATE_DIR" >&2
-    exit 2
-fi
-
-mkdir -p "$dir"
-dir="$(cd "$dir" && pwd)"
+. "$(dirname "$0")/fixture-lib.sh"
+fixture_args "$@"
 
 sizes=(small:1024x768 large:1920x1080)
 
 stop_all() {
-    local f pid
-    for f in "$dir"/*.pid; do
-        [ -e "$f" ] || continue
-        pid="$(cat "$f")"
-        if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
-            kill "$pid" 2>/dev/null || true
-        fi
-        rm -f "$f"
-    done
+    stop_pid_files "$dir"/*.pid
     rm -f "$dir"/*.display "$dir"/*.ready
-}
-
-# Waits until the predicate holds, at most about ten seconds.
-wait_until() {
-    local i
-    for i in $(seq 1 200); do
-        if "$@"; then
-            return 0
-        fi
-        sleep 0.05
-    done
-    return 1
 }
 
 nonempty() { [ -s "$1" ]; }

@@ -581,7 +581,14 @@ TEST_F(GridEvents, HeaderClickSortsAndKeepsTheEntryRowLast)
             out << grid->GetText(col, r);
         return out;
     };
+    // The cursor in the entry row, with the focus: the sort opens no editor.
+    focusGrid();
+    placeAt(1, 5);
+    type(u"x"_s);
+    press(Qt::Key_Escape);
+    ASSERT_FALSE(grid->IsEditing());
     clickHeader(2);
+    EXPECT_FALSE(grid->IsEditing());
     EXPECT_EQ(column(2), (QStringList{u"5"_s, u"30"_s, u"200"_s, u"1000"_s, QString()}));   // by value, not by text
     EXPECT_EQ(column(1).last(), u"2026-03-15"_s);
     clickHeader(1);
@@ -589,4 +596,83 @@ TEST_F(GridEvents, HeaderClickSortsAndKeepsTheEntryRowLast)
     clickHeader(1);
     EXPECT_EQ(column(1), (QStringList{u"마"_s, u"다"_s, u"나"_s, u"가"_s, u"2026-03-15"_s}));
     EXPECT_EQ(grid->GetText(2, 1), u"5"_s);   // rows move whole
+}
+
+// A click while a syllable is being composed: the syllable is committed in
+// the cell it was typed in before the cursor moves, and the copy the input
+// method sends of it afterwards does not reach the clicked cell.
+TEST_F(GridEvents, AClickWhileComposingCommitsTheSyllableWhereItWasTyped)
+{
+    focusGrid();
+    placeAt(2, 1);
+    ComposeHangul(QApplication::focusWidget(), u"박서준"_s);
+    EXPECT_EQ(grid->EditText(2, 1), u"박서준"_s);
+    click(3, 2);
+    EXPECT_EQ(grid->GetText(2, 1), u"박서준"_s);
+    EXPECT_EQ(log->take(), (QStringList{u"Change 2,1"_s, u"EditMode 2,1 off changed"_s, u"Leave 2,1>3,2"_s,
+                                        u"EditMode 3,2 on"_s, u"Click 3,2"_s}));
+    QInputMethodEvent lateCopy;
+    lateCopy.setCommitString(u"준"_s);
+    QApplication::sendEvent(QApplication::focusWidget(), &lateCopy);
+    SettleEvents();
+    EXPECT_TRUE(grid->EditText(3, 2).isEmpty());
+    // What is typed next is the user's, the same syllable included.
+    ComposeHangul(QApplication::focusWidget(), u"준"_s);
+    EXPECT_EQ(grid->EditText(3, 2), u"준"_s);
+    lateCopy.setCommitString(u"준"_s);
+    QApplication::sendEvent(QApplication::focusWidget(), &lateCopy);
+    press(Qt::Key_Return);
+    EXPECT_EQ(grid->GetText(3, 2), u"준"_s);
+}
+
+TEST_F(GridEvents, EscPutsTheTextBackAndEndsTheEdit)
+{
+    grid->SetText(1, 1, u"old"_s);
+    focusGrid();
+    placeAt(1, 1);
+    type(u"new"_s);
+    log->take();
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(grid->IsEditing());
+    EXPECT_EQ(grid->GetText(1, 1), u"old"_s);
+    EXPECT_EQ(log->take(), (QStringList{u"KeyDown Esc"_s, u"KeyPress 27"_s, u"EditMode 1,1 off"_s}));
+    // Typing opens the cell again.
+    type(u"x"_s);
+    EXPECT_TRUE(grid->IsEditing());
+    press(Qt::Key_Tab);
+    EXPECT_EQ(grid->GetText(1, 1), u"x"_s);
+}
+
+// A number cell takes no composed text, and emptied it keeps its number.
+TEST_F(GridEvents, NumberCellsTakeNoInputMethodAndKeepTheirNumberWhenEmptied)
+{
+    grid->SetNumberCell(2, -1, 0, true);
+    grid->SetText(2, 1, u"3"_s);
+    focusGrid();
+    // Asked as the input method asks the widget with the focus.
+    auto inputMethodOn = [] {
+        QInputMethodQueryEvent query(Qt::ImEnabled);
+        QApplication::sendEvent(QGuiApplication::focusObject(), &query);
+        return query.value(Qt::ImEnabled).toBool();
+    };
+    placeAt(1, 1);
+    EXPECT_TRUE(inputMethodOn());
+    placeAt(2, 1);
+    EXPECT_FALSE(inputMethodOn());
+    press(Qt::Key_Backspace);
+    EXPECT_TRUE(grid->EditText(2, 1).isEmpty());
+    press(Qt::Key_Return);
+    EXPECT_EQ(grid->GetText(2, 1), u"3"_s);
+    EXPECT_EQ(log->take().filter(u"EditMode 2,1"_s), QStringList{u"EditMode 2,1 off"_s});
+    // Not editing, the grid itself refuses composed text in a number cell.
+    grid->SetEditModePermanent(false);
+    placeAt(2, 2);
+    EXPECT_FALSE(grid->IsEditing());
+    EXPECT_FALSE(inputMethodOn());
+    QInputMethodEvent commit;
+    commit.setCommitString(u"ㄱ"_s);
+    QApplication::sendEvent(grid, &commit);
+    SettleEvents();
+    EXPECT_FALSE(grid->IsEditing());
+    EXPECT_TRUE(grid->GetText(2, 2).isEmpty());
 }

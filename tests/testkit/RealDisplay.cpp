@@ -72,7 +72,9 @@ public:
 
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && event->spontaneous()
+        // Through an input method the key comes back from it (sent, not
+        // spontaneous) with its X key code.
+        if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
             && static_cast<QKeyEvent *>(event)->nativeScanCode() == m_keycode) {
             if (event->type() == QEvent::KeyRelease)
                 m_released = true;
@@ -177,6 +179,28 @@ bool UseRealDisplay(int argc, char **argv)
     }
     const QByteArray number = file.readAll().trimmed();
     qputenv("DISPLAY", ':' + number);
+    bool inputMethod = qEnvironmentVariable("NURIBIT_INPUT_METHOD") == u"ibus";
+    for (int i = 1; i < argc; ++i)
+        inputMethod = inputMethod || std::strncmp(argv[i], "--gtest_filter=HangulTyping.", 28) == 0;
+    if (inputMethod) {
+        // The input method of this X server (tests/screen/inputmethod.sh):
+        // Qt finds its bus through the address file under the config home.
+        const QString config = state + u'/' + sizeName() + QStringLiteral(".ibus/config");
+        const QStringList files = QDir(config + QStringLiteral("/ibus/bus"))
+                                      .entryList({QStringLiteral("*-unix-") + QString::fromLatin1(number)},
+                                                 QDir::Files);
+        if (files.isEmpty()) {
+            std::fprintf(stderr,
+                         "The input-method tests type through ibus: start it with\n"
+                         "  tests/screen/inputmethod.sh start %s\n(ctest does so itself). Missing: %s\n",
+                         qPrintable(state), qPrintable(config + QStringLiteral("/ibus/bus")));
+            return false;
+        }
+        qputenv("XDG_CONFIG_HOME", config.toLocal8Bit());
+        qputenv("QT_IM_MODULE", "ibus");
+    } else {
+        qunsetenv("QT_IM_MODULE");
+    }
     qputenv("QT_QPA_PLATFORM", "xcb");
     // A desktop session's runtime folder, private to this run, as xcb wants.
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
@@ -262,3 +286,35 @@ bool type(const QString &text)
 }
 
 } // namespace RealKeys
+
+namespace RealMouse {
+
+bool click(QWidget *widget, QPoint pos)
+{
+    Display *d = xDisplay();
+    if (!d || !widget)
+        return false;
+    // Done once the release has reached a widget of the program.
+    struct ReleaseSeen : QObject {
+        bool seen = false;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::MouseButtonRelease)
+                seen = true;
+            return false;
+        }
+    } watch;
+    qApp->installEventFilter(&watch);
+    const QPoint global = widget->mapToGlobal(pos);
+    XTestFakeMotionEvent(d, -1, global.x(), global.y(), CurrentTime);
+    XTestFakeButtonEvent(d, 1, 1, CurrentTime);
+    XTestFakeButtonEvent(d, 1, 0, CurrentTime);
+    XSync(d, 0);
+    const bool received = WaitFor([&watch] { return watch.seen; }, 5000);
+    qApp->removeEventFilter(&watch);
+    for (int i = 0; i < 6; ++i)
+        QApplication::processEvents();
+    return received;
+}
+
+} // namespace RealMouse

@@ -5,6 +5,7 @@
 // so that geometry, focus and painting are the real ones, and keys come
 // through the X server as a user's do.
 
+#include <QPoint>
 #include <QSize>
 #include <QString>
 #include <Qt>
@@ -42,6 +43,19 @@ bool SaveScreenPicture(QWidget *window, const QString &name);
 namespace RealKeys {
 bool click(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // Types Latin letters, digits, space and the usual punctuation of a US
-// keyboard, one key at a time (Hangul goes through an input-method commit).
+// keyboard, one key at a time. Under an input method in Hangul mode the
+// letters are its 2-beolsik keys ("rlaalswl" composes 김민지).
 bool type(const QString &text);
 }
+
+// The left mouse button clicked through the X server at a point of the
+// widget; waits until the program has received the release.
+namespace RealMouse {
+bool click(QWidget *widget, QPoint pos);
+}
+
+// The screen tests that type through an input method (HangulTyping.*, run
+// with a filter that names them, or any with NURIBIT_INPUT_METHOD=ibus):
+// UseRealDisplay then connects the program to the ibus of its X server
+// (tests/screen/inputmethod.sh), in Hangul mode, and fails when there is
+// none.

@@ -45,7 +45,15 @@ void TypeIntoCell(SpreadGrid *grid, int col, int row, const QString &text)
     grid->SetActiveCell(col, row);
     grid->setFocus();
     SettleEvents();
-    if (!text.isEmpty()) {
+    bool latin = true;
+    for (QChar c : text)
+        latin = latin && c.unicode() >= 0x20 && c.unicode() < 0x7f;
+    if (latin && !text.isEmpty()) {
+        // Digits and Latin letters come as keys (a number cell takes no
+        // input method).
+        QTest::keyClicks(FocusAfterQueue(), text);
+        SettleEvents(2);
+    } else if (!text.isEmpty()) {
         QInputMethodEvent commit;
         commit.setCommitString(text);
         QApplication::sendEvent(FocusAfterQueue(), &commit);
@@ -69,4 +77,18 @@ void DragColumnEdge(SpreadGrid *grid, int col, int dx)
     send(QEvent::MouseMove, QPoint(edge + dx / 2, y), Qt::LeftButton);
     send(QEvent::MouseMove, QPoint(edge + dx, y), Qt::LeftButton);
     send(QEvent::MouseButtonRelease, QPoint(edge + dx, y), Qt::NoButton);
+}
+
+void ComposeHangul(QWidget *target, const QString &syllables)
+{
+    for (qsizetype i = 0; i < syllables.size(); ++i) {
+        if (i > 0) {
+            QInputMethodEvent commit;
+            commit.setCommitString(syllables.mid(i - 1, 1));
+            QApplication::sendEvent(target, &commit);
+        }
+        QInputMethodEvent preedit(syllables.mid(i, 1), {});
+        QApplication::sendEvent(target, &preedit);
+    }
+    SettleEvents(2);
 }

@@ -19,9 +19,12 @@ QWidget *FocusAfterQueue();
 // The shown texts of one grid column, from row 1 to the last row.
 QStringList ColumnTexts(const SpreadGrid &grid, int col);
 
-// Types text into a grid cell and presses Enter, as the user does (Hangul
-// through an input-method commit).
+// Types text into a grid cell and presses Enter, as the user does (Latin
+// letters and digits as keys, Hangul through an input-method commit).
 void TypeIntoCell(SpreadGrid *grid, int col, int row, const QString &text);
+// Types Hangul as an input method does: each syllable first composed
+// (pre-edit), then committed; the last one is left composing.
+void ComposeHangul(QWidget *target, const QString &syllables);
 // Drags the right edge of a grid column dx pixels with the mouse, as a user
 // widens it (press, two moves, release on the header).
 void DragColumnEdge(SpreadGrid *grid, int col, int dx);

@@ -7,6 +7,8 @@
 #include "platform/DesktopOpener.h"
 #include "platform/PasswordRecord.h"
 #include "screenkit/EntryTextGuard.h"
+#include "screenkit/FocusReturn.h"
+#include "screenkit/InputMethodGuard.h"
 #include "screenkit/modMsgBox.h"
 #include "tests/testkit/ModalHelper.h"
 #include "tests/testkit/ProgramFixture.h"
@@ -29,6 +31,8 @@ int main(int argc, char **argv)
 #endif
     QApplication app(argc, argv);
     InstallMsgBoxPresenter();
+    InstallInputMethodGuard();
+    InstallFocusReturn();
     InstallDesktopOpener();
     InstallEntryTextGuard();
     SetUpperGlobalsReset(ResetScreenGlobals);

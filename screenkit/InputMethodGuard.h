@@ -1,0 +1,16 @@
+#pragma once
+
+// Keeps an input method's composition in the box it was typed in.
+//
+// While a syllable is being composed (an input method's pre-edit) the box
+// shows it, but it is not yet the box's text. A mouse press anywhere first
+// commits it into the box it belongs to - before the press moves the focus
+// or the cursor of a grid - so that leaving that box sees the whole text.
+// The input method itself then finishes the composition it has been told
+// to drop and sends the same syllable once more, by then to whichever box
+// has the focus: that late copy is dropped, so the syllable is neither
+// carried into the clicked box nor doubled.
+//
+// Installed once on the application by the program's start-up (and by the
+// tests' main).
+void InstallInputMethodGuard();

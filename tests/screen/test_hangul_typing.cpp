@@ -1,0 +1,273 @@
+// Hangul typed as a Korean user types it: keys through the X server into
+// ibus with its Hangul engine (2-beolsik, in Hangul mode; started by
+// tests/screen/inputmethod.sh), each syllable composed before it is
+// committed, into the sales grid, a dialog, the reservation book and a
+// picker, finished with Enter, Tab, a function key, Backspace, Esc or a
+// click while the last syllable is still being composed. Checked: what is
+// stored and what is shown. These tests run only with the input method
+// (NURIBIT_INPUT_METHOD=ibus); without it they fail, as the first name
+// typed would stay Latin letters.
+
+#include "tests/screen/ScreenFixture.h"
+
+#include "counter/ReserveColumns.h"
+#include "counter/SalesColumns.h"
+#include "screenkit/HCText.h"
+#include "tests/testkit/RealDisplay.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+using namespace SalesCol;
+
+namespace {
+
+class HangulTyping : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        seojun = recordtest::insertParty(u"박서준"_s);
+        ASSERT_TRUE(recordtest::insertProduct(3, u"샴푸"_s, true, 0, 0));
+        open();
+        ASSERT_TRUE(ShowAndActivate(main));
+    }
+    void TearDown() override
+    {
+        closeWindowsBut(main.data());
+        ScreenTest::TearDown();
+    }
+
+    int entryRow() const { return list()->MaxRows(); }
+    // The centre of a cell, scrolled into view first.
+    QPoint cellCenter(SpreadGrid *grid, int col, int row) const
+    {
+        grid->ShowCell(col, row, -1);
+        QApplication::processEvents();
+        return grid->visualRect(grid->model()->index(row - 1, col - 1)).center();
+    }
+    // Puts the cursor on a cell of the sales grid as a click does.
+    bool clickCell(SpreadGrid *grid, int col, int row)
+    {
+        return RealMouse::click(grid->viewport(), cellCenter(grid, col, row))
+               && WaitFor([&] { return grid->ActiveCol() == col && grid->ActiveRow() == row && grid->IsEditing(); });
+    }
+    QVariant stored(const QString &sql, const QVariantList &values)
+    {
+        return recordtest::scalar(sql, values);
+    }
+    void menu(const QString &item)
+    {
+        QAction *action = main->menuItem(item);
+        ASSERT_NE(action, nullptr);
+        action->trigger();
+    }
+
+    int seojun = 0;
+};
+
+} // namespace
+
+// The sales grid's entry row: a customer's name finished with Enter, with
+// Tab and with a click on another cell while its last syllable is still
+// being composed; then a product below it; Backspace inside a syllable; Esc.
+TEST_F(HangulTyping, NamesIntoTheSalesGrid)
+{
+    const struct {
+        const char *what;
+        const char *keys;
+        int finish;   // a key, or 0 for a click on the product cell of the new line
+    } customers[] = {
+        {"Enter", "rlaalswl", Qt::Key_Return},
+        {"Tab", "qkrtjwns", Qt::Key_Tab},
+        {"a click while composing", "rlaalswl", 0},
+    };
+    for (const auto &c : customers) {
+        SCOPED_TRACE(c.what);
+        const int row = entryRow();
+        ASSERT_TRUE(clickCell(list(), ClientName, row)) << "click 1";
+        ASSERT_TRUE(RealKeys::type(QString::fromLatin1(c.keys)));
+        if (c.finish)
+            ASSERT_TRUE(RealKeys::click(Qt::Key(c.finish)));
+        else
+            ASSERT_TRUE(RealMouse::click(list()->viewport(), cellCenter(list(), ProductName, row)));
+        ASSERT_TRUE(WaitFor([&] { return list()->GetText(SaleCode, row).toInt() > 0; }))
+            << list()->EditText(ClientName, row).toStdString();
+        const int expected = QString::fromLatin1(c.keys) == u"rlaalswl"_s ? kim : seojun;
+        EXPECT_EQ(list()->GetText(ClientCode, row).toInt(), expected);
+        EXPECT_EQ(stored(u"SELECT 고객코드 FROM 매출 WHERE 매출코드 = ?"_s, {list()->GetText(SaleCode, row)}).toInt(),
+                  expected);
+        // The clicked cell got nothing of the name.
+        EXPECT_TRUE(list()->EditText(ProductName, row).isEmpty());
+        EXPECT_TRUE(list()->EditText(Memo, row).isEmpty());
+        if (!c.finish)
+            ASSERT_TRUE(RealKeys::click(Qt::Key_Escape));
+    }
+    EXPECT_EQ(msg.boxes().size(), 0) << "no picker, no registration question";
+
+    // A product into the entry row: the line above's customer buys it.
+    const int row = entryRow();
+    ASSERT_TRUE(clickCell(list(), ProductName, row)) << "click 2";
+    ASSERT_TRUE(RealKeys::type(u"tiavn"_s));
+    ASSERT_TRUE(RealKeys::click(Qt::Key_Return));
+    ASSERT_TRUE(WaitFor([&] { return list()->GetText(SaleCode, row).toInt() > 0; }));
+    EXPECT_EQ(list()->GetText(ProductName, row), u"샴푸"_s);
+    const QString sale = list()->GetText(SaleCode, row);
+    EXPECT_EQ(stored(u"SELECT 상품코드 FROM 매출 WHERE 매출코드 = ?"_s, {sale}).toInt(), 3);
+
+    // Backspace takes back the last letter of the syllable being composed.
+    ASSERT_TRUE(clickCell(list(), Memo, row)) << "click 3";
+    ASSERT_TRUE(RealKeys::type(u"tiavn"_s));
+    ASSERT_TRUE(RealKeys::click(Qt::Key_Backspace));
+    ASSERT_TRUE(RealKeys::click(Qt::Key_Return));
+    EXPECT_TRUE(WaitFor([&] { return list()->GetText(Memo, row) == u"샴ㅍ"_s; })) << list()->GetText(Memo, row).toStdString();
+    EXPECT_EQ(stored(u"SELECT 메모 FROM 매출 WHERE 매출코드 = ?"_s, {sale}).toString(), u"샴ㅍ"_s);
+
+    // Esc while composing: the cell gets its text back and nothing is saved.
+    // The same spot clicked again soon after: a double click on a cell the
+    // cursor has left opens it as a click does.
+    ASSERT_TRUE(clickCell(list(), Memo, row)) << "click 4";
+    ASSERT_TRUE(RealKeys::type(u"rlaalswl"_s));
+    ASSERT_TRUE(RealKeys::click(Qt::Key_Escape));
+    EXPECT_TRUE(WaitFor([&] { return !list()->IsEditing(); }));
+    EXPECT_EQ(list()->GetText(Memo, row), u"샴ㅍ"_s);
+    EXPECT_EQ(stored(u"SELECT 메모 FROM 매출 WHERE 매출코드 = ?"_s, {sale}).toString(), u"샴ㅍ"_s);
+
+    // A number cell takes the digit keys, not the input method.
+    ASSERT_TRUE(clickCell(list(), Quantity, row)) << "click 5";
+    ASSERT_TRUE(RealKeys::type(u"r2"_s));
+    ASSERT_TRUE(RealKeys::click(Qt::Key_Return));
+    EXPECT_TRUE(WaitFor([&] { return list()->GetText(Quantity, row) == u"2"_s; }));
+    EXPECT_DOUBLE_EQ(stored(u"SELECT 수량 FROM 매출 WHERE 매출코드 = ?"_s, {sale}).toDouble(), 2);
+    EXPECT_EQ(msg.boxes().size(), 0);
+}
+
+// The new-customer dialog: the name, then a click into the memo while its
+// last syllable is being composed, then F2 (a function key) right after the
+// memo's last syllable: both stored whole, none doubled.
+TEST_F(HangulTyping, ANewCustomersNameAndMemoInTheDialog)
+{
+    QString nameShown;
+    OnNextModal([&](QWidget *list) {
+        ASSERT_TRUE(WaitExposedAndActive(list));
+        OnNextModal([&](QWidget *dialog) {
+            ASSERT_TRUE(WaitExposedAndActive(dialog));
+            auto *name = dialog->findChild<HCText *>(u"HCTxtName0"_s);
+            auto *memo = dialog->findChild<HCText *>(u"HCTxtMemo"_s);
+            ASSERT_TRUE(WaitFor([name] { return name->hasFocus(); }));
+            EXPECT_TRUE(RealKeys::type(u"dlatndus"_s));
+            EXPECT_TRUE(RealMouse::click(memo, memo->rect().center()));
+            EXPECT_TRUE(WaitFor([memo] { return memo->hasFocus(); }));
+            EXPECT_TRUE(RealKeys::type(u"tiavn"_s));
+            nameShown = name->text();
+            EXPECT_TRUE(RealKeys::click(Qt::Key_F2));
+            EXPECT_TRUE(RealKeys::click(Qt::Key_Escape));
+        });
+        EXPECT_TRUE(RealKeys::click(Qt::Key_F2));
+        ASSERT_TRUE(WaitExposedAndActive(list));
+        EXPECT_TRUE(RealKeys::click(Qt::Key_Escape));
+    });
+    menu(u"mnuBasic_Client"_s);
+    EXPECT_EQ(nameShown, u"임수연"_s);
+    EXPECT_EQ(stored(u"SELECT COUNT(*) FROM 고객 WHERE 고객명 = ? AND 메모 = ?"_s, {u"임수연"_s, u"샴푸"_s}).toInt(), 1);
+    EXPECT_EQ(stored(u"SELECT COUNT(*) FROM 고객 WHERE 메모 LIKE ?"_s, {u"연%"_s}).toInt(), 0);
+}
+
+// The reservation book: a time, then a customer composed and finished with
+// Enter; the picker for two matching customers, searched with a composed name.
+TEST_F(HangulTyping, ACustomerIntoTheReservationBookAndThroughThePicker)
+{
+    menu(u"mnuBasic_Reserve"_s);
+    QWidget *book = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == u"frmReserve"_s && w->isVisible())
+                book = w;
+        return book != nullptr;
+    }));
+    ASSERT_TRUE(WaitExposedAndActive(book));
+    auto *grid = book->findChild<SpreadGrid *>(u"spList"_s);
+    ASSERT_TRUE(WaitFor([grid] { return grid->MaxRows() >= 1 && grid->hasFocus(); }));
+    const int row = grid->MaxRows();
+    ASSERT_TRUE(RealKeys::type(u"10:30"_s));
+    ASSERT_TRUE(RealKeys::click(Qt::Key_Return));
+    ASSERT_TRUE(RealKeys::type(u"qkrtjwns"_s));
+    ASSERT_TRUE(RealKeys::click(Qt::Key_Return));
+    ASSERT_TRUE(WaitFor([&] { return grid->GetText(ResCol::ClientName, row) == u"박서준"_s; }))
+        << grid->EditText(ResCol::ClientName, row).toStdString();
+    EXPECT_EQ(stored(u"SELECT COUNT(*) FROM 예약 WHERE 고객코드 = ?"_s, {seojun}).toInt(), 1);
+
+    // Two customers begin with 박: the picker opens; its search box takes a
+    // composed name, and Enter takes the customer it finds.
+    const int next = grid->MaxRows();
+    ASSERT_TRUE(clickCell(grid, ResCol::Time, next)) << "click 6";
+    ASSERT_TRUE(RealKeys::type(u"11:00"_s));
+    ASSERT_TRUE(RealKeys::click(Qt::Key_Return));
+    ASSERT_TRUE(RealKeys::type(u"qkr"_s));
+    bool picked = false;
+    OnNextModal([&](QWidget *picker) {
+        ASSERT_TRUE(WaitExposedAndActive(picker));
+        auto *pickerList = picker->findChild<SpreadGrid *>();
+        ASSERT_TRUE(WaitFor([pickerList] { return pickerList->MaxRows() == 2; }));
+        auto *find = picker->findChild<QLineEdit *>();
+        ASSERT_NE(find, nullptr);
+        EXPECT_TRUE(RealMouse::click(find, find->rect().center()));
+        EXPECT_TRUE(WaitFor([find] { return find->hasFocus(); }));
+        find->selectAll();
+        EXPECT_TRUE(RealKeys::type(u"qkrtjdus"_s));
+        EXPECT_TRUE(RealKeys::click(Qt::Key_Return));
+        EXPECT_TRUE(WaitFor([pickerList] { return pickerList->MaxRows() == 1; }));
+        EXPECT_EQ(find->text(), u"박서연"_s);
+        picked = true;
+        RealKeys::click(Qt::Key_Return);
+    });
+    RealKeys::click(Qt::Key_Return);
+    ASSERT_TRUE(picked);
+    EXPECT_TRUE(WaitFor([&] { return grid->GetText(ResCol::ClientName, next) == u"박서연"_s; }))
+        << grid->GetText(ResCol::ClientName, next).toStdString();
+    EXPECT_EQ(stored(u"SELECT COUNT(*) FROM 예약 WHERE 고객코드 = ?"_s, {park}).toInt(), 1);
+}
+
+// A saved cell opened (its text shown selected), F6, the receipt dialog
+// closed: the cell editor still shows the cell's text, and leaving it with
+// Enter neither opens a picker nor tells a fault.
+TEST_F(HangulTyping, ASavedCellKeepsItsTextAfterTheReceiptDialog)
+{
+    const int row = entryRow();
+    ASSERT_TRUE(clickCell(list(), ClientName, row));
+    ASSERT_TRUE(RealKeys::type(u"rlaalswl"_s));
+    ASSERT_TRUE(RealKeys::click(Qt::Key_Return));
+    ASSERT_TRUE(WaitFor([&] { return list()->GetText(SaleCode, row).toInt() > 0; }));
+    const struct {
+        const char *what;
+        int col;
+    } cells[] = {
+        {"the customer", ClientName},
+        {"the quantity", Quantity},
+    };
+    for (const auto &c : cells) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(clickCell(list(), c.col, row));
+        const QString before = list()->EditText(c.col, row);
+        bool shown = false;
+        OnNextModal([&](QWidget *dialog) {
+            ASSERT_TRUE(WaitExposedAndActive(dialog));
+            shown = true;
+            EXPECT_TRUE(RealKeys::click(Qt::Key_Escape));
+        });
+        ASSERT_TRUE(RealKeys::click(Qt::Key_F6));
+        ASSERT_TRUE(WaitFor([&] { return shown; }));
+        ASSERT_TRUE(WaitExposedAndActive(main));
+        ASSERT_TRUE(WaitFor([&] { return list()->IsEditing(); }));
+        EXPECT_EQ(list()->EditText(c.col, row), before);
+        EXPECT_EQ(list()->GetText(c.col, row), before);
+        ASSERT_TRUE(RealKeys::click(Qt::Key_Return));
+        EXPECT_EQ(list()->GetText(c.col, row), before);
+    }
+    EXPECT_EQ(list()->GetText(ClientCode, row).toInt(), kim);
+    EXPECT_EQ(msg.boxes().size(), 0) << "no picker, no fault";
+}
