@@ -105,8 +105,9 @@ void FrmMain::onReceive()
     const QScopedValueRollback<bool> open(m_receiveOpen, true);
     // What is being typed into the line is taken first (a product or a
     // customer becomes part of the line, or a new line); the receipt is
-    // then for the line the cursor was on, wherever the entry moved it.
-    const int row = m_spList->ActiveRow();
+    // then for the line the cursor was on, wherever the entry moved it
+    // (when F6 brought us here, the key already ended the edit).
+    const int row = m_spList->RowBeforeKey();
     m_spList->EndEdit();
     const int sale = m_sheet->GetRowSaleCode(row);
     bool rowMode = false;
@@ -159,7 +160,7 @@ void FrmMain::onClientEdit()
 
 void FrmMain::DeleteSale()
 {
-    const int row = m_spList->ActiveRow();
+    const int row = m_spList->RowBeforeKey();
     const int code = m_sheet->GetRowSaleCode(row);
     if (code <= 0) {
         MsgInfo(u"삭제할 매출자료를 선택하세요."_s, g_sAppTitle);

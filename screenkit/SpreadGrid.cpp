@@ -738,6 +738,12 @@ bool SpreadGrid::EndEdit()
     return true;
 }
 
+void SpreadGrid::EndEditForKey()
+{
+    m_keyRow = m_activeRow;
+    EndEdit();
+}
+
 void SpreadGrid::ShowCell(int col, int row, int position)
 {
     if (!validCell(col, row))

@@ -297,6 +297,14 @@ public:
     // was ended. A window's key (a function key) calls it before it acts on
     // the line.
     bool EndEdit();
+    // A window's function key ends the edit in progress before the window
+    // sees the key, and ending it can move the cursor (a typed line is
+    // stored, the entry row moves down). The row the cursor was on when the
+    // key came stays known until the key is released, so that the window
+    // acts on that line; without a key, the active row.
+    void EndEditForKey();
+    void ForgetKeyRow() { m_keyRow = 0; }
+    int RowBeforeKey() const { return m_keyRow > 0 ? m_keyRow : m_activeRow; }
     void SetEditModePermanent(bool permanent);
     bool EditModePermanent() const { return m_permanent; }
     void SetEditModeReplace(bool replace) { m_replace = replace; }
@@ -436,6 +444,7 @@ private:
     bool m_focusAtStart = false;
     bool m_awaitFocus = false;
     quint64 m_placements = 0;
+    int m_keyRow = 0;
     int m_settleDepth = 0;
     bool m_settlePending = false;
     bool m_internalFocus = false;

@@ -101,8 +101,13 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        if (event->type() == QEvent::KeyPress) {
             m_handled = nullptr;
+            return false;
+        }
+        if (event->type() == QEvent::KeyRelease) {
+            m_handled = nullptr;
+            forgetKeyRow();
             return false;
         }
         if (event->type() != QEvent::ShortcutOverride)
@@ -116,10 +121,12 @@ protected:
         if (!widget || event == m_handled)
             return false;
         m_handled = event;
+        forgetKeyRow();
         QWidget *focus = widget->window()->focusWidget();
         for (QWidget *w = focus ? focus : widget; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
             if (auto *grid = qobject_cast<SpreadGrid *>(w)) {
-                grid->EndEdit();
+                m_keyGrid = grid;
+                grid->EndEditForKey();
                 break;
             }
         }
@@ -127,7 +134,15 @@ protected:
     }
 
 private:
+    void forgetKeyRow()
+    {
+        if (m_keyGrid)
+            m_keyGrid->ForgetKeyRow();
+        m_keyGrid = nullptr;
+    }
+
     const QEvent *m_handled = nullptr;
+    QPointer<SpreadGrid> m_keyGrid;
 };
 
 }
