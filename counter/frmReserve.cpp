@@ -2,6 +2,7 @@
 
 #include "counter/ReserveCellEntry.h"
 #include "counter/ReserveColumns.h"
+#include "frames/EntryWindowFrame.h"
 #include "platform/Clock.h"
 #include "records/CClient.h"
 #include "records/CReserve.h"
@@ -9,7 +10,6 @@
 #include "records/ReserveListQuery.h"
 #include "records/modDate.h"
 #include "screenkit/DatePairBar.h"
-#include "screenkit/EntryWindowFrame.h"
 #include "screenkit/SpreadGrid.h"
 #include "screenkit/WaitCursor.h"
 #include "screenkit/modComboBox.h"

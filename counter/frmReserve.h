@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screenkit/EntryWindowFrame.h"
+#include "frames/EntryWindowFrame.h"
 #include "screenkit/WindowContracts.h"
 
 #include <QString>

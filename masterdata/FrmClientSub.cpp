@@ -1,6 +1,6 @@
 #include "masterdata/FrmClientSub.h"
 
-#include "masterdata/EditBoxes.h"
+#include "frames/EditBoxes.h"
 #include "records/ListQuery.h"
 #include "records/modConvert.h"
 #include "records/modVerifyRule.h"

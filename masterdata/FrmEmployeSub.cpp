@@ -1,6 +1,6 @@
 #include "masterdata/FrmEmployeSub.h"
 
-#include "masterdata/EditBoxes.h"
+#include "frames/EditBoxes.h"
 #include "records/modVerifyRule.h"
 #include "screenkit/HCText.h"
 #include "screenkit/modFormDesign.h"

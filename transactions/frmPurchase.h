@@ -1,7 +1,7 @@
 #pragma once
 
+#include "frames/EntryWindowFrame.h"
 #include "records/CProduct.h"
-#include "screenkit/EntryWindowFrame.h"
 #include "screenkit/WindowContracts.h"
 
 #include <QMainWindow>

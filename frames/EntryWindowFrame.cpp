@@ -1,4 +1,4 @@
-#include "screenkit/EntryWindowFrame.h"
+#include "frames/EntryWindowFrame.h"
 
 #include "platform/SpreadPrinter.h"
 #include "screenkit/SpreadGrid.h"
