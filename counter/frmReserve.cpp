@@ -2,6 +2,7 @@
 
 #include "counter/ReserveCellEntry.h"
 #include "counter/ReserveColumns.h"
+#include "frames/EntryWindowFrame.h"
 #include "platform/Clock.h"
 #include "records/CClient.h"
 #include "records/CReserve.h"
@@ -9,7 +10,6 @@
 #include "records/ReserveListQuery.h"
 #include "records/modDate.h"
 #include "screenkit/DatePairBar.h"
-#include "screenkit/EntryWindowFrame.h"
 #include "screenkit/SpreadGrid.h"
 #include "screenkit/WaitCursor.h"
 #include "screenkit/modComboBox.h"
@@ -80,6 +80,7 @@ frmReserve::frmReserve(QWidget *parent)
     InitSheet();
     InitControls();
     m_cellEntry = new ReserveCellEntry({this, m_spList, &m_defaultDate, &m_defaultTime, [this] { AddBlankRow(); }});
+    m_frame.setKeys(m_cmbClient, [this] { ActionDelete(); }, [this] { RefreshSheet(); });
     m_frame.finishLoad();
 }
 
@@ -293,21 +294,6 @@ void frmReserve::ActionDelete()
     m_spList->setFocus();
 }
 
-void frmReserve::LinkUpdateClient(CClient &record, bool bAdd)
-{
-    m_lNewAddedCode = record.fldCode();
-    m_sNewAddedName = record.fldName();
-    if (bAdd)
-        m_cmbClient->addItem(CodeNameText(record.fldCode(), record.fldName()));
-}
-
-void frmReserve::LinkUpdateProduct(CProduct &record, bool bAdd)
-{
-    Q_UNUSED(bAdd);
-    m_lNewAddedCode = record.fldCode();
-    m_sNewAddedName = record.fldName();
-}
-
 bool frmReserve::checkTimeBox(QLineEdit *box)
 {
     QString text = box->text();
@@ -337,24 +323,6 @@ void frmReserve::onPrint()
 
 bool frmReserve::keyDown(QObject *watched, int key)
 {
-    switch (key) {
-    case Qt::Key_F3:
-        if (m_cmbClient->isVisible())
-            m_cmbClient->setFocus();
-        return true;
-    case Qt::Key_F4:
-        ActionDelete();
-        return true;
-    case Qt::Key_F5:
-        RefreshSheet();
-        return true;
-    case Qt::Key_Escape:
-        if (ClearFilterBox(m_cmbClient))
-            RefreshSheet();
-        return true;
-    default:
-        break;
-    }
     const bool moveKey = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down || key == Qt::Key_Up;
     for (QLineEdit *box : m_txtTime) {
         if (watched == box && moveKey) {
@@ -382,8 +350,8 @@ bool frmReserve::keyDown(QObject *watched, int key)
 bool frmReserve::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (m_frame.firstDelivery(watched, key) && keyDown(watched, key->key()))
+        if (m_frame.keyPressed(watched, static_cast<QKeyEvent *>(event),
+                               [this](QObject *target, int key) { return keyDown(target, key); }))
             return true;
     } else if (event->type() == QEvent::FocusIn) {
         for (QLineEdit *box : m_txtTime) {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "screenkit/EntryWindowFrame.h"
+#include "frames/EntryWindowFrame.h"
+#include "frames/EntryWindowOpener.h"
 #include "screenkit/WindowContracts.h"
 
 #include <QString>
@@ -23,9 +24,7 @@ struct ReserveListFilter;
 // today when the user asks. A modeless window beside the main window.
 class frmReserve : public QWidget,
                    public IListWindow,
-                   public IOpener,
-                   public IClientReceiver,
-                   public IProductReceiver,
+                   public EntryWindowOpener,
                    public IPlacementBaseline
 {
     Q_OBJECT
@@ -47,10 +46,6 @@ public:
     // it becomes a sale line of today first.
     void ActionDelete() override;
 
-    // Opener contract: what the customer or product dialog just saved.
-    void LinkUpdateClient(CClient &record, bool bAdd) override;
-    void LinkUpdateProduct(CProduct &record, bool bAdd) override;
-
     SpreadGrid *spList() const { return m_spList; }
     ReserveCellEntry *cellEntry() const { return m_cellEntry; }
 
@@ -59,6 +54,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    QComboBox *partyBox() const override { return m_cmbClient; }
 
 private:
     void buildFilterBar();

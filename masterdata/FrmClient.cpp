@@ -1,7 +1,7 @@
 #include "masterdata/FrmClient.h"
 
+#include "frames/MasterEditDialog.h"
 #include "masterdata/ClientRecordWindow.h"
-#include "masterdata/MasterEditDialog.h"
 #include "records/CClient.h"
 #include "records/ClientQueries.h"
 #include "records/modCommonData.h"

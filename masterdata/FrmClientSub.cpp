@@ -1,6 +1,6 @@
 #include "masterdata/FrmClientSub.h"
 
-#include "masterdata/EditBoxes.h"
+#include "frames/EditBoxes.h"
 #include "records/ListQuery.h"
 #include "records/modConvert.h"
 #include "records/modVerifyRule.h"
@@ -11,7 +11,6 @@
 #include "screenkit/modFormKeys.h"
 #include "screenkit/modFrmCtrl.h"
 #include "screenkit/modMsgBox.h"
-#include "screenkit/modPostSearch.h"
 #include "screenkit/modSystem.h"
 #include "shell/Globals.h"
 #include "shell/modOptions.h"
@@ -151,9 +150,8 @@ FrmClientSub::FrmClientSub(QWidget *parent)
 
     connect(kinds, &QButtonGroup::idClicked, this, &FrmClientSub::applyKind);
     connect(btnDetail, &QPushButton::clicked, this, &FrmClientSub::ToggleDetail);
-    connect(btnPost, &QPushButton::clicked, this, &FrmClientSub::PostSearch);
-    // A new postal code no longer belongs to the address shown.
-    connect(m_txtPost, &QLineEdit::textChanged, this, [this] { m_txtAddr[0]->clear(); });
+    m_address.attach(this, {m_txtTel.begin(), m_txtTel.end()}, m_txtPost, btnPost, m_txtAddr[0], m_txtAddr[1],
+                     m_mbBirthDay);
 
     // Loading.
     CenterForm(this, true);
@@ -214,12 +212,6 @@ void FrmClientSub::ToggleDetail()
         m_pnlDetail->setVisible(true);
         m_txtCEOName->setFocus(Qt::OtherFocusReason);
     }
-}
-
-void FrmClientSub::PostSearch()
-{
-    if (RunPostSearch(this, m_txtPost, m_txtAddr[0]) != PostSearchOutcome::NotFound)
-        m_txtAddr[1]->setFocus(Qt::OtherFocusReason);
 }
 
 bool FrmClientSub::loadRecord(int code)
@@ -330,29 +322,12 @@ void FrmClientSub::clearInput()
     m_txtName[0]->setFocus(Qt::OtherFocusReason);
 }
 
-bool FrmClientSub::isTel(QObject *watched) const
-{
-    return std::find(m_txtTel.begin(), m_txtTel.end(), watched) != m_txtTel.end();
-}
-
 bool FrmClientSub::previewKey(QObject *watched, QKeyEvent *event)
 {
     const int key = event->key();
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-    if (enter && isTel(watched) && static_cast<HCText *>(watched)->text().isEmpty()) {
-        // The remaining telephone boxes are skipped.
-        m_txtPost->setFocus(Qt::TabFocusReason);
+    if (enter && m_address.enterKey(watched))
         return true;
-    }
-    if (enter && watched == m_txtPost) {
-        if (m_txtPost->text().isEmpty() || !m_txtAddr[0]->text().isEmpty()) {
-            m_mbBirthDay->setFocus(Qt::TabFocusReason);
-        } else {
-            RunPostSearch(this, m_txtPost, m_txtAddr[0]);
-            m_txtAddr[1]->setFocus(Qt::TabFocusReason);
-        }
-        return true;
-    }
     const bool dateOrKind = watched == m_mbBirthDay || watched == m_mbMemoDay || watched == m_optType[0]
                             || watched == m_optType[1];
     if (dateOrKind && (enter || key == Qt::Key_Down || key == Qt::Key_Up)) {
@@ -370,15 +345,11 @@ bool FrmClientSub::afterLeave(QObject *watched)
     if (watched == m_txtName[0]) {
         if (m_txtName[1]->text().isEmpty())
             m_txtName[1]->setText(m_txtName[0]->text());
-    } else if (isTel(watched)) {
-        auto *box = static_cast<HCText *>(watched);
-        if (!box->text().isEmpty()) {
-            QString local;
-            box->setText(FormatTelNo(box->text(), local));
-        }
     } else if (watched == m_txtBcode) {
         if (m_txtBcode->bChanged())
             m_txtBcode->setText(ConvBarCode(m_txtBcode->text()));
+    } else {
+        m_address.left(watched);
     }
     return true;
 }

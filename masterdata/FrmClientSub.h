@@ -1,6 +1,7 @@
 #pragma once
 
-#include "masterdata/MasterEditDialog.h"
+#include "frames/AddressBoxes.h"
+#include "frames/MasterEditDialog.h"
 #include "records/CClient.h"
 
 #include <array>
@@ -35,7 +36,7 @@ public:
     // The button "사업자(&B)": shows or hides the business panel.
     void ToggleDetail();
     // The postal search of the button beside the postal-code box.
-    void PostSearch();
+    void PostSearch() { m_address.PostSearch(); }
 
 protected:
     bool loadRecord(int code) override;
@@ -49,7 +50,6 @@ protected:
 
 private:
     void applyKind(int kind);
-    bool isTel(QObject *watched) const;
 
     CClient m_client;
     std::array<QRadioButton *, 2> m_optType{};
@@ -58,6 +58,7 @@ private:
     std::array<HCText *, 6> m_txtTel{};
     HCText *m_txtPost = nullptr;
     std::array<HCText *, 2> m_txtAddr{};
+    AddressBoxes m_address;
     QLineEdit *m_mbBirthDay = nullptr;
     QLineEdit *m_mbMemoDay = nullptr;
     class QCheckBox *m_chkMDay = nullptr;

@@ -1,6 +1,6 @@
 #include "masterdata/FrmCreditCardSub.h"
 
-#include "masterdata/EditBoxes.h"
+#include "frames/EditBoxes.h"
 #include "records/modConvert.h"
 #include "screenkit/HCText.h"
 #include "screenkit/modFormDesign.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "masterdata/MasterEditDialog.h"
+#include "frames/MasterEditDialog.h"
 #include "records/CCreditCard.h"
 
 class HCText;

@@ -1,6 +1,6 @@
 #include "masterdata/FrmEmploye.h"
 
-#include "masterdata/MasterEditDialog.h"
+#include "frames/MasterEditDialog.h"
 #include "masterdata/RecordDelete.h"
 #include "records/CEmploye.h"
 #include "records/MasterQueries.h"

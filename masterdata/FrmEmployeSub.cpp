@@ -1,12 +1,11 @@
 #include "masterdata/FrmEmployeSub.h"
 
-#include "masterdata/EditBoxes.h"
+#include "frames/EditBoxes.h"
 #include "records/modVerifyRule.h"
 #include "screenkit/HCText.h"
 #include "screenkit/modFormDesign.h"
 #include "screenkit/modFormKeys.h"
 #include "screenkit/modFrmCtrl.h"
-#include "screenkit/modPostSearch.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -72,9 +71,7 @@ FrmEmployeSub::FrmEmployeSub(QWidget *parent)
 
     layOut(panel);
 
-    connect(btnPost, &QPushButton::clicked, this, &FrmEmployeSub::PostSearch);
-    // A new postal code no longer belongs to the address shown.
-    connect(m_txtPost, &QLineEdit::textChanged, this, [this] { m_txtAddr[0]->clear(); });
+    m_address.attach(this, {m_txtTel[0], m_txtTel[1]}, m_txtPost, btnPost, m_txtAddr[0], m_txtAddr[1], m_mbBirthDay);
 
     CenterForm(this, true);
     setMode(0);
@@ -86,12 +83,6 @@ void FrmEmployeSub::setDefaultName(const QString &sName)
 {
     hideContinueAdd();
     m_txtName->setText(sName);
-}
-
-void FrmEmployeSub::PostSearch()
-{
-    if (RunPostSearch(this, m_txtPost, m_txtAddr[0]) != PostSearchOutcome::NotFound)
-        m_txtAddr[1]->setFocus(Qt::OtherFocusReason);
 }
 
 bool FrmEmployeSub::loadRecord(int code)
@@ -167,20 +158,8 @@ bool FrmEmployeSub::previewKey(QObject *watched, QKeyEvent *event)
 {
     const int key = event->key();
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-    if (enter && (watched == m_txtTel[0] || watched == m_txtTel[1])
-        && static_cast<HCText *>(watched)->text().isEmpty()) {
-        m_txtPost->setFocus(Qt::TabFocusReason);
+    if (enter && m_address.enterKey(watched))
         return true;
-    }
-    if (enter && watched == m_txtPost) {
-        if (m_txtPost->text().isEmpty() || !m_txtAddr[0]->text().isEmpty()) {
-            m_mbBirthDay->setFocus(Qt::TabFocusReason);
-        } else {
-            RunPostSearch(this, m_txtPost, m_txtAddr[0]);
-            m_txtAddr[1]->setFocus(Qt::TabFocusReason);
-        }
-        return true;
-    }
     if (isDateBox(watched) && (enter || key == Qt::Key_Down || key == Qt::Key_Up)) {
         if (enter && watched == m_mbBirthDay && MaskedDateText(m_mbBirthDay).isEmpty())
             m_mbJoinDay->setFocus(Qt::TabFocusReason);    // past the anniversary
@@ -193,12 +172,6 @@ bool FrmEmployeSub::previewKey(QObject *watched, QKeyEvent *event)
 
 bool FrmEmployeSub::afterLeave(QObject *watched)
 {
-    if (watched != m_txtTel[0] && watched != m_txtTel[1])
-        return true;
-    auto *box = static_cast<HCText *>(watched);
-    if (!box->text().isEmpty()) {
-        QString local;
-        box->setText(FormatTelNo(box->text(), local));
-    }
+    m_address.left(watched);
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "masterdata/MasterEditDialog.h"
+#include "frames/AddressBoxes.h"
+#include "frames/MasterEditDialog.h"
 #include "records/CEmploye.h"
 
 #include <array>
@@ -22,7 +23,7 @@ public:
     void setDefaultName(const QString &sName) override;
 
     // The postal search of the button beside the postal-code box.
-    void PostSearch();
+    void PostSearch() { m_address.PostSearch(); }
 
 protected:
     bool loadRecord(int code) override;
@@ -42,6 +43,7 @@ private:
     std::array<HCText *, 2> m_txtTel{};
     HCText *m_txtPost = nullptr;
     std::array<HCText *, 2> m_txtAddr{};
+    AddressBoxes m_address;
     QLineEdit *m_mbBirthDay = nullptr;
     QLineEdit *m_mbMemoDay = nullptr;
     QLineEdit *m_mbJoinDay = nullptr;

@@ -1,6 +1,6 @@
 #include "masterdata/FrmProduct.h"
 
-#include "masterdata/MasterEditDialog.h"
+#include "frames/MasterEditDialog.h"
 #include "masterdata/RecordDelete.h"
 #include "records/CProduct.h"
 #include "records/MasterQueries.h"

@@ -1,6 +1,6 @@
 #include "masterdata/FrmProductSub.h"
 
-#include "masterdata/EditBoxes.h"
+#include "frames/EditBoxes.h"
 #include "records/modConvert.h"
 #include "screenkit/HCText.h"
 #include "screenkit/modBarCode.h"

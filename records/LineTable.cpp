@@ -24,7 +24,7 @@ const QString kDeleteFailed = u"자료를 삭제하는 중 오류가 발생했�
 
 const LineTable &LineTable::Sales()
 {
-    static const LineTable table(u"매출"_s, u"매출코드"_s,
+    static const LineTable table(u"매출"_s, u"매출코드"_s, u"매출일자"_s,
                                  {
                                      {u"매출일자"_s, ColumnKind::Text},   {u"접수시간"_s, ColumnKind::Text},
                                      {u"고객코드"_s, ColumnKind::Whole},  {u"상품코드"_s, ColumnKind::Whole},
@@ -40,7 +40,7 @@ const LineTable &LineTable::Sales()
 
 const LineTable &LineTable::Purchases()
 {
-    static const LineTable table(u"매입"_s, u"매입코드"_s,
+    static const LineTable table(u"매입"_s, u"매입코드"_s, u"매입일자"_s,
                                  {
                                      {u"매입일자"_s, ColumnKind::Text},   {u"고객코드"_s, ColumnKind::Whole},
                                      {u"상품코드"_s, ColumnKind::Whole},  {u"수량"_s, ColumnKind::Real},
@@ -51,9 +51,16 @@ const LineTable &LineTable::Purchases()
     return table;
 }
 
-LineTable::LineTable(QString table, QString key, QHash<QString, ColumnKind> columns, double stockSign, bool points)
+const LineTable &LineTable::Side(bool purchases)
+{
+    return purchases ? Purchases() : Sales();
+}
+
+LineTable::LineTable(QString table, QString key, QString dateColumn, QHash<QString, ColumnKind> columns,
+                     double stockSign, bool points)
     : m_table(std::move(table))
     , m_key(std::move(key))
+    , m_dateColumn(std::move(dateColumn))
     , m_columns(std::move(columns))
     , m_stockSign(stockSign)
     , m_points(points)

@@ -23,6 +23,14 @@ class LineTable
 public:
     static const LineTable &Sales();
     static const LineTable &Purchases();
+    // The purchase side when purchases, else the sales side.
+    static const LineTable &Side(bool purchases);
+
+    // The side's table, its key and its date column, as the queries that
+    // read the lines name them.
+    const QString &table() const { return m_table; }
+    const QString &key() const { return m_key; }
+    const QString &dateColumn() const { return m_dateColumn; }
 
     // Writes one column of the stored line `code` with the postings that its
     // change requires, and stamps 최종수정일. For "합계금액" the value is
@@ -54,13 +62,15 @@ private:
         int point = 0;
     };
 
-    LineTable(QString table, QString key, QHash<QString, ColumnKind> columns, double stockSign, bool points);
+    LineTable(QString table, QString key, QString dateColumn, QHash<QString, ColumnKind> columns, double stockSign,
+              bool points);
 
     bool readStored(int code, Stored &line, bool &found, WriteUnit &unit) const;
     bool postColumn(const QString &column, const QVariant &bound, const Stored &old, WriteUnit &unit) const;
 
     QString m_table;
     QString m_key;
+    QString m_dateColumn;
     QHash<QString, ColumnKind> m_columns;
     double m_stockSign;     // how a line's quantity moves its product's stock
     bool m_points;          // the line carries 포인트

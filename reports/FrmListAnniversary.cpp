@@ -1,7 +1,7 @@
 #include "reports/FrmListAnniversary.h"
 
+#include "frames/ReportGridBinder.h"
 #include "records/modAdoDB.h"
-#include "reports/ReportGridBinder.h"
 #include "reports/data/AnniversaryReport.h"
 #include "screenkit/SpreadGrid.h"
 #include "screenkit/modMsgBox.h"

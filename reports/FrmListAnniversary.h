@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/ReportFrame.h"
+#include "frames/ReportFrame.h"
 
 // "고객 기념일 조회": customers whose birthday or anniversary falls in a window of days.
 class FrmListAnniversary : public ReportFrame

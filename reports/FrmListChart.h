@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/ReportFrame.h"
+#include "frames/ReportFrame.h"
 #include "reports/data/ChartReport.h"
 #include "screenkit/WindowContracts.h"
 

@@ -1,6 +1,6 @@
 #include "reports/FrmListProfit.h"
 
-#include "reports/ReportGridBinder.h"
+#include "frames/ReportGridBinder.h"
 #include "reports/data/ProfitReport.h"
 #include "screenkit/SpreadGrid.h"
 #include "screenkit/modSpread60.h"

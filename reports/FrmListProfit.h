@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/ReportFrame.h"
+#include "frames/ReportFrame.h"
 
 // "영업 이익 분석현황": cost, sales, profit and ratio per customer and product.
 class FrmListProfit : public ReportFrame

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/ReportFrame.h"
+#include "frames/ReportFrame.h"
 
 // "기간 재고현황": per product the stock before, in and at the end of a period.
 class FrmListStockByPeriod : public ReportFrame

@@ -1,6 +1,6 @@
 #include "reports/FrmListStockLedger.h"
 
-#include "reports/ReportGridBinder.h"
+#include "frames/ReportGridBinder.h"
 #include "reports/data/StockLedgerReport.h"
 #include "reports/data/StockLedgerRows.h"
 #include "screenkit/SpreadGrid.h"

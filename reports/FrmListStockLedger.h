@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/ReportFrame.h"
+#include "frames/ReportFrame.h"
 
 // "상품 수불현황": the stock ledger of the stock-managed products.
 class FrmListStockLedger : public ReportFrame

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/ReportFrame.h"
+#include "frames/ReportFrame.h"
 #include "reports/data/LineListReport.h"
 
 // A window listing the transaction lines of a period: the chosen sort key's

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/ReportFrame.h"
+#include "frames/ReportFrame.h"
 
 // A window of totals per day, month or year ("집계방법"): a click of a
 // grouping option views, and a view by day over a long period asks first.

@@ -1,6 +1,6 @@
 #include "transactions/FrmRcvSub.h"
 
-#include "masterdata/EditBoxes.h"
+#include "frames/EditBoxes.h"
 #include "records/ProgramOptions.h"
 #include "records/modMath.h"
 #include "screenkit/HCText.h"

@@ -1,6 +1,6 @@
 #include "transactions/SettlementDialog.h"
 
-#include "masterdata/EditBoxes.h"
+#include "frames/EditBoxes.h"
 #include "records/CClient.h"
 #include "records/CCreditCard.h"
 #include "records/modDate.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/ReportFrame.h"
+#include "frames/ReportFrame.h"
 #include "reports/data/SettlementListReport.h"
 #include "screenkit/WindowContracts.h"
 

@@ -1,11 +1,11 @@
 #include "transactions/frmPurchase.h"
 
+#include "frames/EntryWindowFrame.h"
 #include "platform/Clock.h"
 #include "records/CClient.h"
 #include "records/CPurchase.h"
 #include "records/PurchaseListQuery.h"
 #include "screenkit/DatePairBar.h"
-#include "screenkit/EntryWindowFrame.h"
 #include "screenkit/SpreadGrid.h"
 #include "screenkit/WaitCursor.h"
 #include "screenkit/WindowRegistry.h"
@@ -106,6 +106,7 @@ frmPurchase::frmPurchase(QWidget *parent)
     resize(std::max(14000 / kTwips, barWidth), 9600 / kTwips);
     setMinimumSize(std::max(5000 / kTwips, barWidth), 5000 / kTwips);
     CenterForm(this, true);
+    m_frame.setKeys(m_cmbClient, [this] { ActionDelete(); }, [this] { RefreshSheet(); });
     m_frame.finishLoad();
     // The stored widths came to the list only.
     copyColWidths(1, m_spList->MaxCols());
@@ -471,44 +472,13 @@ bool frmPurchase::searchSupplier(bool leaving)
 
 // --- opener contract ---------------------------------------------------------------
 
-void frmPurchase::LinkUpdateClient(CClient &record, bool bAdd)
-{
-    m_lNewAddedCode = record.fldCode();
-    m_sNewAddedName = record.fldName();
-    if (bAdd)
-        m_cmbClient->addItem(CodeNameText(record.fldCode(), record.fldName()));
-}
-
-void frmPurchase::LinkUpdateProduct(CProduct &record, bool bAdd)
-{
-    Q_UNUSED(bAdd);
-    m_lNewAddedCode = record.fldCode();
-    m_sNewAddedName = record.fldName();
-}
-
 // --- keys and events ---------------------------------------------------------------
 
 bool frmPurchase::keyDown(QObject *watched, int key)
 {
-    switch (key) {
-    case Qt::Key_F3:
-        m_cmbClient->setFocus();
-        return true;
-    case Qt::Key_F4:
-        ActionDelete();
-        return true;
-    case Qt::Key_F5:
-        RefreshSheet();
-        return true;
-    case Qt::Key_F6:
+    if (key == Qt::Key_F6) {
         onPay();
         return true;
-    case Qt::Key_Escape:
-        if (ClearFilterBox(m_cmbClient))
-            RefreshSheet();
-        return true;
-    default:
-        break;
     }
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
     if (enter && (watched == m_cmbClient || watched == m_cmbClient->lineEdit())) {
@@ -522,8 +492,8 @@ bool frmPurchase::keyDown(QObject *watched, int key)
 bool frmPurchase::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (m_frame.firstDelivery(watched, key) && keyDown(watched, key->key()))
+        if (m_frame.keyPressed(watched, static_cast<QKeyEvent *>(event),
+                               [this](QObject *target, int key) { return keyDown(target, key); }))
             return true;
     } else if (event->type() == QEvent::FocusOut) {
         if (FocusLeavesBox(watched, event, m_cmbClient) && !m_searching && isVisible()

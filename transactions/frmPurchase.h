@@ -1,7 +1,8 @@
 #pragma once
 
+#include "frames/EntryWindowFrame.h"
+#include "frames/EntryWindowOpener.h"
 #include "records/CProduct.h"
-#include "screenkit/EntryWindowFrame.h"
 #include "screenkit/WindowContracts.h"
 
 #include <QMainWindow>
@@ -23,7 +24,7 @@ struct PurchaseListFilter;
 // at its end that becomes a line as soon as it has a supplier. The total
 // bar below shows the sums and the balance of the active line's supplier.
 // A modeless window beside the main window.
-class frmPurchase : public QMainWindow, public IOpener, public IClientReceiver, public IProductReceiver, public IPlacementBaseline
+class frmPurchase : public QMainWindow, public EntryWindowOpener, public IPlacementBaseline
 {
     Q_OBJECT
 public:
@@ -40,10 +41,6 @@ public:
     // Writes one column of a line with its postings (see CPurchase::EditCol).
     bool RecordEditCol(int code, const QString &sColName, QVariant &vNewValue);
 
-    // Opener contract: what the quick add of a supplier or product saved.
-    void LinkUpdateClient(CClient &record, bool bAdd) override;
-    void LinkUpdateProduct(CProduct &record, bool bAdd) override;
-
     SpreadGrid *spList() const { return m_spList; }
     SpreadGrid *spTotal() const { return m_spTotal; }
     PurchaseCellEntry *cellEntry() const { return m_entry; }
@@ -54,6 +51,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    QComboBox *partyBox() const override { return m_cmbClient; }
 
 private:
     void buildFilterBar();

@@ -1,5 +1,6 @@
 #include "reports/data/ChartReport.h"
 
+#include "records/LineTable.h"
 #include "records/modAdoDB.h"
 #include "shell/Globals.h"
 
@@ -11,8 +12,9 @@ using namespace Qt::StringLiterals;
 ReportQuery ChartReport::query(int mode, Grouping grouping, const ReportPeriod &period, const ReportFilters &filters)
 {
     const bool sales = mode == 0;
-    const QString t = sales ? u"매출"_s : u"매입"_s;
-    const QString day = t + u"."_s + t + u"일자"_s;
+    const LineTable &lines = LineTable::Side(!sales);
+    const QString t = lines.table();
+    const QString day = t + u"."_s + lines.dateColumn();
     if (!sales && grouping == Grouping::Staff)
         grouping = Grouping::Day;
     QString label, second, join;

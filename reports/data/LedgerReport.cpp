@@ -1,5 +1,6 @@
 #include "reports/data/LedgerReport.h"
 
+#include "records/LineTable.h"
 #include "reports/data/EngineQuery.h"
 #include "reports/data/LedgerRows.h"
 #include "reports/data/ReportTextPool.h"
@@ -45,9 +46,9 @@ LedgerReport::LedgerReport(int formType)
 {
 }
 
-QString LedgerReport::saleTable() const
+const LineTable &LedgerReport::lineTable() const
 {
-    return m_formType == 1 ? u"매입"_s : u"매출"_s;
+    return LineTable::Side(m_formType == 1);
 }
 
 QString LedgerReport::receiptTable() const
@@ -97,9 +98,9 @@ ReportQuery LedgerReport::readQuery()
 
 QList<ReportQuery> LedgerReport::sourceQueries(const ReportPeriod &period, const ReportFilters &filters) const
 {
-    const QString sale = saleTable();
+    const QString sale = lineTable().table();
     const QString receipt = receiptTable();
-    const QString saleDate = sale + u"일자"_s;
+    const QString saleDate = lineTable().dateColumn();
     const QString receiptDate = receipt + u"일자"_s;
     ReportQuery parties{u"SELECT 고객코드, 고객명, 초기미수금 FROM 고객 WHERE 1 = 1"_s, {}};
     filterBy(parties, filters, u"고객코드"_s);
@@ -121,7 +122,7 @@ QList<ReportQuery> LedgerReport::sourceQueries(const ReportPeriod &period, const
                           + u" WHERE "_s + saleDate + u" BETWEEN ? AND ?"_s,
                       {period.from, period.to}};
     filterBy(lines, filters, u"고객코드"_s);
-    lines.sql += u" ORDER BY "_s + saleDate + u", "_s + sale + u"코드"_s;
+    lines.sql += u" ORDER BY "_s + saleDate + u", "_s + lineTable().key();
     ReportQuery receipts{u"SELECT 고객코드, "_s + receiptDate + u", "_s + receipt + u"구분, 할인금액, "_s + receipt
                              + u"액 FROM "_s + receipt + u" WHERE "_s + receiptDate + u" BETWEEN ? AND ?"_s,
                          {period.from, period.to}};

@@ -5,6 +5,7 @@
 #include "reports/data/ReportQuery.h"
 
 class LedgerRows;
+class LineTable;
 
 // The customer ledger (mode 0: sale lines 매출 and receipts 수금) or the
 // supplier ledger (mode 1: purchase lines 매입 and payments 지불): for each
@@ -51,7 +52,7 @@ public:
     QString receiptLabel(int kind) const;
 
 private:
-    QString saleTable() const;
+    const LineTable &lineTable() const;
     QString receiptTable() const;
     int m_formType = 0;
 };

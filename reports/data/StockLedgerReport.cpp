@@ -1,5 +1,6 @@
 #include "reports/data/StockLedgerReport.h"
 
+#include "records/LineTable.h"
 #include "reports/data/EngineQuery.h"
 #include "reports/data/ReportSubtotals.h"
 #include "reports/data/ReportTextPool.h"
@@ -53,12 +54,12 @@ QString managedProducts(int productCode, QVariantList &params)
 // index.
 ReportQuery carriedQuery(bool purchases, const ReportPeriod &period, int productCode)
 {
-    const QString table = purchases ? u"매입"_s : u"매출"_s;
+    const LineTable &lines = LineTable::Side(purchases);
     QVariantList params;
     const QString managed = managedProducts(productCode, params);
     params << period.from;
-    return {u"SELECT 상품코드, SUM(수량) FROM "_s + table + u" WHERE "_s + managed + u" AND "_s + table
-                + u"일자 < ? GROUP BY 상품코드"_s,
+    return {u"SELECT 상품코드, SUM(수량) FROM "_s + lines.table() + u" WHERE "_s + managed + u" AND "_s
+                + lines.dateColumn() + u" < ? GROUP BY 상품코드"_s,
             params};
 }
 
@@ -66,13 +67,13 @@ ReportQuery carriedQuery(bool purchases, const ReportPeriod &period, int product
 // follows this order.
 ReportQuery linesQuery(bool purchases, const ReportPeriod &period, int productCode)
 {
-    const QString table = purchases ? u"매입"_s : u"매출"_s;
-    const QString day = table + u"일자"_s;
+    const LineTable &lines = LineTable::Side(purchases);
+    const QString day = lines.dateColumn();
     QVariantList params;
     const QString managed = managedProducts(productCode, params);
     params << period.from << period.to;
-    return {u"SELECT 상품코드, "_s + day + u", 고객코드, 수량, 단가 FROM "_s + table + u" WHERE "_s + managed + u" AND "_s
-                + day + u" BETWEEN ? AND ? ORDER BY 상품코드, "_s + day + u", "_s + table + u"코드"_s,
+    return {u"SELECT 상품코드, "_s + day + u", 고객코드, 수량, 단가 FROM "_s + lines.table() + u" WHERE "_s + managed
+                + u" AND "_s + day + u" BETWEEN ? AND ? ORDER BY 상품코드, "_s + day + u", "_s + lines.key(),
             params};
 }
 

@@ -1,5 +1,6 @@
 #include "reports/data/StockQuantities.h"
 
+#include "records/LineTable.h"
 #include "records/modAdoDB.h"
 #include "shell/Globals.h"
 
@@ -16,8 +17,9 @@ QString StockProductCondition(const QString &column, int productCode, QVariantLi
 
 ReportQuery LineQuantitiesQuery(bool purchases, const ReportPeriod &period, int productCode)
 {
-    const QString table = purchases ? u"매입"_s : u"매출"_s;
-    const QString day = table + u"일자"_s;
+    const LineTable &lines = LineTable::Side(purchases);
+    const QString &table = lines.table();
+    const QString &day = lines.dateColumn();
     QVariantList params{period.from, period.from, period.to};
     // The quantities before the period reach back to the first line, so
     // every product reads all its lines. The sale lines' product index

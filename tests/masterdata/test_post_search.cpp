@@ -1,8 +1,10 @@
 // The postal-code search on a small postal list made by the test: the
 // three answers of InitForm, the window's own search and choice, a missing
-// postal file, and the callers (the customer dialog, the options dialog).
+// postal file, and the callers (the customer and staff dialogs, the options
+// dialog).
 
 #include "masterdata/FrmClientSub.h"
+#include "masterdata/FrmEmployeSub.h"
 #include "masterdata/FrmPost.h"
 #include "masterdata/MasterDataWindows.h"
 #include "records/PostQueries.h"
@@ -20,6 +22,9 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
+
+#include <functional>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -210,6 +215,65 @@ TEST_F(PostSearch, CallersTakeTheChoiceIntoTheirBoxes)
     QTest::mouseClick(options.findChild<QPushButton *>(u"btnPost"_s), Qt::LeftButton);
     EXPECT_EQ(optPost->text(), u"612-999"_s);
     EXPECT_EQ(optAddr->text(), u"부산 해운대구 마린시티동"_s);
+}
+
+// The customer and the staff dialog share their telephone and address
+// block: Enter through it, the search from the postal-code box, a new code
+// emptying the street, and the telephone form of a box that is left.
+TEST_F(PostSearch, ThePeopleDialogsShareTheAddressBlock)
+{
+    const QList<std::function<QDialog *()>> dialogs = {
+        [] { return new FrmClientSub; },
+        [] { return new FrmEmployeSub; },
+    };
+    for (const auto &make : dialogs) {
+        std::unique_ptr<QDialog> dlg(make());
+        const std::string name = dlg->objectName().toStdString();
+        dlg->show();
+        dlg->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get())) << name;
+        auto *tel = dlg->findChild<HCText *>(u"HCTxtTel1"_s);
+        auto *postBox = dlg->findChild<HCText *>(u"HCTxtPost"_s);
+        auto *street = dlg->findChild<HCText *>(u"HCTxtAddr0"_s);
+        auto *detail = dlg->findChild<HCText *>(u"HCTxtAddr1"_s);
+        ASSERT_TRUE(tel && postBox && street && detail) << name;
+
+        // An empty telephone box skips to the postal code; an empty postal
+        // code to the birthday.
+        key(tel, Qt::Key_Return);
+        EXPECT_EQ(FocusAfterQueue()->objectName(), u"HCTxtPost"_s) << name;
+        key(postBox, Qt::Key_Return);
+        EXPECT_EQ(FocusAfterQueue()->objectName(), u"mbBirthDay"_s) << name;
+
+        // A number left in a telephone box takes the telephone form.
+        key(tel, Qt::Key_0);
+        tel->setText(u"0312345678"_s);
+        tel->clearFocus();
+        EXPECT_EQ(tel->text(), u"031-234-5678"_s) << name;
+
+        // Enter in the postal code searches; one match fills the street and
+        // leaves the cursor in the detail box.
+        postBox->setText(u"송정"_s);
+        key(postBox, Qt::Key_Return);
+        EXPECT_EQ(postBox->text(), u"612-040"_s) << name;
+        EXPECT_EQ(street->text(), u"부산 해운대구 송정동"_s) << name;
+        EXPECT_EQ(FocusAfterQueue(), detail) << name;
+        // With its street shown, Enter in the postal code goes on to the
+        // birthday without searching again.
+        key(postBox, Qt::Key_Return);
+        EXPECT_EQ(FocusAfterQueue()->objectName(), u"mbBirthDay"_s) << name;
+        EXPECT_EQ(street->text(), u"부산 해운대구 송정동"_s) << name;
+        // Another code no longer belongs to the street shown.
+        postBox->setText(u"612-04"_s);
+        EXPECT_EQ(street->text(), QString()) << name;
+
+        // The button beside the box searches as well.
+        postBox->setText(u"마린"_s);
+        QTest::mouseClick(dlg->findChild<QPushButton *>(u"btnPost"_s), Qt::LeftButton);
+        EXPECT_EQ(postBox->text(), u"612-999"_s) << name;
+        EXPECT_EQ(street->text(), u"부산 해운대구 마린시티동"_s) << name;
+        EXPECT_EQ(FocusAfterQueue(), detail) << name;
+    }
 }
 
 }

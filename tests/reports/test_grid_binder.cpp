@@ -2,8 +2,8 @@
 // makes of its value would put it there, whether the grid keeps the value
 // as a number or as a text; subtotal runs by the key's text.
 
+#include "frames/ReportGridBinder.h"
 #include "records/Money.h"
-#include "reports/ReportGridBinder.h"
 #include "reports/data/ReportCellText.h"
 #include "screenkit/SpreadGrid.h"
 #include "screenkit/modSpread60.h"

@@ -9,7 +9,7 @@
 #include "tests/screen/ScreenFixture.h"
 
 #include "counter/SalesColumns.h"
-#include "masterdata/EditBoxes.h"
+#include "frames/EditBoxes.h"
 #include "screenkit/HCText.h"
 #include "tests/testkit/RealDisplay.h"
 

@@ -19,8 +19,8 @@ class SpreadGrid;
 // What a modeless entry-grid window with a filter bar (the reservation book,
 // the purchase window) does around its own controls: it keeps the
 // placement it was loaded with and stores it only when the user moved it,
-// refreshes its list when it is first shown, and sees every key before its
-// controls, once per key. The window owns one and calls it from its load,
+// refreshes its list when it is first shown, sees every key before its
+// controls, once per key, and takes the keys these windows share. The window owns one and calls it from its load,
 // showEvent, closeEvent and eventFilter.
 class EntryWindowFrame
 {
@@ -43,12 +43,27 @@ public:
     // is the one it opened in.
     void placementSettled();
 
+    // The keys every entry window takes alike: F3 puts the cursor into the
+    // filter bar's party box, F4 deletes the active line, F5 lists again,
+    // Esc empties the party box and lists again when it held a text.
+    void setKeys(QComboBox *partyBox, std::function<void()> remove, std::function<void()> refresh);
+
+    // A key press at the window's eventFilter: where it was first delivered,
+    // the frame's keys, else the window's own (windowKey: true when it took
+    // the key). True when the key was taken.
+    bool keyPressed(QObject *watched, const QKeyEvent *key,
+                    const std::function<bool(QObject *watched, int key)> &windowKey);
+
+private:
     // A key passed up from a child comes to the window's filter again for
     // each parent: true only where it was first delivered.
     bool firstDelivery(QObject *watched, const QKeyEvent *key);
+    bool frameKey(int key);
 
-private:
     QWidget *m_window;
+    QPointer<QComboBox> m_partyBox;
+    std::function<void()> m_remove;
+    std::function<void()> m_refresh;
     QRect m_loadPlacement;
     bool m_activated = false;
     const QEvent *m_keyInHand = nullptr;

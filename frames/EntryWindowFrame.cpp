@@ -1,4 +1,4 @@
-#include "screenkit/EntryWindowFrame.h"
+#include "frames/EntryWindowFrame.h"
 
 #include "platform/SpreadPrinter.h"
 #include "screenkit/SpreadGrid.h"
@@ -49,6 +49,43 @@ void EntryWindowFrame::closing()
     m_activated = false;
     if (m_window->geometry() != m_loadPlacement)
         SaveFormIni(m_window);
+}
+
+void EntryWindowFrame::setKeys(QComboBox *partyBox, std::function<void()> remove, std::function<void()> refresh)
+{
+    m_partyBox = partyBox;
+    m_remove = std::move(remove);
+    m_refresh = std::move(refresh);
+}
+
+bool EntryWindowFrame::keyPressed(QObject *watched, const QKeyEvent *key,
+                                  const std::function<bool(QObject *watched, int key)> &windowKey)
+{
+    return firstDelivery(watched, key) && (frameKey(key->key()) || windowKey(watched, key->key()));
+}
+
+bool EntryWindowFrame::frameKey(int key)
+{
+    switch (key) {
+    case Qt::Key_F3:
+        if (m_partyBox && m_partyBox->isVisible())
+            m_partyBox->setFocus();
+        return true;
+    case Qt::Key_F4:
+        if (m_remove)
+            m_remove();
+        return true;
+    case Qt::Key_F5:
+        if (m_refresh)
+            m_refresh();
+        return true;
+    case Qt::Key_Escape:
+        if (m_partyBox && ClearFilterBox(m_partyBox) && m_refresh)
+            m_refresh();
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool EntryWindowFrame::firstDelivery(QObject *watched, const QKeyEvent *key)

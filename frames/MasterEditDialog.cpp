@@ -1,6 +1,6 @@
-#include "masterdata/MasterEditDialog.h"
+#include "frames/MasterEditDialog.h"
 
-#include "masterdata/EditBoxes.h"
+#include "frames/EditBoxes.h"
 #include "screenkit/HCText.h"
 #include "screenkit/modFloatMsg.h"
 #include "screenkit/modFormDesign.h"

@@ -1,4 +1,4 @@
-#include "masterdata/EditBoxes.h"
+#include "frames/EditBoxes.h"
 
 #include "screenkit/EntryBoxKeys.h"
 #include "screenkit/HCText.h"

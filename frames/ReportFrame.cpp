@@ -1,8 +1,8 @@
-#include "reports/ReportFrame.h"
+#include "frames/ReportFrame.h"
 
+#include "frames/ReportGridBinder.h"
 #include "records/modAdoDB.h"
 #include "records/modReportDB.h"
-#include "reports/ReportGridBinder.h"
 #include "reports/data/ReportQuery.h"
 #include "screenkit/DatePairBar.h"
 #include "screenkit/SpreadGrid.h"

@@ -1,4 +1,4 @@
-#include "reports/ReportGridBinder.h"
+#include "frames/ReportGridBinder.h"
 
 #include "records/Money.h"
 #include "records/modAdoDB.h"
