@@ -1,6 +1,6 @@
 #include "records/DbTransaction.h"
 
-#include "records/DbEngine.h"
+#include "engine/DbEngine.h"
 #include "records/modAdoDB.h"
 
 #include <QHash>

@@ -1,6 +1,6 @@
 #include "records/ShopMove.h"
 
-#include "records/DbEngine.h"
+#include "engine/DbEngine.h"
 #include "records/Money.h"
 #include "records/modAdoDB.h"
 #include "records/modMath.h"
@@ -337,7 +337,7 @@ Outcome moveFrom(const QSqlDatabase &source, const QString &password, const QSql
     if (!tx.exec(u"COMMIT"_s))
         return fail(sqlText(tx.lastError()));
     sourceTx.exec(u"ROLLBACK"_s);
-    DbEngine::analyze(server, nullptr);
+    DbEngine::analyze(server, Schema::kAnalysisLimit, nullptr);
     out.ok = true;
     return out;
 }

@@ -2,9 +2,9 @@
 
 #include "records/ServerPlace.h"
 
-#include "records/SqliteCodes.h"
+#include "engine/SqliteCodes.h"
 
-#include "records/DbEngine.h"
+#include "engine/DbEngine.h"
 #include "records/DbTransaction.h"
 
 #include "platform/InstallSettings.h"
@@ -382,7 +382,7 @@ void CloseAdoObject(QSqlDatabase &cn)
     const QString name = cn.connectionName();
     StatementLease::forgetConnection(name);
     // The planner's statistics follow the data.
-    DbEngine::refreshStatisticsOnClose(cn);
+    DbEngine::refreshStatisticsOnClose(cn, Schema::kAnalysisLimit);
     cn.close();
     cn = QSqlDatabase();
     QSqlDatabase::removeDatabase(name);

@@ -9,7 +9,7 @@
 // parameters (positional '?'); table and column names come only from the
 // program's own constants.
 
-#include "records/DbEngine.h"
+#include "engine/DbEngine.h"
 #include "records/StatementLease.h"
 #include "platform/MsgBoxRouting.h"
 

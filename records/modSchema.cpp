@@ -1,7 +1,8 @@
 #include "records/modSchema.h"
 
 #include "platform/PasswordRecord.h"
-#include "records/DbEngine.h"
+#include "engine/DbEngine.h"
+#include "engine/ScopedConnection.h"
 #include "records/modAdoDB.h"
 #include "records/modConvert.h"
 
@@ -10,46 +11,11 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QUuid>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Opens (and creates) a file for building; a private connection name so that
-// nothing else of the program sees it.
-class BuildConnection
-{
-public:
-    explicit BuildConnection(const QString &file)
-        : m_name(u"build-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces))
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, m_name);
-        db.setDatabaseName(file);
-        m_ok = db.open();
-        if (m_ok)
-            QSqlQuery(db).exec(u"PRAGMA foreign_keys = ON"_s);
-        else
-            m_error = db.lastError().text();
-    }
-    ~BuildConnection()
-    {
-        {
-            QSqlDatabase db = QSqlDatabase::database(m_name, false);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(m_name);
-    }
-    bool ok() const { return m_ok; }
-    QString error() const { return m_error; }
-    QSqlDatabase db() const { return QSqlDatabase::database(m_name, false); }
-
-private:
-    QString m_name;
-    bool m_ok = false;
-    QString m_error;
-};
 
 bool createFile(const QString &file, const QStringList &statements, QString *error)
 {
@@ -60,8 +26,8 @@ bool createFile(const QString &file, const QStringList &statements, QString *err
     }
     bool ok = false;
     {
-        BuildConnection build(file);
-        if (!build.ok()) {
+        ScopedConnection build(file, ScopedConnection::Create);
+        if (!build.isOpen()) {
             if (error)
                 *error = build.error();
         } else {
@@ -533,7 +499,7 @@ bool maintainIndexes(const QSqlDatabase &cn, QString *error)
     // New indexes, or a database never analysed (new, or made by an older
     // release): statistics for the planner, read from a bounded sample.
     QSqlError analyzeError;
-    if (!DbEngine::analyze(cn, &analyzeError)) {
+    if (!DbEngine::analyze(cn, kAnalysisLimit, &analyzeError)) {
         if (error)
             *error = analyzeError.text();
         return false;
@@ -630,8 +596,8 @@ QHash<QString, QStringList> reportTemplateShape()
 {
     static const QHash<QString, QStringList> shape = [] {
         QHash<QString, QStringList> tables;
-        BuildConnection build(u":memory:"_s);
-        if (!build.ok())
+        ScopedConnection build(u":memory:"_s, ScopedConnection::Create);
+        if (!build.isOpen())
             return tables;
         QSqlQuery q(build.db());
         for (const QString &sql : reportTemplateStatements())
@@ -656,8 +622,8 @@ QHash<QString, QStringList> tableShape(const QSqlDatabase &cn)
 
 bool reportTemplateIsCurrent(const QString &file)
 {
-    BuildConnection build(file);
-    return build.ok() && tableShape(build.db()) == reportTemplateShape();
+    ScopedConnection build(file, ScopedConnection::Create);
+    return build.isOpen() && tableShape(build.db()) == reportTemplateShape();
 }
 
 bool runStatements(const QSqlDatabase &cn, const QStringList &statements, QString *error)
@@ -696,8 +662,8 @@ bool createMainDatabase(const QString &file, const QString &password, QString *e
         return false;
     bool indexed = false;
     {
-        BuildConnection build(file);
-        indexed = build.ok() && maintainIndexes(build.db(), error);
+        ScopedConnection build(file, ScopedConnection::Create);
+        indexed = build.isOpen() && maintainIndexes(build.db(), error);
     }
     if (!indexed) {
         QFile::remove(file);
@@ -708,9 +674,9 @@ bool createMainDatabase(const QString &file, const QString &password, QString *e
     const QString record = PasswordRecord::make(password);
     bool stored = false;
     {
-        BuildConnection build(file);
+        ScopedConnection build(file, ScopedConnection::Create);
         QSqlQuery q(build.db());
-        stored = build.ok() && !record.isEmpty()
+        stored = build.isOpen() && !record.isEmpty()
                  && q.prepare(u"INSERT INTO 접속암호 (암호기록) VALUES (?)"_s);
         if (stored) {
             q.addBindValue(record);
