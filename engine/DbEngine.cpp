@@ -364,6 +364,37 @@ void refreshStatisticsOnClose(const QSqlDatabase &cn, int sampleRows)
         optimize.exec(u"PRAGMA optimize"_s);
 }
 
+void setWritesRefused(const QSqlDatabase &cn, bool refused)
+{
+    if (!cn.isValid() || !cn.isOpen())
+        return;
+    if (isServer(cn)) {
+        QSqlQuery(cn).exec(refused ? u"SET default_transaction_read_only = on"_s
+                                   : u"SET default_transaction_read_only = off"_s);
+    } else {
+        QSqlQuery(cn).exec(refused ? u"PRAGMA query_only = ON"_s : u"PRAGMA query_only = OFF"_s);
+    }
+}
+
+bool checkPages(const QSqlDatabase &cn, bool full, QStringList &findings, QSqlError &error)
+{
+    findings.clear();
+    if (isServer(cn)) {
+        findings << u"ok"_s;
+        return true;
+    }
+    QSqlQuery q(cn);
+    q.setForwardOnly(true);
+    if (!q.exec(full ? u"PRAGMA integrity_check"_s : u"PRAGMA quick_check"_s)) {
+        error = q.lastError();
+        return false;
+    }
+    while (q.next())
+        findings << q.value(0).toString();
+    error = q.lastError();
+    return true;
+}
+
 QStringList unitBeginStatements(const QSqlDatabase &cn)
 {
     if (kindOf(cn) == Kind::Sqlite)

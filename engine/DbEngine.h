@@ -98,6 +98,22 @@ bool hasStatistics(const QSqlDatabase &cn);
 bool analyze(const QSqlDatabase &cn, int sampleRows, QSqlError *error);
 void refreshStatisticsOnClose(const QSqlDatabase &cn, int sampleRows);
 
+// Refuses (or allows again) every write through the connection while reads
+// go on: SQLite's query_only switch, the server session's read-only
+// default.
+void setWritesRefused(const QSqlDatabase &cn, bool refused);
+
+// The engine's check of every page of an open SQLite database: quick_check
+// (structure, in about the time of reading the file) or, with full,
+// integrity_check (also every index against its table). findings gets what
+// the engine reported ("ok" alone when sound). False with the engine's
+// error when the check itself could not run; true with it when the
+// reading broke off part way (findings then hold what came before). A
+// server keeps its own pages
+// (it refuses what it finds damaged with an error of its own): findings is
+// "ok" there.
+bool checkPages(const QSqlDatabase &cn, bool full, QStringList &findings, QSqlError &error);
+
 // The statements that open the outermost write unit. SQLite: BEGIN
 // IMMEDIATE, which takes the file's write lock at once. Server: BEGIN and a
 // transaction-scoped advisory lock that every workstation's write unit

@@ -189,14 +189,7 @@ void BlockWrites(const QSqlDatabase &cn, const QString &reason)
     s_writesBlockedReason = reason;
     // Blocked, or lifted for good: no longer merely held.
     s_writeHold = {};
-    if (!cn.isValid() || !cn.isOpen())
-        return;
-    if (DbEngine::isServer(cn)) {
-        QSqlQuery(cn).exec(reason.isEmpty() ? u"SET default_transaction_read_only = off"_s
-                                            : u"SET default_transaction_read_only = on"_s);
-    } else {
-        QSqlQuery(cn).exec(reason.isEmpty() ? u"PRAGMA query_only = OFF"_s : u"PRAGMA query_only = ON"_s);
-    }
+    DbEngine::setWritesRefused(cn, !reason.isEmpty());
 }
 
 void HoldWrites(const QSqlDatabase &cn, std::function<void()> await)
@@ -204,8 +197,10 @@ void HoldWrites(const QSqlDatabase &cn, std::function<void()> await)
     // A hold on a connection just opened replaces a block of an earlier one.
     s_writesBlockedReason.clear();
     s_writeHold = {cn.connectionName(), std::move(await)};
-    if (cn.isValid() && cn.isOpen())
-        QSqlQuery(cn).exec(u"PRAGMA query_only = ON"_s);
+    // What is held is the file's page check: a server checks its own pages,
+    // so only a SQLite file is switched.
+    if (!DbEngine::isServer(cn))
+        DbEngine::setWritesRefused(cn, true);
 }
 
 bool WritesHeld(const QSqlDatabase &cn)
@@ -219,8 +214,8 @@ void ReleaseWrites(const QSqlDatabase &cn)
         return;
     // Held writes were never blocked (a block ends the hold).
     s_writeHold = {};
-    if (cn.isValid() && cn.isOpen())
-        QSqlQuery(cn).exec(u"PRAGMA query_only = OFF"_s);
+    if (!DbEngine::isServer(cn))
+        DbEngine::setWritesRefused(cn, false);
 }
 
 bool AwaitWrites(const QSqlDatabase &cn)

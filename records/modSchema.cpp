@@ -130,24 +130,18 @@ bool checkPages(const QSqlDatabase &cn, bool full, QString *problem, int *engine
 {
     if (engineCode)
         *engineCode = 0;
-    // The server keeps its own pages; what it finds damaged it refuses
-    // with an error of its own.
-    if (DbEngine::isServer(cn))
-        return true;
-    QSqlQuery q(cn);
-    q.setForwardOnly(true);
-    if (!q.exec(full ? u"PRAGMA integrity_check"_s : u"PRAGMA quick_check"_s)) {
+    QStringList findings;
+    QSqlError error;
+    if (!DbEngine::checkPages(cn, full, findings, error)) {
         if (engineCode)
-            *engineCode = NativeCode(q.lastError());
+            *engineCode = NativeCode(error);
         if (problem)
-            *problem = u"데이터베이스가 손상되었습니다.\r\n"_s + ErrFromSql(q.lastError()).description;
+            *problem = u"데이터베이스가 손상되었습니다.\r\n"_s + ErrFromSql(error).description;
         return false;
     }
-    QStringList findings;
-    while (q.next())
-        findings << q.value(0).toString();
-    if (q.lastError().isValid())
-        findings << ErrFromSql(q.lastError()).description;
+    // A read that broke off part way is a finding of its own.
+    if (error.isValid())
+        findings << ErrFromSql(error).description;
     if (findings == QStringList{u"ok"_s})
         return true;
     if (problem) {

@@ -97,9 +97,8 @@ QStringList mainTablesAt(int version);
 // AdoError::kNotProgramDatabase with a text for the user.
 bool recogniseMainDatabase(const QSqlDatabase &cn, int *version, ErrInfo *problem);
 
-// The engine's check of every page of an open database: PRAGMA quick_check
-// (structure, in about the time of reading the file) or, with full, PRAGMA
-// integrity_check (also every index against its table). problem gets a text
+// The engine's check of every page of an open database (DbEngine::checkPages:
+// the structure or, with full, also every index against its table). problem gets a text
 // for the user with the engine's first findings; engineCode the engine's
 // error when the check itself could not run (0 when it ran).
 bool checkPages(const QSqlDatabase &cn, bool full, QString *problem, int *engineCode = nullptr);
