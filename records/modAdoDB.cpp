@@ -24,17 +24,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kReadOnlyDbMoved = 1032;   // the file was replaced under the connection
-
-QString s_writesBlockedReason;
-
-// Writes held on one connection until what they wait for has ended.
-struct WriteHold {
-    QString connection;
-    std::function<void()> await;
-};
-WriteHold s_writeHold;
-
 // A statement the engine refused only because writes are held: it may run
 // once the hold is lifted.
 bool refusedByHold(const QSqlDatabase &cn, const QSqlError &error)
@@ -182,56 +171,6 @@ bool CheckDatabasePassword(const QSqlDatabase &cn, const QString &password, ErrI
         return true;
     err = {AdoError::kNotValidPassword, u"올바른 암호가 아닙니다."_s};
     return false;
-}
-
-void BlockWrites(const QSqlDatabase &cn, const QString &reason)
-{
-    s_writesBlockedReason = reason;
-    // Blocked, or lifted for good: no longer merely held.
-    s_writeHold = {};
-    DbEngine::setWritesRefused(cn, !reason.isEmpty());
-}
-
-void HoldWrites(const QSqlDatabase &cn, std::function<void()> await)
-{
-    // A hold on a connection just opened replaces a block of an earlier one.
-    s_writesBlockedReason.clear();
-    s_writeHold = {cn.connectionName(), std::move(await)};
-    // What is held is the file's page check: a server checks its own pages,
-    // so only a SQLite file is switched.
-    if (!DbEngine::isServer(cn))
-        DbEngine::setWritesRefused(cn, true);
-}
-
-bool WritesHeld(const QSqlDatabase &cn)
-{
-    return s_writeHold.await && s_writeHold.connection == cn.connectionName();
-}
-
-void ReleaseWrites(const QSqlDatabase &cn)
-{
-    if (!WritesHeld(cn))
-        return;
-    // Held writes were never blocked (a block ends the hold).
-    s_writeHold = {};
-    if (!DbEngine::isServer(cn))
-        DbEngine::setWritesRefused(cn, false);
-}
-
-bool AwaitWrites(const QSqlDatabase &cn)
-{
-    if (!WritesHeld(cn))
-        return true;
-    // A copy: the wait ends by lifting the hold or by blocking the writes.
-    const std::function<void()> await = s_writeHold.await;
-    await();
-    ReleaseWrites(cn);
-    return s_writesBlockedReason.isEmpty();
-}
-
-QString WritesBlockedReason()
-{
-    return s_writesBlockedReason;
 }
 
 bool OpenAdoConnection(QSqlDatabase &cn, const QString &path, const QString &password, DbContent content)
@@ -453,95 +392,4 @@ bool ExecPrepared(const QSqlDatabase &cn, const QString &sql, const QVariantList
     if (!ok && err)
         *err = ErrFromSql(q.lastError());
     return ok;
-}
-
-ErrInfo NotDeclaredError()
-{
-    return {AdoError::kObjectMissing, u"Data Base MDB가 선언되지 않았습니다."_s};
-}
-
-ErrInfo ClosedConnectionError(const QSqlDatabase &cn)
-{
-    // A server connection keeps its address after the driver closed it
-    // because the server went away.
-    if (cn.isValid() && DbEngine::isServer(cn) && !cn.hostName().isEmpty())
-        return ServerAwayError();
-    return NotDeclaredError();
-}
-
-ErrInfo ServerAwayError()
-{
-    return {AdoError::kServerUnreachable, DbEngine::serverFaultText(DbEngine::Fault::ConnectionLost)};
-}
-
-bool IsServerAway(const ErrInfo &err)
-{
-    return err.number == AdoError::kServerUnreachable;
-}
-
-bool IsServerAway(const QSqlDatabase &cn, const QSqlError &error)
-{
-    if (DbEngine::isServerAway(DbEngine::faultOf(error)))
-        return true;
-    return !cn.isOpen() && IsServerAway(ClosedConnectionError(cn));
-}
-
-bool TellServerAway()
-{
-    if (!DbEngine::claimOutageNotice())
-        return false;
-    MsgWarn(ServerAwayError().description, u"서버 연결 끊김"_s);
-    return true;
-}
-
-void TellDbError(const QString &prompt, const ErrInfo &err)
-{
-    if (IsServerAway(err))
-        TellServerAway();
-    else
-        MsgError(prompt, err);
-}
-
-int NativeCode(const QSqlError &error)
-{
-    return DbEngine::sqliteCode(error);
-}
-
-ErrInfo ErrFromSql(const QSqlError &error)
-{
-    switch (const DbEngine::Fault fault = DbEngine::faultOf(error)) {
-    case DbEngine::Fault::Unreachable:
-    case DbEngine::Fault::ConnectionLost:
-        return ServerAwayError();
-    case DbEngine::Fault::WrongPassword:
-        return {AdoError::kNotValidPassword, DbEngine::serverFaultText(fault)};
-    case DbEngine::Fault::DatabaseMissing:
-        return {AdoError::kFileMissing, DbEngine::serverFaultText(fault)};
-    case DbEngine::Fault::Overflow:
-        return kErrOverflow;
-    default:
-        break;
-    }
-    const int code = NativeCode(error);
-    if (code == kReadOnlyDbMoved)
-        return {code, u"데이터가 복구되어 데이터베이스가 바뀌었습니다. 프로그램을 다시 시작하십시오."_s};
-    // query_only refuses with the plain read-only code.
-    if (code == kSqliteReadOnly && !s_writesBlockedReason.isEmpty())
-        return {code, s_writesBlockedReason};
-    QString text = error.databaseText();
-    if (text.isEmpty())
-        text = error.driverText();
-    if (text.isEmpty())
-        text = error.text();
-    return {code, text};
-}
-
-bool IsForeignKeyError(const QSqlError &error)
-{
-    return DbEngine::faultOf(error) == DbEngine::Fault::ForeignKey;
-}
-
-bool IsUniqueError(const QSqlError &error)
-{
-    return DbEngine::faultOf(error) == DbEngine::Fault::Unique;
 }
