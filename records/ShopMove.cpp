@@ -74,6 +74,8 @@ QStringList identityColumns(const QSqlDatabase &server, const QString &table)
     return columns;
 }
 
+// The shop move is the one place that speaks both engines at once (it reads
+// the SQLite file and writes the server), so it names both.
 // The highest number SQLite ever gave each AUTOINCREMENT table.
 QHash<QString, qint64> sqliteSequences(const QSqlDatabase &source)
 {
