@@ -25,7 +25,7 @@
 #include "records/CClient.h"
 #include "records/CProduct.h"
 #include "records/CSale.h"
-#include "records/DbEngine.h"
+#include "engine/DbEngine.h"
 #include "records/Money.h"
 #include "records/modAdoDB.h"
 #include "records/modRecordIO.h"

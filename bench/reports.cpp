@@ -27,6 +27,7 @@
 #include "reports/data/BalanceReport.h"
 #include "reports/data/ChartReport.h"
 #include "reports/data/DailyClosingReport.h"
+#include "engine/SqliteHandle.h"
 #include "reports/data/EngineQuery.h"
 #include "reports/data/LedgerReport.h"
 #include "reports/data/LedgerRows.h"
@@ -344,11 +345,11 @@ qint64 engineFloors(const QSqlDatabase &cn, const QList<ReportQuery> &queries)
 {
     // A database server has no such interface: its statements as every
     // report's floor reads them.
-    if (!EngineHandle(cn))
+    if (!DbEngine::sqliteHandle(cn))
         return sqlFloors(cn, queries);
     qint64 rows = 0;
     for (const ReportQuery &q : queries) {
-        const qint64 n = engineFloor(EngineHandle(cn), q);
+        const qint64 n = engineFloor(DbEngine::sqliteHandle(cn), q);
         if (n < 0)
             return -1;
         rows += n;
@@ -399,7 +400,7 @@ void BM_StockLedgerSqlFloor(benchmark::State &state)
             sql += i ? ", (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)" : "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
         return sql;
     };
-    sqlite3 *report = EngineHandle(g_cnReport);
+    sqlite3 *report = DbEngine::sqliteHandle(g_cnReport);
     const auto fill = [&]() -> bool {
         if (sqlite3_exec(report, "BEGIN IMMEDIATE; DELETE FROM 상품수불현황", nullptr, nullptr, nullptr) != SQLITE_OK)
             return false;
@@ -590,7 +591,7 @@ void BM_LedgerWriteFloor(benchmark::State &state)
         state.SkipWithError("the report failed");
         return;
     }
-    sqlite3 *db = EngineHandle(g_cnReport);
+    sqlite3 *db = DbEngine::sqliteHandle(g_cnReport);
     const char *columns = "고객코드, 고객명, 일자, 상품명, 수량, 단가, 할인금액, 판매금액, 입금액, 잔액, 정렬";
     struct Row {
         qint64 party;

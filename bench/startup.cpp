@@ -7,7 +7,7 @@
 // Sizes: NURIBIT_BENCH_SALE_LINES overrides the million.
 
 #include "bench/shopgen/ShopGenerator.h"
-#include "records/ScopedConnection.h"
+#include "engine/ScopedConnection.h"
 #include "records/modAdoDB.h"
 #include "records/modDBUpgrade.h"
 #include "records/modSchema.h"

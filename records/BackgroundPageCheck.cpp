@@ -1,8 +1,8 @@
 #include "records/BackgroundPageCheck.h"
 
 #include "records/modAdoDB.h"
-#include "records/ScopedConnection.h"
-#include "records/SqliteCodes.h"
+#include "engine/ScopedConnection.h"
+#include "engine/SqliteCodes.h"
 #include "records/modSchema.h"
 
 

@@ -1,12 +1,10 @@
 #include "records/DaoDatabase.h"
 
+#include "engine/DbCatalogue.h"
 #include "records/DbTransaction.h"
 #include "records/modAdoDB.h"
 
 #include <QSqlQuery>
-#include <QSqlRecord>
-
-#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -21,38 +19,6 @@ constexpr long kForeignKeyRefused = 787;
 ErrInfo ownError(const QString &text)
 {
     return {1, text};
-}
-
-// Restores the relation checks of the connection whatever way the rebuild
-// ends; the switch cannot change inside a transaction, so it wraps it.
-class ForeignKeysOff
-{
-public:
-    explicit ForeignKeysOff(const QSqlDatabase &cn)
-        : m_cn(cn)
-    {
-        QSqlQuery(m_cn).exec(u"PRAGMA foreign_keys = OFF"_s);
-    }
-    ~ForeignKeysOff() { QSqlQuery(m_cn).exec(u"PRAGMA foreign_keys = ON"_s); }
-
-private:
-    QSqlDatabase m_cn;
-};
-
-// Letter case does not count, as in the engine's own name look-up.
-bool schemaObjectExists(const QSqlDatabase &cn, const QString &type, const QString &name)
-{
-    if (DbEngine::isServer(cn)) {
-        QStringList names;
-        const bool read = type == u"index"_s ? DbEngine::indexNames(cn, names, nullptr)
-                                             : DbEngine::tableNames(cn, names, nullptr, false);
-        return read && names.contains(name, Qt::CaseInsensitive);
-    }
-    QSqlQuery q(cn);
-    q.prepare(u"SELECT COUNT(*) FROM sqlite_master WHERE type = ? AND name = ? COLLATE NOCASE"_s);
-    q.addBindValue(type);
-    q.addBindValue(name);
-    return q.exec() && q.next() && q.value(0).toInt() > 0;
 }
 
 }
@@ -108,29 +74,19 @@ QString DaoDatabase::quoteName(const QString &name)
 
 bool DaoDatabase::tableExists(const QString &table) const
 {
-    return schemaObjectExists(m_cn, u"table"_s, table);
+    return DbEngine::tableExists(m_cn, table);
 }
 
 bool DaoDatabase::indexExists(const QString &index) const
 {
-    return schemaObjectExists(m_cn, u"index"_s, index);
+    return DbEngine::indexExists(m_cn, index);
 }
 
 QStringList DaoDatabase::fieldNames(const QString &table) const
 {
-    QStringList names;
     if (!tableExists(table))
-        return names;
-    if (DbEngine::isServer(m_cn))
-        return DbEngine::columnNames(m_cn, table);
-    QSqlQuery q(m_cn);
-    q.prepare(u"SELECT name FROM pragma_table_info(?) ORDER BY cid"_s);
-    q.addBindValue(table);
-    if (q.exec()) {
-        while (q.next())
-            names << q.value(0).toString();
-    }
-    return names;
+        return {};
+    return DbEngine::columnNames(m_cn, table);
 }
 
 bool DaoDatabase::hasField(const QString &table, const QString &field) const
@@ -140,30 +96,7 @@ bool DaoDatabase::hasField(const QString &table, const QString &field) const
 
 bool DaoDatabase::hasRelation(const QString &table, const QString &field, const QString &foreignTable) const
 {
-    if (DbEngine::isServer(m_cn)) {
-        QSqlQuery q(m_cn);
-        q.prepare(u"SELECT COUNT(*) FROM pg_catalog.pg_constraint c "
-                  u"JOIN pg_catalog.pg_class t ON t.oid = c.conrelid "
-                  u"JOIN pg_catalog.pg_class f ON f.oid = c.confrelid "
-                  u"JOIN pg_catalog.pg_attribute a ON a.attrelid = c.conrelid AND a.attnum = ANY (c.conkey) "
-                  u"WHERE c.contype = 'f' AND lower(t.relname) = lower(?) AND lower(f.relname) = lower(?) "
-                  u"AND lower(a.attname) = lower(?)"_s);
-        q.addBindValue(table);
-        q.addBindValue(foreignTable);
-        q.addBindValue(field);
-        return q.exec() && q.next() && q.value(0).toInt() > 0;
-    }
-    QSqlQuery q(m_cn);
-    q.prepare(u"SELECT \"table\", \"from\" FROM pragma_foreign_key_list(?)"_s);
-    q.addBindValue(table);
-    if (!q.exec())
-        return false;
-    while (q.next()) {
-        if (q.value(0).toString().compare(foreignTable, Qt::CaseInsensitive) == 0
-            && q.value(1).toString().compare(field, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
+    return DbEngine::hasRelation(m_cn, table, field, foreignTable);
 }
 
 DaoDatabase::RelationResult DaoDatabase::createRelation(const QString &name, const QString &table,
@@ -187,10 +120,8 @@ DaoDatabase::RelationResult DaoDatabase::createRelation(const QString &name, con
     }
     const bool server = DbEngine::isServer(m_cn);
     // SQLite rebuilds the table, which its relation checks must not see
-    // half done; the switch cannot change inside a transaction.
-    std::optional<ForeignKeysOff> off;
-    if (!server)
-        off.emplace(m_cn);
+    // half done.
+    const DbEngine::RelationChecksOff off(m_cn);
     DbTransaction unit(m_cn);
     if (!unit.begun()) {
         e = unit.error();
@@ -237,24 +168,21 @@ DaoDatabase::RelationResult DaoDatabase::rebuildWithRelation(const QString &name
                                                              const QString &field, const QString &foreignTable,
                                                              const QString &foreignField, ErrInfo &err)
 {
-    auto fail = [&](const QSqlQuery &q) {
-        err = ErrFromSql(q.lastError());
+    QSqlError error;
+    auto fail = [&] {
+        err = ErrFromSql(error);
         return RelationResult::Failed;
     };
 
-    QSqlQuery q(m_cn);
-    q.prepare(u"SELECT name, sql FROM sqlite_master WHERE type = ? AND name = ? COLLATE NOCASE"_s);
-    q.addBindValue(u"table"_s);
-    q.addBindValue(table);
-    if (!q.exec())
-        return fail(q);
-    if (!q.next()) {
+    bool found = false;
+    QString storedName;
+    QString createSql;
+    if (!DbEngine::tableDefinition(m_cn, table, found, storedName, createSql, error))
+        return fail();
+    if (!found) {
         err = ownError(u"no such table: "_s + table);
         return RelationResult::Failed;
     }
-    const QString storedName = q.value(0).toString();
-    const QString createSql = q.value(1).toString();
-    q.finish();
 
     // The definition keeps every column and constraint; the relation goes
     // in before its closing parenthesis.
@@ -275,29 +203,14 @@ DaoDatabase::RelationResult DaoDatabase::rebuildWithRelation(const QString &name
 
     // What dropping the table takes with it.
     QStringList dependents;
-    q.prepare(u"SELECT sql FROM sqlite_master WHERE type IN (?, ?) AND tbl_name = ? "
-              u"AND sql IS NOT NULL ORDER BY type, name"_s);
-    q.addBindValue(u"index"_s);
-    q.addBindValue(u"trigger"_s);
-    q.addBindValue(storedName);
-    if (!q.exec())
-        return fail(q);
-    while (q.next())
-        dependents << q.value(0).toString();
-    q.finish();
+    if (!DbEngine::dependentDefinitions(m_cn, storedName, dependents, error))
+        return fail();
 
     // An AUTOINCREMENT table must go on numbering after the highest number
     // it ever gave, not after the highest row it still has.
     QVariant lastNumber;
-    if (tableExists(u"sqlite_sequence"_s)) {
-        q.prepare(u"SELECT seq FROM sqlite_sequence WHERE name = ?"_s);
-        q.addBindValue(storedName);
-        if (!q.exec())
-            return fail(q);
-        if (q.next())
-            lastNumber = q.value(0);
-        q.finish();
-    }
+    if (!DbEngine::lastAutoNumber(m_cn, storedName, lastNumber, error))
+        return fail();
 
     const QString columns = [&] {
         QStringList quoted;
@@ -313,36 +226,23 @@ DaoDatabase::RelationResult DaoDatabase::rebuildWithRelation(const QString &name
         u"DROP TABLE "_s + quoteName(storedName),
         u"ALTER TABLE "_s + quoteName(workName) + u" RENAME TO "_s + quoteName(storedName),
     };
+    QSqlQuery q(m_cn);
     for (const QString &sql : rebuild + dependents) {
-        if (!q.exec(sql))
-            return fail(q);
+        if (!q.exec(sql)) {
+            error = q.lastError();
+            return fail();
+        }
     }
+    q.finish();
 
-    if (lastNumber.isValid()) {
-        q.prepare(u"UPDATE sqlite_sequence SET seq = ? WHERE name = ? AND seq < ?"_s);
-        q.addBindValue(lastNumber);
-        q.addBindValue(storedName);
-        q.addBindValue(lastNumber);
-        if (!q.exec())
-            return fail(q);
-        q.prepare(u"INSERT INTO sqlite_sequence (name, seq) SELECT ?, ? "
-                  u"WHERE NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = ?)"_s);
-        q.addBindValue(storedName);
-        q.addBindValue(lastNumber);
-        q.addBindValue(storedName);
-        if (!q.exec())
-            return fail(q);
-    }
+    if (lastNumber.isValid() && !DbEngine::keepAutoNumber(m_cn, storedName, lastNumber, error))
+        return fail();
 
     // Rows that the new relation refuses: the relation is not made. Older
     // broken references to other tables are not this relation's concern.
-    q.prepare(u"SELECT COUNT(*) FROM pragma_foreign_key_check(?) WHERE parent = ? COLLATE NOCASE"_s);
-    q.addBindValue(storedName);
-    q.addBindValue(foreignTable);
-    if (!q.exec() || !q.next())
-        return fail(q);
-    const int refused = q.value(0).toInt();
-    q.finish();
+    int refused = 0;
+    if (!DbEngine::refusedReferences(m_cn, storedName, foreignTable, refused, error))
+        return fail();
     if (refused > 0) {
         err = {kForeignKeyRefused, u"FOREIGN KEY constraint failed: "_s + QString::number(refused) + u" row(s) of "_s
                                        + storedName + u'.' + field + u" have no "_s + foreignTable + u'.'

@@ -1,7 +1,9 @@
 #include "records/DbTransaction.h"
 
-#include "records/DbEngine.h"
-#include "records/modAdoDB.h"
+#include "engine/DbEngine.h"
+#include "records/DbErrors.h"
+#include "records/StatementLease.h"
+#include "records/WriteHold.h"
 
 #include <QHash>
 #include <QSqlQuery>

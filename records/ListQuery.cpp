@@ -1,7 +1,7 @@
 #include "records/ListQuery.h"
 
 #include "records/Connections.h"
-#include "records/DbEngine.h"
+#include "engine/DbEngine.h"
 
 #include "records/Money.h"
 #include "records/modAdoDB.h"

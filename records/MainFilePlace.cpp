@@ -1,13 +1,12 @@
 #include "records/MainFilePlace.h"
 
+#include "engine/SqliteHandle.h"
 #include "platform/FileSystemType.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlDriver>
 
 #include <fcntl.h>
-#include <sqlite3.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -71,13 +70,7 @@ Refusal refusal(const QString &file)
 
 Refusal openedReadOnly(const QSqlDatabase &cn, const QString &file)
 {
-    if (!cn.isValid() || !cn.isOpen() || !cn.driver())
-        return {};
-    const QVariant handle = cn.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return {};
-    sqlite3 *db = *static_cast<sqlite3 *const *>(handle.constData());
-    return db && sqlite3_db_readonly(db, "main") == 1 ? readOnlyRefusal(file) : Refusal{};
+    return DbEngine::openedReadOnly(cn) ? readOnlyRefusal(file) : Refusal{};
 }
 
 }

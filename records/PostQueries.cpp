@@ -1,5 +1,6 @@
 #include "records/PostQueries.h"
 
+#include "engine/ScopedConnection.h"
 #include "platform/ProgramFolder.h"
 #include "records/modString.h"
 
@@ -9,7 +10,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringDecoder>
-#include <QUuid>
 
 #include <unicode/ucnv.h>
 
@@ -124,16 +124,14 @@ bool ImportPostList(const QString &dbFile, const QString &listFile, int *rowCoun
     if (!QFile::exists(dbFile))
         return fail(dbFile + u": 우편번호 데이터베이스가 없습니다."_s);
 
-    const QString name = u"postimport-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces);
     bool ok = false;
     QString why;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
-        db.setDatabaseName(dbFile);
-        db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=30000"_s);
-        if (!db.open()) {
-            why = db.lastError().text();
+        const ScopedConnection cn(dbFile, ScopedConnection::ReadWrite, 30000);
+        if (!cn.isOpen()) {
+            why = cn.error();
         } else {
+            const QSqlDatabase db = cn.db();
             QSqlQuery q(db);
             ok = q.exec(u"BEGIN IMMEDIATE"_s) && q.exec(u"DELETE FROM Post"_s)
                  && q.prepare(u"INSERT INTO Post (ZIPCODE, SIDO, GUGUN, DONG, BUNJI) VALUES (?, ?, ?, ?, ?)"_s);
@@ -148,11 +146,8 @@ bool ImportPostList(const QString &dbFile, const QString &listFile, int *rowCoun
                 why = q.lastError().text();
                 QSqlQuery(db).exec(u"ROLLBACK"_s);
             }
-            q.finish();
-            db.close();
         }
     }
-    QSqlDatabase::removeDatabase(name);
     if (!ok)
         return fail(dbFile + u": "_s + why);
     if (rowCount)

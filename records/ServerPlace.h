@@ -6,7 +6,7 @@
 // PostgreSQL's own password-file form. The password is never kept in a
 // settings file, shown or logged.
 
-#include "records/DbEngine.h"
+#include "engine/DbEngine.h"
 
 #include <QString>
 

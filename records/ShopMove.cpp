@@ -1,6 +1,6 @@
 #include "records/ShopMove.h"
 
-#include "records/DbEngine.h"
+#include "engine/DbEngine.h"
 #include "records/Money.h"
 #include "records/modAdoDB.h"
 #include "records/modMath.h"
@@ -74,6 +74,8 @@ QStringList identityColumns(const QSqlDatabase &server, const QString &table)
     return columns;
 }
 
+// The shop move is the one place that speaks both engines at once (it reads
+// the SQLite file and writes the server), so it names both.
 // The highest number SQLite ever gave each AUTOINCREMENT table.
 QHash<QString, qint64> sqliteSequences(const QSqlDatabase &source)
 {
@@ -337,7 +339,7 @@ Outcome moveFrom(const QSqlDatabase &source, const QString &password, const QSql
     if (!tx.exec(u"COMMIT"_s))
         return fail(sqlText(tx.lastError()));
     sourceTx.exec(u"ROLLBACK"_s);
-    DbEngine::analyze(server, nullptr);
+    DbEngine::analyze(server, Schema::kAnalysisLimit, nullptr);
     out.ok = true;
     return out;
 }

@@ -1,6 +1,7 @@
 #include "records/StatementLease.h"
 
-#include "records/DbEngine.h"
+#include "engine/DbEngine.h"
+#include "engine/SqliteHandle.h"
 
 #include <QHash>
 #include <QSqlDriver>
@@ -71,12 +72,7 @@ bool stillUsable(const KeptStatement &statement, const QSqlDatabase &cn)
         return false;
     if (DbEngine::isServer(cn))
         return statement.session != 0 && statement.session == DbEngine::sessionOf(cn);
-    const QSqlResult *result = query.result();
-    if (!result)
-        return false;
-    const QVariant handle = result->handle();
-    return handle.isValid() && qstrcmp(handle.typeName(), "sqlite3_stmt*") == 0
-           && *static_cast<void *const *>(handle.constData()) != nullptr;
+    return DbEngine::statementAlive(query);
 }
 
 void dropIdle(Statements &statements)
@@ -133,6 +129,10 @@ StatementLease &StatementLease::operator=(StatementLease &&other) noexcept
 
 StatementLease StatementLease::acquire(const QSqlDatabase &cn, const QString &sql, bool forwardOnly)
 {
+    // What a connection prepared goes with its session: the engine seam
+    // says when.
+    static const bool hooked = (DbEngine::setSessionEndHook(&StatementLease::forgetConnection), true);
+    Q_UNUSED(hooked);
     StatementLease lease;
     Statements &statements = kept();
     const bool keep = keepable(cn);

@@ -2,9 +2,9 @@
 
 #include "records/ServerPlace.h"
 
-#include "records/SqliteCodes.h"
+#include "engine/SqliteCodes.h"
 
-#include "records/DbEngine.h"
+#include "engine/DbEngine.h"
 #include "records/DbTransaction.h"
 
 #include "platform/InstallSettings.h"
@@ -23,17 +23,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-constexpr int kReadOnlyDbMoved = 1032;   // the file was replaced under the connection
-
-QString s_writesBlockedReason;
-
-// Writes held on one connection until what they wait for has ended.
-struct WriteHold {
-    QString connection;
-    std::function<void()> await;
-};
-WriteHold s_writeHold;
 
 // A statement the engine refused only because writes are held: it may run
 // once the hold is lifted.
@@ -184,61 +173,6 @@ bool CheckDatabasePassword(const QSqlDatabase &cn, const QString &password, ErrI
     return false;
 }
 
-void BlockWrites(const QSqlDatabase &cn, const QString &reason)
-{
-    s_writesBlockedReason = reason;
-    // Blocked, or lifted for good: no longer merely held.
-    s_writeHold = {};
-    if (!cn.isValid() || !cn.isOpen())
-        return;
-    if (DbEngine::isServer(cn)) {
-        QSqlQuery(cn).exec(reason.isEmpty() ? u"SET default_transaction_read_only = off"_s
-                                            : u"SET default_transaction_read_only = on"_s);
-    } else {
-        QSqlQuery(cn).exec(reason.isEmpty() ? u"PRAGMA query_only = OFF"_s : u"PRAGMA query_only = ON"_s);
-    }
-}
-
-void HoldWrites(const QSqlDatabase &cn, std::function<void()> await)
-{
-    // A hold on a connection just opened replaces a block of an earlier one.
-    s_writesBlockedReason.clear();
-    s_writeHold = {cn.connectionName(), std::move(await)};
-    if (cn.isValid() && cn.isOpen())
-        QSqlQuery(cn).exec(u"PRAGMA query_only = ON"_s);
-}
-
-bool WritesHeld(const QSqlDatabase &cn)
-{
-    return s_writeHold.await && s_writeHold.connection == cn.connectionName();
-}
-
-void ReleaseWrites(const QSqlDatabase &cn)
-{
-    if (!WritesHeld(cn))
-        return;
-    // Held writes were never blocked (a block ends the hold).
-    s_writeHold = {};
-    if (cn.isValid() && cn.isOpen())
-        QSqlQuery(cn).exec(u"PRAGMA query_only = OFF"_s);
-}
-
-bool AwaitWrites(const QSqlDatabase &cn)
-{
-    if (!WritesHeld(cn))
-        return true;
-    // A copy: the wait ends by lifting the hold or by blocking the writes.
-    const std::function<void()> await = s_writeHold.await;
-    await();
-    ReleaseWrites(cn);
-    return s_writesBlockedReason.isEmpty();
-}
-
-QString WritesBlockedReason()
-{
-    return s_writesBlockedReason;
-}
-
 bool OpenAdoConnection(QSqlDatabase &cn, const QString &path, const QString &password, DbContent content)
 {
     ErrInfo err;
@@ -382,7 +316,7 @@ void CloseAdoObject(QSqlDatabase &cn)
     const QString name = cn.connectionName();
     StatementLease::forgetConnection(name);
     // The planner's statistics follow the data.
-    DbEngine::refreshStatisticsOnClose(cn);
+    DbEngine::refreshStatisticsOnClose(cn, Schema::kAnalysisLimit);
     cn.close();
     cn = QSqlDatabase();
     QSqlDatabase::removeDatabase(name);
@@ -458,95 +392,4 @@ bool ExecPrepared(const QSqlDatabase &cn, const QString &sql, const QVariantList
     if (!ok && err)
         *err = ErrFromSql(q.lastError());
     return ok;
-}
-
-ErrInfo NotDeclaredError()
-{
-    return {AdoError::kObjectMissing, u"Data Base MDB가 선언되지 않았습니다."_s};
-}
-
-ErrInfo ClosedConnectionError(const QSqlDatabase &cn)
-{
-    // A server connection keeps its address after the driver closed it
-    // because the server went away.
-    if (cn.isValid() && DbEngine::isServer(cn) && !cn.hostName().isEmpty())
-        return ServerAwayError();
-    return NotDeclaredError();
-}
-
-ErrInfo ServerAwayError()
-{
-    return {AdoError::kServerUnreachable, DbEngine::serverFaultText(DbEngine::Fault::ConnectionLost)};
-}
-
-bool IsServerAway(const ErrInfo &err)
-{
-    return err.number == AdoError::kServerUnreachable;
-}
-
-bool IsServerAway(const QSqlDatabase &cn, const QSqlError &error)
-{
-    if (DbEngine::isServerAway(DbEngine::faultOf(error)))
-        return true;
-    return !cn.isOpen() && IsServerAway(ClosedConnectionError(cn));
-}
-
-bool TellServerAway()
-{
-    if (!DbEngine::claimOutageNotice())
-        return false;
-    MsgWarn(ServerAwayError().description, u"서버 연결 끊김"_s);
-    return true;
-}
-
-void TellDbError(const QString &prompt, const ErrInfo &err)
-{
-    if (IsServerAway(err))
-        TellServerAway();
-    else
-        MsgError(prompt, err);
-}
-
-int NativeCode(const QSqlError &error)
-{
-    return DbEngine::sqliteCode(error);
-}
-
-ErrInfo ErrFromSql(const QSqlError &error)
-{
-    switch (const DbEngine::Fault fault = DbEngine::faultOf(error)) {
-    case DbEngine::Fault::Unreachable:
-    case DbEngine::Fault::ConnectionLost:
-        return ServerAwayError();
-    case DbEngine::Fault::WrongPassword:
-        return {AdoError::kNotValidPassword, DbEngine::serverFaultText(fault)};
-    case DbEngine::Fault::DatabaseMissing:
-        return {AdoError::kFileMissing, DbEngine::serverFaultText(fault)};
-    case DbEngine::Fault::Overflow:
-        return kErrOverflow;
-    default:
-        break;
-    }
-    const int code = NativeCode(error);
-    if (code == kReadOnlyDbMoved)
-        return {code, u"데이터가 복구되어 데이터베이스가 바뀌었습니다. 프로그램을 다시 시작하십시오."_s};
-    // query_only refuses with the plain read-only code.
-    if (code == kSqliteReadOnly && !s_writesBlockedReason.isEmpty())
-        return {code, s_writesBlockedReason};
-    QString text = error.databaseText();
-    if (text.isEmpty())
-        text = error.driverText();
-    if (text.isEmpty())
-        text = error.text();
-    return {code, text};
-}
-
-bool IsForeignKeyError(const QSqlError &error)
-{
-    return DbEngine::faultOf(error) == DbEngine::Fault::ForeignKey;
-}
-
-bool IsUniqueError(const QSqlError &error)
-{
-    return DbEngine::faultOf(error) == DbEngine::Fault::Unique;
 }

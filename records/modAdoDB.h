@@ -9,8 +9,10 @@
 // parameters (positional '?'); table and column names come only from the
 // program's own constants.
 
-#include "records/DbEngine.h"
+#include "engine/DbEngine.h"
+#include "records/DbErrors.h"
 #include "records/StatementLease.h"
+#include "records/WriteHold.h"
 #include "platform/MsgBoxRouting.h"
 
 #include <QSqlDatabase>
@@ -24,15 +26,6 @@
 enum AdoCursor { adOpenForwardOnly = 0, adOpenStatic = 3 };
 enum AdoLock { adLockReadOnly = 1, adLockOptimistic = 3 };
 enum AdoOptions { adCmdText = 1 };
-
-// Error numbers the program reports when a connection or query fails.
-namespace AdoError {
-inline constexpr long kObjectMissing = 91;        // no connection object
-inline constexpr long kNotValidPassword = 3031;   // password check failed
-inline constexpr long kFileMissing = 3024;        // database file not found
-inline constexpr long kNotProgramDatabase = 3343; // not this program's database
-inline constexpr long kServerUnreachable = 3043;  // no server, or its connection broke off
-}
 
 // A read-only result positioned on its first row after opening (eof() when
 // there is none).
@@ -106,24 +99,6 @@ bool OpenMainDatabase(QSqlDatabase &cn, const QString &name);
 // gets kNotValidPassword, or the engine's error when the file cannot be read.
 bool CheckDatabasePassword(const QSqlDatabase &cn, const QString &password, ErrInfo &err);
 
-// Lets nothing more be written through the connection (the engine refuses
-// every write) because of reason; a write that is refused then reports
-// reason instead of the engine's text. Used when the database has been
-// found damaged. An empty reason lifts the block.
-void BlockWrites(const QSqlDatabase &cn, const QString &reason);
-QString WritesBlockedReason();
-
-// Holds every write through the connection until what the writes wait for
-// has ended (the check of a database file's pages): the engine refuses
-// them meanwhile, so nothing reaches the file, and the first write unit or
-// statement that meets the hold calls await, which waits and then lifts
-// the hold (ReleaseWrites) or blocks the writes (BlockWrites). Reads go on
-// beside it.
-void HoldWrites(const QSqlDatabase &cn, std::function<void()> await);
-bool WritesHeld(const QSqlDatabase &cn);
-void ReleaseWrites(const QSqlDatabase &cn);
-// Waits when writes through cn are held; true when they may go on.
-bool AwaitWrites(const QSqlDatabase &cn);
 bool OpenAdoRecordset(const QSqlDatabase &cn, RecordsetPtr &rs, const QString &sql,
                       const QVariantList &params = {}, int cursorType = adOpenForwardOnly,
                       int lockType = adLockReadOnly, int options = adCmdText);
@@ -154,34 +129,6 @@ struct ExecOutcome {
 // changed, the key of an inserted row and the engine's error.
 bool ExecPrepared(const QSqlDatabase &cn, const QString &sql, const QVariantList &params = {},
                   ErrInfo *err = nullptr, ExecOutcome *outcome = nullptr);
-
-// The engine's error as number and text (the number is the native SQLite
-// code). Errors the user can act on get a text of their own: the database
-// file replaced by a restore under this connection, and writes blocked.
-ErrInfo ErrFromSql(const QSqlError &error);
-// The error of a statement given a connection that was never opened.
-ErrInfo NotDeclaredError();
-// The error of a statement given a connection that is not open: a server
-// connection that was open once is the server gone away (see
-// ServerAwayError); any other one was never opened (NotDeclaredError).
-ErrInfo ClosedConnectionError(const QSqlDatabase &cn);
-
-// A server gone away: its connection broke off, or it does not answer.
-// Never a failure of the statement or of "not found": what was asked was
-// not done, and the user is told once per outage, in the program's own
-// words, without the statement (TellServerAway).
-ErrInfo ServerAwayError();
-bool IsServerAway(const ErrInfo &err);
-bool IsServerAway(const QSqlDatabase &cn, const QSqlError &error);
-// Tells the user that the server has gone away, the first time of an
-// outage; quiet for the rest of it. True when it was told now.
-bool TellServerAway();
-// The error box of an operation (MsgError with its prompt), except for the
-// server gone away, which is told as TellServerAway tells it.
-void TellDbError(const QString &prompt, const ErrInfo &err);
-int NativeCode(const QSqlError &error);
-bool IsForeignKeyError(const QSqlError &error);
-bool IsUniqueError(const QSqlError &error);
 
 // Connection tuning shared by every connection that is opened.
 inline constexpr int kBusyTimeoutMs = 30000;

@@ -131,6 +131,8 @@ bool CreateRPTFile()
     g_cnReport = NewConnection(kReportConnection);
     if (!OpenAdoConnection(g_cnReport, copy, QString()))
         return false;
+    // The report database is always a local SQLite file, whatever the main
+    // database is, so its tuning is SQLite's own.
     // The work tables never outlive the run (the file is made anew at every
     // start): no need to wait for the disk, nor to keep the undo of a fill on
     // it; a fill that fails still rolls back from memory.

@@ -5,20 +5,14 @@
 // never creates the main database; the setup tool and the test kit do.
 
 #include "platform/MsgBoxRouting.h"
+#include "records/SchemaStatements.h"
 
 #include <QHash>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 
-// 3: money columns hold whole ten-thousandths as integers (before: won).
-inline constexpr int kCurrentSchemaVersion = 3;
-
 namespace Schema {
-
-// Statements that build the main database: tables with keys and relations,
-// indexes, built-in rows and the schema-version row.
-QStringList mainDatabaseStatements();
 
 // Creates a new main database file (fails when the file exists). With a
 // non-empty password a salted record of it is stored, and the connection
@@ -42,11 +36,6 @@ bool createPostDatabase(const QString &file, QString *error = nullptr);
 // analysed in a fraction of a second.
 inline constexpr int kAnalysisLimit = 10000;
 
-// Indexes made or reshaped after the first release, kept on new and old
-// databases alike (idempotent statements: retired indexes are dropped,
-// current ones created when missing).
-QStringList maintainedIndexStatements();
-
 // Brings a main database's indexes to maintainedIndexStatements() in one
 // write transaction, and gives the planner statistics when indexes were
 // made or the database was never analysed. Run at creation and at every
@@ -57,36 +46,9 @@ bool maintainIndexes(const QSqlDatabase &cn, QString *error = nullptr);
 // True when maintainIndexes() has nothing to write on this database.
 bool indexesMaintained(const QSqlDatabase &cn);
 
-// The sizes in characters of the text columns declared without one (the
-// memos of the line tables, which the first releases left free). They are
-// held here and not in the declarations, so that a database made by any
-// release keeps one shape; the record classes hold a text to them as to
-// the declared sizes (TEXT(n)).
-struct TextSize {
-    QString table;
-    QString column;
-    int size = 0;
-};
-QList<TextSize> undeclaredTextSizes();
-
-// The money columns of each table of the main database: whole
-// ten-thousandths, bound and read only through Money.
-struct MoneyColumns {
-    QString table;
-    QStringList columns;
-};
-QList<MoneyColumns> mainMoneyColumns();
-
 // Runs statements on a connection in one transaction, definitions in the
 // connection's engine's form (DbEngine::ddl).
 bool runStatements(const QSqlDatabase &cn, const QStringList &statements, QString *error);
-
-// The tables of the main database at a schema version from 0 up to
-// kCurrentSchemaVersion (empty for any other): what a file must hold to be
-// this program's main database at that version. The password record is not
-// among them: databases of older releases, and those upgraded from them,
-// have none.
-QStringList mainTablesAt(int version);
 
 // Whether an open database is this program's main database: every table of
 // the schema at the version it states ("DBVer" of the options table, read as
@@ -97,17 +59,12 @@ QStringList mainTablesAt(int version);
 // AdoError::kNotProgramDatabase with a text for the user.
 bool recogniseMainDatabase(const QSqlDatabase &cn, int *version, ErrInfo *problem);
 
-// The engine's check of every page of an open database: PRAGMA quick_check
-// (structure, in about the time of reading the file) or, with full, PRAGMA
-// integrity_check (also every index against its table). problem gets a text
+// The engine's check of every page of an open database (DbEngine::checkPages:
+// the structure or, with full, also every index against its table). problem gets a text
 // for the user with the engine's first findings; engineCode the engine's
 // error when the check itself could not run (0 when it ran).
 bool checkPages(const QSqlDatabase &cn, bool full, QString *problem, int *engineCode = nullptr);
 
-// Work-table statements of the report template. Report windows add theirs
-// here so that a new template carries every work table.
-QStringList reportTemplateStatements();
-QStringList stockReportTemplateStatements();
 // The tables of a database with their column names in order.
 QHash<QString, QStringList> tableShape(const QSqlDatabase &cn);
 // The tables and columns that reportTemplateStatements() makes.

@@ -3,7 +3,7 @@
 #include "platform/InstallSettings.h"
 #include "platform/PasswordRecord.h"
 #include "platform/ProgramFolder.h"
-#include "records/DbEngine.h"
+#include "engine/DbEngine.h"
 #include "records/ShopMove.h"
 #include "records/modSchema.h"
 

@@ -8,7 +8,7 @@
 // records/ShopMove). The benchmark connects over TCP to 127.0.0.1, as a
 // client workstation reaches the shop's server.
 
-#include "records/DbEngine.h"
+#include "engine/DbEngine.h"
 #include "tests/testkit/ServerTestCluster.h"
 
 #include <QSqlDatabase>

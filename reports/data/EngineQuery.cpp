@@ -1,5 +1,6 @@
 #include "reports/data/EngineQuery.h"
 
+#include "engine/SqliteHandle.h"
 #include "records/StatementLease.h"
 #include "records/modAdoDB.h"
 
@@ -75,16 +76,6 @@ QVariant serverBindable(const QVariant &value)
 
 }
 
-sqlite3 *EngineHandle(const QSqlDatabase &cn)
-{
-    if (!cn.isValid() || !cn.isOpen() || !cn.driver())
-        return nullptr;
-    const QVariant handle = cn.driver()->handle();
-    return handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
-               ? *static_cast<sqlite3 *const *>(handle.constData())
-               : nullptr;
-}
-
 bool BindEngineValue(sqlite3_stmt *stmt, int at, const QVariant &value)
 {
     const QVariant v = BindableValue(value);
@@ -113,7 +104,7 @@ bool BindEngineValue(sqlite3_stmt *stmt, int at, const QVariant &value)
 }
 
 EngineQuery::EngineQuery(const QSqlDatabase &cn, const ReportQuery &query)
-    : m_cn(cn), m_sql(query.sql), m_db(EngineHandle(cn))
+    : m_cn(cn), m_sql(query.sql), m_db(DbEngine::sqliteHandle(cn))
 {
     if (!m_db && m_cn.isValid() && m_cn.isOpen()) {
         // A database server. Read whole: the driver drops a result read

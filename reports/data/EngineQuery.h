@@ -18,9 +18,6 @@ class QSqlQuery;
 struct sqlite3;
 struct sqlite3_stmt;
 
-// The engine's own connection behind a Qt SQLite connection; null for any
-// other driver or a closed connection.
-sqlite3 *EngineHandle(const QSqlDatabase &cn);
 // Binds value (made bindable as the records bind theirs) to the 1-based
 // placeholder at; false when the engine refused it.
 bool BindEngineValue(sqlite3_stmt *stmt, int at, const QVariant &value);

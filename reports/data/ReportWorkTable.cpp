@@ -1,6 +1,7 @@
 #include "reports/data/ReportWorkTable.h"
 
 #include "records/modAdoDB.h"
+#include "engine/SqliteHandle.h"
 #include "reports/data/EngineQuery.h"
 #include "reports/data/ReportTextPool.h"
 #include "records/modReportDB.h"
@@ -221,7 +222,7 @@ bool ReportWorkTable::writeRows()
         m_cells.clear();
         return false;
     }
-    if (!m_cells.empty() && !EngineHandle(g_cnReport)) {
+    if (!m_cells.empty() && !DbEngine::sqliteHandle(g_cnReport)) {
         // Not the engine's own connection: the cells as values.
         for (const Cell &c : std::as_const(m_cells)) {
             m_rows << (c.kind == Cell::Whole    ? QVariant(c.whole)
@@ -235,7 +236,7 @@ bool ReportWorkTable::writeRows()
     const QByteArray sql = (rows == m_rowsPerStatement ? m_fullInsert
                                                        : multiRowInsert(m_table, m_rowColumns, m_rowWidth, rows))
                                .toUtf8();
-    sqlite3 *db = EngineHandle(g_cnReport);
+    sqlite3 *db = DbEngine::sqliteHandle(g_cnReport);
     if (!db) {
         // Not the engine's own connection: through Qt's binding (the rows
         // taken out first, so the statement does not write them again).

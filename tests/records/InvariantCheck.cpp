@@ -1,6 +1,6 @@
 #include "tests/records/InvariantCheck.h"
 
-#include "records/DbEngine.h"
+#include "engine/DbEngine.h"
 
 #include "records/Money.h"
 #include "records/modSchema.h"

@@ -1,7 +1,7 @@
 #include "tests/records/LedgerTestData.h"
 
 #include "tests/testkit/ServerTestCluster.h"
-#include "records/DbEngine.h"
+#include "engine/DbEngine.h"
 
 #include "records/CClient.h"
 #include "records/CPurchase.h"

@@ -9,7 +9,7 @@
 #include "platform/MsgBoxRouting.h"
 #include "platform/ProgramTitle.h"
 #include "records/Connections.h"
-#include "records/DbEngine.h"
+#include "engine/DbEngine.h"
 #include "records/ProgramOptions.h"
 #include "tests/testkit/ProgramFixture.h"
 #include "tests/testkit/ServerTestCluster.h"

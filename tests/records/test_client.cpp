@@ -1,7 +1,7 @@
 // Customers and suppliers: the record, its save rules and the two ledger
 // operations every transaction posts through.
 
-#include "records/DbEngine.h"
+#include "engine/DbEngine.h"
 #include "records/CClient.h"
 #include "records/DbTransaction.h"
 #include "records/modAdoDB.h"

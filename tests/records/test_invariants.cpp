@@ -2,7 +2,7 @@
 // itself, then thousands of random operations of every kind after each of
 // which the totals must hold exactly.
 
-#include "records/DbEngine.h"
+#include "engine/DbEngine.h"
 #include "records/CClient.h"
 #include "records/CPayment.h"
 #include "records/CProduct.h"

@@ -1,6 +1,6 @@
 // Products: the record, its stock rules on save and the stock posting.
 
-#include "records/DbEngine.h"
+#include "engine/DbEngine.h"
 #include "records/CProduct.h"
 #include "records/DbTransaction.h"
 #include "records/modAdoDB.h"

@@ -3,7 +3,7 @@
 // write unit that keeps a row and its postings together.
 
 #include "platform/Clock.h"
-#include "records/DbEngine.h"
+#include "engine/DbEngine.h"
 #include "records/CCreditCard.h"
 #include "records/CPayment.h"
 #include "records/CReceive.h"

@@ -3,7 +3,7 @@
 // together.
 
 #include "platform/Clock.h"
-#include "records/DbEngine.h"
+#include "engine/DbEngine.h"
 #include "records/CReceive.h"
 #include "records/CSale.h"
 #include "platform/ProgramTitle.h"

@@ -4,7 +4,7 @@
 
 #include "records/CClient.h"
 #include "records/CSale.h"
-#include "records/DbEngine.h"
+#include "engine/DbEngine.h"
 #include "records/DbTransaction.h"
 #include "records/SaleListQuery.h"
 #include "records/WriteUnit.h"
@@ -433,7 +433,7 @@ TEST_F(ServerEngine, StatisticsAreMadeForTheShopsTablesOnly)
     ASSERT_LT(scalar(rows, {u"남의것"_s, u"기록"_s}).toDouble(), 0);
 
     QSqlError error;
-    ASSERT_TRUE(DbEngine::analyze(g_cnMain, &error)) << error.text().toStdString();
+    ASSERT_TRUE(DbEngine::analyze(g_cnMain, Schema::kAnalysisLimit, &error)) << error.text().toStdString();
     EXPECT_EQ(scalar(rows, {u"public"_s, u"고객"_s}).toDouble(),
               scalar(u"SELECT COUNT(*) FROM 고객"_s).toDouble());
     EXPECT_LT(scalar(rows, {u"남의것"_s, u"기록"_s}).toDouble(), 0) << "another schema's table was analysed";

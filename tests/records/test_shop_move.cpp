@@ -2,7 +2,7 @@
 // nothing, checked before it is committed, never twice, the file untouched.
 
 #include "bench/shopgen/ShopGenerator.h"
-#include "records/DbEngine.h"
+#include "engine/DbEngine.h"
 #include "records/ShopMove.h"
 #include "records/modSchema.h"
 #include "tests/testkit/ServerTestCluster.h"

@@ -1,7 +1,7 @@
 // Staff members and card companies: program-numbered records with a
 // built-in row 0.
 
-#include "records/DbEngine.h"
+#include "engine/DbEngine.h"
 #include "records/CCreditCard.h"
 #include "records/CEmploye.h"
 #include "records/DbTransaction.h"

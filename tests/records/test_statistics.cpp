@@ -7,7 +7,7 @@
 #include "records/modDBUpgrade.h"
 #include "records/modSchema.h"
 #include "records/Connections.h"
-#include "records/ScopedConnection.h"
+#include "engine/ScopedConnection.h"
 #include "tests/testkit/ProgramFixture.h"
 #include "tests/testkit/QueryPlan.h"
 

@@ -6,7 +6,7 @@
 #include "records/CProduct.h"
 #include "records/CReceive.h"
 #include "records/CSale.h"
-#include "records/DbEngine.h"
+#include "engine/DbEngine.h"
 #include "records/Money.h"
 #include "shell/Globals.h"
 

@@ -5,7 +5,7 @@
 // read them in. Runs with the main database on the server.
 
 #include "bench/shopgen/ShopGenerator.h"
-#include "records/DbEngine.h"
+#include "engine/DbEngine.h"
 #include "records/ListQuery.h"
 #include "records/Money.h"
 #include "records/PurchaseListQuery.h"

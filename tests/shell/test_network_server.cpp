@@ -5,7 +5,7 @@
 
 #include "bench/shopgen/ShopGenerator.h"
 #include "platform/Registry.h"
-#include "records/DbEngine.h"
+#include "engine/DbEngine.h"
 #include "records/ServerPlace.h"
 #include "records/ShopMove.h"
 #include "records/modAdoDB.h"

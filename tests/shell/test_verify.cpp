@@ -2,11 +2,11 @@
 
 #include "bench/shopgen/ShopGenerator.h"
 #include "platform/Clock.h"
-#include "records/DbEngine.h"
+#include "engine/DbEngine.h"
 #include "records/Money.h"
 #include "records/modAdoDB.h"
 #include "records/modOption.h"
-#include "records/ScopedConnection.h"
+#include "engine/ScopedConnection.h"
 #include "shell/DataVerifier.h"
 #include "shell/FrmVerify.h"
 #include "shell/FrmVerifyReport.h"

@@ -1,6 +1,6 @@
 #include "tests/testkit/ServerTestCluster.h"
 
-#include "records/DbEngine.h"
+#include "engine/DbEngine.h"
 
 #include <QFile>
 #include <QHash>

@@ -7,7 +7,7 @@
 
 #include "platform/InstallSettings.h"
 #include "platform/Registry.h"
-#include "records/DbEngine.h"
+#include "engine/DbEngine.h"
 #include "records/ServerPlace.h"
 #include "records/Money.h"
 #include "records/modAdoDB.h"

@@ -2,7 +2,7 @@
 // as the server's own SCRAM verifier, and the role and database made
 // through psql (on the test run's cluster).
 
-#include "records/DbEngine.h"
+#include "engine/DbEngine.h"
 #include "records/ServerPlace.h"
 #include "tests/testkit/OutsidePrograms.h"
 #include "tests/testkit/ServerTestCluster.h"

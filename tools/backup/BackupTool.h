@@ -1,6 +1,6 @@
 #pragma once
 
-#include "records/DbEngine.h"
+#include "engine/DbEngine.h"
 #include "tools/backup/BackupArchive.h"
 #include "tools/backup/BackupToolUi.h"
 #include "tools/backup/PgClient.h"

@@ -3,7 +3,7 @@
 #include "platform/InstallSettings.h"
 #include "records/modAdoDB.h"
 #include "records/modSchema.h"
-#include "records/ScopedConnection.h"
+#include "engine/ScopedConnection.h"
 
 using namespace Qt::StringLiterals;
 

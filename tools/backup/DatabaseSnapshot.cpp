@@ -1,8 +1,8 @@
 #include "tools/backup/DatabaseSnapshot.h"
 
-#include "records/SqliteCodes.h"
+#include "engine/SqliteCodes.h"
 #include "records/modAdoDB.h"
-#include "records/ScopedConnection.h"
+#include "engine/ScopedConnection.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -31,6 +31,7 @@ bool writeInPlace(const QString &liveFile, const QByteArray &bytes, QString *err
     return true;
 }
 
+// The backup program swaps a stand-alone workstation's SQLite file only.
 std::optional<qint64> dataVersion(const QSqlDatabase &db)
 {
     QSqlQuery q(db);

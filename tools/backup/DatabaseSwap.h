@@ -1,7 +1,7 @@
 #pragma once
 
 #include "tools/backup/DatabaseSnapshot.h"
-#include "records/ScopedConnection.h"
+#include "engine/ScopedConnection.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "records/DbEngine.h"
+#include "engine/DbEngine.h"
 
 #include <QByteArray>
 #include <QProcessEnvironment>

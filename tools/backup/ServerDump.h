@@ -1,6 +1,6 @@
 #pragma once
 
-#include "records/DbEngine.h"
+#include "engine/DbEngine.h"
 #include "tools/backup/PgClient.h"
 
 #include <QString>

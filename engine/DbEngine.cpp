@@ -1,8 +1,6 @@
-#include "records/DbEngine.h"
+#include "engine/DbEngine.h"
 
-#include "records/SqliteCodes.h"
-#include "records/StatementLease.h"
-#include "records/modSchema.h"
+#include "engine/SqliteCodes.h"
 
 #include <QRegularExpression>
 #include <atomic>
@@ -26,6 +24,14 @@ constexpr char kSessionProperty[] = "nuribitSession";
 
 // Whether the user has been told of the server's present outage.
 std::atomic<bool> s_outageTold{false};
+
+std::atomic<SessionEndHook> s_sessionEndHook{nullptr};
+
+void endSession(const QString &connectionName)
+{
+    if (const SessionEndHook hook = s_sessionEndHook.load())
+        hook(connectionName);
+}
 
 // How long a write unit waits for another workstation's unit, as SQLite's
 // busy time-out.
@@ -129,6 +135,11 @@ bool readNames(const QSqlDatabase &cn, const QString &sql, QStringList &names, Q
 
 }
 
+void setSessionEndHook(SessionEndHook hook)
+{
+    s_sessionEndHook = hook;
+}
+
 Kind kindOf(const QSqlDatabase &cn)
 {
     return cn.driverName() == kServerDriver ? Kind::Server : Kind::Sqlite;
@@ -150,7 +161,7 @@ bool openServer(QSqlDatabase &cn, const ServerAddress &address, ErrInfo &err)
 {
     cn.close();
     // What the earlier session prepared went with it.
-    StatementLease::forgetConnection(cn.connectionName());
+    endSession(cn.connectionName());
     cn.setHostName(address.host);
     cn.setPort(address.port);
     cn.setDatabaseName(address.database);
@@ -208,7 +219,7 @@ bool setUpSession(const QSqlDatabase &cn, ErrInfo &err)
         // statements go now, before any unit, so that their release (the
         // driver's DEALLOCATE, refused by this session) can never fail a
         // unit's transaction.
-        StatementLease::forgetConnection(cn.connectionName());
+        endSession(cn.connectionName());
         static std::atomic<quint64> sessions{0};
         cn.driver()->setProperty(kSessionProperty, QVariant::fromValue<quint64>(++sessions));
         statements << u"SET client_min_messages = warning"_s << u"SET lock_timeout = '"_s + kLockTimeout + u'\'';
@@ -317,7 +328,7 @@ bool hasStatistics(const QSqlDatabase &cn)
     return tableNames(cn, tables, nullptr, false) && tables.contains(u"sqlite_stat1"_s);
 }
 
-bool analyze(const QSqlDatabase &cn, QSqlError *error)
+bool analyze(const QSqlDatabase &cn, int sampleRows, QSqlError *error)
 {
     QSqlQuery q(cn);
     bool ok = false;
@@ -334,14 +345,14 @@ bool analyze(const QSqlDatabase &cn, QSqlError *error)
             t = cn.driver()->escapeIdentifier(t, QSqlDriver::TableName);
         ok = q.exec(u"ANALYZE "_s + tables.join(u", "_s));
     } else {
-        ok = q.exec(u"PRAGMA analysis_limit = "_s + QString::number(Schema::kAnalysisLimit)) && q.exec(u"ANALYZE"_s);
+        ok = q.exec(u"PRAGMA analysis_limit = "_s + QString::number(sampleRows)) && q.exec(u"ANALYZE"_s);
     }
     if (!ok && error)
         *error = q.lastError();
     return ok;
 }
 
-void refreshStatisticsOnClose(const QSqlDatabase &cn)
+void refreshStatisticsOnClose(const QSqlDatabase &cn, int sampleRows)
 {
     if (kindOf(cn) == Kind::Server || !cn.isOpen())
         return;
@@ -349,8 +360,39 @@ void refreshStatisticsOnClose(const QSqlDatabase &cn)
     // behind their size are analysed from a bounded sample. A file that
     // cannot be written keeps its statistics.
     QSqlQuery optimize(cn);
-    if (optimize.exec(u"PRAGMA analysis_limit = "_s + QString::number(Schema::kAnalysisLimit)))
+    if (optimize.exec(u"PRAGMA analysis_limit = "_s + QString::number(sampleRows)))
         optimize.exec(u"PRAGMA optimize"_s);
+}
+
+void setWritesRefused(const QSqlDatabase &cn, bool refused)
+{
+    if (!cn.isValid() || !cn.isOpen())
+        return;
+    if (isServer(cn)) {
+        QSqlQuery(cn).exec(refused ? u"SET default_transaction_read_only = on"_s
+                                   : u"SET default_transaction_read_only = off"_s);
+    } else {
+        QSqlQuery(cn).exec(refused ? u"PRAGMA query_only = ON"_s : u"PRAGMA query_only = OFF"_s);
+    }
+}
+
+bool checkPages(const QSqlDatabase &cn, bool full, QStringList &findings, QSqlError &error)
+{
+    findings.clear();
+    if (isServer(cn)) {
+        findings << u"ok"_s;
+        return true;
+    }
+    QSqlQuery q(cn);
+    q.setForwardOnly(true);
+    if (!q.exec(full ? u"PRAGMA integrity_check"_s : u"PRAGMA quick_check"_s)) {
+        error = q.lastError();
+        return false;
+    }
+    while (q.next())
+        findings << q.value(0).toString();
+    error = q.lastError();
+    return true;
 }
 
 QStringList unitBeginStatements(const QSqlDatabase &cn)
@@ -497,7 +539,7 @@ bool reconnect(QSqlDatabase &cn)
     if (kindOf(cn) == Kind::Sqlite)
         return cn.isOpen();
     cn.close();
-    StatementLease::forgetConnection(cn.connectionName());
+    endSession(cn.connectionName());
     if (!cn.open())
         return false;
     ErrInfo err;

@@ -1,7 +1,10 @@
-#include "records/ScopedConnection.h"
+#include "engine/ScopedConnection.h"
+
+#include "engine/DbEngine.h"
 
 #include <QFileInfo>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QUrl>
 #include <QUuid>
 
@@ -10,7 +13,16 @@ using namespace Qt::StringLiterals;
 ScopedConnection::ScopedConnection(const QString &file, Mode mode, int busyTimeoutMs)
     : m_name(u"own-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
-    QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, m_name);
+    QSqlDatabase db = QSqlDatabase::addDatabase(DbEngine::kSqliteDriver, m_name);
+    if (mode == Create) {
+        db.setDatabaseName(file);
+        m_open = db.open();
+        if (m_open)
+            QSqlQuery(db).exec(u"PRAGMA foreign_keys = ON"_s);
+        else
+            m_error = db.lastError().text();
+        return;
+    }
     if (!QFileInfo(file).isFile()) {
         m_error = u"파일이 없습니다: "_s + file;
         return;

@@ -58,6 +58,13 @@ bool openServer(QSqlDatabase &cn, const ServerAddress &address, ErrInfo &err);
 // and password file.
 void withoutServerEnvironment();
 
+// Called with a connection's name whenever what was prepared on it is
+// gone (the connection is closed to be opened again, or a new server
+// session begins), so that whoever keeps prepared statements per
+// connection drops them. One hook; null for none.
+using SessionEndHook = void (*)(const QString &connectionName);
+void setSessionEndHook(SessionEndHook hook);
+
 // What every connection runs once it is open: SQLite enforces relations
 // only when asked. A server connection gets a new session number.
 bool setUpSession(const QSqlDatabase &cn, ErrInfo &err);
@@ -84,12 +91,28 @@ bool indexNames(const QSqlDatabase &cn, QStringList &names, QSqlError *error);
 // The column names of a table in order (empty when there is no such table).
 QStringList columnNames(const QSqlDatabase &cn, const QString &table);
 
-// Planner statistics: whether they were ever gathered, gathering them (a
-// bounded sample on SQLite), and the light refresh run when a connection
-// is closed.
+// Planner statistics: whether they were ever gathered, gathering them (on
+// SQLite from a sample of sampleRows rows of each index), and the light
+// refresh run when a connection is closed.
 bool hasStatistics(const QSqlDatabase &cn);
-bool analyze(const QSqlDatabase &cn, QSqlError *error);
-void refreshStatisticsOnClose(const QSqlDatabase &cn);
+bool analyze(const QSqlDatabase &cn, int sampleRows, QSqlError *error);
+void refreshStatisticsOnClose(const QSqlDatabase &cn, int sampleRows);
+
+// Refuses (or allows again) every write through the connection while reads
+// go on: SQLite's query_only switch, the server session's read-only
+// default.
+void setWritesRefused(const QSqlDatabase &cn, bool refused);
+
+// The engine's check of every page of an open SQLite database: quick_check
+// (structure, in about the time of reading the file) or, with full,
+// integrity_check (also every index against its table). findings gets what
+// the engine reported ("ok" alone when sound). False with the engine's
+// error when the check itself could not run; true with it when the
+// reading broke off part way (findings then hold what came before). A
+// server keeps its own pages
+// (it refuses what it finds damaged with an error of its own): findings is
+// "ok" there.
+bool checkPages(const QSqlDatabase &cn, bool full, QStringList &findings, QSqlError &error);
 
 // The statements that open the outermost write unit. SQLite: BEGIN
 // IMMEDIATE, which takes the file's write lock at once. Server: BEGIN and a

@@ -1,0 +1,105 @@
+#include "records/DbErrors.h"
+
+#include "engine/DbEngine.h"
+#include "engine/SqliteCodes.h"
+#include "platform/RuntimeErrors.h"
+#include "records/WriteHold.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kReadOnlyDbMoved = 1032;   // the file was replaced under the connection
+
+}
+
+ErrInfo NotDeclaredError()
+{
+    return {AdoError::kObjectMissing, u"Data Base MDB가 선언되지 않았습니다."_s};
+}
+
+ErrInfo ClosedConnectionError(const QSqlDatabase &cn)
+{
+    // A server connection keeps its address after the driver closed it
+    // because the server went away.
+    if (cn.isValid() && DbEngine::isServer(cn) && !cn.hostName().isEmpty())
+        return ServerAwayError();
+    return NotDeclaredError();
+}
+
+ErrInfo ServerAwayError()
+{
+    return {AdoError::kServerUnreachable, DbEngine::serverFaultText(DbEngine::Fault::ConnectionLost)};
+}
+
+bool IsServerAway(const ErrInfo &err)
+{
+    return err.number == AdoError::kServerUnreachable;
+}
+
+bool IsServerAway(const QSqlDatabase &cn, const QSqlError &error)
+{
+    if (DbEngine::isServerAway(DbEngine::faultOf(error)))
+        return true;
+    return !cn.isOpen() && IsServerAway(ClosedConnectionError(cn));
+}
+
+bool TellServerAway()
+{
+    if (!DbEngine::claimOutageNotice())
+        return false;
+    MsgWarn(ServerAwayError().description, u"서버 연결 끊김"_s);
+    return true;
+}
+
+void TellDbError(const QString &prompt, const ErrInfo &err)
+{
+    if (IsServerAway(err))
+        TellServerAway();
+    else
+        MsgError(prompt, err);
+}
+
+int NativeCode(const QSqlError &error)
+{
+    return DbEngine::sqliteCode(error);
+}
+
+ErrInfo ErrFromSql(const QSqlError &error)
+{
+    switch (const DbEngine::Fault fault = DbEngine::faultOf(error)) {
+    case DbEngine::Fault::Unreachable:
+    case DbEngine::Fault::ConnectionLost:
+        return ServerAwayError();
+    case DbEngine::Fault::WrongPassword:
+        return {AdoError::kNotValidPassword, DbEngine::serverFaultText(fault)};
+    case DbEngine::Fault::DatabaseMissing:
+        return {AdoError::kFileMissing, DbEngine::serverFaultText(fault)};
+    case DbEngine::Fault::Overflow:
+        return kErrOverflow;
+    default:
+        break;
+    }
+    const int code = NativeCode(error);
+    if (code == kReadOnlyDbMoved)
+        return {code, u"데이터가 복구되어 데이터베이스가 바뀌었습니다. 프로그램을 다시 시작하십시오."_s};
+    // query_only refuses with the plain read-only code.
+    if (code == kSqliteReadOnly && !WritesBlockedReason().isEmpty())
+        return {code, WritesBlockedReason()};
+    QString text = error.databaseText();
+    if (text.isEmpty())
+        text = error.driverText();
+    if (text.isEmpty())
+        text = error.text();
+    return {code, text};
+}
+
+bool IsForeignKeyError(const QSqlError &error)
+{
+    return DbEngine::faultOf(error) == DbEngine::Fault::ForeignKey;
+}
+
+bool IsUniqueError(const QSqlError &error)
+{
+    return DbEngine::faultOf(error) == DbEngine::Fault::Unique;
+}
