@@ -211,7 +211,12 @@ bool setUpSession(const QSqlDatabase &cn, ErrInfo &err)
         StatementLease::forgetConnection(cn.connectionName());
         static std::atomic<quint64> sessions{0};
         cn.driver()->setProperty(kSessionProperty, QVariant::fromValue<quint64>(++sessions));
-        statements << u"SET client_min_messages = warning"_s << u"SET lock_timeout = '"_s + kLockTimeout + u'\'';
+        // No statement is compiled to machine code: the program's
+        // statements run for milliseconds to a second, and the server, which
+        // decides by its cost estimate alone, would spend longer compiling a
+        // report's statement than running it.
+        statements << u"SET client_min_messages = warning"_s << u"SET lock_timeout = '"_s + kLockTimeout + u'\''
+                   << u"SET jit = off"_s;
     }
     for (const QString &sql : statements) {
         if (!q.exec(sql)) {
