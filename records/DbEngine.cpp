@@ -322,7 +322,12 @@ bool hasStatistics(const QSqlDatabase &cn)
     return tableNames(cn, tables, nullptr, false) && tables.contains(u"sqlite_stat1"_s);
 }
 
-bool analyze(const QSqlDatabase &cn, QSqlError *error)
+namespace {
+
+// Statistics for the planner; with vacuum, on the server, also each table's
+// map of pages every session sees whole, without which an index read visits
+// the table for every row.
+bool gatherStatistics(const QSqlDatabase &cn, bool vacuum, QSqlError *error)
 {
     QSqlQuery q(cn);
     bool ok = false;
@@ -337,13 +342,25 @@ bool analyze(const QSqlDatabase &cn, QSqlError *error)
             return true;
         for (QString &t : tables)
             t = cn.driver()->escapeIdentifier(t, QSqlDriver::TableName);
-        ok = q.exec(u"ANALYZE "_s + tables.join(u", "_s));
+        ok = q.exec((vacuum ? u"VACUUM (ANALYZE) "_s : u"ANALYZE "_s) + tables.join(u", "_s));
     } else {
         ok = q.exec(u"PRAGMA analysis_limit = "_s + QString::number(Schema::kAnalysisLimit)) && q.exec(u"ANALYZE"_s);
     }
     if (!ok && error)
         *error = q.lastError();
     return ok;
+}
+
+}
+
+bool analyze(const QSqlDatabase &cn, QSqlError *error)
+{
+    return gatherStatistics(cn, false, error);
+}
+
+bool settleFilledTables(const QSqlDatabase &cn, QSqlError *error)
+{
+    return gatherStatistics(cn, true, error);
 }
 
 void refreshStatisticsOnClose(const QSqlDatabase &cn)

@@ -89,6 +89,11 @@ QStringList columnNames(const QSqlDatabase &cn, const QString &table);
 // is closed.
 bool hasStatistics(const QSqlDatabase &cn);
 bool analyze(const QSqlDatabase &cn, QSqlError *error);
+// After tables were filled in bulk (a shop moved onto the server): the
+// statistics, and on the server the vacuum that the autovacuum would
+// otherwise make a while later, so that the first reads use the indexes
+// alone. Outside any transaction.
+bool settleFilledTables(const QSqlDatabase &cn, QSqlError *error);
 void refreshStatisticsOnClose(const QSqlDatabase &cn);
 
 // The statements that open the outermost write unit. SQLite: BEGIN

@@ -337,7 +337,7 @@ Outcome moveFrom(const QSqlDatabase &source, const QString &password, const QSql
     if (!tx.exec(u"COMMIT"_s))
         return fail(sqlText(tx.lastError()));
     sourceTx.exec(u"ROLLBACK"_s);
-    DbEngine::analyze(server, nullptr);
+    DbEngine::settleFilledTables(server, nullptr);
     out.ok = true;
     return out;
 }
