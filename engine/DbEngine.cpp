@@ -222,7 +222,12 @@ bool setUpSession(const QSqlDatabase &cn, ErrInfo &err)
         endSession(cn.connectionName());
         static std::atomic<quint64> sessions{0};
         cn.driver()->setProperty(kSessionProperty, QVariant::fromValue<quint64>(++sessions));
-        statements << u"SET client_min_messages = warning"_s << u"SET lock_timeout = '"_s + kLockTimeout + u'\'';
+        // No statement is compiled to machine code: the program's
+        // statements run for milliseconds to a second, and the server, which
+        // decides by its cost estimate alone, would spend longer compiling a
+        // report's statement than running it.
+        statements << u"SET client_min_messages = warning"_s << u"SET lock_timeout = '"_s + kLockTimeout + u'\''
+                   << u"SET jit = off"_s;
     }
     for (const QString &sql : statements) {
         if (!q.exec(sql)) {
@@ -328,7 +333,12 @@ bool hasStatistics(const QSqlDatabase &cn)
     return tableNames(cn, tables, nullptr, false) && tables.contains(u"sqlite_stat1"_s);
 }
 
-bool analyze(const QSqlDatabase &cn, int sampleRows, QSqlError *error)
+namespace {
+
+// Statistics for the planner; with vacuum, on the server, also each table's
+// map of pages every session sees whole, without which an index read visits
+// the table for every row.
+bool gatherStatistics(const QSqlDatabase &cn, bool vacuum, int sampleRows, QSqlError *error)
 {
     QSqlQuery q(cn);
     bool ok = false;
@@ -343,13 +353,25 @@ bool analyze(const QSqlDatabase &cn, int sampleRows, QSqlError *error)
             return true;
         for (QString &t : tables)
             t = cn.driver()->escapeIdentifier(t, QSqlDriver::TableName);
-        ok = q.exec(u"ANALYZE "_s + tables.join(u", "_s));
+        ok = q.exec((vacuum ? u"VACUUM (ANALYZE) "_s : u"ANALYZE "_s) + tables.join(u", "_s));
     } else {
         ok = q.exec(u"PRAGMA analysis_limit = "_s + QString::number(sampleRows)) && q.exec(u"ANALYZE"_s);
     }
     if (!ok && error)
         *error = q.lastError();
     return ok;
+}
+
+}
+
+bool analyze(const QSqlDatabase &cn, int sampleRows, QSqlError *error)
+{
+    return gatherStatistics(cn, false, sampleRows, error);
+}
+
+bool settleFilledTables(const QSqlDatabase &cn, int sampleRows, QSqlError *error)
+{
+    return gatherStatistics(cn, true, sampleRows, error);
 }
 
 void refreshStatisticsOnClose(const QSqlDatabase &cn, int sampleRows)

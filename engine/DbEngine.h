@@ -96,6 +96,11 @@ QStringList columnNames(const QSqlDatabase &cn, const QString &table);
 // refresh run when a connection is closed.
 bool hasStatistics(const QSqlDatabase &cn);
 bool analyze(const QSqlDatabase &cn, int sampleRows, QSqlError *error);
+// After tables were filled in bulk (a shop moved onto the server): the
+// statistics, and on the server the vacuum that the autovacuum would
+// otherwise make a while later, so that the first reads use the indexes
+// alone. Outside any transaction.
+bool settleFilledTables(const QSqlDatabase &cn, int sampleRows, QSqlError *error);
 void refreshStatisticsOnClose(const QSqlDatabase &cn, int sampleRows);
 
 // Refuses (or allows again) every write through the connection while reads

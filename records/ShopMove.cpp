@@ -339,7 +339,7 @@ Outcome moveFrom(const QSqlDatabase &source, const QString &password, const QSql
     if (!tx.exec(u"COMMIT"_s))
         return fail(sqlText(tx.lastError()));
     sourceTx.exec(u"ROLLBACK"_s);
-    DbEngine::analyze(server, Schema::kAnalysisLimit, nullptr);
+    DbEngine::settleFilledTables(server, Schema::kAnalysisLimit, nullptr);
     out.ok = true;
     return out;
 }

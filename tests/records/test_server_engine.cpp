@@ -344,6 +344,18 @@ TEST_F(ServerEngine, ReadAfterLostConnectionReconnects)
     EXPECT_TRUE(msg.boxes().isEmpty());
 }
 
+// Every session of the program, the first one and one opened again after a
+// cut, runs its statements without the server's machine-code compiler,
+// which would take longer than a report's statement itself.
+TEST_F(ServerEngine, SessionsRunWithoutStatementCompilation)
+{
+    EXPECT_EQ(scalar(u"SELECT current_setting('jit')"_s).toString(), u"off"_s);
+    cutMainConnection();
+    EXPECT_EQ(RecCount(g_cnMain, u"신용카드"_s, QString()), 1);
+    EXPECT_EQ(scalar(u"SELECT current_setting('jit')"_s).toString(), u"off"_s);
+    EXPECT_TRUE(msg.boxes().isEmpty());
+}
+
 // Statements are kept prepared on the server as on SQLite, but the server
 // keeps a prepared statement for the session that prepared it only: after
 // the session is cut, or the connection opened again, a kept statement of

@@ -142,6 +142,22 @@ TEST_F(ShopMoveTest, EveryRowArrivesTheTotalsHoldAndTheFileStaysAsItWas)
     EXPECT_GT(counts.sales, 100);
     EXPECT_TRUE(ShopMove::totalsProblems(server).isEmpty());
 
+    // The moved tables are vacuumed and analysed at once, not when the
+    // server's autovacuum comes round: the first reports read the indexes
+    // without visiting every row in the table.
+    {
+        QSqlQuery stats(server);
+        ASSERT_TRUE(stats.exec(u"SELECT relname, last_vacuum IS NOT NULL, last_analyze IS NOT NULL "
+                               u"FROM pg_stat_user_tables WHERE relname IN ('매출', '고객', '수금') ORDER BY relname"_s));
+        int tables = 0;
+        while (stats.next()) {
+            ++tables;
+            EXPECT_TRUE(stats.value(1).toBool()) << stats.value(0).toString().toStdString() << " not vacuumed";
+            EXPECT_TRUE(stats.value(2).toBool()) << stats.value(0).toString().toStdString() << " not analysed";
+        }
+        EXPECT_EQ(tables, 3);
+    }
+
     // New rows go on after the highest number the file ever gave, as a
     // stand-alone shop would have numbered them.
     QSqlQuery q(server);
