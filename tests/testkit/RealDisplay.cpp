@@ -16,6 +16,7 @@
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/Xatom.h>
 #include <X11/keysym.h>
 // Xlib's macros that clash with Qt's names.
 #undef KeyPress
@@ -28,8 +29,10 @@
 #undef True
 #undef False
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 #ifndef NURIBIT_XSERVER_STATE_DEFAULT
 #define NURIBIT_XSERVER_STATE_DEFAULT ""
@@ -227,12 +230,75 @@ QSize ScreenSizeOfRun()
     return sizeName() == u"large" ? QSize(1920, 1080) : QSize(1024, 768);
 }
 
+namespace {
+
+// A round trip through the window manager: it answers a frame-extents
+// request for a window of our own in the order of everything queued to it
+// before, so once the answer is here it has also acted on the windows closed
+// and opened until now (a window manager running behind gives the keyboard
+// to a window the program has already activated only after parking it on a
+// window of its own for a moment, where a key typed then is lost).
+bool windowManagerCaughtUp(int timeoutMs)
+{
+    Display *d = xDisplay();
+    if (!d)
+        return false;
+    static Window probe = 0;
+    if (!probe) {
+        XSetWindowAttributes attributes{};
+        attributes.event_mask = PropertyChangeMask;
+        probe = XCreateWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, CopyFromParent, InputOutput, CopyFromParent,
+                              CWEventMask, &attributes);
+    }
+    const Atom request = XInternAtom(d, "_NET_REQUEST_FRAME_EXTENTS", 0);
+    const Atom extents = XInternAtom(d, "_NET_FRAME_EXTENTS", 0);
+    // An answer to an earlier round trip that timed out counts for nothing.
+    XSync(d, 0);
+    for (XEvent stale; XCheckTypedWindowEvent(d, probe, PropertyNotify, &stale);) {
+    }
+    XDeleteProperty(d, probe, extents);
+    XEvent message{};
+    message.xclient.type = ClientMessage;
+    message.xclient.window = probe;
+    message.xclient.message_type = request;
+    message.xclient.format = 32;
+    XSendEvent(d, DefaultRootWindow(d), 0, SubstructureRedirectMask | SubstructureNotifyMask, &message);
+    XFlush(d);
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < timeoutMs) {
+        XEvent event;
+        while (XCheckTypedWindowEvent(d, probe, PropertyNotify, &event)) {
+            if (event.xproperty.atom == extents && event.xproperty.state == PropertyNewValue)
+                return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+}
+
+// The X server gives the window's keys to it (not to a window of the window
+// manager, nor to another of the program).
+bool hasXKeyboard(QWidget *window)
+{
+    Display *d = xDisplay();
+    if (!d)
+        return false;
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(d, &focus, &revert);
+    return focus != 0 && focus == Window(window->internalWinId());
+}
+
+} // namespace
+
 bool WaitExposedAndActive(QWidget *window, int timeoutMs)
 {
     return WaitFor(
         [window] {
             QWindow *handle = window->windowHandle();
-            return handle && handle->isExposed() && window->isActiveWindow();
+            return handle && handle->isExposed() && window->isActiveWindow() && windowManagerCaughtUp(1000)
+                   && hasXKeyboard(window) && window->isActiveWindow();
         },
         timeoutMs);
 }

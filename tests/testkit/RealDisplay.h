@@ -27,7 +27,10 @@ QSize ScreenSizeOfRun();
 // after clicking it. False when it did not become so.
 bool ShowAndActivate(QWidget *window, int timeoutMs = 5000);
 // Waits (without doing anything) until the window is exposed and active: a
-// window the program opened and activated itself.
+// window the program opened and activated itself. Active means what a key
+// typed next needs: the program has made it its active window, the window
+// manager has caught up with the windows opened and closed before, and the
+// X server gives the keyboard to it.
 bool WaitExposedAndActive(QWidget *window, int timeoutMs = 5000);
 
 // Saves what the screen shows of the window and its frame as
