@@ -1,7 +1,7 @@
 #include "reports/data/ChartReport.h"
 
 #include "records/modAdoDB.h"
-#include "shell/Globals.h"
+#include "records/Connections.h"
 
 #include <cfenv>
 #include <cmath>

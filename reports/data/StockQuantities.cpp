@@ -1,7 +1,7 @@
 #include "reports/data/StockQuantities.h"
 
 #include "records/modAdoDB.h"
-#include "shell/Globals.h"
+#include "records/Connections.h"
 
 using namespace Qt::StringLiterals;
 
