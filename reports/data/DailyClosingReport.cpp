@@ -2,7 +2,7 @@
 
 #include "records/modAdoDB.h"
 #include "records/modCommonData.h"
-#include "shell/Globals.h"
+#include "records/Connections.h"
 
 using namespace Qt::StringLiterals;
 

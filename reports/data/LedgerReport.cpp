@@ -5,7 +5,7 @@
 #include "reports/data/LedgerRows.h"
 #include "reports/data/ReportTextPool.h"
 #include "reports/data/ReportWorkTable.h"
-#include "shell/Globals.h"
+#include "records/Connections.h"
 
 #include <QHash>
 #include <algorithm>

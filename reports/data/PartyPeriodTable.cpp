@@ -3,7 +3,7 @@
 #include "records/Money.h"
 #include "records/modAdoDB.h"
 #include "reports/data/ReportWorkTable.h"
-#include "shell/Globals.h"
+#include "records/Connections.h"
 
 #include <QHash>
 

@@ -4,7 +4,7 @@
 #include "reports/data/EngineQuery.h"
 #include "reports/data/ReportSubtotals.h"
 #include "platform/MsgBoxRouting.h"
-#include "shell/Globals.h"
+#include "records/Connections.h"
 
 #include <QHash>
 #include <algorithm>

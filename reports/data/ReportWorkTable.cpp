@@ -7,7 +7,7 @@
 #include "records/modReportDB.h"
 #include "records/modSchema.h"
 #include "records/StatementLease.h"
-#include "shell/Globals.h"
+#include "records/Connections.h"
 
 #include <QSqlDriver>
 #include <QSqlError>

@@ -5,7 +5,7 @@
 #include "reports/data/ReportWorkTable.h"
 #include "reports/data/StockQuantities.h"
 #include "platform/RuntimeErrors.h"
-#include "shell/Globals.h"
+#include "records/Connections.h"
 
 using namespace Qt::StringLiterals;
 

@@ -7,7 +7,7 @@
 #include "reports/data/ReportWorkTable.h"
 #include "reports/data/StockLedgerRows.h"
 #include "reports/data/StockQuantities.h"
-#include "shell/Globals.h"
+#include "records/Connections.h"
 
 #include <QHash>
 #include <algorithm>

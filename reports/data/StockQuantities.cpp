@@ -2,7 +2,7 @@
 
 #include "records/LineTable.h"
 #include "records/modAdoDB.h"
-#include "shell/Globals.h"
+#include "records/Connections.h"
 
 using namespace Qt::StringLiterals;
 

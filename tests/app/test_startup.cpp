@@ -17,7 +17,7 @@
 #include "shell/modBackUp.h"
 #include "shell/modMain.h"
 #include "shell/modOptions.h"
-#include "tests/records/UpgradeFixtures.h"
+#include "tests/testkit/UpgradeFixtures.h"
 #include "tests/testkit/LaunchRecorder.h"
 #include "tests/testkit/ModalHelper.h"
 #include "tests/testkit/NoPermissionOverride.h"

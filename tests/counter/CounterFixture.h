@@ -11,7 +11,7 @@
 #include "screenkit/SpreadGrid.h"
 #include "screenkit/WindowRegistry.h"
 #include "shell/modBackUp.h"
-#include "tests/records/RecordFixture.h"
+#include "tests/testkit/RecordFixture.h"
 #include "tests/testkit/ModalHelper.h"
 #include "tests/testkit/ScreenHelpers.h"
 
@@ -156,9 +156,7 @@ protected:
     template <typename T>
     T *child(const QString &name) const
     {
-        T *w = main->findChild<T *>(name);
-        EXPECT_NE(w, nullptr) << name.toStdString();
-        return w;
+        return Control<T>(main, name);
     }
 
     // Column texts of every row (raw values).

@@ -12,7 +12,7 @@
 #include "records/ProductPicks.h"
 #include "records/CReceive.h"
 #include "records/ProgramOptions.h"
-#include "tests/records/InvariantCheck.h"
+#include "tests/testkit/InvariantCheck.h"
 #include "tests/testkit/MsgResponder.h"
 #include "screenkit/HCText.h"
 #include "transactions/FrmRcvSub.h"

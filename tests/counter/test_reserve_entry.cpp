@@ -13,7 +13,7 @@
 #include "masterdata/MasterDataWindows.h"
 #include "records/ProgramOptions.h"
 #include "shell/Globals.h"
-#include "tests/records/InvariantCheck.h"
+#include "tests/testkit/InvariantCheck.h"
 #include "tests/testkit/MsgResponder.h"
 
 #include <QAbstractItemView>

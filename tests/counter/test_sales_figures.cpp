@@ -12,7 +12,7 @@
 #include "screenkit/WindowContracts.h"
 #include "screenkit/modSpread60.h"
 #include "shell/Globals.h"
-#include "tests/records/InvariantCheck.h"
+#include "tests/testkit/InvariantCheck.h"
 #include "tests/testkit/MsgResponder.h"
 
 #include <QDialog>

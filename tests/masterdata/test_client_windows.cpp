@@ -20,7 +20,7 @@
 #include "tests/testkit/ProgramFixture.h"
 #include "tests/testkit/ScreenHelpers.h"
 #include "tests/testkit/ZipArchive.h"
-#include "tests/records/RecordFixture.h"
+#include "tests/testkit/RecordFixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -111,13 +111,6 @@ protected:
             static_cast<QLineEdit *>(box)->setText(text);
         box->clearFocus();
     }
-    template<typename T = QWidget>
-    static T *ctl(QWidget *w, const QString &name)
-    {
-        T *c = w->findChild<T *>(name);
-        EXPECT_NE(c, nullptr) << name.toStdString();
-        return c;
-    }
 
     std::unique_ptr<FrmClient> openList()
     {
@@ -145,12 +138,12 @@ TEST_F(ClientWindows, ListByKindAndLevelFindNextExportAndPrint)
     EXPECT_EQ(list->CmbFind()->currentText(), u"고객명"_s);
 
     // Suppliers: the name and balance headers change, the points column goes.
-    QTest::mouseClick(ctl<QRadioButton>(list.get(), u"optGubun1"_s), Qt::LeftButton);
+    QTest::mouseClick(Control<QRadioButton>(list.get(), u"optGubun1"_s), Qt::LeftButton);
     EXPECT_EQ(ColumnTexts(*grid, 2), QStringList{u"대한상사"_s});
     EXPECT_EQ(grid->GetText(2, 0), u"상호"_s);
     EXPECT_EQ(grid->GetText(7, 0), u"현재 미불금"_s);
     EXPECT_TRUE(grid->IsColHidden(8));
-    QTest::mouseClick(ctl<QRadioButton>(list.get(), u"optGubun0"_s), Qt::LeftButton);
+    QTest::mouseClick(Control<QRadioButton>(list.get(), u"optGubun0"_s), Qt::LeftButton);
     EXPECT_EQ(grid->GetText(2, 0), u"고객명"_s);
     EXPECT_FALSE(grid->IsColHidden(8));
 
@@ -170,10 +163,10 @@ TEST_F(ClientWindows, ListByKindAndLevelFindNextExportAndPrint)
     key(find, Qt::Key_Return);
     EXPECT_EQ(grid->ActiveRow(), 1);
     EXPECT_EQ(grid->ActiveCol(), 2);
-    QTest::mouseClick(ctl<QPushButton>(list.get(), u"btnNextFind"_s), Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(list.get(), u"btnNextFind"_s), Qt::LeftButton);
     EXPECT_EQ(grid->ActiveRow(), 2);
     msg.expect(u"MsgInfo"_s, u"조건에 맞는 자료를 검색하지 못했습니다."_s);
-    QTest::mouseClick(ctl<QPushButton>(list.get(), u"btnNextFind"_s), Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(list.get(), u"btnNextFind"_s), Qt::LeftButton);
     EXPECT_EQ(grid->ActiveRow(), 2);
     list->ChkExactly()->setChecked(true);
     find->setText(u"박영희"_s);
@@ -241,30 +234,30 @@ TEST_F(ClientWindows, DeleteAsksAndKeepsACustomerInUse)
 TEST_F(ClientWindows, ContinueAddFromTheSupplierViewGivesThreeRowsAndThreeCallBacks)
 {
     auto list = openList();
-    QTest::mouseClick(ctl<QRadioButton>(list.get(), u"optGubun1"_s), Qt::LeftButton);
+    QTest::mouseClick(Control<QRadioButton>(list.get(), u"optGubun1"_s), Qt::LeftButton);
     const QStringList names = {u"가상사"_s, u"나상사"_s, u"다상사"_s};
     OnNextModal([&](QWidget *w) {
         auto *dlg = qobject_cast<FrmClientSub *>(w);
         ASSERT_NE(dlg, nullptr);
         EXPECT_TRUE(dlg->ChkContinueAdd()->isChecked());
-        EXPECT_TRUE(ctl<QRadioButton>(dlg, u"optType1"_s)->isChecked()) << "the kind the list shows";
-        EXPECT_TRUE(ctl<QRadioButton>(dlg, u"optType0"_s)->isEnabled());
-        EXPECT_FALSE(ctl<QWidget>(dlg, u"HCTxtPoint"_s)->isVisible()) << "suppliers keep no points";
+        EXPECT_TRUE(Control<QRadioButton>(dlg, u"optType1"_s)->isChecked()) << "the kind the list shows";
+        EXPECT_TRUE(Control<QRadioButton>(dlg, u"optType0"_s)->isEnabled());
+        EXPECT_FALSE(Control<QWidget>(dlg, u"HCTxtPoint"_s)->isVisible()) << "suppliers keep no points";
         EXPECT_EQ(dlg->windowTitle(), u"신규고객/매입처 등록"_s);
         for (const QString &name : names) {
-            auto *nameBox = ctl<HCText>(dlg, u"HCTxtName0"_s);
+            auto *nameBox = Control<HCText>(dlg, u"HCTxtName0"_s);
             typeAndLeave(nameBox, name);    // the short name follows the name
-            EXPECT_EQ(ctl<HCText>(dlg, u"HCTxtName1"_s)->text(), name);
-            key(ctl<HCText>(dlg, u"HCTxtTel0"_s), Qt::Key_0);
-            ctl<HCText>(dlg, u"HCTxtTel0"_s)->setText(u"0312345678"_s);
-            ctl<HCText>(dlg, u"HCTxtTel0"_s)->clearFocus();
-            EXPECT_EQ(ctl<HCText>(dlg, u"HCTxtTel0"_s)->text(), u"031-234-5678"_s);
+            EXPECT_EQ(Control<HCText>(dlg, u"HCTxtName1"_s)->text(), name);
+            key(Control<HCText>(dlg, u"HCTxtTel0"_s), Qt::Key_0);
+            Control<HCText>(dlg, u"HCTxtTel0"_s)->setText(u"0312345678"_s);
+            Control<HCText>(dlg, u"HCTxtTel0"_s)->clearFocus();
+            EXPECT_EQ(Control<HCText>(dlg, u"HCTxtTel0"_s)->text(), u"031-234-5678"_s);
             key(nameBox, Qt::Key_F2);
             EXPECT_TRUE(dlg->isVisible());
             EXPECT_EQ(nameBox->text(), QString()) << "cleared for the next one";
             EXPECT_TRUE(nameBox->hasFocus());
         }
-        key(ctl<HCText>(dlg, u"HCTxtName0"_s), Qt::Key_Escape);
+        key(Control<HCText>(dlg, u"HCTxtName0"_s), Qt::Key_Escape);
     });
     key(list->spList(), Qt::Key_F2);
     EXPECT_EQ(msg.floatMessages().count(kSaved), 3);
@@ -287,8 +280,8 @@ TEST_F(ClientWindows, EditingTheOpeningBalanceMovesTheRunningBalanceByTheChange)
         EXPECT_FALSE(dlg->ChkContinueAdd()->isVisible());
         EXPECT_EQ(dlg->CCode(), code);
         EXPECT_EQ(dlg->windowTitle(), u"기존고객/매입처 수정"_s);
-        EXPECT_EQ(ctl<QComboBox>(dlg, u"cmbLevel"_s)->currentText(), u"우수"_s);
-        auto *balance = ctl<HCText>(dlg, u"HCTxtMoneyLeft"_s);
+        EXPECT_EQ(Control<QComboBox>(dlg, u"cmbLevel"_s)->currentText(), u"우수"_s);
+        auto *balance = Control<HCText>(dlg, u"HCTxtMoneyLeft"_s);
         EXPECT_EQ(balance->Text(), u"10000"_s);
         balance->setText(u"12000"_s);
         key(balance, Qt::Key_F2);
@@ -308,7 +301,7 @@ TEST_F(ClientWindows, SameNameAnsweredNoWritesNothingAndKeepsTheInputs)
     FrmClientSub dlg;
     Opener opener;
     ASSERT_TRUE(showForAdding(dlg, opener));
-    auto *name = ctl<HCText>(&dlg, u"HCTxtName0"_s);
+    auto *name = Control<HCText>(&dlg, u"HCTxtName0"_s);
     typeAndLeave(name, u"홍길동"_s);
     msg.expect(u"MsgYesNo"_s, u"이미 같은 이름의 고객이 있습니다."_s, vbNo);
     key(name, Qt::Key_F2);
@@ -320,14 +313,14 @@ TEST_F(ClientWindows, SameNameAnsweredNoWritesNothingAndKeepsTheInputs)
 
     // Required inputs, in order.
     name->setText(QString());
-    ctl<HCText>(&dlg, u"HCTxtName1"_s)->setText(QString());
+    Control<HCText>(&dlg, u"HCTxtName1"_s)->setText(QString());
     msg.expect(u"MsgInfo"_s, u"[고객명]은(는) 필수 입력 사항입니다."_s);
     key(name, Qt::Key_F2);
     EXPECT_TRUE(name->hasFocus()) << "the empty input gets the cursor";
     name->setText(u"새이름"_s);
-    auto *memo = ctl<HCText>(&dlg, u"HCTxtMemo"_s);
+    auto *memo = Control<HCText>(&dlg, u"HCTxtMemo"_s);
     memo->setFocus(Qt::TabFocusReason);
-    ctl<HCText>(&dlg, u"HCTxtName1"_s)->setText(QString());
+    Control<HCText>(&dlg, u"HCTxtName1"_s)->setText(QString());
     msg.expect(u"MsgInfo"_s, u"[약명]은(는) 필수 입력 사항입니다."_s);
     key(memo, Qt::Key_F2);
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM 고객"_s).toInt(), 1);
@@ -341,8 +334,8 @@ TEST_F(ClientWindows, F2InTheNameBoxSavesWithTheShortNameLeavingItGives)
     FrmClientSub dlg;
     Opener opener;
     ASSERT_TRUE(showForAdding(dlg, opener));
-    auto *name = ctl<HCText>(&dlg, u"HCTxtName0"_s);
-    auto *shortName = ctl<HCText>(&dlg, u"HCTxtName1"_s);
+    auto *name = Control<HCText>(&dlg, u"HCTxtName0"_s);
+    auto *shortName = Control<HCText>(&dlg, u"HCTxtName1"_s);
     ASSERT_TRUE(name->hasFocus());
     name->setText(u"  김하늘 "_s);
     ASSERT_TRUE(shortName->text().isEmpty());
@@ -372,7 +365,7 @@ TEST_F(ClientWindows, ByteLimitsCountHangulTwice)
         {u"HCTxtAddr1"_s, u"가나다라마바사아자차"_s, u"가나다라마바사아자차"_s},    // exactly the limit
     };
     for (const auto &c : cases) {
-        auto *box = ctl<HCText>(&dlg, c.box);
+        auto *box = Control<HCText>(&dlg, c.box);
         if (c.kept != c.typed)
             msg.expect(u"MsgInfo"_s, u"최대입력길이를 넘었습니다."_s);
         box->setFocus(Qt::OtherFocusReason);
@@ -442,12 +435,12 @@ TEST_F(ClientWindows, AddingFromThePickerAndOnTheSpotKeepsTheCallersKind)
     OnNextModal([&](QWidget *w) {
         auto *dlg = qobject_cast<FrmClientSub *>(w);
         ASSERT_NE(dlg, nullptr);
-        EXPECT_TRUE(ctl<QRadioButton>(dlg, u"optType1"_s)->isChecked());
-        EXPECT_FALSE(ctl<QRadioButton>(dlg, u"optType0"_s)->isEnabled());
-        EXPECT_FALSE(ctl<QRadioButton>(dlg, u"optType1"_s)->isEnabled());
+        EXPECT_TRUE(Control<QRadioButton>(dlg, u"optType1"_s)->isChecked());
+        EXPECT_FALSE(Control<QRadioButton>(dlg, u"optType0"_s)->isEnabled());
+        EXPECT_FALSE(Control<QRadioButton>(dlg, u"optType1"_s)->isEnabled());
         EXPECT_FALSE(dlg->ChkContinueAdd()->isChecked());
-        typeAndLeave(ctl<HCText>(dlg, u"HCTxtName0"_s), u"새상사"_s);
-        key(ctl<HCText>(dlg, u"HCTxtName0"_s), Qt::Key_F2);
+        typeAndLeave(Control<HCText>(dlg, u"HCTxtName0"_s), u"새상사"_s);
+        key(Control<HCText>(dlg, u"HCTxtName0"_s), Qt::Key_F2);
     });
     key(picker.spList(), Qt::Key_F2);
     EXPECT_EQ(ColumnTexts(*picker.spList(), 2), (QStringList{u"홍길동상사"_s, u"새상사"_s}));
@@ -460,9 +453,9 @@ TEST_F(ClientWindows, AddingFromThePickerAndOnTheSpotKeepsTheCallersKind)
         auto *dlg = qobject_cast<FrmClientSub *>(w);
         ASSERT_NE(dlg, nullptr);
         EXPECT_FALSE(dlg->ChkContinueAdd()->isVisible());
-        EXPECT_EQ(ctl<HCText>(dlg, u"HCTxtName1"_s)->text(), u"01098765432"_s);
-        EXPECT_EQ(ctl<HCText>(dlg, u"HCTxtTel0"_s)->text(), u"010-9876-5432"_s);
-        key(ctl<HCText>(dlg, u"HCTxtName0"_s), Qt::Key_F2);
+        EXPECT_EQ(Control<HCText>(dlg, u"HCTxtName1"_s)->text(), u"01098765432"_s);
+        EXPECT_EQ(Control<HCText>(dlg, u"HCTxtTel0"_s)->text(), u"010-9876-5432"_s);
+        key(Control<HCText>(dlg, u"HCTxtName0"_s), Qt::Key_F2);
     });
     EXPECT_TRUE(ActionAddClient(u"01098765432"_s, &opener, 0));
     EXPECT_EQ(opener.m_sNewAddedName, u"01098765432"_s);

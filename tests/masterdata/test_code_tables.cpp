@@ -10,7 +10,7 @@
 #include "screenkit/WindowRegistry.h"
 #include "shell/Globals.h"
 #include "shell/modAuthority.h"
-#include "tests/records/RecordFixture.h"
+#include "tests/testkit/RecordFixture.h"
 #include "tests/testkit/ModalHelper.h"
 #include "tests/masterdata/MasterDataFixture.h"
 #include "tests/testkit/ProgramFixture.h"

@@ -31,13 +31,6 @@ namespace {
 class FindAndDateBoxes : public MasterDataWindowTest
 {
 protected:
-    static void showActive(QWidget *w)
-    {
-        w->show();
-        w->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-        SettleEvents();
-    }
     // A click at the right end of the box, past its text, where the caret
     // alone would go.
     static void clickInto(QLineEdit *box)
@@ -66,7 +59,7 @@ TEST_F(FindAndDateBoxes, FindBoxesOfListsAndPickersSelectTheirWholeText)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<QWidget> window(c.make());
-        showActive(window.get());
+        ShowActive(window.get());
         auto *find = window->findChild<QLineEdit *>(u"TxtFind"_s);
         auto *grid = window->findChild<SpreadGrid *>(u"spList"_s);
         ASSERT_NE(find, nullptr);
@@ -113,7 +106,7 @@ TEST_F(FindAndDateBoxes, StaffAndCustomerDialogDateBoxesSelectTheirWholeText)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<QWidget> dialog(c.make());
-        showActive(dialog.get());
+        ShowActive(dialog.get());
         for (const QString &name : c.boxes) {
             SCOPED_TRACE(name.toStdString());
             auto *box = dialog->findChild<QLineEdit *>(name);

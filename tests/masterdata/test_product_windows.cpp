@@ -17,7 +17,7 @@
 #include "shell/Globals.h"
 #include "shell/modOptions.h"
 #include "tests/masterdata/MasterDataFixture.h"
-#include "tests/records/RecordFixture.h"
+#include "tests/testkit/RecordFixture.h"
 #include "tests/testkit/ModalHelper.h"
 #include "tests/testkit/ProgramFixture.h"
 #include "tests/testkit/ScreenHelpers.h"
@@ -87,19 +87,6 @@ protected:
             box->setText(text);
         box->clearFocus();
     }
-    template<typename T = QWidget>
-    static T *ctl(QWidget *w, const QString &name)
-    {
-        T *c = w->findChild<T *>(name);
-        EXPECT_NE(c, nullptr) << name.toStdString();
-        return c;
-    }
-    static void showActive(QWidget *w)
-    {
-        w->show();
-        w->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-    }
     static QString setting(const QString &key) { return GetAppSetting(key, kUnset); }
 };
 
@@ -110,13 +97,13 @@ TEST_F(ProductWindows, DialogRemembersUnitAndNonStockOnlyFromTheUser)
     EXPECT_EQ(setting(u"비재고여부"_s), kUnset);
     EXPECT_EQ(setting(u"이전상품단위"_s), kUnset);
     EXPECT_TRUE(dlg.chkNotManage()->isChecked());
-    auto *quantity = ctl<HCText>(&dlg, u"HCTxtQuantity"_s);
+    auto *quantity = Control<HCText>(&dlg, u"HCTxtQuantity"_s);
     EXPECT_FALSE(quantity->isEnabled());
-    EXPECT_FALSE(ctl<HCText>(&dlg, u"HCTxtBcode"_s)->isEnabled()) << "barcode input is off";
+    EXPECT_FALSE(Control<HCText>(&dlg, u"HCTxtBcode"_s)->isEnabled()) << "barcode input is off";
     dlg.setMode(1);
     dlg.setContinueAdd(true);
     EXPECT_EQ(dlg.windowTitle(), u"새 상품 등록"_s);
-    showActive(&dlg);
+    ShowActive(&dlg);
 
     // The user's click is remembered; the stock box follows, keeping its value.
     dlg.chkNotManage()->click();
@@ -129,15 +116,15 @@ TEST_F(ProductWindows, DialogRemembersUnitAndNonStockOnlyFromTheUser)
     dlg.chkNotManage()->click();
     EXPECT_EQ(setting(u"비재고여부"_s), u"0"_s);
 
-    auto *name = ctl<HCText>(&dlg, u"HCTxtName"_s);
+    auto *name = Control<HCText>(&dlg, u"HCTxtName"_s);
     msg.expect(u"MsgInfo"_s, u"[상품명]은(는) 필수 입력 사항입니다."_s);
     key(name, Qt::Key_F2);
 
-    typeAndLeave(ctl<HCText>(&dlg, u"HCTxtUnitName"_s), u"병"_s);
+    typeAndLeave(Control<HCText>(&dlg, u"HCTxtUnitName"_s), u"병"_s);
     EXPECT_EQ(setting(u"이전상품단위"_s), u"병"_s);
     typeAndLeave(name, u"O'Brien 샴푸"_s);
-    ctl<HCText>(&dlg, u"HCTxtPrice0"_s)->setText(u"15000"_s);
-    ctl<HCText>(&dlg, u"HCtxtPoint"_s)->setText(u"30"_s);
+    Control<HCText>(&dlg, u"HCTxtPrice0"_s)->setText(u"15000"_s);
+    Control<HCText>(&dlg, u"HCtxtPoint"_s)->setText(u"30"_s);
     key(name, Qt::Key_F2);
     EXPECT_TRUE(dlg.isVisible()) << "continue-add keeps the dialog open";
     EXPECT_EQ(scalar(u"SELECT 판매단가 FROM 상품 WHERE 상품명 = ?"_s, {u"O'Brien 샴푸"_s}).toDouble(), 15000);
@@ -146,9 +133,9 @@ TEST_F(ProductWindows, DialogRemembersUnitAndNonStockOnlyFromTheUser)
     EXPECT_EQ(scalar(u"SELECT 비재고여부 FROM 상품 WHERE 상품명 = ?"_s, {u"O'Brien 샴푸"_s}).toInt(), 0);
     // Cleared for the next one, unit and non-stock kept.
     EXPECT_EQ(name->text(), QString());
-    EXPECT_EQ(ctl<HCText>(&dlg, u"HCTxtPrice0"_s)->Text(), u"0"_s);
+    EXPECT_EQ(Control<HCText>(&dlg, u"HCTxtPrice0"_s)->Text(), u"0"_s);
     EXPECT_EQ(quantity->Text(), u"0"_s);
-    EXPECT_EQ(ctl<HCText>(&dlg, u"HCTxtUnitName"_s)->text(), u"병"_s);
+    EXPECT_EQ(Control<HCText>(&dlg, u"HCTxtUnitName"_s)->text(), u"병"_s);
     EXPECT_FALSE(dlg.chkNotManage()->isChecked());
 
     // The same name again is refused by the record class; the dialog stays.
@@ -178,9 +165,9 @@ TEST_F(ProductWindows, EditKeepsBarcodeAndPointsWhereTheirBoxesAreOff)
     EXPECT_FALSE(dlg.ChkContinueAdd()->isChecked());
     EXPECT_FALSE(dlg.chkNotManage()->isChecked());
     EXPECT_EQ(setting(u"비재고여부"_s), u"1"_s) << "opening a stock product changes no remembered state";
-    EXPECT_FALSE(ctl<HCText>(&dlg, u"HCtxtPoint"_s)->isEnabled());
-    showActive(&dlg);
-    key(ctl<HCText>(&dlg, u"HCTxtName"_s), Qt::Key_F2);
+    EXPECT_FALSE(Control<HCText>(&dlg, u"HCtxtPoint"_s)->isEnabled());
+    ShowActive(&dlg);
+    key(Control<HCText>(&dlg, u"HCTxtName"_s), Qt::Key_F2);
     EXPECT_EQ(scalar(u"SELECT 바코드 FROM 상품 WHERE 상품코드 = ?"_s, {code}).toString(), u"8801234567890"_s);
     EXPECT_EQ(scalar(u"SELECT 포인트 FROM 상품 WHERE 상품코드 = ?"_s, {code}).toInt(), 70);
 
@@ -189,9 +176,9 @@ TEST_F(ProductWindows, EditKeepsBarcodeAndPointsWhereTheirBoxesAreOff)
     ASSERT_TRUE(IsBarcodeUse());
     FrmProductSub scan;
     scan.setMode(1);
-    showActive(&scan);
-    typeAndLeave(ctl<HCText>(&scan, u"HCTxtName"_s), u"왁스"_s);
-    auto *bcode = ctl<HCText>(&scan, u"HCTxtBcode"_s);
+    ShowActive(&scan);
+    typeAndLeave(Control<HCText>(&scan, u"HCTxtName"_s), u"왁스"_s);
+    auto *bcode = Control<HCText>(&scan, u"HCTxtBcode"_s);
     EXPECT_TRUE(bcode->isEnabled());
     bcode->setFocus(Qt::OtherFocusReason);
     bcode->setText(u"&880111"_s);
@@ -205,10 +192,10 @@ TEST_F(ProductWindows, EditKeepsBarcodeAndPointsWhereTheirBoxesAreOff)
     FrmProductSub zero;
     zero.setMode(2);
     zero.setCCode(0);
-    showActive(&zero);
-    ctl<HCText>(&zero, u"HCTxtName"_s)->setText(u"기본"_s);
+    ShowActive(&zero);
+    Control<HCText>(&zero, u"HCTxtName"_s)->setText(u"기본"_s);
     msg.expect(u"MsgInfo"_s, u"해당 상품은 시스템에서 기본값으로 사용하고 있어 수정할 수 없습니다."_s);
-    key(ctl<HCText>(&zero, u"HCTxtName"_s), Qt::Key_F2);
+    key(Control<HCText>(&zero, u"HCTxtName"_s), Qt::Key_F2);
     EXPECT_TRUE(zero.isVisible());
 }
 
@@ -296,7 +283,7 @@ TEST_F(ProductWindows, ADirectTickGivesQuantityOneAndColoursTheRow)
     FrmProductSearch picker;
     picker.setCFilter(1);
     ASSERT_EQ(picker.FindRecords(QString()), 2);
-    showActive(&picker);
+    ShowActive(&picker);
     SpreadGrid *grid = picker.spList();
     grid->setFocus(Qt::OtherFocusReason);
     grid->SetActiveCell(9, 2);
@@ -335,7 +322,7 @@ TEST_F(ProductWindows, ListShowsNoRowZeroAndRefusesDeletingAProductInUse)
     g_iPriceDecPlaces = 2;
     g_iQtyDecPlaces = 1;
     FrmProduct list;
-    showActive(&list);
+    ShowActive(&list);
     ASSERT_TRUE(WaitFor([&] { return list.spList()->MaxRows() == 2; }));
     EXPECT_EQ(list.spList()->CellText(1, 1), QString::number(used));
     EXPECT_EQ(list.spList()->CellText(3, 1), u"0.00"_s);
@@ -354,10 +341,10 @@ TEST_F(ProductWindows, ListShowsNoRowZeroAndRefusesDeletingAProductInUse)
         auto *dlg = qobject_cast<FrmProductSub *>(w);
         ASSERT_NE(dlg, nullptr);
         EXPECT_TRUE(dlg->ChkContinueAdd()->isChecked());
-        ctl<HCText>(dlg, u"HCTxtName"_s)->setText(u"가나다"_s);
-        ctl<HCText>(dlg, u"HCTxtPrice1"_s)->setText(u"1200"_s);
-        key(ctl<HCText>(dlg, u"HCTxtName"_s), Qt::Key_F2);
-        key(ctl<HCText>(dlg, u"HCTxtName"_s), Qt::Key_Escape);
+        Control<HCText>(dlg, u"HCTxtName"_s)->setText(u"가나다"_s);
+        Control<HCText>(dlg, u"HCTxtPrice1"_s)->setText(u"1200"_s);
+        key(Control<HCText>(dlg, u"HCTxtName"_s), Qt::Key_F2);
+        key(Control<HCText>(dlg, u"HCTxtName"_s), Qt::Key_Escape);
     });
     key(grid, Qt::Key_F2);
     EXPECT_EQ(ColumnTexts(*grid, 2), (QStringList{u"사용중"_s, u"미사용"_s, u"가나다"_s}));
@@ -376,8 +363,8 @@ TEST_F(ProductWindows, NamesTypedAndNotFoundAreRegisteredOnTheSpot)
         ASSERT_NE(dlg, nullptr);
         EXPECT_EQ(dlg->windowTitle(), u"새 상품 등록"_s);
         EXPECT_FALSE(dlg->ChkContinueAdd()->isVisible());
-        EXPECT_EQ(ctl<HCText>(dlg, u"HCTxtName"_s)->text(), u"새 트리트먼트"_s);
-        key(ctl<HCText>(dlg, u"HCTxtName"_s), Qt::Key_F2);
+        EXPECT_EQ(Control<HCText>(dlg, u"HCTxtName"_s)->text(), u"새 트리트먼트"_s);
+        key(Control<HCText>(dlg, u"HCTxtName"_s), Qt::Key_F2);
     });
     EXPECT_TRUE(ActionAddProduct(u"새 트리트먼트"_s, &opener));
     EXPECT_EQ(opener.m_sNewAddedName, u"새 트리트먼트"_s);
@@ -387,7 +374,7 @@ TEST_F(ProductWindows, NamesTypedAndNotFoundAreRegisteredOnTheSpot)
     OnNextModal([&](QWidget *w) {
         EXPECT_EQ(w->objectName(), u"FrmEmployeSub"_s);
         EXPECT_EQ(w->windowTitle(), u"새 직원 등록"_s);
-        auto *name = ctl<HCText>(w, u"HCTxtName"_s);
+        auto *name = Control<HCText>(w, u"HCTxtName"_s);
         EXPECT_EQ(name->text(), u"새디자이너"_s);
         key(name, Qt::Key_F2);
     });

@@ -15,7 +15,7 @@
 #include "screenkit/SpreadGrid.h"
 #include "screenkit/WindowRegistry.h"
 #include "screenkit/modRecordSearch.h"
-#include "tests/records/RecordFixture.h"
+#include "tests/testkit/RecordFixture.h"
 #include "tests/testkit/ModalHelper.h"
 #include "tests/masterdata/MasterDataFixture.h"
 #include "tests/testkit/ProgramFixture.h"
@@ -57,25 +57,12 @@ protected:
         w->setFocus(Qt::OtherFocusReason);
         QTest::keyClick(w, k);
     }
-    template<typename T = QWidget>
-    static T *ctl(QWidget *w, const QString &name)
-    {
-        T *c = w->findChild<T *>(name);
-        EXPECT_NE(c, nullptr) << name.toStdString();
-        return c;
-    }
-    static void showActive(QWidget *w)
-    {
-        w->show();
-        w->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-    }
 };
 
 TEST_F(StaffCardWindows, StaffRowZeroIsOfferedOnlyByThePickerAndNeverChanged)
 {
     FrmEmploye list;
-    showActive(&list);
+    ShowActive(&list);
     SettleEvents();
     EXPECT_EQ(list.spList()->MaxRows(), 0) << "the built-in row is not listed";
 
@@ -107,11 +94,11 @@ TEST_F(StaffCardWindows, StaffRowZeroIsOfferedOnlyByThePickerAndNeverChanged)
         auto *dlg = qobject_cast<FrmEmployeSub *>(w);
         ASSERT_NE(dlg, nullptr);
         EXPECT_EQ(dlg->windowTitle(), u"기존직원 수정"_s);
-        ctl<HCText>(dlg, u"HCTxtName"_s)->setText(u"아무개"_s);
+        Control<HCText>(dlg, u"HCTxtName"_s)->setText(u"아무개"_s);
         msg.expect(u"MsgInfo"_s, u"해당 직원은 시스템에서 기본값으로 사용하고 있어 수정할 수 없습니다."_s);
-        key(ctl<HCText>(dlg, u"HCTxtName"_s), Qt::Key_F2);
+        key(Control<HCText>(dlg, u"HCTxtName"_s), Qt::Key_F2);
         EXPECT_TRUE(dlg->isVisible());
-        key(ctl<HCText>(dlg, u"HCTxtName"_s), Qt::Key_Escape);
+        key(Control<HCText>(dlg, u"HCTxtName"_s), Qt::Key_Escape);
     });
     key(picker.spList(), Qt::Key_F3);
     msg.expect(u"MsgYesNo"_s, u"[] 직원을 정말로 삭제 하시겠습니까?"_s, vbYes)
@@ -123,18 +110,18 @@ TEST_F(StaffCardWindows, StaffRowZeroIsOfferedOnlyByThePickerAndNeverChanged)
 TEST_F(StaffCardWindows, StaffDialogEnterOrderAndContinueAddKeepsTheDates)
 {
     FrmEmploye list;
-    showActive(&list);
+    ShowActive(&list);
     SettleEvents();
     OnNextModal([&](QWidget *w) {
         auto *dlg = qobject_cast<FrmEmployeSub *>(w);
         ASSERT_NE(dlg, nullptr);
         EXPECT_EQ(dlg->windowTitle(), u"새 직원 등록"_s);
         EXPECT_TRUE(dlg->ChkContinueAdd()->isChecked());
-        EXPECT_FALSE(ctl<QCheckBox>(dlg, u"ChkDeliver"_s)->isVisible());
+        EXPECT_FALSE(Control<QCheckBox>(dlg, u"ChkDeliver"_s)->isVisible());
 
         // The tab order of the inputs, the street address left out.
         QStringList order;
-        QWidget *start = ctl<HCText>(dlg, u"HCTxtName"_s);
+        QWidget *start = Control<HCText>(dlg, u"HCTxtName"_s);
         for (QWidget *w2 = start; order.size() < 10; w2 = w2->nextInFocusChain()) {
             if (w2->focusPolicy() & Qt::TabFocus && w2->isVisible() && w2->isEnabled()
                 && !qobject_cast<QCheckBox *>(w2))
@@ -147,7 +134,7 @@ TEST_F(StaffCardWindows, StaffDialogEnterOrderAndContinueAddKeepsTheDates)
         // Enter: name → telephone 1; an empty telephone skips to the postal
         // box; an empty postal box to the birthday; an empty birthday past
         // the anniversary to the joining date.
-        auto *name = ctl<HCText>(dlg, u"HCTxtName"_s);
+        auto *name = Control<HCText>(dlg, u"HCTxtName"_s);
         name->setFocus(Qt::OtherFocusReason);
         name->setText(u"이미용"_s);
         const QStringList steps = {u"HCTxtTel0"_s, u"HCTxtPost"_s, u"mbBirthDay"_s, u"mbJoinDay"_s};
@@ -161,7 +148,7 @@ TEST_F(StaffCardWindows, StaffDialogEnterOrderAndContinueAddKeepsTheDates)
         key(name, Qt::Key_F2);
         // Cleared for the next one; the joining date stays.
         EXPECT_EQ(name->text(), QString());
-        EXPECT_EQ(ctl<QLineEdit>(dlg, u"mbJoinDay"_s)->text(), u"2025-03-01"_s);
+        EXPECT_EQ(Control<QLineEdit>(dlg, u"mbJoinDay"_s)->text(), u"2025-03-01"_s);
         name->setText(u"두번째"_s);
         key(name, Qt::Key_F2);
         key(name, Qt::Key_Escape);
@@ -177,8 +164,8 @@ TEST_F(StaffCardWindows, StaffDialogEnterOrderAndContinueAddKeepsTheDates)
     FrmEmployeSub edit;
     edit.setMode(2);
     edit.setCCode(rider);
-    showActive(&edit);
-    key(ctl<HCText>(&edit, u"HCTxtName"_s), Qt::Key_F2);
+    ShowActive(&edit);
+    key(Control<HCText>(&edit, u"HCTxtName"_s), Qt::Key_F2);
     EXPECT_EQ(scalar(u"SELECT 직원구분 FROM 직원 WHERE 직원코드 = ?"_s, {rider}).toInt(), 0);
 }
 
@@ -195,14 +182,14 @@ TEST_F(StaffCardWindows, CardFeeIsTheLeadingNumber)
 
     // Adding from the list: the fee stays for the next card; the first code is 1.
     FrmCreditCard list;
-    showActive(&list);
+    ShowActive(&list);
     SettleEvents();
-    EXPECT_FALSE(ctl<QWidget>(&list, u"pnlSearch"_s)->isVisible());
+    EXPECT_FALSE(Control<QWidget>(&list, u"pnlSearch"_s)->isVisible());
     OnNextModal([&](QWidget *w) {
         auto *dlg = qobject_cast<FrmCreditCardSub *>(w);
         ASSERT_NE(dlg, nullptr);
-        auto *name = ctl<HCText>(dlg, u"HCTxtName"_s);
-        auto *fee = ctl<HCText>(dlg, u"HCTxtCharge"_s);
+        auto *name = Control<HCText>(dlg, u"HCTxtName"_s);
+        auto *fee = Control<HCText>(dlg, u"HCTxtCharge"_s);
         EXPECT_EQ(fee->text(), u"2.5"_s);
         name->setText(u"국민카드"_s);
         fee->setText(u"3,5"_s);
@@ -226,7 +213,7 @@ TEST_F(StaffCardWindows, CardDeleteQuestionsAndThePickerWithoutFindBox)
     recordtest::exec(u"INSERT INTO 수금 (고객코드, 수금일자, 카드코드) VALUES (?, '2026-03-01', ?)"_s, {client, bc});
 
     FrmCreditCard list;
-    showActive(&list);
+    ShowActive(&list);
     SettleEvents();
     list.spList()->SetActiveCell(1, 1);
     msg.expect(u"MsgYesNo"_s, u"[비씨카드]를 정말로 삭제 하시겠습니까?"_s, vbYes)
@@ -238,7 +225,7 @@ TEST_F(StaffCardWindows, CardDeleteQuestionsAndThePickerWithoutFindBox)
     FrmCreditCardSearch picker;
     EXPECT_FALSE(picker.TxtFind()->isVisibleTo(&picker));
     EXPECT_EQ(picker.FindRecords(u"카드"_s), 2);
-    showActive(&picker);
+    ShowActive(&picker);
     key(picker.spList(), Qt::Key_F6);
     EXPECT_NE(QApplication::focusWidget(), picker.TxtFind()) << "F6 does nothing here";
     picker.spList()->SetActiveCell(1, 2);

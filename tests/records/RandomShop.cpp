@@ -8,7 +8,7 @@
 #include "records/DbTransaction.h"
 #include "records/modMath.h"
 #include "records/Connections.h"
-#include "tests/records/LedgerTestData.h"
+#include "tests/testkit/LedgerTestData.h"
 
 #include <QSqlQuery>
 

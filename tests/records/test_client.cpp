@@ -5,7 +5,7 @@
 #include "records/CClient.h"
 #include "records/DbTransaction.h"
 #include "records/modAdoDB.h"
-#include "tests/records/RecordFixture.h"
+#include "tests/testkit/RecordFixture.h"
 
 using namespace Qt::StringLiterals;
 using namespace recordtest;

@@ -5,7 +5,7 @@
 #include "records/CClient.h"
 #include "records/ClientQueries.h"
 #include "records/PostQueries.h"
-#include "tests/records/RecordFixture.h"
+#include "tests/testkit/RecordFixture.h"
 
 #include <QFile>
 #include <QStringDecoder>

@@ -6,9 +6,10 @@
 #include "records/modReportDB.h"
 #include "records/modSchema.h"
 #include "records/Connections.h"
-#include "tests/records/UpgradeFixtures.h"
+#include "tests/testkit/UpgradeFixtures.h"
 #include "tests/testkit/LaunchRecorder.h"
 #include "tests/testkit/ProgramFixture.h"
+#include "tests/testkit/SqlValue.h"
 
 #include <QFile>
 #include <QSqlQuery>
@@ -17,17 +18,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QVariant scalar(const QSqlDatabase &db, const QString &sql, const QVariantList &params = {})
-{
-    QSqlQuery q(db);
-    q.prepare(sql);
-    for (const QVariant &v : params)
-        q.addBindValue(v);
-    if (!q.exec() || !q.next())
-        return {};
-    return q.value(0);
-}
 
 bool exec(const QSqlDatabase &db, const QString &sql, const QVariantList &params = {}, QSqlError *error = nullptr)
 {
@@ -67,15 +57,15 @@ protected:
 
 TEST_F(Database, NewDatabaseHoldsBuiltInRowsAndVersion)
 {
-    EXPECT_EQ(scalar(g_cnMain, u"SELECT 설정값 FROM 환경설정 WHERE 구분 = 'DBVer'"_s).toString(), u"3"_s);
-    EXPECT_EQ(scalar(g_cnMain, u"SELECT COUNT(*) FROM 상품 WHERE 상품코드 = 0"_s).toInt(), 1);
-    EXPECT_EQ(scalar(g_cnMain, u"SELECT COUNT(*) FROM 직원 WHERE 직원코드 = 0"_s).toInt(), 1);
-    EXPECT_EQ(scalar(g_cnMain, u"SELECT COUNT(*) FROM 신용카드 WHERE 카드코드 = 0"_s).toInt(), 1);
-    EXPECT_EQ(scalar(g_cnMain, u"SELECT 구분명 FROM 매출구분 WHERE 구분코드 = 0"_s).toString(), u"매장"_s);
-    EXPECT_EQ(scalar(g_cnMain, u"SELECT 구분색 FROM 매출구분 WHERE 구분코드 = 1"_s).toInt(), 16711680);
-    EXPECT_EQ(scalar(g_cnMain, u"SELECT 등급명 FROM 고객등급 WHERE 등급코드 = 1"_s).toString(), u"우수"_s);
+    EXPECT_EQ(SqlValue(g_cnMain, u"SELECT 설정값 FROM 환경설정 WHERE 구분 = 'DBVer'"_s).toString(), u"3"_s);
+    EXPECT_EQ(SqlValue(g_cnMain, u"SELECT COUNT(*) FROM 상품 WHERE 상품코드 = 0"_s).toInt(), 1);
+    EXPECT_EQ(SqlValue(g_cnMain, u"SELECT COUNT(*) FROM 직원 WHERE 직원코드 = 0"_s).toInt(), 1);
+    EXPECT_EQ(SqlValue(g_cnMain, u"SELECT COUNT(*) FROM 신용카드 WHERE 카드코드 = 0"_s).toInt(), 1);
+    EXPECT_EQ(SqlValue(g_cnMain, u"SELECT 구분명 FROM 매출구분 WHERE 구분코드 = 0"_s).toString(), u"매장"_s);
+    EXPECT_EQ(SqlValue(g_cnMain, u"SELECT 구분색 FROM 매출구분 WHERE 구분코드 = 1"_s).toInt(), 16711680);
+    EXPECT_EQ(SqlValue(g_cnMain, u"SELECT 등급명 FROM 고객등급 WHERE 등급코드 = 1"_s).toString(), u"우수"_s);
     // The built-in product never moves stock.
-    EXPECT_EQ(scalar(g_cnMain, u"SELECT 비재고여부 FROM 상품 WHERE 상품코드 = 0"_s).toInt(), 1);
+    EXPECT_EQ(SqlValue(g_cnMain, u"SELECT 비재고여부 FROM 상품 WHERE 상품코드 = 0"_s).toInt(), 1);
 
     const QStringList tables = g_cnMain.tables();
     for (const QString &t : {u"고객"_s, u"상품"_s, u"직원"_s, u"신용카드"_s, u"매출"_s, u"수금"_s, u"지불"_s,
@@ -186,7 +176,7 @@ TEST_F(Database, WrongPasswordTakesTheConnectionFailurePath)
 
     // The right one opens, with the relations enforced.
     EXPECT_TRUE(OpenAdoConnection(cn, folder->mainDatabase(), TempProgramFolder::password()));
-    EXPECT_EQ(scalar(cn, u"PRAGMA foreign_keys"_s).toInt(), 1);
+    EXPECT_EQ(SqlValue(cn, u"PRAGMA foreign_keys"_s).toInt(), 1);
     CloseAdoObject(cn);
     EXPECT_FALSE(cn.isValid());
 }
@@ -462,7 +452,7 @@ TEST_F(ReportDatabase, RPTUpdateFailureLeavesNothing)
     EXPECT_FALSE(RPTUpdate(u"SELECT FROM"_s, u"고객별미수금"_s, u"판매금액"_s, 1, u"고객코드"_s, 0));
     EXPECT_FALSE(DbTransaction::isActive(g_cnReport));
     EXPECT_TRUE(ClearTable(u"고객별미수금"_s));
-    EXPECT_EQ(scalar(g_cnReport, u"SELECT COUNT(*) FROM 고객별미수금"_s).toInt(), 0);
+    EXPECT_EQ(SqlValue(g_cnReport, u"SELECT COUNT(*) FROM 고객별미수금"_s).toInt(), 0);
 }
 
 TEST_F(ReportDatabase, FillingJoinsTheReportUnitAroundIt)
@@ -474,7 +464,7 @@ TEST_F(ReportDatabase, FillingJoinsTheReportUnitAroundIt)
         ASSERT_TRUE(fill.begun());
         ASSERT_TRUE(RPTUpdate(u"SELECT 1, 10"_s, u"고객별미수금"_s, u"판매금액"_s, 1, u"고객코드"_s, 0));
         ASSERT_TRUE(ClearTable(u"고객별미수금"_s));
-        EXPECT_EQ(scalar(g_cnReport, u"SELECT COUNT(*) FROM 고객별미수금"_s).toInt(), 0);
+        EXPECT_EQ(SqlValue(g_cnReport, u"SELECT COUNT(*) FROM 고객별미수금"_s).toInt(), 0);
         fill.rollback();
     }
     EXPECT_EQ(column(u"판매금액"_s), (QList<double>{0, 0, 0}));
@@ -493,7 +483,7 @@ TEST_F(Database, ReportFileIsMadeFreshAndRemoved)
     exec(g_cnReport, u"INSERT INTO 고객별미수금 (고객코드) VALUES (42)"_s);
     CloseAdoObject(g_cnReport);
     ASSERT_TRUE(CreateRPTFile());
-    EXPECT_EQ(scalar(g_cnReport, u"SELECT COUNT(*) FROM 고객별미수금"_s).toInt(), 0);
+    EXPECT_EQ(SqlValue(g_cnReport, u"SELECT COUNT(*) FROM 고객별미수금"_s).toInt(), 0);
     EXPECT_EQ(g_sReportDBFile, ReportCopyPath());
 
     CloseRPTFile();
@@ -521,7 +511,7 @@ TEST_F(Database, OptionsKeepAnyTextAsItIs)
     for (const QString &text : texts) {
         const QString key = u"시험키'"_s + QString::number(n++) + text.left(5);
         EXPECT_EQ(GetOption(key, text), text) << "missing key returns the default";
-        EXPECT_EQ(scalar(g_cnMain, u"SELECT COUNT(*) FROM 환경설정 WHERE 구분 = ?"_s, {key}).toInt(), 1);
+        EXPECT_EQ(SqlValue(g_cnMain, u"SELECT COUNT(*) FROM 환경설정 WHERE 구분 = ?"_s, {key}).toInt(), 1);
         EXPECT_EQ(GetOption(key, u"other"_s), text) << "then the stored value";
         EXPECT_TRUE(SetOption(key, text + u"!"_s));
         EXPECT_EQ(GetOption(key, QString()), text + u"!"_s);
@@ -533,7 +523,7 @@ TEST_F(Database, OptionsKeepAnyTextAsItIs)
     EXPECT_EQ(GetOption(u"널값"_s, u"기본"_s), QString());
     // SetOption of a missing key adds exactly one row.
     EXPECT_TRUE(SetOption(u"새키"_s, u"1"_s));
-    EXPECT_EQ(scalar(g_cnMain, u"SELECT COUNT(*) FROM 환경설정 WHERE 구분 = '새키'"_s).toInt(), 1);
+    EXPECT_EQ(SqlValue(g_cnMain, u"SELECT COUNT(*) FROM 환경설정 WHERE 구분 = '새키'"_s).toInt(), 1);
 }
 
 TEST_F(Database, WriteUnitsLandWholeOrNotAtAll)
@@ -583,10 +573,10 @@ TEST_F(Database, WriteUnitsLandWholeOrNotAtAll)
         QSqlQuery(other).exec(u"PRAGMA busy_timeout = 0"_s);
         QSqlQuery q(other);
         EXPECT_FALSE(q.exec(u"BEGIN IMMEDIATE"_s));
-        EXPECT_EQ(scalar(other, u"SELECT COUNT(*) FROM 고객"_s).toInt(), 2);
+        EXPECT_EQ(SqlValue(other, u"SELECT COUNT(*) FROM 고객"_s).toInt(), 2);
         EXPECT_TRUE(unit.commit());
     }
-    EXPECT_EQ(scalar(other, u"SELECT COUNT(*) FROM 고객"_s).toInt(), 3);
+    EXPECT_EQ(SqlValue(other, u"SELECT COUNT(*) FROM 고객"_s).toInt(), 3);
 }
 
 TEST_F(Database, InformationBoxesWaitUntilTheWriteLockIsGone)

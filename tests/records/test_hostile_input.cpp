@@ -18,8 +18,8 @@
 #include "records/Connections.h"
 #include "records/WriteUnit.h"
 #include "records/modOption.h"
-#include "tests/records/InvariantCheck.h"
-#include "tests/records/LedgerTestData.h"
+#include "tests/testkit/InvariantCheck.h"
+#include "tests/testkit/LedgerTestData.h"
 
 
 #include <functional>

@@ -11,8 +11,8 @@
 #include "records/DbTransaction.h"
 #include "records/modMath.h"
 #include "records/Connections.h"
-#include "tests/records/InvariantCheck.h"
-#include "tests/records/LedgerTestData.h"
+#include "tests/testkit/InvariantCheck.h"
+#include "tests/testkit/LedgerTestData.h"
 #include "tests/records/RandomShop.h"
 
 #include <QSqlQuery>

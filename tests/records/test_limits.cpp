@@ -10,8 +10,8 @@
 #include "records/CReceive.h"
 #include "records/CSale.h"
 #include "records/Connections.h"
-#include "tests/records/InvariantCheck.h"
-#include "tests/records/LedgerTestData.h"
+#include "tests/testkit/InvariantCheck.h"
+#include "tests/testkit/LedgerTestData.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

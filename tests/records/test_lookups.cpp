@@ -1,7 +1,7 @@
 // The small look-ups that windows of several kinds share.
 
 #include "records/modCommonData.h"
-#include "tests/records/RecordFixture.h"
+#include "tests/testkit/RecordFixture.h"
 
 using namespace Qt::StringLiterals;
 using namespace recordtest;

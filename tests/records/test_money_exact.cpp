@@ -8,8 +8,8 @@
 #include "records/modAdoDB.h"
 #include "records/modCommonData.h"
 #include "records/Connections.h"
-#include "tests/records/InvariantCheck.h"
-#include "tests/records/LedgerTestData.h"
+#include "tests/testkit/InvariantCheck.h"
+#include "tests/testkit/LedgerTestData.h"
 
 #include <limits>
 

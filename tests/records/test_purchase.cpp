@@ -7,8 +7,8 @@
 #include "records/PurchaseListQuery.h"
 #include "records/Connections.h"
 #include "records/ProgramOptions.h"
-#include "tests/records/InvariantCheck.h"
-#include "tests/records/LedgerTestData.h"
+#include "tests/testkit/InvariantCheck.h"
+#include "tests/testkit/LedgerTestData.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

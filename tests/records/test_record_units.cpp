@@ -9,9 +9,9 @@
 #include "records/CReceive.h"
 #include "records/CSale.h"
 #include "records/Connections.h"
-#include "tests/records/InvariantCheck.h"
-#include "tests/records/LedgerTestData.h"
-#include "tests/records/RecordFixture.h"
+#include "tests/testkit/InvariantCheck.h"
+#include "tests/testkit/LedgerTestData.h"
+#include "tests/testkit/RecordFixture.h"
 
 #include <functional>
 #include <limits>

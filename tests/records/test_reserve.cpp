@@ -6,8 +6,8 @@
 #include "records/CSale.h"
 #include "records/Connections.h"
 #include "records/ProgramOptions.h"
-#include "tests/records/InvariantCheck.h"
-#include "tests/records/LedgerTestData.h"
+#include "tests/testkit/InvariantCheck.h"
+#include "tests/testkit/LedgerTestData.h"
 
 
 using namespace Qt::StringLiterals;

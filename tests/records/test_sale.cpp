@@ -9,8 +9,8 @@
 #include "platform/ProgramTitle.h"
 #include "records/Connections.h"
 #include "records/ProgramOptions.h"
-#include "tests/records/InvariantCheck.h"
-#include "tests/records/LedgerTestData.h"
+#include "tests/testkit/InvariantCheck.h"
+#include "tests/testkit/LedgerTestData.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

@@ -3,7 +3,7 @@
 
 #include "records/CSale.h"
 #include "records/SaleListQuery.h"
-#include "tests/records/RecordFixture.h"
+#include "tests/testkit/RecordFixture.h"
 
 using namespace Qt::StringLiterals;
 using namespace recordtest;

@@ -14,7 +14,7 @@
 #include "records/modSchema.h"
 #include "records/ServerPlace.h"
 #include "records/StatementLease.h"
-#include "tests/records/RecordFixture.h"
+#include "tests/testkit/RecordFixture.h"
 #include "tests/testkit/ServerTestCluster.h"
 
 #include <QFile>

@@ -18,8 +18,8 @@
 #include "records/Connections.h"
 #include "records/ProgramOptions.h"
 #include "records/modAdoDB.h"
-#include "tests/records/InvariantCheck.h"
-#include "tests/records/LedgerTestData.h"
+#include "tests/testkit/InvariantCheck.h"
+#include "tests/testkit/LedgerTestData.h"
 #include "tests/testkit/ServerTestCluster.h"
 
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 
 #include "platform/LunarCalendar.h"
 #include "records/SmsSelection.h"
-#include "tests/records/RecordFixture.h"
+#include "tests/testkit/RecordFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "records/CEmploye.h"
 #include "records/DbTransaction.h"
 #include "records/modAdoDB.h"
-#include "tests/records/RecordFixture.h"
+#include "tests/testkit/RecordFixture.h"
 
 using namespace Qt::StringLiterals;
 using namespace recordtest;

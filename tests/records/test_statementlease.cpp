@@ -7,7 +7,7 @@
 #include "records/modAdoDB.h"
 #include "records/modSchema.h"
 #include "records/Connections.h"
-#include "tests/records/RecordFixture.h"
+#include "tests/testkit/RecordFixture.h"
 
 #include <QFile>
 #include <QSqlQuery>

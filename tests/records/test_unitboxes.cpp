@@ -4,7 +4,7 @@
 
 #include "records/CClient.h"
 #include "records/DbTransaction.h"
-#include "tests/records/RecordFixture.h"
+#include "tests/testkit/RecordFixture.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>

@@ -9,8 +9,9 @@
 #include "records/modReportDB.h"
 #include "records/modSchema.h"
 #include "records/Connections.h"
-#include "tests/records/UpgradeFixtures.h"
+#include "tests/testkit/UpgradeFixtures.h"
 #include "tests/testkit/ProgramFixture.h"
+#include "tests/testkit/SqlValue.h"
 
 #include <QFile>
 #include <QLockFile>
@@ -23,17 +24,6 @@ namespace {
 
 const QString kAnnounce = u"데이터베이스가 업그레이드 되었습니다.\r\n\r\n곧 업그레이드 작업이 진행 됩니다."_s;
 const QString kCompleted = u"업그레이드가 완료되었습니다.\r\n\r\n프로그램을 다시 시작해 주세요."_s;
-
-QVariant valueOf(const QSqlDatabase &db, const QString &sql, const QVariantList &params = {})
-{
-    QSqlQuery q(db);
-    q.prepare(sql);
-    for (const QVariant &v : params)
-        q.addBindValue(v);
-    if (!q.exec() || !q.next())
-        return {};
-    return q.value(0);
-}
 
 QSqlError execError(const QSqlDatabase &db, const QString &sql, const QVariantList &params = {})
 {
@@ -84,7 +74,7 @@ QStringList schemaShape(const QSqlDatabase &db)
 {
     QStringList lines;
     for (const QString &table : userTables(db)) {
-        const QString sql = valueOf(db, u"SELECT sql FROM sqlite_master WHERE type = ? AND name = ?"_s,
+        const QString sql = SqlValue(db, u"SELECT sql FROM sqlite_master WHERE type = ? AND name = ?"_s,
                                     {u"table"_s, table})
                                 .toString();
         lines << u"table %1 autoincrement=%2"_s.arg(table).arg(sql.contains(u"AUTOINCREMENT"_s, Qt::CaseInsensitive));
@@ -243,7 +233,7 @@ protected:
 
     QVariant storedVersion() const
     {
-        return valueOf(g_cnMain, u"SELECT 설정값 FROM 환경설정 WHERE 구분 = ?"_s, {kDBVerKey});
+        return SqlValue(g_cnMain, u"SELECT 설정값 FROM 환경설정 WHERE 구분 = ?"_s, {kDBVerKey});
     }
 
     void setStoredVersion(const std::optional<QString> &version)
@@ -261,7 +251,7 @@ protected:
 
     bool hasRelation(const QString &table, const QString &foreignTable) const
     {
-        return valueOf(g_cnMain, u"SELECT COUNT(*) FROM pragma_foreign_key_list(?) WHERE \"table\" = ?"_s,
+        return SqlValue(g_cnMain, u"SELECT COUNT(*) FROM pragma_foreign_key_list(?) WHERE \"table\" = ?"_s,
                        {table, foreignTable})
                    .toInt()
                > 0;
@@ -269,7 +259,7 @@ protected:
 
     bool tableExists(const QString &table) const
     {
-        return valueOf(g_cnMain, u"SELECT COUNT(*) FROM sqlite_master WHERE type = ? AND name = ?"_s,
+        return SqlValue(g_cnMain, u"SELECT COUNT(*) FROM sqlite_master WHERE type = ? AND name = ?"_s,
                        {u"table"_s, table})
                    .toInt()
                > 0;
@@ -329,15 +319,15 @@ TEST_F(SchemaUpgrade, FromVersionZeroReachesTheCurrentSchemaWithEveryRowKept)
     }
 
     // The new columns start with their first values.
-    EXPECT_EQ(valueOf(g_cnMain, u"SELECT COUNT(*) FROM 고객 WHERE 등급 = ? AND 음력여부 = ? AND 바코드 = ?"_s,
+    EXPECT_EQ(SqlValue(g_cnMain, u"SELECT COUNT(*) FROM 고객 WHERE 등급 = ? AND 음력여부 = ? AND 바코드 = ?"_s,
                       {0, 0, u""_s})
                   .toInt(),
               4);
-    EXPECT_EQ(valueOf(g_cnMain, u"SELECT COUNT(*) FROM 상품 WHERE 바코드 = ?"_s, {u""_s}).toInt(), 3);
+    EXPECT_EQ(SqlValue(g_cnMain, u"SELECT COUNT(*) FROM 상품 WHERE 바코드 = ?"_s, {u""_s}).toInt(), 3);
     for (const QString &table : {u"고객"_s, u"매입"_s, u"매출"_s, u"상품"_s, u"수금"_s, u"예약"_s, u"지불"_s}) {
         SCOPED_TRACE(table.toStdString());
-        EXPECT_GT(valueOf(g_cnMain, u"SELECT COUNT(*) FROM "_s + table).toInt(), 0);
-        EXPECT_EQ(valueOf(g_cnMain, u"SELECT COUNT(*) FROM "_s + table + u" WHERE 등록자리 IS NULL OR 등록자리 <> ?"_s,
+        EXPECT_GT(SqlValue(g_cnMain, u"SELECT COUNT(*) FROM "_s + table).toInt(), 0);
+        EXPECT_EQ(SqlValue(g_cnMain, u"SELECT COUNT(*) FROM "_s + table + u" WHERE 등록자리 IS NULL OR 등록자리 <> ?"_s,
                           {u"0"_s})
                       .toInt(),
                   0);
@@ -364,7 +354,7 @@ TEST_F(SchemaUpgrade, AnUpgradedDatabaseOpensOnlyWithTheInstallationsPassword)
         EXPECT_EQ(err.number, AdoError::kNotValidPassword);
         EXPECT_TRUE(CheckDatabasePassword(g_cnMain, InstallSettings::dataBasePassword(), err))
             << err.description.toStdString();
-        EXPECT_EQ(valueOf(g_cnMain, u"SELECT COUNT(*) FROM 접속암호"_s).toInt(), 1);
+        EXPECT_EQ(SqlValue(g_cnMain, u"SELECT COUNT(*) FROM 접속암호"_s).toInt(), 1);
         closeDatabases();
     }
 }
@@ -389,11 +379,11 @@ TEST_F(SchemaUpgrade, FromVersionOneAddsOnlyTheBarcodes)
             beforeRows.replaceInStrings(u"QString:DBVer|QString:1"_s, u"QString:DBVer|QString:3"_s);
         EXPECT_EQ(lines(rowsOf(g_cnMain, it.key(), it.value())), lines(beforeRows));
     }
-    EXPECT_EQ(valueOf(g_cnMain, u"SELECT COUNT(*) FROM 고객 WHERE 바코드 IS NULL OR 바코드 <> ?"_s, {u""_s}).toInt(), 0);
-    EXPECT_EQ(valueOf(g_cnMain, u"SELECT COUNT(*) FROM 상품 WHERE 바코드 IS NULL OR 바코드 <> ?"_s, {u""_s}).toInt(), 0);
+    EXPECT_EQ(SqlValue(g_cnMain, u"SELECT COUNT(*) FROM 고객 WHERE 바코드 IS NULL OR 바코드 <> ?"_s, {u""_s}).toInt(), 0);
+    EXPECT_EQ(SqlValue(g_cnMain, u"SELECT COUNT(*) FROM 상품 WHERE 바코드 IS NULL OR 바코드 <> ?"_s, {u""_s}).toInt(), 0);
     // Values the first step of the old release left are not touched again.
-    EXPECT_EQ(valueOf(g_cnMain, u"SELECT 등급 FROM 고객 WHERE 고객코드 = 1"_s).toInt(), 1);
-    EXPECT_EQ(valueOf(g_cnMain, u"SELECT 등록자리 FROM 매출 WHERE 매출코드 = 2"_s).toString(), u"2"_s);
+    EXPECT_EQ(SqlValue(g_cnMain, u"SELECT 등급 FROM 고객 WHERE 고객코드 = 1"_s).toInt(), 1);
+    EXPECT_EQ(SqlValue(g_cnMain, u"SELECT 등록자리 FROM 매출 WHERE 매출코드 = 2"_s).toString(), u"2"_s);
 }
 
 TEST_F(SchemaUpgrade, RelationsAreEnforcedAfterTheUpgrade)
@@ -429,7 +419,7 @@ TEST_F(SchemaUpgrade, RelationsAreEnforcedAfterTheUpgrade)
 
     EXPECT_TRUE(run(g_cnMain, sale, {u"2026-03-15"_s, 1, 1, 1, 1}));
     EXPECT_TRUE(run(g_cnMain, reservation, {u"2026-03-16"_s, 2, 0, 0}));
-    EXPECT_EQ(valueOf(g_cnMain, u"SELECT COUNT(*) FROM pragma_foreign_key_check"_s).toInt(), 0);
+    EXPECT_EQ(SqlValue(g_cnMain, u"SELECT COUNT(*) FROM pragma_foreign_key_check"_s).toInt(), 0);
 
     // A number once given out is never given again, rebuilt table or not.
     QSqlQuery q(g_cnMain);
@@ -463,7 +453,7 @@ TEST_F(SchemaUpgrade, RowsThatBreakARelationLeaveItOutAndTheUpgradeCompletes)
     EXPECT_TRUE(hasRelation(u"고객"_s, u"고객등급"_s));
     // The table was left as it was, apart from the added column.
     EXPECT_EQ(lines(rowsOf(g_cnMain, u"매출"_s, oldColumns)), lines(inUnits(u"매출"_s, oldColumns, salesBefore)));
-    EXPECT_EQ(valueOf(g_cnMain, u"SELECT COUNT(*) FROM 매출 WHERE 등록자리 = ?"_s, {u"0"_s}).toInt(), 4);
+    EXPECT_EQ(SqlValue(g_cnMain, u"SELECT COUNT(*) FROM 매출 WHERE 등록자리 = ?"_s, {u"0"_s}).toInt(), 4);
 }
 
 TEST_F(SchemaUpgrade, FirstStepOnACurrentDatabaseReportsWhatExistsAndAddsNothing)
@@ -482,8 +472,8 @@ TEST_F(SchemaUpgrade, FirstStepOnACurrentDatabaseReportsWhatExistsAndAddsNothing
 
     for (const MsgBoxCall &c : msg.boxes().mid(1, 5))
         EXPECT_TRUE(c.text.contains(u"in procedure DBVer_1 of Module modMain"_s)) << c.text.toStdString();
-    EXPECT_EQ(valueOf(g_cnMain, u"SELECT COUNT(*) FROM 매출구분"_s).toInt(), 2);
-    EXPECT_EQ(valueOf(g_cnMain, u"SELECT COUNT(*) FROM 고객등급"_s).toInt(), 2);
+    EXPECT_EQ(SqlValue(g_cnMain, u"SELECT COUNT(*) FROM 매출구분"_s).toInt(), 2);
+    EXPECT_EQ(SqlValue(g_cnMain, u"SELECT COUNT(*) FROM 고객등급"_s).toInt(), 2);
     EXPECT_EQ(storedVersion().toString(), u"3"_s);
     expectCurrentSchema();
 }
@@ -498,7 +488,7 @@ TEST_F(SchemaUpgrade, CustomersThatAlreadyHaveBarcodesGetOnlyTheProductBarcode)
     EXPECT_EQ(storedVersion().toString(), u"3"_s);
     EXPECT_TRUE(columnsOf(g_cnMain, u"상품"_s).contains(u"바코드"_s));
     // The existing column's values are not rewritten.
-    EXPECT_EQ(valueOf(g_cnMain, u"SELECT 바코드 FROM 고객 WHERE 고객코드 = 2"_s).toString(), u"8801234"_s);
+    EXPECT_EQ(SqlValue(g_cnMain, u"SELECT 바코드 FROM 고객 WHERE 고객코드 = 2"_s).toString(), u"8801234"_s);
 }
 
 // ---- the stored version ---------------------------------------------------
@@ -557,11 +547,11 @@ TEST_P(UpgradeStoredVersion, DecidesWhatRuns)
     EXPECT_TRUE(columnsOf(g_cnMain, u"상품"_s).contains(u"바코드"_s));
     EXPECT_TRUE(columnsOf(g_cnMain, u"고객"_s).contains(u"바코드"_s));
     // Money is converted once, whatever the way up: 10,000 won and 1,500.5 won.
-    EXPECT_EQ(valueOf(g_cnMain, u"SELECT COUNT(*) FROM 고객 WHERE 고객코드 = 1 AND 초기미수금 = ?"_s,
+    EXPECT_EQ(SqlValue(g_cnMain, u"SELECT COUNT(*) FROM 고객 WHERE 고객코드 = 1 AND 초기미수금 = ?"_s,
                       {Money::fromWon(10000).toVariant()})
                   .toInt(),
               1);
-    EXPECT_EQ(valueOf(g_cnMain, u"SELECT COUNT(*) FROM 매출 WHERE 매출코드 = 2 AND 할인금액 = ?"_s,
+    EXPECT_EQ(SqlValue(g_cnMain, u"SELECT COUNT(*) FROM 매출 WHERE 매출코드 = 2 AND 할인금액 = ?"_s,
                       {Money::fromUnits(15005000).toVariant()})
                   .toInt(),
               1);
@@ -657,7 +647,7 @@ TEST_F(SchemaUpgrade, CompletionIsAnnouncedOnlyWhenTheVersionIsStored)
     EXPECT_FALSE(announcedCompletion());
     EXPECT_EQ(storedVersion().toString(), u"1"_s);
     // The money conversion went back with the version: still in won.
-    EXPECT_EQ(valueOf(g_cnMain, customerOpening), QVariant(qlonglong(10000)));
+    EXPECT_EQ(SqlValue(g_cnMain, customerOpening), QVariant(qlonglong(10000)));
 
     // The next start finds the columns already there and stores the version.
     ASSERT_TRUE(run(g_cnMain, u"DROP TRIGGER 버전고정"_s));
@@ -666,7 +656,7 @@ TEST_F(SchemaUpgrade, CompletionIsAnnouncedOnlyWhenTheVersionIsStored)
     EXPECT_TRUE(CheckDBVer());
     EXPECT_EQ(storedVersion().toString(), u"3"_s);
     expectCurrentSchema();
-    EXPECT_EQ(valueOf(g_cnMain, customerOpening), Money::fromWon(10000).toVariant());
+    EXPECT_EQ(SqlValue(g_cnMain, customerOpening), Money::fromWon(10000).toVariant());
 }
 
 // ---- the field routine ----------------------------------------------------
@@ -691,7 +681,7 @@ protected:
 
     QString columnLine(const QString &field)
     {
-        return valueOf(db.connection(),
+        return SqlValue(db.connection(),
                        u"SELECT type || ? || \"notnull\" || ? || COALESCE(dflt_value, ?) "
                        u"FROM pragma_table_info(?) WHERE name = ?"_s,
                        {u" notnull="_s, u" default="_s, u"NULL"_s, u"시험표"_s, field})
@@ -727,7 +717,7 @@ TEST_F(DaoAddField, AddsTypedColumnsAndGivesRowsTheirFirstValue)
         EXPECT_TRUE(DAO_AddField(db, u"시험표"_s, c.field, c.type, c.size, false,
                                  u"UPDATE 시험표 SET "_s + c.field + u" = ?"_s, {c.firstValue}, c.defaultValue));
         EXPECT_EQ(columnLine(c.field), c.definition);
-        EXPECT_EQ(valueOf(db.connection(), u"SELECT COUNT(*) FROM 시험표 WHERE "_s + c.field + u" = ?"_s,
+        EXPECT_EQ(SqlValue(db.connection(), u"SELECT COUNT(*) FROM 시험표 WHERE "_s + c.field + u" = ?"_s,
                           {c.firstValue})
                       .toInt(),
                   2);

@@ -120,12 +120,6 @@ protected:
         ProgramTest::SetUp();
         g_sAppTitle = u"누리빗"_s;
     }
-    static void showActive(QWidget *w)
-    {
-        w->show();
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    }
 };
 
 // The calendar's table of days and the cell of a day of the shown month.
@@ -161,7 +155,7 @@ TEST_F(ScreenRoutines, CalendarPicksByClickAndByEnter)
     QLineEdit anchor;
     anchor.resize(120, 24);
     anchor.move(200, 150);
-    showActive(&anchor);
+    ShowActive(&anchor);
 
     // Escape leaves the start date; the window sits just below its control.
     QPoint calendarAt;
@@ -267,7 +261,7 @@ TEST_F(ScreenRoutines, ChainFollowsTypedChanges)
 TEST_F(ScreenRoutines, RequiredFieldsAreReportedAndFocused)
 {
     InputWindow w;
-    showActive(&w);
+    ShowActive(&w);
     w.save->setFocus();
 
     struct Case {
@@ -325,7 +319,7 @@ TEST_F(ScreenRoutines, RequiredFieldsAreReportedAndFocused)
 TEST_F(ScreenRoutines, FocusMovesAndSelectAll)
 {
     InputWindow w;
-    showActive(&w);
+    ShowActive(&w);
     w.name->setFocus();
 
     MoveFocusByKey(Qt::Key_Return);
@@ -372,7 +366,7 @@ TEST_F(ScreenRoutines, PopupPlacementAroundAControl)
     host.move(50, 60);
     auto *control = new QLineEdit(&host);
     control->setGeometry(100, 80, 120, 30);
-    showActive(&host);
+    ShowActive(&host);
     const QPoint origin = control->mapToGlobal(QPoint(0, 0));
 
     QWidget popup;
@@ -428,7 +422,7 @@ TEST_F(ScreenRoutines, ShellAndInputModeRoutines)
     EXPECT_TRUE(launches.requests().first().arguments.isEmpty());
 
     InputWindow w;
-    showActive(&w);
+    ShowActive(&w);
     w.name->setFocus();
     SetHangulMode(false);
     EXPECT_TRUE(w.name->inputMethodHints() & Qt::ImhPreferLatin);

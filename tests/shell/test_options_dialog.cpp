@@ -18,6 +18,7 @@
 #include "shell/modOptions.h"
 #include "tests/testkit/ModalHelper.h"
 #include "tests/testkit/ProgramFixture.h"
+#include "tests/testkit/ScreenHelpers.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -110,9 +111,7 @@ protected:
     template<typename T = QWidget>
     T *ctl(const QString &name)
     {
-        T *control = dlg->findChild<T *>(name);
-        EXPECT_NE(control, nullptr) << name.toStdString();
-        return control;
+        return Control<T>(dlg.get(), name);
     }
     QLineEdit *input(int i) { return ctl<QLineEdit>(u"txtInput"_s + QString::number(i)); }
     QLineEdit *pwd(int i) { return ctl<QLineEdit>(u"txtPWD"_s + QString::number(i)); }

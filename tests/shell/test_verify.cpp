@@ -14,6 +14,7 @@
 #include "tests/testkit/ModalHelper.h"
 #include "tests/testkit/ProgramFixture.h"
 #include "tests/testkit/QueryPlan.h"
+#include "tests/testkit/SqlValue.h"
 
 #include <QListWidget>
 #include <QProgressBar>
@@ -49,11 +50,7 @@ protected:
 
     QVariant value(const QString &text, const QVariantList &params = {})
     {
-        QSqlQuery q(g_cnMain);
-        q.prepare(text);
-        for (const QVariant &p : params)
-            q.addBindValue(p);
-        return q.exec() && q.next() ? q.value(0) : QVariant();
+        return SqlValue(g_cnMain, text, params);
     }
     QStringList listLines(FrmVerify &w)
     {

@@ -20,6 +20,14 @@ void ResetScreenGlobals()
     g_bRefreshSale = false;
 }
 
+void ShowActive(QWidget *window)
+{
+    window->show();
+    window->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    SettleEvents();
+}
+
 void SettleEvents(int passes)
 {
     for (int i = 0; i < passes; ++i)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QObject>
 #include <QStringList>
+#include <gtest/gtest.h>
 
 class QWidget;
 class SpreadGrid;
@@ -8,6 +10,19 @@ class SpreadGrid;
 // Puts the values of the layers above the records (grid defaults, print
 // component, the shell's flags) back to their state before start-up.
 void ResetScreenGlobals();
+
+// The control of a window by its name; a missing one fails the test.
+template <typename T = QWidget>
+T *Control(const QObject *window, const QString &name)
+{
+    T *control = window->findChild<T *>(name);
+    EXPECT_NE(control, nullptr) << name.toStdString();
+    return control;
+}
+
+// Shows a window and waits until it is the active one and its queued work
+// (first focus, deferred layout) has arrived.
+void ShowActive(QWidget *window);
 
 // Runs that many passes of the event loop, so that queued work (focus moves,
 // a grid's deferred settling) has arrived before the test looks.

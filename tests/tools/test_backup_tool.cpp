@@ -15,6 +15,7 @@
 #include "tests/testkit/NoPermissionOverride.h"
 #include "tests/testkit/OutsidePrograms.h"
 #include "tests/testkit/ProgramFixture.h"
+#include "tests/testkit/SqlValue.h"
 #include "tests/tools/BackupToolFixture.h"
 #include "tools/backup/BackupArchive.h"
 #include "tools/backup/BackupLocations.h"
@@ -81,12 +82,7 @@ public:
     }
     QVariant scalar(const QString &sql, const QVariantList &params = {})
     {
-        QSqlQuery q(db());
-        if (!q.prepare(sql))
-            return {};
-        for (const QVariant &v : params)
-            q.addBindValue(v);
-        return q.exec() && q.next() ? q.value(0) : QVariant();
+        return SqlValue(db(), sql, params);
     }
     QStringList column(const QString &sql)
     {

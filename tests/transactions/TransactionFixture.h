@@ -4,8 +4,8 @@
 #include "records/CCreditCard.h"
 #include "screenkit/HCText.h"
 #include "screenkit/WindowRegistry.h"
-#include "tests/records/InvariantCheck.h"
-#include "tests/records/RecordFixture.h"
+#include "tests/testkit/InvariantCheck.h"
+#include "tests/testkit/RecordFixture.h"
 #include "tests/testkit/ProgramFixture.h"
 #include "tests/testkit/ScreenHelpers.h"
 #include "transactions/TransactionWindows.h"
@@ -52,20 +52,6 @@ protected:
     static int count(const QString &table)
     {
         return recordtest::scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
-    }
-    template<typename T = QWidget>
-    static T *ctl(QWidget *w, const QString &name)
-    {
-        T *c = w->findChild<T *>(name);
-        EXPECT_NE(c, nullptr) << name.toStdString();
-        return c;
-    }
-    static void showActive(QWidget *w)
-    {
-        w->show();
-        w->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-        SettleEvents();
     }
     // Types a value into a box as the user does: focus, select all, type.
     static void typeInto(HCText *box, const QString &text)

@@ -5,7 +5,7 @@
 // rows give.
 
 #include "tests/transactions/TransactionFixture.h"
-#include "tests/records/LedgerTestData.h"
+#include "tests/testkit/LedgerTestData.h"
 
 #include "counter/FrmMain.h"
 #include "platform/SpreadPrinter.h"
@@ -81,7 +81,7 @@ protected:
     frmPurchase *open()
     {
         window = new frmPurchase;
-        showActive(window);
+        ShowActive(window);
         EXPECT_TRUE(WaitFor([this] { return list()->MaxRows() >= 1; }));
         SettleEvents();
         return window;
@@ -139,7 +139,7 @@ TEST_F(PurchaseWindow, OpensWithTheEntryRowOnlyAndTheCursorInItsSupplierCell)
     EXPECT_EQ(bar()->GetText(Date, 1), u"[합 계]"_s);
     EXPECT_TRUE(bar()->isVisible());
     // Suppliers only in the filter box, after a blank item.
-    auto *client = ctl<QComboBox>(window, u"cmbClient"_s);
+    auto *client = Control<QComboBox>(window, u"cmbClient"_s);
     QStringList items;
     for (int i = 0; i < client->count(); ++i)
         items << client->itemText(i);
@@ -305,7 +305,7 @@ TEST_F(PurchaseWindow, SupplierAndProductRegisteredOnTheSpot)
     const int supplier = list()->GetText(ClientCode, 1).toInt();
     EXPECT_EQ(recordtest::scalar(u"SELECT 고객구분 FROM 고객 WHERE 고객코드 = ?"_s, {supplier}).toInt(), 1);
     EXPECT_EQ(stored(u"고객코드"_s, codeAt(1)).toInt(), supplier);
-    auto *client = ctl<QComboBox>(window, u"cmbClient"_s);
+    auto *client = Control<QComboBox>(window, u"cmbClient"_s);
     EXPECT_EQ(client->itemText(client->count() - 1), u"%1 새거래처"_s.arg(supplier, 2, 10, QChar(u'0')));
 
     boxes.expect(u"MsgYesNo"_s, u"[새상품] 상품을 등록하시겠습니까?"_s, vbYes);
@@ -529,7 +529,7 @@ TEST_F(PurchaseWindow, SupplierFilterEscAndTheTotalsBehindThePassword)
     press(Qt::Key_F5);
     EXPECT_EQ(entryRow(), 3);
 
-    auto *client = ctl<QComboBox>(window, u"cmbClient"_s);
+    auto *client = Control<QComboBox>(window, u"cmbClient"_s);
     client->setFocus();
     client->setEditText(u"누리"_s);
     QTest::keyClick(client->lineEdit(), Qt::Key_Return);
@@ -552,7 +552,7 @@ TEST_F(PurchaseWindow, SupplierFilterEscAndTheTotalsBehindThePassword)
 
     // Showing the bar again asks for the administrator password.
     g_sAdminPWD = MakePasswordRecord(u"1234"_s, true);
-    auto *showTotal = ctl<QCheckBox>(window, u"chkShowTotal"_s);
+    auto *showTotal = Control<QCheckBox>(window, u"chkShowTotal"_s);
     showTotal->click();
     EXPECT_FALSE(bar()->isVisible());
     boxes.expect(u"MsgInfo"_s, u"암호가 정확하지 않습니다."_s);
@@ -661,7 +661,7 @@ TEST_F(PurchaseWindow, SupplierFilterLooksUpATypedNameWhenTheFocusLeavesWithoutR
     ledgertest::AddPurchaseLine(nuri, rinse, 2, 150);
     open();
     ASSERT_EQ(entryRow(), 3);
-    auto *client = ctl<QComboBox>(window, u"cmbClient"_s);
+    auto *client = Control<QComboBox>(window, u"cmbClient"_s);
     auto leaveWith = [&](const QString &typed) {
         // The picker's closing may have left no window active.
         window->activateWindow();
@@ -721,8 +721,8 @@ TEST_F(PurchaseWindow, DateButtonsStepOrPickAndChainButNeverReload)
     ledgertest::AddPurchaseLine(nuri, rinse, 1, 150, u"2026-03-16"_s);
     open();
     ASSERT_EQ(entryRow(), 1);
-    SpreadGrid *dates[2] = {ctl<SpreadGrid>(window, u"spDate0"_s), ctl<SpreadGrid>(window, u"spDate1"_s)};
-    auto *chain = ctl<QAbstractButton>(window, u"chkChain"_s);
+    SpreadGrid *dates[2] = {Control<SpreadGrid>(window, u"spDate0"_s), Control<SpreadGrid>(window, u"spDate1"_s)};
+    auto *chain = Control<QAbstractButton>(window, u"chkChain"_s);
 
     enum Button { Up, Down, Calendar };
     struct Case {
@@ -752,7 +752,7 @@ TEST_F(PurchaseWindow, DateButtonsStepOrPickAndChainButNeverReload)
         switch (c.button) {
         case Up:
         case Down:
-            ctl<QWidget>(window, udName)
+            Control<QWidget>(window, udName)
                 ->findChild<QAbstractButton *>(c.button == Up ? u"up"_s : u"down"_s)
                 ->click();
             break;
@@ -767,7 +767,7 @@ TEST_F(PurchaseWindow, DateButtonsStepOrPickAndChainButNeverReload)
                 QTest::keyClick(view, Qt::Key_Right);
                 QTest::keyClick(view, Qt::Key_Return);
             });
-            ctl<QAbstractButton>(window, u"btnMonthView%1"_s.arg(c.box))->click();
+            Control<QAbstractButton>(window, u"btnMonthView%1"_s.arg(c.box))->click();
             EXPECT_TRUE(shown);
             EXPECT_EQ(window->focusWidget(), dates[c.box]) << "the picked box takes the focus";
             break;

@@ -37,19 +37,19 @@ TEST_F(SettlementDialogs, BalanceAfterFollowsTheAmountAndDiscountAndTheSavePosts
     FrmRcvSub dlg;
     dlg.setClientID(kim);
     dlg.setMode(1);
-    showActive(&dlg);
+    ShowActive(&dlg);
     EXPECT_EQ(dlg.windowTitle(), u"입금 등록"_s);
-    EXPECT_EQ(ctl<HCText>(&dlg, u"HCTxtBalancePrev"_s)->text(), u"35,000"_s);
+    EXPECT_EQ(Control<HCText>(&dlg, u"HCTxtBalancePrev"_s)->text(), u"35,000"_s);
     EXPECT_EQ(dlg.amountBox()->text(), u"35,000"_s) << "the amount starts at the whole balance";
     EXPECT_EQ(QApplication::focusWidget(), dlg.amountBox()) << "a party chosen: the cursor in the amount";
 
     typeInto(dlg.amountBox(), u"20000"_s);
     key(dlg.amountBox(), Qt::Key_Return);
-    EXPECT_EQ(ctl<HCText>(&dlg, u"HCTxtBalanceNow"_s)->text(), u"15,000"_s);
-    auto *dc = ctl<HCText>(&dlg, u"HCTxtDC"_s);
+    EXPECT_EQ(Control<HCText>(&dlg, u"HCTxtBalanceNow"_s)->text(), u"15,000"_s);
+    auto *dc = Control<HCText>(&dlg, u"HCTxtDC"_s);
     typeInto(dc, u"5000"_s);
     key(dc, Qt::Key_Return);
-    EXPECT_EQ(ctl<HCText>(&dlg, u"HCTxtBalanceNow"_s)->text(), u"10,000"_s);
+    EXPECT_EQ(Control<HCText>(&dlg, u"HCTxtBalanceNow"_s)->text(), u"10,000"_s);
 
     key(QApplication::focusWidget(), Qt::Key_F2);
     EXPECT_FALSE(dlg.isVisible()) << "saved without continue-adding: closed";
@@ -69,11 +69,11 @@ TEST_F(SettlementDialogs, CardFeeIsRoundedAndF2InAChangedAmountBoxSavesWhatLeavi
     FrmRcvSub dlg;
     dlg.setClientID(kim);
     dlg.setMode(1);
-    showActive(&dlg);
+    ShowActive(&dlg);
     // The only card company is taken without showing the picker.
     dlg.cmbType()->setCurrentIndex(1);
     SettleEvents();
-    EXPECT_EQ(ctl<QLabel>(&dlg, u"pnlCardName"_s)->text(), u"국민카드"_s);
+    EXPECT_EQ(Control<QLabel>(&dlg, u"pnlCardName"_s)->text(), u"국민카드"_s);
     EXPECT_FALSE(dlg.detailBox()->isHidden());
     typeInto(dlg.amountBox(), u"10010"_s);
     // F2 while the changed amount still has the cursor.
@@ -90,11 +90,11 @@ TEST_F(SettlementDialogs, CardFeeIsRoundedAndF2InAChangedAmountBoxSavesWhatLeavi
     FrmRcvSub cash;
     cash.setClientID(kim);
     cash.setMode(1);
-    showActive(&cash);
+    ShowActive(&cash);
     cash.cmbType()->setCurrentIndex(1);
     cash.cmbType()->setCurrentIndex(0);
     SettleEvents();
-    EXPECT_TRUE(ctl<QLabel>(&cash, u"pnlCardName"_s)->isHidden());
+    EXPECT_TRUE(Control<QLabel>(&cash, u"pnlCardName"_s)->isHidden());
     typeInto(cash.amountBox(), u"1000"_s);
     key(cash.amountBox(), Qt::Key_F2);
     EXPECT_EQ(scalar(u"SELECT 카드코드 FROM 수금 WHERE 수금코드 = ?"_s, {lastReceipt()}).toInt(), 0);
@@ -110,7 +110,7 @@ TEST_F(SettlementDialogs, PointsUsedAndTheQuestionWhenTheyExceedWhatTheCustomerH
     FrmRcvSub dlg;
     dlg.setClientID(kim);
     dlg.setMode(1);
-    showActive(&dlg);
+    ShowActive(&dlg);
     dlg.cmbType()->setCurrentIndex(2);
     SettleEvents();
     EXPECT_EQ(dlg.pointBox()->text(), u"3,000"_s);
@@ -136,7 +136,7 @@ TEST_F(SettlementDialogs, PointsUsedAndTheQuestionWhenTheyExceedWhatTheCustomerH
     FrmRcvSub edit;
     edit.setMode(2);
     edit.setCCode(lastReceipt());
-    showActive(&edit);
+    ShowActive(&edit);
     EXPECT_EQ(edit.detailBox()->Text(), u"3000"_s);
     edit.detailBox()->setText(u"5500"_s);
     key(edit.amountBox(), Qt::Key_F2);
@@ -152,7 +152,7 @@ TEST_F(SettlementDialogs, PointsUsedAndTheQuestionWhenTheyExceedWhatTheCustomerH
     FrmRcvSub fixed;
     fixed.setClientID(kim);
     fixed.setMode(1);
-    showActive(&fixed);
+    ShowActive(&fixed);
     fixed.cmbType()->setCurrentIndex(2);
     typeInto(fixed.amountBox(), u"0"_s);
     key(fixed.amountBox(), Qt::Key_Tab);
@@ -192,7 +192,7 @@ TEST_F(SettlementDialogs, RefusedBeforeTheSave)
         FrmRcvSub dlg;
         dlg.setClientID(kim);
         dlg.setMode(1);
-        showActive(&dlg);
+        ShowActive(&dlg);
         c.arrange(dlg);
         msg.expect(c.routine, c.text);
         dlg.findChild<QPushButton *>(u"btnSave"_s)->click();
@@ -206,7 +206,7 @@ TEST_F(SettlementDialogs, RefusedBeforeTheSave)
     FrmRcvSub dlg;
     dlg.setClientID(kim);
     dlg.setMode(1);
-    showActive(&dlg);
+    ShowActive(&dlg);
     SetDateBoxText(dlg.findChild<QWidget *>(u"spDate"_s), u"0310"_s);
     key(dlg.amountBox(), Qt::Key_F2);
     EXPECT_EQ(scalar(u"SELECT 수금일자 FROM 수금"_s).toString(), u"2026-03-10"_s);
@@ -219,7 +219,7 @@ TEST_F(SettlementDialogs, PartyTypedIsLookedUpAndEscClosesWithoutSaving)
     const int kim = insertParty(u"김고객"_s, 0, Money::fromWon(7000));
     FrmRcvSub dlg;
     dlg.setMode(1);
-    showActive(&dlg);
+    ShowActive(&dlg);
     EXPECT_EQ(QApplication::focusWidget(), dlg.cmbClient());
     // A supplier is no customer.
     dlg.cmbClient()->setEditText(u"이공급"_s);
@@ -247,7 +247,7 @@ TEST_F(SettlementDialogs, LinkedToASaleLineTheReceiptIsAddedOnceAndThenEdited)
     FrmRcvSub first;
     first.setClientID(kim);
     first.setSaleCode(sale);
-    showActive(&first);
+    ShowActive(&first);
     EXPECT_EQ(first.windowTitle(), u"입금 등록(매출과 연결)"_s);
     EXPECT_FALSE(first.cmbClient()->isEnabled());
     EXPECT_TRUE(first.ChkContinueAdd()->isHidden());
@@ -259,9 +259,9 @@ TEST_F(SettlementDialogs, LinkedToASaleLineTheReceiptIsAddedOnceAndThenEdited)
     FrmRcvSub second;
     second.setClientID(kim);
     second.setSaleCode(sale);
-    showActive(&second);
+    ShowActive(&second);
     EXPECT_EQ(second.windowTitle(), u"입금 수정(매출과 연결)"_s);
-    EXPECT_TRUE(ctl<HCText>(&second, u"HCTxtBalancePrev"_s)->isHidden());
+    EXPECT_TRUE(Control<HCText>(&second, u"HCTxtBalancePrev"_s)->isHidden());
     EXPECT_EQ(second.amountBox()->text(), u"10,000"_s);
     typeInto(second.amountBox(), u"30000"_s);
     key(second.amountBox(), Qt::Key_F2);
@@ -288,12 +288,12 @@ TEST_F(SettlementDialogs, TwoDialogsAddingTheReceiptOfOneLineMakeOnlyOne)
     second.setSaleCode(sale);
     EXPECT_EQ(second.windowTitle(), u"입금 등록(매출과 연결)"_s);
 
-    showActive(&first);
+    ShowActive(&first);
     typeInto(first.amountBox(), u"10000"_s);
     key(first.amountBox(), Qt::Key_F2);
     ASSERT_FALSE(first.isVisible());
 
-    showActive(&second);
+    ShowActive(&second);
     typeInto(second.amountBox(), u"20000"_s);
     msg.expect(u"MsgWarn"_s, u"해당 매출에 관련된 입금자료가 이미 있습니다."_s);
     key(second.amountBox(), Qt::Key_F2);
@@ -311,15 +311,15 @@ TEST_F(SettlementDialogs, PaymentTakesAmountAndDiscountOffTheSupplierAndAChangeO
     FrmPaySub dlg;
     dlg.setClientID(lee);
     dlg.setMode(1);
-    showActive(&dlg);
+    ShowActive(&dlg);
     EXPECT_EQ(dlg.cmbType()->count(), 2);
-    EXPECT_EQ(ctl<HCText>(&dlg, u"HCTxtPayment"_s), dlg.amountBox());
+    EXPECT_EQ(Control<HCText>(&dlg, u"HCTxtPayment"_s), dlg.amountBox());
     typeInto(dlg.amountBox(), u"0"_s);
     msg.expect(u"MsgInfo"_s, u"수금액이 입력되지 않았습니다."_s);
     key(dlg.amountBox(), Qt::Key_F2);
     EXPECT_TRUE(dlg.isVisible());
     typeInto(dlg.amountBox(), u"50000"_s);
-    auto *dc = ctl<HCText>(&dlg, u"HCTxtDC"_s);
+    auto *dc = Control<HCText>(&dlg, u"HCTxtDC"_s);
     typeInto(dc, u"1000"_s);
     key(dc, Qt::Key_F2);
     ASSERT_FALSE(dlg.isVisible());
@@ -329,9 +329,9 @@ TEST_F(SettlementDialogs, PaymentTakesAmountAndDiscountOffTheSupplierAndAChangeO
     FrmPaySub edit;
     edit.setMode(2);
     edit.setCCode(scalar(u"SELECT MAX(지불코드) FROM 지불"_s).toInt());
-    showActive(&edit);
+    ShowActive(&edit);
     EXPECT_EQ(edit.windowTitle(), u"출금 수정"_s);
-    EXPECT_TRUE(ctl<HCText>(&edit, u"HCTxtBalanceNow"_s)->isHidden());
+    EXPECT_TRUE(Control<HCText>(&edit, u"HCTxtBalanceNow"_s)->isHidden());
     // Showing the new supplier prefills its whole balance as the amount.
     edit.setClientID(park);
     EXPECT_EQ(edit.amountBox()->text(), u"5,000"_s);

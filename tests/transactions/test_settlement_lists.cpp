@@ -114,7 +114,7 @@ TEST_F(SettlementLists, ReceiptListAddsEditsAndDeletesThroughTheDialogWithTheTot
     const int kim = insertParty(u"김고객"_s, 0, Money::fromWon(50000));
     receive(kim, 0, 1000, u"2026-03-15"_s);
     FrmRcvList list;
-    showActive(&list);
+    ShowActive(&list);
     SpreadGrid *grid = list.spList();
     EXPECT_EQ(column(grid, 2), (QStringList{u"2026-03-15"_s, u"[합 계]"_s})) << "viewed on first showing";
     EXPECT_EQ(grid->CellText(5, 2), u"1,000"_s);
@@ -143,7 +143,7 @@ TEST_F(SettlementLists, ReceiptListAddsEditsAndDeletesThroughTheDialogWithTheTot
         key(dlg->amountBox(), Qt::Key_Escape);
     });
     key(grid, Qt::Key_F2);
-    showActive(&list);
+    ShowActive(&list);
     EXPECT_EQ(column(grid, 5), (QStringList{u"1,000"_s, u"2,000"_s, u"3,000"_s, u"6,000"_s}));
     EXPECT_EQ(grid->CellText(2, 3), u"2025-01-01"_s) << "a new row stands above the total row until the next view";
     EXPECT_EQ(grid->CellText(4, 3), u"현금"_s);
@@ -161,7 +161,7 @@ TEST_F(SettlementLists, ReceiptListAddsEditsAndDeletesThroughTheDialogWithTheTot
         key(dlg->amountBox(), Qt::Key_F2);
     });
     key(grid, Qt::Key_F3);
-    showActive(&list);
+    ShowActive(&list);
     EXPECT_EQ(column(grid, 5), (QStringList{u"1,000"_s, u"2,500"_s, u"3,000"_s, u"6,500"_s}));
     EXPECT_EQ(grid->ActiveRow(), 2);
     expectTotals();
@@ -199,7 +199,7 @@ TEST_F(SettlementLists, PaymentListFiltersByKindAtOnceAndDeletesWithItsOwnTexts)
         ASSERT_TRUE(p.Save(true));
     }
     FrmPayList list;
-    showActive(&list);
+    ShowActive(&list);
     SpreadGrid *grid = list.spList();
     EXPECT_EQ(list.windowTitle(), u"출금 현황"_s);
     EXPECT_EQ(grid->MaxCols(), 8);

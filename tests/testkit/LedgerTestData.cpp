@@ -1,4 +1,4 @@
-#include "tests/records/LedgerTestData.h"
+#include "tests/testkit/LedgerTestData.h"
 
 #include "tests/testkit/ServerTestCluster.h"
 #include "engine/DbEngine.h"

@@ -1,4 +1,4 @@
-#include "tests/records/UpgradeFixtures.h"
+#include "tests/testkit/UpgradeFixtures.h"
 
 #include <QFile>
 #include <QSqlDatabase>

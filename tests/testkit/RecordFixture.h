@@ -13,6 +13,7 @@
 #include "records/ProgramOptions.h"
 #include "tests/testkit/ProgramFixture.h"
 #include "tests/testkit/ServerTestCluster.h"
+#include "tests/testkit/SqlValue.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -23,13 +24,7 @@ namespace recordtest {
 
 inline QVariant scalar(const QSqlDatabase &db, const QString &sql, const QVariantList &params = {})
 {
-    QSqlQuery q(db);
-    q.prepare(sql);
-    for (const QVariant &v : params)
-        q.addBindValue(v);
-    if (!q.exec() || !q.next())
-        return {};
-    return q.value(0);
+    return SqlValue(db, sql, params);
 }
 
 inline QVariant scalar(const QString &sql, const QVariantList &params = {})

@@ -1,4 +1,4 @@
-#include "tests/records/InvariantCheck.h"
+#include "tests/testkit/InvariantCheck.h"
 
 #include "engine/DbEngine.h"
 
