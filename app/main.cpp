@@ -11,9 +11,7 @@
 #include "reports/ReportWindows.h"
 #include "shell/frmOptions.h"
 #include "transactions/TransactionWindows.h"
-#include "screenkit/EntryTextGuard.h"
-#include "screenkit/FocusReturn.h"
-#include "screenkit/InputMethodGuard.h"
+#include "screenkit/ScreenRules.h"
 #include "screenkit/modMsgBox.h"
 #include "shell/modMain.h"
 
@@ -26,10 +24,8 @@ int main(int argc, char **argv)
     QApplication::setApplicationVersion(QStringLiteral(NURIBIT_VERSION));
     QApplication::setQuitOnLastWindowClosed(true);
     InstallMsgBoxPresenter();
-    InstallInputMethodGuard();
-    InstallFocusReturn();
+    InstallScreenRules();
     InstallDesktopOpener();
-    InstallEntryTextGuard();
     SetFirstRunDialog(ShowOptionsFirstRun);
     RegisterCounterWindows();
     RegisterMasterDataWindows();

@@ -6,9 +6,7 @@
 
 #include "platform/DesktopOpener.h"
 #include "platform/PasswordRecord.h"
-#include "screenkit/EntryTextGuard.h"
-#include "screenkit/FocusReturn.h"
-#include "screenkit/InputMethodGuard.h"
+#include "screenkit/ScreenRules.h"
 #include "screenkit/modMsgBox.h"
 #include "tests/testkit/ModalHelper.h"
 #include "tests/testkit/ProgramFixture.h"
@@ -31,10 +29,8 @@ int main(int argc, char **argv)
 #endif
     QApplication app(argc, argv);
     InstallMsgBoxPresenter();
-    InstallInputMethodGuard();
-    InstallFocusReturn();
+    InstallScreenRules();
     InstallDesktopOpener();
-    InstallEntryTextGuard();
     SetUpperGlobalsReset(ResetScreenGlobals);
     // Records made during tests need not resist brute force.
     PasswordRecord::setDefaultIterations(1000);
