@@ -1,6 +1,6 @@
 #include "records/RowReader.h"
 
-#include "records/modRecordIO.h"
+#include "records/modRecordBasics.h"
 
 QVariant RowReader::take(const QString &column)
 {

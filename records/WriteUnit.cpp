@@ -3,7 +3,7 @@
 #include "records/RecordText.h"
 #include "records/RowReader.h"
 #include "records/modAdoDB.h"
-#include "records/modRecordIO.h"
+#include "records/modRecordBasics.h"
 
 #include <QHash>
 

@@ -1,14 +1,13 @@
 #pragma once
 
-// Small helpers the record classes share: their stamps, the errors they
-// report when the engine gives none, the date rule of their date
-// properties, and a quiet scalar read for use inside a write unit (where a
-// failure must be reported only after the unit has let go of the lock).
+// The routines the record classes share to read, save and delete their
+// rows: through a write unit and the row reader, with the small pieces of
+// modRecordBasics.h.
 
-#include "platform/MsgBoxRouting.h"
+#include "records/modRecordBasics.h"
 
-#include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 
@@ -18,41 +17,11 @@ class RowReader;
 
 namespace RecordIO {
 
-// Registration date of an insert, "YYYY-MM-DD".
-QString TodayStamp();
-// 최종수정일 of a write, "YYYY-MM-DD HH:MM:SS".
-QString NowStamp();
-
-// "<key>[n]에 해당하는 자료를 찾을 수 없습니다.": the warning of a record
-// that is not there, named by its key column ("고객코드", "매출코드", ...).
-QString NotFoundText(const QString &keyColumn, int code);
-
-// A rewrite or a read found no row where one was expected.
-ErrInfo NoCurrentRecord();
-// A column that must hold a value holds Null.
-ErrInfo InvalidUseOfNull();
-// A column holds a value of the wrong kind.
-ErrInfo TypeMismatch();
-
-// Eight digits YYYYMMDD become "YYYY-MM-DD"; any other text, the empty one
-// and an already formatted date included, stays as given.
-QString DateFromDigits(const QString &text);
-
-// The first column of the first row. found is false when there is no row.
-// Reports nothing: on failure error is what the caller reports. The
-// statement is kept prepared for its text (StatementLease).
-bool QuietScalar(const QSqlDatabase &cn, const QString &sql, const QVariantList &params,
-                 QVariant &value, bool &found, ErrInfo &error);
-
 // Deletes the row whose key column holds code, as one write unit. A row
 // that other rows refer to gets referredText (information box), a code
 // without a row the "코드[n]에 해당하는 자료를 삭제 할 수 없습니다." warning,
 // any other failure the delete error box. True when a row was deleted.
 bool DeleteRecordRow(const QString &table, const QString &keyColumn, int code, const QString &referredText);
-
-
-// The text as a column value: an empty field is stored as "", never as Null.
-QString NotNull(const QString &text);
 
 // The next free code of a table whose codes the program draws: one above
 // the highest, 1 for an empty table, -1 when the table cannot be read.
