@@ -3,7 +3,7 @@
 #include "platform/PlainText.h"
 #include "records/modString.h"
 #include "screenkit/EntryTextGuard.h"
-#include "screenkit/modFrmCtrl.h"
+#include "screenkit/FocusKeys.h"
 #include "screenkit/modMsgBox.h"
 #include "screenkit/modSystem.h"
 

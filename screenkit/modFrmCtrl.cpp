@@ -8,12 +8,10 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextEdit>
-#include <QTimer>
 #include <QVariant>
 #include <QWidget>
 
@@ -46,29 +44,6 @@ void selectAllOf(QWidget *control)
     }
     if (auto *plain = qobject_cast<QPlainTextEdit *>(control))
         plain->selectAll();
-}
-
-void sendKeyStroke(QWidget *target, int key, Qt::KeyboardModifiers modifiers, const QString &text)
-{
-    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-    QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
-    QApplication::sendEvent(target, &release);
-}
-
-// The stroke goes to whatever holds the focus when it is delivered, as a
-// typed key would.
-void queueTab(bool backward)
-{
-    QTimer::singleShot(0, qApp, [backward] {
-        QWidget *target = QApplication::focusWidget();
-        if (!target)
-            return;
-        if (backward)
-            sendKeyStroke(target, Qt::Key_Backtab, Qt::ShiftModifier, QString());
-        else
-            sendKeyStroke(target, Qt::Key_Tab, Qt::NoModifier, u"\t"_s);
-    });
 }
 
 }
@@ -108,22 +83,6 @@ void PlacePopupForm(QWidget *popup, QWidget *anchor, int horizontal, int vertica
     default: break;
     }
     popup->move(left + dxTwips / kTwipsPerPixel, top + dyTwips / kTwipsPerPixel);
-}
-
-void MoveFocusByKey(int key)
-{
-    switch (key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Down:
-        queueTab(false);
-        break;
-    case Qt::Key_Up:
-        queueTab(true);
-        break;
-    default:
-        break;
-    }
 }
 
 bool CheckRequired(QWidget *control, const QString &caption, bool zeroIsEmpty)

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "screenkit/FocusKeys.h"
+
 #include <QString>
 
 class QLineEdit;
 class QWidget;
 
 // Focus and placement routines that the windows share: select-all on entry,
-// a pop-up placed beside a control, Enter/Down/Up as focus moves, the
-// required-field check and bringing a window to the front.
+// a pop-up placed beside a control, Enter/Down/Up as focus moves
+// (FocusKeys.h), the required-field check and bringing a window to the front.
 
 // Where PlacePopupForm puts the pop-up against its anchor control.
 enum PopupHorizontal : int {
@@ -36,11 +38,6 @@ void SelectAllText();
 // outside the lists above puts that edge at 0.
 void PlacePopupForm(QWidget *popup, QWidget *anchor, int horizontal, int vertical,
                     int dxTwips = 0, int dyTwips = 0);
-
-// Enter (Qt::Key_Return, Qt::Key_Enter) or Down queue a Tab to the control
-// that has the focus when it is delivered; Up queues Shift+Tab. Other keys do
-// nothing. The move happens after the caller's handler has returned.
-void MoveFocusByKey(int key);
 
 // True when the control is empty (its text is empty, or "0" with
 // zeroIsEmpty): the user is told which field is missing and the cursor goes
