@@ -3,7 +3,7 @@
 #include "screenkit/modFormDesign.h"
 #include "screenkit/modFrmCtrl.h"
 #include "screenkit/modMsgBox.h"
-#include "shell/modAuthority.h"
+#include "shell/modPasswords.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/modPasswords.h"
+
 #include <QString>
 
 class QWidget;
@@ -17,9 +19,8 @@ void ShowFormChecked(QWidget *window, bool modal, const QString &description, in
 // True when no administrator password is set or the right one was typed.
 bool AdminPWDConfirm();
 
-// Password records of the two password options.
-QString MakePasswordRecord(const QString &password, bool ignoreCase);
-bool PasswordMatches(const QString &stored, const QString &typed, bool ignoreCase);
+// Stores the password of the option key (the administrator's, the login's)
+// as its password record (modPasswords.h); the empty password clears it.
 bool StorePassword(const QString &key, const QString &password);
 bool ConvertClearPasswords();
 
