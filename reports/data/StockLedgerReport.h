@@ -3,6 +3,7 @@
 #include "reports/data/ReportPeriod.h"
 #include "reports/data/ReportQuery.h"
 #include "reports/data/ReportTable.h"
+#include "reports/data/StockLedgerRowKind.h"
 
 class StockLedgerRows;
 
@@ -18,7 +19,7 @@ public:
     static inline const QString kWorkTable = QStringLiteral("상품수불현황");
     static inline const QString kCarried = QStringLiteral("[전기이월]");
 
-    enum class RowKind { Carried, Purchase, Other, Subtotal };
+    using RowKind = StockLedgerRowKind;
 
     // productCode: the product box's code (1 or more: that product).
     // shown, when given, gets the grid's rows as readRows would read them

@@ -14,7 +14,7 @@ QVariant blankZero(double value)
 void StockLedgerRows::values(qsizetype row, QVariantList &out) const
 {
     const Row &r = m_rows[size_t(row)];
-    if (r.kind == StockLedgerReport::RowKind::Subtotal) {
+    if (r.kind == StockLedgerRowKind::Subtotal) {
         out = {QVariant(), kReportSubTotalLabel, QVariant(), QVariant(), r.in, QVariant(), r.out, QVariant(), r.stock};
         return;
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "reports/data/ReportRows.h"
-#include "reports/data/StockLedgerReport.h"
+#include "reports/data/StockLedgerRowKind.h"
 
 #include <vector>
 
@@ -14,12 +14,12 @@ public:
     qsizetype size() const override { return qsizetype(m_rows.size()); }
     // The row's values in the grid's nine columns.
     void values(qsizetype row, QVariantList &out) const override;
-    StockLedgerReport::RowKind kind(qsizetype row) const { return m_rows[size_t(row)].kind; }
+    StockLedgerRowKind kind(qsizetype row) const { return m_rows[size_t(row)].kind; }
 
 private:
     friend class StockLedgerReport;
     struct Row {
-        StockLedgerReport::RowKind kind;
+        StockLedgerRowKind kind;
         int code;
         int name;       // texts, each once
         int date;
