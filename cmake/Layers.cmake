@@ -45,8 +45,150 @@ function(nb_window_peer target peer)
         target_include_directories(${target} PUBLIC ${_root})
     endif()
     foreach(_header ${ARGN})
+        # The include graph allows exactly these headers (nb_write_layer_map).
+        set_property(GLOBAL APPEND PROPERTY nb_window_peer_headers "${target}|${_header}")
         get_filename_component(_dir ${_root}/${_header} DIRECTORY)
         file(MAKE_DIRECTORY ${_dir})
         file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${_header} ${_root}/${_header} SYMBOLIC)
     endforeach()
+endfunction()
+
+# The layer order, lowest first: one entry per layer, peer libraries of one
+# layer joined by "|" (peers include nothing of each other). The README's
+# layer table lists the program's layers in this order, one row each; the
+# libraries built only with the tests or the benchmarks follow in
+# NB_KIT_LAYERS. A library links only libraries of the layers below its own
+# (checked at configuration), and the include graph of the tree keeps to the
+# same order (the test LayerRules.IncludeGraph, tests/layers/include_graph.py,
+# on the map nb_write_layer_map makes).
+set(NB_LAYERS
+    nb_platform
+    nb_print
+    nb_engine
+    nb_records
+    nb_reportdata
+    nb_setup
+    nb_msgbox
+    nb_screenkit
+    nb_backup
+    nb_shell
+    nb_frames
+    "nb_counter|nb_masterdata|nb_transactions|nb_reports|nb_messaging"
+    nb_app)
+set(NB_KIT_LAYERS
+    nb_testcluster
+    nb_shopgen
+    nb_testkit_core
+    nb_testkit
+    nb_testkit_display
+    nb_benchkit)
+
+# Include cycles the include graph lets pass for now, each as the whole set
+# of components it runs through (a header and its source are one component,
+# named by its path without .h or .cpp), joined by "|". A cycle that grows,
+# or a new one, fails the check; so does an entry whose cycle is gone.
+set(NB_KNOWN_INCLUDE_CYCLES
+    # The grid and its editing: the cell editors' delegate and the entry
+    # state call into the grid and the grid makes them; the grid menu and
+    # the settings files use each other; the function-key rule the first
+    # grid installs ends the edit of a grid.
+    "screenkit/SpreadDelegate|screenkit/SpreadEntryState|screenkit/SpreadGrid|screenkit/modFormIni|screenkit/modFormKeys|screenkit/modSpread60")
+
+# Every library target (static or object, outside the layer probes) defined
+# in folder and below it.
+function(_nb_libraries_below folder out_var)
+    set(_found)
+    get_property(_targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(_target ${_targets})
+        get_target_property(_type ${_target} TYPE)
+        if(_type MATCHES "^(STATIC|SHARED|OBJECT)_LIBRARY$" AND NOT _target MATCHES "^layerprobe_")
+            list(APPEND _found ${_target})
+        endif()
+    endforeach()
+    get_property(_subfolders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+    foreach(_subfolder ${_subfolders})
+        _nb_libraries_below(${_subfolder} _below)
+        list(APPEND _found ${_below})
+    endforeach()
+    set(${out_var} ${_found} PARENT_SCOPE)
+endfunction()
+
+# Writes the layer map the include-graph check reads (its format is told in
+# tests/layers/include_graph.py): the layers, each library's files, the peer
+# headers nb_window_peer lets a window library include. Stops the
+# configuration when a library is not in the layer order or links one of
+# its own layer or above. Call it once every target is defined.
+function(nb_write_layer_map output)
+    set(_text "# Made by nb_write_layer_map (cmake/Layers.cmake) at configuration.\n")
+    set(_files)
+    set(_rank 0)
+    set(_ordered)
+    set(_kind level)
+    foreach(_layer ${NB_LAYERS} -kits- ${NB_KIT_LAYERS})
+        if(_layer STREQUAL "-kits-")
+            set(_kind kit)
+            continue()
+        endif()
+        string(REPLACE "|" ";" _peers "${_layer}")
+        set(_present)
+        foreach(_library ${_peers})
+            if(TARGET ${_library})
+                list(APPEND _present ${_library})
+                set(_rank_${_library} ${_rank})
+            endif()
+        endforeach()
+        if(NOT _present)
+            continue()
+        endif()
+        list(APPEND _ordered ${_present})
+        string(REPLACE ";" " " _said "${_present}")
+        string(APPEND _text "${_kind} ${_said}\n")
+        math(EXPR _rank "${_rank} + 1")
+    endforeach()
+
+    _nb_libraries_below(${CMAKE_SOURCE_DIR} _libraries)
+    foreach(_library ${_libraries})
+        if(NOT _library IN_LIST _ordered)
+            message(FATAL_ERROR "The library ${_library} is not in the layer order (NB_LAYERS or "
+                                "NB_KIT_LAYERS in cmake/Layers.cmake)")
+        endif()
+    endforeach()
+
+    foreach(_library ${_ordered})
+        get_target_property(_links ${_library} LINK_LIBRARIES)
+        foreach(_link ${_links})
+            # A peer linked for the linker only (nb_window_peer) is checked
+            # header by header by the include graph.
+            if(_link MATCHES "^\\$<LINK_ONLY:" OR NOT DEFINED _rank_${_link})
+                continue()
+            endif()
+            if(NOT _rank_${_link} LESS _rank_${_library})
+                message(FATAL_ERROR "${_library} links ${_link}, which is not in a layer below it "
+                                    "(the layer order of cmake/Layers.cmake)")
+            endif()
+        endforeach()
+        get_target_property(_sources ${_library} SOURCES)
+        get_target_property(_base ${_library} SOURCE_DIR)
+        foreach(_file ${_sources})
+            cmake_path(ABSOLUTE_PATH _file BASE_DIRECTORY ${_base} NORMALIZE)
+            cmake_path(IS_PREFIX CMAKE_SOURCE_DIR ${_file} NORMALIZE _inside)
+            if(_inside)
+                file(RELATIVE_PATH _rel ${CMAKE_SOURCE_DIR} ${_file})
+                string(APPEND _text "file ${_rel} ${_library}\n")
+            endif()
+        endforeach()
+    endforeach()
+
+    get_property(_allowed GLOBAL PROPERTY nb_window_peer_headers)
+    foreach(_entry ${_allowed})
+        string(REPLACE "|" " " _entry "${_entry}")
+        string(APPEND _text "allow ${_entry}\n")
+    endforeach()
+    foreach(_cycle ${NB_KNOWN_INCLUDE_CYCLES})
+        string(REPLACE "|" " " _cycle "${_cycle}")
+        string(APPEND _text "cycle ${_cycle}\n")
+    endforeach()
+    # The check's own fixture trees break the rules on purpose.
+    string(APPEND _text "skip tests/layers/fixtures/\n")
+    file(WRITE ${output} "${_text}")
 endfunction()
