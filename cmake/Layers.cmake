@@ -88,11 +88,11 @@ set(NB_KIT_LAYERS
 # named by its path without .h or .cpp), joined by "|". A cycle that grows,
 # or a new one, fails the check; so does an entry whose cycle is gone.
 set(NB_KNOWN_INCLUDE_CYCLES
-    # The grid and its editing: the cell editors' delegate and the entry
-    # state call into the grid and the grid makes them; the grid menu and
-    # the settings files use each other; the function-key rule the first
-    # grid installs ends the edit of a grid.
-    "screenkit/SpreadDelegate|screenkit/SpreadEntryState|screenkit/SpreadGrid|screenkit/modFormIni|screenkit/modFormKeys|screenkit/modSpread60")
+    # The grid and its editing: the grid makes its cell editors' delegate
+    # and its entry state, and both call back into the grid; the rule that
+    # ends a grid's edit before a function key is installed by the first
+    # grid made. They part when the entry state becomes an object of its own.
+    "screenkit/GridFunctionKeys|screenkit/SpreadDelegate|screenkit/SpreadEntryState|screenkit/SpreadGrid")
 
 # Every library target (static or object, outside the layer probes) defined
 # in folder and below it.
@@ -120,7 +120,6 @@ endfunction()
 # its own layer or above. Call it once every target is defined.
 function(nb_write_layer_map output)
     set(_text "# Made by nb_write_layer_map (cmake/Layers.cmake) at configuration.\n")
-    set(_files)
     set(_rank 0)
     set(_ordered)
     set(_kind level)

@@ -17,6 +17,7 @@
 #include "records/modCommonData.h"
 #include "records/modString.h"
 #include "screenkit/DatePairBar.h"
+#include "screenkit/GridMenu.h"
 #include "screenkit/SpreadGrid.h"
 #include "screenkit/WindowRegistry.h"
 #include "screenkit/modComboBox.h"

@@ -1,6 +1,7 @@
 #include "frames/EntryWindowFrame.h"
 
 #include "platform/SpreadPrinter.h"
+#include "screenkit/GridMenu.h"
 #include "screenkit/SpreadGrid.h"
 #include "screenkit/modDateBoxes.h"
 #include "screenkit/modFormIni.h"

@@ -1,6 +1,7 @@
 #include "masterdata/MasterListWindow.h"
 
 #include "records/modCommonData.h"
+#include "screenkit/GridMenu.h"
 #include "screenkit/SpreadGrid.h"
 #include "screenkit/modExcel.h"
 #include "screenkit/modFormIni.h"

@@ -4,7 +4,7 @@
 #include "screenkit/SpreadComboEditor.h"
 #include "screenkit/SpreadDelegate.h"
 #include "screenkit/SpreadEntryState.h"
-#include "screenkit/modFormKeys.h"
+#include "screenkit/GridFunctionKeys.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

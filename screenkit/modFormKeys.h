@@ -27,14 +27,6 @@ enum FormKind : int {
 // handle its own further keys when it is false.
 bool DoFormFuncKey(QWidget *window, int key, int kind, bool hasFindBox);
 
-// Before a window acts on a function key (F1 to F35), whichever way the
-// window sees it (its key preview, a shortcut, its own key handler), the
-// grid or date box that has the focus ends the edit in progress as leaving
-// the cell does (SpreadGrid::EndEdit): the window then acts on what the box
-// shows, the typed value taken or refused as the box takes or refuses it.
-// One rule for the whole program, installed by the first grid made.
-void EndEditsBeforeFunctionKeys();
-
 // Puts the window at the top of its screen, centred horizontally (never
 // starting left of the screen), unless it keeps its own placement (see
 // KeepPlacement) or its settings file holds a saved one, which the window's

@@ -52,12 +52,6 @@ void SetSheetRowHeight(SpreadGrid *grid, double height);
 void SetGridRowHeight(double height);
 void SetGridFontSize(short size);
 
-// The right-click menu at the mouse pointer: row height, font size (8 to
-// 20, 0 for the defaults, kept in the window's settings file under the grid's
-// name) and the reset of the window's settings file. The window's
-// objectName() is its settings-file name.
-void ShowGridMenu(QWidget *window, SpreadGrid *grid);
-
 // A one-cell grid used as a date box: today as "YYYY-MM-DD" (the first of
 // the month with firstOfMonth), size 10, bold, blue, left aligned, filling
 // the control.

@@ -2,6 +2,7 @@
 // standard design, the grid menu with its settings-file keys, the date and
 // total grids, searching, column set-up and deleting rows.
 
+#include "screenkit/GridMenu.h"
 #include "screenkit/SpreadGrid.h"
 #include "screenkit/modFormIni.h"
 #include "screenkit/modOptionBtn.h"
