@@ -46,11 +46,14 @@ QString askGridValue(QWidget *owner, const QString &prompt, const QString &title
     }
 }
 
-void changeRowHeight(QWidget *window, SpreadGrid *grid)
+// One value of the grid menu: asked with the value the grid shows, applied
+// with set (0 puts the grid's defaults back) and kept under key in the
+// window's settings file.
+void changeGridValue(QWidget *window, SpreadGrid *grid, double shown, const QString &prompt, const QString &title,
+                     void (*set)(SpreadGrid *, double), const QString &key)
 {
-    const int current = int(std::floor(grid->RowHeight(grid->MaxRows() >= 1 ? 1 : -1)));
-    const QString answer = askGridValue(window, u"변경할 그리드의 줄높이를 입력하세요.(입력범위: 8~20, 0:기본값)"_s,
-                                        u"그리드의 줄높이 변경"_s, current);
+    const int current = int(std::floor(shown));
+    const QString answer = askGridValue(window, prompt, title, current);
     if (answer.isEmpty())
         return;
     const double value = ValNumber(answer);
@@ -59,27 +62,9 @@ void changeRowHeight(QWidget *window, SpreadGrid *grid)
     if (value == 0)
         ApplyGridFont(grid);
     else
-        SetSheetRowHeight(grid, value);
+        set(grid, value);
     if (window)
-        SaveSpreadIni_Gn(window, grid, u"RowHeight"_s, answer);
-}
-
-void changeFontSize(QWidget *window, SpreadGrid *grid)
-{
-    const int current = int(std::floor(grid->FontSize(1, 1)));
-    const QString answer = askGridValue(window, u"변경할 글자의 크기를 입력하세요.(입력범위: 8~20, 0:기본값)"_s,
-                                        u"그리드내 글자크기 변경"_s, current);
-    if (answer.isEmpty())
-        return;
-    const double value = ValNumber(answer);
-    if (value == current)
-        return;
-    if (value == 0)
-        ApplyGridFont(grid);
-    else
-        SetSheetFontSize(grid, value);
-    if (window)
-        SaveSpreadIni_Gn(window, grid, u"FontSize"_s, answer);
+        SaveSpreadIni_Gn(window, grid, key, answer);
 }
 
 void resetSettings(QWidget *window, SpreadGrid *grid)
@@ -113,10 +98,14 @@ void ShowGridMenu(QWidget *window, SpreadGrid *grid)
     QAction *chosen = menu.exec(QCursor::pos());
     switch (chosen ? chosen->data().toInt() : 0) {
     case 1:
-        changeRowHeight(window, grid);
+        changeGridValue(window, grid, grid->RowHeight(grid->MaxRows() >= 1 ? 1 : -1),
+                        u"변경할 그리드의 줄높이를 입력하세요.(입력범위: 8~20, 0:기본값)"_s, u"그리드의 줄높이 변경"_s,
+                        SetSheetRowHeight, u"RowHeight"_s);
         break;
     case 2:
-        changeFontSize(window, grid);
+        changeGridValue(window, grid, grid->FontSize(1, 1),
+                        u"변경할 글자의 크기를 입력하세요.(입력범위: 8~20, 0:기본값)"_s, u"그리드내 글자크기 변경"_s,
+                        SetSheetFontSize, u"FontSize"_s);
         break;
     case 3:
         resetSettings(window, grid);
