@@ -27,26 +27,3 @@ function(nb_publish_headers target)
     endforeach()
     target_include_directories(${target} PUBLIC ${_root})
 endfunction()
-
-# The window folders meet through the window contracts of the screen kit.
-# Where one window library still needs another one's code, it links it for
-# the linker only and sees just the headers named here, nothing else of it:
-#   nb_window_peer(<target> <peer library> <header>...)
-function(nb_window_peer target peer)
-    target_link_libraries(${target} PUBLIC $<LINK_ONLY:${peer}>)
-    set(_root ${CMAKE_BINARY_DIR}/include/${target}-peers)
-    get_property(_started GLOBAL PROPERTY nb_window_peers_${target})
-    if(NOT _started)
-        # First call for this target in this configuration: start afresh.
-        set_property(GLOBAL PROPERTY nb_window_peers_${target} ON)
-        file(REMOVE_RECURSE ${_root})
-        file(MAKE_DIRECTORY ${_root})
-        # Public: the target's own headers may name the peer's.
-        target_include_directories(${target} PUBLIC ${_root})
-    endif()
-    foreach(_header ${ARGN})
-        get_filename_component(_dir ${_root}/${_header} DIRECTORY)
-        file(MAKE_DIRECTORY ${_dir})
-        file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${_header} ${_root}/${_header} SYMBOLIC)
-    endforeach()
-endfunction()
