@@ -1,5 +1,6 @@
 #pragma once
 
+#include "records/Settlement.h"
 #include "reports/data/ReportColumn.h"
 #include "reports/data/ReportQuery.h"
 
@@ -29,7 +30,7 @@ public:
     ReportQuery query(const Filter &filter) const;
 
 private:
-    QString m_table, m_key, m_date, m_kind, m_amount;
+    const Settlement::Table *m_side = nullptr;
     bool m_receipts = false;
     ReportColumns m_columns;
     QStringList m_kinds;
