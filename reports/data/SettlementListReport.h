@@ -30,6 +30,9 @@ public:
     ReportQuery query(const Filter &filter) const;
 
 private:
+    // Made only as one of the two lists above.
+    SettlementListReport() = default;
+
     const Settlement::Table *m_side = nullptr;
     bool m_receipts = false;
     ReportColumns m_columns;
