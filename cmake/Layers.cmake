@@ -28,31 +28,6 @@ function(nb_publish_headers target)
     target_include_directories(${target} PUBLIC ${_root})
 endfunction()
 
-# The window folders meet through the window contracts of the screen kit.
-# Where one window library still needs another one's code, it links it for
-# the linker only and sees just the headers named here, nothing else of it:
-#   nb_window_peer(<target> <peer library> <header>...)
-function(nb_window_peer target peer)
-    target_link_libraries(${target} PUBLIC $<LINK_ONLY:${peer}>)
-    set(_root ${CMAKE_BINARY_DIR}/include/${target}-peers)
-    get_property(_started GLOBAL PROPERTY nb_window_peers_${target})
-    if(NOT _started)
-        # First call for this target in this configuration: start afresh.
-        set_property(GLOBAL PROPERTY nb_window_peers_${target} ON)
-        file(REMOVE_RECURSE ${_root})
-        file(MAKE_DIRECTORY ${_root})
-        # Public: the target's own headers may name the peer's.
-        target_include_directories(${target} PUBLIC ${_root})
-    endif()
-    foreach(_header ${ARGN})
-        # The include graph allows exactly these headers (nb_write_layer_map).
-        set_property(GLOBAL APPEND PROPERTY nb_window_peer_headers "${target}|${_header}")
-        get_filename_component(_dir ${_root}/${_header} DIRECTORY)
-        file(MAKE_DIRECTORY ${_dir})
-        file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${_header} ${_root}/${_header} SYMBOLIC)
-    endforeach()
-endfunction()
-
 # The layer order, lowest first: one entry per layer, peer libraries of one
 # layer joined by "|" (peers include nothing of each other). The README's
 # layer table lists the program's layers in this order, one row each; the
@@ -88,11 +63,12 @@ set(NB_KIT_LAYERS
 # named by its path without .h or .cpp), joined by "|". A cycle that grows,
 # or a new one, fails the check; so does an entry whose cycle is gone.
 set(NB_KNOWN_INCLUDE_CYCLES
-    # The grid and its editing: the grid makes its cell editors' delegate
-    # and its entry state, and both call back into the grid; the rule that
-    # ends a grid's edit before a function key is installed by the first
-    # grid made. They part when the entry state becomes an object of its own.
-    "screenkit/GridFunctionKeys|screenkit/SpreadDelegate|screenkit/SpreadEntryState|screenkit/SpreadGrid")
+    # The grid and the objects it makes: its cell editors' delegate and its
+    # entry object (SpreadEntry) work on the grid they serve, and the rule
+    # that ends a grid's edit before a function key, which the first grid
+    # made installs, ends it through the grid. Parting them would take an
+    # interface of the grid's face for its own helpers.
+    "screenkit/GridFunctionKeys|screenkit/SpreadDelegate|screenkit/SpreadEntry|screenkit/SpreadGrid")
 
 # Every library target (static or object, outside the layer probes) defined
 # in folder and below it.
@@ -114,8 +90,8 @@ function(_nb_libraries_below folder out_var)
 endfunction()
 
 # Writes the layer map the include-graph check reads (its format is told in
-# tests/layers/include_graph.py): the layers, each library's files, the peer
-# headers nb_window_peer lets a window library include. Stops the
+# tests/layers/include_graph.py): the layers, each library's files and the
+# include cycles let pass for now. Stops the
 # configuration when a library is not in the layer order or links one of
 # its own layer or above. Call it once every target is defined.
 function(nb_write_layer_map output)
@@ -156,8 +132,7 @@ function(nb_write_layer_map output)
     foreach(_library ${_ordered})
         get_target_property(_links ${_library} LINK_LIBRARIES)
         foreach(_link ${_links})
-            # A peer linked for the linker only (nb_window_peer) is checked
-            # header by header by the include graph.
+            # A library linked for the linker only lends no headers.
             if(_link MATCHES "^\\$<LINK_ONLY:" OR NOT DEFINED _rank_${_link})
                 continue()
             endif()
@@ -178,11 +153,6 @@ function(nb_write_layer_map output)
         endforeach()
     endforeach()
 
-    get_property(_allowed GLOBAL PROPERTY nb_window_peer_headers)
-    foreach(_entry ${_allowed})
-        string(REPLACE "|" " " _entry "${_entry}")
-        string(APPEND _text "allow ${_entry}\n")
-    endforeach()
     foreach(_cycle ${NB_KNOWN_INCLUDE_CYCLES})
         string(REPLACE "|" " " _cycle "${_cycle}")
         string(APPEND _text "cycle ${_cycle}\n")

@@ -8,7 +8,6 @@
 #include "counter/SalesColumns.h"
 #include "counter/SalesSheet.h"
 #include "frames/EntryWindowFrame.h"
-#include "messaging/modRingvu.h"
 #include "platform/Clock.h"
 #include "platform/ProgramFolder.h"
 #include "records/CClient.h"
@@ -38,6 +37,7 @@
 #include "shell/modBackUp.h"
 #include "shell/modMain.h"
 #include "shell/modOptions.h"
+#include "shell/modRingvu.h"
 
 #include <QAction>
 #include <QApplication>

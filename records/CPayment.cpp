@@ -13,19 +13,6 @@ namespace {
 
 constexpr int kCard = 1;
 
-const Settlement::Table kPayments = {
-    u"지불"_s,
-    u"지불코드"_s,
-    u"자료등록일자"_s,
-    {u"지불일자"_s, u"고객코드"_s, u"지불구분"_s, u"지불액"_s, u"할인금액"_s, u"카드코드"_s, u"메모"_s},
-    u"고객코드"_s,
-    u"지불구분"_s,
-    u"지불액"_s,
-    u"할인금액"_s,
-    QString(),
-    u"지불코드 정의 오류입니다."_s,
-};
-
 } // namespace
 
 void CPayment::ClearField()
@@ -43,7 +30,8 @@ void CPayment::ClearField()
 bool CPayment::Save(bool bNew)
 {
     return Settlement::save(
-        kPayments, bNew, m_code, [this] { return Settlement::Values{m_clientCode, m_type, m_amount, m_dc, 0}; },
+        Settlement::Payments(), bNew, m_code,
+        [this] { return Settlement::Values{m_clientCode, m_type, m_amount, m_dc, 0}; },
         [this](int storedType) {
             // A payment that stops being a card payment loses its card.
             if (storedType == kCard)
@@ -57,7 +45,7 @@ bool CPayment::Save(bool bNew)
 
 bool CPayment::Delete()
 {
-    return Settlement::remove(kPayments, m_code);
+    return Settlement::remove(Settlement::Payments(), m_code);
 }
 
 bool CPayment::Find()

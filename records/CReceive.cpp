@@ -18,20 +18,6 @@ const QString kUnlinkFailed = u"자료를 변경하는 중 오류가 발생했�
 constexpr int kCard = 1;
 constexpr int kPoints = 2;
 
-const Settlement::Table kReceipts = {
-    u"수금"_s,
-    u"수금코드"_s,
-    u"수금등록일자"_s,
-    {u"수금일자"_s, u"고객코드"_s, u"수금구분"_s, u"수금액"_s, u"할인금액"_s, u"수수료"_s, u"카드코드"_s, u"매출코드"_s,
-     u"사용포인트"_s, u"메모"_s},
-    u"고객코드"_s,
-    u"수금구분"_s,
-    u"수금액"_s,
-    u"할인금액"_s,
-    u"사용포인트"_s,
-    u"수금코드 정의 오류입니다."_s,
-};
-
 const QString kLineHasReceipt = u"해당 매출에 관련된 입금자료가 이미 있습니다."_s;
 
 // A receipt links only to a sale line that is there, and a line has at most
@@ -73,7 +59,7 @@ void CReceive::ClearField()
 bool CReceive::Save(bool bNew)
 {
     return Settlement::save(
-        kReceipts, bNew, m_code,
+        Settlement::Receipts(), bNew, m_code,
         [this] { return Settlement::Values{m_clientCode, m_type, m_amount, m_dc, m_usePoint}; },
         [this](int storedType) {
             // A receipt that stops being a card receipt loses its card and
@@ -95,7 +81,7 @@ bool CReceive::Save(bool bNew)
 
 bool CReceive::Delete()
 {
-    return Settlement::remove(kReceipts, m_code);
+    return Settlement::remove(Settlement::Receipts(), m_code);
 }
 
 bool CReceive::Find()
@@ -149,12 +135,12 @@ bool CReceive::ClearSaleCode()
 {
     const int code = m_code;
     if (code < 1) {
-        MsgWarn(kReceipts.badCode);
+        MsgWarn(Settlement::Receipts().badCode);
         return false;
     }
     WriteUnit unit(g_cnMain, kUnlinkFailed);
     // Only the link: no posting, and 최종수정일 stays as it was.
     unit.changeOne(u"UPDATE 수금 SET 매출코드 = ? WHERE 수금코드 = ?"_s, {0, code},
-                   [&unit, code] { unit.warn(Settlement::notFoundText(kReceipts, code)); });
+                   [&unit, code] { unit.warn(Settlement::notFoundText(Settlement::Receipts(), code)); });
     return unit.finish();
 }

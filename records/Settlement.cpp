@@ -43,6 +43,48 @@ std::optional<Money> negated(std::optional<Money> m)
     return m ? Money().minus(*m) : std::nullopt;
 }
 
+} // namespace
+
+const Settlement::Table &Settlement::Receipts()
+{
+    static const Table table{
+        .table = u"수금"_s,
+        .key = u"수금코드"_s,
+        .date = u"수금일자"_s,
+        .registered = u"수금등록일자"_s,
+        .columns = {u"수금일자"_s, u"고객코드"_s, u"수금구분"_s, u"수금액"_s, u"할인금액"_s, u"수수료"_s, u"카드코드"_s,
+                    u"매출코드"_s, u"사용포인트"_s, u"메모"_s},
+        .client = u"고객코드"_s,
+        .type = u"수금구분"_s,
+        .amount = u"수금액"_s,
+        .discount = u"할인금액"_s,
+        .points = u"사용포인트"_s,
+        .badCode = u"수금코드 정의 오류입니다."_s,
+    };
+    return table;
+}
+
+const Settlement::Table &Settlement::Payments()
+{
+    static const Table table{
+        .table = u"지불"_s,
+        .key = u"지불코드"_s,
+        .date = u"지불일자"_s,
+        .registered = u"자료등록일자"_s,
+        .columns = {u"지불일자"_s, u"고객코드"_s, u"지불구분"_s, u"지불액"_s, u"할인금액"_s, u"카드코드"_s, u"메모"_s},
+        .client = u"고객코드"_s,
+        .type = u"지불구분"_s,
+        .amount = u"지불액"_s,
+        .discount = u"할인금액"_s,
+        .points = QString(),
+        .badCode = u"지불코드 정의 오류입니다."_s,
+    };
+    return table;
+}
+
+const Settlement::Table &Settlement::Side(bool payments)
+{
+    return payments ? Payments() : Receipts();
 }
 
 QString Settlement::notFoundText(const Table &t, int code)

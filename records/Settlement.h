@@ -19,10 +19,12 @@ class WriteUnit;
 class Settlement
 {
 public:
-    // The table of one kind of settlement.
+    // The table of one kind of settlement, as its record and the queries
+    // that read it name it.
     struct Table {
         QString table;
         QString key;              // the engine's number
+        QString date;             // the day the money moved
         QString registered;       // the registration-date column
         QStringList columns;      // written after 최종수정일, in the order of values()
         QString client = QStringLiteral("고객코드");
@@ -32,6 +34,12 @@ public:
         QString points;           // empty: the kind spends no points
         QString badCode;          // the warning of a code below 1
     };
+
+    // The receipts from customers (수금) and the payments to suppliers (지불).
+    static const Table &Receipts();
+    static const Table &Payments();
+    // The payment side when payments, else the receipt side.
+    static const Table &Side(bool payments);
 
     // The values of the record as they are now.
     struct Values {

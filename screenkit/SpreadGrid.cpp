@@ -1,10 +1,9 @@
 #include "screenkit/SpreadGrid.h"
 
 #include "records/modAdoDB.h"
-#include "screenkit/SpreadComboEditor.h"
-#include "screenkit/SpreadDelegate.h"
-#include "screenkit/SpreadEntryState.h"
 #include "screenkit/GridFunctionKeys.h"
+#include "screenkit/SpreadDelegate.h"
+#include "screenkit/SpreadEntry.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -13,27 +12,13 @@
 #include <QInputMethod>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
+#include <QTimer>
 
 #include <cmath>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The cell editor of text and number cells: with its input-method flag off
-// (a number cell) it tells the input method so, which a line edit does not.
-class CellLineEdit : public QLineEdit
-{
-public:
-    using QLineEdit::QLineEdit;
-    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override
-    {
-        if (query == Qt::ImEnabled && !testAttribute(Qt::WA_InputMethodEnabled))
-            return false;
-        return QLineEdit::inputMethodQuery(query);
-    }
-};
 
 constexpr double kPixelsPerUnit = 8.0;   // column width unit
 constexpr double kWidthPadding = 4.0;
@@ -43,6 +28,9 @@ constexpr double kWidthPadding = 4.0;
 SpreadGrid::SpreadGrid(QWidget *parent) : QTableView(parent)
 {
     m_model = new SpreadModel(this);
+    // Before the model is set: the view lays itself out from then on, and
+    // each layout places the cell editor.
+    m_entry = std::make_unique<SpreadEntry>(*this);
     setModel(m_model);
     m_delegate = new SpreadDelegate(this);
     setItemDelegate(m_delegate);
@@ -64,13 +52,6 @@ SpreadGrid::SpreadGrid(QWidget *parent) : QTableView(parent)
     verticalHeader()->setMinimumSectionSize(4);
     horizontalHeader()->viewport()->installEventFilter(this);
 
-    m_lineEditor = new CellLineEdit(viewport());
-    m_lineEditor->setFrame(false);
-    m_lineEditor->hide();
-    m_lineEditor->installEventFilter(this);
-    m_comboEditor = new SpreadComboEditor(viewport());
-    m_comboEditor->hide();
-    m_comboEditor->installEventFilter(this);
     m_corner = new QLabel(this);
     m_corner->setAlignment(Qt::AlignCenter);
     m_corner->hide();
@@ -80,8 +61,6 @@ SpreadGrid::SpreadGrid(QWidget *parent) : QTableView(parent)
 
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &SpreadGrid::onHeaderClicked);
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, &SpreadGrid::onSectionResized);
-    connect(m_comboEditor, &QComboBox::activated, this, &SpreadGrid::onComboActivated);
-    connect(m_comboEditor, &SpreadComboEditor::popupClosed, this, &SpreadGrid::onComboClosed);
     connect(m_model, &SpreadModel::formulaValueChanged, this, &SpreadGrid::FormulaChanged);
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         reapplyLayout();
@@ -92,12 +71,14 @@ SpreadGrid::SpreadGrid(QWidget *parent) : QTableView(parent)
         connect(m_model, signal, this, &SpreadGrid::onStructureChanged);
     }
     connect(m_model, &QAbstractItemModel::layoutChanged, this, &SpreadGrid::onStructureChanged);
-    connect(qApp, &QApplication::focusChanged, this, &SpreadGrid::onFocusChanged);
+    connect(qApp, &QApplication::focusChanged, m_entry.get(), &SpreadEntry::focusChanged);
 }
 
 SpreadGrid::~SpreadGrid()
 {
-    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+    // The entry goes first: it follows the application's focus, which moves
+    // while the grid's widgets go.
+    m_entry.reset();
 }
 
 // --- size ---------------------------------------------------------------------------
@@ -110,10 +91,7 @@ int SpreadGrid::MaxRows() const
 void SpreadGrid::SetMaxRows(int rows)
 {
     m_model->setMaxRows(rows);
-    // The row being edited is gone: whatever row takes its number later (a
-    // reload fills the grid anew) must not receive the text typed into it.
-    if (m_editing && m_editRow > std::max(rows, 0))
-        dropEditOnRowsMoved(m_editRow);
+    m_entry->rowsCutAfter(std::max(rows, 0));
 }
 
 int SpreadGrid::MaxCols() const
@@ -137,14 +115,14 @@ void SpreadGrid::InsertRows(int row, int count)
 {
     m_model->insertRows(row, count);
     if (count > 0)
-        dropEditOnRowsMoved(row);
+        m_entry->rowsMoved(row);
 }
 
 void SpreadGrid::DeleteRows(int row, int count)
 {
     m_model->deleteRows(row, count);
     if (count > 0)
-        dropEditOnRowsMoved(row);
+        m_entry->rowsMoved(row);
 }
 
 // --- values ---------------------------------------------------------------------------
@@ -162,16 +140,7 @@ QString SpreadGrid::CellText(int col, int row) const
 void SpreadGrid::SetText(int col, int row, const QString &text)
 {
     m_model->setText(col, row, text);
-    if (m_editing && m_editor == m_lineEditor && col == m_editCol && row == m_editRow) {
-        // Written by the program, not typed: the edit starts again from it.
-        m_editOrig = m_model->text(col, row);
-        m_lineEditor->setText(m_editOrig);
-    } else if (m_editing && m_editor == m_comboEditor && col == m_editCol && row == m_editRow) {
-        m_editOrig = m_model->text(col, row);
-        m_comboEditor->setCurrentIndex(m_model->comboIndex(col, row));
-    } else if (m_editing && !m_editor && col == m_editCol && row == m_editRow) {
-        m_editOrig = m_model->text(col, row);
-    }
+    m_entry->cellWritten(col, row);
     if (col == 0 && row == 0)
         updateCorner();
 }
@@ -392,8 +361,7 @@ void SpreadGrid::SetFontSize(int col, int row, double points)
         f.setPointSizeF(points);
         setFont(f);
         m_model->setFontSize(-1, -1, 0);
-        if (m_editor)
-            m_editor->setFont(f);
+        m_entry->setEditorFont(f);
         return;
     }
     m_model->setFontSize(col, row, points);
@@ -440,9 +408,7 @@ void SpreadGrid::SetGrayAreaBackColor(const QColor &color)
     p.setColor(QPalette::Base, color);
     viewport()->setPalette(p);
     viewport()->setAutoFillBackground(true);
-    QPalette editors = m_lineEditor->palette();
-    editors.setColor(QPalette::Base, Qt::white);
-    m_lineEditor->setPalette(editors);
+    m_entry->setLineEditorBase(Qt::white);
 }
 
 QColor SpreadGrid::GrayAreaBackColor() const
@@ -484,7 +450,7 @@ void SpreadGrid::SetColWidthPixels(int col, int pixels)
         horizontalHeader()->resizeSection(c - 1, pixels);
         m_applyingLayout = false;
     }
-    positionEditor();
+    m_entry->positionEditor();
 }
 
 int SpreadGrid::ColWidthPixels(int col) const
@@ -506,7 +472,7 @@ void SpreadGrid::SetColHidden(int col, bool hidden)
         m_colView[size_t(c)].hidden = hidden;
         setColumnHidden(c - 1, hidden);
     }
-    positionEditor();
+    m_entry->positionEditor();
 }
 
 bool SpreadGrid::IsColHidden(int col) const
@@ -565,14 +531,14 @@ void SpreadGrid::SetRowHeight(int row, double height)
         m_model->setRowHeightUnits(-1, 0);
         verticalHeader()->setMinimumSectionSize(std::min(verticalHeader()->minimumSectionSize(), px));
         verticalHeader()->setDefaultSectionSize(px);
-        positionEditor();
+        m_entry->positionEditor();
         return;
     }
     if (row > MaxRows())
         return;
     m_model->setRowHeightUnits(row, height);
     verticalHeader()->resizeSection(row - 1, px);
-    positionEditor();
+    m_entry->positionEditor();
 }
 
 double SpreadGrid::RowHeight(int row) const
@@ -701,11 +667,7 @@ void SpreadGrid::SetActiveCell(int col, int row)
 {
     if (col == 0 && row == 0) {
         // No active cell (a total grid that is only looked at).
-        ++m_placements;
-        if (m_editing) {
-            Busy busy(this);
-            endEdit(true);
-        }
+        m_entry->cursorPlaced(0, 0);
         m_activeCol = m_activeRow = 0;
         m_noActive = true;
         selectionModel()->clear();
@@ -714,34 +676,44 @@ void SpreadGrid::SetActiveCell(int col, int row)
     }
     if (!validCell(col, row))
         return;
-    ++m_placements;
-    if (m_editing && (col != m_editCol || row != m_editRow)) {
-        Busy busy(this);
-        endEdit(true);
-    }
+    m_entry->cursorPlaced(col, row);
     setActiveInternal(col, row);
-    if (!m_busy)
-        settle();
+    m_entry->settle();
+}
+
+bool SpreadGrid::IsEditing() const
+{
+    return m_entry->isEditing();
+}
+
+QString SpreadGrid::EditText(int col, int row) const
+{
+    return m_entry->editText(col, row);
 }
 
 bool SpreadGrid::EndEdit()
 {
-    if (!m_editing || m_busy)
-        return false;
-    QPointer<SpreadGrid> self(this);
-    {
-        Busy busy(this);
-        endEdit(true);
-    }
-    if (self)
-        settle();
-    return true;
+    return m_entry->endEditNow();
 }
 
 void SpreadGrid::EndEditForKey()
 {
-    m_keyRow = m_activeRow;
-    EndEdit();
+    m_entry->endEditForKey();
+}
+
+void SpreadGrid::ForgetKeyRow()
+{
+    m_entry->forgetKeyRow();
+}
+
+int SpreadGrid::RowBeforeKey() const
+{
+    return m_entry->rowBeforeKey();
+}
+
+bool SpreadGrid::MoveByMouse() const
+{
+    return m_entry->moveByMouse();
 }
 
 void SpreadGrid::ShowCell(int col, int row, int position)
@@ -832,14 +804,7 @@ void SpreadGrid::onStructureChanged()
     if (m_model->inBatch())
         return;
     m_colView.resize(size_t(MaxCols()) + 1);
-    if (m_editing && !validCell(m_editCol, m_editRow)) {
-        // The cell being edited is gone; its edit ends without a value.
-        const int col = m_editCol, row = m_editRow;
-        closeEditor();
-        m_editing = false;
-        Busy busy(this);
-        emit EditMode(col, row, 0, false);
-    }
+    m_entry->cellsChanged();
     if (m_noActive)
         return;
     int col = m_activeCol, row = m_activeRow;
@@ -851,7 +816,7 @@ void SpreadGrid::onStructureChanged()
     col = std::clamp(col < 1 ? 1 : col, 1, MaxCols());
     row = std::clamp(row < 1 ? 1 : row, 1, MaxRows());
     setActiveInternal(col, row);
-    positionEditor();
+    m_entry->positionEditor();
 }
 
 // --- events of the header ----------------------------------------------------------------------
@@ -867,25 +832,25 @@ void SpreadGrid::onSectionResized(int section, int, int newSize)
         m_resizedFirst = m_resizedFirst == 0 ? col : std::min(m_resizedFirst, col);
         m_resizedLast = std::max(m_resizedLast, col);
     }
-    positionEditor();
+    m_entry->positionEditor();
 }
 
 void SpreadGrid::onHeaderClicked(int section)
 {
     const int col = section + 1;
-    if (m_busy)
+    if (m_entry->isBusy())
         return;
     QPointer<SpreadGrid> self(this);
     {
-        Busy busy(this);
+        SpreadEntry::Busy busy(*m_entry);
         emit Click(col, 0);
     }
     if (!self || !m_userSort || MaxRows() < 1)
         return;
     {
-        Busy busy(this);
-        if (m_editing) {
-            endEdit(true);
+        SpreadEntry::Busy busy(*m_entry);
+        if (m_entry->isEditing()) {
+            m_entry->endEdit(true);
             if (!self)
                 return;
         }
@@ -907,13 +872,13 @@ void SpreadGrid::onHeaderClicked(int section)
 void SpreadGrid::scrollContentsBy(int dx, int dy)
 {
     QTableView::scrollContentsBy(dx, dy);
-    positionEditor();
+    m_entry->positionEditor();
 }
 
 void SpreadGrid::updateGeometries()
 {
     QTableView::updateGeometries();
-    positionEditor();
+    m_entry->positionEditor();
     if (m_corner && m_corner->isVisible())
         updateCorner();
 }
@@ -921,5 +886,76 @@ void SpreadGrid::updateGeometries()
 void SpreadGrid::resizeEvent(QResizeEvent *event)
 {
     QTableView::resizeEvent(event);
-    positionEditor();
+    m_entry->positionEditor();
+}
+
+// --- what the entry takes -----------------------------------------------------------------------
+
+void SpreadGrid::keyPressEvent(QKeyEvent *event)
+{
+    if (!m_entry->keyPress(event))
+        event->ignore();
+}
+
+void SpreadGrid::inputMethodEvent(QInputMethodEvent *event)
+{
+    if (!m_entry->inputMethod(event))
+        QTableView::inputMethodEvent(event);
+}
+
+QVariant SpreadGrid::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    // The active cell of a number column takes no composed text.
+    if (query == Qt::ImEnabled && m_entry->refusesComposition())
+        return false;
+    return QTableView::inputMethodQuery(query);
+}
+
+void SpreadGrid::mousePressEvent(QMouseEvent *event)
+{
+    m_entry->mousePress(event);
+}
+
+void SpreadGrid::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_entry->mouseRelease(event);
+}
+
+void SpreadGrid::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    m_entry->mouseDoubleClick(event);
+}
+
+void SpreadGrid::mouseMoveEvent(QMouseEvent *)
+{
+    // No drag selection: the grid selects a cell or a row, never a block.
+}
+
+void SpreadGrid::focusInEvent(QFocusEvent *event)
+{
+    // Not the item view's own handling: it would move the current cell.
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+    m_entry->focusIn();
+}
+
+bool SpreadGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == horizontalHeader()->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            m_headerPressed = true;
+            m_resizedFirst = m_resizedLast = 0;
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            m_headerPressed = false;
+            if (m_resizedFirst > 0) {
+                const int first = m_resizedFirst, last = m_resizedLast;
+                m_resizedFirst = m_resizedLast = 0;
+                QTimer::singleShot(0, this, [this, first, last] {
+                    SpreadEntry::Busy busy(*m_entry);
+                    emit ColWidthChange(first, last);
+                });
+            }
+        }
+    }
+    return QTableView::eventFilter(watched, event);
 }

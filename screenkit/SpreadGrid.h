@@ -162,9 +162,8 @@
 #include <vector>
 
 class QLabel;
-class QLineEdit;
-class SpreadComboEditor;
 class SpreadDelegate;
+class SpreadEntry;
 class AdoRecordset;
 
 class SpreadGrid : public QTableView
@@ -285,7 +284,7 @@ public:
     // middle, 6-8 at the bottom of the view; any other value as near as it gets.
     void ShowCell(int col, int row, int position);
     // The grid control's EditMode property: a cell is being edited.
-    bool IsEditing() const { return m_editing; }
+    bool IsEditing() const;
     // The cell's text as the user sees it: while an edit is open on it, what
     // stands in its editor (typed and not yet ended, an input method's
     // composition included); otherwise its value (GetText).
@@ -303,8 +302,8 @@ public:
     // key came stays known until the key is released, so that the window
     // acts on that line; without a key, the active row.
     void EndEditForKey();
-    void ForgetKeyRow() { m_keyRow = 0; }
-    int RowBeforeKey() const { return m_keyRow > 0 ? m_keyRow : m_activeRow; }
+    void ForgetKeyRow();
+    int RowBeforeKey() const;
     void SetEditModePermanent(bool permanent);
     bool EditModePermanent() const { return m_permanent; }
     void SetEditModeReplace(bool replace) { m_replace = replace; }
@@ -327,7 +326,7 @@ public:
     bool ReDraw() const { return !m_redrawOff; }
     // The move being reported (LeaveCell) comes from a click on the cell
     // moved to, not from a key.
-    bool MoveByMouse() const { return m_mouseMove; }
+    bool MoveByMouse() const;
     // Gives the grid a key as if the user pressed it, once the current event
     // is done (an EditMode handler that wants the cell left at once sends
     // Qt::Key_Return).
@@ -368,67 +367,31 @@ protected:
 
 private:
     friend class SpreadDelegate;
-    class Busy;
-    enum class EditStart { Select, KeepText, WithText };
+    // The entry state machine: keys, moves, editing, focus, mouse.
+    friend class SpreadEntry;
 
     bool validCell(int col, int row) const;
     bool editableCell(int col, int row) const;
     bool hasFocusWithin() const;
     QModelIndex indexOf(int col, int row) const;
-
-    // The entry state machine (keys, moves, editing, focus, mouse) is in
-    // SpreadEntryState.cpp; the rest of the grid in SpreadGrid.cpp.
-    bool handleKey(QKeyEvent *event);
-    void passToEditor(QObject *editor, QKeyEvent *event);
-    void deferKey(QKeyEvent *event);
-    void replayKeys();
-    void navigateTo(int col, int row);
-    void enterPressed();
-    int stepCol(int col, int direction) const;
-    int firstVisibleCol() const;
-    int lastVisibleCol() const;
-    int pageRows() const;
-
-    bool beginEdit(EditStart start, const QString &typed = QString());
-    bool endEdit(bool commit);
-    // Ends the edit of a cell that rows moved away: no value, no events.
-    void dropEditOnRowsMoved(int row);
-    void openEditor(EditStart start, const QString &typed);
-    void closeEditor();
-    void positionEditor();
-    void toggleCheck();
-    void openComboList();
-    void revertEdit();
-    void settle();
-    void settleLater();
     void setActiveInternal(int col, int row);
     void onStructureChanged();
     void reapplyLayout();
-    void onFocusChanged(QWidget *old, QWidget *now);
     void onHeaderClicked(int section);
     void onSectionResized(int section, int oldSize, int newSize);
-    void onComboActivated(int index);
-    void onComboClosed();
     void updateCorner();
     int unitsToPixels(double units) const;
 
     SpreadModel *m_model = nullptr;
     SpreadDelegate *m_delegate = nullptr;
-    QLineEdit *m_lineEditor = nullptr;
-    SpreadComboEditor *m_comboEditor = nullptr;
-    QWidget *m_editor = nullptr;            // the open editor widget, if any
     QLabel *m_corner = nullptr;
+    // Editing: the editors, the cell being edited, the running event
+    // sequence and the keys that wait for its end.
+    std::unique_ptr<SpreadEntry> m_entry;
 
     int m_activeCol = 0;
     int m_activeRow = 0;
     bool m_noActive = false;
-    bool m_editing = false;
-    int m_editCol = 0;
-    int m_editRow = 0;
-    QString m_editOrig;
-    QString m_editPreedit;   // an input method's composition in the line editor
-    bool m_comboChosen = false;
-    bool m_mouseMove = false;
 
     bool m_permanent = false;
     bool m_replace = true;
@@ -439,19 +402,6 @@ private:
     bool m_sortAscending = true;
     bool m_redrawOff = false;
     QColor m_selBack = QColor(254, 254, 186);
-
-    int m_busy = 0;
-    bool m_focusAtStart = false;
-    bool m_awaitFocus = false;
-    quint64 m_placements = 0;
-    int m_keyRow = 0;
-    int m_settleDepth = 0;
-    bool m_settlePending = false;
-    bool m_internalFocus = false;
-    std::vector<std::unique_ptr<QKeyEvent>> m_pendingKeys;
-    int m_pressCol = 0;
-    int m_pressRow = 0;
-    Qt::MouseButton m_pressButton = Qt::NoButton;
 
     struct ColView {
         int widthPx = -1;     // -1: the default width

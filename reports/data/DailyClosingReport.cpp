@@ -1,5 +1,7 @@
 #include "reports/data/DailyClosingReport.h"
 
+#include "records/LineTable.h"
+#include "records/Settlement.h"
 #include "records/modAdoDB.h"
 #include "records/modCommonData.h"
 #include "records/Connections.h"
@@ -12,9 +14,14 @@ bool DailyClosingReport::read(const ReportPeriod &period, DailyClosingFigures &f
     figures.opening = GetAnyBalance(period.from, -1);
     const QVariantList range{period.from, period.to};
     RecordsetPtr rs;
+    const LineTable &sales = LineTable::Sales();
+    const Settlement::Table &receipts = Settlement::Receipts();
+    const QString salesInPeriod =
+        u" FROM "_s + sales.table() + u" WHERE "_s + sales.dateColumn() + u" BETWEEN ? AND ?"_s;
+    const QString receiptsInPeriod =
+        u" FROM "_s + receipts.table + u" WHERE "_s + receipts.date + u" BETWEEN ? AND ?"_s;
 
-    if (!OpenAdoRecordset(g_cnMain, rs, u"SELECT SUM(합계금액), SUM(할인금액) FROM 매출 WHERE 매출일자 BETWEEN ? AND ?"_s,
-                          range))
+    if (!OpenAdoRecordset(g_cnMain, rs, u"SELECT SUM(합계금액), SUM(할인금액)"_s + salesInPeriod, range))
         return false;
     // An empty sum reads as 0.
     figures.sales = Money::fromVariant(rs->value(0));
@@ -22,8 +29,9 @@ bool DailyClosingReport::read(const ReportPeriod &period, DailyClosingFigures &f
     CloseAdoObject(rs);
 
     if (!OpenAdoRecordset(g_cnMain, rs,
-                          u"SELECT 수금구분, SUM(수금액), SUM(할인금액), SUM(사용포인트) FROM 수금 "
-                          u"WHERE 수금일자 BETWEEN ? AND ? GROUP BY 수금구분"_s,
+                          u"SELECT "_s + receipts.type + u", SUM("_s + receipts.amount + u"), SUM("_s
+                              + receipts.discount + u"), SUM("_s + receipts.points + u')' + receiptsInPeriod
+                              + u" GROUP BY "_s + receipts.type,
                           range))
         return false;
     for (; !rs->eof(); rs->moveNext()) {
@@ -47,14 +55,15 @@ bool DailyClosingReport::read(const ReportPeriod &period, DailyClosingFigures &f
     }
     CloseAdoObject(rs);
 
-    if (!OpenAdoRecordset(g_cnMain, rs, u"SELECT SUM(포인트) FROM 매출 WHERE 매출일자 BETWEEN ? AND ? AND 포인트 <> 0"_s,
-                          range))
+    if (!OpenAdoRecordset(g_cnMain, rs, u"SELECT SUM(포인트)"_s + salesInPeriod + u" AND 포인트 <> 0"_s, range))
         return false;
     figures.pointsEarned = rs->value(0).toLongLong();
     CloseAdoObject(rs);
 
     if (!OpenAdoRecordset(g_cnMain, rs,
-                          u"SELECT SUM(사용포인트) FROM 수금 WHERE 수금일자 BETWEEN ? AND ? AND 사용포인트 <> 0"_s, range))
+                          u"SELECT SUM("_s + receipts.points + u')' + receiptsInPeriod + u" AND "_s + receipts.points
+                              + u" <> 0"_s,
+                          range))
         return false;
     figures.pointsSpent = rs->value(0).toLongLong();
     CloseAdoObject(rs);

@@ -1,6 +1,7 @@
 #include "reports/data/LedgerReport.h"
 
 #include "records/LineTable.h"
+#include "records/Settlement.h"
 #include "reports/data/EngineQuery.h"
 #include "reports/data/LedgerRows.h"
 #include "reports/data/ReportTextPool.h"
@@ -51,11 +52,6 @@ const LineTable &LedgerReport::lineTable() const
     return LineTable::Side(m_formType == 1);
 }
 
-QString LedgerReport::receiptTable() const
-{
-    return m_formType == 1 ? u"지불"_s : u"수금"_s;
-}
-
 QString LedgerReport::caption() const
 {
     return m_formType == 1 ? u"매입처 원장"_s : u"고객별 원장"_s;
@@ -99,9 +95,8 @@ ReportQuery LedgerReport::readQuery()
 QList<ReportQuery> LedgerReport::sourceQueries(const ReportPeriod &period, const ReportFilters &filters) const
 {
     const QString sale = lineTable().table();
-    const QString receipt = receiptTable();
     const QString saleDate = lineTable().dateColumn();
-    const QString receiptDate = receipt + u"일자"_s;
+    const Settlement::Table &money = Settlement::Side(m_formType == 1);
     ReportQuery parties{u"SELECT 고객코드, 고객명, 초기미수금 FROM 고객 WHERE 1 = 1"_s, {}};
     filterBy(parties, filters, u"고객코드"_s);
     // What each party carries into the period, summed by the engine: the
@@ -111,8 +106,8 @@ QList<ReportQuery> LedgerReport::sourceQueries(const ReportPeriod &period, const
                             {period.from}};
     filterBy(linesBefore, filters, u"고객코드"_s);
     linesBefore.sql += u" GROUP BY 고객코드"_s;
-    ReportQuery receiptsBefore{u"SELECT 고객코드, SUM("_s + receipt + u"액) + SUM(할인금액) FROM "_s + receipt
-                                   + u" WHERE "_s + receiptDate + u" < ?"_s,
+    ReportQuery receiptsBefore{u"SELECT 고객코드, SUM("_s + money.amount + u") + SUM("_s + money.discount + u") FROM "_s
+                                   + money.table + u" WHERE "_s + money.date + u" < ?"_s,
                                {period.from}};
     filterBy(receiptsBefore, filters, u"고객코드"_s);
     receiptsBefore.sql += u" GROUP BY 고객코드"_s;
@@ -123,11 +118,12 @@ QList<ReportQuery> LedgerReport::sourceQueries(const ReportPeriod &period, const
                       {period.from, period.to}};
     filterBy(lines, filters, u"고객코드"_s);
     lines.sql += u" ORDER BY "_s + saleDate + u", "_s + lineTable().key();
-    ReportQuery receipts{u"SELECT 고객코드, "_s + receiptDate + u", "_s + receipt + u"구분, 할인금액, "_s + receipt
-                             + u"액 FROM "_s + receipt + u" WHERE "_s + receiptDate + u" BETWEEN ? AND ?"_s,
+    ReportQuery receipts{u"SELECT 고객코드, "_s + money.date + u", "_s + money.type + u", "_s + money.discount + u", "_s
+                             + money.amount + u" FROM "_s + money.table + u" WHERE "_s + money.date
+                             + u" BETWEEN ? AND ?"_s,
                          {period.from, period.to}};
     filterBy(receipts, filters, u"고객코드"_s);
-    receipts.sql += u" ORDER BY "_s + receiptDate + u", "_s + receipt + u"코드"_s;
+    receipts.sql += u" ORDER BY "_s + money.date + u", "_s + money.key;
     return {parties, {u"SELECT 상품코드, 상품명 FROM 상품"_s, {}}, linesBefore, receiptsBefore, lines, receipts};
 }
 

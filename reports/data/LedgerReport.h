@@ -53,6 +53,5 @@ public:
 
 private:
     const LineTable &lineTable() const;
-    QString receiptTable() const;
     int m_formType = 0;
 };

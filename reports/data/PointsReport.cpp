@@ -1,5 +1,8 @@
 #include "reports/data/PointsReport.h"
 
+#include "records/LineTable.h"
+#include "records/Settlement.h"
+
 using namespace Qt::StringLiterals;
 
 PointsReport::PointsReport()
@@ -7,8 +10,11 @@ PointsReport::PointsReport()
     m_table.workTable = kWorkTable;
     m_table.partyKind = 0;
     m_table.openingColumn = u"초기포인트"_s;
-    m_table.in = {u"매출"_s, u"매출일자"_s, u"SUM(포인트)"_s, u"포인트 <> 0"_s};
-    m_table.out = {u"수금"_s, u"수금일자"_s, u"SUM(사용포인트)"_s, u"사용포인트 <> 0"_s};
+    const LineTable &sales = LineTable::Sales();
+    const Settlement::Table &receipts = Settlement::Receipts();
+    m_table.in = {sales.table(), sales.dateColumn(), u"SUM(포인트)"_s, u"포인트 <> 0"_s};
+    m_table.out = {receipts.table, receipts.date, u"SUM("_s + receipts.points + u')',
+                   receipts.points + u" <> 0"_s};
     m_table.numberColumns = {u"이월"_s, u"적립액"_s, u"사용액"_s, u"잔여점수"_s};
     m_table.money = false;
 }

@@ -1,6 +1,7 @@
 #include "reports/data/ReceiptTotalsReport.h"
 
 #include "records/Money.h"
+#include "records/Settlement.h"
 #include "records/modAdoDB.h"
 #include "reports/data/ReportWorkTable.h"
 #include "records/Connections.h"
@@ -22,11 +23,6 @@ ReceiptTotalsReport::ReceiptTotalsReport(int formType)
 {
 }
 
-QString ReceiptTotalsReport::prefix() const
-{
-    return m_formType == 1 ? u"지불"_s : u"수금"_s;
-}
-
 QString ReceiptTotalsReport::caption() const
 {
     return m_formType == 1 ? u"기간 출금집계"_s : u"기간 입금집계"_s;
@@ -46,16 +42,15 @@ ReportColumns ReceiptTotalsReport::columns() const
 ReportQuery ReceiptTotalsReport::sourceQuery(const ReportPeriod &period, const ReportFilters &filters,
                                              const Options &options) const
 {
-    const QString p = prefix();
-    const QString date = p + u"일자"_s;
-    const QString key = GroupKeyExpr(date, options.grouping);
-    const QString amount = options.excludeDC ? p + u"액"_s : p + u"액 + 할인금액"_s;
+    const Settlement::Table &money = Settlement::Side(m_formType == 1);
+    const QString key = GroupKeyExpr(money.date, options.grouping);
+    const QString amount = options.excludeDC ? money.amount : money.amount + u" + "_s + money.discount;
     ReportQuery q;
-    q.sql = u"SELECT "_s + key + u", "_s + p + u"구분, SUM("_s + amount + u") FROM "_s + p + u" WHERE "_s + date
-            + u" BETWEEN ? AND ?"_s;
+    q.sql = u"SELECT "_s + key + u", "_s + money.type + u", SUM("_s + amount + u") FROM "_s + money.table + u" WHERE "_s
+            + money.date + u" BETWEEN ? AND ?"_s;
     q.params << period.from << period.to;
     q.andEquals(ReportFilters::partyApplies(filters.client), u"고객코드"_s, filters.client);
-    q.sql += u" GROUP BY "_s + key + u", "_s + p + u"구분 ORDER BY "_s + key + u", "_s + p + u"구분"_s;
+    q.sql += u" GROUP BY "_s + key + u", "_s + money.type + u" ORDER BY "_s + key + u", "_s + money.type;
     return q;
 }
 

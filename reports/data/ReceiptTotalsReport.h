@@ -34,6 +34,5 @@ public:
     QString caption() const;
 
 private:
-    QString prefix() const;
     int m_formType = 0;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "records/Settlement.h"
 #include "reports/data/ReportColumn.h"
 #include "reports/data/ReportQuery.h"
 
@@ -29,7 +30,10 @@ public:
     ReportQuery query(const Filter &filter) const;
 
 private:
-    QString m_table, m_key, m_date, m_kind, m_amount;
+    // Made only as one of the two lists above.
+    SettlementListReport() = default;
+
+    const Settlement::Table *m_side = nullptr;
     bool m_receipts = false;
     ReportColumns m_columns;
     QStringList m_kinds;

@@ -13,8 +13,6 @@ these kinds:
                                           or the benchmarks, above the
                                           program's (after every level line)
     file <path> <library>                 a file of a library
-    allow <library> <path>                a header of a peer that <library>
-                                          may include all the same
     cycle <component> <component>...      an include cycle let pass for now:
                                           exactly these components (a file's
                                           path without .h or .cpp)
@@ -30,7 +28,7 @@ part of the graph. Reported, each in plain words:
 
   - an include of a file of a library higher in the order;
   - an include of a file of a peer library (window folders meet only
-    through the window contracts below them), unless allowed;
+    through the window contracts below them);
   - every include cycle (other than those the map lets pass), said as the chain of includes that closes it; a
     cycle between files of different libraries says so. The cycles are
     those between components: a header and the source of the same name
@@ -64,7 +62,6 @@ def read_map(path):
     levels = []  # one list of libraries per layer
     program_levels = 0  # how many of them are the program's
     files = {}
-    allowed = set()
     known_cycles = set()
     skipped = []
     try:
@@ -86,8 +83,6 @@ def read_map(path):
             levels.append(rest)
         elif kind == "file" and len(rest) == 2:
             files[rest[0]] = rest[1]
-        elif kind == "allow" and len(rest) == 2:
-            allowed.add((rest[0], rest[1]))
         elif kind == "cycle" and len(rest) > 1:
             known_cycles.add(frozenset(rest))
         elif kind == "skip" and len(rest) == 1:
@@ -103,7 +98,7 @@ def read_map(path):
     for file, library in sorted(files.items()):
         if library not in rank:
             fail_usage(f"{path}: {file} belongs to {library}, which is not in the layer order")
-    return levels, program_levels, rank, files, allowed, known_cycles, skipped
+    return levels, program_levels, rank, files, known_cycles, skipped
 
 
 def tree_files(root, skipped):
@@ -246,7 +241,7 @@ def main(arguments):
     if len(arguments) != 2:
         fail_usage("usage: include_graph.py <tree root> <layer map> [--readme <README.md>]")
     root, map_path = arguments
-    levels, program_levels, rank, owner, allowed, known_cycles, skipped = read_map(map_path)
+    levels, program_levels, rank, owner, known_cycles, skipped = read_map(map_path)
     top = len(levels)
 
     def library_of(path):
@@ -281,8 +276,7 @@ def main(arguments):
             if rank_of(target_library) > rank_of(library):
                 faults.append(f"{where}, a layer above it")
             elif rank_of(target_library) == rank_of(library) and library != PROGRAMS:
-                if (library, target) not in allowed:
-                    faults.append(f"{where}, a peer: peers meet only through the layers below them")
+                faults.append(f"{where}, a peer: peers meet only through the layers below them")
 
     libraries_of = {}
     for path in files:

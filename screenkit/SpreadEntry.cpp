@@ -3,17 +3,19 @@
 // "ORDER", "ENTRY GRIDS" and "RE-ENTRANCY" in SpreadGrid.h). The grid's
 // public face is in SpreadGrid.cpp.
 
-#include "screenkit/SpreadEntryState.h"
+#include "screenkit/SpreadEntry.h"
 
 #include "screenkit/SpreadComboEditor.h"
-#include "screenkit/SpreadDelegate.h"
+#include "screenkit/SpreadGrid.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -37,42 +39,109 @@ QDate readDate(const QString &text)
     return QDate();
 }
 
+// The cell editor of text and number cells: with its input-method flag off
+// (a number cell) it tells the input method so, which a line edit does not.
+class CellLineEdit : public QLineEdit
+{
+public:
+    using QLineEdit::QLineEdit;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override
+    {
+        if (query == Qt::ImEnabled && !testAttribute(Qt::WA_InputMethodEnabled))
+            return false;
+        return QLineEdit::inputMethodQuery(query);
+    }
+};
+
 } // namespace
+
+SpreadEntry::SpreadEntry(SpreadGrid &grid) : m_grid(grid), m_model(grid.spreadModel())
+{
+    m_lineEditor = new CellLineEdit(grid.viewport());
+    m_lineEditor->setFrame(false);
+    m_lineEditor->hide();
+    m_lineEditor->installEventFilter(this);
+    m_comboEditor = new SpreadComboEditor(grid.viewport());
+    m_comboEditor->hide();
+    m_comboEditor->installEventFilter(this);
+    connect(m_comboEditor, &QComboBox::activated, this, &SpreadEntry::onComboActivated);
+    connect(m_comboEditor, &SpreadComboEditor::popupClosed, this, &SpreadEntry::onComboClosed);
+}
+
+SpreadEntry::~SpreadEntry() = default;
+
+// --- the running sequence -----------------------------------------------------------------------
+
+SpreadEntry::Busy::Busy(SpreadEntry &entry) : m_entry(&entry)
+{
+    entry.sequenceStarts();
+}
+
+SpreadEntry::Busy::~Busy()
+{
+    if (m_entry)
+        m_entry->sequenceEnds();
+}
+
+void SpreadEntry::sequenceStarts()
+{
+    if (m_busy++ == 0)
+        m_focusAtStart = m_grid.hasFocusWithin();
+}
+
+void SpreadEntry::sequenceEnds()
+{
+    if (--m_busy != 0)
+        return;
+    // A modal window opened by a handler took the focus and, closing,
+    // left it nowhere: it comes back here, as it does on the desktop.
+    if (m_focusAtStart && !QApplication::focusWidget() && m_grid.isVisible()) {
+        m_grid.window()->activateWindow();
+        m_grid.setFocus(Qt::ActiveWindowFocusReason);
+        // Keys typed ahead wait for the focus (see replayKeys).
+        m_awaitFocus = !m_grid.hasFocusWithin();
+    }
+    if (!m_pendingKeys.empty())
+        QTimer::singleShot(0, this, [e = QPointer<SpreadEntry>(this)] {
+            if (e)
+                e->replayKeys();
+        });
+}
 
 // --- keys -----------------------------------------------------------------------------------
 
-void SpreadGrid::keyPressEvent(QKeyEvent *event)
+bool SpreadEntry::keyPress(QKeyEvent *event)
 {
     if (handleKey(event)) {
         event->accept();
-        return;
+        return true;
     }
     if (m_editing && m_editor) {
         // A key sent to the grid while a cell is edited is typing.
         passToEditor(m_editor, event);
-        return;
+        return true;
     }
-    event->ignore();
+    return false;
 }
 
-void SpreadGrid::passToEditor(QObject *editor, QKeyEvent *event)
+void SpreadEntry::passToEditor(QObject *editor, QKeyEvent *event)
 {
     event->accept();
     editor->event(event);
-    if (!event->isAccepted() && parentWidget()) {
+    if (!event->isAccepted() && m_grid.parentWidget()) {
         // Keys the editor has no use for go on to the window, past the grid.
-        QCoreApplication::sendEvent(parentWidget(), event);
+        QCoreApplication::sendEvent(m_grid.parentWidget(), event);
     }
 }
 
-void SpreadGrid::deferKey(QKeyEvent *event)
+void SpreadEntry::deferKey(QKeyEvent *event)
 {
     m_pendingKeys.push_back(std::make_unique<QKeyEvent>(event->type(), event->key(), event->modifiers(),
                                                         event->text(), event->isAutoRepeat(),
                                                         ushort(event->count())));
 }
 
-void SpreadGrid::replayKeys()
+void SpreadEntry::replayKeys()
 {
     if (m_busy)
         return;
@@ -90,48 +159,48 @@ void SpreadGrid::replayKeys()
     auto keys = std::move(m_pendingKeys);
     m_pendingKeys.clear();
     for (auto &key : keys)
-        QCoreApplication::postEvent(this, key.release());
+        QCoreApplication::postEvent(&m_grid, key.release());
 }
 
-int SpreadGrid::stepCol(int col, int direction) const
+int SpreadEntry::stepCol(int col, int direction) const
 {
-    for (int c = col + direction; c >= 1 && c <= MaxCols(); c += direction) {
-        if (!IsColHidden(c))
+    for (int c = col + direction; c >= 1 && c <= m_grid.MaxCols(); c += direction) {
+        if (!m_grid.IsColHidden(c))
             return c;
     }
     return 0;
 }
 
-int SpreadGrid::firstVisibleCol() const
+int SpreadEntry::firstVisibleCol() const
 {
     return stepCol(0, 1);
 }
 
-int SpreadGrid::lastVisibleCol() const
+int SpreadEntry::lastVisibleCol() const
 {
-    return stepCol(MaxCols() + 1, -1);
+    return stepCol(m_grid.MaxCols() + 1, -1);
 }
 
-int SpreadGrid::pageRows() const
+int SpreadEntry::pageRows() const
 {
-    const int h = std::max(1, verticalHeader()->defaultSectionSize());
-    return std::max(1, viewport()->height() / h - 1);
+    const int h = std::max(1, m_grid.verticalHeader()->defaultSectionSize());
+    return std::max(1, m_grid.viewport()->height() / h - 1);
 }
 
 // Returns true when the key was used here (the editor must not see it).
-bool SpreadGrid::handleKey(QKeyEvent *event)
+bool SpreadEntry::handleKey(QKeyEvent *event)
 {
     if (m_busy) {
         deferKey(event);
         return true;
     }
-    QPointer<SpreadGrid> self(this);
+    QPointer<SpreadEntry> self(this);
     const quint64 placements = m_placements;
     int key = event->key();
     const Qt::KeyboardModifiers mods = event->modifiers();
     {
-        Busy busy(this);
-        emit KeyDown(key, mods);
+        Busy busy(*this);
+        emit m_grid.KeyDown(key, mods);
     }
     if (!self)
         return true;
@@ -151,8 +220,8 @@ bool SpreadGrid::handleKey(QKeyEvent *event)
     if (ascii) {
         const int original = ascii;
         {
-            Busy busy(this);
-            emit KeyPress(ascii);
+            Busy busy(*this);
+            emit m_grid.KeyPress(ascii);
         }
         if (!self)
             return true;
@@ -168,7 +237,7 @@ bool SpreadGrid::handleKey(QKeyEvent *event)
     }
 
     const bool lineEditing = m_editing && m_editor == m_lineEditor;
-    const int col = m_activeCol, row = m_activeRow;
+    const int col = m_grid.ActiveCol(), row = m_grid.ActiveRow();
     switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -176,11 +245,11 @@ bool SpreadGrid::handleKey(QKeyEvent *event)
         return true;
     case Qt::Key_Tab:
     case Qt::Key_Backtab: {
-        if (!validCell(col, row))
+        if (!m_grid.validCell(col, row))
             return true;
         const int dir = key == Qt::Key_Tab && !(mods & Qt::ShiftModifier) ? 1 : -1;
         int c = stepCol(col, dir), r = row;
-        if (c == 0 && dir > 0 && row < MaxRows()) {
+        if (c == 0 && dir > 0 && row < m_grid.MaxRows()) {
             c = firstVisibleCol();
             r = row + 1;
         } else if (c == 0 && dir < 0 && row > 1) {
@@ -197,7 +266,7 @@ bool SpreadGrid::handleKey(QKeyEvent *event)
     case Qt::Key_PageDown: {
         if (mods & Qt::AltModifier) {
             // Alt+Down opens a combo cell's list.
-            if (key == Qt::Key_Down && editableCell(col, row)
+            if (key == Qt::Key_Down && m_grid.editableCell(col, row)
                 && m_model->cellType(col, row) == SpreadCellType::ComboBox) {
                 if (m_editing && m_editor == m_comboEditor)
                     m_comboEditor->showPopup();
@@ -207,11 +276,11 @@ bool SpreadGrid::handleKey(QKeyEvent *event)
             }
             return false;
         }
-        if (!validCell(col, row))
+        if (!m_grid.validCell(col, row))
             return true;
         const int step = key == Qt::Key_Up ? -1 : key == Qt::Key_Down ? 1
                          : key == Qt::Key_PageUp ? -pageRows() : pageRows();
-        const int r = std::clamp(row + step, 1, MaxRows());
+        const int r = std::clamp(row + step, 1, m_grid.MaxRows());
         if (r != row)
             navigateTo(col, r);
         return true;
@@ -226,7 +295,7 @@ bool SpreadGrid::handleKey(QKeyEvent *event)
             if (!atEdge)
                 return false;
         }
-        if (!validCell(col, row))
+        if (!m_grid.validCell(col, row))
             return true;
         const int c = stepCol(col, key == Qt::Key_Left ? -1 : 1);
         if (c != 0)
@@ -237,11 +306,11 @@ bool SpreadGrid::handleKey(QKeyEvent *event)
     case Qt::Key_End: {
         if (lineEditing && !(mods & Qt::ControlModifier))
             return false;
-        if (!validCell(col, row))
+        if (!m_grid.validCell(col, row))
             return true;
         const bool home = key == Qt::Key_Home;
         const int c = home ? firstVisibleCol() : lastVisibleCol();
-        const int r = (mods & Qt::ControlModifier) ? (home ? 1 : MaxRows()) : row;
+        const int r = (mods & Qt::ControlModifier) ? (home ? 1 : m_grid.MaxRows()) : row;
         if (c != 0 && (c != col || r != row))
             navigateTo(c, r);
         return true;
@@ -251,25 +320,25 @@ bool SpreadGrid::handleKey(QKeyEvent *event)
             // The cell gets its text back and the edit ends; typing, F2 or
             // a click opens it again.
             revertEdit();
-            Busy busy(this);
+            Busy busy(*this);
             endEdit(false);
             return true;
         }
         return false;
     case Qt::Key_F2:
-        if (!m_editing && editableCell(col, row)) {
+        if (!m_editing && m_grid.editableCell(col, row)) {
             beginEdit(EditStart::KeepText);
             return true;
         }
         return false;
     case Qt::Key_F4:
-        if (editableCell(col, row) && m_model->cellType(col, row) == SpreadCellType::ComboBox) {
+        if (m_grid.editableCell(col, row) && m_model->cellType(col, row) == SpreadCellType::ComboBox) {
             openComboList();
             return true;
         }
         return false;
     case Qt::Key_Space:
-        if (editableCell(col, row) && m_model->cellType(col, row) == SpreadCellType::CheckBox) {
+        if (m_grid.editableCell(col, row) && m_model->cellType(col, row) == SpreadCellType::CheckBox) {
             toggleCheck();
             return true;
         }
@@ -279,15 +348,15 @@ bool SpreadGrid::handleKey(QKeyEvent *event)
     }
     // A character typed into a cell that is not being edited starts the edit.
     if (!m_editing && !text.isEmpty() && text.at(0).isPrint()
-        && !(mods & (Qt::ControlModifier | Qt::AltModifier)) && editableCell(col, row)) {
+        && !(mods & (Qt::ControlModifier | Qt::AltModifier)) && m_grid.editableCell(col, row)) {
         const SpreadCellType type = m_model->cellType(col, row);
         if (type == SpreadCellType::ComboBox) {
             openComboList();
             return true;
         }
         if (type != SpreadCellType::CheckBox) {
-            beginEdit(m_replace ? EditStart::WithText : EditStart::KeepText, text);
-            if (!m_replace && m_editing && m_editor == m_lineEditor)
+            beginEdit(m_grid.EditModeReplace() ? EditStart::WithText : EditStart::KeepText, text);
+            if (!m_grid.EditModeReplace() && m_editing && m_editor == m_lineEditor)
                 m_lineEditor->insert(text);
             return true;
         }
@@ -295,43 +364,43 @@ bool SpreadGrid::handleKey(QKeyEvent *event)
     return false;
 }
 
-void SpreadGrid::enterPressed()
+void SpreadEntry::enterPressed()
 {
-    const int col = m_activeCol, row = m_activeRow;
-    if (!validCell(col, row))
+    const int col = m_grid.ActiveCol(), row = m_grid.ActiveRow();
+    if (!m_grid.validCell(col, row))
         return;
     int c = col, r = row;
-    switch (m_enterAction) {
-    case EnterAction::None:
+    switch (m_grid.EditEnterAction()) {
+    case SpreadGrid::EnterAction::None:
         break;
-    case EnterAction::Up:
+    case SpreadGrid::EnterAction::Up:
         r = std::max(1, row - 1);
         break;
-    case EnterAction::Down:
-        r = std::min(MaxRows(), row + 1);
+    case SpreadGrid::EnterAction::Down:
+        r = std::min(m_grid.MaxRows(), row + 1);
         break;
-    case EnterAction::Left:
+    case SpreadGrid::EnterAction::Left:
         c = stepCol(col, -1);
         break;
-    case EnterAction::Right:
+    case SpreadGrid::EnterAction::Right:
         c = stepCol(col, 1);
         break;
-    case EnterAction::Next:
+    case SpreadGrid::EnterAction::Next:
         c = stepCol(col, 1);
-        if (c == 0 && row < MaxRows()) {
+        if (c == 0 && row < m_grid.MaxRows()) {
             c = firstVisibleCol();
             r = row + 1;
         }
         break;
-    case EnterAction::Previous:
+    case SpreadGrid::EnterAction::Previous:
         c = stepCol(col, -1);
         if (c == 0 && row > 1) {
             c = lastVisibleCol();
             r = row - 1;
         }
         break;
-    case EnterAction::NextRow:
-        if (row < MaxRows()) {
+    case SpreadGrid::EnterAction::NextRow:
+        if (row < m_grid.MaxRows()) {
             c = firstVisibleCol();
             r = row + 1;
         }
@@ -345,9 +414,9 @@ void SpreadGrid::enterPressed()
     }
     // Nowhere to go: the edit still ends, and an entry grid starts it again.
     if (m_editing) {
-        QPointer<SpreadGrid> self(this);
+        QPointer<SpreadEntry> self(this);
         {
-            Busy busy(this);
+            Busy busy(*this);
             endEdit(true);
         }
         if (!self)
@@ -358,27 +427,27 @@ void SpreadGrid::enterPressed()
 
 // The one way the user moves the cursor: the edit ends, LeaveCell may
 // cancel, then the move, then an entry grid starts editing the new cell.
-void SpreadGrid::navigateTo(int col, int row)
+void SpreadEntry::navigateTo(int col, int row)
 {
     if (m_busy)
         return;
-    QPointer<SpreadGrid> self(this);
+    QPointer<SpreadEntry> self(this);
     const quint64 placements = m_placements;
-    const int oldCol = m_activeCol, oldRow = m_activeRow;
+    const int oldCol = m_grid.ActiveCol(), oldRow = m_grid.ActiveRow();
     {
-        Busy busy(this);
+        Busy busy(*this);
         if (m_editing) {
             endEdit(true);
             if (!self)
                 return;
         }
-        if (m_placements == placements && validCell(col, row) && (col != oldCol || row != oldRow)) {
+        if (m_placements == placements && m_grid.validCell(col, row) && (col != oldCol || row != oldRow)) {
             bool cancel = false;
-            emit LeaveCell(oldCol, oldRow, col, row, cancel);
+            emit m_grid.LeaveCell(oldCol, oldRow, col, row, cancel);
             if (!self)
                 return;
-            if (!cancel && m_placements == placements && validCell(col, row))
-                setActiveInternal(col, row);
+            if (!cancel && m_placements == placements && m_grid.validCell(col, row))
+                m_grid.setActiveInternal(col, row);
         }
     }
     if (!self)
@@ -388,29 +457,29 @@ void SpreadGrid::navigateTo(int col, int row)
 
 // --- editing ---------------------------------------------------------------------------------
 
-bool SpreadGrid::beginEdit(EditStart start, const QString &typed)
+bool SpreadEntry::beginEdit(EditStart start, const QString &typed)
 {
-    const int col = m_activeCol, row = m_activeRow;
-    if (m_editing || !editableCell(col, row))
+    const int col = m_grid.ActiveCol(), row = m_grid.ActiveRow();
+    if (m_editing || !m_grid.editableCell(col, row))
         return false;
-    QPointer<SpreadGrid> self(this);
+    QPointer<SpreadEntry> self(this);
     m_editing = true;
     m_editCol = col;
     m_editRow = row;
     m_editOrig = m_model->text(col, row);
     m_comboChosen = false;
     {
-        Busy busy(this);
-        emit EditMode(col, row, 1, false);
+        Busy busy(*this);
+        emit m_grid.EditMode(col, row, 1, false);
     }
     if (!self)
         return false;
     if (!m_editing || m_editCol != col || m_editRow != row)
         return false;   // the handler ended it (it moved the cursor or reloaded)
-    if (!validCell(col, row)) {
+    if (!m_grid.validCell(col, row)) {
         m_editing = false;
-        Busy busy(this);
-        emit EditMode(col, row, 0, false);
+        Busy busy(*this);
+        emit m_grid.EditMode(col, row, 0, false);
         return false;
     }
     m_editOrig = m_model->text(col, row);
@@ -418,11 +487,11 @@ bool SpreadGrid::beginEdit(EditStart start, const QString &typed)
     return true;
 }
 
-void SpreadGrid::openEditor(EditStart start, const QString &typed)
+void SpreadEntry::openEditor(EditStart start, const QString &typed)
 {
     const int col = m_editCol, row = m_editRow;
     const SpreadCellFormat format = m_model->cellFormat(col, row);
-    QFont f = font();
+    QFont f = m_grid.font();
     if (m_model->fontSize(col, row) > 0)
         f.setPointSizeF(m_model->fontSize(col, row));
     f.setBold(m_model->isBold(col, row));
@@ -455,7 +524,7 @@ void SpreadGrid::openEditor(EditStart start, const QString &typed)
             m_lineEditor->setText(typed);
         else
             m_lineEditor->setText(m_editOrig);
-        if (start == EditStart::Select && m_replace)
+        if (start == EditStart::Select && m_grid.EditModeReplace())
             m_lineEditor->selectAll();
         else
             m_lineEditor->end(false);
@@ -466,26 +535,26 @@ void SpreadGrid::openEditor(EditStart start, const QString &typed)
     positionEditor();
     m_editor->show();
     m_internalFocus = true;
-    const bool focusHere = hasFocusWithin() || start == EditStart::WithText;
+    const bool focusHere = m_grid.hasFocusWithin() || start == EditStart::WithText;
     // Focus given to the grid goes straight to the editor (a bounce through
     // the grid would cost the editor its selection).
-    setFocusProxy(m_editor);
+    m_grid.setFocusProxy(m_editor);
     if (focusHere)
         m_editor->setFocus(Qt::OtherFocusReason);
     m_internalFocus = false;
 }
 
-void SpreadGrid::positionEditor()
+void SpreadEntry::positionEditor()
 {
     if (!m_editor || !m_editing)
         return;
-    if (!validCell(m_editCol, m_editRow))
+    if (!m_grid.validCell(m_editCol, m_editRow))
         return;
-    const QRect r = visualRect(indexOf(m_editCol, m_editRow));
+    const QRect r = m_grid.visualRect(m_grid.indexOf(m_editCol, m_editRow));
     m_editor->setGeometry(r.adjusted(1, 1, -1, -1));
 }
 
-void SpreadGrid::closeEditor()
+void SpreadEntry::closeEditor()
 {
     if (!m_editor)
         return;
@@ -493,18 +562,18 @@ void SpreadGrid::closeEditor()
     m_editor = nullptr;
     m_editPreedit.clear();
     m_internalFocus = true;
-    setFocusProxy(nullptr);
+    m_grid.setFocusProxy(nullptr);
     // Also when another window (a modal list) has the focus now: the editor
     // is still the one its window gives the focus back to, and a hidden one
     // would pass it on to the next control (the totals row under the grid).
-    if (editor->hasFocus() || window()->focusWidget() == editor)
-        setFocus(Qt::OtherFocusReason);
+    if (editor->hasFocus() || m_grid.window()->focusWidget() == editor)
+        m_grid.setFocus(Qt::OtherFocusReason);
     editor->hide();
     m_internalFocus = false;
 }
 
 // Ends the edit: the typed value goes into the cell, then EditMode mode 0.
-bool SpreadGrid::endEdit(bool commit)
+bool SpreadEntry::endEdit(bool commit)
 {
     if (!m_editing)
         return false;
@@ -517,7 +586,7 @@ bool SpreadGrid::endEdit(bool commit)
     m_editing = false;
 
     bool changed = false;
-    if (!validCell(col, row)) {
+    if (!m_grid.validCell(col, row)) {
         commit = false;
     } else if (editor == m_lineEditor && commit) {
         const SpreadCellFormat format = m_model->cellFormat(col, row);
@@ -551,32 +620,82 @@ bool SpreadGrid::endEdit(bool commit)
         else
             changed = m_model->text(col, row) != m_editOrig;
     }
-    QPointer<SpreadGrid> self(this);
+    QPointer<SpreadEntry> self(this);
     if (changed && editor == m_lineEditor) {
-        Busy busy(this);
-        emit Change(col, row);
+        Busy busy(*this);
+        emit m_grid.Change(col, row);
         if (!self)
             return changed;
         m_model->recalc();
     }
     if (!self)
         return changed;
-    Busy busy(this);
-    emit EditMode(col, row, 0, changed);
+    Busy busy(*this);
+    emit m_grid.EditMode(col, row, 0, changed);
     return changed;
 }
 
-void SpreadGrid::dropEditOnRowsMoved(int row)
+void SpreadEntry::rowsMoved(int row)
 {
     // Rows from `row` down have moved: the cell being edited now holds
     // another row's value (or none), so the typed text has nowhere to go.
     if (!m_editing || row < 1 || m_editRow < row)
         return;
+    dropEdit();
+}
+
+void SpreadEntry::rowsCutAfter(int lastRow)
+{
+    // The row being edited is gone: whatever row takes its number later (a
+    // reload fills the grid anew) must not receive the text typed into it.
+    if (m_editing && m_editRow > lastRow)
+        rowsMoved(m_editRow);
+}
+
+void SpreadEntry::cellsChanged()
+{
+    if (!m_editing || m_grid.validCell(m_editCol, m_editRow))
+        return;
+    // The cell being edited is gone; its edit ends without a value.
+    const int col = m_editCol, row = m_editRow;
+    dropEdit();
+    Busy busy(*this);
+    emit m_grid.EditMode(col, row, 0, false);
+}
+
+// Closes the editor without a value and without events.
+void SpreadEntry::dropEdit()
+{
     closeEditor();
     m_editing = false;
 }
 
-void SpreadGrid::revertEdit()
+void SpreadEntry::cellWritten(int col, int row)
+{
+    if (!m_editing || col != m_editCol || row != m_editRow)
+        return;
+    // Written by the program, not typed: the edit starts again from it.
+    m_editOrig = m_model->text(col, row);
+    if (m_editor == m_lineEditor)
+        m_lineEditor->setText(m_editOrig);
+    else if (m_editor == m_comboEditor)
+        m_comboEditor->setCurrentIndex(m_model->comboIndex(col, row));
+}
+
+void SpreadEntry::setEditorFont(const QFont &font)
+{
+    if (m_editor)
+        m_editor->setFont(font);
+}
+
+void SpreadEntry::setLineEditorBase(const QColor &color)
+{
+    QPalette editors = m_lineEditor->palette();
+    editors.setColor(QPalette::Base, color);
+    m_lineEditor->setPalette(editors);
+}
+
+void SpreadEntry::revertEdit()
 {
     if (!m_editing)
         return;
@@ -590,34 +709,34 @@ void SpreadGrid::revertEdit()
     }
 }
 
-void SpreadGrid::toggleCheck()
+void SpreadEntry::toggleCheck()
 {
-    const int col = m_activeCol, row = m_activeRow;
-    if (!editableCell(col, row) || m_model->cellType(col, row) != SpreadCellType::CheckBox)
+    const int col = m_grid.ActiveCol(), row = m_grid.ActiveRow();
+    if (!m_grid.editableCell(col, row) || m_model->cellType(col, row) != SpreadCellType::CheckBox)
         return;
-    QPointer<SpreadGrid> self(this);
+    QPointer<SpreadEntry> self(this);
     if (!m_editing && !beginEdit(EditStart::KeepText))
         return;
     if (!self || !m_editing || m_editCol != col || m_editRow != row)
         return;
     const bool ticked = !m_model->isChecked(col, row);
     m_model->setText(col, row, ticked ? u"1"_s : u"0"_s);
-    Busy busy(this);
-    emit Change(col, row);
+    Busy busy(*this);
+    emit m_grid.Change(col, row);
     if (!self)
         return;
     m_model->recalc();
     if (!self)
         return;
-    emit ButtonClicked(col, row, ticked ? 1 : 0);
+    emit m_grid.ButtonClicked(col, row, ticked ? 1 : 0);
 }
 
-void SpreadGrid::openComboList()
+void SpreadEntry::openComboList()
 {
-    const int col = m_activeCol, row = m_activeRow;
-    if (!editableCell(col, row) || m_model->cellType(col, row) != SpreadCellType::ComboBox)
+    const int col = m_grid.ActiveCol(), row = m_grid.ActiveRow();
+    if (!m_grid.editableCell(col, row) || m_model->cellType(col, row) != SpreadCellType::ComboBox)
         return;
-    QPointer<SpreadGrid> self(this);
+    QPointer<SpreadEntry> self(this);
     if (!m_editing && !beginEdit(EditStart::KeepText))
         return;
     if (!self || m_editor != m_comboEditor)
@@ -625,7 +744,7 @@ void SpreadGrid::openComboList()
     m_comboEditor->showPopup();
 }
 
-void SpreadGrid::onComboActivated(int index)
+void SpreadEntry::onComboActivated(int index)
 {
     if (!m_editing || m_editor != m_comboEditor || index < 0)
         return;
@@ -635,15 +754,15 @@ void SpreadGrid::onComboActivated(int index)
     if (m_model->text(col, row) == before)
         return;
     m_comboChosen = true;
-    QPointer<SpreadGrid> self(this);
-    Busy busy(this);
-    emit Change(col, row);
+    QPointer<SpreadEntry> self(this);
+    Busy busy(*this);
+    emit m_grid.Change(col, row);
     if (!self)
         return;
-    emit ComboSelChange(col, row);
+    emit m_grid.ComboSelChange(col, row);
 }
 
-void SpreadGrid::onComboClosed()
+void SpreadEntry::onComboClosed()
 {
     if (!m_editing || m_editor != m_comboEditor)
         return;
@@ -653,24 +772,24 @@ void SpreadGrid::onComboClosed()
         // list reports after closing), so a handler may open a dialog.
         const bool chosen = m_comboChosen;
         m_comboChosen = false;
-        Busy busy(this);
-        emit ComboCloseUp(col, row, chosen);
+        Busy busy(*this);
+        emit m_grid.ComboCloseUp(col, row, chosen);
     });
 }
 
 // Starts editing the active cell of an entry grid that has the focus; a
 // handler that moves the cursor in EditMode mode 1 sends it round again.
-void SpreadGrid::settle()
+void SpreadEntry::settle()
 {
     if (m_busy || m_settleDepth > 0)
         return;
     ++m_settleDepth;
-    QPointer<SpreadGrid> self(this);
+    QPointer<SpreadEntry> self(this);
     for (int round = 0; round < 8 && self; ++round) {
-        if (!m_permanent || m_editing || !hasFocusWithin() || !editableCell(m_activeCol, m_activeRow))
+        if (!m_grid.EditModePermanent() || m_editing || !m_grid.hasFocusWithin() || !m_grid.editableCell(m_grid.ActiveCol(), m_grid.ActiveRow()))
             break;
         const quint64 placements = m_placements;
-        const SpreadCellType type = m_model->cellType(m_activeCol, m_activeRow);
+        const SpreadCellType type = m_model->cellType(m_grid.ActiveCol(), m_grid.ActiveRow());
         if (type == SpreadCellType::ComboBox || type == SpreadCellType::CheckBox) {
             beginEdit(EditStart::KeepText);
         } else {
@@ -683,7 +802,7 @@ void SpreadGrid::settle()
         --m_settleDepth;
 }
 
-void SpreadGrid::settleLater()
+void SpreadEntry::settleLater()
 {
     if (m_settlePending)
         return;
@@ -694,13 +813,46 @@ void SpreadGrid::settleLater()
     });
 }
 
+// --- what the window and the code ask for -----------------------------------------------------
+
+bool SpreadEntry::endEditNow()
+{
+    if (!m_editing || m_busy)
+        return false;
+    QPointer<SpreadEntry> self(this);
+    {
+        Busy busy(*this);
+        endEdit(true);
+    }
+    if (self)
+        settle();
+    return true;
+}
+
+void SpreadEntry::endEditForKey()
+{
+    m_keyRow = m_grid.ActiveRow();
+    endEditNow();
+}
+
+int SpreadEntry::rowBeforeKey() const
+{
+    return m_keyRow > 0 ? m_keyRow : m_grid.ActiveRow();
+}
+
+void SpreadEntry::cursorPlaced(int col, int row)
+{
+    ++m_placements;
+    if (m_editing && (col != m_editCol || row != m_editRow)) {
+        Busy busy(*this);
+        endEdit(true);
+    }
+}
+
 // --- focus --------------------------------------------------------------------------------------
 
-void SpreadGrid::focusInEvent(QFocusEvent *event)
+void SpreadEntry::focusIn()
 {
-    // Not the item view's own handling: it would move the current cell.
-    QAbstractScrollArea::focusInEvent(event);
-    viewport()->update();
     if (m_editing && m_editor && !m_internalFocus) {
         m_internalFocus = true;
         m_editor->setFocus(Qt::OtherFocusReason);
@@ -708,20 +860,19 @@ void SpreadGrid::focusInEvent(QFocusEvent *event)
     }
 }
 
-void SpreadGrid::onFocusChanged(QWidget *old, QWidget *now)
+void SpreadEntry::focusChanged(QWidget *old, QWidget *now)
 {
     if (m_internalFocus)
         return;
-    const bool wasIn = old && (old == this || isAncestorOf(old));
-    const bool isIn = now && (now == this || isAncestorOf(now));
+    const bool wasIn = old && (old == &m_grid || m_grid.isAncestorOf(old));
+    const bool isIn = now && (now == &m_grid || m_grid.isAncestorOf(now));
     if (wasIn && !isIn) {
-        viewport()->update();
+        m_grid.viewport()->update();
         if (!now || QApplication::activePopupWidget() || m_busy || !m_editing)
             return;
         if (m_comboEditor->view()->isVisible())
             return;
-        QPointer<SpreadGrid> self(this);
-        Busy busy(this);
+        Busy busy(*this);
         endEdit(true);
     } else if (!wasIn && isIn) {
         if (m_awaitFocus) {
@@ -729,7 +880,7 @@ void SpreadGrid::onFocusChanged(QWidget *old, QWidget *now)
             m_awaitFocus = false;
             settle();
             if (!m_pendingKeys.empty())
-                QTimer::singleShot(0, this, &SpreadGrid::replayKeys);
+                QTimer::singleShot(0, this, &SpreadEntry::replayKeys);
             return;
         }
         // After the event that brought the focus (a click goes to its cell first).
@@ -739,12 +890,12 @@ void SpreadGrid::onFocusChanged(QWidget *old, QWidget *now)
 
 // --- mouse ----------------------------------------------------------------------------------------
 
-void SpreadGrid::mousePressEvent(QMouseEvent *event)
+void SpreadEntry::mousePress(QMouseEvent *event)
 {
     m_pressButton = Qt::NoButton;
     if (m_busy)
         return;
-    const QModelIndex index = indexAt(event->position().toPoint());
+    const QModelIndex index = m_grid.indexAt(event->position().toPoint());
     if (!index.isValid())
         return;
     const int col = index.column() + 1, row = index.row() + 1;
@@ -753,28 +904,28 @@ void SpreadGrid::mousePressEvent(QMouseEvent *event)
     m_pressButton = event->button();
     if (event->button() != Qt::LeftButton)
         return;
-    QPointer<SpreadGrid> self(this);
-    if (!hasFocusWithin()) {
+    QPointer<SpreadEntry> self(this);
+    if (!m_grid.hasFocusWithin()) {
         m_internalFocus = true;
-        setFocus(Qt::MouseFocusReason);
+        m_grid.setFocus(Qt::MouseFocusReason);
         m_internalFocus = false;
     }
-    const bool same = col == m_activeCol && row == m_activeRow;
+    const bool same = col == m_grid.ActiveCol() && row == m_grid.ActiveRow();
     if (!same) {
         m_mouseMove = true;
         navigateTo(col, row);
         m_mouseMove = false;
     }
-    if (!self || m_activeCol != col || m_activeRow != row)
+    if (!self || m_grid.ActiveCol() != col || m_grid.ActiveRow() != row)
         return;
-    if (!editableCell(col, row)) {
+    if (!m_grid.editableCell(col, row)) {
         settle();
         return;
     }
     const SpreadCellType type = m_model->cellType(col, row);
     if (type == SpreadCellType::CheckBox)
         toggleCheck();
-    else if (type == SpreadCellType::ComboBox && (same || m_permanent))
+    else if (type == SpreadCellType::ComboBox && (same || m_grid.EditModePermanent()))
         openComboList();
     else if (same && !m_editing)
         beginEdit(EditStart::KeepText);
@@ -782,97 +933,87 @@ void SpreadGrid::mousePressEvent(QMouseEvent *event)
         settle();
 }
 
-void SpreadGrid::mouseReleaseEvent(QMouseEvent *event)
+void SpreadEntry::mouseRelease(QMouseEvent *event)
 {
-    const QModelIndex index = indexAt(event->position().toPoint());
+    const QModelIndex index = m_grid.indexAt(event->position().toPoint());
     const Qt::MouseButton pressed = m_pressButton;
     m_pressButton = Qt::NoButton;
     if (!index.isValid() || m_busy || pressed != event->button())
         return;
     const int col = index.column() + 1, row = index.row() + 1;
-    Busy busy(this);
+    Busy busy(*this);
     if (event->button() == Qt::LeftButton && col == m_pressCol && row == m_pressRow)
-        emit Click(col, row);
+        emit m_grid.Click(col, row);
     else if (event->button() == Qt::RightButton)
-        emit RightClick(col, row);
+        emit m_grid.RightClick(col, row);
 }
 
-void SpreadGrid::mouseDoubleClickEvent(QMouseEvent *event)
+void SpreadEntry::mouseDoubleClick(QMouseEvent *event)
 {
     if (m_busy)
         return;
-    const QModelIndex index = indexAt(event->position().toPoint());
+    const QModelIndex index = m_grid.indexAt(event->position().toPoint());
     if (!index.isValid() || event->button() != Qt::LeftButton)
         return;
     const int col = index.column() + 1, row = index.row() + 1;
-    QPointer<SpreadGrid> self(this);
-    if (col != m_activeCol || row != m_activeRow) {
+    QPointer<SpreadEntry> self(this);
+    if (col != m_grid.ActiveCol() || row != m_grid.ActiveRow()) {
         // The second press of a quick double click on a cell the cursor is
         // not on (it moved since the first): a click on that cell first.
-        mousePressEvent(event);
-        if (!self || m_activeCol != col || m_activeRow != row)
+        mousePress(event);
+        if (!self || m_grid.ActiveCol() != col || m_grid.ActiveRow() != row)
             return;
     }
     m_pressCol = col;
     m_pressRow = row;
     m_pressButton = Qt::LeftButton;
     {
-        Busy busy(this);
-        emit DblClick(col, row);
+        Busy busy(*this);
+        emit m_grid.DblClick(col, row);
     }
     if (!self)
         return;
     const SpreadCellType type = m_model->cellType(col, row);
-    if (col == m_activeCol && row == m_activeRow && !m_editing && editableCell(col, row)
+    if (col == m_grid.ActiveCol() && row == m_grid.ActiveRow() && !m_editing && m_grid.editableCell(col, row)
         && type != SpreadCellType::CheckBox && type != SpreadCellType::ComboBox)
         beginEdit(EditStart::KeepText);
 }
 
-void SpreadGrid::mouseMoveEvent(QMouseEvent *)
+bool SpreadEntry::refusesComposition() const
 {
-    // No drag selection: the grid selects a cell or a row, never a block.
+    const int col = m_grid.ActiveCol(), row = m_grid.ActiveRow();
+    return m_grid.validCell(col, row) && isNumeric(m_model->cellType(col, row));
 }
 
-QVariant SpreadGrid::inputMethodQuery(Qt::InputMethodQuery query) const
+bool SpreadEntry::inputMethod(QInputMethodEvent *event)
 {
-    // The active cell of a number column takes no composed text.
-    if (query == Qt::ImEnabled && validCell(m_activeCol, m_activeRow)
-        && isNumeric(m_model->cellType(m_activeCol, m_activeRow)))
-        return false;
-    return QTableView::inputMethodQuery(query);
-}
-
-void SpreadGrid::inputMethodEvent(QInputMethodEvent *event)
-{
-    if (m_busy)
-        return;
-    if (validCell(m_activeCol, m_activeRow) && isNumeric(m_model->cellType(m_activeCol, m_activeRow)))
-        return;
+    if (m_busy || refusesComposition())
+        return true;
     // Only text starts an edit: an input method that merely clears its
     // composition (after Esc ended the edit) opens nothing.
     const bool typing = !event->commitString().isEmpty() || !event->preeditString().isEmpty();
-    if (!m_editing && typing && editableCell(m_activeCol, m_activeRow)) {
-        const SpreadCellType type = m_model->cellType(m_activeCol, m_activeRow);
+    if (!m_editing && typing && m_grid.editableCell(m_grid.ActiveCol(), m_grid.ActiveRow())) {
+        const SpreadCellType type = m_model->cellType(m_grid.ActiveCol(), m_grid.ActiveRow());
         if (type != SpreadCellType::CheckBox && type != SpreadCellType::ComboBox)
-            beginEdit(m_replace ? EditStart::WithText : EditStart::KeepText, QString());
+            beginEdit(m_grid.EditModeReplace() ? EditStart::WithText : EditStart::KeepText, QString());
     }
     if (m_editing && m_editor == m_lineEditor) {
         QCoreApplication::sendEvent(m_lineEditor, event);
-        return;
+        return true;
     }
-    QTableView::inputMethodEvent(event);
+    return false;
 }
 
 // --- events of the editors ---------------------------------------------------------------------
 
-QString SpreadGrid::EditText(int col, int row) const
+QString SpreadEntry::editText(int col, int row) const
 {
     if (m_editing && m_editor == m_lineEditor && col == m_editCol && row == m_editRow)
         return m_lineEditor->text() + m_editPreedit;
-    return GetText(col, row);
+    return m_grid.GetText(col, row);
 }
 
-bool SpreadGrid::eventFilter(QObject *watched, QEvent *event)
+bool SpreadEntry::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_lineEditor && event->type() == QEvent::InputMethod)
         m_editPreedit = static_cast<QInputMethodEvent *>(event)->preeditString();
@@ -894,21 +1035,5 @@ bool SpreadGrid::eventFilter(QObject *watched, QEvent *event)
         }
         return false;
     }
-    if (watched == horizontalHeader()->viewport()) {
-        if (event->type() == QEvent::MouseButtonPress) {
-            m_headerPressed = true;
-            m_resizedFirst = m_resizedLast = 0;
-        } else if (event->type() == QEvent::MouseButtonRelease) {
-            m_headerPressed = false;
-            if (m_resizedFirst > 0) {
-                const int first = m_resizedFirst, last = m_resizedLast;
-                m_resizedFirst = m_resizedLast = 0;
-                QTimer::singleShot(0, this, [this, first, last] {
-                    Busy busy(this);
-                    emit ColWidthChange(first, last);
-                });
-            }
-        }
-    }
-    return QTableView::eventFilter(watched, event);
+    return QObject::eventFilter(watched, event);
 }

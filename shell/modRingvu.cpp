@@ -1,4 +1,4 @@
-#include "messaging/modRingvu.h"
+#include "shell/modRingvu.h"
 
 #include "shell/Globals.h"
 #include "shell/modOptions.h"

@@ -1,0 +1,165 @@
+#pragma once
+
+// Private to the grid: its entry state machine. How keys, clicks and focus
+// changes become moves and edits, and the order of the events that report
+// them (see "ORDER", "ENTRY GRIDS" and "RE-ENTRANCY" in SpreadGrid.h). The
+// grid owns one and passes it its keys, input-method text, mouse presses
+// and focus; the grid's face (model, columns, layout, colours, sort) tells
+// it when rows or cells it may be editing change. Windows use SpreadGrid.
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class QColor;
+class QFocusEvent;
+class QFont;
+class QInputMethodEvent;
+class QKeyEvent;
+class QLineEdit;
+class QMouseEvent;
+class QWidget;
+class SpreadComboEditor;
+class SpreadGrid;
+class SpreadModel;
+
+class SpreadEntry : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Marks a running event sequence: while it lasts, new user moves wait.
+    // Every signal of the grid that a handler may answer with a dialog or a
+    // move is emitted inside one.
+    class Busy
+    {
+    public:
+        explicit Busy(SpreadEntry &entry);
+        ~Busy();
+        Busy(const Busy &) = delete;
+        Busy &operator=(const Busy &) = delete;
+
+    private:
+        QPointer<SpreadEntry> m_entry;
+    };
+
+    // Makes the cell editors (children of the grid's viewport).
+    explicit SpreadEntry(SpreadGrid &grid);
+    ~SpreadEntry() override;
+
+    // --- state ----------------------------------------------------------------------------
+    bool isBusy() const { return m_busy > 0; }
+    bool isEditing() const { return m_editing; }
+    bool moveByMouse() const { return m_mouseMove; }
+    // See SpreadGrid::EditText.
+    QString editText(int col, int row) const;
+    // The active cell takes no composed text (a number cell).
+    bool refusesComposition() const;
+
+    // --- what the grid's window and code ask for ------------------------------------------
+    // See SpreadGrid::EndEdit, EndEditForKey, ForgetKeyRow, RowBeforeKey.
+    bool endEditNow();
+    void endEditForKey();
+    void forgetKeyRow() { m_keyRow = 0; }
+    int rowBeforeKey() const;
+    // The code places the cursor on (col, row), or on no cell with (0, 0):
+    // an edit on another cell ends; a running sequence sees the placement.
+    void cursorPlaced(int col, int row);
+    // Ends the edit: the typed value goes into the cell, then EditMode mode
+    // 0. Call it inside a Busy.
+    bool endEdit(bool commit);
+    // Starts editing the active cell of an entry grid that has the focus.
+    void settle();
+
+    // --- what the grid's face tells ---------------------------------------------------------
+    // The program wrote the cell: an edit open on it starts again from it.
+    void cellWritten(int col, int row);
+    // Rows from `row` down have moved: an edit open there is dropped
+    // without events.
+    void rowsMoved(int row);
+    // The rows after `lastRow` are gone: likewise.
+    void rowsCutAfter(int lastRow);
+    // The cells changed shape: an edit whose cell is gone ends without a
+    // value (EditMode mode 0, no change).
+    void cellsChanged();
+    // The cell's place on the screen may have changed.
+    void positionEditor();
+    void setEditorFont(const QFont &font);
+    void setLineEditorBase(const QColor &color);
+
+    // --- events the grid passes on; true when used here -------------------------------------
+    bool keyPress(QKeyEvent *event);
+    bool inputMethod(QInputMethodEvent *event);
+    void mousePress(QMouseEvent *event);
+    void mouseRelease(QMouseEvent *event);
+    void mouseDoubleClick(QMouseEvent *event);
+    void focusIn();
+    void focusChanged(QWidget *old, QWidget *now);
+
+protected:
+    // The editors' keys reach the grid's key handling first.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    enum class EditStart { Select, KeepText, WithText };
+
+    void sequenceStarts();
+    void sequenceEnds();
+    bool handleKey(QKeyEvent *event);
+    void passToEditor(QObject *editor, QKeyEvent *event);
+    void deferKey(QKeyEvent *event);
+    void replayKeys();
+    void navigateTo(int col, int row);
+    void enterPressed();
+    int stepCol(int col, int direction) const;
+    int firstVisibleCol() const;
+    int lastVisibleCol() const;
+    int pageRows() const;
+
+    bool beginEdit(EditStart start, const QString &typed = QString());
+    void dropEdit();
+    void openEditor(EditStart start, const QString &typed);
+    void closeEditor();
+    void toggleCheck();
+    void openComboList();
+    void revertEdit();
+    void settleLater();
+    void onComboActivated(int index);
+    void onComboClosed();
+
+    SpreadGrid &m_grid;
+    SpreadModel *const m_model;
+
+    // The editors, and the one open on the cell being edited.
+    QLineEdit *m_lineEditor = nullptr;
+    SpreadComboEditor *m_comboEditor = nullptr;
+    QWidget *m_editor = nullptr;
+
+    // The cell being edited.
+    bool m_editing = false;
+    int m_editCol = 0;
+    int m_editRow = 0;
+    QString m_editOrig;
+    QString m_editPreedit;   // an input method's composition in the line editor
+    bool m_comboChosen = false;
+
+    // The running sequence and what waits for its end.
+    int m_busy = 0;
+    bool m_focusAtStart = false;
+    bool m_awaitFocus = false;
+    quint64 m_placements = 0;
+    int m_keyRow = 0;
+    int m_settleDepth = 0;
+    bool m_settlePending = false;
+    bool m_internalFocus = false;
+    std::vector<std::unique_ptr<QKeyEvent>> m_pendingKeys;
+
+    // The mouse.
+    bool m_mouseMove = false;
+    int m_pressCol = 0;
+    int m_pressRow = 0;
+    Qt::MouseButton m_pressButton = Qt::NoButton;
+};
