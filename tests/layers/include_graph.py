@@ -29,16 +29,17 @@ part of the graph. Reported, each in plain words:
   - an include of a file of a library higher in the order;
   - an include of a file of a peer library (window folders meet only
     through the window contracts below them);
-  - every include cycle (other than those the map lets pass), said as the chain of includes that closes it; a
-    cycle between files of different libraries says so. The cycles are
-    those between components: a header and the source of the same name
-    beside it are one component, so a header whose source includes a header
-    that includes it back closes a cycle as well.
+  - every include cycle other than those the map lets pass, said as the
+    chain of includes that closes it; a cycle between files of different
+    libraries says so. The cycles are those between components: a header
+    and the source of the same name beside it are one component, so a
+    header whose source includes a header that includes it back closes a
+    cycle as well.
 
 With --readme, the libraries named in the second column of the README's
 layer table must be the program's layers of the map (its "level" lines), in
-the same order, with peers in one row (in any order); the README must name every library
-of the map.
+the same order, with peers in one row (in any order); the README must name
+every library of the map.
 
 Exit status: 0 when the graph keeps the rules, 1 when it breaks one, 2 when
 the map or the arguments are wrong.
