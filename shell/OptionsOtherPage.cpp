@@ -1,0 +1,167 @@
+#include "shell/OptionsOtherPage.h"
+
+#include "records/ProgramOptions.h"
+#include "records/modConvert.h"
+#include "screenkit/GridDefaults.h"
+#include "screenkit/HCText.h"
+#include "screenkit/SpreadGrid.h"
+#include "screenkit/modFormDesign.h"
+#include "screenkit/modMsgBox.h"
+#include "screenkit/modOptionBtn.h"
+#include "screenkit/modSpread60.h"
+#include "shell/modOptions.h"
+
+#include <QGroupBox>
+#include <QLabel>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The grid defaults are accepted in this range.
+constexpr double kGridMin = 8;
+constexpr double kGridMax = 20;
+
+}
+
+OptionsOtherPage::OptionsOtherPage(int index, QWidget *parent)
+    : OptionsPage(index, groupCount, parent)
+{
+    auto *dc = PlaceControl(new QGroupBox(this), u"fraDC"_s, QRect(8, 4, 380, 52));
+    panel(u"D/C 입력 방식"_s, dc, QRect(8, 6, 110, 22));
+    m_OptDC[0] = option(u"OptDC"_s, 0, u"금액으로 입력"_s, dc, QRect(124, 6, 110, 22));
+    m_OptDC[1] = option(u"OptDC"_s, 1, u"퍼센트(%)로 입력"_s, dc, QRect(240, 6, 130, 22));
+    groupChoice(dc, buttonList(m_OptDC));
+
+    auto *decimals = PlaceControl(new QGroupBox(this), u"fraDecPlaces"_s, QRect(8, 60, 380, 100));
+    panel(u"소수점"_s, decimals, QRect(8, 6, 110, 22));
+    note(u"수량, 단가에 적용할 소수점 자리수를 설정합니다."_s, decimals, QRect(124, 6, 250, 22));
+    const QString places[3] = {u"소수점 적용안함"_s, u"한자리"_s, u"두자리"_s};
+    note(u"수량:"_s, decimals, QRect(8, 40, 40, 22));
+    note(u"단가:"_s, decimals, QRect(8, 68, 40, 22));
+    for (int i = 0; i < 3; ++i) {
+        const int x = i == 0 ? 52 : 180 + (i - 1) * 90;
+        m_OptDecPlacesQ[i] = option(u"OptDecPlacesQ"_s, i, places[i], decimals, QRect(x, 40, i == 0 ? 124 : 86, 22));
+        m_OptDecPlacesP[i] = option(u"OptDecPlacesP"_s, i, places[i], decimals, QRect(x, 68, i == 0 ? 124 : 86, 22));
+    }
+    groupChoice(decimals, buttonList(m_OptDecPlacesQ));
+    groupChoice(decimals, buttonList(m_OptDecPlacesP));
+
+    auto *grid = PlaceControl(new QGroupBox(this), u"fraGrid"_s, QRect(8, 164, 380, 88));
+    panel(u"그리드 설정"_s, grid, QRect(8, 6, 110, 22));
+    const QString labels[2] = {u"줄높이:"_s, u"글자크기:"_s};
+    for (int i = 0; i < 2; ++i) {
+        note(labels[i], grid, QRect(8, 34 + i * 26, 60, 22));
+        m_HCTxtGrid[i] = PlaceControl(new HCText(grid), u"HCTxtGrid"_s + QString::number(i),
+                                      QRect(70, 34 + i * 26, 40, 22));
+        HCTextProperties p;
+        p.AcceptType = HCText::acceptNumbers;
+        p.MaxLength = 2;
+        m_HCTxtGrid[i]->LoadProperties(p);
+    }
+    m_spPreview = PlaceControl(new SpreadGrid(grid), u"spPreview"_s, QRect(124, 30, 248, 54));
+    m_spPreview->SetColHeadersShow(false);
+    m_spPreview->SetRowHeadersShow(false);
+    m_spPreview->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_spPreview->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_spPreview->SetMaxCols(2);
+    m_spPreview->SetMaxRows(2);
+    for (int row = 1; row <= 2; ++row) {
+        for (int col = 1; col <= 2; ++col)
+            m_spPreview->SetText(col, row, u"미리보기"_s);
+    }
+    m_spPreview->Lock(-1, -1, true);
+    m_spPreview->setFocusPolicy(Qt::NoFocus);
+
+    for (int i = 0; i < 2; ++i) {
+        onChosen(m_OptDC[i], [this] { mark(grpDiscountInput); });
+    }
+    for (int i = 0; i < 3; ++i) {
+        onChosen(m_OptDecPlacesQ[i], [this] { mark(grpDecimalPlaces); });
+        onChosen(m_OptDecPlacesP[i], [this] { mark(grpDecimalPlaces); });
+    }
+    for (int i = 0; i < 2; ++i) {
+        connect(m_HCTxtGrid[i], &HCText::Change, this, [this, i] {
+            emit boxEdited(m_HCTxtGrid[i]);
+            updatePreview();
+            mark(i == 0 ? grpGridRowHeight : grpGridFontSize);
+        });
+    }
+}
+
+void OptionsOtherPage::load()
+{
+    chooseStored(buttonList(m_OptDC), g_lDCInputMode);
+    chooseStored(buttonList(m_OptDecPlacesQ), g_iQtyDecPlaces);
+    chooseStored(buttonList(m_OptDecPlacesP), g_iPriceDecPlaces);
+
+    m_HCTxtGrid[0]->setText(plainNumber(ValNumber(GetAppSetting(u"그리드줄높이"_s, u"14"_s))));
+    m_HCTxtGrid[1]->setText(plainNumber(ValNumber(GetAppSetting(u"그리드글자크기"_s, u"10"_s))));
+    updatePreview();
+}
+
+bool OptionsOtherPage::isCheckedBox(const QObject *object) const
+{
+    return object && (object == m_HCTxtGrid[0] || object == m_HCTxtGrid[1]);
+}
+
+bool OptionsOtherPage::boxAccepted(QWidget *box)
+{
+    if (!isCheckedBox(box))
+        return true;
+    const double value = ValNumber(static_cast<HCText *>(box)->Text());
+    if (value >= kGridMin && value <= kGridMax)
+        return true;
+    MsgInfo(u"그리드의 줄높이및 글자크기의 입력범위는 8~20 입니다."_s);
+    return false;
+}
+
+void OptionsOtherPage::updatePreview()
+{
+    const double height = ValNumber(m_HCTxtGrid[0]->Text());
+    const double size = ValNumber(m_HCTxtGrid[1]->Text());
+    if (height < kGridMin || height > kGridMax || size < kGridMin || size > kGridMax)
+        return;
+    m_spPreview->SetFontSize(-1, -1, size);
+    m_spPreview->SetRowHeight(-1, height);
+}
+
+bool OptionsOtherPage::save(int group)
+{
+    switch (group) {
+    case grpDiscountInput:
+        return saveNumber(u"DC입력방식"_s, m_OptDC[1]->isChecked() ? 1 : 0, g_lDCInputMode);
+    case grpDecimalPlaces:
+        return saveNumber(u"수량소수점적용"_s, short(GetSelOptionIdx(buttonList(m_OptDecPlacesQ))), g_iQtyDecPlaces)
+               && saveNumber(u"단가소수점적용"_s, short(GetSelOptionIdx(buttonList(m_OptDecPlacesP))),
+                             g_iPriceDecPlaces);
+    case grpGridRowHeight:
+        return saveGridRowHeight();
+    case grpGridFontSize:
+        return saveGridFontSize();
+    default:
+        return false;
+    }
+}
+
+bool OptionsOtherPage::saveGridRowHeight()
+{
+    const QString text = m_HCTxtGrid[0]->Text();
+    if (!saveSetting(u"그리드줄높이"_s, text, u"환경설정"_s))
+        return false;
+    const double height = ValNumber(text);
+    SetGridRowHeight(height);
+    emit gridRowHeightChanged(height);
+    return true;
+}
+
+bool OptionsOtherPage::saveGridFontSize()
+{
+    const QString text = m_HCTxtGrid[1]->Text();
+    if (!saveSetting(u"그리드글자크기"_s, text, u"환경설정"_s))
+        return false;
+    const short size = ToWholeNumber<short>(ValNumber(text)).value_or(g_iGridFontSize);
+    SetGridFontSize(size);
+    emit gridFontSizeChanged(size);
+    return true;
+}

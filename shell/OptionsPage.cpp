@@ -1,0 +1,149 @@
+#include "shell/OptionsPage.h"
+
+#include "platform/PlainText.h"
+#include "records/modOption.h"
+#include "screenkit/RuntimeErrors.h"
+#include "screenkit/modFormDesign.h"
+#include "screenkit/modMsgBox.h"
+#include "shell/modOptions.h"
+
+#include <QButtonGroup>
+#include <QFont>
+#include <QLabel>
+
+using namespace Qt::StringLiterals;
+
+OptionsPage::OptionsPage(int index, int groupCount, QWidget *parent)
+    : QFrame(parent), m_index(index), m_marks(size_t(groupCount), false)
+{
+    setObjectName(u"fraTabRound"_s + QString::number(index));
+}
+
+OptionsPage::~OptionsPage() = default;
+
+void OptionsPage::loadValues()
+{
+    m_loading = true;
+    load();
+    std::fill(m_marks.begin(), m_marks.end(), false);
+    m_loading = false;
+}
+
+bool OptionsPage::check()
+{
+    return true;
+}
+
+bool OptionsPage::isMarked(int group) const
+{
+    return group >= 0 && size_t(group) < m_marks.size() && m_marks[size_t(group)];
+}
+
+void OptionsPage::clearMark(int group)
+{
+    if (group >= 0 && size_t(group) < m_marks.size())
+        m_marks[size_t(group)] = false;
+}
+
+bool OptionsPage::isPlainBox(const QObject *) const
+{
+    return false;
+}
+
+bool OptionsPage::enterPressed(QObject *)
+{
+    return false;
+}
+
+bool OptionsPage::isCheckedBox(const QObject *) const
+{
+    return false;
+}
+
+bool OptionsPage::boxAccepted(QWidget *)
+{
+    return true;
+}
+
+void OptionsPage::mark(int group)
+{
+    if (m_loading || group < 0 || size_t(group) >= m_marks.size())
+        return;
+    m_marks[size_t(group)] = true;
+    emit marked();
+}
+
+void OptionsPage::bringToFront()
+{
+    emit frontRequested(m_index);
+}
+
+QLabel *OptionsPage::panel(const QString &caption, QWidget *parent, const QRect &geometry)
+{
+    auto *label = new QLabel(caption, parent);
+    label->setObjectName(u"SSPanel1"_s);
+    label->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    label->setAlignment(Qt::AlignCenter);
+    label->setGeometry(geometry);
+    return label;
+}
+
+QLabel *OptionsPage::note(const QString &caption, QWidget *parent, const QRect &geometry)
+{
+    auto *label = new QLabel(caption, parent);
+    label->setGeometry(geometry);
+    return label;
+}
+
+QRadioButton *OptionsPage::option(const QString &name, int index, const QString &caption, QWidget *parent,
+                                  const QRect &geometry)
+{
+    return PlaceControl(new QRadioButton(caption, parent), name + QString::number(index), geometry);
+}
+
+QFont OptionsPage::gulim(double points)
+{
+    QFont font(u"굴림"_s);
+    font.setPointSizeF(points);
+    return font;
+}
+
+void OptionsPage::groupChoice(QObject *owner, const QList<QAbstractButton *> &buttons)
+{
+    auto *group = new QButtonGroup(owner);
+    for (QAbstractButton *button : buttons)
+        group->addButton(button);
+}
+
+void OptionsPage::chooseStored(const QList<QAbstractButton *> &buttons, long long value)
+{
+    if (value >= 0 && value < buttons.size()) {
+        buttons[qsizetype(value)]->setChecked(true);
+        return;
+    }
+    MsgInfo(u"코딩누락"_s);
+    buttons.first()->setChecked(true);
+}
+
+QString OptionsPage::plainNumber(double value)
+{
+    return DecimalText(value, 10);
+}
+
+bool OptionsPage::saveOption(const QString &key, const QString &value)
+{
+    return SetOption(key, value);
+}
+
+bool OptionsPage::saveSetting(const QString &key, const QString &value, const QString &section)
+{
+    if (SaveAppSetting(key, value, section))
+        return true;
+    MsgError(failedText(), kErrFileAccess);
+    return false;
+}
+
+QString OptionsPage::failedText()
+{
+    return u"프로그램 수행도중 오류가 발생했습니다."_s;
+}
