@@ -87,6 +87,17 @@ OptionsOtherPage::OptionsOtherPage(int index, QWidget *parent)
             mark(i == 0 ? grpGridRowHeight : grpGridFontSize);
         });
     }
+
+    defineGroup(grpDiscountInput, [this] {
+        return saveNumber(u"DC입력방식"_s, m_OptDC[1]->isChecked() ? 1 : 0, g_lDCInputMode);
+    });
+    defineGroup(grpDecimalPlaces, [this] {
+        return saveNumber(u"수량소수점적용"_s, short(GetSelOptionIdx(buttonList(m_OptDecPlacesQ))), g_iQtyDecPlaces)
+               && saveNumber(u"단가소수점적용"_s, short(GetSelOptionIdx(buttonList(m_OptDecPlacesP))),
+                             g_iPriceDecPlaces);
+    });
+    defineGroup(grpGridRowHeight, [this] { return saveGridRowHeight(); });
+    defineGroup(grpGridFontSize, [this] { return saveGridFontSize(); });
 }
 
 void OptionsOtherPage::load()
@@ -124,24 +135,6 @@ void OptionsOtherPage::updatePreview()
         return;
     m_spPreview->SetFontSize(-1, -1, size);
     m_spPreview->SetRowHeight(-1, height);
-}
-
-bool OptionsOtherPage::save(int group)
-{
-    switch (group) {
-    case grpDiscountInput:
-        return saveNumber(u"DC입력방식"_s, m_OptDC[1]->isChecked() ? 1 : 0, g_lDCInputMode);
-    case grpDecimalPlaces:
-        return saveNumber(u"수량소수점적용"_s, short(GetSelOptionIdx(buttonList(m_OptDecPlacesQ))), g_iQtyDecPlaces)
-               && saveNumber(u"단가소수점적용"_s, short(GetSelOptionIdx(buttonList(m_OptDecPlacesP))),
-                             g_iPriceDecPlaces);
-    case grpGridRowHeight:
-        return saveGridRowHeight();
-    case grpGridFontSize:
-        return saveGridFontSize();
-    default:
-        return false;
-    }
 }
 
 bool OptionsOtherPage::saveGridRowHeight()

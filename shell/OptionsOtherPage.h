@@ -17,8 +17,6 @@ public:
 
     OptionsOtherPage(int index, QWidget *parent);
 
-    bool save(int group) override;
-
     bool isCheckedBox(const QObject *object) const override;
     bool boxAccepted(QWidget *box) override;
 

@@ -14,7 +14,7 @@
 using namespace Qt::StringLiterals;
 
 OptionsPage::OptionsPage(int index, int groupCount, QWidget *parent)
-    : QFrame(parent), m_index(index), m_marks(size_t(groupCount), false)
+    : QFrame(parent), m_index(index), m_groups(size_t(groupCount))
 {
     setObjectName(u"fraTabRound"_s + QString::number(index));
 }
@@ -25,7 +25,8 @@ void OptionsPage::loadValues()
 {
     m_loading = true;
     load();
-    std::fill(m_marks.begin(), m_marks.end(), false);
+    for (Group &group : m_groups)
+        group.marked = false;
     m_loading = false;
 }
 
@@ -34,15 +35,28 @@ bool OptionsPage::check()
     return true;
 }
 
+bool OptionsPage::save(int group)
+{
+    if (group < 0 || size_t(group) >= m_groups.size() || !m_groups[size_t(group)].save)
+        return false;
+    return m_groups[size_t(group)].save();
+}
+
 bool OptionsPage::isMarked(int group) const
 {
-    return group >= 0 && size_t(group) < m_marks.size() && m_marks[size_t(group)];
+    return group >= 0 && size_t(group) < m_groups.size() && m_groups[size_t(group)].marked;
 }
 
 void OptionsPage::clearMark(int group)
 {
-    if (group >= 0 && size_t(group) < m_marks.size())
-        m_marks[size_t(group)] = false;
+    if (group >= 0 && size_t(group) < m_groups.size())
+        m_groups[size_t(group)].marked = false;
+}
+
+void OptionsPage::defineGroup(int group, std::function<bool()> save)
+{
+    if (group >= 0 && size_t(group) < m_groups.size())
+        m_groups[size_t(group)].save = std::move(save);
 }
 
 bool OptionsPage::isPlainBox(const QObject *) const
@@ -67,9 +81,9 @@ bool OptionsPage::boxAccepted(QWidget *)
 
 void OptionsPage::mark(int group)
 {
-    if (m_loading || group < 0 || size_t(group) >= m_marks.size())
+    if (m_loading || group < 0 || size_t(group) >= m_groups.size())
         return;
-    m_marks[size_t(group)] = true;
+    m_groups[size_t(group)].marked = true;
     emit marked();
 }
 

@@ -4,6 +4,7 @@
 #include <QRadioButton>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 class QFont;
@@ -14,7 +15,7 @@ class QLabel;
 //
 // A page loads its values once, when the dialog opens; setting them marks
 // nothing. A change by the user marks the group it belongs to (each page
-// numbers its own groups from 0). The dialog decides the order in which the
+// numbers its own groups from 0 and gives each its write). The dialog decides the order in which the
 // marked groups are saved: before the first marked group of a page is
 // saved it asks the page's check(), which tells the user why it refuses and
 // brings the page to the front; save() writes one group and tells the user
@@ -37,7 +38,7 @@ public:
     // been told and stops Apply.
     virtual bool check();
     // Writes one group; false when the write failed (the user has been told).
-    virtual bool save(int group) = 0;
+    bool save(int group);
 
     bool isMarked(int group) const;
     void clearMark(int group);
@@ -64,6 +65,8 @@ signals:
 protected:
     virtual void load() = 0;
 
+    // The write of one group, given once by the page while it is built.
+    void defineGroup(int group, std::function<bool()> save);
     void mark(int group);
     bool loading() const { return m_loading; }
     void bringToFront();
@@ -106,7 +109,11 @@ protected:
 
 private:
     int m_index;
-    std::vector<bool> m_marks;
+    struct Group {
+        std::function<bool()> save;
+        bool marked = false;
+    };
+    std::vector<Group> m_groups;
     bool m_loading = true;
 };
 

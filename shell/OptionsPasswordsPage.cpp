@@ -35,6 +35,8 @@ OptionsPasswordsPage::OptionsPasswordsPage(int index, QWidget *parent)
         connect(m_txtPWD[i], &QLineEdit::textChanged, this,
                 [this, i] { mark(i < 2 ? grpLoginPassword : grpAdminPassword); });
     }
+    defineGroup(grpLoginPassword, [this] { return StorePassword(kLoginPasswordKey, m_txtPWD[0]->text()); });
+    defineGroup(grpAdminPassword, [this] { return StorePassword(kAdminPasswordKey, m_txtPWD[2]->text()); });
 }
 
 void OptionsPasswordsPage::load()
@@ -67,18 +69,6 @@ bool OptionsPasswordsPage::check()
         return false;
     }
     return true;
-}
-
-bool OptionsPasswordsPage::save(int group)
-{
-    switch (group) {
-    case grpLoginPassword:
-        return StorePassword(kLoginPasswordKey, m_txtPWD[0]->text());
-    case grpAdminPassword:
-        return StorePassword(kAdminPasswordKey, m_txtPWD[2]->text());
-    default:
-        return false;
-    }
 }
 
 void OptionsPasswordsPage::onAuthority()

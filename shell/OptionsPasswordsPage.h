@@ -19,7 +19,6 @@ public:
 
     // Both pairs must match before either is stored.
     bool check() override;
-    bool save(int group) override;
 
     bool isPlainBox(const QObject *object) const override;
 

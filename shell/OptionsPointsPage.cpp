@@ -52,6 +52,9 @@ OptionsPointsPage::OptionsPointsPage(int index, QWidget *parent)
     connect(m_HCTxtPointPercent, &HCText::Change, this, [this] { mark(grpPointAccrual); });
     for (HCText *box : m_HCTxtPoint)
         connect(box, &HCText::Change, this, [this] { mark(grpPointUse); });
+
+    defineGroup(grpPointAccrual, [this] { return savePointAccrual(); });
+    defineGroup(grpPointUse, [this] { return savePointUse(); });
 }
 
 void OptionsPointsPage::load()
@@ -90,18 +93,6 @@ void OptionsPointsPage::applyPointCnvTypeState(bool resetOther)
     m_HCTxtPoint[other]->setEnabled(false);
     if (resetOther)
         m_HCTxtPoint[other]->setText(u"0"_s);
-}
-
-bool OptionsPointsPage::save(int group)
-{
-    switch (group) {
-    case grpPointAccrual:
-        return savePointAccrual();
-    case grpPointUse:
-        return savePointUse();
-    default:
-        return false;
-    }
 }
 
 bool OptionsPointsPage::savePointAccrual()

@@ -16,8 +16,6 @@ public:
 
     OptionsPointsPage(int index, QWidget *parent);
 
-    bool save(int group) override;
-
 protected:
     void load() override;
 

@@ -52,6 +52,20 @@ OptionsSaleEntryPage::OptionsSaleEntryPage(int index, QWidget *parent)
     connect(m_chkAutoShowCharge, &QCheckBox::clicked, this, [this] { mark(grpAutoShowCharge); });
     for (QRadioButton *button : m_optUseBarcode)
         onChosen(button, [this] { mark(grpBarcodeInput); });
+
+    defineGroup(grpDefaultSaleType, [this] {
+        return saveNumber(u"기본판매구분"_s, m_cmbSaleType->currentIndex(), g_lDefaultSaleType);
+    });
+    defineGroup(grpCursorAfterProduct, [this] {
+        return saveNumber(u"기본커서위치"_s, m_cmbCursor->currentIndex(), g_lDefaultCursor);
+    });
+    defineGroup(grpAutoShowCharge, [this] {
+        return saveNumber(u"담당자자동팝업"_s, short(m_chkAutoShowCharge->isChecked() ? 1 : 0), g_iAutoShowCharge);
+    });
+    defineGroup(grpBarcodeInput, [this] {
+        return saveSetting(u"BarcodeUse"_s, QString::number(GetSelOptionIdx(buttonList(m_optUseBarcode))),
+                           u"Registration"_s);
+    });
 }
 
 void OptionsSaleEntryPage::load()
@@ -86,21 +100,4 @@ void OptionsSaleEntryPage::onSaleTypeAdmin()
     if (g_lDefaultSaleType >= 0 && g_lDefaultSaleType < m_cmbSaleType->count())
         mark(grpDefaultSaleType);
     MsgInfo(u"판매구분을 수정한 경우 모든 컴퓨터를 다시 시작해 주세요."_s);
-}
-
-bool OptionsSaleEntryPage::save(int group)
-{
-    switch (group) {
-    case grpDefaultSaleType:
-        return saveNumber(u"기본판매구분"_s, m_cmbSaleType->currentIndex(), g_lDefaultSaleType);
-    case grpCursorAfterProduct:
-        return saveNumber(u"기본커서위치"_s, m_cmbCursor->currentIndex(), g_lDefaultCursor);
-    case grpAutoShowCharge:
-        return saveNumber(u"담당자자동팝업"_s, short(m_chkAutoShowCharge->isChecked() ? 1 : 0), g_iAutoShowCharge);
-    case grpBarcodeInput:
-        return saveSetting(u"BarcodeUse"_s, QString::number(GetSelOptionIdx(buttonList(m_optUseBarcode))),
-                           u"Registration"_s);
-    default:
-        return false;
-    }
 }

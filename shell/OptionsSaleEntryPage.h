@@ -18,8 +18,6 @@ public:
 
     OptionsSaleEntryPage(int index, QWidget *parent);
 
-    bool save(int group) override;
-
 protected:
     void load() override;
 

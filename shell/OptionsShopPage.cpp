@@ -55,6 +55,8 @@ OptionsShopPage::OptionsShopPage(int index, QWidget *parent)
     }
     connect(m_btnPost, &QPushButton::clicked, this, &OptionsShopPage::onPostSearch);
 
+    defineGroup(grpShopInfo, [this] { return SaveUserInfo(); });
+
     for (int i = 0; i < 10; ++i) {
         connect(m_txtInput[i], &QLineEdit::textChanged, this, [this, i] {
             emit boxEdited(m_txtInput[i]);
@@ -67,6 +69,11 @@ OptionsShopPage::OptionsShopPage(int index, QWidget *parent)
 }
 
 void OptionsShopPage::load()
+{
+    LoadUserInfo();
+}
+
+void OptionsShopPage::LoadUserInfo()
 {
     QStringList values;
     if (!LoadShopInfo(values))
@@ -134,10 +141,8 @@ bool OptionsShopPage::check()
     return true;
 }
 
-bool OptionsShopPage::save(int group)
+bool OptionsShopPage::SaveUserInfo()
 {
-    if (group != grpShopInfo)
-        return false;
     QStringList values;
     for (int i = 0; i < 10; ++i)
         values << m_txtInput[i]->text();

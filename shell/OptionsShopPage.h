@@ -18,7 +18,6 @@ public:
     OptionsShopPage(int index, QWidget *parent);
 
     bool check() override;
-    bool save(int group) override;
 
     bool isPlainBox(const QObject *object) const override;
     bool enterPressed(QObject *box) override;
@@ -31,6 +30,8 @@ protected:
 private:
     void onPostKey();
     void onPostSearch();
+    void LoadUserInfo();
+    bool SaveUserInfo();
     int boxIndex(const QObject *object) const;
 
     std::array<QLineEdit *, 10> m_txtInput{};
