@@ -27,14 +27,12 @@ constexpr double kGridMax = 20;
 OptionsOtherPage::OptionsOtherPage(int index, QWidget *parent)
     : OptionsPage(index, groupCount, parent)
 {
-    auto *dc = PlaceControl(new QGroupBox(this), u"fraDC"_s, QRect(8, 4, 380, 52));
-    panel(u"D/C 입력 방식"_s, dc, QRect(8, 6, 110, 22));
+    auto *dc = groupFrame(u"fraDC"_s, QRect(8, 4, 380, 52), u"D/C 입력 방식"_s, this);
     m_OptDC[0] = option(u"OptDC"_s, 0, u"금액으로 입력"_s, dc, QRect(124, 6, 110, 22));
     m_OptDC[1] = option(u"OptDC"_s, 1, u"퍼센트(%)로 입력"_s, dc, QRect(240, 6, 130, 22));
     groupChoice(dc, buttonList(m_OptDC));
 
-    auto *decimals = PlaceControl(new QGroupBox(this), u"fraDecPlaces"_s, QRect(8, 60, 380, 100));
-    panel(u"소수점"_s, decimals, QRect(8, 6, 110, 22));
+    auto *decimals = groupFrame(u"fraDecPlaces"_s, QRect(8, 60, 380, 100), u"소수점"_s, this);
     note(u"수량, 단가에 적용할 소수점 자리수를 설정합니다."_s, decimals, QRect(124, 6, 250, 22));
     const QString places[3] = {u"소수점 적용안함"_s, u"한자리"_s, u"두자리"_s};
     note(u"수량:"_s, decimals, QRect(8, 40, 40, 22));
@@ -47,8 +45,7 @@ OptionsOtherPage::OptionsOtherPage(int index, QWidget *parent)
     groupChoice(decimals, buttonList(m_OptDecPlacesQ));
     groupChoice(decimals, buttonList(m_OptDecPlacesP));
 
-    auto *grid = PlaceControl(new QGroupBox(this), u"fraGrid"_s, QRect(8, 164, 380, 88));
-    panel(u"그리드 설정"_s, grid, QRect(8, 6, 110, 22));
+    auto *grid = groupFrame(u"fraGrid"_s, QRect(8, 164, 380, 88), u"그리드 설정"_s, this);
     const QString labels[2] = {u"줄높이:"_s, u"글자크기:"_s};
     for (int i = 0; i < 2; ++i) {
         note(labels[i], grid, QRect(8, 34 + i * 26, 60, 22));

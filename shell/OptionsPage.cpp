@@ -9,6 +9,7 @@
 
 #include <QButtonGroup>
 #include <QFont>
+#include <QGroupBox>
 #include <QLabel>
 
 using namespace Qt::StringLiterals;
@@ -113,6 +114,14 @@ QRadioButton *OptionsPage::option(const QString &name, int index, const QString 
                                   const QRect &geometry)
 {
     return PlaceControl(new QRadioButton(caption, parent), name + QString::number(index), geometry);
+}
+
+QGroupBox *OptionsPage::groupFrame(const QString &name, const QRect &geometry, const QString &caption,
+                                   QWidget *parent, int captionWidth)
+{
+    auto *frame = PlaceControl(new QGroupBox(parent), name, geometry);
+    panel(caption, frame, QRect(8, 6, captionWidth, 22));
+    return frame;
 }
 
 QFont OptionsPage::gulim(double points)

@@ -8,6 +8,7 @@
 #include <vector>
 
 class QFont;
+class QGroupBox;
 class QLabel;
 
 // One page of the options dialog: the frame of its tab, the inputs on it,
@@ -84,6 +85,9 @@ protected:
     static QRadioButton *option(const QString &name, int index, const QString &caption, QWidget *parent,
                                 const QRect &geometry);
     static QFont gulim(double points);
+    // The frame of a group of inputs with its caption panel at the top left.
+    static QGroupBox *groupFrame(const QString &name, const QRect &geometry, const QString &caption, QWidget *parent,
+                                 int captionWidth = 110);
 
     // Makes the buttons one choice of their own, apart from other option
     // buttons that share their parent.

@@ -13,8 +13,7 @@ using namespace Qt::StringLiterals;
 OptionsPointsPage::OptionsPointsPage(int index, QWidget *parent)
     : OptionsPage(index, groupCount, parent)
 {
-    auto *accrual = PlaceControl(new QGroupBox(this), u"fraPoint0"_s, QRect(8, 8, 380, 96));
-    panel(u"포인트 적립 방식"_s, accrual, QRect(8, 6, 150, 22));
+    auto *accrual = groupFrame(u"fraPoint0"_s, QRect(8, 8, 380, 96), u"포인트 적립 방식"_s, this, 150);
     m_optPointType[0] = option(u"optPointType"_s, 0, u"상품별로 포인트 설정"_s, accrual, QRect(16, 34, 200, 22));
     m_optPointType[1] = option(u"optPointType"_s, 1, u"판매금액의 일정비율"_s, accrual, QRect(16, 62, 170, 22));
     m_HCTxtPointPercent = PlaceControl(new HCText(accrual), u"HCTxtPointPercent"_s, QRect(190, 62, 80, 22));
@@ -25,8 +24,7 @@ OptionsPointsPage::OptionsPointsPage(int index, QWidget *parent)
     m_HCTxtPointPercent->LoadProperties(percent);
     note(u"%"_s, accrual, QRect(274, 62, 20, 22));
 
-    auto *use = PlaceControl(new QGroupBox(this), u"fraPoint1"_s, QRect(8, 112, 380, 96));
-    panel(u"포인트 사용 방식"_s, use, QRect(8, 6, 150, 22));
+    auto *use = groupFrame(u"fraPoint1"_s, QRect(8, 112, 380, 96), u"포인트 사용 방식"_s, this, 150);
     m_optPointCnvType[0] = option(u"optPointCnvType"_s, 0, u"금액 1원당 포인트"_s, use, QRect(16, 34, 170, 22));
     m_optPointCnvType[1] =
         option(u"optPointCnvType"_s, 1, u"포인트로 입금처리시 항상"_s, use, QRect(16, 62, 170, 22));
