@@ -16,21 +16,19 @@ class QLabel;
 //
 // A page loads its values once, when the dialog opens; setting them marks
 // nothing. A change by the user marks the group it belongs to (each page
-// numbers its own groups from 0 and gives each its write). The dialog decides the order in which the
-// marked groups are saved: before the first marked group of a page is
-// saved it asks the page's check(), which tells the user why it refuses and
-// brings the page to the front; save() writes one group and tells the user
-// when the write failed. Only the dialog clears a mark, after a save that
-// landed, so a failed group is saved again next time.
+// numbers its own groups from 0 and gives each its write). The dialog
+// decides the order in which the marked groups are saved: before the first
+// marked group of a page is saved it asks the page's check(), which tells
+// the user why it refuses and brings the page to the front; save() writes
+// one group and tells the user when the write failed. Only the dialog
+// clears a mark, after a save that landed, so a failed group is saved again
+// next time.
 class OptionsPage : public QFrame
 {
     Q_OBJECT
 public:
     OptionsPage(int index, int groupCount, QWidget *parent);
     ~OptionsPage() override;
-
-    // The page's place in the tab control.
-    int index() const { return m_index; }
 
     // Shows the stored values. Marks nothing, and clears every mark.
     void loadValues();
@@ -69,7 +67,6 @@ protected:
     // The write of one group, given once by the page while it is built.
     void defineGroup(int group, std::function<bool()> save);
     void mark(int group);
-    bool loading() const { return m_loading; }
     void bringToFront();
 
     // Calls the handler when the button becomes the chosen one by the
