@@ -99,7 +99,8 @@ QLabel *OptionsPage::panel(const QString &caption, QWidget *parent, const QRect 
     label->setObjectName(u"SSPanel1"_s);
     label->setFrameStyle(QFrame::Panel | QFrame::Raised);
     label->setAlignment(Qt::AlignCenter);
-    label->setGeometry(geometry);
+    if (geometry.isValid())
+        label->setGeometry(geometry);
     return label;
 }
 

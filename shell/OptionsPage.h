@@ -77,7 +77,7 @@ protected:
 
     // Building: the raised panel of a caption, a plain label, an option
     // button named as an element of its array, the font of the boxes.
-    static QLabel *panel(const QString &caption, QWidget *parent, const QRect &geometry);
+    static QLabel *panel(const QString &caption, QWidget *parent, const QRect &geometry = QRect());
     static QLabel *note(const QString &caption, QWidget *parent, const QRect &geometry);
     static QRadioButton *option(const QString &name, int index, const QString &caption, QWidget *parent,
                                 const QRect &geometry);

@@ -3,11 +3,12 @@
 #include "platform/PlainText.h"
 #include "records/modOption.h"
 #include "records/modString.h"
-#include "screenkit/modFormDesign.h"
 #include "screenkit/modFrmCtrl.h"
 #include "screenkit/modMsgBox.h"
 #include "screenkit/modPostSearch.h"
 
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,39 +21,70 @@ namespace {
 // to (9) (the order of ShopInfoColumns).
 const int kShopLimits[10] = {30, 20, 12, 7, 50, 20, 13, 13, 40, 40};
 
+// The height of a line of the page.
+constexpr int kRowHeight = 22;
+
 }
 
 OptionsShopPage::OptionsShopPage(int index, QWidget *parent)
     : OptionsPage(index, groupCount, parent)
 {
-    struct Row {
-        QString caption;
-        int y;
-    };
-    const Row rows[] = {{u"*상 호 명"_s, 8},  {u" 대 표 자"_s, 34}, {u"*사업자번호"_s, 60}, {u"우편번호"_s, 86},
-                        {u"주    소"_s, 112},  {u"전화/팩스"_s, 164}, {u"업     태"_s, 190},  {u"종     목"_s, 216}};
-    for (const Row &row : rows)
-        panel(row.caption, this, QRect(8, row.y, 84, 22));
-
-    const QRect boxes[10] = {
-        QRect(96, 8, 280, 22),   QRect(96, 34, 160, 22),  QRect(96, 60, 120, 22),  QRect(96, 86, 70, 22),
-        QRect(96, 112, 290, 22), QRect(96, 138, 290, 22), QRect(96, 164, 140, 22), QRect(242, 164, 144, 22),
-        QRect(96, 190, 290, 22), QRect(96, 216, 290, 22),
-    };
+    // The box widths of the design; a width of 0 reaches the right edge.
+    const int widths[10] = {280, 160, 120, 70, 0, 0, 140, 0, 0, 0};
     for (int i = 0; i < 10; ++i) {
         m_txtInput[i] = new QLineEdit(this);
         m_txtInput[i]->setObjectName(u"txtInput"_s + QString::number(i));
         m_txtInput[i]->setFont(gulim(9.75));
-        m_txtInput[i]->setGeometry(boxes[i]);
+        m_txtInput[i]->setFixedHeight(kRowHeight);
+        if (widths[i] > 0)
+            m_txtInput[i]->setFixedWidth(widths[i]);
         m_txtInput[i]->setMaxLength(kShopLimits[i]);
-        if (i == 3) {
-            m_txtInput[i]->setAlignment(Qt::AlignCenter);
-            // The button sits beside the postal-code box; Enter in the box
-            // runs it, so it stays out of the Enter/Tab chain.
-            m_btnPost = PlaceControl(new QPushButton(u"검색"_s, this), u"btnPost"_s, QRect(170, 86, 60, 22));
-            m_btnPost->setFocusPolicy(Qt::NoFocus);
-        }
     }
+    m_txtInput[3]->setAlignment(Qt::AlignCenter);
+    // The button sits beside the postal-code box; Enter in the box runs it,
+    // so it stays out of the Enter/Tab chain.
+    m_btnPost = new QPushButton(u"검색"_s, this);
+    m_btnPost->setObjectName(u"btnPost"_s);
+    m_btnPost->setFixedSize(60, kRowHeight);
+    m_btnPost->setFocusPolicy(Qt::NoFocus);
+
+    // One line a caption; the address takes two lines under one caption.
+    struct Line {
+        QString caption;
+        QList<QWidget *> boxes;
+    };
+    const Line lines[] = {
+        {u"*상 호 명"_s, {m_txtInput[0]}},
+        {u" 대 표 자"_s, {m_txtInput[1]}},
+        {u"*사업자번호"_s, {m_txtInput[2]}},
+        {u"우편번호"_s, {m_txtInput[3], m_btnPost}},
+        {u"주    소"_s, {m_txtInput[4]}},
+        {QString(), {m_txtInput[5]}},
+        {u"전화/팩스"_s, {m_txtInput[6], m_txtInput[7]}},
+        {u"업     태"_s, {m_txtInput[8]}},
+        {u"종     목"_s, {m_txtInput[9]}},
+    };
+    auto *grid = new QGridLayout(this);
+    grid->setContentsMargins(8, 8, 10, 8);
+    grid->setHorizontalSpacing(4);
+    grid->setVerticalSpacing(4);
+    int row = 0;
+    for (const Line &line : lines) {
+        if (!line.caption.isEmpty()) {
+            QLabel *caption = panel(line.caption, this);
+            caption->setFixedSize(84, kRowHeight);
+            grid->addWidget(caption, row, 0);
+        }
+        auto *boxes = new QHBoxLayout;
+        boxes->setSpacing(6);
+        for (QWidget *box : line.boxes)
+            boxes->addWidget(box);
+        if (line.boxes.last()->maximumWidth() < QWIDGETSIZE_MAX)
+            boxes->addStretch();
+        grid->addLayout(boxes, row++, 1);
+    }
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(row, 1);
     connect(m_btnPost, &QPushButton::clicked, this, &OptionsShopPage::onPostSearch);
 
     defineGroup(grpShopInfo, [this] { return SaveUserInfo(); });
