@@ -114,7 +114,11 @@ QLabel *OptionsPage::note(const QString &caption, QWidget *parent, const QRect &
 QRadioButton *OptionsPage::option(const QString &name, int index, const QString &caption, QWidget *parent,
                                   const QRect &geometry)
 {
-    return PlaceControl(new QRadioButton(caption, parent), name + QString::number(index), geometry);
+    auto *button = new QRadioButton(caption, parent);
+    button->setObjectName(name + QString::number(index));
+    if (geometry.isValid())
+        button->setGeometry(geometry);
+    return button;
 }
 
 QGroupBox *OptionsPage::groupFrame(const QString &name, const QRect &geometry, const QString &caption,

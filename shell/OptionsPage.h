@@ -80,7 +80,7 @@ protected:
     static QLabel *panel(const QString &caption, QWidget *parent, const QRect &geometry = QRect());
     static QLabel *note(const QString &caption, QWidget *parent, const QRect &geometry);
     static QRadioButton *option(const QString &name, int index, const QString &caption, QWidget *parent,
-                                const QRect &geometry);
+                                const QRect &geometry = QRect());
     static QFont gulim(double points);
     // The frame of a group of inputs with its caption panel at the top left.
     static QGroupBox *groupFrame(const QString &name, const QRect &geometry, const QString &caption, QWidget *parent,

@@ -1,11 +1,11 @@
 #include "shell/OptionsPasswordsPage.h"
 
-#include "screenkit/modFormDesign.h"
 #include "screenkit/modFrmCtrl.h"
 #include "screenkit/modMsgBox.h"
 #include "shell/frmAuthority.h"
 #include "shell/modAuthority.h"
 
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,18 +17,34 @@ using namespace Qt::StringLiterals;
 OptionsPasswordsPage::OptionsPasswordsPage(int index, QWidget *parent)
     : OptionsPage(index, groupCount, parent)
 {
+    // Two pairs of boxes, each a password and its confirmation, and under
+    // them the button of the access rights.
+    auto *grid = new QGridLayout(this);
+    grid->setContentsMargins(40, 12, 8, 8);
+    grid->setHorizontalSpacing(4);
+    grid->setVerticalSpacing(8);
     const QString captions[4] = {u"로그인 암호변경"_s, u"재확인"_s, u"관리자암호변경"_s, u"재확인"_s};
+    int row = 0;
     for (int i = 0; i < 4; ++i) {
-        const int y = 12 + i * 30 + (i >= 2 ? 14 : 0);
-        panel(captions[i], this, QRect(40, y, 120, 22));
+        if (i == 2)
+            grid->setRowMinimumHeight(row++, 6);
+        QLabel *caption = panel(captions[i], this);
+        caption->setFixedSize(120, 22);
+        grid->addWidget(caption, row, 0);
         m_txtPWD[i] = new QLineEdit(this);
         m_txtPWD[i]->setObjectName(u"txtPWD"_s + QString::number(i));
         MaskAsPassword(m_txtPWD[i]);
         m_txtPWD[i]->setFont(gulim(9.75));
-        m_txtPWD[i]->setGeometry(164, y, 180, 22);
+        m_txtPWD[i]->setFixedSize(180, 22);
+        grid->addWidget(m_txtPWD[i], row++, 1);
     }
-    m_cmdAuthority = PlaceControl(new QPushButton(u"사용 권한설정"_s, this), u"cmdAuthority"_s,
-                                  QRect(164, 160, 180, 28));
+    grid->setRowMinimumHeight(row++, 6);
+    m_cmdAuthority = new QPushButton(u"사용 권한설정"_s, this);
+    m_cmdAuthority->setObjectName(u"cmdAuthority"_s);
+    m_cmdAuthority->setFixedSize(180, 28);
+    grid->addWidget(m_cmdAuthority, row++, 1);
+    grid->setRowStretch(row, 1);
+    grid->setColumnStretch(2, 1);
     connect(m_cmdAuthority, &QPushButton::clicked, this, &OptionsPasswordsPage::onAuthority);
 
     for (int i = 0; i < 4; ++i) {

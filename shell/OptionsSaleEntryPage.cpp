@@ -3,7 +3,6 @@
 #include "records/ProgramOptions.h"
 #include "screenkit/WindowRegistry.h"
 #include "screenkit/modComboBox.h"
-#include "screenkit/modFormDesign.h"
 #include "screenkit/modMsgBox.h"
 #include "screenkit/modOptionBtn.h"
 #include "shell/modAuthority.h"
@@ -12,8 +11,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -22,27 +23,55 @@ using namespace Qt::StringLiterals;
 OptionsSaleEntryPage::OptionsSaleEntryPage(int index, QWidget *parent)
     : OptionsPage(index, groupCount, parent)
 {
-    panel(u"기본 판매구분"_s, this, QRect(8, 6, 120, 22));
     m_cmbSaleType = new QComboBox(this);
     m_cmbSaleType->setObjectName(u"cmbSaleType"_s);
     m_cmbSaleType->setFont(gulim(11.25));
-    m_cmbSaleType->setGeometry(8, 32, 200, 26);
-    m_cmdSTypeAdmin = PlaceControl(new QPushButton(u"관리..."_s, this), u"cmdSTypeAdmin"_s,
-                                   QRect(214, 32, 70, 26));
-    note(u"판매/예약을 등록할때 기본으로 저장될 판매구분을 설정합니다."_s, this, QRect(8, 60, 384, 18));
+    m_cmbSaleType->setFixedSize(200, 26);
+    m_cmdSTypeAdmin = new QPushButton(u"관리..."_s, this);
+    m_cmdSTypeAdmin->setObjectName(u"cmdSTypeAdmin"_s);
+    m_cmdSTypeAdmin->setFixedSize(70, 26);
 
-    panel(u"기본 커서위치"_s, this, QRect(8, 86, 120, 22));
-    m_cmbCursor = PlaceControl(new QComboBox(this), u"cmbCursor"_s, QRect(8, 112, 200, 24));
+    m_cmbCursor = new QComboBox(this);
+    m_cmbCursor->setObjectName(u"cmbCursor"_s);
+    m_cmbCursor->setFixedSize(200, 24);
     m_cmbCursor->addItems({u"다른 상품검색"_s, u"다른 고객검색"_s, u"판매 담당자"_s, u"판매 구분"_s, u"수량"_s});
     m_cmbCursor->setCurrentIndex(-1);
-    note(u"판매를 등록할때 상품선택후 커서가 어디에 위치할지를 설정합니다."_s, this, QRect(8, 138, 384, 18));
-    m_chkAutoShowCharge = PlaceControl(new QCheckBox(u"담당자 검색창 자동으로 띄우기(위 설정이 담당자인 경우)"_s, this),
-                                       u"chkAutoShowCharge"_s, QRect(8, 158, 384, 22));
+    m_chkAutoShowCharge = new QCheckBox(u"담당자 검색창 자동으로 띄우기(위 설정이 담당자인 경우)"_s, this);
+    m_chkAutoShowCharge->setObjectName(u"chkAutoShowCharge"_s);
 
-    panel(u"바코드"_s, this, QRect(8, 192, 120, 22));
-    m_optUseBarcode[0] = option(u"optUseBarcode"_s, 0, u"사용안함"_s, this, QRect(140, 192, 100, 22));
-    m_optUseBarcode[1] = option(u"optUseBarcode"_s, 1, u"사용함"_s, this, QRect(244, 192, 100, 22));
+    m_optUseBarcode[0] = option(u"optUseBarcode"_s, 0, u"사용안함"_s, this);
+    m_optUseBarcode[1] = option(u"optUseBarcode"_s, 1, u"사용함"_s, this);
     groupChoice(this, buttonList(m_optUseBarcode));
+
+    // Three parts, each under its caption: the sale category, the cursor
+    // after a product, barcode input.
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(8, 6, 4, 8);
+    column->setSpacing(4);
+    auto caption = [this](const QString &text) {
+        QLabel *label = panel(text, this);
+        label->setFixedSize(120, 22);
+        return label;
+    };
+    auto line = [column](const QList<QWidget *> &widgets, int spacing) {
+        auto *row = new QHBoxLayout;
+        row->setSpacing(spacing);
+        for (QWidget *w : widgets)
+            row->addWidget(w);
+        row->addStretch();
+        column->addLayout(row);
+    };
+    line({caption(u"기본 판매구분"_s)}, 0);
+    line({m_cmbSaleType, m_cmdSTypeAdmin}, 6);
+    column->addWidget(new QLabel(u"판매/예약을 등록할때 기본으로 저장될 판매구분을 설정합니다."_s, this));
+    column->addSpacing(4);
+    line({caption(u"기본 커서위치"_s)}, 0);
+    line({m_cmbCursor}, 0);
+    column->addWidget(new QLabel(u"판매를 등록할때 상품선택후 커서가 어디에 위치할지를 설정합니다."_s, this));
+    column->addWidget(m_chkAutoShowCharge);
+    column->addSpacing(8);
+    line({caption(u"바코드"_s), m_optUseBarcode[0], m_optUseBarcode[1]}, 12);
+    column->addStretch();
 
     connect(m_cmdSTypeAdmin, &QPushButton::clicked, this, &OptionsSaleEntryPage::onSaleTypeAdmin);
     connect(m_cmbCursor, &QComboBox::currentIndexChanged, this, &OptionsSaleEntryPage::onCursorChanged);
