@@ -5,14 +5,15 @@
 #include "screenkit/GridDefaults.h"
 #include "screenkit/HCText.h"
 #include "screenkit/SpreadGrid.h"
-#include "screenkit/modFormDesign.h"
 #include "screenkit/modMsgBox.h"
 #include "screenkit/modOptionBtn.h"
 #include "screenkit/modSpread60.h"
 #include "shell/modOptions.h"
 
 #include <QGroupBox>
+#include <QGridLayout>
 #include <QLabel>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -27,36 +28,60 @@ constexpr double kGridMax = 20;
 OptionsOtherPage::OptionsOtherPage(int index, QWidget *parent)
     : OptionsPage(index, groupCount, parent)
 {
-    auto *dc = groupFrame(u"fraDC"_s, QRect(8, 4, 380, 52), u"D/C 입력 방식"_s, this);
-    m_OptDC[0] = option(u"OptDC"_s, 0, u"금액으로 입력"_s, dc, QRect(124, 6, 110, 22));
-    m_OptDC[1] = option(u"OptDC"_s, 1, u"퍼센트(%)로 입력"_s, dc, QRect(240, 6, 130, 22));
+    auto *dc = groupFrame(u"fraDC"_s, u"D/C 입력 방식"_s, this);
+    m_OptDC[0] = option(u"OptDC"_s, 0, u"금액으로 입력"_s, dc);
+    m_OptDC[1] = option(u"OptDC"_s, 1, u"퍼센트(%)로 입력"_s, dc);
+    for (QRadioButton *button : m_OptDC)
+        addBesideCaption(dc, button);
     groupChoice(dc, buttonList(m_OptDC));
 
-    auto *decimals = groupFrame(u"fraDecPlaces"_s, QRect(8, 60, 380, 100), u"소수점"_s, this);
-    note(u"수량, 단가에 적용할 소수점 자리수를 설정합니다."_s, decimals, QRect(124, 6, 250, 22));
+    // The places of quantities and of unit prices, a row each.
+    auto *decimals = groupFrame(u"fraDecPlaces"_s, u"소수점"_s, this);
+    addBesideCaption(decimals, new QLabel(u"수량, 단가에 적용할 소수점 자리수를 설정합니다."_s, decimals));
     const QString places[3] = {u"소수점 적용안함"_s, u"한자리"_s, u"두자리"_s};
-    note(u"수량:"_s, decimals, QRect(8, 40, 40, 22));
-    note(u"단가:"_s, decimals, QRect(8, 68, 40, 22));
+    QGridLayout *decimalRows = groupRows(decimals);
+    decimalRows->setHorizontalSpacing(12);
+    decimalRows->addWidget(new QLabel(u"수량:"_s, decimals), 0, 0);
+    decimalRows->addWidget(new QLabel(u"단가:"_s, decimals), 1, 0);
     for (int i = 0; i < 3; ++i) {
-        const int x = i == 0 ? 52 : 180 + (i - 1) * 90;
-        m_OptDecPlacesQ[i] = option(u"OptDecPlacesQ"_s, i, places[i], decimals, QRect(x, 40, i == 0 ? 124 : 86, 22));
-        m_OptDecPlacesP[i] = option(u"OptDecPlacesP"_s, i, places[i], decimals, QRect(x, 68, i == 0 ? 124 : 86, 22));
+        m_OptDecPlacesQ[i] = option(u"OptDecPlacesQ"_s, i, places[i], decimals);
+        m_OptDecPlacesP[i] = option(u"OptDecPlacesP"_s, i, places[i], decimals);
+        decimalRows->addWidget(m_OptDecPlacesQ[i], 0, 1 + i);
+        decimalRows->addWidget(m_OptDecPlacesP[i], 1, 1 + i);
     }
+    decimalRows->setColumnStretch(4, 1);
     groupChoice(decimals, buttonList(m_OptDecPlacesQ));
     groupChoice(decimals, buttonList(m_OptDecPlacesP));
 
-    auto *grid = groupFrame(u"fraGrid"_s, QRect(8, 164, 380, 88), u"그리드 설정"_s, this);
+    // The two numbers beside the preview that shows them.
+    auto *grid = groupFrame(u"fraGrid"_s, u"그리드 설정"_s, this);
+    QGridLayout *gridRows = groupRows(grid);
     const QString labels[2] = {u"줄높이:"_s, u"글자크기:"_s};
     for (int i = 0; i < 2; ++i) {
-        note(labels[i], grid, QRect(8, 34 + i * 26, 60, 22));
-        m_HCTxtGrid[i] = PlaceControl(new HCText(grid), u"HCTxtGrid"_s + QString::number(i),
-                                      QRect(70, 34 + i * 26, 40, 22));
+        m_HCTxtGrid[i] = new HCText(grid);
+        m_HCTxtGrid[i]->setObjectName(u"HCTxtGrid"_s + QString::number(i));
+        m_HCTxtGrid[i]->setFixedSize(40, kLineHeight);
         HCTextProperties p;
         p.AcceptType = HCText::acceptNumbers;
         p.MaxLength = 2;
         m_HCTxtGrid[i]->LoadProperties(p);
+        gridRows->addWidget(new QLabel(labels[i], grid), i, 0);
+        gridRows->addWidget(m_HCTxtGrid[i], i, 1);
     }
-    m_spPreview = PlaceControl(new SpreadGrid(grid), u"spPreview"_s, QRect(124, 30, 248, 54));
+    m_spPreview = new SpreadGrid(grid);
+    m_spPreview->setObjectName(u"spPreview"_s);
+    m_spPreview->setFixedSize(248, 54);
+    gridRows->addWidget(m_spPreview, 0, 3, 2, 1);
+    gridRows->setColumnStretch(2, 1);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(8, 4, 8, 4);
+    column->setSpacing(4);
+    column->addWidget(dc);
+    column->addWidget(decimals);
+    column->addWidget(grid);
+    column->addStretch();
+
     m_spPreview->SetColHeadersShow(false);
     m_spPreview->SetRowHeadersShow(false);
     m_spPreview->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -3,12 +3,14 @@
 #include "platform/PlainText.h"
 #include "records/modOption.h"
 #include "screenkit/RuntimeErrors.h"
-#include "screenkit/modFormDesign.h"
 #include "screenkit/modMsgBox.h"
 #include "shell/modOptions.h"
 
 #include <QButtonGroup>
 #include <QFont>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QGroupBox>
 #include <QLabel>
 
@@ -93,40 +95,52 @@ void OptionsPage::bringToFront()
     emit frontRequested(m_index);
 }
 
-QLabel *OptionsPage::panel(const QString &caption, QWidget *parent, const QRect &geometry)
+QLabel *OptionsPage::panel(const QString &caption, QWidget *parent, int width)
 {
     auto *label = new QLabel(caption, parent);
     label->setObjectName(u"SSPanel1"_s);
     label->setFrameStyle(QFrame::Panel | QFrame::Raised);
     label->setAlignment(Qt::AlignCenter);
-    if (geometry.isValid())
-        label->setGeometry(geometry);
+    label->setFixedSize(width, kLineHeight);
     return label;
 }
 
-QLabel *OptionsPage::note(const QString &caption, QWidget *parent, const QRect &geometry)
-{
-    auto *label = new QLabel(caption, parent);
-    label->setGeometry(geometry);
-    return label;
-}
-
-QRadioButton *OptionsPage::option(const QString &name, int index, const QString &caption, QWidget *parent,
-                                  const QRect &geometry)
+QRadioButton *OptionsPage::option(const QString &name, int index, const QString &caption, QWidget *parent)
 {
     auto *button = new QRadioButton(caption, parent);
     button->setObjectName(name + QString::number(index));
-    if (geometry.isValid())
-        button->setGeometry(geometry);
     return button;
 }
 
-QGroupBox *OptionsPage::groupFrame(const QString &name, const QRect &geometry, const QString &caption,
-                                   QWidget *parent, int captionWidth)
+QGroupBox *OptionsPage::groupFrame(const QString &name, const QString &caption, QWidget *parent, int captionWidth)
 {
-    auto *frame = PlaceControl(new QGroupBox(parent), name, geometry);
-    panel(caption, frame, QRect(8, 6, captionWidth, 22));
+    auto *frame = new QGroupBox(parent);
+    frame->setObjectName(name);
+    // The design's places count from the outer edge of the frame's border.
+    auto *column = new QVBoxLayout(frame);
+    column->setContentsMargins(5, 3, 3, 5);
+    column->setSpacing(6);
+    auto *head = new QHBoxLayout;
+    head->setSpacing(6);
+    head->addWidget(panel(caption, frame, captionWidth));
+    head->addStretch();
+    column->addLayout(head);
+    auto *rows = new QGridLayout;
+    rows->setHorizontalSpacing(4);
+    rows->setVerticalSpacing(6);
+    column->addLayout(rows);
     return frame;
+}
+
+void OptionsPage::addBesideCaption(QGroupBox *frame, QWidget *widget)
+{
+    auto *head = static_cast<QHBoxLayout *>(frame->layout()->itemAt(0)->layout());
+    head->insertWidget(head->count() - 1, widget);
+}
+
+QGridLayout *OptionsPage::groupRows(QGroupBox *frame)
+{
+    return static_cast<QGridLayout *>(frame->layout()->itemAt(1)->layout());
 }
 
 QFont OptionsPage::gulim(double points)

@@ -8,7 +8,9 @@
 #include <vector>
 
 class QFont;
+class QGridLayout;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 
 // One page of the options dialog: the frame of its tab, the inputs on it,
@@ -27,6 +29,9 @@ class OptionsPage : public QFrame
 {
     Q_OBJECT
 public:
+    // The height of a line of inputs.
+    static constexpr int kLineHeight = 22;
+
     OptionsPage(int index, int groupCount, QWidget *parent);
     ~OptionsPage() override;
 
@@ -75,16 +80,17 @@ protected:
     template<typename Handler>
     void onChosen(QRadioButton *button, Handler handler);
 
-    // Building: the raised panel of a caption, a plain label, an option
+    // Building: the raised panel of a caption (one line high), an option
     // button named as an element of its array, the font of the boxes.
-    static QLabel *panel(const QString &caption, QWidget *parent, const QRect &geometry = QRect());
-    static QLabel *note(const QString &caption, QWidget *parent, const QRect &geometry);
-    static QRadioButton *option(const QString &name, int index, const QString &caption, QWidget *parent,
-                                const QRect &geometry = QRect());
+    static QLabel *panel(const QString &caption, QWidget *parent, int width);
+    static QRadioButton *option(const QString &name, int index, const QString &caption, QWidget *parent);
     static QFont gulim(double points);
-    // The frame of a group of inputs with its caption panel at the top left.
-    static QGroupBox *groupFrame(const QString &name, const QRect &geometry, const QString &caption, QWidget *parent,
+    // The frame of a group of inputs: its caption panel at the top left,
+    // what follows the caption on its line, and under it a grid of rows.
+    static QGroupBox *groupFrame(const QString &name, const QString &caption, QWidget *parent,
                                  int captionWidth = 110);
+    static void addBesideCaption(QGroupBox *frame, QWidget *widget);
+    static QGridLayout *groupRows(QGroupBox *frame);
 
     // Makes the buttons one choice of their own, apart from other option
     // buttons that share their parent.

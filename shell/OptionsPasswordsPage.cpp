@@ -28,14 +28,12 @@ OptionsPasswordsPage::OptionsPasswordsPage(int index, QWidget *parent)
     for (int i = 0; i < 4; ++i) {
         if (i == 2)
             grid->setRowMinimumHeight(row++, 6);
-        QLabel *caption = panel(captions[i], this);
-        caption->setFixedSize(120, 22);
-        grid->addWidget(caption, row, 0);
+        grid->addWidget(panel(captions[i], this, 120), row, 0);
         m_txtPWD[i] = new QLineEdit(this);
         m_txtPWD[i]->setObjectName(u"txtPWD"_s + QString::number(i));
         MaskAsPassword(m_txtPWD[i]);
         m_txtPWD[i]->setFont(gulim(9.75));
-        m_txtPWD[i]->setFixedSize(180, 22);
+        m_txtPWD[i]->setFixedSize(180, kLineHeight);
         grid->addWidget(m_txtPWD[i], row++, 1);
     }
     grid->setRowMinimumHeight(row++, 6);

@@ -3,34 +3,58 @@
 #include "records/ProgramOptions.h"
 #include "records/modConvert.h"
 #include "screenkit/HCText.h"
-#include "screenkit/modFormDesign.h"
 
 #include <QGroupBox>
+#include <QGridLayout>
 #include <QLabel>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// A row of a frame under its caption: an indent, the choice, its box and
+// the box's unit.
+void addChoiceRow(QGridLayout *rows, int row, QRadioButton *choice, HCText *box, const QString &unit)
+{
+    box->setFixedSize(80, OptionsPage::kLineHeight);
+    rows->addWidget(choice, row, 1);
+    rows->addWidget(box, row, 2);
+    rows->addWidget(new QLabel(unit, box->parentWidget()), row, 3);
+    rows->setColumnMinimumWidth(0, 4);
+    // The boxes of both frames in one column.
+    rows->setColumnMinimumWidth(1, 170);
+    rows->setColumnStretch(4, 1);
+}
+
+}
 
 OptionsPointsPage::OptionsPointsPage(int index, QWidget *parent)
     : OptionsPage(index, groupCount, parent)
 {
-    auto *accrual = groupFrame(u"fraPoint0"_s, QRect(8, 8, 380, 96), u"포인트 적립 방식"_s, this, 150);
-    m_optPointType[0] = option(u"optPointType"_s, 0, u"상품별로 포인트 설정"_s, accrual, QRect(16, 34, 200, 22));
-    m_optPointType[1] = option(u"optPointType"_s, 1, u"판매금액의 일정비율"_s, accrual, QRect(16, 62, 170, 22));
-    m_HCTxtPointPercent = PlaceControl(new HCText(accrual), u"HCTxtPointPercent"_s, QRect(190, 62, 80, 22));
+    // Two frames, accrual and use, each its caption and two choices, the
+    // choices with their boxes in one column.
+    auto *accrual = groupFrame(u"fraPoint0"_s, u"포인트 적립 방식"_s, this, 150);
+    m_optPointType[0] = option(u"optPointType"_s, 0, u"상품별로 포인트 설정"_s, accrual);
+    m_optPointType[1] = option(u"optPointType"_s, 1, u"판매금액의 일정비율"_s, accrual);
+    m_HCTxtPointPercent = new HCText(accrual);
+    m_HCTxtPointPercent->setObjectName(u"HCTxtPointPercent"_s);
     HCTextProperties percent;
     percent.AcceptType = HCText::acceptNumbers;
     // Nine digits: the stored value must stay readable as a number at start.
     percent.MaxLength = 9;
     m_HCTxtPointPercent->LoadProperties(percent);
-    note(u"%"_s, accrual, QRect(274, 62, 20, 22));
+    auto *accrualRows = groupRows(accrual);
+    accrualRows->addWidget(m_optPointType[0], 0, 1);
+    addChoiceRow(accrualRows, 1, m_optPointType[1], m_HCTxtPointPercent, u"%"_s);
 
-    auto *use = groupFrame(u"fraPoint1"_s, QRect(8, 112, 380, 96), u"포인트 사용 방식"_s, this, 150);
-    m_optPointCnvType[0] = option(u"optPointCnvType"_s, 0, u"금액 1원당 포인트"_s, use, QRect(16, 34, 170, 22));
-    m_optPointCnvType[1] =
-        option(u"optPointCnvType"_s, 1, u"포인트로 입금처리시 항상"_s, use, QRect(16, 62, 170, 22));
+    auto *use = groupFrame(u"fraPoint1"_s, u"포인트 사용 방식"_s, this, 150);
+    m_optPointCnvType[0] = option(u"optPointCnvType"_s, 0, u"금액 1원당 포인트"_s, use);
+    m_optPointCnvType[1] = option(u"optPointCnvType"_s, 1, u"포인트로 입금처리시 항상"_s, use);
+    auto *useRows = groupRows(use);
     for (int i = 0; i < 2; ++i) {
-        m_HCTxtPoint[i] = PlaceControl(new HCText(use), u"HCTxtPoint"_s + QString::number(i),
-                                       QRect(190, 34 + i * 28, 80, 22));
+        m_HCTxtPoint[i] = new HCText(use);
+        m_HCTxtPoint[i]->setObjectName(u"HCTxtPoint"_s + QString::number(i));
         HCTextProperties p;
         p.AcceptType = HCText::acceptNumbers;
         p.ShowSeparate = i == 1;
@@ -38,8 +62,15 @@ OptionsPointsPage::OptionsPointsPage(int index, QWidget *parent)
         // separators) always fit.
         p.MaxLength = i == 1 ? 11 : 9;
         m_HCTxtPoint[i]->LoadProperties(p);
-        note(u"점 사용"_s, use, QRect(274, 34 + i * 28, 60, 22));
+        addChoiceRow(useRows, i, m_optPointCnvType[i], m_HCTxtPoint[i], u"점 사용"_s);
     }
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(8, 8, 8, 8);
+    column->setSpacing(8);
+    column->addWidget(accrual);
+    column->addWidget(use);
+    column->addStretch();
     groupChoice(accrual, buttonList(m_optPointType));
     groupChoice(use, buttonList(m_optPointCnvType));
 

@@ -48,11 +48,7 @@ OptionsSaleEntryPage::OptionsSaleEntryPage(int index, QWidget *parent)
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(8, 6, 4, 8);
     column->setSpacing(4);
-    auto caption = [this](const QString &text) {
-        QLabel *label = panel(text, this);
-        label->setFixedSize(120, 22);
-        return label;
-    };
+    auto caption = [this](const QString &text) { return panel(text, this, 120); };
     auto line = [column](const QList<QWidget *> &widgets, int spacing) {
         auto *row = new QHBoxLayout;
         row->setSpacing(spacing);

@@ -21,9 +21,6 @@ namespace {
 // to (9) (the order of ShopInfoColumns).
 const int kShopLimits[10] = {30, 20, 12, 7, 50, 20, 13, 13, 40, 40};
 
-// The height of a line of the page.
-constexpr int kRowHeight = 22;
-
 }
 
 OptionsShopPage::OptionsShopPage(int index, QWidget *parent)
@@ -35,7 +32,7 @@ OptionsShopPage::OptionsShopPage(int index, QWidget *parent)
         m_txtInput[i] = new QLineEdit(this);
         m_txtInput[i]->setObjectName(u"txtInput"_s + QString::number(i));
         m_txtInput[i]->setFont(gulim(9.75));
-        m_txtInput[i]->setFixedHeight(kRowHeight);
+        m_txtInput[i]->setFixedHeight(kLineHeight);
         if (widths[i] > 0)
             m_txtInput[i]->setFixedWidth(widths[i]);
         m_txtInput[i]->setMaxLength(kShopLimits[i]);
@@ -45,7 +42,7 @@ OptionsShopPage::OptionsShopPage(int index, QWidget *parent)
     // so it stays out of the Enter/Tab chain.
     m_btnPost = new QPushButton(u"검색"_s, this);
     m_btnPost->setObjectName(u"btnPost"_s);
-    m_btnPost->setFixedSize(60, kRowHeight);
+    m_btnPost->setFixedSize(60, kLineHeight);
     m_btnPost->setFocusPolicy(Qt::NoFocus);
 
     // One line a caption; the address takes two lines under one caption.
@@ -71,9 +68,7 @@ OptionsShopPage::OptionsShopPage(int index, QWidget *parent)
     int row = 0;
     for (const Line &line : lines) {
         if (!line.caption.isEmpty()) {
-            QLabel *caption = panel(line.caption, this);
-            caption->setFixedSize(84, kRowHeight);
-            grid->addWidget(caption, row, 0);
+            grid->addWidget(panel(line.caption, this, 84), row, 0);
         }
         auto *boxes = new QHBoxLayout;
         boxes->setSpacing(6);
