@@ -14,12 +14,14 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -60,7 +62,8 @@ frmOptions::frmOptions(QWidget *parent)
     setWindowTitle(u"옵션"_s);
     setFixedSize(410, 328);
 
-    m_tbsOptions = PlaceControl(new QTabWidget(this), u"tbsOptions"_s, QRect(4, 4, 402, 284));
+    m_tbsOptions = new QTabWidget(this);
+    m_tbsOptions->setObjectName(u"tbsOptions"_s);
     // Every page change goes through changePage (input check, password).
     m_tbsOptions->tabBar()->setFocusPolicy(Qt::NoFocus);
     const QString captions[5] = {u"  사용자 등록  "_s, u"  포인트  "_s, u"  암호설정  "_s, u"  전표관련  "_s,
@@ -76,7 +79,9 @@ frmOptions::frmOptions(QWidget *parent)
     m_pages[pageSaleEntry] = m_saleEntry = new OptionsSaleEntryPage(pageSaleEntry, tabs[pageSaleEntry]);
     m_pages[pageOther] = m_other = new OptionsOtherPage(pageOther, tabs[pageOther]);
     for (OptionsPage *page : m_pages) {
-        page->setGeometry(0, 0, 396, 256);
+        auto *fill = new QVBoxLayout(page->parentWidget());
+        fill->setContentsMargins(0, 0, 0, 0);
+        fill->addWidget(page);
         connect(page, &OptionsPage::marked, this, &frmOptions::onMarked);
         connect(page, &OptionsPage::frontRequested, this, &frmOptions::showPage);
         connect(page, &OptionsPage::boxEdited, this, [this](QWidget *box) {
@@ -87,9 +92,24 @@ frmOptions::frmOptions(QWidget *parent)
     connect(m_other, &OptionsOtherPage::gridRowHeightChanged, this, &frmOptions::gridRowHeightChanged);
     connect(m_other, &OptionsOtherPage::gridFontSizeChanged, this, &frmOptions::gridFontSizeChanged);
 
-    m_cmdOK = PlaceControl(new QPushButton(u"확인(&O)"_s, this), u"cmdOK"_s, QRect(164, 294, 76, 28));
-    m_cmdCancel = PlaceControl(new QPushButton(u"취소(&C)"_s, this), u"cmdCancel"_s, QRect(246, 294, 76, 28));
-    m_cmdApply = PlaceControl(new QPushButton(u"적용(&A)"_s, this), u"cmdApply"_s, QRect(328, 294, 76, 28));
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(6);
+    buttons->addStretch();
+    auto addButton = [this, buttons](const QString &caption, const QString &name) {
+        auto *button = new QPushButton(caption, this);
+        button->setObjectName(name);
+        button->setFixedSize(76, 28);
+        buttons->addWidget(button);
+        return button;
+    };
+    m_cmdOK = addButton(u"확인(&O)"_s, u"cmdOK"_s);
+    m_cmdCancel = addButton(u"취소(&C)"_s, u"cmdCancel"_s);
+    m_cmdApply = addButton(u"적용(&A)"_s, u"cmdApply"_s);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(4, 4, 6, 6);
+    column->setSpacing(6);
+    column->addWidget(m_tbsOptions);
+    column->addLayout(buttons);
     // Enter belongs to the inputs (a move to the next one), never to a button.
     for (QPushButton *button : findChildren<QPushButton *>())
         button->setAutoDefault(false);
