@@ -10,7 +10,6 @@
 class QFont;
 class QGridLayout;
 class QGroupBox;
-class QHBoxLayout;
 class QLabel;
 
 // One page of the options dialog: the frame of its tab, the inputs on it,
