@@ -26,6 +26,7 @@
 
 #include "shell/FrmVerifyReport.h"
 #include "shell/frmAuthority.h"
+#include "shell/frmOptions.h"
 #include "shell/frmMsgBackUp.h"
 #include "shell/frmPWDInput.h"
 #include "transactions/TransactionWindows.h"
@@ -39,6 +40,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabWidget>
 #include <QToolButton>
 
 #include <functional>
@@ -300,6 +302,20 @@ std::function<void(LayoutAuditTest &)> execCreated(std::function<QDialog *(QWidg
     };
 }
 
+// The options dialog with one of its pages in front, brought there as a
+// page change of the dialog's own.
+std::function<void(LayoutAuditTest &)> optionsPage(frmOptions::Page page)
+{
+    return [page](LayoutAuditTest &t) {
+        QWidget *parent = t.mainWindow();
+        t.inspectModal([parent, page] {
+            frmOptions dialog(parent);
+            dialog.findChild<QTabWidget *>(u"tbsOptions"_s)->setCurrentIndex(page);
+            dialog.exec();
+        });
+    };
+}
+
 const WindowCase kCases[] = {
     // The main window and what its menus and short-cut buttons open.
     {"MainWindow", nullptr, [](LayoutAuditTest &t) { t.inspect(t.mainWindow()); }, "spList"},
@@ -312,6 +328,10 @@ const WindowCase kCases[] = {
     {"CardCompanies", "mnuBasic_CreditCard"},
     {"Reservations", "mnuBasic_Reserve", {}, "spList"},
     {"Options", "mnuBasic_Option"},
+    {"OptionsPoints", nullptr, optionsPage(frmOptions::pagePoints), "-"},
+    {"OptionsPasswords", nullptr, optionsPage(frmOptions::pagePasswords), "-"},
+    {"OptionsSaleEntry", nullptr, optionsPage(frmOptions::pageSaleEntry), "-"},
+    {"OptionsOther", nullptr, optionsPage(frmOptions::pageOther), "-"},
     {"SalesByDate", "mnuList_SalebyDate", {}, "", true},
     {"Receipts", "mnuList_ReceiveList", {}, "", true},
     {"CustomerLedger", "mnuList_SaleReceive"},

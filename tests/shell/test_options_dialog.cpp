@@ -972,6 +972,96 @@ TEST_F(OptionsDialog, PasswordThatCannotBeStoredIsNotReportedAsSet)
     EXPECT_TRUE(PasswordMatches(stored(kLoginPasswordKey).value_or(QString()), u"Salon1"_s, false));
 }
 
+TEST_F(OptionsDialog, PasswordCheckStopsApplyWhereThePasswordsStandInTheOrder)
+{
+    open();
+    // Marked groups on the pages before and after the passwords in the order.
+    showPage(frmOptions::pagePoints);
+    click(opt(u"optPointCnvType1"_s));
+    showPage(frmOptions::pagePasswords);
+    type(pwd(0), u"Salon1"_s);
+    type(pwd(1), u"Salon2"_s);
+    showPage(frmOptions::pageSaleEntry);
+    chooseInList(ctl<QComboBox>(u"cmbCursor"_s), 3);
+    click(opt(u"optUseBarcode1"_s));
+    showPage(frmOptions::pageOther);
+    click(opt(u"OptDC1"_s));
+
+    msg.expect(u"MsgInfo"_s, u"로그인 암호와 재확인이 일치 하지 않습니다."_s);
+    click(button(u"cmdOK"_s));
+    EXPECT_TRUE(dlg->isVisible()) << "OK stays open";
+    EXPECT_EQ(page(), frmOptions::pagePasswords);
+    EXPECT_TRUE(pwd(0)->hasFocus());
+    EXPECT_TRUE(button(u"cmdApply"_s)->isEnabled());
+    EXPECT_TRUE(msg.floatMessages().isEmpty());
+    EXPECT_EQ(stored(u"포인트사용방식"_s), u"1"_s) << "the points come before the passwords";
+    EXPECT_EQ(stored(kLoginPasswordKey), u""_s);
+    for (const QString &key : {u"DC입력방식"_s, u"기본커서위치"_s})
+        EXPECT_EQ(stored(key), u"0"_s) << key.toStdString() << " comes after the passwords";
+    EXPECT_EQ(GetAppSetting(u"BarcodeUse"_s, u"<none>"_s, u"Registration"_s), u"<none>"_s);
+
+    // Put right, the groups still marked are saved; the saved one is not
+    // written again.
+    exec(u"UPDATE 환경설정 SET 설정값 = '0' WHERE 구분 = '포인트사용방식'"_s);
+    type(pwd(1), u"Salon1"_s);
+    click(button(u"cmdOK"_s));
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_EQ(msg.floatMessages(), QStringList{kSaved});
+    EXPECT_EQ(stored(u"포인트사용방식"_s), u"0"_s);
+    EXPECT_TRUE(PasswordMatches(stored(kLoginPasswordKey).value_or(QString()), u"Salon1"_s, false));
+    EXPECT_EQ(stored(u"DC입력방식"_s), u"1"_s);
+    EXPECT_EQ(stored(u"기본커서위치"_s), u"3"_s);
+    EXPECT_EQ(GetAppSetting(u"BarcodeUse"_s, QString(), u"Registration"_s), u"1"_s);
+}
+
+TEST_F(OptionsDialog, FailedGroupKeepsItsMarkWhicheverPageItIsOn)
+{
+    // One marked group on each of three pages; one of them cannot be written.
+    struct Group {
+        QString key;
+        QString value; // what the change below stores
+    };
+    const Group groups[] = {
+        {u"포인트사용방식"_s, u"1"_s}, // points
+        {u"기본커서위치"_s, u"3"_s},   // sale entry
+        {u"단가소수점적용"_s, u"2"_s}, // other
+    };
+    for (const Group &failing : groups) {
+        SCOPED_TRACE(failing.key.toStdString());
+        for (const Group &g : groups)
+            ASSERT_TRUE(SetOption(g.key, u"0"_s));
+        msg.clear();
+        open();
+        exec(u"CREATE TRIGGER refuse_one BEFORE UPDATE ON 환경설정 WHEN OLD.구분 = '"_s + failing.key
+             + u"' BEGIN SELECT RAISE(ABORT, '쓰기 거부'); END"_s);
+        showPage(frmOptions::pagePoints);
+        click(opt(u"optPointCnvType1"_s));
+        showPage(frmOptions::pageSaleEntry);
+        chooseInList(ctl<QComboBox>(u"cmbCursor"_s), 3);
+        showPage(frmOptions::pageOther);
+        click(opt(u"OptDecPlacesP2"_s));
+
+        msg.expect(u"MsgInfo"_s, u"UPDATE 환경설정"_s);
+        click(button(u"cmdOK"_s));
+        EXPECT_TRUE(dlg->isVisible()) << "OK stays open";
+        EXPECT_TRUE(msg.floatMessages().isEmpty());
+        EXPECT_TRUE(button(u"cmdApply"_s)->isEnabled());
+        for (const Group &g : groups)
+            EXPECT_EQ(stored(g.key), &g == &failing ? u"0"_s : g.value) << g.key.toStdString();
+
+        // The next Apply writes only the group that failed.
+        exec(u"DROP TRIGGER refuse_one"_s);
+        for (const Group &g : groups)
+            exec(u"UPDATE 환경설정 SET 설정값 = '0' WHERE 구분 = '"_s + g.key + u"'"_s);
+        click(button(u"cmdApply"_s));
+        EXPECT_EQ(msg.floatMessages(), QStringList{kSaved});
+        EXPECT_FALSE(button(u"cmdApply"_s)->isEnabled());
+        for (const Group &g : groups)
+            EXPECT_EQ(stored(g.key), &g == &failing ? g.value : u"0"_s) << g.key.toStdString();
+        click(button(u"cmdCancel"_s));
+    }
+}
+
 TEST_F(OptionsDialog, CtrlTabCyclesThePagesAndOnlyTheFrontPageIsEnabled)
 {
     open();
