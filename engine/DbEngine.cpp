@@ -2,6 +2,7 @@
 
 #include "engine/SqliteCodes.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <atomic>
 #include <unistd.h>
@@ -143,6 +144,16 @@ void setSessionEndHook(SessionEndHook hook)
 Kind kindOf(const QSqlDatabase &cn)
 {
     return cn.driverName() == kServerDriver ? Kind::Server : Kind::Sqlite;
+}
+
+QString driverPackage(const QString &driver)
+{
+    static const QHash<QString, QString> packages = {
+        {u"QSQLITE"_s, u"libqt6sql6-sqlite"_s}, {u"QPSQL"_s, u"libqt6sql6-psql"_s},
+        {u"QMYSQL"_s, u"libqt6sql6-mysql"_s},   {u"QMARIADB"_s, u"libqt6sql6-mysql"_s},
+        {u"QODBC"_s, u"libqt6sql6-odbc"_s},     {u"QIBASE"_s, u"libqt6sql6-ibase"_s},
+    };
+    return packages.value(driver);
 }
 
 QSqlDatabase newConnection(Kind kind, const QString &name)

@@ -27,6 +27,10 @@ inline const QString kSqliteDriver = QStringLiteral("QSQLITE");
 inline const QString kServerDriver = QStringLiteral("QPSQL");
 
 Kind kindOf(const QSqlDatabase &cn);
+
+// The Debian package of a Qt database driver ("QSQLITE" → "libqt6sql6-sqlite");
+// empty for a driver that has none.
+QString driverPackage(const QString &driver);
 inline bool isServer(const QSqlDatabase &cn) { return kindOf(cn) == Kind::Server; }
 
 // A new, not yet open connection object of that engine under name (an
