@@ -409,6 +409,18 @@ void setWritesRefused(const QSqlDatabase &cn, bool refused)
     }
 }
 
+void setScratchWrites(const QSqlDatabase &cn, Scratch scratch)
+{
+    if (kindOf(cn) != Kind::Sqlite)
+        return;
+    QStringList statements{u"PRAGMA synchronous = OFF"_s, u"PRAGMA journal_mode = MEMORY"_s};
+    if (scratch == Scratch::BulkFill)
+        statements << u"PRAGMA cache_size = -262144"_s << u"PRAGMA temp_store = MEMORY"_s;
+    QSqlQuery q(cn);
+    for (const QString &sql : std::as_const(statements))
+        q.exec(sql);
+}
+
 bool checkPages(const QSqlDatabase &cn, bool full, QStringList &findings, QSqlError &error)
 {
     findings.clear();
