@@ -2,6 +2,7 @@
 
 #include "engine/SqliteCodes.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <atomic>
 #include <unistd.h>
@@ -143,6 +144,16 @@ void setSessionEndHook(SessionEndHook hook)
 Kind kindOf(const QSqlDatabase &cn)
 {
     return cn.driverName() == kServerDriver ? Kind::Server : Kind::Sqlite;
+}
+
+QString driverPackage(const QString &driver)
+{
+    static const QHash<QString, QString> packages = {
+        {u"QSQLITE"_s, u"libqt6sql6-sqlite"_s}, {u"QPSQL"_s, u"libqt6sql6-psql"_s},
+        {u"QMYSQL"_s, u"libqt6sql6-mysql"_s},   {u"QMARIADB"_s, u"libqt6sql6-mysql"_s},
+        {u"QODBC"_s, u"libqt6sql6-odbc"_s},     {u"QIBASE"_s, u"libqt6sql6-ibase"_s},
+    };
+    return packages.value(driver);
 }
 
 QSqlDatabase newConnection(Kind kind, const QString &name)
@@ -396,6 +407,18 @@ void setWritesRefused(const QSqlDatabase &cn, bool refused)
     } else {
         QSqlQuery(cn).exec(refused ? u"PRAGMA query_only = ON"_s : u"PRAGMA query_only = OFF"_s);
     }
+}
+
+void setScratchWrites(const QSqlDatabase &cn, Scratch scratch)
+{
+    if (kindOf(cn) != Kind::Sqlite)
+        return;
+    QStringList statements{u"PRAGMA synchronous = OFF"_s, u"PRAGMA journal_mode = MEMORY"_s};
+    if (scratch == Scratch::BulkFill)
+        statements << u"PRAGMA cache_size = -262144"_s << u"PRAGMA temp_store = MEMORY"_s;
+    QSqlQuery q(cn);
+    for (const QString &sql : std::as_const(statements))
+        q.exec(sql);
 }
 
 bool checkPages(const QSqlDatabase &cn, bool full, QStringList &findings, QSqlError &error)

@@ -27,6 +27,10 @@ inline const QString kSqliteDriver = QStringLiteral("QSQLITE");
 inline const QString kServerDriver = QStringLiteral("QPSQL");
 
 Kind kindOf(const QSqlDatabase &cn);
+
+// The Debian package of a Qt database driver ("QSQLITE" → "libqt6sql6-sqlite");
+// empty for a driver that has none.
+QString driverPackage(const QString &driver);
 inline bool isServer(const QSqlDatabase &cn) { return kindOf(cn) == Kind::Server; }
 
 // A new, not yet open connection object of that engine under name (an
@@ -107,6 +111,16 @@ void refreshStatisticsOnClose(const QSqlDatabase &cn, int sampleRows);
 // go on: SQLite's query_only switch, the server session's read-only
 // default.
 void setWritesRefused(const QSqlDatabase &cn, bool refused);
+
+// How much a SQLite file's writes protect: a file that holds nothing worth
+// keeping after a crash (the work tables of one run, made anew at every
+// start) has its writes go on without waiting for the disk and a write
+// unit's undo kept in memory (a unit that fails still rolls back). A file
+// filled in one go from nothing (a generated shop) also gets a large page
+// cache and its temporary tables in memory. A server keeps its own
+// durability: nothing changes there.
+enum class Scratch { WorkTables, BulkFill };
+void setScratchWrites(const QSqlDatabase &cn, Scratch scratch);
 
 // The engine's check of every page of an open SQLite database: quick_check
 // (structure, in about the time of reading the file) or, with full,

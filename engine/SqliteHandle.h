@@ -5,9 +5,12 @@
 // is still prepared. Both are false for any other driver.
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QVariant>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace DbEngine {
 
@@ -22,5 +25,14 @@ bool openedReadOnly(const QSqlDatabase &cn);
 // True while q holds a SQLite statement that is still prepared (closing
 // its connection finalizes it).
 bool statementAlive(const QSqlQuery &q);
+
+// The engine's last error on db as Qt's driver would give it (its
+// primary result code as the native code).
+QSqlError lastError(sqlite3 *db);
+
+// Binds value (made bindable first: BindableValue) to the 1-based
+// placeholder at of the engine's statement; false when the engine
+// refused it.
+bool bindValue(sqlite3_stmt *stmt, int at, const QVariant &value);
 
 }

@@ -14,6 +14,8 @@
 // (DbEngine::openServer, reconnect); for any other every lease is a fresh
 // statement.
 
+#include "engine/BindableValue.h"
+
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -21,11 +23,6 @@
 #include <memory>
 
 struct KeptStatement;
-
-// A value as it may be bound: a text with a lone UTF-16 surrogate gets
-// U+FFFD for that half only (the engine's conversion would otherwise take
-// the next character with it). Every bound value of the records passes here.
-QVariant BindableValue(const QVariant &value);
 
 class StatementLease
 {

@@ -41,7 +41,7 @@ void showConnectionFailure(const QSqlDatabase &cn, const ErrInfo &err)
     const QString driver = cn.driverName();
     if (driver.isEmpty() || QSqlDatabase::isDriverAvailable(driver))
         return;
-    const QString package = DriverPackage(driver);
+    const QString package = DbEngine::driverPackage(driver);
     const QString install = package.isEmpty()
                                 ? QString()
                                 : u"패키지 "_s + package + u"를 설치하세요. (sudo apt-get install "_s + package + u")\r\n"_s;
@@ -55,16 +55,6 @@ void showConnectionFailure(const QSqlDatabase &cn, const ErrInfo &err)
     }
 }
 
-}
-
-QString DriverPackage(const QString &driver)
-{
-    static const QHash<QString, QString> packages = {
-        {u"QSQLITE"_s, u"libqt6sql6-sqlite"_s}, {u"QPSQL"_s, u"libqt6sql6-psql"_s},
-        {u"QMYSQL"_s, u"libqt6sql6-mysql"_s},   {u"QMARIADB"_s, u"libqt6sql6-mysql"_s},
-        {u"QODBC"_s, u"libqt6sql6-odbc"_s},     {u"QIBASE"_s, u"libqt6sql6-ibase"_s},
-    };
-    return packages.value(driver);
 }
 
 // ---- AdoRecordset ---------------------------------------------------------

@@ -73,9 +73,6 @@ enum class DbContent { Any, MainDatabase };
 // open the download page, naming the package to install.
 bool OpenAdoConnection(QSqlDatabase &cn, const QString &path, const QString &password,
                        DbContent content = DbContent::Any);
-// The Debian package of a Qt database driver ("QSQLITE" → "libqt6sql6-sqlite");
-// empty for a driver that has none.
-QString DriverPackage(const QString &driver);
 
 // The connection routine for a network installation's main database on the
 // server: the same checks (the program's tables at a version it knows) and

@@ -1,5 +1,7 @@
 #include "records/modReportDB.h"
 
+#include "engine/DbEngine.h"
+
 #include "platform/ProgramFolder.h"
 #include "records/DbTransaction.h"
 #include "records/modAdoDB.h"
@@ -132,13 +134,10 @@ bool CreateRPTFile()
     if (!OpenAdoConnection(g_cnReport, copy, QString()))
         return false;
     // The report database is always a local SQLite file, whatever the main
-    // database is, so its tuning is SQLite's own.
-    // The work tables never outlive the run (the file is made anew at every
-    // start): no need to wait for the disk, nor to keep the undo of a fill on
-    // it; a fill that fails still rolls back from memory.
-    QSqlQuery tune(g_cnReport);
-    tune.exec(u"PRAGMA synchronous = OFF"_s);
-    tune.exec(u"PRAGMA journal_mode = MEMORY"_s);
+    // database is. The work tables never outlive the run (the file is made
+    // anew at every start): no need to wait for the disk, nor to keep the
+    // undo of a fill on it; a fill that fails still rolls back from memory.
+    DbEngine::setScratchWrites(g_cnReport, DbEngine::Scratch::WorkTables);
     return true;
 }
 

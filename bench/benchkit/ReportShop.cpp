@@ -1,11 +1,11 @@
 #include "bench/benchkit/ReportShop.h"
 
 #include "bench/shopgen/ShopCache.h"
+#include "engine/DbEngine.h"
 #include "records/modAdoDB.h"
 #include "records/modSchema.h"
 #include "shell/Globals.h"
 
-#include <QSqlQuery>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -23,6 +23,6 @@ bool OpenReportShop(const QString &cache, const QString &folder)
     if (!OpenAdoConnection(g_cnReport, reportFile, QString()))
         return false;
     // As the program opens its per-run copy: the work tables need no fsync.
-    QSqlQuery(g_cnReport).exec(u"PRAGMA synchronous = OFF"_s);
+    DbEngine::setScratchWrites(g_cnReport, DbEngine::Scratch::WorkTables);
     return true;
 }

@@ -1,5 +1,6 @@
 #include "bench/shopgen/ShopGenerator.h"
 
+#include "engine/DbEngine.h"
 #include "platform/Clock.h"
 #include "records/Money.h"
 #include "records/modSchema.h"
@@ -542,23 +543,20 @@ bool ShopGenerator::generate(const QString &file, const QString &password, QStri
             if (error)
                 *error = cn.lastError().text();
         } else {
-            QSqlQuery setup(cn);
-            // A scratch file being filled: nothing to protect until the end.
-            for (const QString &pragma : {u"PRAGMA foreign_keys = ON"_s, u"PRAGMA synchronous = OFF"_s,
-                                          u"PRAGMA journal_mode = MEMORY"_s, u"PRAGMA cache_size = -262144"_s,
-                                          u"PRAGMA temp_store = MEMORY"_s})
-                setup.exec(pragma);
-            setup.finish();
+            // Relations enforced as in the program; a scratch file being
+            // filled: nothing to protect until the end.
+            ErrInfo session;
+            DbEngine::setUpSession(cn, session);
+            DbEngine::setScratchWrites(cn, DbEngine::Scratch::BulkFill);
             ok = fill(cn, error);
             // Statistics as a shop in use has them: the program refreshes
             // them as its connections close.
-            if (ok && !(setup.exec(u"PRAGMA analysis_limit = "_s + QString::number(Schema::kAnalysisLimit))
-                        && setup.exec(u"ANALYZE"_s))) {
+            QSqlError analyzed;
+            if (ok && !DbEngine::analyze(cn, Schema::kAnalysisLimit, &analyzed)) {
                 ok = false;
                 if (error)
-                    *error = setup.lastError().text();
+                    *error = analyzed.text();
             }
-            setup.finish();
             cn.close();
         }
     }

@@ -1,8 +1,6 @@
 #include "reports/data/ReportWorkTable.h"
 
 #include "records/modAdoDB.h"
-#include "engine/SqliteHandle.h"
-#include "reports/data/EngineQuery.h"
 #include "reports/data/ReportTextPool.h"
 #include "records/modReportDB.h"
 #include "records/modSchema.h"
@@ -12,7 +10,6 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <utility>
@@ -24,11 +21,7 @@ ReportWorkTable::ReportWorkTable(const QString &table, const QString &formName)
 {
 }
 
-ReportWorkTable::~ReportWorkTable()
-{
-    if (m_fullStatement)
-        sqlite3_finalize(m_fullStatement);
-}
+ReportWorkTable::~ReportWorkTable() = default;
 
 bool ReportWorkTable::ensureTable(const QString &table, ErrInfo *err)
 {
@@ -142,12 +135,12 @@ void ReportWorkTable::setRowColumns(const QStringList &columns)
 
 void ReportWorkTable::putWhole(qint64 value)
 {
-    m_cells.push_back({Cell::Whole, value, 0, nullptr, 0});
+    m_cells.push_back(EngineRowWriter::Cell::ofWhole(value));
 }
 
 void ReportWorkTable::putNumber(double value)
 {
-    m_cells.push_back({Cell::Number, 0, value, nullptr, 0});
+    m_cells.push_back(EngineRowWriter::Cell::ofNumber(value));
 }
 
 void ReportWorkTable::putMoney(Money value)
@@ -158,7 +151,7 @@ void ReportWorkTable::putMoney(Money value)
 
 void ReportWorkTable::putText(QByteArrayView utf8)
 {
-    m_cells.push_back({Cell::Text, 0, 0, utf8.data() ? utf8.data() : "", int(utf8.size())});
+    m_cells.push_back(EngineRowWriter::Cell::ofText(utf8));
 }
 
 void ReportWorkTable::putTexts(const ReportTextPool &pool, std::initializer_list<int> ids)
@@ -181,29 +174,6 @@ bool ReportWorkTable::endRow()
     return writeRows();
 }
 
-bool ReportWorkTable::bindCells(sqlite3_stmt *stmt)
-{
-    for (size_t i = 0; i < m_cells.size(); ++i) {
-        const Cell &c = m_cells[i];
-        const int at = int(i) + 1;
-        int rc = SQLITE_OK;
-        switch (c.kind) {
-        case Cell::Whole:
-            rc = sqlite3_bind_int64(stmt, at, c.whole);
-            break;
-        case Cell::Number:
-            rc = sqlite3_bind_double(stmt, at, c.number);
-            break;
-        case Cell::Text:
-            rc = sqlite3_bind_text(stmt, at, c.text, c.bytes, SQLITE_STATIC);
-            break;
-        }
-        if (rc != SQLITE_OK)
-            return false;
-    }
-    return true;
-}
-
 bool ReportWorkTable::addRow(std::initializer_list<QVariant> values)
 {
     Q_ASSERT(qsizetype(values.size()) == m_rowWidth);
@@ -222,57 +192,29 @@ bool ReportWorkTable::writeRows()
         m_cells.clear();
         return false;
     }
-    if (!m_cells.empty() && !DbEngine::sqliteHandle(g_cnReport)) {
+    const bool onEngine = EngineRowWriter::available(g_cnReport);
+    if (!m_cells.empty() && !onEngine) {
         // Not the engine's own connection: the cells as values.
-        for (const Cell &c : std::as_const(m_cells)) {
-            m_rows << (c.kind == Cell::Whole    ? QVariant(c.whole)
-                       : c.kind == Cell::Number ? QVariant(c.number)
-                                                : QVariant(QString::fromUtf8(c.text, c.bytes)));
-        }
+        for (const EngineRowWriter::Cell &c : std::as_const(m_cells))
+            m_rows << c.toVariant();
         m_cells.clear();
     }
     const bool typed = !m_cells.empty();
     const qsizetype rows = (typed ? qsizetype(m_cells.size()) : m_rows.size()) / m_rowWidth;
-    const QByteArray sql = (rows == m_rowsPerStatement ? m_fullInsert
-                                                       : multiRowInsert(m_table, m_rowColumns, m_rowWidth, rows))
-                               .toUtf8();
-    sqlite3 *db = DbEngine::sqliteHandle(g_cnReport);
-    if (!db) {
+    const bool full = rows == m_rowsPerStatement;
+    const QByteArray sql = (full ? m_fullInsert : multiRowInsert(m_table, m_rowColumns, m_rowWidth, rows)).toUtf8();
+    if (!onEngine) {
         // Not the engine's own connection: through Qt's binding (the rows
         // taken out first, so the statement does not write them again).
         const QVariantList values = std::exchange(m_rows, {});
         ErrInfo err;
         return ExecPrepared(g_cnReport, QString::fromUtf8(sql), values, &err) ? true : fail(err);
     }
-    auto engineError = [db] {
-        const int code = sqlite3_extended_errcode(db);
-        return ErrFromSql(QSqlError(QString(), QString::fromUtf8(sqlite3_errmsg(db)), QSqlError::StatementError,
-                                    QString::number(code & 0xff)));
-    };
-    sqlite3_stmt *stmt = nullptr;
-    if (rows == m_rowsPerStatement && m_fullStatement) {
-        stmt = m_fullStatement;
-    } else if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK) {
-        m_rows.clear();
-        m_cells.clear();
-        return fail(engineError());
-    }
-    bool ok = true;
-    if (typed)
-        ok = bindCells(stmt);
-    for (qsizetype i = 0; ok && i < m_rows.size(); ++i)
-        ok = BindEngineValue(stmt, int(i) + 1, m_rows.at(i));
-    ok = ok && sqlite3_step(stmt) == SQLITE_DONE;
-    const ErrInfo err = ok ? ErrInfo() : engineError();
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
-    if (rows == m_rowsPerStatement && !m_fullStatement)
-        m_fullStatement = stmt;
-    else if (stmt != m_fullStatement)
-        sqlite3_finalize(stmt);
+    QSqlError error;
+    const bool ok = m_writer.run(g_cnReport, sql, full, m_cells, m_rows, &error);
     m_rows.clear();
     m_cells.clear();
-    return ok ? true : fail(err);
+    return ok ? true : fail(ErrFromSql(error));
 }
 
 bool ReportWorkTable::commit()

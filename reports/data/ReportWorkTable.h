@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/EngineRowWriter.h"
 #include "records/DbTransaction.h"
 #include "records/Money.h"
 
@@ -10,7 +11,6 @@
 #include <memory>
 #include <vector>
 
-struct sqlite3_stmt;
 class ReportTextPool;
 
 // One fill of a report work table: the table is emptied and filled inside
@@ -69,14 +69,7 @@ private:
     QString m_fullInsert;       // of m_rowsPerStatement rows
     QVariantList m_rows;        // gathered values, row after row
     // Or gathered typed cells (put...), row after row.
-    struct Cell {
-        enum Kind : char { Whole, Number, Text } kind;
-        qint64 whole;
-        double number;
-        const char *text;
-        int bytes;
-    };
-    std::vector<Cell> m_cells;
-    bool bindCells(sqlite3_stmt *stmt);
-    sqlite3_stmt *m_fullStatement = nullptr;    // m_fullInsert on the engine
+    std::vector<EngineRowWriter::Cell> m_cells;
+    // On SQLite the rows go in on the engine's own statement.
+    EngineRowWriter m_writer;
 };

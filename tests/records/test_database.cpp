@@ -6,6 +6,7 @@
 #include "records/modReportDB.h"
 #include "records/modSchema.h"
 #include "records/Connections.h"
+#include "engine/DbEngine.h"
 #include "tests/testkit/UpgradeFixtures.h"
 #include "tests/testkit/LaunchRecorder.h"
 #include "tests/testkit/ProgramFixture.h"
@@ -218,7 +219,7 @@ TEST_F(Database, MissingDriverAsksWithItsPackage)
         {u"QNONE"_s, QString()},
     };
     for (const auto &p : packages)
-        EXPECT_EQ(DriverPackage(p.driver), p.package) << p.driver.toStdString();
+        EXPECT_EQ(DbEngine::driverPackage(p.driver), p.package) << p.driver.toStdString();
 }
 
 TEST_F(Database, MissingFileIsReportedAndNeverCreated)

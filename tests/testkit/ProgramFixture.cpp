@@ -162,8 +162,9 @@ QSqlDatabase ProgramTest::otherWorkstation(const QString &name)
     QSqlDatabase db = NewConnection(name);
     db.setDatabaseName(folder->mainDatabase());
     db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT="_s + QString::number(kBusyTimeoutMs));
+    ErrInfo err;
     if (db.open())
-        QSqlQuery(db).exec(u"PRAGMA foreign_keys = ON"_s);
+        DbEngine::setUpSession(db, err);
     return db;
 }
 
