@@ -36,8 +36,8 @@ void checkSaleLink(WriteUnit &unit, int saleCode, int code)
         unit.warn(sales.NotFoundText(saleCode));
         return;
     }
-    if (unit.readRow(u"SELECT "_s + receipts.key + u" FROM "_s + receipts.table + u" WHERE 매출코드 = ? AND "_s
-                         + receipts.key + u" <> ?"_s,
+    if (unit.readRow(u"SELECT "_s + receipts.key + u" FROM "_s + receipts.table + u" WHERE "_s + receipts.saleLine
+                         + u" = ? AND "_s + receipts.key + u" <> ?"_s,
                      {saleCode, code}, found, [](RowReader &) {})
         && found)
         unit.warn(kLineHasReceipt);
@@ -102,7 +102,7 @@ bool CReceive::Find()
             loaded.m_dc = row.money(u"할인금액"_s);
             loaded.m_charge = row.money(u"수수료"_s);
             loaded.m_cardCode = row.integer(u"카드코드"_s);
-            loaded.m_saleCode = row.integer(u"매출코드"_s);
+            loaded.m_saleCode = row.integer(Settlement::Receipts().saleLine);
             loaded.m_usePoint = row.integer(u"사용포인트"_s);
             loaded.m_memo = row.text(u"메모"_s);
         }))
@@ -120,8 +120,8 @@ int CReceive::GetRevCodeBySaleCode(int saleCode)
     // The lowest number, so that the answer is the same every time when
     // several receipts carry the same line.
     if (!OpenAdoRecordset(g_cnMain, rs,
-                          u"SELECT "_s + receipts.key + u" FROM "_s + receipts.table + u" WHERE 매출코드 = ? ORDER BY "_s
-                              + receipts.key,
+                          u"SELECT "_s + receipts.key + u" FROM "_s + receipts.table + u" WHERE "_s + receipts.saleLine
+                              + u" = ? ORDER BY "_s + receipts.key,
                           {saleCode}, adOpenForwardOnly, adLockReadOnly))
         return 0;
     int code = 0;
@@ -149,7 +149,9 @@ bool CReceive::ClearSaleCode()
     }
     WriteUnit unit(g_cnMain, kUnlinkFailed);
     // Only the link: no posting, and 최종수정일 stays as it was.
-    unit.changeOne(u"UPDATE "_s + receipts.table + u" SET 매출코드 = ? WHERE "_s + receipts.key + u" = ?"_s, {0, code},
+    unit.changeOne(u"UPDATE "_s + receipts.table + u" SET "_s + receipts.saleLine + u" = ? WHERE "_s + receipts.key
+                       + u" = ?"_s,
+                   {0, code},
                    [&unit, &receipts, code] { unit.warn(Settlement::notFoundText(receipts, code)); });
     return unit.finish();
 }

@@ -138,8 +138,8 @@ bool CSale::Delete()
     return lines.Delete(code, [code, deleteReceipts](WriteUnit &unit) {
         const Settlement::Table &side = Settlement::Receipts();
         QList<int> receipts;
-        if (!unit.readRows(u"SELECT "_s + side.key + u" FROM "_s + side.table + u" WHERE 매출코드 = ? ORDER BY "_s
-                               + side.key,
+        if (!unit.readRows(u"SELECT "_s + side.key + u" FROM "_s + side.table + u" WHERE "_s + side.saleLine
+                               + u" = ? ORDER BY "_s + side.key,
                            {code}, [&receipts, &side](RowReader &row) { receipts << row.integer(side.key); }))
             return false;
         for (const int receiptCode : receipts) {
