@@ -52,7 +52,9 @@ bool CPayment::Find()
 {
     // Into a copy first: a row that cannot be read leaves the object as it was.
     CPayment loaded(*this);
-    if (!RecordIO::LoadRow(u"SELECT * FROM 지불 WHERE 지불코드 = ?"_s, {m_code}, [&loaded](RowReader &row) {
+    const Settlement::Table &payments = Settlement::Payments();
+    const QString sql = u"SELECT * FROM "_s + payments.table + u" WHERE "_s + payments.key + u" = ?"_s;
+    if (!RecordIO::LoadRow(sql, {m_code}, [&loaded](RowReader &row) {
             loaded.m_paymentDate = row.text(u"지불일자"_s);
             loaded.m_clientCode = row.integer(u"고객코드"_s);
             loaded.m_type = row.integer(u"지불구분"_s);

@@ -1,5 +1,6 @@
 #include "records/CProduct.h"
 
+#include "records/LineTable.h"
 #include "records/WriteUnit.h"
 #include "records/RowReader.h"
 #include "records/modAdoDB.h"
@@ -65,10 +66,13 @@ double CProduct::CalcStock(int code, bool *ok)
         return 0;
     }
     double stock = rs->value(0).toDouble();
-    if (!OpenAdoRecordset(g_cnMain, rs, u"SELECT SUM(수량) FROM 매입 Where 상품코드 = ?"_s, {code}))
+    const auto moved = [](const LineTable &lines) {
+        return u"SELECT SUM(수량) FROM "_s + lines.table() + u" Where 상품코드 = ?"_s;
+    };
+    if (!OpenAdoRecordset(g_cnMain, rs, moved(LineTable::Purchases()), {code}))
         return 0;
     stock += rs->value(0).toDouble();
-    if (!OpenAdoRecordset(g_cnMain, rs, u"SELECT SUM(수량) FROM 매출 Where 상품코드 = ?"_s, {code}))
+    if (!OpenAdoRecordset(g_cnMain, rs, moved(LineTable::Sales()), {code}))
         return 0;
     stock -= rs->value(0).toDouble();
     CloseAdoObject(rs);

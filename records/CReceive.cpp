@@ -27,14 +27,18 @@ void checkSaleLink(WriteUnit &unit, int saleCode, int code)
 {
     if (saleCode == 0)
         return;
+    const LineTable &sales = LineTable::Sales();
+    const Settlement::Table &receipts = Settlement::Receipts();
     bool found = false;
-    if (unit.readRow(u"SELECT 매출코드 FROM 매출 WHERE 매출코드 = ?"_s, saleCode, found, [](RowReader &) {})
+    if (unit.readRow(u"SELECT "_s + sales.key() + u" FROM "_s + sales.table() + u" WHERE "_s + sales.key() + u" = ?"_s,
+                     saleCode, found, [](RowReader &) {})
         && !found) {
-        unit.warn(LineTable::Sales().NotFoundText(saleCode));
+        unit.warn(sales.NotFoundText(saleCode));
         return;
     }
-    if (unit.readRow(u"SELECT 수금코드 FROM 수금 WHERE 매출코드 = ? AND 수금코드 <> ?"_s, {saleCode, code}, found,
-                     [](RowReader &) {})
+    if (unit.readRow(u"SELECT "_s + receipts.key + u" FROM "_s + receipts.table + u" WHERE "_s + receipts.saleLine
+                         + u" = ? AND "_s + receipts.key + u" <> ?"_s,
+                     {saleCode, code}, found, [](RowReader &) {})
         && found)
         unit.warn(kLineHasReceipt);
 }
@@ -88,7 +92,9 @@ bool CReceive::Find()
 {
     // Into a copy first: a row that cannot be read leaves the object as it was.
     CReceive loaded(*this);
-    if (!RecordIO::LoadRow(u"SELECT * FROM 수금 WHERE 수금코드 = ?"_s, {m_code}, [&loaded](RowReader &row) {
+    const Settlement::Table &receipts = Settlement::Receipts();
+    const QString sql = u"SELECT * FROM "_s + receipts.table + u" WHERE "_s + receipts.key + u" = ?"_s;
+    if (!RecordIO::LoadRow(sql, {m_code}, [&loaded](RowReader &row) {
             loaded.m_receiveDate = row.text(u"수금일자"_s);
             loaded.m_clientCode = row.integer(u"고객코드"_s);
             loaded.m_type = row.integer(u"수금구분"_s);
@@ -96,7 +102,7 @@ bool CReceive::Find()
             loaded.m_dc = row.money(u"할인금액"_s);
             loaded.m_charge = row.money(u"수수료"_s);
             loaded.m_cardCode = row.integer(u"카드코드"_s);
-            loaded.m_saleCode = row.integer(u"매출코드"_s);
+            loaded.m_saleCode = row.integer(Settlement::Receipts().saleLine);
             loaded.m_usePoint = row.integer(u"사용포인트"_s);
             loaded.m_memo = row.text(u"메모"_s);
         }))
@@ -109,12 +115,14 @@ int CReceive::GetRevCodeBySaleCode(int saleCode)
 {
     if (saleCode == 0)
         return 0;
+    const Settlement::Table &receipts = Settlement::Receipts();
     RecordsetPtr rs;
     // The lowest number, so that the answer is the same every time when
     // several receipts carry the same line.
     if (!OpenAdoRecordset(g_cnMain, rs,
-                          u"SELECT 수금코드 FROM 수금 WHERE 매출코드 = ? ORDER BY 수금코드"_s, {saleCode},
-                          adOpenForwardOnly, adLockReadOnly))
+                          u"SELECT "_s + receipts.key + u" FROM "_s + receipts.table + u" WHERE "_s + receipts.saleLine
+                              + u" = ? ORDER BY "_s + receipts.key,
+                          {saleCode}, adOpenForwardOnly, adLockReadOnly))
         return 0;
     int code = 0;
     if (!rs->eof()) {
@@ -133,14 +141,17 @@ int CReceive::GetRevCodeBySaleCode(int saleCode)
 
 bool CReceive::ClearSaleCode()
 {
+    const Settlement::Table &receipts = Settlement::Receipts();
     const int code = m_code;
     if (code < 1) {
-        MsgWarn(Settlement::Receipts().badCode);
+        MsgWarn(receipts.badCode);
         return false;
     }
     WriteUnit unit(g_cnMain, kUnlinkFailed);
     // Only the link: no posting, and 최종수정일 stays as it was.
-    unit.changeOne(u"UPDATE 수금 SET 매출코드 = ? WHERE 수금코드 = ?"_s, {0, code},
-                   [&unit, code] { unit.warn(Settlement::notFoundText(Settlement::Receipts(), code)); });
+    unit.changeOne(u"UPDATE "_s + receipts.table + u" SET "_s + receipts.saleLine + u" = ? WHERE "_s + receipts.key
+                       + u" = ?"_s,
+                   {0, code},
+                   [&unit, &receipts, code] { unit.warn(Settlement::notFoundText(receipts, code)); });
     return unit.finish();
 }

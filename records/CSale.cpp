@@ -5,6 +5,7 @@
 #include "records/LedgerPosting.h"
 #include "records/LineTable.h"
 #include "records/RowReader.h"
+#include "records/Settlement.h"
 #include "records/WriteUnit.h"
 #include "records/modAdoDB.h"
 #include "records/modRecordIO.h"
@@ -59,8 +60,9 @@ bool CSale::Save(bool bNew)
     if (m_saleTime.isEmpty())
         m_saleTime = Clock::now().toString(u"HH:mm"_s);
 
+    const LineTable &lines = LineTable::Sales();
     static const QStringList kColumns = {
-        u"매출등록일자"_s, u"접수시간"_s, u"등록자리"_s, u"최종수정일"_s, u"매출일자"_s, u"고객코드"_s,
+        u"매출등록일자"_s, u"접수시간"_s, u"등록자리"_s, u"최종수정일"_s, lines.dateColumn(), u"고객코드"_s,
         u"상품코드"_s,     u"수량"_s,     u"단가"_s,     u"할인금액"_s,   u"합계금액"_s, u"판매구분"_s,
         u"담당자"_s,       u"판매완료"_s, u"포인트"_s,   u"메모"_s,
     };
@@ -76,13 +78,13 @@ bool CSale::Save(bool bNew)
         unit.fail(kErrOverflow);
     // The texts fit their columns; the customer, product, staff member and
     // category the line names are still there when it is written.
-    unit.checkTexts(u"매출"_s, kColumns, values);
+    unit.checkTexts(lines.table(), kColumns, values);
     QVariant newCode;
     Ledger::PostPoint(m_cCode, m_point, unit)
         && Ledger::PostBalance(m_cCode, m_total, unit)
         && (m_quantity == 0 || Ledger::PostStock(m_pCode, -m_quantity, unit))
         && unit.requireReferences(kColumns, values)
-        && unit.run(u"INSERT INTO 매출 ("_s + kColumns.join(u", "_s) + u") VALUES (?"_s
+        && unit.run(u"INSERT INTO "_s + lines.table() + u" ("_s + kColumns.join(u", "_s) + u") VALUES (?"_s
                         + u", ?"_s.repeated(kColumns.size() - 1) + u')',
                     values, nullptr, &newCode);
     if (!unit.finish())
@@ -109,8 +111,10 @@ bool CSale::Delete()
     // Everything the user is asked comes before the unit takes the lock.
     {
         RecordsetPtr rs;
-        if (!OpenAdoRecordset(g_cnMain, rs, u"SELECT 매출코드 FROM 매출 WHERE 매출코드 = ?"_s, {code},
-                              adOpenForwardOnly, adLockReadOnly))
+        if (!OpenAdoRecordset(g_cnMain, rs,
+                              u"SELECT "_s + lines.key() + u" FROM "_s + lines.table() + u" WHERE "_s + lines.key()
+                                  + u" = ?"_s,
+                              {code}, adOpenForwardOnly, adLockReadOnly))
             return false;
         const bool exists = !rs->eof();
         CloseAdoObject(rs);
@@ -132,9 +136,11 @@ bool CSale::Delete()
     // about, one found now is only unlinked. Their own units join the
     // line's and tell their own failures.
     return lines.Delete(code, [code, deleteReceipts](WriteUnit &unit) {
+        const Settlement::Table &side = Settlement::Receipts();
         QList<int> receipts;
-        if (!unit.readRows(u"SELECT 수금코드 FROM 수금 WHERE 매출코드 = ? ORDER BY 수금코드"_s, {code},
-                           [&receipts](RowReader &row) { receipts << row.integer(u"수금코드"_s); }))
+        if (!unit.readRows(u"SELECT "_s + side.key + u" FROM "_s + side.table + u" WHERE "_s + side.saleLine
+                               + u" = ? ORDER BY "_s + side.key,
+                           {code}, [&receipts, &side](RowReader &row) { receipts << row.integer(side.key); }))
             return false;
         for (const int receiptCode : receipts) {
             CReceive linked;
@@ -151,7 +157,9 @@ bool CSale::Find()
     // Into a copy first: a row that cannot be read leaves the object as it
     // was. The stored values are taken as they are, past the setters' rules.
     CSale loaded(*this);
-    if (!RecordIO::LoadRow(u"SELECT * FROM 매출 WHERE 매출코드 = ?"_s, {m_code}, [&loaded](RowReader &row) {
+    const LineTable &lines = LineTable::Sales();
+    const QString sql = u"SELECT * FROM "_s + lines.table() + u" WHERE "_s + lines.key() + u" = ?"_s;
+    if (!RecordIO::LoadRow(sql, {m_code}, [&loaded](RowReader &row) {
             loaded.m_regDate = row.text(u"매출등록일자"_s);
             loaded.m_saleDay = row.text(u"매출일자"_s);
             loaded.m_saleTime = row.text(u"접수시간"_s);
@@ -175,8 +183,10 @@ bool CSale::Find()
 QString CSale::GetMemo(int lSaleCode)
 {
     const int code = lSaleCode == -1 ? m_code : lSaleCode;
+    const LineTable &lines = LineTable::Sales();
     RecordsetPtr rs;
-    if (!OpenAdoRecordset(g_cnMain, rs, u"SELECT 메모 FROM 매출 WHERE 매출코드 = ?"_s, {code},
+    if (!OpenAdoRecordset(g_cnMain, rs,
+                          u"SELECT 메모 FROM "_s + lines.table() + u" WHERE "_s + lines.key() + u" = ?"_s, {code},
                           adOpenForwardOnly, adLockReadOnly))
         return u"0"_s;
     const QVariant memo = rs->value(0);

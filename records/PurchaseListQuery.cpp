@@ -1,5 +1,7 @@
 #include "records/PurchaseListQuery.h"
 
+#include "records/LineTable.h"
+
 using namespace Qt::StringLiterals;
 
 const QStringList &PurchaseListQuery::fieldNames()
@@ -12,18 +14,21 @@ const QStringList &PurchaseListQuery::fieldNames()
 
 ListQuery PurchaseListQuery::query(const PurchaseListFilter &filter)
 {
+    // %1 the lines' table, %2 its key, %3 its date.
+    const LineTable &lines = LineTable::Purchases();
+    const QString &t = lines.table();
     ListQuery q;
-    q.sql = uR"(SELECT 매입.매입코드, 매입.매입일자, 매입.고객코드, 고객.고객명, 매입.상품코드, 상품.상품명,
- 매입.수량, 매입.단가, 매입.할인금액, 매입.합계금액, 매입.메모
- FROM (매입 LEFT JOIN 고객 ON 매입.고객코드 = 고객.고객코드)
- LEFT JOIN 상품 ON 매입.상품코드 = 상품.상품코드
- WHERE 매입.매입일자 BETWEEN ? AND ?)"_s;
+    q.sql = uR"(SELECT %1.%2, %1.%3, %1.고객코드, 고객.고객명, %1.상품코드, 상품.상품명,
+ %1.수량, %1.단가, %1.할인금액, %1.합계금액, %1.메모
+ FROM (%1 LEFT JOIN 고객 ON %1.고객코드 = 고객.고객코드)
+ LEFT JOIN 상품 ON %1.상품코드 = 상품.상품코드
+ WHERE %1.%3 BETWEEN ? AND ?)"_s.arg(t, lines.key(), lines.dateColumn());
     q.params << filter.fromDate << filter.toDate;
     if (filter.supplier > 0) {
-        q.sql += u" AND 매입.고객코드 = ?"_s;
+        q.sql += u" AND "_s + t + u".고객코드 = ?"_s;
         q.params << filter.supplier;
     }
-    q.sql += u" ORDER BY 매입.매입일자, 매입.매입코드"_s;
+    q.sql += u" ORDER BY "_s + t + u'.' + lines.dateColumn() + u", "_s + t + u'.' + lines.key();
     q.moneyColumns = {8, 9};
     return q;
 }

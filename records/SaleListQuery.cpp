@@ -1,5 +1,6 @@
 #include "records/SaleListQuery.h"
 
+#include "records/LineTable.h"
 #include "records/Money.h"
 #include "records/modAdoDB.h"
 
@@ -64,35 +65,40 @@ const QStringList &SaleListQuery::fieldNames()
 QString SaleListQuery::sql(const SaleListFilter &filter, QVariantList &params)
 {
     params.clear();
-    QString sql = uR"(SELECT 매출.매출코드, 매출.매출일자, 매출.고객코드, 고객.고객명,
+    // %1 the lines' table, %2 its key, %3 its date.
+    const LineTable &lines = LineTable::Sales();
+    const QString &t = lines.table();
+    const auto in = [&t](const QString &column) { return t + u'.' + column; };
+    QString sql = uR"(SELECT %1.%2, %1.%3, %1.고객코드, 고객.고객명,
  COALESCE(고객.주소일반, '') || ' ' || COALESCE(고객.주소상세, '') AS 주소,
- 고객.전화번호1, 고객.전화번호2, 매출.상품코드, 상품.상품명, 매출.수량, 매출.단가,
- 매출.할인금액, 매출.합계금액, 매출.판매구분, 매출.담당자,
- CASE WHEN 매출.담당자 = 0 THEN '' ELSE 직원.직원명 END AS 담당자명,
- 매출.포인트, 매출.접수시간, 매출.판매완료, 매출.메모
- FROM ((매출 LEFT JOIN 고객 ON 매출.고객코드 = 고객.고객코드)
- LEFT JOIN 상품 ON 매출.상품코드 = 상품.상품코드)
- LEFT JOIN 직원 ON 매출.담당자 = 직원.직원코드)"_s;
+ 고객.전화번호1, 고객.전화번호2, %1.상품코드, 상품.상품명, %1.수량, %1.단가,
+ %1.할인금액, %1.합계금액, %1.판매구분, %1.담당자,
+ CASE WHEN %1.담당자 = 0 THEN '' ELSE 직원.직원명 END AS 담당자명,
+ %1.포인트, %1.접수시간, %1.판매완료, %1.메모
+ FROM ((%1 LEFT JOIN 고객 ON %1.고객코드 = 고객.고객코드)
+ LEFT JOIN 상품 ON %1.상품코드 = 상품.상품코드)
+ LEFT JOIN 직원 ON %1.담당자 = 직원.직원코드)"_s.arg(t, lines.key(), lines.dateColumn());
     if (filter.customerOnly > 0) {
-        sql += u" WHERE 매출.고객코드 = ?"_s;
+        sql += u" WHERE "_s + in(u"고객코드"_s) + u" = ?"_s;
         params << filter.customerOnly;
     } else {
-        sql += u" WHERE 매출.매출일자 BETWEEN ? AND ?"_s;
+        sql += u" WHERE "_s + in(lines.dateColumn()) + u" BETWEEN ? AND ?"_s;
         params << filter.fromDate << filter.toDate;
         if (filter.customer > 0) {
-            sql += u" AND 매출.고객코드 = ?"_s;
+            sql += u" AND "_s + in(u"고객코드"_s) + u" = ?"_s;
             params << filter.customer;
         }
     }
     if (filter.saleType >= 0) {
-        sql += u" AND 매출.판매구분 = ?"_s;
+        sql += u" AND "_s + in(u"판매구분"_s) + u" = ?"_s;
         params << filter.saleType;
     }
     // Null first, as SQLite orders it: the orders (a customer's lines in a
     // row) and their subtotals follow this order on either engine. A
     // period's lines all have a date.
-    sql += u" ORDER BY 매출.매출일자"_s + (filter.customerOnly > 0 ? u" NULLS FIRST"_s : QString())
-           + u", 매출.접수시간 NULLS FIRST, 고객.주소일반 NULLS FIRST, 고객.주소상세 NULLS FIRST, 매출.고객코드, 매출.매출코드"_s;
+    sql += u" ORDER BY "_s + in(lines.dateColumn()) + (filter.customerOnly > 0 ? u" NULLS FIRST"_s : QString())
+           + u", "_s + in(u"접수시간"_s) + u" NULLS FIRST, 고객.주소일반 NULLS FIRST, 고객.주소상세 NULLS FIRST, "_s
+           + in(u"고객코드"_s) + u", "_s + in(lines.key());
     return sql;
 }
 

@@ -59,6 +59,7 @@ const Settlement::Table &Settlement::Receipts()
         .amount = u"수금액"_s,
         .discount = u"할인금액"_s,
         .points = u"사용포인트"_s,
+        .saleLine = u"매출코드"_s,
         .badCode = u"수금코드 정의 오류입니다."_s,
     };
     return table;
@@ -77,6 +78,7 @@ const Settlement::Table &Settlement::Payments()
         .amount = u"지불액"_s,
         .discount = u"할인금액"_s,
         .points = QString(),
+        .saleLine = QString(),
         .badCode = u"지불코드 정의 오류입니다."_s,
     };
     return table;

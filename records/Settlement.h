@@ -32,6 +32,7 @@ public:
         QString amount;
         QString discount = QStringLiteral("할인금액");
         QString points;           // empty: the kind spends no points
+        QString saleLine;         // the sale line the row settles; empty: none
         QString badCode;          // the warning of a code below 1
     };
 

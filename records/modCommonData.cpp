@@ -1,5 +1,7 @@
 #include "records/modCommonData.h"
 
+#include "records/LineTable.h"
+#include "records/Settlement.h"
 #include "records/modAdoDB.h"
 #include "records/Connections.h"
 
@@ -42,12 +44,16 @@ std::optional<Money> GetAnyBalance(const QString &date, int code)
         bool subtract;
     };
     const bool one = code >= 0;
+    const LineTable &sales = LineTable::Sales();
+    const Settlement::Table &receipts = Settlement::Receipts();
     const Term terms[] = {
         {u"SELECT SUM(초기미수금) FROM 고객 Where 고객구분 = 0"_s + (one ? u" And 고객코드 = ?"_s : QString()),
          one ? QVariantList{code} : QVariantList{}, false},
-        {u"SELECT SUM(합계금액) FROM 매출 WHERE 매출일자 < ?"_s + (one ? u" AND 고객코드 = ?"_s : QString()),
+        {u"SELECT SUM(합계금액) FROM "_s + sales.table() + u" WHERE "_s + sales.dateColumn() + u" < ?"_s
+             + (one ? u" AND 고객코드 = ?"_s : QString()),
          one ? QVariantList{date, code} : QVariantList{date}, false},
-        {u"SELECT SUM(수금액+할인금액) FROM 수금 WHERE 수금일자 < ?"_s + (one ? u" AND 고객코드 = ?"_s : QString()),
+        {u"SELECT SUM("_s + receipts.amount + u'+' + receipts.discount + u") FROM "_s + receipts.table + u" WHERE "_s
+             + receipts.date + u" < ?"_s + (one ? u" AND 고객코드 = ?"_s : QString()),
          one ? QVariantList{date, code} : QVariantList{date}, true},
     };
     Money amount;
@@ -69,7 +75,9 @@ std::optional<Money> GetAnyBalance(const QString &date, int code)
 
 QString GetLastTradeDate(int code)
 {
-    return firstText(u"Select Max(매출일자) From 매출 Where 고객코드 = ?"_s, {code});
+    const LineTable &sales = LineTable::Sales();
+    return firstText(u"Select Max("_s + sales.dateColumn() + u") From "_s + sales.table() + u" Where 고객코드 = ?"_s,
+                     {code});
 }
 
 QString SaleTypeQuery()

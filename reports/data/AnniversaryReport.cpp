@@ -1,5 +1,6 @@
 #include "reports/data/AnniversaryReport.h"
 
+#include "records/LineTable.h"
 #include "platform/LunarCalendar.h"
 #include "records/MonthDayWindow.h"
 
@@ -48,11 +49,15 @@ ReportQuery AnniversaryReport::query(const QString &from, const QString &to, boo
     if (conditions.isEmpty())
         conditions << u"1 = 0"_s;
     const QString order = birthdays ? u"고객.생일"_s : u"고객.기념일"_s;
-    q.sql = u"SELECT 고객.고객코드, 고객.고객명, 고객.생일, 고객.기념일, "
-            u"(SELECT COUNT(*) FROM 매출 WHERE 매출.고객코드 = 고객.고객코드), "
-            u"(SELECT MAX(매출.매출일자) FROM 매출 WHERE 매출.고객코드 = 고객.고객코드), "
-            u"고객.전화번호1, 고객.우편번호, 고객.주소일반, 고객.주소상세, 고객.음력여부 "
-            u"FROM 고객 WHERE 고객.고객구분 = 0 AND ("_s
+    // A customer's visits and last visit, from the sale lines.
+    const LineTable &sales = LineTable::Sales();
+    const QString &t = sales.table();
+    const QString ofCustomer = u" FROM "_s + t + u" WHERE "_s + t + u".고객코드 = 고객.고객코드)"_s;
+    q.sql = u"SELECT 고객.고객코드, 고객.고객명, 고객.생일, 고객.기념일, "_s
+            + u"(SELECT COUNT(*)"_s + ofCustomer + u", "_s
+            + u"(SELECT MAX("_s + t + u'.' + sales.dateColumn() + u')' + ofCustomer + u", "_s
+            + u"고객.전화번호1, 고객.우편번호, 고객.주소일반, 고객.주소상세, 고객.음력여부 "
+              u"FROM 고객 WHERE 고객.고객구분 = 0 AND ("_s
             + conditions.join(u" OR "_s) + u")"_s
             + ReportQuery::orderBy({u"SUBSTR("_s + order + u", 6)"_s, u"SUBSTR("_s + order + u", 1, 4)"_s, u"고객.고객명"_s,
                                  u"고객.고객코드"_s});

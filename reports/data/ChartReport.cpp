@@ -46,9 +46,9 @@ ReportQuery ChartReport::query(int mode, Grouping grouping, const ReportPeriod &
             + u" WHERE "_s + day + u" BETWEEN ? AND ?"_s;
     q.params << period.from << period.to;
     q.andEquals(ReportFilters::partyApplies(filters.client), t + u".고객코드"_s, filters.client);
-    q.andEquals(sales && ReportFilters::codeApplies(filters.employe), u"매출.담당자"_s, filters.employe);
+    q.andEquals(sales && ReportFilters::codeApplies(filters.employe), t + u".담당자"_s, filters.employe);
     q.andEquals(ReportFilters::codeApplies(filters.product), t + u".상품코드"_s, filters.product);
-    q.andEquals(sales && filters.saleType >= 0, u"매출.판매구분"_s, filters.saleType);
+    q.andEquals(sales && filters.saleType >= 0, t + u".판매구분"_s, filters.saleType);
     q.sql += u" GROUP BY "_s + group
              + ReportQuery::orderBy(second.isEmpty() ? QStringList{label} : QStringList{label, second});
     return q;

@@ -1,5 +1,7 @@
 #include "reports/data/LineListReport.h"
 
+#include "records/LineTable.h"
+
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -130,65 +132,73 @@ LineListReport::Column col(const QString &id, const QString &header, ReportColTy
 
 LineListReport SaleLinesReport()
 {
+    const LineTable &lines = LineTable::Sales();
+    const QString &t = lines.table();
+    const QString &day = lines.dateColumn();
+    const auto in = [&t](const QString &column) { return t + u'.' + column; };
     LineListReport::Layout s;
-    s.from = u"매출 LEFT JOIN 고객 ON 매출.고객코드 = 고객.고객코드"
-             u" LEFT JOIN 상품 ON 매출.상품코드 = 상품.상품코드"
-             u" LEFT JOIN 직원 ON 매출.담당자 = 직원.직원코드"
-             u" LEFT JOIN 매출구분 ON 매출.판매구분 = 매출구분.구분코드"_s;
-    s.dateColumn = u"매출.매출일자"_s;
-    s.clientColumn = u"매출.고객코드"_s;
-    s.employeColumn = u"매출.담당자"_s;
-    s.productColumn = u"매출.상품코드"_s;
-    s.saleTypeColumn = u"매출.판매구분"_s;
-    s.tieBreak = u"매출.매출코드"_s;
+    s.from = t + u" LEFT JOIN 고객 ON "_s + in(u"고객코드"_s) + u" = 고객.고객코드"
+                 u" LEFT JOIN 상품 ON "_s + in(u"상품코드"_s) + u" = 상품.상품코드"
+                 u" LEFT JOIN 직원 ON "_s + in(u"담당자"_s) + u" = 직원.직원코드"
+                 u" LEFT JOIN 매출구분 ON "_s + in(u"판매구분"_s) + u" = 매출구분.구분코드"_s;
+    s.dateColumn = in(day);
+    s.clientColumn = in(u"고객코드"_s);
+    s.employeColumn = in(u"담당자"_s);
+    s.productColumn = in(u"상품코드"_s);
+    s.saleTypeColumn = in(u"판매구분"_s);
+    s.tieBreak = in(lines.key());
     s.orderColumns = 5;
-    const QString staff = u"CASE WHEN 매출.담당자 = 0 THEN '' ELSE COALESCE(직원.직원명, '') END"_s;
+    const QString staff = u"CASE WHEN "_s + in(u"담당자"_s) + u" = 0 THEN '' ELSE COALESCE(직원.직원명, '') END"_s;
     s.columns = {
-        col(u"매출일자"_s, u"일자"_s, ReportColType::Text, 10, u"매출.매출일자"_s, false, true),
+        col(day, u"일자"_s, ReportColType::Text, 10, in(day), false, true),
         // Lines taken in the same minute are ordered by terminal.
-        col(u"접수시간"_s, u"시간"_s, ReportColType::Text, 5, u"매출.접수시간"_s, false, false,
-            {u"매출.접수시간"_s, u"매출.등록자리"_s}),
+        col(u"접수시간"_s, u"시간"_s, ReportColType::Text, 5, in(u"접수시간"_s), false, false,
+            {in(u"접수시간"_s), in(u"등록자리"_s)}),
         col(u"고객명"_s, u"고객명"_s, ReportColType::Text, 19.12, u"고객.고객명"_s, false, true),
         col(u"상품명"_s, u"상품명"_s, ReportColType::Text, 28.25, u"상품.상품명"_s, false, true),
-        col(u"수량"_s, u"수량"_s, ReportColType::Quantity, 5, u"매출.수량"_s, true),
-        col(u"단가"_s, u"단가"_s, ReportColType::Price, 8, u"매출.단가"_s),
-        col(u"할인금액"_s, u"할인금액"_s, ReportColType::Money, 8, u"매출.할인금액"_s, true),
-        col(u"합계금액"_s, u"판매금액"_s, ReportColType::Money, 11, u"매출.합계금액"_s, true),
-        col(u"포인트"_s, u"점수"_s, ReportColType::Whole, 6, u"매출.포인트"_s, true),
+        col(u"수량"_s, u"수량"_s, ReportColType::Quantity, 5, in(u"수량"_s), true),
+        col(u"단가"_s, u"단가"_s, ReportColType::Price, 8, in(u"단가"_s)),
+        col(u"할인금액"_s, u"할인금액"_s, ReportColType::Money, 8, in(u"할인금액"_s), true),
+        col(u"합계금액"_s, u"판매금액"_s, ReportColType::Money, 11, in(u"합계금액"_s), true),
+        col(u"포인트"_s, u"점수"_s, ReportColType::Whole, 6, in(u"포인트"_s), true),
         // Shown by name, ordered by code as the category list is.
         col(u"판매구분"_s, u"구분"_s, ReportColType::SaleType, 5, u"COALESCE(매출구분.구분명, '')"_s, false, true,
-            {u"매출.판매구분"_s}),
+            {in(u"판매구분"_s)}),
         col(u"담당자"_s, u"담당자"_s, ReportColType::Text, 6.5, staff, false, true),
     };
-    s.blocks = {{u"매출일자"_s, u"접수시간"_s}, {u"고객명"_s}, {u"상품명"_s},
+    s.blocks = {{day, u"접수시간"_s}, {u"고객명"_s}, {u"상품명"_s},
                 {u"수량"_s, u"단가"_s, u"할인금액"_s, u"합계금액"_s, u"포인트"_s},
                 {u"판매구분"_s}, {u"담당자"_s}};
-    s.sortKeys = {u"매출일자"_s, u"고객명"_s, u"상품명"_s, u"담당자"_s, u"판매구분"_s};
+    s.sortKeys = {day, u"고객명"_s, u"상품명"_s, u"담당자"_s, u"판매구분"_s};
     return LineListReport(s);
 }
 
 LineListReport PurchaseLinesReport()
 {
+    const LineTable &lines = LineTable::Purchases();
+    const QString &t = lines.table();
+    const QString &day = lines.dateColumn();
+    const auto in = [&t](const QString &column) { return t + u'.' + column; };
     LineListReport::Layout s;
-    s.from = u"매입 LEFT JOIN 고객 ON 매입.고객코드 = 고객.고객코드"
-             u" LEFT JOIN 상품 ON 매입.상품코드 = 상품.상품코드"_s;
-    s.dateColumn = u"매입.매입일자"_s;
-    s.clientColumn = u"매입.고객코드"_s;
-    s.productColumn = u"매입.상품코드"_s;
-    s.tieBreak = u"매입.매입코드"_s;
+    s.from = t + u" LEFT JOIN 고객 ON "_s + in(u"고객코드"_s) + u" = 고객.고객코드"
+                 u" LEFT JOIN 상품 ON "_s + in(u"상품코드"_s) + u" = 상품.상품코드"_s;
+    s.dateColumn = in(day);
+    s.clientColumn = in(u"고객코드"_s);
+    s.productColumn = in(u"상품코드"_s);
+    s.tieBreak = in(lines.key());
     s.orderColumns = 3;
     s.columns = {
-        col(u"매입일자"_s, u"일자"_s, ReportColType::Text, 10, u"매입.매입일자"_s, false, true),
+        col(day, u"일자"_s, ReportColType::Text, 10, in(day), false, true),
         col(u"고객명"_s, u"상호명"_s, ReportColType::Text, 19.12, u"고객.고객명"_s, false, true),
         col(u"상품명"_s, u"상품명"_s, ReportColType::Text, 28.25, u"상품.상품명"_s, false, true),
-        col(u"수량"_s, u"수량"_s, ReportColType::Quantity, 6, u"매입.수량"_s, true),
-        col(u"단가"_s, u"단가"_s, ReportColType::Price, 8, u"매입.단가"_s),
-        col(u"할인금액"_s, u"할인금액"_s, ReportColType::Money, 8, u"매입.할인금액"_s, true),
+        col(u"수량"_s, u"수량"_s, ReportColType::Quantity, 6, in(u"수량"_s), true),
+        col(u"단가"_s, u"단가"_s, ReportColType::Price, 8, in(u"단가"_s)),
+        col(u"할인금액"_s, u"할인금액"_s, ReportColType::Money, 8, in(u"할인금액"_s), true),
         // The purchase line's total, headed as in the sale lines.
-        col(u"합계금액"_s, u"판매금액"_s, ReportColType::Money, 11, u"매입.합계금액"_s, true),
+        col(u"합계금액"_s, u"판매금액"_s, ReportColType::Money, 11, in(u"합계금액"_s), true),
     };
-    s.blocks = {{u"매입일자"_s}, {u"고객명"_s}, {u"상품명"_s},
+    s.blocks = {{day}, {u"고객명"_s}, {u"상품명"_s},
                 {u"수량"_s, u"단가"_s, u"할인금액"_s, u"합계금액"_s}};
-    s.sortKeys = {u"매입일자"_s, u"고객명"_s, u"상품명"_s};
+    s.sortKeys = {day, u"고객명"_s, u"상품명"_s};
     return LineListReport(s);
 }

@@ -1,5 +1,6 @@
 #include "reports/data/ProfitReport.h"
 
+#include "records/LineTable.h"
 #include "records/Money.h"
 #include "reports/data/EngineQuery.h"
 #include "reports/data/ReportSubtotals.h"
@@ -46,7 +47,9 @@ ReportQuery ProfitReport::query(const ReportPeriod &period, const ReportFilters 
     // The lines alone: grouped and ordered here, which costs less than the
     // engine's sort of every line into its group (a customer and a
     // product name and price) and of the groups into the display order.
-    ReportQuery q{u"SELECT 고객코드, 상품코드, 수량, 합계금액 FROM 매출 WHERE 매출일자 BETWEEN ? AND ? AND 합계금액 <> 0"_s,
+    const LineTable &sales = LineTable::Sales();
+    ReportQuery q{u"SELECT 고객코드, 상품코드, 수량, 합계금액 FROM "_s + sales.table() + u" WHERE "_s + sales.dateColumn()
+                      + u" BETWEEN ? AND ? AND 합계금액 <> 0"_s,
                   {period.from, period.to}};
     q.andEquals(filters.client > 0, u"고객코드"_s, filters.client);
     // Unlike the other reports, the product box's code 0 sets no filter.

@@ -1,5 +1,6 @@
 #include "reports/data/PurchaseTotalsReport.h"
 
+#include "records/LineTable.h"
 #include "records/Money.h"
 #include "records/modAdoDB.h"
 #include "reports/data/ReportWorkTable.h"
@@ -10,9 +11,11 @@ using namespace Qt::StringLiterals;
 ReportQuery PurchaseTotalsReport::sourceQuery(const ReportPeriod &period, const ReportFilters &filters,
                                               ReportGrouping grouping)
 {
-    const QString key = GroupKeyExpr(u"매입일자"_s, grouping);
+    const LineTable &purchases = LineTable::Purchases();
+    const QString key = GroupKeyExpr(purchases.dateColumn(), grouping);
     ReportQuery q;
-    q.sql = u"SELECT "_s + key + u", SUM(수량), SUM(합계금액) FROM 매입 WHERE 매입일자 BETWEEN ? AND ?"_s;
+    q.sql = u"SELECT "_s + key + u", SUM(수량), SUM(합계금액) FROM "_s + purchases.table() + u" WHERE "_s
+            + purchases.dateColumn() + u" BETWEEN ? AND ?"_s;
     q.params << period.from << period.to;
     q.andEquals(ReportFilters::partyApplies(filters.client), u"고객코드"_s, filters.client);
     q.andEquals(ReportFilters::codeApplies(filters.product), u"상품코드"_s, filters.product);

@@ -1,5 +1,6 @@
 #include "reports/data/SalesByCategoryReport.h"
 
+#include "records/LineTable.h"
 #include "records/Money.h"
 #include "records/modAdoDB.h"
 
@@ -10,9 +11,11 @@ using namespace Qt::StringLiterals;
 ReportQuery SalesByCategoryReport::query(const ReportPeriod &period, const ReportFilters &filters,
                                          ReportGrouping grouping)
 {
-    const QString key = GroupKeyExpr(u"매출일자"_s, grouping);
+    const LineTable &sales = LineTable::Sales();
+    const QString key = GroupKeyExpr(sales.dateColumn(), grouping);
     ReportQuery q;
-    q.sql = u"SELECT "_s + key + u", 판매구분, SUM(합계금액) FROM 매출 WHERE 매출일자 BETWEEN ? AND ?"_s;
+    q.sql = u"SELECT "_s + key + u", 판매구분, SUM(합계금액) FROM "_s + sales.table() + u" WHERE "_s + sales.dateColumn()
+            + u" BETWEEN ? AND ?"_s;
     q.params << period.from << period.to;
     q.andEquals(ReportFilters::partyApplies(filters.client), u"고객코드"_s, filters.client);
     q.andEquals(ReportFilters::codeApplies(filters.product), u"상품코드"_s, filters.product);
