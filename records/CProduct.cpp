@@ -1,5 +1,6 @@
 #include "records/CProduct.h"
 
+#include "records/LedgerPosting.h"
 #include "records/LineTable.h"
 #include "records/WriteUnit.h"
 #include "records/RowReader.h"
@@ -20,7 +21,6 @@ const QString kModule = u"CProduct"_s;
 const QString kClassModule = u"Class Module"_s;
 
 const QString kSaveFailed = u"자료를 저장하는 중 오류가 발생했습니다."_s;
-const QString kPostFailed = u"자료를 수정하는 중 오류가 발생했습니다."_s;
 const QString kSameName = u"이미 같은 이름의 상품이 있습니다."_s;
 
 // How a save fails: the box is shown after the write unit has let go.
@@ -288,22 +288,5 @@ QString CProduct::GetProductName(int code)
 // up, and items whose stock is not managed are left alone.
 bool CProduct::UpdateQuantity(int code, double cValue)
 {
-    if (code <= 0) {
-        MsgWarn(u"상품코드 정의 오류입니다."_s);
-        return false;
-    }
-    WriteUnit unit(g_cnMain, kPostFailed);
-    if (!std::isfinite(cValue))
-        unit.fail(kErrOverflow);
-    ErrInfo err;
-    QVariant stock;
-    bool found = false;
-    if (unit.run(u"UPDATE 상품 SET 현재재고 = 현재재고 + ? WHERE 상품코드 = ? AND 비재고여부 = 0"_s, {cValue, code})) {
-        // A sum past the largest number is refused with its posting.
-        if (!RecordIO::QuietScalar(g_cnMain, u"SELECT 현재재고 FROM 상품 WHERE 상품코드 = ?"_s, {code}, stock, found, err))
-            unit.fail(err);
-        else if (found && !std::isfinite(stock.toDouble()))
-            unit.fail(kErrOverflow);
-    }
-    return unit.finish();
+    return Ledger::UpdateStock(code, cValue);
 }

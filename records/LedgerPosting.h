@@ -20,6 +20,11 @@ bool PostBalance(int client, std::optional<Money> change, WriteUnit &unit);
 // 현재포인트 of a customer += change; a change or a sum beyond 32 bits is an
 // overflow.
 bool PostPoint(int client, qint64 change, WriteUnit &unit);
+// The product's own stock update (CProduct::UpdateQuantity): 현재재고 +=
+// change in a write unit of its own, or joined to the caller's; a product
+// without stock (비재고여부) keeps none, a code of 0 or less is refused with
+// the product's message. The posting below goes through it.
+bool UpdateStock(int product, double change);
 // 현재재고 += change; only real products (code above 0) have stock, and
 // only finite changes are made.
 bool PostStock(int product, double change, WriteUnit &unit);
