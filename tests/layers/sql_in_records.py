@@ -16,6 +16,10 @@ import os
 import re
 import sys
 
+# The checks leave nothing behind in the source tree.
+sys.dont_write_bytecode = True
+import source_tree  # noqa: E402
+
 # The folders above the records that hold no SQL text.
 CHECKED = ["screenkit/", "shell/", "frames/", "counter/", "masterdata/", "transactions/", "reports/",
            "messaging/", "app/"]
@@ -42,19 +46,9 @@ def checked(rel):
 
 
 def sources(root):
-    for folder, subfolders, files in os.walk(root):
-        rel_folder = os.path.relpath(folder, root)
-        subfolders[:] = sorted(
-            d for d in subfolders
-            if d != ".git"
-            and not (rel_folder == "." and d.startswith("build"))
-            and not os.path.exists(os.path.join(folder, d, "CMakeCache.txt"))
-        )
-        for name in sorted(files):
-            path = os.path.join(folder, name)
-            rel = os.path.relpath(path, root).replace(os.sep, "/")
-            if checked(rel):
-                yield rel, path
+    for rel, path in source_tree.files(root):
+        if checked(rel):
+            yield rel, path
 
 
 def strays_in(line):
