@@ -68,8 +68,8 @@ void DataChecks::advance()
 }
 
 bool DataChecks::postRows(RecordsetPtr &rs, QSqlQuery &statement,
-                            const std::function<QVariantList(const AdoRecordset &)> &valuesOf,
-                            const QString &procedure)
+                          const std::function<QVariantList(const AdoRecordset &)> &valuesOf,
+                          const QString &procedure)
 {
     DbTransaction work(g_cnReport);
     if (!work.begun())
@@ -142,7 +142,8 @@ QStringList DataChecks::stockMovesSql()
 int DataChecks::workCount(const QString &lastRun) const
 {
     const QString changed = u" WHERE 최종수정일 >= ?"_s;
-    return 3 * RecCount(g_cnMain, u"고객"_s, QString()) + RecCount(g_cnMain, LineTable::Sales().table(), changed, {lastRun})
+    return 3 * RecCount(g_cnMain, u"고객"_s, QString())
+           + RecCount(g_cnMain, LineTable::Sales().table(), changed, {lastRun})
            + RecCount(g_cnMain, LineTable::Purchases().table(), changed, {lastRun})
            + 3 * RecCount(g_cnMain, u"상품"_s, u" WHERE 비재고여부 = 0"_s);
 }
@@ -187,8 +188,9 @@ bool DataChecks::Check_Total(const QString &lastRun, const QString &table)
                 CloseAdoObject(rs);
                 return failPass(err, u"Check_Total"_s);
             }
-            m_repairs << u"["_s + side.table() + u"합계금액 오류 수정] : "_s + (day.next() ? NullToStr(day.value(0)) : QString())
-                             + u' ' + client.GetClientName(rs->value(1).toInt()) + u' '
+            m_repairs << u"["_s + side.table() + u"합계금액 오류 수정] : "_s
+                             + (day.next() ? NullToStr(day.value(0)) : QString()) + u' '
+                             + client.GetClientName(rs->value(1).toInt()) + u' '
                              + product.GetProductName(rs->value(2).toInt()) + u' ' + PlainNumber(quantity) + u'x'
                              + PlainNumber(price) + u"(할인금액:"_s + discount.toString() + u")   "_s + stored.toString()
                              + u" ▷ "_s + expected.toString() + u" 수정"_s;
