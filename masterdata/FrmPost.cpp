@@ -1,7 +1,6 @@
 #include "masterdata/FrmPost.h"
 
 #include "records/PostQueries.h"
-#include "records/modAdoDB.h"
 #include "screenkit/SpreadGrid.h"
 #include "screenkit/WaitCursor.h"
 #include "screenkit/modFormDesign.h"
@@ -15,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QUuid>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -76,14 +74,7 @@ FrmPost::FrmPost(QWidget *parent)
     CenterForm(this, true);
 }
 
-FrmPost::~FrmPost()
-{
-    if (!m_connectionName.isEmpty()) {
-        CloseAdoObject(m_cn);
-        m_cn = QSqlDatabase();
-        QSqlDatabase::removeDatabase(m_connectionName);
-    }
-}
+FrmPost::~FrmPost() = default;
 
 int FrmPost::InitForm(const QString &sData)
 {
@@ -95,11 +86,7 @@ int FrmPost::InitForm(const QString &sData)
         reject();
         return 0;
     }
-    if (m_connectionName.isEmpty()) {
-        m_connectionName = u"post-"_s + QUuid::createUuid().toString(QUuid::WithoutBraces);
-        m_cn = NewConnection(m_connectionName);
-    }
-    if (!m_cn.isOpen() && !OpenAdoConnection(m_cn, path, QString()))
+    if (!m_postDb.open(path))
         return 0;
     if (sData.isEmpty())
         return 2;
@@ -120,7 +107,7 @@ void FrmPost::RefreshSheet()
 {
     WaitCursor wait;
     m_spList->SetMaxRows(0);
-    const std::optional<QList<QStringList>> rows = LoadListRows(m_cn, PostSearchQuery(m_txtInput->text()));
+    const std::optional<QList<QStringList>> rows = m_postDb.search(m_txtInput->text());
     if (rows && !rows->isEmpty()) {
         m_spList->SetBlock(1, 1, *rows);
         m_spList->SetMaxRows(int(rows->size()));

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "records/PostConnection.h"
 #include "screenkit/WindowContracts.h"
 
 #include <QDialog>
-#include <QSqlDatabase>
 
 class QLineEdit;
 class SpreadGrid;
@@ -39,8 +39,7 @@ private:
 
     QLineEdit *m_txtInput = nullptr;
     SpreadGrid *m_spList = nullptr;
-    QSqlDatabase m_cn;
-    QString m_connectionName;
+    PostConnection m_postDb;
     QString m_post;
     QString m_addr;
 };

@@ -77,6 +77,14 @@ bool LoadShopInfo(QStringList &values)
     return true;
 }
 
+bool ShopInfoRegistered()
+{
+    RecordsetPtr rs;
+    const bool registered = OpenAdoRecordset(g_cnMain, rs, u"SELECT * FROM "_s + kShopTable) && !rs->eof();
+    CloseAdoObject(rs);
+    return registered;
+}
+
 bool SaveShopInfo(const QStringList &values, const QString &errorPrompt)
 {
     const QStringList columns = ShopInfoColumns();

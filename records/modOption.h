@@ -24,6 +24,9 @@ bool LoadShopInfo(QStringList &values);
 // row is rewritten, or the row added. False when nothing was stored; the
 // failure is told with errorPrompt after the unit has ended.
 bool SaveShopInfo(const QStringList &values, const QString &errorPrompt);
+// True when the shop's details have been stored (there is a row); false
+// also when the table cannot be read (told).
+bool ShopInfoRegistered();
 
 // The right of a window to be used (table 보안설정).
 struct FormRight {

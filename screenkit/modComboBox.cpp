@@ -1,14 +1,14 @@
 #include "screenkit/modComboBox.h"
 
 #include "platform/PlainText.h"
-#include "records/modAdoDB.h"
+#include "records/ComboSources.h"
+#include "records/DbErrors.h"
 #include "records/modCommonData.h"
 #include "records/modConvert.h"
 #include "screenkit/RuntimeErrors.h"
 #include "screenkit/WaitCursor.h"
 #include "screenkit/modMsgBox.h"
 #include "screenkit/modRecordSearch.h"
-#include "records/Connections.h"
 
 #include <QComboBox>
 #include <QListWidget>
@@ -89,9 +89,11 @@ enum class ItemForm { CodeName, ItemData };
 // ended the filling; the box keeps the items added before it.
 enum class FillResult { NotOpened, Stopped, Filled };
 
-// Adds an item per row; the fault that stopped it, if any.
+// Adds an item per row; the fault that stopped it, if any: the first code
+// that does not fit, else the fault that ended the reading.
 template<typename Target>
-ErrInfo addRows(AdoRecordset &rs, const Target &target, bool bBlankFirst, ItemForm form)
+ErrInfo addRows(const QList<ComboSources::Row> &rows, const ErrInfo &readFault, const Target &target,
+                bool bBlankFirst, ItemForm form)
 {
     ErrInfo err;
     if (!target.exists())
@@ -99,21 +101,17 @@ ErrInfo addRows(AdoRecordset &rs, const Target &target, bool bBlankFirst, ItemFo
     target.clear();
     if (bBlankFirst)
         target.add(QString(), form == ItemForm::ItemData ? QVariant(0) : QVariant());
-    for (; !rs.eof(); rs.moveNext()) {
-        const QString name = NullToStr(rs.value(1));
+    for (const ComboSources::Row &row : rows) {
         if (form == ItemForm::CodeName) {
-            target.add(codeCellText(rs.value(0)) + u' ' + name, QVariant());
+            target.add(codeCellText(row.code) + u' ' + row.name, QVariant());
         } else {
-            const std::optional<int> code = codeCellData(rs.value(0), err);
+            const std::optional<int> code = codeCellData(row.code, err);
             if (!code)
                 return err;
-            target.add(name, *code);
+            target.add(row.name, *code);
         }
     }
-    // A read that fails part-way ends the rows early; the engine says why.
-    if (rs.lastError().type() != QSqlError::NoError)
-        err = ErrFromSql(rs.lastError());
-    return err;
+    return readFault;
 }
 
 template<typename Target>
@@ -123,11 +121,11 @@ FillResult fillFromQuery(const QString &sql, const QVariantList &params, const T
     ErrInfo err;
     {
         WaitCursor wait;
-        RecordsetPtr rs;
-        if (!OpenAdoRecordset(g_cnMain, rs, sql, params))
+        ErrInfo readFault;
+        const std::optional<QList<ComboSources::Row>> rows = ComboSources::ReadRows(sql, params, readFault);
+        if (!rows)
             return FillResult::NotOpened;
-        err = addRows(*rs, target, bBlankFirst, form);
-        CloseAdoObject(rs);
+        err = addRows(*rows, readFault, target, bBlankFirst, form);
     }
     // The pointer is back to normal before the user is told.
     if (err.number != 0) {
@@ -175,28 +173,10 @@ void fillList(const QString &sql, const QVariantList &params, QListWidget *lst, 
         lst->setCurrentRow(-1);
 }
 
-// A table of people and the columns its "code name" lists read.
-struct PeopleTable {
-    QString table;
-    QString codeColumn;
-    QString nameColumn;
-    QString kindColumn;
-};
-const PeopleTable kClients{u"고객"_s, u"고객코드"_s, u"고객명"_s, u"고객구분"_s};
-const PeopleTable kStaff{u"직원"_s, u"직원코드"_s, u"직원명"_s, u"직원구분"_s};
-
-// The people of the table as "code name" items in code order: those of one
-// kind, or all of them when the kind is -1.
-void fillPeople(QComboBox *cmb, const PeopleTable &people, int iKind, bool bBlankFirst)
+// A list of its source as "code name" items.
+void fillCodeNames(QComboBox *cmb, const ComboSources::Source &source, bool bBlankFirst)
 {
-    QString sql = u"SELECT "_s + people.codeColumn + u","_s + people.nameColumn + u" FROM "_s + people.table;
-    QVariantList params;
-    if (iKind != -1) {
-        sql += u" WHERE "_s + people.kindColumn + u" = ?"_s;
-        params << iKind;
-    }
-    sql += u" ORDER BY "_s + people.codeColumn;
-    FillCommon(sql, cmb, bBlankFirst, params);
+    FillCommon(source.sql, cmb, bBlankFirst, source.params);
 }
 
 }
@@ -228,18 +208,17 @@ void FillCommon2(const QString &sql, QListWidget *lst, bool bBlankFirst, const Q
 
 void FillClient(QComboBox *cmb, int iKind, bool bBlankFirst)
 {
-    fillPeople(cmb, kClients, iKind, bBlankFirst);
+    fillCodeNames(cmb, ComboSources::Clients(iKind), bBlankFirst);
 }
 
 void FillEmploye(QComboBox *cmb, int iKind, bool bBlankFirst)
 {
-    fillPeople(cmb, kStaff, iKind, bBlankFirst);
+    fillCodeNames(cmb, ComboSources::Staff(iKind), bBlankFirst);
 }
 
 void FillProduct(QComboBox *cmb, bool bBlankFirst)
 {
-    FillCommon(u"SELECT 상품코드, 상품명 FROM 상품 WHERE 상품코드 > 0 ORDER BY 상품코드"_s, cmb,
-               bBlankFirst);
+    fillCodeNames(cmb, ComboSources::Products(), bBlankFirst);
 }
 
 void FillSaleType(QComboBox *cmb, int iSelect, bool bBlankFirst)
@@ -256,16 +235,14 @@ void FillSaleType(QListWidget *lst, int iSelect, bool bBlankFirst)
         lst->setCurrentRow(iSelect);
 }
 
-const QString kClientLevelQuery = u"SELECT 등급코드, 등급명 FROM 고객등급 ORDER BY 등급코드"_s;
-
 void FillClientLevel(QComboBox *cmb, bool bBlankFirst)
 {
-    FillCommon2(kClientLevelQuery, cmb, bBlankFirst);
+    FillCommon2(ComboSources::ClientLevels().sql, cmb, bBlankFirst);
 }
 
 void FillClientLevel(QListWidget *lst, bool bBlankFirst)
 {
-    FillCommon2(kClientLevelQuery, lst, bBlankFirst);
+    FillCommon2(ComboSources::ClientLevels().sql, lst, bBlankFirst);
 }
 
 int GetCmbCode(const QComboBox *cmb)

@@ -1,6 +1,6 @@
 #include "screenkit/modSpreadCols.h"
 
-#include "records/modAdoDB.h"
+#include "records/ComboSources.h"
 #include "records/modCommonData.h"
 #include "screenkit/SpreadGrid.h"
 #include "screenkit/modMsgBox.h"
@@ -86,11 +86,9 @@ void SetSaleTypeCol(SpreadGrid *grid, int col, const QString &fieldName)
         return;
     grid->SetColID(col, fieldName);
     QStringList names;
-    RecordsetPtr rs;
-    if (OpenAdoRecordset(g_cnMain, rs, SaleTypeQuery())) {
-        for (; !rs->eof(); rs->moveNext())
-            names << NullToStr(rs->value(1));
-        CloseAdoObject(rs);
-    }
+    ErrInfo fault;
+    const auto rows = ComboSources::ReadRows(SaleTypeQuery(), {}, fault);
+    for (const ComboSources::Row &row : rows.value_or(QList<ComboSources::Row>{}))
+        names << row.name;
     grid->SetComboCell(col, -1, names);
 }

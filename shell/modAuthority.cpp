@@ -1,7 +1,8 @@
 #include "shell/modAuthority.h"
 
 #include "platform/PasswordRecord.h"
-#include "records/modAdoDB.h"
+#include "records/AccessRights.h"
+#include "records/DbErrors.h"
 #include "records/modOption.h"
 #include "screenkit/WindowContracts.h"
 #include "screenkit/modFrmCtrl.h"
@@ -38,32 +39,15 @@ void showModal(QWidget *window)
     }
 }
 
-// Registers the window or brings its description up to date. Returns the
-// stored right, or nullopt when the rights could not be read or written.
+// The stored right of the window, registered on its first opening; a
+// failure to write it is told here. nullopt when the rights could not be
+// read or written.
 std::optional<int> registeredRight(const QString &name, const QString &description, int defaultRight)
 {
-    const QString select = u"SELECT 폼설명, 사용권한 FROM 보안설정 WHERE UPPER(폼이름) = ?"_s;
-    RecordsetPtr rs;
-    if (!OpenAdoRecordset(g_cnMain, rs, select, {name.toUpper()}, adOpenStatic, adLockOptimistic))
-        return std::nullopt;
-    const bool found = !rs->eof();
-    const QString storedDescription = found ? NullToStr(rs->value(0)) : QString();
-    const int right = found ? rs->value(1).toInt() : defaultRight;
-    CloseAdoObject(rs);
-
-    ErrInfo err;
-    bool ok = true;
-    if (!found) {
-        ok = ExecSql(g_cnMain, u"INSERT INTO 보안설정 (폼이름, 폼설명, 사용권한, 메모) VALUES (?, ?, ?, '')"_s,
-                     {name, description, defaultRight}, &err);
-    } else if (storedDescription != description) {
-        ok = ExecSql(g_cnMain, u"UPDATE 보안설정 SET 폼설명 = ? WHERE UPPER(폼이름) = ?"_s,
-                     {description, name.toUpper()}, &err);
-    }
-    if (!ok) {
-        TellDbError(kFailed, err);
-        return std::nullopt;
-    }
+    std::optional<ErrInfo> writeError;
+    const std::optional<int> right = AccessRights::RegisteredRight(name, description, defaultRight, writeError);
+    if (writeError)
+        TellDbError(kFailed, *writeError);
     return right;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/Registry.h"
 #include "records/modAdoDB.h"
 #include "records/modConvert.h"
+#include "records/modOption.h"
 #include "records/modReportDB.h"
 #include "records/ServerPlace.h"
 #include "records/modSchema.h"
@@ -257,10 +258,7 @@ void DestroyApp()
 
 void CheckUserInfo()
 {
-    RecordsetPtr rs;
-    const bool registered = OpenAdoRecordset(g_cnMain, rs, u"SELECT * FROM 사용자정보"_s) && !rs->eof();
-    CloseAdoObject(rs);
-    if (!registered && s_firstRunDialog)
+    if (!ShopInfoRegistered() && s_firstRunDialog)
         s_firstRunDialog();
 }
 

@@ -16,6 +16,10 @@ import os
 import re
 import sys
 
+# The checks leave nothing behind in the source tree.
+sys.dont_write_bytecode = True
+import source_tree  # noqa: E402
+
 # The engine's own folder: the one place where every engine word belongs.
 ENGINE = "engine/"
 
@@ -47,7 +51,6 @@ WORDS = [
 ]
 
 SOURCE_SUFFIXES = (".cpp", ".h", ".cmake")
-SKIPPED_FOLDERS = {".git"}
 
 
 def is_source(name):
@@ -55,20 +58,9 @@ def is_source(name):
 
 
 def sources(root):
-    for folder, subfolders, files in os.walk(root):
-        rel_folder = os.path.relpath(folder, root)
-        # Build trees (build/, build-*/, any folder cmake configured) hold
-        # generated code, not the program's.
-        subfolders[:] = sorted(
-            d for d in subfolders
-            if d not in SKIPPED_FOLDERS
-            and not (rel_folder == "." and d.startswith("build"))
-            and not os.path.exists(os.path.join(folder, d, "CMakeCache.txt"))
-        )
-        for name in sorted(files):
-            if is_source(name):
-                path = os.path.join(folder, name)
-                yield os.path.relpath(path, root).replace(os.sep, "/"), path
+    for rel, path in source_tree.files(root):
+        if is_source(os.path.basename(rel)):
+            yield rel, path
 
 
 def engine_words(line):

@@ -4,6 +4,7 @@
 
 #include "records/CClient.h"
 #include "records/ClientQueries.h"
+#include "records/PostConnection.h"
 #include "records/PostQueries.h"
 #include "tests/testkit/RecordFixture.h"
 
@@ -247,6 +248,31 @@ TEST_F(PostList, MalformedListIsRefusedWithItsLineAndChangesNothing)
         EXPECT_TRUE(error.contains(b.where)) << error.toStdString();
         EXPECT_EQ(codes(QString()), QStringList{u"135080|A|B|C|D"_s}) << "the database stays as it was";
     }
+}
+
+// A search window's own connection: opened once, searched, and gone with
+// it; a file that is no database is told as the connection routine tells it.
+TEST_F(PostList, ASearchWindowsConnectionSearchesAndGoesWithIt)
+{
+    const QByteArray list = "135080\t서울\t강남구\t역삼동\t1\n612020\t부산\t해운대구\t중동\t\n";
+    ASSERT_TRUE(ImportPostList(PostDatabaseFile(), writeList(u"list.txt"_s, list), nullptr, nullptr));
+    const QStringList before = QSqlDatabase::connectionNames();
+    {
+        PostConnection post;
+        ASSERT_TRUE(post.open(PostDatabaseFile()));
+        ASSERT_TRUE(post.open(PostDatabaseFile())) << "open already";
+        EXPECT_EQ(QSqlDatabase::connectionNames().size(), before.size() + 1);
+        const auto rows = post.search(u"중동"_s);
+        ASSERT_TRUE(rows.has_value());
+        EXPECT_EQ(*rows, (QList<QStringList>{{u"612020"_s, u"부산"_s, u"해운대구"_s, u"중동"_s, QString()}}));
+        EXPECT_EQ(post.search(QString()).value_or(QList<QStringList>{}).size(), 2);
+    }
+    EXPECT_EQ(QSqlDatabase::connectionNames(), before);
+
+    PostConnection broken;
+    msg.expect(u"MsgWarn"_s, u"DB 연결 실패"_s);
+    EXPECT_FALSE(broken.open(writeList(u"notadb.db"_s, QByteArray(4096, 'x'))));
+    EXPECT_EQ(msg.pending(), 0);
 }
 
 TEST(PostCodes, SixCharacterCodesGetTheirDash)

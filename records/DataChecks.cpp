@@ -1,0 +1,363 @@
+#include "records/DataChecks.h"
+
+#include "records/CClient.h"
+#include "records/CProduct.h"
+#include "records/Connections.h"
+#include "records/DbTransaction.h"
+#include "records/LineTable.h"
+#include "records/Money.h"
+#include "records/Settlement.h"
+#include "records/modAdoDB.h"
+#include "records/modMath.h"
+#include "records/modReportDB.h"
+
+#include <QSqlQuery>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kWork = u"고객별미수금"_s;
+
+// Money is stored in whole ten-thousandths: the engine sums it exactly.
+QString unitsOf(const QString &column)
+{
+    return u"COALESCE("_s + column + u", 0)"_s;
+}
+
+// The side whose table is named: the purchase lines or the sale lines.
+const LineTable &lineSide(const QString &table)
+{
+    return LineTable::Side(table == LineTable::Purchases().table());
+}
+
+Money moneyFromUnits(const QVariant &v)
+{
+    return Money::fromVariant(v);
+}
+
+bool sameStock(double a, double b)
+{
+    return std::fabs(a - b) <= 1e-9 * std::max({1.0, std::fabs(a), std::fabs(b)});
+}
+
+}
+
+QString PlainNumber(double value)
+{
+    if (!std::isfinite(value) || value == 0)
+        return u"0"_s;
+    return QString::number(value, 'g', 15);
+}
+
+// Fails a pass: the work units of the pass roll back with their owners, the
+// failure names the procedure.
+bool DataChecks::failPass(const ErrInfo &err, const QString &procedure)
+{
+    if (onFailure)
+        onFailure(err, procedure);
+    return false;
+}
+
+void DataChecks::advance()
+{
+    ++m_steps;
+    if (onAdvance)
+        onAdvance(m_steps);
+}
+
+bool DataChecks::postRows(RecordsetPtr &rs, QSqlQuery &statement,
+                          const std::function<QVariantList(const AdoRecordset &)> &valuesOf,
+                          const QString &procedure)
+{
+    DbTransaction work(g_cnReport);
+    if (!work.begun())
+        return failPass(work.error(), procedure);
+    for (; !rs->eof(); rs->moveNext()) {
+        for (const QVariant &value : valuesOf(*rs))
+            statement.addBindValue(value);
+        if (!statement.exec()) {
+            const ErrInfo err = ErrFromSql(statement.lastError());
+            CloseAdoObject(rs);
+            work.rollback();
+            return failPass(err, procedure);
+        }
+        advance();
+    }
+    if (!work.commit())
+        return failPass(work.error(), procedure);
+    return true;
+}
+
+// The plans the passes are written for (the plan checks hold them to it):
+// every sum reads its table once from end to end and sorts the groups,
+// because walking the party or product index instead fetches every line
+// at random, several times slower; a unary plus keeps the engine from
+// taking the index. The changed lines are found through the index on
+// 최종수정일 and then sorted ("|| ''" keeps the date index from giving the
+// order); a first run walks the date index, the order the lines were
+// mostly written in ("IS TRUE" keeps the engine from searching 최종수정일
+// for what is nearly every line). A line without a date comes first, as
+// SQLite orders Null; PostgreSQL is told so.
+QString DataChecks::linesSql(const QString &table, bool onlyChanged)
+{
+    const LineTable &side = lineSide(table);
+    // The date orders the lines but is read only for a line to repair: a
+    // text per line costs more than the comparison itself.
+    const QString columns = side.key() + u", 고객코드, 상품코드, 수량, 단가, 할인금액, 합계금액"_s;
+    if (!onlyChanged)
+        return u"SELECT "_s + columns + u" FROM "_s + side.table() + u" WHERE (최종수정일 >= ?) IS TRUE ORDER BY "_s
+               + side.dateColumn() + u" NULLS FIRST, "_s + side.key();
+    return u"SELECT "_s + columns + u" FROM "_s + side.table() + u" WHERE 최종수정일 >= ? ORDER BY "_s
+           + side.dateColumn() + u" || '' NULLS FIRST, "_s + side.key();
+}
+
+QStringList DataChecks::partyMovesSql(int kind)
+{
+    const bool suppliers = kind != 0;
+    const LineTable &lines = LineTable::Side(suppliers);
+    const Settlement::Table &money = Settlement::Side(suppliers);
+    // Only sale lines earn points, only receipts spend them.
+    const QString earned = suppliers ? u"0"_s : u"SUM("_s + unitsOf(u"포인트"_s) + u")"_s;
+    const QString spent = money.points.isEmpty() ? u"0"_s : u"-SUM("_s + unitsOf(money.points) + u")"_s;
+    return {u"SELECT +고객코드, SUM("_s + unitsOf(u"합계금액"_s) + u"), "_s + earned + u" FROM "_s + lines.table()
+                + u" GROUP BY +고객코드"_s,
+            u"SELECT +"_s + money.client + u", -SUM("_s + unitsOf(money.amount) + u" + "_s + unitsOf(money.discount)
+                + u"), "_s + spent + u" FROM "_s + money.table + u" GROUP BY +"_s + money.client};
+}
+
+QStringList DataChecks::stockMovesSql()
+{
+    // Only stock-managed products count; the few products are looked up by
+    // their key for each line read.
+    const auto moves = [](const QString &table, const QString &sign) {
+        return u"SELECT +"_s + table + u".상품코드, "_s + sign + u"SUM("_s + table + u".수량) FROM "_s + table
+               + u" JOIN 상품 ON 상품.상품코드 = +"_s + table + u".상품코드 WHERE 상품.비재고여부 = 0 AND "_s + table
+               + u".수량 <> 0 GROUP BY +"_s + table + u".상품코드"_s;
+    };
+    return {moves(LineTable::Purchases().table(), QString()), moves(LineTable::Sales().table(), u"-"_s)};
+}
+
+int DataChecks::workCount(const QString &lastRun) const
+{
+    const QString changed = u" WHERE 최종수정일 >= ?"_s;
+    return 3 * RecCount(g_cnMain, u"고객"_s, QString())
+           + RecCount(g_cnMain, LineTable::Sales().table(), changed, {lastRun})
+           + RecCount(g_cnMain, LineTable::Purchases().table(), changed, {lastRun})
+           + 3 * RecCount(g_cnMain, u"상품"_s, u" WHERE 비재고여부 = 0"_s);
+}
+
+bool DataChecks::Check_Total(const QString &lastRun, const QString &table)
+{
+    DbTransaction unit(g_cnMain);
+    if (!unit.begun())
+        return failPass(unit.error(), u"Check_Total"_s);
+
+    const QString sql = linesSql(table, lastRun > kNeverRun);
+    RecordsetPtr rs;
+    if (!OpenAdoRecordset(g_cnMain, rs, sql, {lastRun}))
+        return false;
+
+    CClient client;
+    CProduct product;
+    const LineTable &side = lineSide(table);
+    const QString update = u"UPDATE "_s + side.table() + u" SET 합계금액 = ? WHERE "_s + side.key() + u" = ?"_s;
+    for (; !rs->eof(); rs->moveNext()) {
+        const double quantity = rs->value(3).toDouble();
+        const double price = rs->value(4).toDouble();
+        const Money discount = Money::fromVariant(rs->value(5));
+        const Money stored = Money::fromVariant(rs->value(6));
+        const std::optional<Money> computed = Money::fromDouble(RoundNum(quantity * price - discount.toDouble(), 0));
+        if (!computed) {
+            CloseAdoObject(rs);
+            return failPass(kErrOverflow, u"Check_Total"_s);
+        }
+        const Money expected = *computed;
+        if (stored != expected) {
+            ErrInfo err;
+            if (!ExecSql(g_cnMain, update, {expected.toVariant(), rs->value(0)}, &err)) {
+                CloseAdoObject(rs);
+                return failPass(err, u"Check_Total"_s);
+            }
+            QSqlQuery day(g_cnMain);
+            if (!ExecSql(g_cnMain,
+                         u"SELECT "_s + side.dateColumn() + u" FROM "_s + side.table() + u" WHERE "_s + side.key()
+                             + u" = ?"_s,
+                         {rs->value(0)}, &err, &day)) {
+                CloseAdoObject(rs);
+                return failPass(err, u"Check_Total"_s);
+            }
+            m_repairs << u"["_s + side.table() + u"합계금액 오류 수정] : "_s
+                             + (day.next() ? NullToStr(day.value(0)) : QString()) + u' '
+                             + client.GetClientName(rs->value(1).toInt()) + u' '
+                             + product.GetProductName(rs->value(2).toInt()) + u' ' + PlainNumber(quantity) + u'x'
+                             + PlainNumber(price) + u"(할인금액:"_s + discount.toString() + u")   "_s + stored.toString()
+                             + u" ▷ "_s + expected.toString() + u" 수정"_s;
+        }
+        advance();
+    }
+    CloseAdoObject(rs);
+    if (!unit.commit())
+        return failPass(unit.error(), u"Check_Total"_s);
+    return true;
+}
+
+bool DataChecks::Check_Client(int kind)
+{
+    if (!ClearTable(kWork))
+        return false;
+    DbTransaction unit(g_cnMain);
+    if (!unit.begun())
+        return failPass(unit.error(), u"Check_Client"_s);
+
+    RecordsetPtr rs;
+    const QString parties = u"SELECT 고객코드, 고객명, "_s + unitsOf(u"초기미수금"_s) + u", "_s + unitsOf(u"현재미수금"_s)
+                            + u", 초기포인트, 현재포인트 FROM 고객 WHERE 고객구분 = ? ORDER BY 고객코드"_s;
+    if (!OpenAdoRecordset(g_cnMain, rs, parties, {kind}))
+        return false;
+    // The work table holds money in ten-thousandths during the pass.
+    QSqlQuery insert(g_cnReport);
+    insert.prepare(u"INSERT INTO 고객별미수금 (고객코드, 고객명, 이월, 판매금액, 입금액, 미수금액) VALUES (?, ?, ?, ?, ?, ?)"_s);
+    const auto partyRow = [](const AdoRecordset &row) {
+        QVariantList values;
+        for (int i = 0; i < 6; ++i)
+            values << (i == 1 ? QVariant(NullToStr(row.value(1))) : QVariant(row.value(i).toLongLong()));
+        return values;
+    };
+    if (!postRows(rs, insert, partyRow, u"Check_Client"_s))
+        return false;
+
+    QSqlQuery add(g_cnReport);
+    add.prepare(u"UPDATE 고객별미수금 SET 이월 = 이월 + ?, 입금액 = 입금액 + ? WHERE 고객코드 = ?"_s);
+    const auto moveRow = [](const AdoRecordset &row) {
+        return QVariantList{row.value(1).toLongLong(), row.value(2).toLongLong(), row.value(0)};
+    };
+    for (const QString &sql : partyMovesSql(kind)) {
+        if (!OpenAdoRecordset(g_cnMain, rs, sql))
+            return false;
+        if (!postRows(rs, add, moveRow, u"Check_Client"_s))
+            return false;
+    }
+
+    if (!OpenAdoRecordset(g_cnReport, rs,
+                          u"SELECT 고객코드, 고객명, 이월, 판매금액, 입금액, 미수금액 FROM 고객별미수금 "
+                          u"WHERE 이월 <> 판매금액 OR 입금액 <> 미수금액 ORDER BY 고객코드"_s))
+        return false;
+    for (; !rs->eof(); rs->moveNext()) {
+        const QVariant code = rs->value(0);
+        const QString name = NullToStr(rs->value(1));
+        const Money computed = moneyFromUnits(rs->value(2));
+        const Money stored = moneyFromUnits(rs->value(3));
+        ErrInfo err;
+        if (computed != stored) {
+            if (!ExecSql(g_cnMain, u"UPDATE 고객 SET 현재미수금 = ? WHERE 고객코드 = ?"_s, {computed.toVariant(), code}, &err)) {
+                CloseAdoObject(rs);
+                return failPass(err, u"Check_Client"_s);
+            }
+            m_repairs << u"[잔액계산 오류 수정] : "_s + name + u' ' + stored.toString() + u" ▷ "_s + computed.toString()
+                             + u" 수정"_s;
+        }
+        const qlonglong points = rs->value(4).toLongLong();
+        const qlonglong storedPoints = rs->value(5).toLongLong();
+        if (points != storedPoints) {
+            if (!ExecSql(g_cnMain, u"UPDATE 고객 SET 현재포인트 = ? WHERE 고객코드 = ?"_s, {points, code}, &err)) {
+                CloseAdoObject(rs);
+                return failPass(err, u"Check_Client"_s);
+            }
+            m_repairs << u"[포인트계산 오류 수정] : "_s + name + u' ' + QString::number(storedPoints) + u" ▷ "_s
+                             + QString::number(points) + u" 수정"_s;
+        }
+    }
+    CloseAdoObject(rs);
+    if (!unit.commit())
+        return failPass(unit.error(), u"Check_Client"_s);
+    return true;
+}
+
+bool DataChecks::Check_Stock()
+{
+    if (!ClearTable(kWork))
+        return false;
+    DbTransaction unit(g_cnMain);
+    if (!unit.begun())
+        return failPass(unit.error(), u"Check_Stock"_s);
+
+    RecordsetPtr rs;
+    if (!OpenAdoRecordset(g_cnMain, rs,
+                          u"SELECT 상품코드, 상품명, 초기재고, 현재재고 FROM 상품 WHERE 비재고여부 = 0 ORDER BY 상품코드"_s))
+        return false;
+    QSqlQuery insert(g_cnReport);
+    insert.prepare(u"INSERT INTO 고객별미수금 (고객코드, 고객명, 이월, 판매금액) VALUES (?, ?, ?, ?)"_s);
+    const auto productRow = [](const AdoRecordset &row) {
+        return QVariantList{row.value(0), NullToStr(row.value(1)), row.value(2).toDouble(), row.value(3).toDouble()};
+    };
+    if (!postRows(rs, insert, productRow, u"Check_Stock"_s))
+        return false;
+
+    QSqlQuery add(g_cnReport);
+    add.prepare(u"UPDATE 고객별미수금 SET 이월 = 이월 + ? WHERE 고객코드 = ?"_s);
+    const auto moveRow = [](const AdoRecordset &row) { return QVariantList{row.value(1).toDouble(), row.value(0)}; };
+    for (const QString &sql : stockMovesSql()) {
+        if (!OpenAdoRecordset(g_cnMain, rs, sql))
+            return false;
+        if (!postRows(rs, add, moveRow, u"Check_Stock"_s))
+            return false;
+    }
+
+    if (!OpenAdoRecordset(g_cnReport, rs, u"SELECT 고객코드, 고객명, 이월, 판매금액 FROM 고객별미수금 ORDER BY 고객코드"_s))
+        return false;
+    for (; !rs->eof(); rs->moveNext()) {
+        const double computed = rs->value(2).toDouble();
+        const double stored = rs->value(3).toDouble();
+        if (sameStock(computed, stored))
+            continue;
+        ErrInfo err;
+        if (!ExecSql(g_cnMain, u"UPDATE 상품 SET 현재재고 = ? WHERE 상품코드 = ?"_s, {computed, rs->value(0)}, &err)) {
+            CloseAdoObject(rs);
+            return failPass(err, u"Check_Stock"_s);
+        }
+        m_repairs << u"[재고계산 오류 수정] : "_s + NullToStr(rs->value(1)) + u' ' + PlainNumber(stored) + u" ▷ "_s
+                         + PlainNumber(computed) + u" 수정"_s;
+    }
+    CloseAdoObject(rs);
+    if (!unit.commit())
+        return failPass(unit.error(), u"Check_Stock"_s);
+    return true;
+}
+
+bool DataChecks::Check_SaleLink()
+{
+    DbTransaction unit(g_cnMain);
+    if (!unit.begun())
+        return failPass(unit.error(), u"Check_SaleLink"_s);
+
+    const Settlement::Table &r = Settlement::Receipts();
+    const LineTable &sales = LineTable::Sales();
+    const auto of = [](const QString &table, const QString &column) { return table + u'.' + column; };
+    RecordsetPtr rs;
+    if (!OpenAdoRecordset(g_cnMain, rs,
+                          u"SELECT "_s + of(r.table, r.key) + u", "_s + of(r.table, r.date) + u", 고객.고객명, "_s
+                              + of(r.table, r.amount) + u", "_s + of(r.table, r.saleLine) + u" FROM "_s + r.table
+                              + u" LEFT JOIN 고객 ON 고객.고객코드 = "_s + of(r.table, r.client) + u" WHERE "_s
+                              + of(r.table, r.saleLine) + u" <> 0 AND NOT EXISTS (SELECT 1 FROM "_s + sales.table()
+                              + u" WHERE "_s + of(sales.table(), sales.key()) + u" = "_s + of(r.table, r.saleLine)
+                              + u") ORDER BY "_s + of(r.table, r.key)))
+        return false;
+    const QString unlink = u"UPDATE "_s + r.table + u" SET "_s + r.saleLine + u" = 0 WHERE "_s + r.key + u" = ?"_s;
+    for (; !rs->eof(); rs->moveNext()) {
+        ErrInfo err;
+        // Only the link, as unlinking a receipt does: no posting, no stamp.
+        if (!ExecSql(g_cnMain, unlink, {rs->value(0)}, &err)) {
+            CloseAdoObject(rs);
+            return failPass(err, u"Check_SaleLink"_s);
+        }
+        m_repairs << u"[입금연결 오류 수정] : "_s + NullToStr(rs->value(1)) + u' ' + NullToStr(rs->value(2)) + u' '
+                         + Money::fromVariant(rs->value(3)).toString() + u" 매출코드 "_s
+                         + QString::number(rs->value(4).toLongLong()) + u" ▷ 0 수정"_s;
+    }
+    CloseAdoObject(rs);
+    if (!unit.commit())
+        return failPass(unit.error(), u"Check_SaleLink"_s);
+    return true;
+}

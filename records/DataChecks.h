@@ -1,0 +1,73 @@
+#pragma once
+
+#include "records/modAdoDB.h"
+
+#include <QStringList>
+#include <functional>
+
+class QSqlQuery;
+
+// Recomputes the running totals from the transaction tables and repairs
+// every stored value that differs: line totals of purchase and sale lines
+// written since the last complete run, then every party's balance and
+// points, then every stock-managed product's stock, and last the receipts
+// whose sale line is gone. Each pass runs in one
+// write transaction of the main database, so a posting made by another
+// workstation meanwhile waits for it instead of being overwritten by a
+// repair computed from older sums.
+class DataChecks
+{
+public:
+    // Called once per step; the argument is the step count so far.
+    std::function<void(int)> onAdvance;
+    // Called when a pass fails with an error nobody has told yet (a failed
+    // statement or commit, a total past the currency's range), while the
+    // pass's units are still open: the error and the pass. A query that
+    // cannot be opened is told by the recordset routine instead.
+    std::function<void(const ErrInfo &, const QString &procedure)> onFailure;
+
+    // The steps a run will take (for the progress bar): 3 × parties + lines
+    // changed since the last run + 3 × stock-managed products.
+    int workCount(const QString &lastRun) const;
+
+    bool Check_Total(const QString &lastRun, const QString &table);
+    bool Check_Client(int kind);
+    bool Check_Stock();
+    // Receipts linked to a sale line that is no longer there: each link is
+    // cleared (the receipt and its postings stay) and listed.
+    bool Check_SaleLink();
+
+    // The repairs written so far, in order.
+    const QStringList &repairs() const { return m_repairs; }
+    void clearRepairs() { m_repairs.clear(); m_steps = 0; }
+
+    // The statements the passes read the main database with (the plan
+    // checks and the benchmark run the same texts). Each selects the lines
+    // written since the time bound to its one parameter; onlyChanged: few
+    // of them are expected, otherwise most.
+    static QString linesSql(const QString &table, bool onlyChanged);
+    // kind 0: sales and receipts per customer; 1: purchases and payments
+    // per supplier. Each row: party, money in ten-thousandths, points.
+    static QStringList partyMovesSql(int kind);
+    // Purchased and sold quantities per stock-managed product.
+    static QStringList stockMovesSql();
+
+    static inline const QString kLastRunKey = QStringLiteral("최종자료검증일");
+    static inline const QString kNeverRun = QStringLiteral("1900-01-01 00:00:00");
+
+private:
+    void advance();
+    bool failPass(const ErrInfo &err, const QString &procedure);
+    // Runs the report statement once for each row of rs, with the values the
+    // row gives, in one report transaction; every row is a step. False once
+    // the failure has been told.
+    bool postRows(RecordsetPtr &rs, QSqlQuery &statement,
+                  const std::function<QVariantList(const AdoRecordset &)> &valuesOf, const QString &procedure);
+
+    QStringList m_repairs;
+    int m_steps = 0;
+};
+
+// Plain decimal text of a quantity or price: at most 15 significant digits,
+// no grouping, no trailing zeros.
+QString PlainNumber(double value);

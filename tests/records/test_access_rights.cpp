@@ -1,0 +1,68 @@
+// The windows' access rights without a window: registration on the first
+// opening, the description kept up to date, the name matched whatever its
+// case, and a failed write handed to the caller with nothing written.
+
+#include "records/AccessRights.h"
+#include "tests/testkit/RecordFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace recordtest;
+
+namespace {
+
+class AccessRightsTest : public RecordTest
+{
+protected:
+    std::optional<int> rightOf(const QString &name, const QString &description, int defaultRight)
+    {
+        std::optional<ErrInfo> writeError;
+        const std::optional<int> right = AccessRights::RegisteredRight(name, description, defaultRight, writeError);
+        EXPECT_FALSE(writeError.has_value()) << writeError.value_or(ErrInfo{}).description.toStdString();
+        return right;
+    }
+    QString stored(const QString &name)
+    {
+        const QVariant rows = scalar(u"SELECT COUNT(*) FROM 보안설정 WHERE 폼이름 = ?"_s, {name});
+        const QVariant row = scalar(u"SELECT 폼설명 || '|' || 사용권한 FROM 보안설정 WHERE 폼이름 = ?"_s, {name});
+        return rows.toInt() == 1 ? row.toString() : u"%1 rows"_s.arg(rows.toInt());
+    }
+};
+
+} // namespace
+
+TEST_F(AccessRightsTest, TheFirstOpeningRegistersAndLaterOnesKeepTheStoredRight)
+{
+    struct Case {
+        QString name;
+        QString description;
+        int defaultRight;
+        int expectedRight;
+        QString expectedRow;
+    };
+    const Case cases[] = {
+        {u"FrmRightsA"_s, u"가 창"_s, 0, 0, u"가 창|0"_s},       // registered open
+        {u"FrmRightsB"_s, u"나 창"_s, 1, 1, u"나 창|1"_s},       // registered with the password
+        {u"FrmRightsB"_s, u"나 창"_s, 0, 1, u"나 창|1"_s},       // the stored right wins
+        {u"FRMRIGHTSB"_s, u"나 창 새이름"_s, 0, 1, u"나 창 새이름|1"_s},  // any case; the description follows
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name.toStdString() + " " + c.description.toStdString());
+        EXPECT_EQ(rightOf(c.name, c.description, c.defaultRight), c.expectedRight);
+        EXPECT_EQ(stored(c.name.compare(u"FRMRIGHTSB"_s) == 0 ? u"FrmRightsB"_s : c.name), c.expectedRow);
+    }
+    exec(u"UPDATE 보안설정 SET 사용권한 = 0 WHERE 폼이름 = 'FrmRightsB'"_s);
+    EXPECT_EQ(rightOf(u"FrmRightsB"_s, u"나 창 새이름"_s, 1), 0) << "the right as the options dialog stored it";
+}
+
+TEST_F(AccessRightsTest, AFailedWriteIsHandedToTheCallerAndNothingIsStored)
+{
+    ASSERT_TRUE(exec(u"CREATE TRIGGER 보안설정_잠금 BEFORE INSERT ON 보안설정 "
+                     u"BEGIN SELECT RAISE(ABORT, 'locked rights'); END"_s));
+    std::optional<ErrInfo> writeError;
+    EXPECT_FALSE(AccessRights::RegisteredRight(u"FrmRightsC"_s, u"다 창"_s, 1, writeError).has_value());
+    ASSERT_TRUE(writeError.has_value());
+    EXPECT_TRUE(writeError->description.contains(u"locked rights"_s)) << writeError->description.toStdString();
+    EXPECT_EQ(stored(u"FrmRightsC"_s), u"0 rows"_s);
+}
