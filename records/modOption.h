@@ -1,8 +1,12 @@
 #pragma once
 
+#include "platform/RuntimeErrors.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 // The shop options in table 환경설정, shared by every workstation.
 
@@ -40,3 +44,10 @@ bool LoadFormRights(QList<FormRight> &rights);
 // Stores the rights of the windows named (letter case does not count) as
 // one write unit; false when nothing was stored (told with errorPrompt).
 bool SaveFormRights(const QList<FormRight> &rights, const QString &errorPrompt);
+// Registers the window on its first opening with defaultRight (0: open to
+// everyone, otherwise the administrator password is asked), or brings its
+// stored description up to date, and returns its stored right. nullopt when
+// the rights could not be read (told by the recordset routine) or written:
+// then writeError gets the engine's error, for the caller to tell.
+std::optional<int> RegisteredFormRight(const QString &name, const QString &description, int defaultRight,
+                                       std::optional<ErrInfo> &writeError);

@@ -1,9 +1,8 @@
 #include "shell/modAuthority.h"
 
 #include "platform/PasswordRecord.h"
-#include "records/AccessRights.h"
-#include "records/DbErrors.h"
 #include "records/modOption.h"
+#include "records/DbErrors.h"
 #include "screenkit/WindowContracts.h"
 #include "screenkit/modFrmCtrl.h"
 #include "screenkit/modMsgBox.h"
@@ -45,7 +44,7 @@ void showModal(QWidget *window)
 std::optional<int> registeredRight(const QString &name, const QString &description, int defaultRight)
 {
     std::optional<ErrInfo> writeError;
-    const std::optional<int> right = AccessRights::RegisteredRight(name, description, defaultRight, writeError);
+    const std::optional<int> right = RegisteredFormRight(name, description, defaultRight, writeError);
     if (writeError)
         TellDbError(kFailed, *writeError);
     return right;

@@ -2,7 +2,7 @@
 // opening, the description kept up to date, the name matched whatever its
 // case, and a failed write handed to the caller with nothing written.
 
-#include "records/AccessRights.h"
+#include "records/modOption.h"
 #include "tests/testkit/RecordFixture.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +18,7 @@ protected:
     std::optional<int> rightOf(const QString &name, const QString &description, int defaultRight)
     {
         std::optional<ErrInfo> writeError;
-        const std::optional<int> right = AccessRights::RegisteredRight(name, description, defaultRight, writeError);
+        const std::optional<int> right = RegisteredFormRight(name, description, defaultRight, writeError);
         EXPECT_FALSE(writeError.has_value()) << writeError.value_or(ErrInfo{}).description.toStdString();
         return right;
     }
@@ -61,7 +61,7 @@ TEST_F(AccessRightsTest, AFailedWriteIsHandedToTheCallerAndNothingIsStored)
     ASSERT_TRUE(exec(u"CREATE TRIGGER 보안설정_잠금 BEFORE INSERT ON 보안설정 "
                      u"BEGIN SELECT RAISE(ABORT, 'locked rights'); END"_s));
     std::optional<ErrInfo> writeError;
-    EXPECT_FALSE(AccessRights::RegisteredRight(u"FrmRightsC"_s, u"다 창"_s, 1, writeError).has_value());
+    EXPECT_FALSE(RegisteredFormRight(u"FrmRightsC"_s, u"다 창"_s, 1, writeError).has_value());
     ASSERT_TRUE(writeError.has_value());
     EXPECT_TRUE(writeError->description.contains(u"locked rights"_s)) << writeError->description.toStdString();
     EXPECT_EQ(stored(u"FrmRightsC"_s), u"0 rows"_s);
