@@ -34,6 +34,10 @@ function(_nb_collect_links target out_var)
 endfunction()
 
 function(nb_check_no_widgets)
+    # The include-graph check reads the same list from the layer map: a
+    # source of these libraries includes no header of Qt Gui, Widgets or
+    # PrintSupport either (the Qt include root would find <QtWidgets/...>).
+    set_property(GLOBAL APPEND PROPERTY nb_no_widget_libraries ${ARGN})
     foreach(target ${ARGN})
         set(_all)
         _nb_collect_links(${target} _all)

@@ -17,6 +17,12 @@ these kinds:
                                           exactly these components (a file's
                                           path without .h or .cpp)
     skip <folder>/                        files not read at all
+    nowidgets <library>                   a library that links Qt Core and
+                                          Qt Sql only
+    qtheaders <module> <folder>           where the headers of a Qt module
+                                          such a library keeps away from lie
+                                          (relative to the map's folder when
+                                          not absolute)
 
 A file that no library holds belongs to a program (a main, a test or a
 benchmark): above every library, and free to include any of them.
@@ -29,6 +35,9 @@ part of the graph. Reported, each in plain words:
   - an include of a file of a library higher in the order;
   - an include of a file of a peer library (window folders meet only
     through the window contracts below them);
+  - in a library that links Qt Core and Qt Sql only, an "#include <...>" of
+    a header of a Qt module it keeps away from (Gui, Widgets, PrintSupport),
+    by module path or found in that module's folder;
   - every include cycle other than those the map lets pass, said as the
     chain of includes that closes it; a cycle between files of different
     libraries says so. The cycles are those between components: a header
@@ -51,6 +60,7 @@ import sys
 
 PROGRAMS = "the programs"
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+SYSTEM_INCLUDE = re.compile(r'^\s*#\s*include\s*<([^>]+)>')
 SOURCE_SUFFIXES = (".h", ".cpp")
 
 
@@ -65,6 +75,8 @@ def read_map(path):
     files = {}
     known_cycles = set()
     skipped = []
+    no_widgets = set()
+    qt_headers = {}  # module -> folder
     try:
         with open(path, encoding="utf-8") as stream:
             lines = stream.read().splitlines()
@@ -88,6 +100,10 @@ def read_map(path):
             known_cycles.add(frozenset(rest))
         elif kind == "skip" and len(rest) == 1:
             skipped.append(rest[0].rstrip("/") + "/")
+        elif kind == "nowidgets" and len(rest) == 1:
+            no_widgets.add(rest[0])
+        elif kind == "qtheaders" and len(rest) == 2:
+            qt_headers[rest[0]] = os.path.join(os.path.dirname(os.path.abspath(path)), rest[1])
         else:
             fail_usage(f"{path}:{number}: not a line of a layer map: {line}")
     rank = {}
@@ -99,7 +115,10 @@ def read_map(path):
     for file, library in sorted(files.items()):
         if library not in rank:
             fail_usage(f"{path}: {file} belongs to {library}, which is not in the layer order")
-    return levels, program_levels, rank, files, known_cycles, skipped
+    for library in sorted(no_widgets):
+        if library not in rank:
+            fail_usage(f"{path}: {library} links no widgets, but it is not in the layer order")
+    return levels, program_levels, rank, files, known_cycles, skipped, no_widgets, qt_headers
 
 
 def tree_files(root, skipped):
@@ -120,14 +139,22 @@ def tree_files(root, skipped):
     return found
 
 
-def read_includes(root, path):
+def read_includes(root, path, pattern=INCLUDE):
     includes = []
     with open(os.path.join(root, path), encoding="utf-8", errors="replace") as stream:
         for number, line in enumerate(stream, 1):
-            match = INCLUDE.match(line)
+            match = pattern.match(line)
             if match:
                 includes.append((number, match.group(1)))
     return includes
+
+
+def qt_module_of(name, qt_headers):
+    """The Qt module among qt_headers whose header <name> is, or None."""
+    for module, folder in sorted(qt_headers.items()):
+        if name.startswith(module + "/") or os.path.isfile(os.path.join(folder, name)):
+            return module
+    return None
 
 
 def component(path):
@@ -242,7 +269,7 @@ def main(arguments):
     if len(arguments) != 2:
         fail_usage("usage: include_graph.py <tree root> <layer map> [--readme <README.md>]")
     root, map_path = arguments
-    levels, program_levels, rank, owner, known_cycles, skipped = read_map(map_path)
+    levels, program_levels, rank, owner, known_cycles, skipped, no_widgets, qt_headers = read_map(map_path)
     top = len(levels)
 
     def library_of(path):
@@ -278,6 +305,16 @@ def main(arguments):
                 faults.append(f"{where}, a layer above it")
             elif rank_of(target_library) == rank_of(library) and library != PROGRAMS:
                 faults.append(f"{where}, a peer: peers meet only through the layers below them")
+
+    for path in files:
+        library = library_of(path)
+        if library not in no_widgets:
+            continue
+        for line, name in read_includes(root, path, SYSTEM_INCLUDE):
+            module = qt_module_of(name, qt_headers)
+            if module:
+                faults.append(f"{path}:{line} ({library}) includes <{name}> of {module}, in a library that "
+                              "links Qt Core and Qt Sql only")
 
     libraries_of = {}
     for path in files:
