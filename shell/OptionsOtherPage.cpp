@@ -1,5 +1,6 @@
 #include "shell/OptionsOtherPage.h"
 
+#include "platform/PlainText.h"
 #include "records/ProgramOptions.h"
 #include "records/modConvert.h"
 #include "screenkit/GridDefaults.h"
@@ -128,8 +129,8 @@ void OptionsOtherPage::load()
     chooseStored(buttonList(m_OptDecPlacesQ), g_iQtyDecPlaces);
     chooseStored(buttonList(m_OptDecPlacesP), g_iPriceDecPlaces);
 
-    m_HCTxtGrid[0]->setText(plainNumber(ValNumber(GetAppSetting(u"그리드줄높이"_s, u"14"_s))));
-    m_HCTxtGrid[1]->setText(plainNumber(ValNumber(GetAppSetting(u"그리드글자크기"_s, u"10"_s))));
+    m_HCTxtGrid[0]->setText(DecimalText(ValNumber(GetAppSetting(u"그리드줄높이"_s, u"14"_s)), 10));
+    m_HCTxtGrid[1]->setText(DecimalText(ValNumber(GetAppSetting(u"그리드글자크기"_s, u"10"_s)), 10));
     updatePreview();
 }
 

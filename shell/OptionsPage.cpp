@@ -1,6 +1,5 @@
 #include "shell/OptionsPage.h"
 
-#include "platform/PlainText.h"
 #include "records/modOption.h"
 #include "screenkit/RuntimeErrors.h"
 #include "screenkit/modMsgBox.h"
@@ -165,16 +164,6 @@ void OptionsPage::chooseStored(const QList<QAbstractButton *> &buttons, long lon
     }
     MsgInfo(u"코딩누락"_s);
     buttons.first()->setChecked(true);
-}
-
-QString OptionsPage::plainNumber(double value)
-{
-    return DecimalText(value, 10);
-}
-
-bool OptionsPage::saveOption(const QString &key, const QString &value)
-{
-    return SetOption(key, value);
 }
 
 bool OptionsPage::saveSetting(const QString &key, const QString &value, const QString &section)

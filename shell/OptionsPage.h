@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/modOption.h"
+
 #include <QFrame>
 #include <QRadioButton>
 
@@ -100,12 +102,8 @@ protected:
     template<size_t N>
     static QList<QAbstractButton *> buttonList(const std::array<QRadioButton *, N> &buttons);
 
-    // Numbers are stored as plain decimal text: no separators, no trailing zeros.
-    static QString plainNumber(double value);
-
-    // Saving: a shop option, a whole-number option that the running program
-    // takes only once it is stored, a per-user setting (a failure is told).
-    static bool saveOption(const QString &key, const QString &value);
+    // Saving: a whole-number option that the running program takes only
+    // once it is stored, a per-user setting (a failure is told).
     template<typename Value, typename Current>
     static bool saveNumber(const QString &key, Value value, Current &current);
     static bool saveSetting(const QString &key, const QString &value, const QString &section);
@@ -145,7 +143,7 @@ QList<QAbstractButton *> OptionsPage::buttonList(const std::array<QRadioButton *
 template<typename Value, typename Current>
 bool OptionsPage::saveNumber(const QString &key, Value value, Current &current)
 {
-    if (!saveOption(key, QString::number(value)))
+    if (!SetOption(key, QString::number(value)))
         return false;
     current = value;
     return true;

@@ -1,5 +1,6 @@
 #include "shell/OptionsPointsPage.h"
 
+#include "platform/PlainText.h"
 #include "records/ProgramOptions.h"
 #include "records/modConvert.h"
 #include "screenkit/HCText.h"
@@ -92,7 +93,7 @@ void OptionsPointsPage::load()
     chooseStored(buttonList(m_optPointCnvType), g_lPointUseMode);
     applyPointTypeState();
     applyPointCnvTypeState(true);
-    m_HCTxtPointPercent->setText(plainNumber(g_dPointPercent));
+    m_HCTxtPointPercent->setText(DecimalText(g_dPointPercent, 10));
     m_HCTxtPoint[m_optPointCnvType[1]->isChecked() ? 1 : 0]->setText(QString::number(g_lPointUseValue));
 }
 
@@ -129,7 +130,7 @@ bool OptionsPointsPage::savePointAccrual()
     const int mode = m_optPointType[1]->isChecked() ? 1 : 0;
     if (mode == 1) {
         const double percent = ValNumber(m_HCTxtPointPercent->Text());
-        if (!saveOption(u"포인트누적퍼센트"_s, plainNumber(percent)))
+        if (!SetOption(u"포인트누적퍼센트"_s, DecimalText(percent, 10)))
             return false;
         g_dPointPercent = percent;
     }
@@ -142,7 +143,7 @@ bool OptionsPointsPage::savePointUse()
     const double value = ValNumber(m_HCTxtPoint[size_t(mode)]->Text());
     if (!saveNumber(u"포인트사용방식"_s, mode, g_lPointUseMode))
         return false;
-    if (!saveOption(u"포인트사용값"_s, plainNumber(value)))
+    if (!SetOption(u"포인트사용값"_s, DecimalText(value, 10)))
         return false;
     g_lPointUseValue = ToWholeNumber<int>(value).value_or(g_lPointUseValue);
     return true;
