@@ -3,6 +3,7 @@
 #include "counter/CallerIdHook.h"
 #include "counter/FrmPreviewRcv.h"
 #include "counter/MainLayout.h"
+#include "records/ServerOutage.h"
 #include "counter/MainMenuTable.h"
 #include "counter/SalesClientPanel.h"
 #include "counter/SalesColumns.h"
@@ -47,6 +48,7 @@
 #include <QFile>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QStatusBar>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -133,6 +135,24 @@ void FrmMain::destroyApp()
 
 // --- opening -------------------------------------------------------------------
 
+void FrmMain::showServerAway(bool away)
+{
+    setWindowTitle(away ? MainCaption() + u" - [서버 연결 끊김]"_s : MainCaption());
+    if (!away && !m_lblServerAway)
+        return;
+    if (!m_lblServerAway) {
+        m_lblServerAway = new QLabel(ServerOutage::awayLine(), this);
+        m_lblServerAway->setObjectName(u"lblServerAway"_s);
+        m_lblServerAway->setStyleSheet(u"QLabel { color: white; background: #C00000; padding: 2px 6px; }"_s);
+        statusBar()->addWidget(m_lblServerAway, 1);
+        statusBar()->setSizeGripEnabled(false);
+    }
+    statusBar()->setVisible(away);
+    // The line takes its height from the regions above it.
+    layout()->activate();
+    ArrangeControls();
+}
+
 void FrmMain::Form_Load()
 {
     SetKeepPlacement(this);
@@ -141,6 +161,11 @@ void FrmMain::Form_Load()
     setMinimumSize(px(5000), px(5000));
     setWindowState(windowState() | Qt::WindowMaximized);
     setWindowTitle(MainCaption());
+    ServerOutage &outage = ServerOutage::instance();
+    // Queued: the outage is noticed inside a read, perhaps in the middle of
+    // a cell's logic; the window changes its regions after it.
+    connect(&outage, &ServerOutage::awayChanged, this, &FrmMain::showServerAway, Qt::QueuedConnection);
+    showServerAway(outage.isAway());
 
     m_state.m_sLastDate = Clock::today().toString(u"yyyy-MM-dd"_s);
     m_state.m_bUpInEntryRow = false;

@@ -111,6 +111,9 @@ private:
 
     // Opening.
     void Form_Load();
+    // The title and the line at the foot of the window while the server is
+    // away (ServerOutage).
+    void showServerAway(bool away);
     void buildRegions();
     void buildButtonColumn();
     void buildClientInfo();
@@ -188,6 +191,7 @@ private:
     QCheckBox *m_chkHideClientInfo = nullptr;
     QCheckBox *m_chkHideTotal = nullptr;
     QLabel *m_pnlReceive = nullptr;
+    QLabel *m_lblServerAway = nullptr;
 
     // Numbers typed into the caller-ID test box, not yet handled.
     QStringList m_testNumbers;

@@ -3,6 +3,7 @@
 // customer dialog (F8) and the delete (F4).
 
 #include "counter/FrmMain.h"
+#include "records/FailedReads.h"
 
 #include "counter/SalesCellEntry.h"
 #include "counter/SalesClientPanel.h"
@@ -86,11 +87,17 @@ void FrmMain::ReadThisReceive(int row)
         return;
     Money amount;
     CReceive receipt;
+    const FailedReads failed;
     const int code = receipt.GetRevCodeBySaleCode(sale);
     if (code > 0) {
         receipt.setFldCode(code);
         if (receipt.Find())
             amount = receipt.fldAmount();
+    }
+    // An amount nobody could read shows nothing rather than 0.
+    if (failed.any()) {
+        m_pnlReceive->clear();
+        return;
     }
     m_pnlReceive->setText(FormatWholeAmount(amount) + u' ');
 }

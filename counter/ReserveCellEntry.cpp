@@ -1,4 +1,5 @@
 #include "counter/ReserveCellEntry.h"
+#include "records/FailedReads.h"
 
 #include "counter/ReserveColumns.h"
 #include "platform/MsgBoxRouting.h"
@@ -151,8 +152,10 @@ CellVerdict ReserveCellEntry::storedRow(int col, int row)
         // price, written with it as one.
         const int product = int(number(ResCol::ProductCode, row));
         const bool quantityOne = number(ResCol::Quantity, row) == 0;
+        const FailedReads failed;
         const double price = m_product.GetPrice(product, true);
-        if (!CReserve::EditReserveProduct(code, product, quantityOne, price))
+        // A price nobody could read is no price of 0.
+        if (failed.any() || !CReserve::EditReserveProduct(code, product, quantityOne, price))
             return CellVerdict::Refused;
         if (quantityOne)
             m_ctl.SetCell(ResCol::Quantity, row, u"1"_s);

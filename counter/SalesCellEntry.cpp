@@ -1,4 +1,5 @@
 #include "counter/SalesCellEntry.h"
+#include "records/FailedReads.h"
 
 #include "counter/SalesClientPanel.h"
 #include "counter/SalesColumns.h"
@@ -382,7 +383,12 @@ void SalesCellEntry::productFollowUp(int editedRow, int clientCode, QString clie
             st.m_dPickedQty = 1;
         if (number(Quantity, workingRow) != st.m_dPickedQty)
             saveCol(saleCode, Quantity, workingRow, st.m_dPickedQty);
-        saveCol(saleCode, Price, workingRow, st.product.GetPrice(productCode, true));
+        const FailedReads failed;
+        const double price = st.product.GetPrice(productCode, true);
+        // A price nobody could read is no price of 0.
+        if (failed.any())
+            break;
+        saveCol(saleCode, Price, workingRow, price);
         saveTotal(workingRow, saleCode);
         int points = m_lastPoints;
         if (g_lPointMode == 0)

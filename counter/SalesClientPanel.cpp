@@ -2,6 +2,8 @@
 
 #include "counter/SalesTotals.h"
 #include "records/CClient.h"
+#include "records/FailedReads.h"
+#include "records/ServerOutage.h"
 
 #include <QBoxLayout>
 #include <QFrame>
@@ -21,6 +23,14 @@ SalesClientPanel::SalesClientPanel(QFrame *panel, QLineEdit *txtClientID)
     , m_panel(panel)
     , m_txtClientID(txtClientID)
 {
+    // While the server is away no figure here can be read again: none is
+    // shown. Once it is back the next refresh reads them.
+    connect(&ServerOutage::instance(), &ServerOutage::awayChanged, this, [this](bool away) {
+        if (away)
+            showUnread();
+        else if (ShownClient() <= 0)
+            ClearBalancePoint();
+    });
     auto *grid = new QGridLayout;
     grid->setSpacing(2);
     auto label = [&](const QString &caption, int row, int col) {
@@ -92,6 +102,13 @@ void SalesClientPanel::ClearBalancePoint()
     m_point->setText(u"0 "_s);
 }
 
+void SalesClientPanel::showUnread()
+{
+    // A balance nobody could read is no balance of 0.
+    m_balance->clear();
+    m_point->clear();
+}
+
 void SalesClientPanel::ClearClientInfo()
 {
     ClearBalancePoint();
@@ -109,7 +126,10 @@ bool SalesClientPanel::DispClientInfo(int code, RowCopy *copy)
     ClearClientInfo();
     CClient client;
     client.setFldCode(code);
+    const FailedReads failed;
     if (!client.Find()) {
+        if (failed.any())
+            showUnread();
         if (copy)
             *copy = {};
         return true;
@@ -140,8 +160,12 @@ void SalesClientPanel::DispClientInfo_Dynamic(int code)
     ClearBalancePoint();
     CClient client;
     client.setFldCode(code);
-    if (!client.Find())
+    const FailedReads failed;
+    if (!client.Find()) {
+        if (failed.any())
+            showUnread();
         return;
+    }
     m_balance->setText(FormatWholeAmount(client.fldMoneyLeftCurrent()) + u' ');
     m_point->setText(PanelAmount(client.fldPointCurrent()));
 }

@@ -36,6 +36,8 @@ public:
     int ShownClient() const;
 
 private:
+    // The customer could not be read: the figures show nothing.
+    void showUnread();
     QLabel *field(const QString &name);
 
     QFrame *m_panel;

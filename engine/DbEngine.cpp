@@ -1,4 +1,5 @@
 #include "engine/DbEngine.h"
+#include "engine/ServerOutageState.h"
 
 #include "engine/SqliteCodes.h"
 
@@ -23,8 +24,28 @@ constexpr int kConstraintPrimaryKey = 1555;
 // The driver's property that holds the number of its server session.
 constexpr char kSessionProperty[] = "nuribitSession";
 
-// Whether the user has been told of the server's present outage.
-std::atomic<bool> s_outageTold{false};
+// The causes of the server's present outage the user has been told of
+// (bits by outageBit), and why the last reconnect failed.
+std::atomic<unsigned> s_outageTold{0};
+std::atomic<int> s_reconnectFault{0};
+std::atomic<OutageEndHook> s_outageEndHook{nullptr};
+
+unsigned outageBit(Fault cause)
+{
+    if (isServerAway(cause))
+        cause = Fault::ConnectionLost;
+    return 1u << unsigned(cause);
+}
+
+// A server connection opened: the outage, if one was told, is over.
+void serverOpened()
+{
+    s_reconnectFault = int(Fault::None);
+    if (s_outageTold.exchange(0) != 0) {
+        if (const OutageEndHook hook = s_outageEndHook.load())
+            hook();
+    }
+}
 
 std::atomic<SessionEndHook> s_sessionEndHook{nullptr};
 
@@ -198,7 +219,7 @@ bool openServer(QSqlDatabase &cn, const ServerAddress &address, ErrInfo &err)
         cn.close();
         return false;
     }
-    s_outageTold = false;
+    serverOpened();
     return true;
 }
 
@@ -585,18 +606,44 @@ bool reconnect(QSqlDatabase &cn)
         return cn.isOpen();
     cn.close();
     endSession(cn.connectionName());
-    if (!cn.open())
+    if (!cn.open()) {
+        Fault fault = faultOf(cn.lastError());
+        if (fault != Fault::WrongPassword && fault != Fault::DatabaseMissing && fault != Fault::NoEncryption)
+            fault = Fault::Unreachable;
+        s_reconnectFault = int(fault);
         return false;
+    }
     ErrInfo err;
     if (!setUpSession(cn, err))
         return false;
-    s_outageTold = false;
+    serverOpened();
     return true;
 }
 
 bool claimOutageNotice()
 {
-    return !s_outageTold.exchange(true);
+    return claimOutageNotice(Fault::ConnectionLost);
+}
+
+bool claimOutageNotice(Fault cause)
+{
+    const unsigned bit = outageBit(cause);
+    return (s_outageTold.fetch_or(bit) & bit) == 0;
+}
+
+bool outageTold()
+{
+    return s_outageTold.load() != 0;
+}
+
+Fault reconnectFault()
+{
+    return Fault(s_reconnectFault.load());
+}
+
+void setOutageEndHook(OutageEndHook hook)
+{
+    s_outageEndHook = hook;
 }
 
 bool ensureOpen(QSqlDatabase &cn)

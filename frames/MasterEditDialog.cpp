@@ -1,6 +1,7 @@
 #include "frames/MasterEditDialog.h"
 
 #include "frames/EditBoxes.h"
+#include "records/FailedReads.h"
 #include "screenkit/HCText.h"
 #include "screenkit/modFloatMsg.h"
 #include "screenkit/modFormDesign.h"
@@ -116,7 +117,17 @@ void MasterEditDialog::showEvent(QShowEvent *event)
 void MasterEditDialog::setCCode(int code)
 {
     hideContinueAdd();
+    const FailedReads failed;
     loadRecord(code);
+    if (failed.any())
+        refuseOpening();
+}
+
+int MasterEditDialog::exec()
+{
+    if (m_unread)
+        return QDialog::Rejected;
+    return QDialog::exec();
 }
 
 void MasterEditDialog::setContinueAdd(bool on)
@@ -142,7 +153,7 @@ bool MasterEditDialog::leaveFocusedInput()
 
 void MasterEditDialog::Save()
 {
-    if (!leaveFocusedInput() || !checkRequiredInputs())
+    if (m_unread || !leaveFocusedInput() || !checkRequiredInputs())
         return;
     copyToRecord();
     const bool bAdd = m_mode == 1;

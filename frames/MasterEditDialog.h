@@ -44,6 +44,11 @@ public:
     // The save button and F2.
     void Save();
 
+    // A dialog whose record could not be read does not open (it would
+    // show empty inputs that a save would write over the record): the
+    // failure has been told, and the user tries again.
+    int exec() override;
+
 protected:
     MasterEditDialog(QWidget *parent, const QString &name, const QString &continueCaption);
 
@@ -52,6 +57,8 @@ protected:
     virtual QString modeCaption(int mode) const;
     // Loads the record of the code into the inputs; false leaves them as they are.
     virtual bool loadRecord(int code) = 0;
+    // What the dialog was to show could not be read: it does not open.
+    void refuseOpening() { m_unread = true; }
     // The required inputs in order (CheckRequired); false when one is empty.
     virtual bool checkRequiredInputs() = 0;
     virtual void copyToRecord() = 0;
@@ -100,6 +107,7 @@ private:
 
     QPointer<QWidget> m_callForm;
     int m_mode = 0;
+    bool m_unread = false;
     QString m_addCaption;
     QString m_editCaption;
 };

@@ -1,4 +1,5 @@
 #include "platform/MsgBoxRouting.h"
+#include "platform/MsgFloat.h"
 
 #include "platform/ProgramTitle.h"
 
@@ -12,6 +13,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 MsgBoxPresenter s_presenter;
+MsgFloatPresenter s_floatPresenter;
 MsgBoxResponder s_responder;
 int s_holdDepth = 0;
 QList<MsgBoxCall> s_held;
@@ -126,6 +128,23 @@ int DefaultAnswer(int style)
         return kOrder[defaultIndex < count ? defaultIndex : 0];
     }
     return vbOK;
+}
+
+void MsgFloat(const QString &text)
+{
+    if (s_responder) {
+        s_responder({u"ShowFloatMsg"_s, text, QString(), 0});
+        return;
+    }
+    if (s_floatPresenter)
+        s_floatPresenter(text);
+    else
+        qWarning("%s", qUtf8Printable(text));
+}
+
+void SetMsgFloatPresenter(MsgFloatPresenter presenter)
+{
+    s_floatPresenter = std::move(presenter);
 }
 
 void SetMsgBoxPresenter(MsgBoxPresenter presenter)

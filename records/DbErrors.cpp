@@ -1,15 +1,24 @@
 #include "records/DbErrors.h"
+#include "records/FailedReads.h"
 
 #include "engine/DbEngine.h"
+#include "engine/ServerOutageState.h"
+#include "platform/MsgFloat.h"
 #include "engine/SqliteCodes.h"
 #include "platform/RuntimeErrors.h"
+#include "records/ServerOutage.h"
 #include "records/WriteHold.h"
+
+#include <QCoreApplication>
+#include <QThread>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 constexpr int kReadOnlyDbMoved = 1032;   // the file was replaced under the connection
+
+thread_local quint64 t_failedReads = 0;
 
 }
 
@@ -46,9 +55,25 @@ bool IsServerAway(const QSqlDatabase &cn, const QSqlError &error)
 
 bool TellServerAway()
 {
-    if (!DbEngine::claimOutageNotice())
+    // A server that is back but refused this workstation's connection is
+    // told with the reason the start-up gives, once for that reason.
+    const DbEngine::Fault cause = DbEngine::reconnectFault();
+    const bool refused = cause == DbEngine::Fault::WrongPassword || cause == DbEngine::Fault::DatabaseMissing
+                         || cause == DbEngine::Fault::NoEncryption;
+    const bool onProgramThread =
+        QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+    if (onProgramThread)
+        ServerOutage::instance().setAway(true);
+    if (!DbEngine::claimOutageNotice(refused ? cause : DbEngine::Fault::ConnectionLost)) {
+        // Told already: the action it refused says so briefly.
+        if (onProgramThread)
+            MsgFloat(ServerOutage::refusedText());
         return false;
-    MsgWarn(ServerAwayError().description, u"서버 연결 끊김"_s);
+    }
+    QString text = ServerAwayError().description;
+    if (refused)
+        text = text.section(u"\r\n"_s, 0, 0) + u"\r\n"_s + DbEngine::serverFaultText(cause);
+    MsgWarn(text, u"서버 연결 끊김"_s);
     return true;
 }
 
@@ -58,6 +83,21 @@ void TellDbError(const QString &prompt, const ErrInfo &err)
         TellServerAway();
     else
         MsgError(prompt, err);
+}
+
+FailedReads::FailedReads()
+    : m_start(t_failedReads)
+{
+}
+
+bool FailedReads::any() const
+{
+    return t_failedReads != m_start;
+}
+
+void FailedReads::note()
+{
+    ++t_failedReads;
 }
 
 int NativeCode(const QSqlError &error)

@@ -142,9 +142,19 @@ bool withPassword(const DbEngine::ServerAddress &address, const QString &passwor
             return false;
         a.passwordFile = passFile.fileName();
     }
-    return connect(a);
+    if (connect(a))
+        return true;
+    // Refused: the password given, not a file of the installation.
+    if (problem && !password.isEmpty() && *problem == DbEngine::serverFaultText(DbEngine::Fault::WrongPassword))
+        *problem = typedPasswordRefused();
+    return false;
 }
 
+}
+
+QString typedPasswordRefused()
+{
+    return u"입력한 접속 암호가 올바르지 않습니다. 서버를 설정할 때 정한 접속 암호를 확인하세요."_s;
 }
 
 bool testConnection(const DbEngine::ServerAddress &address, const QString &password, QString *problem)

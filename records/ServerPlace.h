@@ -64,6 +64,10 @@ DbEngine::ServerAddress workstationServer();
 
 namespace ServerPlace {
 
+// The server refused a password the user typed or gave on the standard
+// input (the password file's refusal keeps its own text).
+QString typedPasswordRefused();
+
 // Whether the shop's database answers at address with password (the
 // password file of address when password is empty): the server reached,
 // the role let in, the program's tables there. problem gets the reason in

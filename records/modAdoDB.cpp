@@ -1,4 +1,5 @@
 #include "records/modAdoDB.h"
+#include "records/FailedReads.h"
 
 #include "records/ServerPlace.h"
 
@@ -267,6 +268,7 @@ bool OpenAdoRecordset(const QSqlDatabase &cn, RecordsetPtr &rs, const QString &s
 
 void ShowQueryError(const QSqlDatabase &cn, const QSqlError &error, const QString &sql)
 {
+    FailedReads::note();
     if (IsServerAway(cn, error)) {
         TellServerAway();
         return;

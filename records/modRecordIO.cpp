@@ -1,4 +1,5 @@
 #include "records/modRecordIO.h"
+#include "records/FailedReads.h"
 
 #include "records/WriteUnit.h"
 #include "records/RowReader.h"
@@ -94,6 +95,7 @@ bool LoadRow(const QString &sql, const QVariantList &params, const std::function
     read(row);
     CloseAdoObject(rs);
     if (!row.ok()) {
+        FailedReads::note();
         MsgError(u"자료를 찾는 중 오류가 발생했습니다."_s, row.error());
         return false;
     }

@@ -12,6 +12,13 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// The look-up of the cell logic now running could not read the records.
+bool s_lookUpUnread = false;
+
+}
+
 EntryGridController::EntryGridController(SpreadGrid *grid, IEntryGridColumns *columns, QObject *parent)
     : QObject(parent)
     , m_grid(grid)
@@ -75,10 +82,20 @@ void EntryGridController::RunCellLogic(int col, int row, bool changeMade)
 
     ++m_depth;
     m_saved.clear();
+    if (m_depth == 1)
+        s_lookUpUnread = false;
     const CellVerdict verdict = m_columns->CellLeft(col, row, text);
     --m_depth;
-    if (verdict == CellVerdict::Refused)
+    if (verdict == CellVerdict::Refused) {
         restore(col, row);
+        // A name that could not be looked up is neither wrong nor missing:
+        // it stays in the cell for the user to leave again once the
+        // records can be read.
+        if (s_lookUpUnread && row <= m_grid->MaxRows())
+            m_grid->SetText(col, row, text);
+    }
+    if (m_depth == 0)
+        s_lookUpUnread = false;
     m_saved.clear();
 }
 
@@ -117,6 +134,8 @@ bool LookUpRecord(const RecordLookUp &lookUp, QString &text, QWidget *caller, in
         name = foundName;
         return true;
     }
+    if (count == kSearchFailed)
+        s_lookUpUnread = true;
     if (count > 0 || count == kSearchFailed)
         return false;   // shown, nothing chosen; or not read, so not known to be missing
 

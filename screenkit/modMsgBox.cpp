@@ -1,5 +1,8 @@
 #include "screenkit/modMsgBox.h"
 
+#include "platform/MsgFloat.h"
+#include "screenkit/modFloatMsg.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -7,6 +10,10 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// How long a self-closing notice of the program stays: long enough to read
+// a sentence.
+constexpr short kFloatNoticeMs = 2500;
 
 int showReal(const QString &text, int style, const QString &title)
 {
@@ -51,4 +58,6 @@ int showReal(const QString &text, int style, const QString &title)
 void InstallMsgBoxPresenter()
 {
     SetMsgBoxPresenter([](const MsgBoxCall &call) { return showReal(call.text, call.style, call.title); });
+    // Modeless: the user goes on working while it closes by itself.
+    SetMsgFloatPresenter([](const QString &text) { ShowFloatMsg(text, kFloatNoticeMs, 0); });
 }

@@ -140,7 +140,8 @@ QString FrmNTSetup::connectionProblem(const QString &problem) const
 {
     // The server refused the password this window tried: the one typed
     // into "접속 암호", or this computer's password file when none was.
-    if (problem != DbEngine::serverFaultText(DbEngine::Fault::WrongPassword))
+    if (problem != DbEngine::serverFaultText(DbEngine::Fault::WrongPassword)
+        && problem != ServerPlace::typedPasswordRefused())
         return problem;
     if (m_txtPassword->text().isEmpty())
         return u"[접속 암호]가 비어 있습니다. 이 컴퓨터에 저장된 접속 암호가 없거나 서버의 접속 암호와 맞지 않습니다.\r\n"_s

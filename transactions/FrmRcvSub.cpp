@@ -1,5 +1,7 @@
 #include "transactions/FrmRcvSub.h"
 
+#include "records/FailedReads.h"
+
 #include "frames/EditBoxes.h"
 #include "records/ProgramOptions.h"
 #include "records/modMath.h"
@@ -78,7 +80,12 @@ void FrmRcvSub::setSaleCode(int code)
     m_cmbClient->setEnabled(false);
     m_btnFindClient->setVisible(false);
     hideContinueAdd();
+    const FailedReads failed;
     const int linked = m_receive.GetRevCodeBySaleCode(code);
+    // Whether the line has a receipt is not known: a new one could be its
+    // second.
+    if (failed.any())
+        refuseOpening();
     if (linked > 0) {
         // The receipt of the line is edited, never duplicated.
         setMode(2);
@@ -184,9 +191,9 @@ bool FrmRcvSub::checkOwnInputs()
     return false;
 }
 
-void FrmRcvSub::showPartyPoints(int points)
+void FrmRcvSub::showPartyPoints(std::optional<int> points)
 {
-    m_txtPoint->setText(QString::number(points));
+    m_txtPoint->setText(points ? QString::number(*points) : QString());
 }
 
 void FrmRcvSub::clearOwnInputs()

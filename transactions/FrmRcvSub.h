@@ -32,7 +32,7 @@ protected:
     void afterCardSet() override { CalcCardCharge(); }
     bool detailIsZero() const override;
     bool checkOwnInputs() override;
-    void showPartyPoints(int points) override;
+    void showPartyPoints(std::optional<int> points) override;
     void clearOwnInputs() override;
     void editLayout() override;
 

@@ -1,4 +1,5 @@
 #include "transactions/PurchaseCellEntry.h"
+#include "records/FailedReads.h"
 
 #include "platform/MsgBoxRouting.h"
 #include "records/CProduct.h"
@@ -192,8 +193,10 @@ PurchaseCellEntry::Outcome PurchaseCellEntry::storedLine(int col, int row)
                 return Outcome::Failed;
             m_ctl.SetCell(Quantity, row, u"1"_s);
         }
+        const FailedReads failed;
         const double price = m_host.product->GetPrice(int(number(ProductCode, row)), false);
-        if (!save(code, Price, price))
+        // A price nobody could read is no price of 0.
+        if (failed.any() || !save(code, Price, price))
             return Outcome::Failed;
         m_ctl.SetCell(Price, row, NumberText(price));
         return saveAmount(code, row) ? Outcome::Saved : Outcome::Failed;

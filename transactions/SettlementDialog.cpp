@@ -3,6 +3,7 @@
 #include "frames/EditBoxes.h"
 #include "records/CClient.h"
 #include "records/CCreditCard.h"
+#include "records/FailedReads.h"
 #include "records/modDate.h"
 #include "screenkit/HCText.h"
 #include "screenkit/SpreadGrid.h"
@@ -207,8 +208,18 @@ void SettlementDialog::setClientID(int code)
         return;
     CClient client;
     client.setFldCode(code);
-    const QString name = client.Find() ? client.fldName() : QString();
-    const QString text = CodeNameText(code, name);
+    const FailedReads failed;
+    const bool found = client.Find();
+    // A party that could not be read keeps the box as it was: the code
+    // alone would name nobody.
+    if (failed.any()) {
+        showPartyUnread();
+        // Opened for a party nobody could read: not opened at all.
+        if (!isVisible())
+            refuseOpening();
+        return;
+    }
+    const QString text = CodeNameText(code, found ? client.fldName() : QString());
     const int index = m_cmbClient->findText(text, Qt::MatchExactly);
     if (index >= 0)
         m_cmbClient->setCurrentIndex(index);
@@ -260,15 +271,31 @@ void SettlementDialog::DispBalance(int code)
         return;
     CClient client;
     client.setFldCode(code);
-    if (!client.Find())
+    const FailedReads failed;
+    if (!client.Find()) {
+        if (failed.any())
+            showPartyUnread();
         return;
+    }
     setBoxMoney(m_txtBalancePrev, client.fldMoneyLeftCurrent());
     showPartyPoints(client.fldPointCurrent());
     m_txtBalanceNow->setText(u"0"_s);
 }
 
+void SettlementDialog::showPartyUnread()
+{
+    // No figure rather than a balance of 0 that nobody read.
+    m_txtBalancePrev->setText(QString());
+    m_txtBalanceNow->setText(QString());
+    showPartyPoints(std::nullopt);
+}
+
 void SettlementDialog::CalcBalanceNow()
 {
+    if (m_txtBalancePrev->Text().isEmpty()) {
+        m_txtBalanceNow->setText(QString());
+        return;
+    }
     const auto paid = amount().plus(discount());
     const auto after = paid ? boxMoney(m_txtBalancePrev).minus(*paid) : std::nullopt;
     setBoxMoney(m_txtBalanceNow, after.value_or(Money()));
@@ -276,10 +303,16 @@ void SettlementDialog::CalcBalanceNow()
 
 void SettlementDialog::SetCard(int code, bool recalc)
 {
-    m_cardCode = code;
     CCreditCard card;
     card.setFldCode(code);
-    if (code > 0 && card.Find()) {
+    const FailedReads failed;
+    const bool found = code > 0 && card.Find();
+    // A card that could not be read is not taken for one without a fee:
+    // the card set before stays.
+    if (failed.any())
+        return;
+    m_cardCode = code;
+    if (found) {
         m_pnlCardName->setText(card.fldName());
         m_cardRate = card.fldCharge();
     } else {
@@ -342,11 +375,21 @@ bool SettlementDialog::checkRequiredInputs()
     // against nobody.
     CClient client;
     client.setFldCode(GetClientCode());
+    const FailedReads failed;
     if (client.fldCode() < 1 || !client.Find()) {
+        // Not read is not "not registered": the failure has been told, and
+        // the dialog keeps what was typed for the next F2.
+        if (failed.any())
+            return false;
         MsgInfo(u"["_s + m_cmbClient->currentText() + u"]"_s + u"고객은 등록되어 있지 않습니다."_s
                 + u"\r\n목록에서 선택하세요."_s);
         m_cmbClient->setFocus(Qt::OtherFocusReason);
         return false;
+    }
+    // A balance that could not be read before is read now that it can.
+    if (m_txtBalancePrev->Text().isEmpty()) {
+        DispBalance(client.fldCode());
+        CalcBalanceNow();
     }
     QString date = dateText();
     if (!CheckDateInput(date)) {

@@ -3,6 +3,8 @@
 #include "frames/MasterEditDialog.h"
 #include "records/Money.h"
 
+#include <optional>
+
 class HCText;
 class QComboBox;
 class QGridLayout;
@@ -58,7 +60,8 @@ protected:
     virtual bool detailIsZero() const { return true; }
     // Checks of the receipt beyond the shared ones (the points question).
     virtual bool checkOwnInputs() { return true; }
-    virtual void showPartyPoints(int points) { Q_UNUSED(points); }
+    // The party's points; nothing when they could not be read.
+    virtual void showPartyPoints(std::optional<int> points) { Q_UNUSED(points); }
     virtual void clearOwnInputs() {}
 
     // The shared parts of loading a stored record and of the save.
@@ -74,6 +77,8 @@ protected:
     virtual void editLayout();
 
     void DispBalance(int code);
+    // The party could not be read: its balance and points show no figure.
+    void showPartyUnread();
     void CalcBalanceNow();
     void SetCard(int code, bool recalc);
     void findCard();

@@ -3,6 +3,7 @@
 #include "frames/EntryWindowFrame.h"
 #include "platform/Clock.h"
 #include "records/CClient.h"
+#include "records/FailedReads.h"
 #include "records/CPurchase.h"
 #include "records/PurchaseListQuery.h"
 #include "screenkit/DatePairBar.h"
@@ -345,10 +346,14 @@ void frmPurchase::DispClientBalance(int code)
     m_balanceCode = 0;
     CClient client;
     client.setFldCode(code);
+    const FailedReads failed;
     if (client.Find()) {
         m_balanceCode = code;
         m_spTotal->SetText(ClientName, 1, u"["_s + client.fldName() + u"]의 최종잔액: "_s
                                               + FormatWholeAmount(client.fldMoneyLeftCurrent()));
+    } else if (failed.any()) {
+        // Not read, not gone: the next refresh reads it again.
+        m_balanceCode = code;
     }
 }
 

@@ -8,8 +8,20 @@
 
 #include "tests/counter/CounterFixture.h"
 
+#include "engine/DbEngine.h"
 #include "masterdata/MasterDataWindows.h"
+#include "records/ServerOutage.h"
 #include "tests/testkit/ServerTestCluster.h"
+#include "transactions/FrmRcvSub.h"
+#include "transactions/TransactionWindows.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <functional>
 
 #include <memory>
 
@@ -63,6 +75,17 @@ protected:
             EXPECT_FALSE(box.text.contains(sql) || box.title.contains(sql)) << box.text.toStdString();
     }
 
+    // The cursor on a line of the list, as the user puts it there.
+    void onLine(int row)
+    {
+        QApplication::setActiveWindow(main);
+        list()->SetActiveCell(ProductName, row);
+        list()->setFocus();
+        SettleEvents();
+    }
+
+    int receipts() { return count(u"수금"_s); }
+
     std::unique_ptr<ServerTestCluster::PrivateCluster> server;
 };
 
@@ -105,8 +128,8 @@ TEST_F(CounterServerAway, F5KeepsTheListWhileTheServerIsAwayAndReadsItOnceItIsBa
 }
 
 // A customer's name typed while the server is away is neither found nor
-// missing: one box, no offer to register, the cell empty again and nothing
-// written; once the server is back the same name starts a line.
+// missing: one box, no offer to register, the name kept in the cell and
+// nothing written; once the server is back the same name starts a line.
 TEST_F(CounterServerAway, ACustomerTypedWhileTheServerIsAwayIsNotOfferedForRegistration)
 {
     open();
@@ -118,8 +141,9 @@ TEST_F(CounterServerAway, ACustomerTypedWhileTheServerIsAwayIsNotOfferedForRegis
     EXPECT_EQ(msg.pending(), 0);
     typeInto(ClientName, 1, u"김민지"_s);
     expectTheOneServerAwayBox();
+    EXPECT_TRUE(msg.floatMessages().contains(ServerOutage::refusedText())) << "the second try says so briefly";
     EXPECT_EQ(list()->MaxRows(), 1);
-    EXPECT_EQ(list()->GetText(ClientName, 1), QString());
+    EXPECT_EQ(list()->GetText(ClientName, 1), u"김민지"_s) << "what was typed stays";
     EXPECT_EQ(list()->GetText(ClientCode, 1), QString());
 
     resume();
@@ -161,4 +185,198 @@ TEST_F(CounterServerAway, ACutInsideAGridSaveIsToldOnceAndLeavesNothing)
     EXPECT_DOUBLE_EQ(recordtest::scalar(u"SELECT 수량 FROM 매출 WHERE 매출코드 = ?"_s, {sale}).toDouble(), 3);
     EXPECT_EQ(balance(kim), Money::fromWon(36000));
     expectTotalsMatchStoredLines();
+}
+
+// F2 in the receipt dialog while the server is away: the customer who could
+// not be read is no unregistered customer. One box (the outage), nothing
+// saved, the dialog open with what was typed; F2 once the server is back
+// saves that receipt, once.
+TEST_F(CounterServerAway, AReceiptSavedWhileTheServerIsAwayKeepsItsInputsAndIsSavedOnceItIsBack)
+{
+    RegisterTransactionWindows();
+    const int sale = line(u"2026-03-15"_s, u"09:00"_s, lee, 30000);
+    open();
+    onLine(1);
+    QString partyBefore, partyAfter, amountAfter;
+    bool openAfterFailure = false;
+    int boxesAfterFailure = -1;
+    OnNextModal([&](QWidget *w) {
+        auto *dialog = qobject_cast<FrmRcvSub *>(w);
+        ASSERT_NE(dialog, nullptr);
+        partyBefore = dialog->cmbClient()->currentText();
+        dialog->amountBox()->setFocus(Qt::OtherFocusReason);
+        SettleEvents(2);
+        dialog->amountBox()->selectAll();
+        QTest::keyClicks(dialog->amountBox(), u"10000"_s);
+
+        halt();
+        msg.expect(u"MsgWarn"_s, u"서버와의 연결이 끊어졌습니다"_s);
+        QTest::keyClick(dialog->amountBox(), Qt::Key_F2);
+        SettleEvents();
+        boxesAfterFailure = int(msg.boxes().size());
+        openAfterFailure = dialog->isVisible();
+        partyAfter = dialog->cmbClient()->currentText();
+        amountAfter = dialog->amountBox()->text();
+        // Again in the same outage: nothing more is said.
+        QTest::keyClick(dialog->amountBox(), Qt::Key_F2);
+        SettleEvents();
+
+        resume();
+        QTest::keyClick(dialog->amountBox(), Qt::Key_F2);
+    }, 5000, 20000);
+    key(Qt::Key_F6);
+    ASSERT_TRUE(partyBefore.contains(u"이수진"_s)) << partyBefore.toStdString();
+    EXPECT_EQ(boxesAfterFailure, 1) << "the outage alone, no 고객은 등록되어 있지 않습니다";
+    EXPECT_TRUE(openAfterFailure);
+    EXPECT_EQ(partyAfter, partyBefore);
+    EXPECT_EQ(amountAfter, u"10,000"_s);
+    expectTheOneServerAwayBox();
+    EXPECT_TRUE(msg.floatMessages().contains(u"자료가 저장되었습니다."_s));
+    ASSERT_EQ(receipts(), 1);
+    EXPECT_EQ(recordtest::scalar(u"SELECT 매출코드 FROM 수금"_s).toInt(), sale);
+    EXPECT_EQ(recordtest::scalar(u"SELECT 고객코드 FROM 수금"_s).toInt(), lee);
+    EXPECT_EQ(Money::fromVariant(recordtest::scalar(u"SELECT 수금액 FROM 수금"_s)), Money::fromWon(10000));
+    EXPECT_EQ(balance(lee), Money::fromWon(20000));
+    EXPECT_EQ(count(u"고객"_s), 3) << "nobody registered twice";
+}
+
+// F6 while the server is away opens no receipt dialog (whether the line has
+// a receipt is not known, and the customer is not): the one box, and the
+// panel shows no figures rather than zeros. Once the server is back F6
+// opens the dialog for the line's receipt, which is edited, not doubled.
+TEST_F(CounterServerAway, TheReceiptDialogDoesNotOpenOnWhatCouldNotBeRead)
+{
+    RegisterTransactionWindows();
+    const int sale = line(u"2026-03-15"_s, u"09:00"_s, lee, 30000);
+    linkedReceipt(lee, sale, 5000);
+    open();
+    onLine(1);
+    ASSERT_EQ(main->findChild<QLabel *>(u"pnlBalance"_s)->text(), u"25,000 "_s);
+
+    halt();
+    msg.expect(u"MsgWarn"_s, u"서버와의 연결이 끊어졌습니다"_s);
+    // A dialog that opened would meet no armed action and fail the test.
+    key(Qt::Key_F6);
+    expectTheOneServerAwayBox();
+    EXPECT_EQ(main->findChild<QLabel *>(u"pnlBalance"_s)->text(), QString()) << "no figure rather than 0";
+    EXPECT_EQ(main->findChild<QLabel *>(u"pnlPoint"_s)->text(), QString());
+
+    resume();
+    QString title;
+    OnNextModal([&](QWidget *w) {
+        title = w->windowTitle();
+        QTest::keyClick(KeyTarget(w), Qt::Key_Escape);
+    });
+    onLine(1);
+    key(Qt::Key_F6);
+    EXPECT_EQ(title, u"입금 수정(매출과 연결)"_s);
+    EXPECT_EQ(receipts(), 1);
+    EXPECT_EQ(main->findChild<QLabel *>(u"pnlBalance"_s)->text(), u"25,000 "_s);
+}
+
+namespace {
+
+// A server that is back but refuses this workstation, and how a test
+// brings that about and mends it again (through a superuser session of its
+// own, opened before).
+struct Refusal {
+    const char *name;
+    QString told;   // the start-up's words for it
+    std::function<void(QSqlDatabase &)> arrange;
+    std::function<void(QSqlDatabase &)> mend;
+};
+
+void run(QSqlDatabase &admin, const QString &sql)
+{
+    QSqlQuery q(admin);
+    ASSERT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
+}
+
+// Ends the workstation's session, as a server restart would.
+void cutSessions(QSqlDatabase &admin)
+{
+    run(admin, u"SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+               u"WHERE application_name = 'nuribit' AND pid <> pg_backend_pid()"_s);
+}
+
+} // namespace
+
+// The server back, but refusing the workstation's connection: the reason
+// the start-up gives (without TLS, the password file no longer matching,
+// the database gone), told once for the outage; every later refused action
+// says briefly that the server is away; the main window shows the outage
+// until a connection works again.
+TEST_F(CounterServerAway, AReconnectRefusedForAReasonTheStartUpKnowsIsToldWithThatReason)
+{
+    const ServerTestCluster::Cluster c = server->cluster();
+    const QString database = InstalledServer().database;
+    const QByteArray passwords = [&] {
+        QFile f(c.passwordFile);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    ASSERT_FALSE(passwords.isEmpty());
+    const auto writePasswords = [&](const QByteArray &text) {
+        QFile f(c.passwordFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+    };
+    const Refusal cases[] = {
+        {"server without TLS", DbEngine::serverFaultText(DbEngine::Fault::NoEncryption),
+         [](QSqlDatabase &admin) {
+             run(admin, u"ALTER SYSTEM SET ssl = off"_s);
+             run(admin, u"SELECT pg_reload_conf()"_s);
+         },
+         [](QSqlDatabase &admin) {
+             run(admin, u"ALTER SYSTEM RESET ssl"_s);
+             run(admin, u"SELECT pg_reload_conf()"_s);
+         }},
+        {"password file no longer matching", DbEngine::serverFaultText(DbEngine::Fault::WrongPassword),
+         [&](QSqlDatabase &) {
+             QByteArray wrong = passwords.trimmed();
+             wrong = wrong.left(wrong.lastIndexOf(':') + 1) + "not-the-password\n";
+             writePasswords(wrong);
+         },
+         [&](QSqlDatabase &) { writePasswords(passwords); }},
+        {"database gone", DbEngine::serverFaultText(DbEngine::Fault::DatabaseMissing),
+         [&](QSqlDatabase &admin) {
+             cutSessions(admin);
+             run(admin, u"ALTER DATABASE "_s + database + u" RENAME TO "_s + database + u"_away"_s);
+         },
+         [&](QSqlDatabase &admin) {
+             run(admin, u"ALTER DATABASE "_s + database + u"_away RENAME TO "_s + database);
+         }},
+    };
+    line(u"2026-03-15"_s, u"09:00"_s, kim, 12000);
+    open();
+    const QString caption = main->windowTitle();
+    QSqlDatabase admin = ServerTestCluster::adminConnection(c, u"refusal-admin"_s, u"postgres"_s);
+    ASSERT_TRUE(admin.isOpen());
+    for (const Refusal &r : cases) {
+        SCOPED_TRACE(r.name);
+        msg.clear();
+        r.arrange(admin);
+        cutSessions(admin);
+        msg.expect(u"MsgWarn"_s, r.told);
+        key(Qt::Key_F5);
+        ASSERT_EQ(msg.boxes().size(), 1);
+        EXPECT_TRUE(msg.boxes().first().text.contains(r.told)) << msg.boxes().first().text.toStdString();
+        EXPECT_FALSE(msg.boxes().first().text.contains(u"서버 컴퓨터가 켜져 있는지"_s)) << "not the generic text";
+        EXPECT_TRUE(main->windowTitle().contains(u"서버 연결 끊김"_s)) << main->windowTitle().toStdString();
+        const auto *line = main->findChild<QLabel *>(u"lblServerAway"_s);
+        ASSERT_NE(line, nullptr);
+        EXPECT_TRUE(line->isVisible());
+
+        // Once per outage: a second refused action only says so briefly.
+        key(Qt::Key_F5);
+        EXPECT_EQ(msg.boxes().size(), 1);
+        EXPECT_TRUE(msg.floatMessages().contains(ServerOutage::refusedText()));
+
+        r.mend(admin);
+        key(Qt::Key_F5);
+        EXPECT_EQ(msg.boxes().size(), 1) << "back: nothing more is told";
+        EXPECT_EQ(main->windowTitle(), caption);
+        EXPECT_FALSE(line->isVisible());
+        EXPECT_EQ(list()->GetText(ClientCode, 1).toInt(), kim);
+    }
+    admin.close();
 }

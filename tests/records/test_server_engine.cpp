@@ -18,6 +18,8 @@
 #include "tests/testkit/ServerTestCluster.h"
 
 #include <QFile>
+
+#include <functional>
 #include <QSet>
 #include <QUuid>
 #include <atomic>
@@ -546,6 +548,48 @@ TEST_F(ServerEngine, ConnectionFaultsAreToldInKorean)
         EXPECT_EQ(msg.pending(), 0);
         CloseAdoObject(cn);
     }
+}
+
+// A refused password is told as what it was: one the user typed (the
+// network set-up's box, the set-up tool's standard input) is "입력한 접속
+// 암호", never the installation's password file, whose text stays for a
+// file that does not match.
+TEST_F(ServerEngine, ARefusedPasswordIsToldAsTypedOrAsThePasswordFile)
+{
+    const DbEngine::ServerAddress good = InstalledServer();
+    const QString wrongPass = folder->file(u"wrong.pgpass"_s);
+    ASSERT_TRUE(ServerPlace::writePasswordFile(wrongPass, good, u"not-the-password"_s, nullptr));
+    DbEngine::ServerAddress wrongFile = good;
+    wrongFile.passwordFile = wrongPass;
+    const QString fileText = DbEngine::serverFaultText(DbEngine::Fault::WrongPassword);
+    struct Case {
+        const char *what;
+        std::function<bool(QString *)> attempt;
+        QString told;
+    };
+    const Case cases[] = {
+        {"typed, connection test",
+         [&](QString *p) { return ServerPlace::testConnection(good, u"not-the-password"_s, p); },
+         ServerPlace::typedPasswordRefused()},
+        {"typed, log-in test", [&](QString *p) { return ServerPlace::canLogIn(good, u"not-the-password"_s, p); },
+         ServerPlace::typedPasswordRefused()},
+        {"typed, kept only when it works",
+         [&](QString *p) {
+             return ServerPlace::keepPasswordFile(folder->file(u"kept.pgpass"_s), good, u"not-the-password"_s, p);
+         },
+         ServerPlace::typedPasswordRefused()},
+        {"the password file", [&](QString *p) { return ServerPlace::testConnection(wrongFile, QString(), p); },
+         fileText},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QString problem;
+        EXPECT_FALSE(c.attempt(&problem));
+        EXPECT_EQ(problem, c.told);
+    }
+    EXPECT_TRUE(ServerPlace::typedPasswordRefused().startsWith(u"입력한 접속 암호가 올바르지 않습니다"_s));
+    EXPECT_FALSE(ServerPlace::typedPasswordRefused().contains(u"암호 파일"_s));
+    EXPECT_FALSE(QFile::exists(folder->file(u"kept.pgpass"_s))) << "a refused password is never kept";
 }
 
 // Every session of the program with the server is encrypted, and nothing of

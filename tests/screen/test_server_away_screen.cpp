@@ -1,0 +1,143 @@
+// The counter on the real display while its server is away (a cluster of
+// the test's own, halted and started again): after the one notice the main
+// window shows the outage in its title and in a line at its foot that
+// covers nothing of the window, a name typed into the sales grid stays in
+// its cell, the refused action says so briefly, the customer panel shows no
+// figures; once the server is back the line goes and the same name starts
+// a line.
+
+#include "tests/screen/ScreenFixture.h"
+
+#include "records/ServerOutage.h"
+#include "tests/testkit/RealDisplay.h"
+#include "tests/testkit/ServerTestCluster.h"
+
+#include <QLabel>
+#include <QScreen>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using namespace SalesCol;
+
+namespace {
+
+class ScreenServerAway : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        server = std::make_unique<ServerTestCluster::PrivateCluster>();
+        ASSERT_TRUE(server->started()) << server->error().toStdString();
+        QString error;
+        ASSERT_TRUE(openOnCluster(server->cluster(), &error)) << error.toStdString();
+        makeShop();
+        // A name a US keyboard types.
+        jane = recordtest::insertParty(u"Jane"_s);
+    }
+
+    void TearDown() override
+    {
+        closeWindowsBut(main.data());
+        ScreenTest::TearDown();
+    }
+
+    void halt()
+    {
+        QString error;
+        ASSERT_TRUE(server->halt(&error)) << error.toStdString();
+    }
+    void resume()
+    {
+        QString error;
+        ASSERT_TRUE(server->resume(&error)) << error.toStdString();
+    }
+
+    // The cursor into the client cell of the entry row, and a name typed
+    // there and left with Enter, through the X server.
+    void typeClient(const QString &name)
+    {
+        const int row = list()->MaxRows();
+        list()->SetActiveCell(ClientName, row);
+        list()->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(WaitFor([this] { return QApplication::focusWidget() == list(); }));
+        ASSERT_TRUE(RealKeys::type(name));
+        ASSERT_TRUE(RealKeys::click(Qt::Key_Return));
+        SettleEvents();
+    }
+
+    QLabel *awayLine() const { return main->findChild<QLabel *>(u"lblServerAway"_s); }
+    QString panelText(const QString &name) const { return main->findChild<QLabel *>(name)->text(); }
+
+    // Whether the label is on the screen as painted: its middle in its
+    // background colour.
+    static bool paintedRed(QLabel *label)
+    {
+        const QImage shot = label->screen()->grabWindow(label->window()->winId()).toImage();
+        const QPoint middle = label->mapTo(label->window(), label->rect().center());
+        const QColor seen = shot.isNull() ? QColor() : shot.pixelColor(middle);
+        return seen.red() > 150 && seen.green() < 60 && seen.blue() < 60;
+    }
+
+    std::unique_ptr<ServerTestCluster::PrivateCluster> server;
+    int jane = 0;
+};
+
+} // namespace
+
+TEST_F(ScreenServerAway, TheWindowShowsTheOutageUntilTheServerIsBackAndKeepsWhatWasTyped)
+{
+    line(u"2026-03-15"_s, u"09:00"_s, kim, 12000);
+    open();
+    ASSERT_TRUE(ShowAndActivate(main));
+    const QString caption = main->windowTitle();
+    auto *detail = main->findChild<QWidget *>(u"pnlListDetail"_s);
+    ASSERT_NE(detail, nullptr);
+    const QRect detailBefore = detail->geometry();
+
+    halt();
+    msg.expect(u"MsgWarn"_s, u"서버와의 연결이 끊어졌습니다"_s);
+    ASSERT_TRUE(RealKeys::click(Qt::Key_F5));
+    SettleEvents();
+    EXPECT_EQ(msg.pending(), 0) << "the one notice of the outage";
+    EXPECT_TRUE(main->windowTitle().contains(u"서버 연결 끊김"_s)) << main->windowTitle().toStdString();
+    QLabel *line = awayLine();
+    ASSERT_NE(line, nullptr);
+    ASSERT_TRUE(WaitFor([line] { return line->isVisible() && paintedRed(line); }));
+    EXPECT_EQ(line->text(), ServerOutage::awayLine());
+    // The line sits below every region of the window, which gave it room.
+    const QRect lineRect(line->mapTo(main, QPoint(0, 0)), line->size());
+    for (QWidget *region : {static_cast<QWidget *>(list()), detail}) {
+        const QRect r(region->mapTo(main, QPoint(0, 0)), region->size());
+        EXPECT_LE(r.bottom(), lineRect.top()) << region->objectName().toStdString();
+    }
+    EXPECT_LT(detail->geometry().top(), detailBefore.top()) << "the regions moved up for the line";
+    SaveScreenPicture(main, u"server-away"_s);
+
+    // A known name typed while the server is away stays where it was typed;
+    // the refused look-up says so briefly; the panel shows no figures.
+    const int entryRow = list()->MaxRows();
+    typeClient(u"Jane"_s);
+    EXPECT_EQ(msg.boxes().size(), 1) << "nothing more than the one notice";
+    EXPECT_TRUE(msg.floatMessages().contains(ServerOutage::refusedText()));
+    EXPECT_EQ(list()->GetText(ClientName, entryRow), u"Jane"_s);
+    EXPECT_TRUE(list()->GetText(ClientCode, entryRow).isEmpty());
+    EXPECT_EQ(panelText(u"pnlBalance"_s), QString());
+    EXPECT_EQ(panelText(u"pnlPoint"_s), QString());
+
+    resume();
+    ASSERT_TRUE(ShowAndActivate(main));
+    ASSERT_TRUE(RealKeys::click(Qt::Key_F5));
+    SettleEvents();
+    EXPECT_EQ(msg.boxes().size(), 1);
+    EXPECT_TRUE(WaitFor([&] { return !line->isVisible() && main->windowTitle() == caption; }));
+    EXPECT_EQ(detail->geometry(), detailBefore) << "the regions take the room back";
+
+    typeClient(u"Jane"_s);
+    const int row = list()->MaxRows() - 1;
+    EXPECT_EQ(list()->GetText(ClientCode, row).toInt(), jane);
+    EXPECT_EQ(list()->GetText(ClientName, row), u"Jane"_s);
+    EXPECT_EQ(msg.boxes().size(), 1);
+}
