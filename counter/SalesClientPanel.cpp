@@ -128,8 +128,12 @@ bool SalesClientPanel::DispClientInfo(int code, RowCopy *copy)
     client.setFldCode(code);
     const FailedReads failed;
     if (!client.Find()) {
-        if (failed.any())
+        if (failed.any()) {
+            // The customer is known, only not read: the next refresh reads
+            // him again.
+            m_txtClientID->setText(QString::number(code));
             showUnread();
+        }
         if (copy)
             *copy = {};
         return true;

@@ -58,8 +58,12 @@ void EntryGridController::RunCellLogic(int col, int row, bool changeMade)
         return;
     const QString text = m_grid->GetText(col, row);
     const bool search = text.isEmpty() && m_enterKey && m_columns->IsSearchColumn(col);
-    if (!changeMade && !search)
+    // A name kept after a look-up that could not read is looked up again
+    // when the cell is left again, changed or not.
+    const bool unresolved = m_unresolved.col == col && m_unresolved.row == row && m_unresolved.text == text;
+    if (!changeMade && !search && !unresolved)
         return;
+    m_unresolved = {};
     // A character no cell can show (a paste, a caller's number, a
     // scanner) is refused before any look-up or write sees it.
     QString refusal;
@@ -91,8 +95,10 @@ void EntryGridController::RunCellLogic(int col, int row, bool changeMade)
         // A name that could not be looked up is neither wrong nor missing:
         // it stays in the cell for the user to leave again once the
         // records can be read.
-        if (s_lookUpUnread && row <= m_grid->MaxRows())
+        if (s_lookUpUnread && row <= m_grid->MaxRows()) {
             m_grid->SetText(col, row, text);
+            m_unresolved = {col, row, text};
+        }
     }
     if (m_depth == 0)
         s_lookUpUnread = false;

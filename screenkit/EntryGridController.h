@@ -82,6 +82,8 @@ private:
     bool m_enterKey = false;
     int m_depth = 0;
     QList<Saved> m_saved;
+    // The cell that keeps a name its look-up could not read.
+    Saved m_unresolved{0, 0, QString()};
 };
 
 // The look-up of a typed name with registration on the spot: the scanner

@@ -11,7 +11,9 @@
 #include "engine/DbEngine.h"
 #include "masterdata/MasterDataWindows.h"
 #include "records/ServerOutage.h"
+#include "records/modAdoDB.h"
 #include "tests/testkit/ServerTestCluster.h"
+#include "screenkit/HCText.h"
 #include "transactions/FrmRcvSub.h"
 #include "transactions/TransactionWindows.h"
 
@@ -75,13 +77,16 @@ protected:
             EXPECT_FALSE(box.text.contains(sql) || box.title.contains(sql)) << box.text.toStdString();
     }
 
-    // The cursor on a line of the list, as the user puts it there.
+    // The cursor on a line of the list as the user gets there: Up from the
+    // entry row (the panel then shows the line's customer).
     void onLine(int row)
     {
         QApplication::setActiveWindow(main);
-        list()->SetActiveCell(ProductName, row);
+        list()->SetActiveCell(ClientName, list()->MaxRows());
         list()->setFocus();
         SettleEvents();
+        for (int at = list()->MaxRows(); at > row; --at)
+            key(Qt::Key_Up);
     }
 
     int receipts() { return count(u"수금"_s); }
