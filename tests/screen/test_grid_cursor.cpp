@@ -132,14 +132,14 @@ TEST_F(GridCursor, AHeaderSortInTheSalesGridKeepsTheCursorOnItsLine)
     const int janeRow = grid->MaxRows() - 1;
     EXPECT_EQ(grid->GetText(ClientCode, janeRow).toInt(), jane);
 
-    // A stored line clicked, then a sort that moves it: the cursor goes with it.
-    const int parkRow = int(column(grid, SaleCode).indexOf(QString::number(lines[2].sale))) + 1;
-    ASSERT_GT(parkRow, 0);
-    ASSERT_TRUE(clickCell(grid, ProductName, parkRow));
+    // A stored line clicked, then a sort that moves it: the cursor goes with
+    // it (kim's line: first by name, after the smaller amounts).
+    auto kimRow = [&] { return int(column(grid, SaleCode).indexOf(QString::number(lines[0].sale))) + 1; };
+    ASSERT_EQ(kimRow(), 1);
+    ASSERT_TRUE(clickCell(grid, ProductName, 1));
     ASSERT_TRUE(clickHeader(grid, Total));
-    ASSERT_TRUE(WaitFor([&] { return grid->GetText(Total, 1) == u"0"_s || grid->GetText(Total, 1).isEmpty(); }))
-        << "Jane's new line, 0, first";
-    EXPECT_EQ(grid->GetText(SaleCode, grid->ActiveRow()).toInt(), lines[2].sale);
+    ASSERT_TRUE(WaitFor([&] { return kimRow() >= 3; })) << column(grid, Total).join(u' ').toStdString();
+    EXPECT_EQ(grid->ActiveRow(), kimRow());
     EXPECT_EQ(grid->ActiveCol(), ProductName);
 }
 
