@@ -111,6 +111,11 @@ void FrmPreviewRcv::chkSkipCInfo_Click()
 void FrmPreviewRcv::btnPrint_Click()
 {
     DrawReceipt(nullptr);
+    // A receipt the printer did not take stays in the preview, to be printed
+    // again (the user has been told why, and where its PDF is).
+    const PrinterTarget::Outcome outcome = ProgramPrinterTarget().lastOutcome();
+    if (outcome == PrinterTarget::Outcome::Refused || outcome == PrinterTarget::Outcome::Failed)
+        return;
     accept();
 }
 
@@ -135,7 +140,7 @@ void FrmPreviewRcv::DrawReceipt(PrintTarget *target)
     if (target == m_picView)
         m_picView->clear();
     if (!target)
-        ProgramPrinterTarget().setDocumentName(objectName());
+        ProgramPrinterTarget().setDocumentName(u"영수증"_s);
     switch (m_cmbForm->currentData().isValid() ? m_cmbForm->currentData().toInt() : -1) {
     case ReceiptFormA4:
         DrawReceiptA4(Content(), target);

@@ -9,6 +9,7 @@
 #include "screenkit/modSystem.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFrame>
@@ -158,7 +159,9 @@ void PrintPeriodList(QWidget *window, SpreadGrid *grid, const QString &title, co
         return;
     const QString subTitle =
         u"( "_s + caption + u": "_s + DateBoxText(dates[0]) + separator + DateBoxText(dates[1]) + u" )"_s;
-    g_oPrint->PrintSpread(grid, window->objectName(), title, shopLine, subTitle, 2, topMargin, 0.25, 0.5, 0.5);
+    const int lines = std::max(0, grid->MaxRows() - 1);
+    g_oPrint->PrintSpread(grid, window->objectName(), title, shopLine, subTitle, 2, topMargin, 0.25, 0.5, 0.5,
+                          lines);
 }
 
 QLabel *BarLabel(const QString &text, QWidget *parent)

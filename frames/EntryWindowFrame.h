@@ -102,7 +102,8 @@ bool ClearFilterBox(QComboBox *box);
 
 // Prints the window's list as a landscape page under its title and the shop
 // line, with "( caption: from<separator>to )" of the two date boxes as
-// sub-title. Nothing without a print component.
+// sub-title. The blank entry row (the list's last row) stays off the
+// paper, even with its date filled in. Nothing without a print component.
 void PrintPeriodList(QWidget *window, SpreadGrid *grid, const QString &title, const QString &shopLine,
                      const QString &caption, SpreadGrid *const (&dates)[2], const QString &separator,
                      double topMargin = 0.8);

@@ -2,12 +2,14 @@
 
 #include "platform/Clock.h"
 #include "platform/MsgBoxRouting.h"
+#include "platform/PrintQueue.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Shell.h"
+#include "platform/ShopPrinters.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -20,36 +22,46 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-bool displayless()
-{
-    return QGuiApplication::platformName() == u"offscreen"_s
-        || QGuiApplication::platformName() == u"minimal"_s;
-}
-
 // The side margins of roll paper: an 80 mm roll prints 72 mm.
 constexpr double kRollSideMarginMm = 4;
+
+QList<QPageSize> offeredPages(const QString &printer)
+{
+    if (printer.isEmpty())
+        return {};
+    return QPrinterInfo::printerInfo(printer).supportedPageSizes();
+}
 
 // The page of a roll document: a paper of the roll's width that the
 // printer's driver offers (the shortest that is long enough), else exactly
 // the roll's width and the document's length.
-QPageLayout rollPage(const QPrinter &printer, QSizeF roll, bool onPrinter)
+QPageLayout rollPage(const QString &printer, QSizeF roll)
 {
     QPageSize page;
-    if (onPrinter) {
-        double shortest = 0;
-        for (const QPageSize &offered : QPrinterInfo(printer).supportedPageSizes()) {
-            const QSizeF mm = offered.size(QPageSize::Millimeter);
-            const bool fits = std::abs(mm.width() - roll.width()) <= 1.0 && mm.height() >= roll.height();
-            if (fits && (!page.isValid() || mm.height() < shortest)) {
-                page = offered;
-                shortest = mm.height();
-            }
+    double shortest = 0;
+    for (const QPageSize &offered : offeredPages(printer)) {
+        const QSizeF mm = offered.size(QPageSize::Millimeter);
+        const bool fits = std::abs(mm.width() - roll.width()) <= 1.0 && mm.height() >= roll.height();
+        if (fits && (!page.isValid() || mm.height() < shortest)) {
+            page = offered;
+            shortest = mm.height();
         }
     }
     if (!page.isValid())
         page = QPageSize(roll, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
     return QPageLayout(page, QPageLayout::Portrait, QMarginsF(kRollSideMarginMm, 0, kRollSideMarginMm, 0),
                        QPageLayout::Millimeter);
+}
+
+// The printer's own name for a page, when it offers that paper; empty
+// otherwise (the printer then goes by the document's page).
+QString mediaName(const QString &printer, const QPageSize &page)
+{
+    for (const QPageSize &offered : offeredPages(printer)) {
+        if (offered.isEquivalentTo(page) || (page.id() != QPageSize::Custom && offered.id() == page.id()))
+            return offered.key();
+    }
+    return QString();
 }
 
 QString safeFileName(QString name)
@@ -63,19 +75,15 @@ QString safeFileName(QString name)
     return name.isEmpty() ? u"Print"_s : name;
 }
 
+QString quoted(const QString &printer)
+{
+    return u'"' + printer + u'"';
 }
 
-bool HasSystemPrinter()
-{
-    if (displayless())
-        return false;
-    return !QPrinterInfo::availablePrinterNames().isEmpty();
 }
 
-QString PreparePrinterOutput(QPrinter &printer, const QString &documentName)
+QString NewReportPdfPath(const QString &documentName)
 {
-    if (HasSystemPrinter() && printer.outputFormat() == QPrinter::NativeFormat && printer.isValid())
-        return QString();
     const QString folder = ProgramPath(u"RPT"_s);
     QDir().mkpath(folder);
     const QString base = folder + u'/' + safeFileName(documentName) + u'_'
@@ -83,8 +91,6 @@ QString PreparePrinterOutput(QPrinter &printer, const QString &documentName)
     QString file = base + u".pdf"_s;
     for (int n = 2; QFileInfo::exists(file); ++n)
         file = base + u'-' + QString::number(n) + u".pdf"_s;
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(file);
     return file;
 }
 
@@ -115,12 +121,28 @@ bool PrinterTarget::begin()
         return true;
     if (m_failed)
         return false;
-    m_printer->setDocName(m_docName.isEmpty() ? u"누리빗"_s : m_docName);
-    m_outputFile = PreparePrinterOutput(*m_printer, m_docName.isEmpty() ? u"Print"_s : m_docName);
+    const QString title = m_docName.isEmpty() ? u"누리빗"_s : m_docName;
+    // The way of this document, from the print service as it is now.
+    // A printer named for this target, else the shop's printer for this
+    // kind of document, else the system's default.
+    m_destination = m_printerName;
+    if (m_destination.isEmpty())
+        m_destination = ShopPrinter(m_roll.isValid() ? PrinterUse::Roll : PrinterUse::A4);
+    if (m_destination.isEmpty())
+        m_destination = PrintQueue::defaultPrinter();
+    m_file = NewReportPdfPath(title);
+    m_copies = std::max(1, m_printer->copyCount());
+    // The copies are the job's; the PDF holds one.
+    m_printer->setCopyCount(1);
+    m_printer->setDocName(title);
+    m_printer->setCreator(u"누리빗"_s);
+    m_printer->setOutputFormat(QPrinter::PdfFormat);
+    m_printer->setOutputFileName(m_file);
     if (m_roll.isValid()) {
         m_savedPage = m_printer->pageLayout();
-        m_printer->setPageLayout(rollPage(*m_printer, m_roll, m_outputFile.isEmpty()));
+        m_printer->setPageLayout(rollPage(m_destination, m_roll));
     }
+    m_media = mediaName(m_destination, m_printer->pageLayout().pageSize());
     m_painter = std::make_unique<QPainter>();
     if (!m_painter->begin(m_printer)) {
         m_painter.reset();
@@ -160,22 +182,103 @@ bool PrinterTarget::endDoc()
     m_roll = QSizeF();
     setCurrentPage(1);
     resetState();
+    m_outputFile.clear();
+    m_lastJob = 0;
+    m_lastPrinter.clear();
     if (!isActive()) {
         m_painter.reset();
+        m_outcome = failed ? Outcome::Failed : Outcome::None;
+        if (failed)
+            MsgWarn(u"인쇄할 문서를 만들 수 없습니다.\r\n"_s + QDir::toNativeSeparators(m_file));
         return false;
     }
-    const bool ok = m_painter->end() && !failed;
+    const bool written = m_painter->end() && !failed;
     m_painter.reset();
     if (m_savedPage) {
         m_printer->setPageLayout(*m_savedPage);
         m_savedPage.reset();
     }
-    const QString pdf = m_outputFile;
-    if (ok && !pdf.isEmpty()) {
-        // Without a printer nothing comes out of one: say where the pages went.
-        MsgInfo(u"인쇄할 프린터가 없어 PDF 파일로 저장했습니다.\r\n"_s + QDir::toNativeSeparators(pdf));
-        if (m_openPdf)
-            ShellOpen(pdf);
+    m_printer->setCopyCount(m_copies);
+    if (!written) {
+        m_outcome = Outcome::Failed;
+        QFile::remove(m_file);
+        MsgWarn(u"인쇄할 문서를 만들 수 없습니다.\r\n"_s + QDir::toNativeSeparators(m_file));
+        return false;
     }
-    return ok;
+    deliver();
+    return m_outcome == Outcome::Printed || m_outcome == Outcome::Waiting || m_outcome == Outcome::NoPrinter;
+}
+
+// Sends the finished PDF to the document's printer; tells the user when it
+// waits there, or where the PDF is and why when it did not go.
+void PrinterTarget::deliver()
+{
+    const QString path = QDir::toNativeSeparators(m_file);
+    m_lastPrinter = m_destination;
+    const auto keep = [&](Outcome outcome, const QString &text, bool warn) {
+        m_outcome = outcome;
+        m_outputFile = m_file;
+        if (warn)
+            MsgWarn(text + u"\r\n"_s + path);
+        else
+            MsgInfo(text + u"\r\n"_s + path);
+        if (m_openPdf)
+            ShellOpen(m_file);
+    };
+
+    if (m_destination.isEmpty()) {
+        if (PrintQueue::printers().isEmpty()) {
+            keep(Outcome::NoPrinter, u"인쇄할 프린터가 없어 PDF 파일로 저장했습니다."_s, false);
+        } else {
+            // Printers there are, but none for this document: not printed.
+            keep(Outcome::Refused,
+                 u"시스템의 기본 프린터가 정해져 있지 않아 PDF 파일로 저장했습니다.\r\n"
+                 "옵션의 \"프린터\"에서 쓸 프린터를 고르거나 기본 프린터를 정하세요."_s,
+                 true);
+        }
+        return;
+    }
+    const PrintQueue::PrinterState before = PrintQueue::state(m_destination);
+    if (!before.exists) {
+        keep(Outcome::Refused,
+             u"프린터 "_s + quoted(m_destination) + u"을(를) 찾을 수 없어 인쇄하지 못했습니다."
+             "(프린터가 삭제되었거나 이름이 바뀌었습니다.)\r\n문서는 PDF 파일로 저장했습니다."_s,
+             true);
+        return;
+    }
+    const QString title = m_docName.isEmpty() ? u"누리빗"_s : m_docName;
+    const PrintQueue::Submission job = PrintQueue::submit(m_destination, m_file, title, m_copies, m_media);
+    if (job.job == 0) {
+        const PrintQueue::PrinterState now = PrintQueue::state(m_destination);
+        QString why;
+        if (!now.exists)
+            why = u"프린터를 찾을 수 없습니다."_s;
+        else if (!now.accepting)
+            why = u"프린터가 인쇄 작업을 받지 않는 상태입니다."_s;
+        else
+            why = u"인쇄 서비스가 작업을 받지 않았습니다."_s;
+        const QString detail = !now.message.isEmpty() ? now.message : job.error;
+        if (!detail.isEmpty())
+            why += u" ("_s + detail + u')';
+        keep(Outcome::Refused,
+             u"프린터 "_s + quoted(m_destination) + u"이(가) 인쇄를 거부했습니다.\r\n사유: "_s + why
+                 + u"\r\n문서는 PDF 파일로 저장했습니다."_s,
+             true);
+        return;
+    }
+    m_lastJob = job.job;
+    // The job is the print service's now: the file is no longer needed.
+    QFile::remove(m_file);
+    const PrintQueue::PrinterState after = PrintQueue::state(m_destination);
+    if (after.stopped) {
+        m_outcome = Outcome::Waiting;
+        QString text = u"프린터 "_s + quoted(m_destination)
+            + u"이(가) 멈춰 있어 인쇄 작업이 그 프린터에서 기다리고 있습니다."_s;
+        if (!after.message.isEmpty())
+            text += u"\r\n사유: "_s + after.message;
+        text += u"\r\n프린터를 다시 시작하면 인쇄됩니다."_s;
+        MsgInfo(text);
+        return;
+    }
+    m_outcome = Outcome::Printed;
 }

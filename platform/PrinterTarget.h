@@ -12,9 +12,16 @@ class QPainter;
 class QPrinter;
 
 // Pages drawn on a printer. The document starts with the first operation
-// and ends with endDoc(). When the workstation has no printer (or runs
-// without a display), the pages go to a PDF file in the program's RPT
-// folder instead: endDoc() then tells the user where it is and opens it.
+// and ends with endDoc(). Which printer takes it is decided when the document
+// starts, from the print service as it is at that moment: the printer named
+// for it, else the shop's printer for its kind (the roll printer for a roll
+// document, the A4 printer for the others, ShopPrinters.h), else the
+// system's default. The pages are drawn into a PDF in the
+// program's RPT folder and, at endDoc(), sent to that printer as one job; the
+// file is removed once the printer took the job. When there is no printer,
+// or the printer is gone or refuses the job, the PDF stays and the user is
+// told where it is and why (and it is opened): a document is never lost.
+// Nothing of one document's way carries over to the next.
 class PrinterTarget : public PrintTarget
 {
 public:
@@ -25,16 +32,38 @@ public:
     void newPage() override;
     bool isPrinter() const override { return true; }
 
-    // Name of the next document (print job, and the PDF file's name).
+    // Name of the next document: the print job's title, and the PDF file's
+    // name.
     void setDocumentName(const QString &name) { m_docName = name; }
+    // The printer of the next documents; empty: the shop's printer for the
+    // document's kind, or the system's default, at the time each starts.
+    void setPrinterName(const QString &name) { m_printerName = name; }
+    QString printerName() const { return m_printerName; }
     QPrinter *printer() const { return m_printer; }
 
-    // Ends the document. True when it went to the printer or file; false
-    // when nothing was drawn or the printer could not start.
+    // How the last document ended.
+    enum class Outcome {
+        None,        // nothing was drawn
+        Printed,     // the printer took the job
+        Waiting,     // the printer took the job but is stopped: it waits there
+        NoPrinter,   // no printer at all: kept as a PDF
+        Refused,     // the printer is gone or refuses the job, or there are
+                     // printers but no default: kept as a PDF
+        Failed,      // not even the PDF could be written
+    };
+
+    // Ends the document. True when it reached a printer, or, with no printer
+    // at all, a PDF; false when nothing was drawn, or when the printer could
+    // not take it (the user was told, the PDF kept).
     bool endDoc();
     bool isActive() const;
-    // The PDF written by the last document when there was no printer.
+    Outcome lastOutcome() const { return m_outcome; }
+    // The PDF kept by the last document in place of paper; empty when it
+    // went to a printer.
     QString outputFile() const { return m_outputFile; }
+    // The printer the last document was meant for; its job number when taken.
+    QString lastPrinter() const { return m_lastPrinter; }
+    int lastJob() const { return m_lastJob; }
     // When false, endDoc() leaves a PDF written in place of paper unopened.
     void setOpenPdf(bool open) { m_openPdf = open; }
 
@@ -45,28 +74,33 @@ public:
     // printable width in the middle. The printer's own page comes back when
     // the document ends.
     void setRollPaper(double widthMm, double lengthMm);
+    bool isRollDocument() const { return m_roll.isValid(); }
 
 protected:
     void output(const PrintOp &op) override;
 
 private:
     bool begin();
+    void deliver();
 
     QPrinter *m_printer;
     std::unique_ptr<QPainter> m_painter;
     QString m_docName;
+    QString m_printerName;
+    QString m_destination;                  // the printer of the current document; empty: none
+    QString m_file;                         // the current document's PDF
+    QString m_media;                        // its paper, as the printer names it
+    int m_copies = 1;
     QString m_outputFile;
+    QString m_lastPrinter;
+    int m_lastJob = 0;
+    Outcome m_outcome = Outcome::None;
     QSizeF m_roll;                          // mm; not valid: the printer's page
     std::optional<QPageLayout> m_savedPage; // the printer's page during a roll document
     bool m_failed = false;
     bool m_openPdf = true;
 };
 
-// Whether printing reaches a real printer: false without a display
-// (offscreen) or without any installed printer.
-bool HasSystemPrinter();
-
-// Before a document starts on printer: when there is no real printer, points
-// it at a new PDF file <program folder>/RPT/<documentName>_yyMMdd_HHmmss.pdf
-// and returns that path; otherwise returns an empty text.
-QString PreparePrinterOutput(QPrinter &printer, const QString &documentName);
+// A new file name <program folder>/RPT/<documentName>_yyMMdd_HHmmss.pdf (with
+// -2, -3, ... when taken); the folder is made.
+QString NewReportPdfPath(const QString &documentName);

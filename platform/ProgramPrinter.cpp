@@ -1,10 +1,10 @@
 #include "platform/ProgramPrinter.h"
 
+#include "platform/PrintQueue.h"
 #include "platform/PrinterTarget.h"
 
 #include <QCoreApplication>
 #include <QPrinter>
-#include <QPrinterInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -48,7 +48,7 @@ QStringList InstalledPrinters()
 {
     if (s_provider)
         return s_provider();
-    return QPrinterInfo::availablePrinterNames();
+    return PrintQueue::printers();
 }
 
 bool SelectProgramPrinter(const QString &deviceName)
@@ -58,10 +58,7 @@ bool SelectProgramPrinter(const QString &deviceName)
         if (name == deviceName) {
             s_selected = name;
             s_selectedSet = true;
-            QPrinter &printer = ProgramPrinter();
-            if (!printer.isValid() || QPrinterInfo::printerInfo(name).isNull())
-                return true;   // known only to the seam; nothing to switch
-            printer.setPrinterName(name);
+            ProgramPrinterTarget().setPrinterName(name);
             return true;
         }
     }
@@ -76,7 +73,7 @@ QString ProgramPrinterName()
         const QStringList names = s_provider();
         return names.isEmpty() ? QString() : names.first();
     }
-    return QPrinterInfo::defaultPrinterName();
+    return PrintQueue::defaultPrinter();
 }
 
 void SetInstalledPrintersProvider(std::function<QStringList()> provider)
@@ -84,4 +81,6 @@ void SetInstalledPrintersProvider(std::function<QStringList()> provider)
     s_provider = std::move(provider);
     s_selected.clear();
     s_selectedSet = false;
+    if (s_target)
+        s_target->setPrinterName(QString());
 }

@@ -8,8 +8,10 @@
 
 class QPrinter;
 
-// The program's printer: the system's default printer until another
-// installed printer is chosen, for the rest of the run.
+// The program's printer: the page settings and copies of the text prints.
+// Which printer takes a document is decided when it starts (PrinterTarget):
+// the system's default at that moment, until another installed printer is
+// chosen, for the rest of the run.
 QPrinter &ProgramPrinter();
 // The program's printer as a print target.
 PrinterTarget &ProgramPrinterTarget();

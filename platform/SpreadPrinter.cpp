@@ -43,14 +43,14 @@ struct Sheet {
     double pointSize = 9;
 };
 
-Sheet readSheet(const QTableView *grid, double printableWidth)
+Sheet readSheet(const QTableView *grid, double printableWidth, int printedRows)
 {
     Sheet sheet;
     const QAbstractItemModel *model = grid->model();
     if (!model)
         return sheet;
     const int cols = model->columnCount();
-    const int rows = model->rowCount();
+    const int rows = printedRows < 0 ? model->rowCount() : std::min(printedRows, model->rowCount());
 
     double total = 0;
     for (int c = 0; c < cols; ++c) {
@@ -139,7 +139,7 @@ QMarginsF SpreadPrinter::marginsFor(double m1, double m2, double m3, double m4, 
 
 bool SpreadPrinter::PrintSpread(QTableView *grid, const QString &formName, const QString &title,
                                 const QString &shopLine, const QString &subTitle, int orientation,
-                                double m1, double m2, double m3, double m4)
+                                double m1, double m2, double m3, double m4, int printedRows)
 {
     m_lastOutputFile.clear();
     if (!grid || !grid->model())
@@ -152,20 +152,21 @@ bool SpreadPrinter::PrintSpread(QTableView *grid, const QString &formName, const
     printer.setPageMargins(marginsFor(m1, m2, m3, m4, orientation), QPageLayout::Inch);
 
     PrinterTarget target(&printer);
-    target.setDocumentName(formName.isEmpty() ? title : formName);
-    LayoutSpread(target, grid, title, shopLine, subTitle);
+    // The job and the file are called what the user prints.
+    target.setDocumentName(title.trimmed().isEmpty() ? formName : title.trimmed());
+    LayoutSpread(target, grid, title, shopLine, subTitle, printedRows);
     const bool ok = target.endDoc();
     m_lastOutputFile = target.outputFile();
     return ok;
 }
 
 int SpreadPrinter::LayoutSpread(PrintTarget &target, const QTableView *grid, const QString &title,
-                                const QString &shopLine, const QString &subTitle)
+                                const QString &shopLine, const QString &subTitle, int printedRows)
 {
     if (!grid || !grid->model())
         return 0;
     const QSizeF page = target.pageSize();
-    const Sheet sheet = readSheet(grid, page.width());
+    const Sheet sheet = readSheet(grid, page.width(), printedRows);
     const QAbstractItemModel *model = grid->model();
 
     const QFont titleFont = printFont(16, true);

@@ -27,14 +27,17 @@ public:
     bool isInitialised() const { return m_initialised; }
     QString appTitle() const { return m_title; }
 
-    // Prints the grid on the system's default printer, or, when the
+    // Prints the grid on the shop's A4 printer (PrinterTarget), or, when the
     // workstation has none, into a PDF file in <program folder>/RPT which is
     // then opened. orientation: 1 portrait, 2 landscape (anything else is
     // portrait). The four margins are in inches, in the order left, right,
-    // top, bottom. True when the pages went out.
+    // top, bottom. printedRows, when not negative, keeps the grid's rows from
+    // that one on (0-based) off the paper (an entry grid's blank entry row).
+    // The print job and the PDF are named after the title. True when the
+    // pages went out.
     virtual bool PrintSpread(QTableView *grid, const QString &formName, const QString &title,
                              const QString &shopLine, const QString &subTitle, int orientation,
-                             double m1, double m2, double m3, double m4);
+                             double m1, double m2, double m3, double m4, int printedRows = -1);
 
     // The PDF written by the last PrintSpread, when there was no printer.
     QString lastOutputFile() const { return m_lastOutputFile; }
@@ -46,7 +49,7 @@ public:
     // Draws the pages of a printed grid on a target; returns the number of
     // pages. PrintSpread uses it on the printer, tests on a recorder.
     static int LayoutSpread(PrintTarget &target, const QTableView *grid, const QString &title,
-                            const QString &shopLine, const QString &subTitle);
+                            const QString &shopLine, const QString &subTitle, int printedRows = -1);
 
 private:
     QString m_title;

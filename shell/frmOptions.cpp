@@ -7,6 +7,7 @@
 #include "shell/OptionsOtherPage.h"
 #include "shell/OptionsPasswordsPage.h"
 #include "shell/OptionsPointsPage.h"
+#include "shell/OptionsPrintersPage.h"
 #include "shell/OptionsSaleEntryPage.h"
 #include "shell/OptionsShopPage.h"
 #include "shell/modAuthority.h"
@@ -51,6 +52,8 @@ const ApplyStep kApplyOrder[] = {
     {frmOptions::pageOther, OptionsOtherPage::grpGridRowHeight, false},
     {frmOptions::pageOther, OptionsOtherPage::grpGridFontSize, false},
     {frmOptions::pageSaleEntry, OptionsSaleEntryPage::grpBarcodeInput, false},
+    {frmOptions::pagePrinters, OptionsPrintersPage::grpRollPrinter, false},
+    {frmOptions::pagePrinters, OptionsPrintersPage::grpA4Printer, false},
 };
 
 }
@@ -66,10 +69,10 @@ frmOptions::frmOptions(QWidget *parent)
     m_tbsOptions->setObjectName(u"tbsOptions"_s);
     // Every page change goes through changePage (input check, password).
     m_tbsOptions->tabBar()->setFocusPolicy(Qt::NoFocus);
-    const QString captions[5] = {u"  사용자 등록  "_s, u"  포인트  "_s, u"  암호설정  "_s, u"  전표관련  "_s,
-                                 u"  기타  "_s};
-    std::array<QWidget *, 5> tabs{};
-    for (int i = 0; i < 5; ++i) {
+    const QString captions[pageCount] = {u"  사용자 등록  "_s, u"  포인트  "_s, u"  암호설정  "_s, u"  전표관련  "_s,
+                                         u"  기타  "_s, u"  프린터  "_s};
+    std::array<QWidget *, pageCount> tabs{};
+    for (int i = 0; i < pageCount; ++i) {
         tabs[size_t(i)] = new QWidget;
         m_tbsOptions->addTab(tabs[size_t(i)], captions[i]);
     }
@@ -78,6 +81,7 @@ frmOptions::frmOptions(QWidget *parent)
     m_pages[pagePasswords] = m_passwords = new OptionsPasswordsPage(pagePasswords, tabs[pagePasswords]);
     m_pages[pageSaleEntry] = m_saleEntry = new OptionsSaleEntryPage(pageSaleEntry, tabs[pageSaleEntry]);
     m_pages[pageOther] = m_other = new OptionsOtherPage(pageOther, tabs[pageOther]);
+    m_pages[pagePrinters] = m_printers = new OptionsPrintersPage(pagePrinters, tabs[pagePrinters]);
     for (OptionsPage *page : m_pages) {
         auto *fill = new QVBoxLayout(page->parentWidget());
         fill->setContentsMargins(0, 0, 0, 0);
@@ -134,7 +138,7 @@ frmOptions::frmOptions(QWidget *parent)
         if (page != m_shop)
             page->loadValues();
     }
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < pageCount; ++i)
         setPageEnabled(i, i == pageShop);
     m_tbsOptions->setCurrentIndex(pageShop);
     m_currentPage = pageShop;
@@ -373,7 +377,7 @@ void frmOptions::Apply()
     // all of its writes landed, so a failed group is saved again next time.
     // A page's check comes before the first of its groups that is saved.
     bool failed = false;
-    std::array<bool, 5> checked{};
+    std::array<bool, pageCount> checked{};
     for (const ApplyStep &step : kApplyOrder) {
         OptionsPage *page = m_pages[size_t(step.page)];
         if (!page->isMarked(step.group))

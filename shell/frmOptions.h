@@ -8,6 +8,7 @@ class OptionsOtherPage;
 class OptionsPage;
 class OptionsPasswordsPage;
 class OptionsPointsPage;
+class OptionsPrintersPage;
 class OptionsSaleEntryPage;
 class OptionsShopPage;
 class QPushButton;
@@ -15,7 +16,8 @@ class QTabWidget;
 
 // The options dialog: the shop's own particulars (the row of 사용자정보),
 // points, the two passwords and the access rights, sale-entry defaults,
-// barcode input, discount input, decimal places and the grid defaults.
+// barcode input, discount input, decimal places and the grid defaults, and
+// this workstation's printers.
 //
 // Each tab is a page of its own (OptionsPage) that loads, checks and saves
 // its values; the dialog keeps the page changes, the check of the box being
@@ -32,7 +34,8 @@ public:
     ~frmOptions() override;
 
     // The pages of the tab control, in their order.
-    enum Page { pageShop = 0, pagePoints = 1, pagePasswords = 2, pageSaleEntry = 3, pageOther = 4 };
+    enum Page { pageShop = 0, pagePoints = 1, pagePasswords = 2, pageSaleEntry = 3, pageOther = 4, pagePrinters = 5,
+                pageCount };
 
 signals:
     // A new grid row height or font size was stored: the main window applies
@@ -71,7 +74,8 @@ private:
     OptionsPasswordsPage *m_passwords = nullptr;
     OptionsSaleEntryPage *m_saleEntry = nullptr;
     OptionsOtherPage *m_other = nullptr;
-    std::array<OptionsPage *, 5> m_pages{}; // in the order of Page
+    OptionsPrintersPage *m_printers = nullptr;
+    std::array<OptionsPage *, pageCount> m_pages{}; // in the order of Page
 
     QPushButton *m_cmdOK = nullptr;
     QPushButton *m_cmdCancel = nullptr;

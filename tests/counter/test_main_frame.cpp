@@ -15,6 +15,7 @@
 #include "shell/modAuthority.h"
 #include "shell/modOptions.h"
 #include "tests/testkit/LaunchRecorder.h"
+#include "tests/testkit/PrintServer.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTimer>
 #include <QDialog>
@@ -42,12 +44,14 @@ public:
         int orientation;
         double m1, m2, m3, m4;
         int rows;
+        int printedRows;
     };
     bool PrintSpread(QTableView *grid, const QString &formName, const QString &title, const QString &shopLine,
-                     const QString &subTitle, int orientation, double m1, double m2, double m3, double m4) override
+                     const QString &subTitle, int orientation, double m1, double m2, double m3, double m4,
+                     int printedRows) override
     {
         calls.append({grid, formName, title, shopLine, subTitle, orientation, m1, m2, m3, m4,
-                      static_cast<SpreadGrid *>(grid)->MaxRows()});
+                      static_cast<SpreadGrid *>(grid)->MaxRows(), printedRows});
         return true;
     }
     QList<Call> calls;
@@ -398,6 +402,7 @@ TEST_F(MainFrame, PrintHandsTheGridToThePrintComponent)
     EXPECT_EQ(c.orientation, 2);
     EXPECT_EQ((QList<double>{c.m1, c.m2, c.m3, c.m4}), (QList<double>{0.2, 0.25, 0.5, 0.5}));
     EXPECT_EQ(c.rows, 2) << "the rows on screen: one line and the entry row";
+    EXPECT_EQ(c.printedRows, 1) << "the entry row stays off the paper";
 
     // The chain box moves the other date with it.
     child<QAbstractButton>(u"chkChain"_s)->setChecked(true);
@@ -451,4 +456,42 @@ TEST_F(MainFrame, ClientAfterAStartedBackupClosesWithoutAQuestion)
     main->close();
     EXPECT_TRUE(WaitFor([this] { return main.isNull(); }));
     EXPECT_TRUE(QFile::exists(FormIniPath(u"FrmMain"_s))) << "a resized window keeps its placement";
+}
+
+// 화면인쇄 on paper: the sales grid on the shop's A4 printer, landscape, as
+// a job called "판매현황", every line and no entry row (a line that would
+// hold only its date).
+namespace {
+class PaperScreenPrint : public MainFrame
+{
+};
+} // namespace
+
+TEST_F(PaperScreenPrint, TheLinesGoOnTheA4PrinterWithoutTheEntryRow)
+{
+    ASSERT_TRUE(PrintServer::running());
+    ASSERT_TRUE(PrintServer::reset());
+    line(u"2026-03-14"_s, u"09:00"_s, kim, 15000);
+    line(u"2026-03-14"_s, u"10:00"_s, lee, 5000);
+    g_oPrint = CreateSpreadPrinter();
+    g_oPrint->Init(g_sAppTitle);
+    open();
+    child<QWidget>(u"udDateCng0"_s)->findChild<QAbstractButton *>(u"up"_s)->click();
+    child<QPushButton>(u"btnView"_s)->click();
+    ASSERT_FALSE(list()->GetText(SalesCol::SaleDate, list()->MaxRows()).isEmpty()) << "the entry row holds its date";
+    child<QPushButton>(u"btnPrint"_s)->click();
+    EXPECT_TRUE(msg.boxes().isEmpty());
+    const auto jobs = PrintServer::waitForPrinted(PrintServer::kA4, 1);
+    ASSERT_EQ(jobs.size(), 1);
+    EXPECT_EQ(jobs[0].title, u"판매현황"_s);
+    const QSizeF page = PrintServer::pdfPageSizeMm(jobs[0].pdf);
+    EXPECT_NEAR(page.width(), 297, 1) << "landscape";
+    EXPECT_NEAR(page.height(), 210, 1);
+    const QString text = PrintServer::pdfText(jobs[0].pdf);
+    EXPECT_TRUE(text.contains(u"판매현황"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"김민지"_s));
+    EXPECT_TRUE(text.contains(u"이수진"_s));
+    static const QRegularExpression dateOnly(u"^\\s*\\d{4}-\\d{2}-\\d{2}\\s*$"_s);
+    for (const QString &printed : text.split(u'\n'))
+        EXPECT_FALSE(dateOnly.match(printed).hasMatch()) << "a line holding only a date: the entry row";
 }

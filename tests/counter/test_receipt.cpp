@@ -10,10 +10,12 @@
 #include "platform/PrintPreview.h"
 #include "platform/PrintRecorder.h"
 #include "platform/ProgramPrinter.h"
+#include "platform/ShopPrinters.h"
 #include "records/modOption.h"
 #include "tests/testkit/LaunchRecorder.h"
 #include "tests/testkit/MsgResponder.h"
 #include "tests/testkit/OutsidePrograms.h"
+#include "tests/testkit/PrintServer.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -434,7 +436,7 @@ TEST_F(ReceiptWindow, F8PrintsToAPdfInRptAndCloses)
     EXPECT_TRUE(closed);
     EXPECT_EQ(list()->ActiveRow(), 2);
     const QString pdf = ProgramPrinterTarget().outputFile();
-    ASSERT_TRUE(pdf.startsWith(folder->file(u"RPT/FrmPreviewRcv_"_s))) << pdf.toStdString();
+    ASSERT_TRUE(pdf.startsWith(folder->file(u"RPT/영수증_"_s))) << pdf.toStdString();
     ASSERT_EQ(msg.boxes().size(), 1);
     EXPECT_TRUE(msg.boxes()[0].text.endsWith(QDir::toNativeSeparators(pdf))) << "the message names the file";
     ASSERT_EQ(launches.requests().size(), 1);
@@ -503,4 +505,118 @@ TEST_F(ReceiptWindow, RollReceiptIsPrintedOnRollPaperAsLongAsItsRows)
     EXPECT_NEAR(shorter.height(), 26 * 72.0 / 6, 0.5) << "without the customer block six rows fewer";
 
     EXPECT_EQ(print(0, false), page) << "the printer's own page is back";
+}
+
+// ------------------------------------------------------------- on paper
+// Receipts through the run's print server: each layout on the shop's printer
+// for it, what the printer refuses kept and the preview left open.
+
+namespace {
+
+class PaperReceipt : public ReceiptWindow
+{
+protected:
+    void SetUp() override
+    {
+        ReceiptWindow::SetUp();
+        ASSERT_TRUE(PrintServer::running());
+        ASSERT_TRUE(PrintServer::reset());
+        ProgramPrinterTarget().setOpenPdf(false);
+        line(u"2026-03-15"_s, u"09:10"_s, kim, 15000);
+        line(u"2026-03-15"_s, u"09:20"_s, kim, 5000);
+        open();
+    }
+    void TearDown() override
+    {
+        ProgramPrinterTarget().setOpenPdf(true);
+        SetShopPrinter(PrinterUse::A4, QString());
+        SetShopPrinter(PrinterUse::Roll, QString());
+        ReceiptWindow::TearDown();
+    }
+
+    // F8 in the receipt preview of the first line, in layout form (0 A4,
+    // 1 roll); whether the preview closed.
+    bool printReceipt(int form, const std::function<void(FrmPreviewRcv *)> &more = {})
+    {
+        bool closed = false;
+        list()->SetActiveCell(SalesCol::ClientName, 1);
+        receipt([&](FrmPreviewRcv *preview) {
+            preview->findChild<QComboBox *>(u"cmbForm"_s)->setCurrentIndex(form);
+            QTest::keyClick(preview->findChild<QComboBox *>(u"cmbForm"_s), Qt::Key_F8);
+            closed = !preview->isVisible();
+            if (more)
+                more(preview);
+        });
+        return closed;
+    }
+};
+
+} // namespace
+
+TEST_F(PaperReceipt, EachLayoutGoesToTheShopsPrinterForIt)
+{
+    struct Case {
+        const char *name;
+        QString systemDefault, a4Choice, rollChoice;
+        QString a4Queue, rollQueue;   // where each layout lands
+    };
+    const QList<Case> cases = {
+        {"nothing chosen: the system's default", PrintServer::kA4, QString(), QString(), PrintServer::kA4,
+         PrintServer::kA4},
+        {"both chosen", PrintServer::kRoll, PrintServer::kA4, PrintServer::kRoll, PrintServer::kA4,
+         PrintServer::kRoll},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(PrintServer::reset());
+        ASSERT_TRUE(PrintServer::admin(u"lpadmin"_s, {u"-d"_s, c.systemDefault}));
+        SetShopPrinter(PrinterUse::A4, c.a4Choice);
+        SetShopPrinter(PrinterUse::Roll, c.rollChoice);
+
+        EXPECT_TRUE(printReceipt(0)) << "printed: the preview closes";
+        const auto a4 = PrintServer::waitForPrinted(c.a4Queue, 1);
+        ASSERT_EQ(a4.size(), 1);
+        EXPECT_EQ(a4[0].title, u"영수증"_s) << "the job is called what the user prints";
+        EXPECT_NEAR(PrintServer::pdfPageSizeMm(a4[0].pdf).width(), 210, 1);
+        EXPECT_NEAR(PrintServer::pdfPageSizeMm(a4[0].pdf).height(), 297, 1);
+        const QString a4Text = PrintServer::pdfText(a4[0].pdf);
+        for (const QString &expected : {u"영 수 증"_s, u"김민지"_s, u"20,000"_s, u"누리헤어"_s})
+            EXPECT_TRUE(a4Text.contains(expected)) << expected.toStdString() << " in\n" << a4Text.toStdString();
+
+        EXPECT_TRUE(printReceipt(1));
+        const auto all = PrintServer::waitForPrinted(c.rollQueue, c.rollQueue == c.a4Queue ? 2 : 1);
+        ASSERT_FALSE(all.isEmpty());
+        const PrintServer::Job roll = all.last();
+        EXPECT_EQ(roll.title, u"영수증"_s);
+        const QSizeF page = PrintServer::pdfPageSizeMm(roll.pdf);
+        EXPECT_NEAR(page.width(), 80, 0.5) << "the 80 mm roll";
+        const QString rollText = PrintServer::pdfText(roll.pdf);
+        EXPECT_TRUE(rollText.contains(u"영 수 증"_s)) << rollText.toStdString();
+        EXPECT_TRUE(rollText.contains(u"김민지"_s));
+        EXPECT_TRUE(msg.boxes().isEmpty()) << "paper needs no message";
+        EXPECT_TRUE(QDir(folder->file(u"RPT"_s)).entryList({u"*.pdf"_s}, QDir::Files).isEmpty());
+    }
+}
+
+TEST_F(PaperReceipt, AReceiptThePrinterRefusesIsKeptAndThePreviewStaysToTryAgain)
+{
+    ASSERT_TRUE(PrintServer::admin(u"cupsreject"_s, {u"-r"_s, u"용지 없음"_s, PrintServer::kA4}));
+    msg.expect(u"MsgWarn"_s, u"프린터 \"Nuribit-A4\"이(가) 인쇄를 거부했습니다."_s);
+    bool printedOnRetry = false;
+    const bool closed = printReceipt(0, [&](FrmPreviewRcv *preview) {
+        EXPECT_EQ(msg.pending(), 0);
+        const QString pdf = ProgramPrinterTarget().outputFile();
+        EXPECT_TRUE(pdf.startsWith(folder->file(u"RPT/영수증_"_s))) << pdf.toStdString();
+        EXPECT_TRUE(PrintServer::pdfText(pdf).contains(u"김민지"_s)) << "the receipt is kept whole";
+        ASSERT_EQ(msg.boxes().size(), 1);
+        EXPECT_TRUE(msg.boxes()[0].text.contains(u"용지 없음"_s)) << "and why";
+        EXPECT_TRUE(preview->isVisible());
+        // The printer takes jobs again: the same preview prints.
+        ASSERT_TRUE(PrintServer::admin(u"cupsaccept"_s, {PrintServer::kA4}));
+        QTest::keyClick(preview->findChild<QComboBox *>(u"cmbForm"_s), Qt::Key_F8);
+        printedOnRetry = !preview->isVisible();
+    });
+    EXPECT_FALSE(closed) << "refused: the preview stays open";
+    EXPECT_TRUE(printedOnRetry);
+    EXPECT_EQ(PrintServer::waitForPrinted(PrintServer::kA4, 1).size(), 1);
 }

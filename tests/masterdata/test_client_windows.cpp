@@ -44,10 +44,11 @@ class RecordingPrinter : public SpreadPrinter
 {
 public:
     bool PrintSpread(QTableView *grid, const QString &formName, const QString &title, const QString &shopLine,
-                     const QString &subTitle, int orientation, double, double, double, double) override
+                     const QString &subTitle, int orientation, double, double, double, double,
+                     int printedRows) override
     {
         calls << QStringList{formName, title, shopLine, subTitle, QString::number(orientation)};
-        LayoutSpread(recorder, grid, title, shopLine, subTitle);
+        LayoutSpread(recorder, grid, title, shopLine, subTitle, printedRows);
         return true;
     }
     QList<QStringList> calls;

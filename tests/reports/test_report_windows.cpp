@@ -1,5 +1,6 @@
 // The report windows offscreen, driven through their keys and controls.
 
+#include "platform/ShopPrinters.h"
 #include "platform/SpreadPrinter.h"
 #include "reports/FrmListBalance.h"
 #include "reports/FrmListBuyByDate.h"
@@ -21,6 +22,7 @@
 #include "shell/modOptions.h"
 #include "tests/reports/ReportShop.h"
 #include "tests/testkit/LaunchRecorder.h"
+#include "tests/testkit/PrintServer.h"
 #include "tests/testkit/ScreenHelpers.h"
 
 #include <QCheckBox>
@@ -56,10 +58,11 @@ public:
 
     bool PrintSpread(QTableView *grid, const QString &formName, const QString &title, const QString &shopLine,
                      const QString &subTitle, int orientation, double m1, double m2, double m3,
-                     double m4) override
+                     double m4, int printedRows) override
     {
         calls.append({formName, title, shopLine, subTitle, orientation, {m1, m2, m3, m4}});
-        return SpreadPrinter::PrintSpread(grid, formName, title, shopLine, subTitle, orientation, m1, m2, m3, m4);
+        return SpreadPrinter::PrintSpread(grid, formName, title, shopLine, subTitle, orientation, m1, m2, m3, m4,
+                                          printedRows);
     }
 };
 
@@ -665,4 +668,49 @@ TEST_F(ReportWindows, TheChainBoxIsACheckBoxDrawnAsAPushButton)
         EXPECT_TRUE(chain->isChecked()) << "a click at the button's corner ticks it";
         w->close();
     }
+}
+
+// ------------------------------------------------------------- on paper
+
+namespace {
+
+class PaperReport : public ReportWindows
+{
+protected:
+    void TearDown() override
+    {
+        SetShopPrinter(PrinterUse::A4, QString());
+        ReportWindows::TearDown();
+    }
+};
+
+} // namespace
+
+// A report goes to the shop's A4 printer (not the system's default), as one
+// job called by the report's title, each page A4 with the title, the period
+// and the rows.
+TEST_F(PaperReport, AReportPrintsOnTheA4PrinterUnderItsTitle)
+{
+    ASSERT_TRUE(PrintServer::running());
+    ASSERT_TRUE(PrintServer::reset());
+    ASSERT_TRUE(PrintServer::admin(u"lpadmin"_s, {u"-d"_s, PrintServer::kRoll}));
+    SetShopPrinter(PrinterUse::A4, PrintServer::kA4);
+    g_oPrint = CreateSpreadPrinter();
+    g_oPrint->Init(u"누리빗"_s);
+    auto *w = open<FrmListBuySum>();
+    setPeriod(w, u"2024-02-01"_s, u"2024-02-03"_s);
+    press(w, Qt::Key_F5);
+    press(w, Qt::Key_F8);
+    EXPECT_TRUE(msg.boxes().isEmpty());
+    EXPECT_TRUE(g_oPrint->lastOutputFile().isEmpty()) << "on paper, no PDF kept";
+    const auto jobs = PrintServer::waitForPrinted(PrintServer::kA4, 1);
+    ASSERT_EQ(jobs.size(), 1);
+    EXPECT_EQ(jobs[0].title, u"기간 매입집계"_s) << "not the window's name";
+    const QSizeF page = PrintServer::pdfPageSizeMm(jobs[0].pdf);
+    EXPECT_NEAR(std::min(page.width(), page.height()), 210, 1);
+    EXPECT_NEAR(std::max(page.width(), page.height()), 297, 1);
+    const QString text = PrintServer::pdfText(jobs[0].pdf);
+    for (const QString &expected : {u"기간 매입집계"_s, u"2024-02-01 - 2024-02-03"_s, u"74,000"_s, u"1 / 1"_s})
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " in\n" << text.toStdString();
+    EXPECT_TRUE(PrintServer::printed(PrintServer::kRoll).isEmpty());
 }

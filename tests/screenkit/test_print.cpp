@@ -5,12 +5,14 @@
 #include "platform/PrintRecorder.h"
 #include "platform/PrinterTarget.h"
 #include "platform/ProgramPrinter.h"
+#include "platform/ShopPrinters.h"
 #include "platform/SpreadPrinter.h"
 #include "screenkit/SpreadGrid.h"
 #include "screenkit/modTextPrint.h"
 #include "shell/Globals.h"
 #include "tests/testkit/LaunchRecorder.h"
 #include "tests/testkit/OutsidePrograms.h"
+#include "tests/testkit/PrintServer.h"
 #include "tests/testkit/ProgramFixture.h"
 
 #include <QDir>
@@ -431,7 +433,7 @@ TEST_F(GridPrint, PrintSpreadWithoutAPrinterWritesAPdfInRpt)
     EXPECT_TRUE(g_oPrint->PrintSpread(&grid, u"FrmMain"_s, u"판매현황"_s, u"누리빗 미용실"_s,
                                       u"( 판매기간: 2026-03-01 - 2026-03-15 )"_s, 2, 0.2, 0.25, 0.5, 0.5));
     const QString pdf = g_oPrint->lastOutputFile();
-    EXPECT_EQ(pdf, folder->file(u"RPT/FrmMain_260315_103000.pdf"_s));
+    EXPECT_EQ(pdf, folder->file(u"RPT/판매현황_260315_103000.pdf"_s)) << "named what is printed";
     ASSERT_EQ(msg.boxes().size(), 1);
     EXPECT_EQ(msg.boxes()[0].text, u"인쇄할 프린터가 없어 PDF 파일로 저장했습니다.\r\n"_s + QDir::toNativeSeparators(pdf));
     const QByteArray bytes = readAll(pdf);
@@ -541,4 +543,173 @@ TEST_F(GridPrint, ProgramGridPrintsWhatItShows)
     const auto boxes = std::count_if(paper.ops().begin(), paper.ops().end(),
                                      [](const PrintOp &op) { return op.kind == PrintOp::Box; });
     EXPECT_EQ(boxes, 3 * 3) << "header row and two data rows; the blank rows stay off";
+}
+
+// ------------------------------------------------------------- on paper
+// Through the run's print server (tests/testkit/cups-test-server): what the
+// printer takes, as the PDF its queue wrote.
+
+namespace {
+
+class PaperPrint : public TextPrint
+{
+protected:
+    void SetUp() override
+    {
+        TextPrint::SetUp();
+        ASSERT_TRUE(PrintServer::running());
+        ASSERT_TRUE(PrintServer::reset());
+        ProgramPrinterTarget().setOpenPdf(false);
+    }
+    void TearDown() override
+    {
+        ProgramPrinterTarget().setOpenPdf(true);
+        ProgramPrinterTarget().setPrinterName(QString());
+        SetShopPrinter(PrinterUse::A4, QString());
+        SetShopPrinter(PrinterUse::Roll, QString());
+        TextPrint::TearDown();
+    }
+
+    // One receipt on the program's printer, titled "영수증"; endDoc()'s answer.
+    bool printReceipt()
+    {
+        ProgramPrinterTarget().setDocumentName(u"영수증"_s);
+        layReceipt(nullptr, 0, 0);
+        return ProgramPrinterTarget().endDoc();
+    }
+
+    QStringList rptFiles() const
+    {
+        return QDir(folder->file(u"RPT"_s)).entryList({u"*.pdf"_s}, QDir::Files);
+    }
+};
+
+} // namespace
+
+TEST_F(PaperPrint, AReceiptGoesToTheDefaultPrinterAsItIsLaidOut)
+{
+    ASSERT_TRUE(printReceipt());
+    EXPECT_EQ(ProgramPrinterTarget().lastOutcome(), PrinterTarget::Outcome::Printed);
+    EXPECT_TRUE(msg.boxes().isEmpty()) << "paper needs no message";
+    EXPECT_TRUE(ProgramPrinterTarget().outputFile().isEmpty());
+    EXPECT_TRUE(rptFiles().isEmpty()) << "no PDF left behind once the printer took the job";
+
+    const auto jobs = PrintServer::waitForPrinted(PrintServer::kA4, 1);
+    ASSERT_EQ(jobs.size(), 1);
+    EXPECT_EQ(jobs[0].id, ProgramPrinterTarget().lastJob());
+    EXPECT_EQ(jobs[0].title, u"영수증"_s);
+    const QSizeF page = PrintServer::pdfPageSizeMm(jobs[0].pdf);
+    EXPECT_NEAR(page.width(), 210, 1);
+    EXPECT_NEAR(page.height(), 297, 1);
+    const QString text = PrintServer::pdfText(jobs[0].pdf);
+    for (const QString &expected : {u"영 수 증"_s, u"고객명 : 홍길동"_s, u"15,000"_s, u"(부가세 포함)"_s})
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " in\n" << text.toStdString();
+    EXPECT_TRUE(PrintServer::printed(PrintServer::kRoll).isEmpty());
+}
+
+TEST_F(PaperPrint, RollDocumentTakesTheRollPaperTheRollPrinterOffers)
+{
+    SetShopPrinter(PrinterUse::Roll, PrintServer::kRoll);
+    ProgramPrinterTarget().setRollPaper(80, 120);
+    ASSERT_TRUE(printReceipt());
+    const auto jobs = PrintServer::waitForPrinted(PrintServer::kRoll, 1);
+    ASSERT_EQ(jobs.size(), 1);
+    const QSizeF page = PrintServer::pdfPageSizeMm(jobs[0].pdf);
+    EXPECT_NEAR(page.width(), 80, 0.5);
+    EXPECT_NEAR(page.height(), 297, 0.5) << "the shortest roll paper of the driver that holds the receipt";
+    EXPECT_TRUE(PrintServer::pdfText(jobs[0].pdf).contains(u"고객명 : 홍길동"_s));
+    EXPECT_TRUE(PrintServer::printed(PrintServer::kA4).isEmpty());
+}
+
+// Whether there is a printer is asked at each document: a PDF in place of
+// paper leaves nothing behind for the next one.
+TEST_F(PaperPrint, WhetherThereIsAPrinterIsDecidedAtEachDocument)
+{
+    ASSERT_TRUE(PrintServer::removeAll());
+    msg.expect(u"MsgInfo"_s, u"인쇄할 프린터가 없어 PDF 파일로 저장했습니다."_s);
+    EXPECT_TRUE(printReceipt());
+    EXPECT_EQ(ProgramPrinterTarget().lastOutcome(), PrinterTarget::Outcome::NoPrinter);
+    const QString pdf = ProgramPrinterTarget().outputFile();
+    EXPECT_TRUE(QFileInfo::exists(pdf));
+    EXPECT_EQ(msg.pending(), 0);
+
+    // A printer installed and made the default afterwards takes the next one.
+    ASSERT_TRUE(PrintServer::reset());
+    msg.clear();
+    EXPECT_TRUE(printReceipt());
+    EXPECT_EQ(ProgramPrinterTarget().lastOutcome(), PrinterTarget::Outcome::Printed);
+    EXPECT_TRUE(msg.boxes().isEmpty());
+    EXPECT_TRUE(ProgramPrinterTarget().outputFile().isEmpty());
+    EXPECT_EQ(PrintServer::waitForPrinted(PrintServer::kA4, 1).size(), 1);
+
+    // And when it goes away again, the next document is a PDF again.
+    ASSERT_TRUE(PrintServer::removeAll());
+    msg.expect(u"MsgInfo"_s, u"인쇄할 프린터가 없어"_s);
+    EXPECT_TRUE(printReceipt());
+    EXPECT_NE(ProgramPrinterTarget().outputFile(), pdf);
+    EXPECT_TRUE(QFileInfo::exists(ProgramPrinterTarget().outputFile()));
+}
+
+// A printer that cannot take the document: the user is told which printer
+// and why, and the document stays as a PDF in RPT (named in the message).
+TEST_F(PaperPrint, APrinterThatCannotTakeTheDocumentIsToldAndTheDocumentKept)
+{
+    struct Case {
+        const char *name;
+        QString chosen;                        // the shop's A4 printer; empty: the system's default
+        QList<std::pair<QString, QStringList>> setup;
+        QStringList told;
+    };
+    const QList<Case> cases = {
+        {"refusing jobs", QString(),
+         {{u"cupsreject"_s, {u"-r"_s, u"용지 걸림"_s, PrintServer::kA4}}},
+         {u"프린터 \"Nuribit-A4\"이(가) 인쇄를 거부했습니다."_s, u"인쇄 작업을 받지 않는 상태"_s, u"용지 걸림"_s}},
+        {"default deleted, another left", QString(),
+         {{u"lpadmin"_s, {u"-x"_s, PrintServer::kA4}}},
+         {u"기본 프린터가 정해져 있지 않아 PDF 파일로 저장했습니다."_s}},
+        {"chosen printer gone", PrintServer::kRoll,
+         {{u"lpadmin"_s, {u"-x"_s, PrintServer::kRoll}}},
+         {u"프린터 \"Nuribit-Roll\"을(를) 찾을 수 없어 인쇄하지 못했습니다."_s}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(PrintServer::reset());
+        for (const auto &[program, arguments] : c.setup)
+            ASSERT_TRUE(PrintServer::admin(program, arguments));
+        SetShopPrinter(PrinterUse::A4, c.chosen);
+        msg.clear();
+        msg.expect(u"MsgWarn"_s, c.told.first());
+        EXPECT_FALSE(printReceipt()) << "not printed";
+        EXPECT_EQ(msg.pending(), 0);
+        const QString pdf = ProgramPrinterTarget().outputFile();
+        ASSERT_FALSE(pdf.isEmpty());
+        EXPECT_TRUE(pdf.startsWith(folder->file(u"RPT/영수증_"_s))) << pdf.toStdString();
+        ASSERT_EQ(msg.boxes().size(), 1);
+        const QString told = msg.boxes()[0].text;
+        for (const QString &part : c.told)
+            EXPECT_TRUE(told.contains(part)) << told.toStdString();
+        EXPECT_TRUE(told.endsWith(QDir::toNativeSeparators(pdf))) << "the message names the kept file";
+        EXPECT_TRUE(PrintServer::pdfText(pdf).contains(u"고객명 : 홍길동"_s)) << "the whole document is kept";
+        EXPECT_TRUE(PrintServer::printed(PrintServer::kA4).isEmpty());
+        EXPECT_TRUE(PrintServer::printed(PrintServer::kRoll).isEmpty());
+    }
+}
+
+TEST_F(PaperPrint, AStoppedPrinterKeepsTheJobAndTheUserIsToldItWaitsThere)
+{
+    ASSERT_TRUE(PrintServer::admin(u"cupsdisable"_s, {u"-r"_s, u"토너 교체 중"_s, PrintServer::kA4}));
+    msg.expect(u"MsgInfo"_s, u"프린터 \"Nuribit-A4\"이(가) 멈춰 있어 인쇄 작업이 그 프린터에서 기다리고 있습니다."_s);
+    EXPECT_TRUE(printReceipt());
+    EXPECT_EQ(msg.pending(), 0);
+    EXPECT_EQ(ProgramPrinterTarget().lastOutcome(), PrinterTarget::Outcome::Waiting);
+    ASSERT_EQ(msg.boxes().size(), 1);
+    EXPECT_TRUE(msg.boxes()[0].text.contains(u"토너 교체 중"_s)) << msg.boxes()[0].text.toStdString();
+    EXPECT_EQ(PrintServer::waitingJobs(PrintServer::kA4), 1);
+    EXPECT_TRUE(PrintServer::printed(PrintServer::kA4).isEmpty());
+
+    // Started again, the printer prints the job it held.
+    ASSERT_TRUE(PrintServer::admin(u"cupsenable"_s, {PrintServer::kA4}));
+    const auto jobs = PrintServer::waitForPrinted(PrintServer::kA4, 1);
+    ASSERT_EQ(jobs.size(), 1);
+    EXPECT_EQ(jobs[0].id, ProgramPrinterTarget().lastJob());
 }

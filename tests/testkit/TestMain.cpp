@@ -9,6 +9,7 @@
 #include "screenkit/ScreenRules.h"
 #include "screenkit/modMsgBox.h"
 #include "tests/testkit/ModalHelper.h"
+#include "tests/testkit/PrintServer.h"
 #include "tests/testkit/ProgramFixture.h"
 #include "tests/testkit/ScreenHelpers.h"
 #ifdef NURIBIT_REAL_DISPLAY
@@ -27,6 +28,9 @@ int main(int argc, char **argv)
 #else
     qputenv("QT_QPA_PLATFORM", "offscreen");
 #endif
+    // The run's private print server, or no printer at all: never the
+    // machine's own.
+    PrintServer::aimPrintService();
     QApplication app(argc, argv);
     InstallMsgBoxPresenter();
     InstallScreenRules();

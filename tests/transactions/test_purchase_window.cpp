@@ -611,7 +611,7 @@ TEST_F(PurchaseWindow, PrintCarriesTheCaptionAndThePeriod)
     msg.expect(u"MsgInfo"_s, u"인쇄할 프린터가 없어 PDF 파일로 저장했습니다."_s);
     press(Qt::Key_F8);
     const QString pdf = g_oPrint->lastOutputFile();
-    ASSERT_TRUE(pdf.startsWith(folder->file(u"RPT/frmPurchase_"_s))) << pdf.toStdString();
+    ASSERT_TRUE(pdf.startsWith(folder->file(u"RPT/매입등록_"_s))) << pdf.toStdString();
     EXPECT_EQ(msg.pending(), 0);
     const QString pdftotext = SystemProgram(u"pdftotext"_s);
     ASSERT_FALSE(pdftotext.isEmpty());

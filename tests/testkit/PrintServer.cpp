@@ -1,0 +1,199 @@
+#include "tests/testkit/PrintServer.h"
+
+#include "tests/testkit/OutsidePrograms.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct State {
+    QString socket;
+    QString out;
+    QString folder;
+};
+
+State readState()
+{
+    State s;
+    const QString file = qEnvironmentVariable("NURIBIT_TEST_CUPS_STATE");
+    if (file.isEmpty())
+        return s;
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return s;
+    s.folder = QFileInfo(file).absolutePath();
+    while (!f.atEnd()) {
+        const QString line = QString::fromUtf8(f.readLine()).trimmed();
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq <= 0)
+            continue;
+        const QString key = line.left(eq), value = line.mid(eq + 1);
+        if (key == u"CUPS_SERVER"_s)
+            s.socket = value;
+        else if (key == u"NB_CUPS_OUT"_s)
+            s.out = value;
+    }
+    return s;
+}
+
+const State &state()
+{
+    static const State s = readState();
+    return s;
+}
+
+bool run(const QString &program, const QStringList &arguments)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, arguments);
+    const bool finished = p.waitForFinished(60000);
+    if (!finished) {
+        p.kill();
+        p.waitForFinished(10000);
+    }
+    const QString out = QString::fromLocal8Bit(p.readAll());
+    if (finished && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
+        return true;
+    ADD_FAILURE() << program.toStdString() << ' ' << arguments.join(u' ').toStdString() << ": "
+                  << (finished ? out.toStdString() : std::string("did not end"));
+    return false;
+}
+
+bool serverScript(const QString &action)
+{
+    if (!PrintServer::running()) {
+        ADD_FAILURE() << "NURIBIT_TEST_CUPS_STATE names no print server (run the paper tests through ctest)";
+        return false;
+    }
+    return run(QString::fromUtf8(NB_CUPS_TEST_SERVER), {action, state().folder});
+}
+
+} // namespace
+
+namespace PrintServer {
+
+void aimPrintService()
+{
+    if (running()) {
+        qputenv("CUPS_SERVER", state().socket.toLocal8Bit());
+        return;
+    }
+    // No printer at all: a socket in a folder of this process that nobody
+    // listens on.
+    static QTemporaryDir none;
+    qputenv("CUPS_SERVER", (none.path() + u"/no-print-server.sock"_s).toLocal8Bit());
+}
+
+bool running()
+{
+    return !state().socket.isEmpty() && !state().out.isEmpty();
+}
+
+bool reset()
+{
+    return serverScript(u"reset"_s);
+}
+
+bool removeAll()
+{
+    return serverScript(u"none"_s);
+}
+
+bool admin(const QString &program, const QStringList &arguments)
+{
+    const QString path = SystemProgram(program);
+    return !path.isEmpty() && run(path, arguments);
+}
+
+QList<Job> printed(const QString &queue)
+{
+    QList<Job> jobs;
+    const QDir dir(state().out + u'/' + queue);
+    for (const QFileInfo &pdf : dir.entryInfoList({u"*.pdf"_s}, QDir::Files)) {
+        Job job;
+        job.id = pdf.completeBaseName().toInt();
+        job.pdf = pdf.absoluteFilePath();
+        QFile info(dir.filePath(pdf.completeBaseName() + u".job"_s));
+        if (info.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            for (const QString &line : QString::fromUtf8(info.readAll()).split(u'\n')) {
+                if (line.startsWith(u"title="_s))
+                    job.title = line.mid(6);
+            }
+        }
+        jobs.append(job);
+    }
+    std::sort(jobs.begin(), jobs.end(), [](const Job &a, const Job &b) { return a.id < b.id; });
+    return jobs;
+}
+
+QList<Job> waitForPrinted(const QString &queue, int count)
+{
+    QDeadlineTimer deadline(30000);
+    QList<Job> jobs = printed(queue);
+    while (jobs.size() < count && !deadline.hasExpired()) {
+        QThread::msleep(20);
+        jobs = printed(queue);
+    }
+    return jobs;
+}
+
+int waitingJobs(const QString &queue)
+{
+    const QString lpstat = SystemProgram(u"lpstat"_s);
+    if (lpstat.isEmpty())
+        return -1;
+    const QString out = RunForOutput(lpstat, {u"-o"_s, queue});
+    return int(out.split(u'\n', Qt::SkipEmptyParts).size());
+}
+
+QString pdfText(const QString &pdf)
+{
+    const QString pdftotext = SystemProgram(u"pdftotext"_s);
+    if (pdftotext.isEmpty())
+        return {};
+    QString text = RunForOutput(pdftotext, {u"-layout"_s, pdf, u"-"_s});
+    text.replace(QChar(0x0001), u' ');
+    return text;
+}
+
+namespace {
+
+QString pdfInfo(const QString &pdf)
+{
+    const QString pdfinfo = SystemProgram(u"pdfinfo"_s);
+    return pdfinfo.isEmpty() ? QString() : RunForOutput(pdfinfo, {pdf});
+}
+
+}
+
+QSizeF pdfPageSizeMm(const QString &pdf)
+{
+    static const QRegularExpression size(u"Page size:\\s*([0-9.]+)\\s*x\\s*([0-9.]+)\\s*pts"_s);
+    const auto m = size.match(pdfInfo(pdf));
+    if (!m.hasMatch())
+        return {};
+    constexpr double kMmPerPoint = 25.4 / 72;
+    return QSizeF(m.captured(1).toDouble() * kMmPerPoint, m.captured(2).toDouble() * kMmPerPoint);
+}
+
+int pdfPages(const QString &pdf)
+{
+    static const QRegularExpression pages(u"Pages:\\s*([0-9]+)"_s);
+    const auto m = pages.match(pdfInfo(pdf));
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+} // namespace PrintServer

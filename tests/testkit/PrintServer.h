@@ -1,0 +1,58 @@
+#pragma once
+
+// The print server half of the test kit. CTest starts one private CUPS
+// server per run (tests/testkit/cups-test-server, a fixture) with two queues,
+// "Nuribit-A4" (A4, the default) and "Nuribit-Roll" (80 mm roll paper), and
+// runs the paper tests (suites named Paper*, under the prefix "paper.") one
+// at a time with NURIBIT_TEST_CUPS_STATE naming its state file; every other
+// test program sees a print service with no printer at all (CUPS_SERVER
+// aimed at a socket nobody listens on), never the machine's own.
+// Each job a queue takes lands as <out>/<queue>/<job>.pdf, with its title.
+
+#include <QList>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+
+namespace PrintServer {
+
+inline const QString kA4 = QStringLiteral("Nuribit-A4");
+inline const QString kRoll = QStringLiteral("Nuribit-Roll");
+
+// Points the program's print service at the run's server (when this run
+// prints on paper) or at none; called by the test mains before anything
+// prints.
+void aimPrintService();
+
+// True when this run's tests print through the private server.
+bool running();
+
+// The queues as at start (both accepting and enabled, A4 the default), no
+// other queue, no job, no output. Adds a failure and returns false when the
+// server did not do it.
+bool reset();
+// No queue at all.
+bool removeAll();
+// Runs one of CUPS's administration programs (lpadmin, cupsreject,
+// cupsdisable, ...) on the server; false with a failure when it failed.
+bool admin(const QString &program, const QStringList &arguments);
+
+struct Job {
+    int id = 0;
+    QString title;
+    QString pdf;
+};
+// The jobs a queue has printed so far, in job order.
+QList<Job> printed(const QString &queue);
+// Waits (up to 30 s) until a queue has printed count jobs; returns them.
+QList<Job> waitForPrinted(const QString &queue, int count);
+// Jobs a queue holds without printing them (a stopped queue).
+int waitingJobs(const QString &queue);
+
+// What a PDF holds: its text (pdftotext, layout kept) and its first page's
+// size in millimetres (pdfinfo).
+QString pdfText(const QString &pdf);
+QSizeF pdfPageSizeMm(const QString &pdf);
+int pdfPages(const QString &pdf);
+
+} // namespace PrintServer
