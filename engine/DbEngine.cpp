@@ -82,7 +82,9 @@ bool containsAny(const QString &text, std::initializer_list<const char16_t *> ma
 // apart by libpq's and the server's texts, in English and in Korean.
 Fault faultFromServerText(const QString &text)
 {
-    if (containsAny(text, {u"does not support SSL", u"SSL 기능을 지원하지 않"}))
+    // A server without TLS, or one whose rules let the role in without a
+    // SCRAM login bound to the TLS channel: its set-up is run again.
+    if (containsAny(text, {u"does not support SSL", u"SSL 기능을 지원하지 않", u"channel binding", u"채널 바인딩"}))
         return Fault::NoEncryption;
     if (containsAny(text, {u"password authentication failed", u"password 인증을 실패", u"no password supplied",
                            u"authentication failed"}))
@@ -203,7 +205,8 @@ bool openServer(QSqlDatabase &cn, const ServerAddress &address, ErrInfo &err)
     // connection whose server has gone is noticed by keep-alives.
     withoutServerEnvironment();
     QStringList options = {u"connect_timeout=10"_s, u"application_name=nuribit"_s, u"keepalives_idle=30"_s,
-                           u"keepalives_interval=10"_s, u"keepalives_count=3"_s, u"sslmode="_s + kServerSslMode};
+                           u"keepalives_interval=10"_s, u"keepalives_count=3"_s};
+    options << kServerSecurity;
     if (!address.passwordFile.isEmpty())
         options << u"passfile="_s + conninfoValue(address.passwordFile);
     cn.setConnectOptions(options.join(u';'));

@@ -44,9 +44,14 @@ QSqlDatabase newConnection(Kind kind, const QString &name);
 // named here or, when none is named, PGPASSFILE or ~/.pgpass.
 using ServerAddress = InstallSettings::Server;
 
-// Every connection to the server is encrypted: the server must offer TLS
-// (libpq's sslmode), or the connection is refused.
-inline const QString kServerSslMode = QStringLiteral("require");
+// Every connection to the server is encrypted and its login bound to that
+// encryption, in libpq's connection options: the server must offer TLS
+// (sslmode), and the SCRAM login must prove that both ends saw the same TLS
+// channel (channel_binding), so that a relay in the middle, whose
+// certificate nobody checks, cannot pass the role's login on. A server that
+// offers either not is refused.
+inline const QStringList kServerSecurity = {QStringLiteral("sslmode=require"),
+                                            QStringLiteral("channel_binding=require")};
 
 // Opens cn (made by newConnection(Kind::Server, ...)) on the server and sets
 // the session up. False with err in the program's words (server unreachable,

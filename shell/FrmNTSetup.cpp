@@ -1,5 +1,6 @@
 #include "shell/FrmNTSetup.h"
 
+#include "platform/InstallSettings.h"
 #include "platform/ProgramFolder.h"
 #include "records/ServerPlace.h"
 #include "screenkit/HCText.h"
@@ -83,6 +84,7 @@ FrmNTSetup::FrmNTSetup(QWidget *parent)
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 
     // Loading.
+    m_installedServer = InstallSettings::server();
     m_txtInput[0]->setText(GetAppSetting(u"네트웍경로"_s));
     m_txtInput[1]->setText(GetAppSetting(u"네트웍드라이브"_s));
     m_txtInput[2]->setText(GetAppSetting(u"단말기번호"_s, u"0"_s));
@@ -99,13 +101,43 @@ FrmNTSetup::FrmNTSetup(QWidget *parent)
 
 void FrmNTSetup::setClientInputs(bool enabled)
 {
-    m_frame->setEnabled(enabled);
+    // The server workstation of a network installation keeps the password
+    // box (and the test of what is typed there): its password file is what
+    // lets it in.
+    const bool ownPassword = !enabled && m_installedServer.isSet();
+    m_frame->setEnabled(enabled || ownPassword);
     for (HCText *box : {m_txtInput[0], m_txtInput[1], m_txtInput[2], m_txtPassword}) {
-        box->setEnabled(enabled);
+        const bool on = enabled || (ownPassword && box == m_txtPassword);
+        box->setEnabled(on);
         QPalette pal = box->palette();
-        pal.setColor(QPalette::Base, enabled ? palette().color(QPalette::Base) : palette().color(QPalette::Button));
+        pal.setColor(QPalette::Base, on ? palette().color(QPalette::Base) : palette().color(QPalette::Button));
         box->setPalette(pal);
     }
+    m_btnPath->setEnabled(enabled);
+    m_cmdTIDHelp->setEnabled(enabled);
+    m_cmdAutoNTDrv->setEnabled(enabled ? m_txtInput[1]->Text().isEmpty() : ownPassword);
+}
+
+std::optional<DbEngine::ServerAddress> FrmNTSetup::ownServer() const
+{
+    if (m_optClient->isChecked() || !m_installedServer.isSet())
+        return std::nullopt;
+    return m_installedServer;
+}
+
+bool FrmNTSetup::keepTypedPassword(const QString &file, const DbEngine::ServerAddress &address)
+{
+    // The password replaces the kept one only when the server lets the
+    // role in with it now.
+    if (m_txtPassword->text().isEmpty())
+        return true;
+    QString problem;
+    if (!ServerPlace::keepPasswordFile(file, address, m_txtPassword->text(), &problem)) {
+        MsgWarn(u"서버 연결이 실패되어 설정을 저장하지 않았습니다.\r\n"_s + connectionProblem(problem),
+                u"네트워크 설정"_s);
+        return false;
+    }
+    return true;
 }
 
 void FrmNTSetup::onChangeServer()
@@ -119,6 +151,15 @@ void FrmNTSetup::onChangeServer()
 
 void FrmNTSetup::onAutoConnect()
 {
+    if (const std::optional<DbEngine::ServerAddress> own = ownServer()) {
+        QString problem;
+        if (!ServerPlace::testConnection(*own, m_txtPassword->text(), &problem)) {
+            MsgWarn(u"서버 연결이 실패되었습니다.\r\n"_s + connectionProblem(problem), u"네트워크 설정"_s);
+            return;
+        }
+        ShowFloatMsg(ServerPlace::format(*own) + u" 서버로 네트워크 연결이 되었습니다."_s, 500, 1, 0x00FFFF00);
+        return;
+    }
     if (m_txtInput[0]->Text().isEmpty()) {
         MsgInfo(u"서버경로를 먼저 설정하세요."_s, QString());
         return;
@@ -202,17 +243,23 @@ void FrmNTSetup::onSave()
             m_cmdAutoNTDrv->setFocus();
             return;
         }
-        // The password replaces the kept one only when the server lets the
-        // role in with it now.
-        if (!m_txtPassword->text().isEmpty()) {
-            QString problem;
-            if (!ServerPlace::keepPasswordFile(ServerPlace::clientPasswordFile(), *address, m_txtPassword->text(),
-                                               &problem)) {
-                MsgWarn(u"서버 연결이 실패되어 설정을 저장하지 않았습니다.\r\n"_s + problem, u"네트워크 설정"_s);
-                return;
-            }
-        }
+        if (!keepTypedPassword(ServerPlace::clientPasswordFile(), *address))
+            return;
         ServerPlace::storeClientSetup(m_txtInput[0]->Text(), m_txtInput[1]->Text(), m_txtInput[2]->Text());
+    }
+    if (const std::optional<DbEngine::ServerAddress> own = ownServer();
+        own && !m_txtPassword->text().isEmpty()) {
+        // The installation names the file the password goes into; one that
+        // names none keeps it in PGPASSFILE or ~/.pgpass, which the set-up
+        // tool writes (the program never writes install.ini).
+        if (own->passwordFile.isEmpty()) {
+            MsgWarn(u"설치 설정(install.ini)에 암호 파일이 지정되어 있지 않아 접속 암호를 저장할 수 없습니다.\r\n"_s
+                    u"설명서의 [접속 암호 파일 고치기]대로 nuribit-setup 으로 다시 저장하세요."_s,
+                    u"네트워크 설정"_s);
+            return;
+        }
+        if (!keepTypedPassword(own->passwordFile, *own))
+            return;
     }
     // The main database is on the server or in the program folder's DBS;
     // the report database is always there.

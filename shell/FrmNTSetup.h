@@ -1,6 +1,10 @@
 #pragma once
 
+#include "engine/DbEngine.h"
+
 #include <QDialog>
+
+#include <optional>
 
 class HCText;
 class QGroupBox;
@@ -11,7 +15,10 @@ class QRadioButton;
 // and for a client the address of the shop's database server (서버 경로),
 // the server the connection test reached (네트웍 Drive), the role's
 // password (written only into the owner-only password file of the program
-// folder) and the terminal number. Takes effect at the next start.
+// folder) and the terminal number. Takes effect at the next start. On the
+// server workstation of a network installation (install.ini names the
+// server) the role's password can be typed again: saved into the
+// installation's password file once the server lets the role in with it.
 class FrmNTSetup : public QDialog
 {
     Q_OBJECT
@@ -23,6 +30,10 @@ public:
 
 private:
     void setClientInputs(bool enabled);
+    // The server workstation's own server (install.ini), when the window
+    // sets the password of that; nothing on a client or a stand-alone one.
+    std::optional<DbEngine::ServerAddress> ownServer() const;
+    bool keepTypedPassword(const QString &file, const DbEngine::ServerAddress &address);
     void onChangeServer();
     void onAutoConnect();
     // Why the connection test failed, worded for this window.
@@ -39,4 +50,5 @@ private:
     QPushButton *m_btnPath = nullptr;
     QPushButton *m_cmdAutoNTDrv = nullptr;
     QPushButton *m_cmdTIDHelp = nullptr;
+    DbEngine::ServerAddress m_installedServer;
 };

@@ -4,13 +4,18 @@
 #include "platform/PasswordRecord.h"
 #include "platform/ProgramFolder.h"
 #include "engine/DbEngine.h"
+#include "records/ServerPlace.h"
 #include "records/ShopMove.h"
 #include "records/modSchema.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
+#include <QSaveFile>
 #include <QSettings>
+#include <QTemporaryDir>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -125,9 +130,83 @@ bool moveShopToServer(const InstallSettings::Server &server, const QString &main
     return out.ok;
 }
 
+// A file as it was, to put back when a step that changes it together with
+// another one fails.
+struct FileBefore {
+    QString path;
+    bool existed = false;
+    QByteArray bytes;
+
+    explicit FileBefore(const QString &file)
+        : path(file)
+    {
+        QFile f(file);
+        existed = f.open(QIODevice::ReadOnly);
+        if (existed)
+            bytes = f.readAll();
+    }
+    void putBack() const
+    {
+        if (!existed) {
+            QFile::remove(path);
+            return;
+        }
+        QSaveFile f(path);
+        if (f.open(QIODevice::WriteOnly) && f.setPermissions(QFile::ReadOwner | QFile::WriteOwner)
+            && f.write(bytes) == bytes.size())
+            f.commit();
+    }
+};
+
+// Names the server in install.ini and, with a password typed, writes it
+// into the folder's password file: both or neither.
+bool nameServer(const QString &iniFile, const InstallSettings::Server &server, const QString &password,
+                const QString &downloadPage, QString *error)
+{
+    const FileBefore ini(iniFile);
+    const bool named = (QFile::exists(iniFile)
+                        || InstallSettings::write(iniFile, PasswordRecord::randomSecret(24), downloadPage))
+                       && InstallSettings::writeServer(iniFile, server);
+    if (!named) {
+        ini.putBack();
+        if (error)
+            *error = u"설치 설정을 쓸 수 없습니다: "_s + iniFile;
+        return false;
+    }
+    if (!password.isEmpty() && !ServerPlace::writePasswordFile(server.passwordFile, server, password, error)) {
+        ini.putBack();
+        return false;
+    }
+    return true;
+}
+
 }
 
 bool ProgramFolderSetup::run(QString *error)
+{
+    // With a password typed, the server must let the role in with it before
+    // anything is done; the step then connects through a password file of
+    // its own, and the folder's password file and install.ini change only
+    // once the whole step succeeded.
+    InstallSettings::Server connectAs = server;
+    std::optional<QTemporaryDir> pending;
+    if (server.isSet() && !serverPassword.isEmpty()) {
+        QString problem;
+        if (!ServerPlace::canLogIn(server, serverPassword, &problem)) {
+            if (error)
+                *error = problem;
+            return false;
+        }
+        pending.emplace();
+        connectAs.passwordFile = pending->filePath(u"server.pgpass"_s);
+        if (!pending->isValid()
+            || !ServerPlace::writePasswordFile(connectAs.passwordFile, server, serverPassword, error))
+            return false;
+    }
+    return layOut(connectAs, error);
+}
+
+bool ProgramFolderSetup::layOut(const InstallSettings::Server &connectAs, QString *error)
 {
     createdMainDatabase = false;
     const QString root = QDir::cleanPath(folder);
@@ -147,26 +226,10 @@ bool ProgramFolderSetup::run(QString *error)
                 *error = u"옮길 가게 자료가 없습니다: "_s + mainFile;
             return false;
         }
-        if (!moveShopToServer(server, mainFile, iniFile, moved, error))
+        if (!moveShopToServer(connectAs, mainFile, iniFile, moved, error))
             return false;
-        if (!InstallSettings::writeServer(iniFile, server)) {
-            if (error)
-                *error = u"설치 설정을 쓸 수 없습니다: "_s + iniFile;
-            return false;
-        }
     } else if (server.isSet()) {
-        if (!QFile::exists(iniFile)
-            && !InstallSettings::write(iniFile, PasswordRecord::randomSecret(24), downloadPage)) {
-            if (error)
-                *error = u"설치 설정을 쓸 수 없습니다: "_s + iniFile;
-            return false;
-        }
-        if (!InstallSettings::writeServer(iniFile, server)) {
-            if (error)
-                *error = u"설치 설정을 쓸 수 없습니다: "_s + iniFile;
-            return false;
-        }
-        if (!prepareServerDatabase(server, createdMainDatabase, error))
+        if (!prepareServerDatabase(connectAs, createdMainDatabase, error))
             return false;
     } else if (client) {
         if (!QFile::exists(iniFile)
@@ -234,5 +297,7 @@ bool ProgramFolderSetup::run(QString *error)
         }
         QFile::setPermissions(installedTool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
-    return true;
+    // Last, once everything else worked: install.ini names the server, with
+    // the password file beside it.
+    return !server.isSet() || nameServer(iniFile, server, serverPassword, downloadPage, error);
 }

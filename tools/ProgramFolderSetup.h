@@ -33,6 +33,14 @@ struct ProgramFolderSetup {
     // nor the folder.
     bool moveShop = false;
 
+    // With a server: the role's password as typed (--password-stdin). The
+    // server must let the role in with it first; it goes into
+    // server.passwordFile (the folder's owner-only password file) together
+    // with install.ini naming the server, and only once the whole step
+    // (the schema, the move) succeeded: a failed step leaves both as they
+    // were. Empty: server.passwordFile (or PGPASSFILE) already holds it.
+    QString serverPassword;
+
     // A network client: its main database is the server's, named in the
     // workstation's network set-up; no dbMain.db is made.
     bool client = false;
@@ -43,4 +51,7 @@ struct ProgramFolderSetup {
 
     // What run() did, for the tool's report.
     bool createdMainDatabase = false;
+
+private:
+    bool layOut(const InstallSettings::Server &connectAs, QString *error);
 };

@@ -8,6 +8,7 @@
 #include <QMessageAuthenticationCode>
 #include <QCryptographicHash>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSysInfo>
@@ -61,9 +62,24 @@ QString networkOf(const sockaddr *addr, const sockaddr *mask)
     return QString::fromLatin1(text) + u'/' + QString::number(bits);
 }
 
+// The environment of the server's tools: the caller's libpq variables
+// (PGHOST, PGOPTIONS, PGPASSWORD, ...) would point psql elsewhere or change
+// its session, so none of them is passed on.
+QProcessEnvironment toolEnvironment()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const QStringList names = env.keys();
+    for (const QString &name : names) {
+        if (name.startsWith(u"PG"_s))
+            env.remove(name);
+    }
+    return env;
+}
+
 bool run(const QString &program, const QStringList &args, const QByteArray &input, QString *output, QString *error)
 {
     QProcess p;
+    p.setProcessEnvironment(toolEnvironment());
     p.start(program, args);
     if (!p.waitForStarted(10000)) {
         if (error)
@@ -353,6 +369,17 @@ std::optional<QString> networkAddress(const QString &text)
     return QString::fromLatin1(written) + u'/' + QString::number(bits);
 }
 
+QStringList shopRules(const QString &database, const QString &role, const QStringList &networks)
+{
+    QStringList rules;
+    for (const QString &net : networks)
+        rules << u"hostssl    "_s + database + u"    "_s + role + u"    "_s + net + u"    scram-sha-256"_s;
+    // Nothing of the shop crosses the network in clear, whatever a later
+    // rule of the file would allow.
+    rules << u"hostnossl    "_s + database + u"    "_s + role + u"    all    reject"_s;
+    return rules;
+}
+
 QString hbaWithShopRules(const QString &hba, const QString &database, const QString &role,
                          const QStringList &networks)
 {
@@ -367,13 +394,8 @@ QString hbaWithShopRules(const QString &hba, const QString &database, const QStr
         lines.remove(begin, end - begin + 1);
         at = begin;
     }
-    QStringList block{beginMarker(database)};
-    for (const QString &net : networks)
-        block << u"hostssl    "_s + database + u"    "_s + role + u"    "_s + net + u"    scram-sha-256"_s;
-    // Nothing of the shop crosses the network in clear, whatever a later
-    // rule of the file would allow.
-    block << u"hostnossl    "_s + database + u"    "_s + role + u"    all    reject"_s;
-    block << endMarker(database);
+    const QStringList block = QStringList{beginMarker(database)} + shopRules(database, role, networks)
+                              + QStringList{endMarker(database)};
     if (at < 0) {
         // Before the first rule, and before another shop's block (its
         // marker is a comment, but what follows it is that shop's).
@@ -404,10 +426,58 @@ QString roleAndDatabaseScript(const QString &database, const QString &role, cons
            u"ALTER SYSTEM SET password_encryption = 'scram-sha-256';\n"_s;
 }
 
+QStringList shopsServedBy(const QString &hba, const QString &role)
+{
+    static const QRegularExpression begin(u"^# nuribit (\\S+) begin \\(nuribit-setup\\)$"_s);
+    QStringList shops;
+    QString inside;
+    for (const QString &line : hba.split(u'\n')) {
+        const QRegularExpressionMatch m = begin.match(line);
+        if (m.hasMatch()) {
+            inside = m.captured(1);
+            continue;
+        }
+        if (inside.isEmpty())
+            continue;
+        if (line == endMarker(inside)) {
+            inside.clear();
+            continue;
+        }
+        const QStringList fields = line.split(u' ', Qt::SkipEmptyParts);
+        if (fields.size() >= 3 && fields[0] == u"hostssl"_s && fields[1] == inside && fields[2] == role
+            && !shops.contains(inside))
+            shops << inside;
+    }
+    return shops;
+}
+
+QString roleOfAnotherShopText(const QString &role, const QString &database, const QString &other)
+{
+    return u"역할 "_s + role + u" 은(는) 이미 다른 데이터베이스 "_s + other
+           + u" 의 역할이어서 그 암호를 바꾸지 않았습니다 (바꾸면 "_s + other
+           + u" 을(를) 쓰는 컴퓨터가 모두 접속하지 못합니다).\n데이터베이스 "_s + database
+           + u" 에는 --role 로 그 데이터베이스만의 역할 이름을 주세요 (예: --database "_s + database + u" --role "_s
+           + database + u"). 아무것도 바꾸지 않았습니다."_s;
+}
+
 bool runRoleAndDatabase(const PsqlRunner &psql, const Options &options, QString *error)
 {
     if (!checkOptions(options, nullptr, error))
         return false;
+    // A role that owns another database (another shop's) keeps its
+    // password: the set-up gives a password only to the role of this shop.
+    QString owned;
+    if (!psql({u"-X"_s, u"-A"_s, u"-t"_s, u"-d"_s, u"postgres"_s, u"-c"_s,
+               u"SELECT d.datname FROM pg_database d JOIN pg_roles r ON r.oid = d.datdba WHERE r.rolname = '"_s
+                   + options.role + u"' AND d.datname <> '"_s + options.database + u"' ORDER BY d.datname"_s},
+              {}, &owned, error))
+        return false;
+    const QStringList others = owned.split(u'\n', Qt::SkipEmptyParts);
+    if (!others.isEmpty()) {
+        if (error)
+            *error = roleOfAnotherShopText(options.role, options.database, others.first().trimmed());
+        return false;
+    }
     const QString verifier = scramVerifier(options.password);
     if (verifier.isEmpty()) {
         if (error)
@@ -418,7 +488,7 @@ bool runRoleAndDatabase(const PsqlRunner &psql, const Options &options, QString 
                 roleAndDatabaseScript(options.database, options.role, verifier).toUtf8(), nullptr, error);
 }
 
-bool checkOptions(const Options &options, QStringList *networks, QString *error)
+bool checkOptions(const Options &options, QStringList *networks, QString *error, QStringList *notes)
 {
     const auto refuse = [&](const QString &why) {
         if (error)
@@ -436,6 +506,20 @@ bool checkOptions(const Options &options, QStringList *networks, QString *error)
             return refuse(u"네트워크 주소가 올바르지 않습니다: \""_s + given
                           + u"\"\n--network 에는 192.168.0.0/24 나 fd00::/64 같은 네트워크 주소만 씁니다. "_s
                             u"아무것도 바꾸지 않았습니다."_s);
+        // Every address there is (0.0.0.0/0, ::/0) lets anyone anywhere try
+        // the role's password: only when the shop says it means it.
+        if (net->endsWith(u"/0"_s) && !options.everyAddress)
+            return refuse(u"--network "_s + given
+                          + u" 은(는) 인터넷의 모든 주소입니다: 가게 밖 어디서나 이 데이터베이스에 접속을 "_s
+                            u"시도할 수 있습니다.\n가게의 네트워크(예: 192.168.0.0/24)를 주거나, 정말 모든 주소에 "_s
+                            u"열려면 --allow-every-address 를 함께 주세요. 아무것도 바꾸지 않았습니다."_s);
+        // An address with host bits under its prefix names its whole
+        // network: the shop is told that it was widened.
+        const QString host = given.section(u'/', 0, 0);
+        const std::optional<QString> alone = networkAddress(host);
+        if (notes && alone && alone->section(u'/', 0, 0) != net->section(u'/', 0, 0))
+            *notes << u"참고: "_s + given + u" 은(는) 네트워크 "_s + *net
+                          + u" 로 넓혀 적었습니다 (이 네트워크의 모든 주소가 접속할 수 있습니다)."_s;
         if (!checked.contains(*net))
             checked << *net;
     }
@@ -463,7 +547,8 @@ bool makeServer(const Options &options, QTextStream &log, QString *error)
 {
     // What was given is checked before anything is touched.
     QStringList networks;
-    if (!checkOptions(options, &networks, error))
+    QStringList notes;
+    if (!checkOptions(options, &networks, error, &notes))
         return false;
     Cluster cluster;
     if (!findCluster(cluster, log, error))
@@ -491,6 +576,15 @@ bool makeServer(const Options &options, QTextStream &log, QString *error)
             QFile::remove(file);
     };
 
+    // A role that another shop's rules let in keeps its password too.
+    const QStringList served = shopsServedBy(kept[0].bytes, options.role);
+    for (const QString &other : served) {
+        if (other != options.database) {
+            if (error)
+                *error = roleOfAnotherShopText(options.role, options.database, other);
+            return false;
+        }
+    }
     if (!runRoleAndDatabase(asServer, options, error)) {
         undo();
         return false;
@@ -529,7 +623,11 @@ bool makeServer(const Options &options, QTextStream &log, QString *error)
             *error = u"접근 규칙 파일을 쓸 수 없습니다: "_s + files.hba;
         return false;
     }
-    log << u"접근 규칙 ("_s << files.hba << u"): "_s << networks.join(u", "_s) << u'\n';
+    log << u"접근 규칙을 썼습니다 ("_s << files.hba << u"):\n"_s;
+    for (const QString &rule : shopRules(options.database, options.role, networks))
+        log << u"  "_s << rule << u'\n';
+    for (const QString &note : notes)
+        log << note << u'\n';
 
     QString why;
     if (!run(u"pg_ctlcluster"_s, {cluster.version, cluster.name, u"restart"_s}, {}, nullptr, &why)) {

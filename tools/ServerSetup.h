@@ -41,6 +41,11 @@ QStringList localNetworks();
 // prefix too long).
 std::optional<QString> networkAddress(const QString &text);
 
+// The shop's access rules: one "hostssl <database> <role> <network>
+// scram-sha-256" line per network, then one refusing the role on that
+// database without encryption.
+QStringList shopRules(const QString &database, const QString &role, const QStringList &networks);
+
 // pg_hba.conf with the shop's block (one "hostssl <database> <role>
 // <network> scram-sha-256" line per network, then a rule refusing the role
 // on that database without encryption, between two marker lines) in place
@@ -49,6 +54,14 @@ std::optional<QString> networkAddress(const QString &text);
 // forms.
 QString hbaWithShopRules(const QString &hba, const QString &database, const QString &role,
                          const QStringList &networks);
+
+// The databases whose blocks in pg_hba.conf let role in (the shops it
+// serves), in the order of the file.
+QStringList shopsServedBy(const QString &hba, const QString &role);
+
+// Why make-server refuses to give role a new password for database: it is
+// already the role of the database other.
+QString roleOfAnotherShopText(const QString &role, const QString &database, const QString &other);
 
 // The psql script that makes the role (or gives it the new password), the
 // database owned by it, and lets the server listen on every address.
@@ -64,13 +77,18 @@ struct Options {
     QString role;
     QString password;
     QStringList networks;   // empty: localNetworks()
+    // A network of every address (0.0.0.0/0, ::/0) is refused unless the
+    // shop says it means it (--allow-every-address).
+    bool everyAddress = false;
 };
 
 // Checks what was given (names, password, networks as networkAddress()
-// reads them) before anything is touched; networks gets the networks the
-// rules will name (the local ones when none were given). False with the
-// reason in error.
-bool checkOptions(const Options &options, QStringList *networks, QString *error);
+// reads them, every address only with everyAddress) before anything is
+// touched; networks gets the networks the rules will name (the local ones
+// when none were given), notes a line for each address given that was
+// widened to its network (10.0.0.1/8 → 10.0.0.0/8). False with the reason
+// in error.
+bool checkOptions(const Options &options, QStringList *networks, QString *error, QStringList *notes = nullptr);
 
 // Of this machine's addresses, those the clients reach it by through the
 // networks given (the loopback address only when no other is in them).
@@ -81,7 +99,9 @@ QStringList clientAddresses(const QStringList &networks);
 bool makeServer(const Options &options, QTextStream &log, QString *error);
 
 // The role, database and listen address through psql (the part of
-// makeServer that talks to the server), for a runner given.
+// makeServer that talks to the server), for a runner given. A role that
+// owns another database is refused (roleOfAnotherShopText) before anything
+// changes: its password stays.
 bool runRoleAndDatabase(const PsqlRunner &psql, const Options &options, QString *error);
 
 }

@@ -13,8 +13,9 @@
 // stand-alone shop into the server's database (checked, all or nothing;
 // dbMain.db kept untouched) before install.ini names the server.
 // nuribit-setup --make-server [--database NAME] [--role ROLE] [--network CIDR]...
-//               --password-stdin: as root, makes this machine the shop's
-// database server (see ServerSetup.h).
+//               [--allow-every-address] --password-stdin: as root, makes
+// this machine the shop's database server (see ServerSetup.h).
+// nuribit-setup --help: every option (kHelp).
 // nuribit-setup --client --terminal N [folder]: lays out a network client's
 // folder that already names the server; the server's address ("서버 경로")
 // and the role's password are the first two lines of the standard input
@@ -33,6 +34,46 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// Every way to call the tool, as --help prints it (and the manual page
+// packaging/nuribit-setup.1 describes it).
+const QString kHelp =
+    u"사용법:\n"
+    u"  nuribit-setup [--post-list FILE] [folder]\n"
+    u"      프로그램 폴더를 만들거나 확인합니다 (기본: 누리빗이 쓰는 폴더).\n"
+    u"      --post-list FILE      우편번호 목록을 우편번호 데이터베이스에 넣습니다.\n"
+    u"  nuribit-setup --server HOST [--port PORT] [--database NAME] [--role ROLE]\n"
+    u"                [--password-file FILE | --password-stdin] [--move-shop] [folder]\n"
+    u"      서버 컴퓨터의 프로그램 폴더가 PostgreSQL 서버의 데이터베이스를 쓰게 합니다.\n"
+    u"      --server HOST         서버의 주소 (서버 컴퓨터 자신에서는 127.0.0.1, make-server에\n"
+    u"                            --network 를 준 때는 make-server가 알려 준 주소)\n"
+    u"      --port PORT           서버의 포트 (기본 5432)\n"
+    u"      --database NAME       데이터베이스 이름 (기본 nuribit)\n"
+    u"      --role ROLE           역할 이름 (기본 nuribit)\n"
+    u"      --password-file FILE  역할의 암호가 든 암호 파일 (PostgreSQL 형식, 소유자만 읽기)\n"
+    u"      --password-stdin      역할의 암호를 표준 입력에서 읽어, 서버 접속이 된 뒤에만\n"
+    u"                            폴더의 server.pgpass 에 저장합니다 (설치 설정과 함께)\n"
+    u"      --move-shop           폴더의 가게 자료(DBS/dbMain.db)를 서버의 데이터베이스로 옮깁니다\n"
+    u"  nuribit-setup --make-server [--database NAME] [--role ROLE] [--network CIDR]...\n"
+    u"                [--allow-every-address] --password-stdin\n"
+    u"      (root 로, 또는 sudo 로) 이 컴퓨터를 가게의 데이터베이스 서버로 만듭니다.\n"
+    u"      역할의 암호는 표준 입력에서 읽습니다.\n"
+    u"      --network CIDR        접속을 허용할 네트워크 (기본: 이 컴퓨터의 네트워크들)\n"
+    u"      --allow-every-address 모든 주소(0.0.0.0/0, ::/0)를 정말 허용할 때\n"
+    u"  nuribit-setup --client --terminal N [folder]\n"
+    u"      네트워크 클라이언트의 폴더를 만듭니다. 표준 입력: 서버 경로, 그다음 줄에 역할의 암호.\n"
+    u"      --terminal N          단말기 번호 1-9 (컴퓨터마다 다르게)\n"
+    u"  nuribit-setup --help\n"_s;
+
+int usage(QTextStream &err)
+{
+    err << kHelp;
+    return 2;
+}
+
+}
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
@@ -46,13 +87,23 @@ int main(int argc, char **argv)
     bool passwordStdin = false;
     bool makeServer = false;
     bool client = false;
+    bool everyAddress = false;
     int terminal = 0;
     QStringList networks;
+    if (args.contains(u"--help"_s)) {
+        out << kHelp;
+        return 0;
+    }
     while (!args.isEmpty() && args[0].startsWith(u"--"_s)) {
         const QString option = args[0];
         if (option == u"--move-shop"_s || option == u"--password-stdin"_s || option == u"--make-server"_s) {
             (option == u"--move-shop"_s ? setup.moveShop : option == u"--make-server"_s ? makeServer : passwordStdin) =
                 true;
+            args.removeFirst();
+            continue;
+        }
+        if (option == u"--allow-every-address"_s) {
+            everyAddress = true;
             args.removeFirst();
             continue;
         }
@@ -93,11 +144,9 @@ int main(int argc, char **argv)
         options.database = setup.server.database.isEmpty() ? ServerPlace::kDefaultDatabase : setup.server.database;
         options.role = setup.server.role.isEmpty() ? ServerPlace::kDefaultRole : setup.server.role;
         options.networks = networks;
-        if (!passwordStdin || !args.isEmpty()) {
-            err << u"usage: nuribit-setup --make-server [--database NAME] [--role ROLE] [--network CIDR]... "
-                   u"--password-stdin\n"_s;
-            return 2;
-        }
+        options.everyAddress = everyAddress;
+        if (!passwordStdin || !args.isEmpty() || client || setup.moveShop || !setup.server.host.isEmpty())
+            return usage(err);
         options.password = QTextStream(stdin).readLine();
         QString error;
         if (!ServerSetup::makeServer(options, out, &error)) {
@@ -111,11 +160,8 @@ int main(int argc, char **argv)
         // A network client: the server and its password from the standard
         // input, tested before anything is written.
         if (!setup.server.host.isEmpty() || setup.moveShop || passwordStdin || !postList.isEmpty() || args.size() > 1
-            || (args.size() == 1 && args[0].startsWith(u'-'))) {
-            err << u"usage: nuribit-setup --client --terminal N [folder]   "_s
-                   u"(standard input: the server's address, then the role's password)\n"_s;
-            return 2;
-        }
+            || !networks.isEmpty() || everyAddress || (args.size() == 1 && args[0].startsWith(u'-')))
+            return usage(err);
         QTextStream in(stdin);
         ClientFolderSetup clientSetup;
         clientSetup.folder = args.size() == 1 ? args[0] : ProgramFolder();
@@ -139,30 +185,22 @@ int main(int argc, char **argv)
     }
     const bool serverIncomplete = setup.server.host.isEmpty() && (setup.moveShop || passwordStdin);
     if (serverIncomplete || args.size() > 1 || (args.size() == 1 && args[0].startsWith(u'-'))
-        || setup.server.port <= 0 || setup.server.port > 65535) {
-        err << u"usage: nuribit-setup [--post-list FILE] [--server HOST [--port PORT] [--database NAME] "
-               u"[--role ROLE] [--password-file FILE | --password-stdin] [--move-shop]] [folder]\n"_s;
-        return 2;
-    }
+        || setup.server.port <= 0 || setup.server.port > 65535 || !networks.isEmpty() || everyAddress)
+        return usage(err);
 
     setup.folder = args.size() == 1 ? args[0] : ProgramFolder();
     if (passwordStdin) {
         // The role's password, read from the standard input (never from the
         // command line), goes only into the folder's owner-only password
-        // file, and only once the server let the role in with it: a
-        // mistyped one leaves a working file as it was.
-        const QString password = QTextStream(stdin).readLine();
-        QDir().mkpath(setup.folder);
-        setup.server.passwordFile = QDir(setup.folder).absoluteFilePath(u"server.pgpass"_s);
-        QString error;
-        if (password.isEmpty()
-            || !ServerPlace::keepPasswordFile(setup.server.passwordFile,
-                                              {setup.server.host, setup.server.port, setup.server.database,
-                                               setup.server.role, QString()},
-                                              password, &error)) {
-            err << u"nuribit-setup: "_s << (password.isEmpty() ? u"암호가 없습니다."_s : error) << u"\n"_s;
+        // file, together with install.ini and only once the whole step
+        // worked: a mistyped password or a refused move leaves a working
+        // file and the settings as they were.
+        setup.serverPassword = QTextStream(stdin).readLine();
+        if (setup.serverPassword.isEmpty()) {
+            err << u"nuribit-setup: 암호가 없습니다.\n"_s;
             return 1;
         }
+        setup.server.passwordFile = QDir(QDir(setup.folder).absolutePath()).absoluteFilePath(u"server.pgpass"_s);
     }
     QString error;
     if (!setup.run(&error)) {

@@ -18,6 +18,7 @@
 #include "tests/testkit/ServerTestCluster.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <functional>
 #include <QSet>
@@ -646,4 +647,76 @@ TEST_F(ServerEngine, AServerWithoutEncryptionIsRefusedWithWhatToDo)
     EXPECT_EQ(problem, DbEngine::serverFaultText(DbEngine::Fault::NoEncryption));
     EXPECT_TRUE(problem.contains(u"서버 설정(nuribit-setup --make-server)을 다시 실행하세요"_s))
         << problem.toStdString();
+}
+
+// The role's login is bound to the TLS channel: every session logs in with
+// SCRAM over TLS (the server logs the SCRAM method, pg_stat_ssl the TLS
+// session), and a server whose rules would let the role in without SCRAM
+// (a password sent in clear through the TLS channel, which a relay in the
+// middle could read and pass on) is refused with what to do, though TLS
+// alone would have let the connection through.
+TEST_F(ServerEngine, TheLoginIsBoundToTheTlsChannel)
+{
+    ServerTestCluster::PrivateCluster server;
+    ASSERT_TRUE(server.started()) << server.error().toStdString();
+    const ServerTestCluster::Cluster c = server.cluster();
+    const DbEngine::ServerAddress address{c.host, c.port, u"postgres"_s, c.admin, c.passwordFile};
+    const QString hbaFile = c.dataDirectory + u"/pg_hba.conf"_s;
+    const QString serverLog = QFileInfo(c.dataDirectory).absolutePath() + u"/server.log"_s;
+    const auto readAll = [](const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    const auto writeAll = [](const QString &path, const QString &text, QIODevice::OpenMode mode) {
+        QFile f(path);
+        return f.open(mode) && f.write(text.toUtf8()) == text.toUtf8().size();
+    };
+    ASSERT_TRUE(writeAll(c.dataDirectory + u"/postgresql.conf"_s, u"log_connections = on\n"_s, QIODevice::Append));
+    const QString scramRules = readAll(hbaFile);
+    ASSERT_TRUE(scramRules.contains(u"scram-sha-256"_s)) << scramRules.toStdString();
+    QString output;
+    ASSERT_TRUE(server.restart(&output)) << output.toStdString();
+
+    // With channel binding, a session of the program: SCRAM, over TLS.
+    {
+        const qsizetype logged = readAll(serverLog).size();
+        QSqlDatabase cn = NewConnection(u"bound"_s, DbEngine::Kind::Server);
+        ASSERT_TRUE(OpenServerConnection(cn, address));
+        EXPECT_TRUE(scalar(cn, u"SELECT ssl FROM pg_stat_ssl WHERE pid = pg_backend_pid()"_s).toBool());
+        EXPECT_EQ(scalar(cn, u"SELECT version FROM pg_stat_ssl WHERE pid = pg_backend_pid()"_s).toString(),
+                  u"TLSv1.3"_s);
+        const QString since = readAll(serverLog).mid(logged);
+        EXPECT_TRUE(since.contains(u"method=scram-sha-256"_s)) << since.toStdString();
+        CloseAdoObject(cn);
+    }
+
+    // The role let in on its password in clear (through TLS): TLS alone
+    // lets libpq through, the program's binding does not.
+    QString cleartext = scramRules;
+    cleartext.replace(u"scram-sha-256"_s, u"password"_s);
+    ASSERT_TRUE(writeAll(hbaFile, cleartext, QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_TRUE(server.restart(&output)) << output.toStdString();
+    {
+        const QString name = u"tls-only"_s;
+        {
+            QSqlDatabase plain = DbEngine::newConnection(DbEngine::Kind::Server, name);
+            plain.setHostName(c.host);
+            plain.setPort(c.port);
+            plain.setDatabaseName(u"postgres"_s);
+            plain.setUserName(c.admin);
+            plain.setConnectOptions(u"sslmode=require;passfile="_s + c.passwordFile);
+            EXPECT_TRUE(plain.open()) << plain.lastError().text().toStdString();
+            plain.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+    QSqlDatabase cn = NewConnection(u"unbound"_s, DbEngine::Kind::Server);
+    msg.expect(u"MsgWarn"_s, u"서버 설정(nuribit-setup --make-server)을 다시 실행하세요"_s);
+    EXPECT_FALSE(OpenServerConnection(cn, address));
+    EXPECT_FALSE(cn.isOpen());
+    EXPECT_EQ(msg.pending(), 0);
+    CloseAdoObject(cn);
+    QString problem;
+    EXPECT_FALSE(ServerPlace::testConnection(address, QString(), &problem));
+    EXPECT_EQ(problem, DbEngine::serverFaultText(DbEngine::Fault::NoEncryption));
 }

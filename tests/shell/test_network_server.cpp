@@ -4,6 +4,7 @@
 // the server passes the verification unchanged.
 
 #include "bench/shopgen/ShopGenerator.h"
+#include "platform/InstallSettings.h"
 #include "platform/Registry.h"
 #include "engine/DbEngine.h"
 #include "records/ServerPlace.h"
@@ -206,4 +207,61 @@ TEST_F(NetworkServer, SaveKeepsThePasswordFileWhenTheServerNoLongerTakesThePassw
     EXPECT_NE(GetAppSetting(u"CSType"_s), u"1"_s);
     EXPECT_NE(GetAppSetting(u"네트웍경로"_s), roleAddress);
     admin(u"DROP ROLE IF EXISTS "_s + role);
+}
+
+// A server workstation whose password file no longer lets it in (the
+// role's password changed, the file written for another address): its
+// network set-up keeps the password box and the connection test, and saves
+// the typed password into the installation's password file only when the
+// server lets the role in with it; the workstation stays the server.
+TEST_F(NetworkServer, AServerWorkstationTypesItsPasswordAgain)
+{
+    const QString password = ServerTestCluster::adminPassword();
+    DbEngine::ServerAddress own = InstallSettings::server();
+    ASSERT_TRUE(own.isSet());
+    own.passwordFile = folder->file(u"server.pgpass"_s);
+    ASSERT_TRUE(InstallSettings::writeServer(InstallSettings::filePath(), own));
+    QString error;
+    ASSERT_TRUE(ServerPlace::writePasswordFile(own.passwordFile, own, u"낡은 암호"_s, &error));
+    QFile kept(own.passwordFile);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    const QByteArray before = kept.readAll();
+    kept.close();
+    EXPECT_FALSE(ServerPlace::testConnection(InstallSettings::server(), QString(), nullptr));
+    g_iCSType = 0;
+
+    FrmNTSetup w;
+    w.show();
+    EXPECT_TRUE(w.findChild<QRadioButton *>(u"optCSType0"_s)->isChecked());
+    EXPECT_TRUE(w.txtPassword()->isEnabled());
+    EXPECT_TRUE(w.findChild<QPushButton *>(u"cmdAutoNTDrv"_s)->isEnabled());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(w.txtInput(i)->isEnabled()) << i;
+
+    // A mistyped password: told as the one typed, and nothing is saved.
+    w.txtPassword()->setText(u"틀린 암호"_s);
+    msg.expect(u"MsgWarn"_s, u"서버 연결이 실패되었습니다.\r\n[접속 암호]에 입력한 암호가 서버의 접속 암호와 맞지 않습니다."_s);
+    click(w, u"cmdAutoNTDrv"_s);
+    msg.expect(u"MsgWarn"_s,
+               u"서버 연결이 실패되어 설정을 저장하지 않았습니다.\r\n[접속 암호]에 입력한 암호가 서버의 접속 암호와 맞지 않습니다."_s);
+    click(w, u"btnSave"_s);
+    EXPECT_EQ(msg.pending(), 0);
+    EXPECT_TRUE(w.isVisible());
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), before);
+    kept.close();
+
+    w.txtPassword()->setText(password);
+    click(w, u"cmdAutoNTDrv"_s);
+    EXPECT_EQ(msg.floatMessages().last(), ServerPlace::format(own) + u" 서버로 네트워크 연결이 되었습니다."_s);
+    msg.expect(u"MsgInfo"_s, kSaved);
+    click(w, u"btnSave"_s);
+    EXPECT_EQ(msg.pending(), 0);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(GetAppSetting(u"CSType"_s), u"0"_s);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(kept.readAll()).endsWith(u':' + password + u'\n'));
+    EXPECT_EQ(kept.permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+    EXPECT_TRUE(ServerPlace::testConnection(InstallSettings::server(), QString(), nullptr));
+    EXPECT_FALSE(allSettingsText(folder->path()).contains(password));
 }

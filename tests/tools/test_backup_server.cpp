@@ -125,7 +125,7 @@ TEST(PgClient, ThePasswordIsInNoArgumentAndOnlyThePasswordFileInTheEnvironment)
     const DbEngine::ServerAddress a{u"db.example"_s, 5433, u"shop' host=evil \\x"_s, u"nuri bit"_s, passFile};
 
     const QString expected = u"host='db.example' port='5433' dbname='shop\\' host=evil \\\\x' connect_timeout=10 "_s
-                             u"sslmode=require user='nuri bit'"_s;
+                             u"sslmode=require channel_binding=require user='nuri bit'"_s;
     EXPECT_EQ(PgClient::connectionString(a), expected);
     EXPECT_EQ(PgClient::connectionString(a, u"nuribit-restore-1"_s),
               expected + u" application_name='nuribit-restore-1'"_s);
@@ -543,6 +543,48 @@ TEST_F(ServerBackup, ARestoreThatFailsHalfWayLeavesTheDatabaseAsItWas)
     EXPECT_EQ(keptFiles().size(), 2);
     EXPECT_TRUE(restoreAnsweringYes(tool));
     EXPECT_NE(contents(db), before);
+}
+
+// The restore's question on the server names how many other sessions are
+// on the shop's database, as the server counts them: one more workstation
+// makes one more; and a workstation that holds a lock still stops the
+// restore after the question.
+TEST_F(ServerBackup, TheRestoreQuestionNamesTheOtherSessionsOnTheDatabase)
+{
+    chosenFile = serverBackup();
+    const QStringList before = contents(db);
+    const auto askedSessions = [&](QString *question) {
+        BackupTool tool(ui);
+        tool.setBusyTimeoutMs(300);
+        msg.expect(u"MsgYesNo"_s, u"계속하시겠습니까?"_s, vbNo);
+        EXPECT_FALSE(tool.restore());
+        *question = msg.boxes().last().text;
+        const QRegularExpressionMatch m =
+            QRegularExpression(u"지금 이 데이터베이스에 접속한 다른 세션 : (\\d+)개\r\n"_s).match(*question);
+        return m.hasMatch() ? m.captured(1).toInt() : -1;
+    };
+    QString question;
+    const int first = askedSessions(&question);
+    EXPECT_GE(first, 1) << "this test's own view of the shop: " << question.toStdString();
+    EXPECT_TRUE(question.contains(u"다른 컴퓨터의 누리빗을 먼저 모두 종료하세요."_s)) << question.toStdString();
+
+    QSqlDatabase busy = otherWorkstation(u"other-sessions"_s);
+    ASSERT_TRUE(busy.isOpen());
+    EXPECT_EQ(askedSessions(&question), first + 1) << question.toStdString();
+
+    ASSERT_TRUE(exec(busy, u"BEGIN"_s));
+    QSqlQuery reading(busy);
+    ASSERT_TRUE(reading.exec(u"SELECT COUNT(*) FROM 고객"_s) && reading.next());
+    BackupTool tool(ui);
+    tool.setBusyTimeoutMs(300);
+    msg.expect(u"MsgYesNo"_s, u"다른 세션 : "_s + QString::number(first + 1) + u"개"_s, vbYes);
+    msg.expect(u"MsgWarn"_s, u"다른 컴퓨터의 누리빗이 데이터베이스를 사용하고 있어"_s);
+    EXPECT_FALSE(tool.restore());
+    EXPECT_EQ(msg.pending(), 0);
+    reading.finish();
+    ASSERT_TRUE(exec(busy, u"ROLLBACK"_s));
+    busy.close();
+    EXPECT_EQ(contents(db), before);
 }
 
 TEST_F(ServerBackup, TheClientProgramsGetThePasswordOnlyThroughThePasswordFile)

@@ -209,6 +209,55 @@ TEST(ServerSetupCluster, TheRoleLogsInWithItsPasswordOnItsOwnDatabase)
                 nullptr, nullptr);
 }
 
+// A second shop on the server never changes the first shop's password:
+// make-server for another database with the role that owns the first one
+// is refused, naming that database and the way out (--role), before
+// anything changes; the second shop with a role of its own works, and the
+// first shop set up again with its own role still does.
+TEST(ServerSetupCluster, ASecondShopNeverGivesTheFirstShopsRoleANewPassword)
+{
+    ASSERT_TRUE(ServerTestCluster::cluster().ok) << ServerTestCluster::cluster().error.toStdString();
+    const QString suffix = QUuid::createUuid().toString(QUuid::Id128).left(12);
+    ServerSetup::Options first;
+    first.database = u"nbs_"_s + suffix;
+    first.role = u"nbr_"_s + suffix;
+    first.password = u"first-pw"_s;
+    QString error;
+    ASSERT_TRUE(ServerSetup::runRoleAndDatabase(clusterPsql, first, &error)) << error.toStdString();
+
+    ServerSetup::Options second = first;
+    second.database = u"nbs2_"_s + suffix;
+    second.password = u"second-pw"_s;
+    EXPECT_FALSE(ServerSetup::runRoleAndDatabase(clusterPsql, second, &error));
+    EXPECT_EQ(error, ServerSetup::roleOfAnotherShopText(second.role, second.database, first.database));
+    EXPECT_TRUE(error.contains(u"다른 데이터베이스 "_s + first.database + u" 의 역할"_s)) << error.toStdString();
+    EXPECT_TRUE(error.contains(u"--role"_s)) << error.toStdString();
+    QString what;
+    EXPECT_TRUE(canLogIn(first.database, first.role, u"first-pw"_s, &what)) << what.toStdString();
+    EXPECT_FALSE(canLogIn(first.database, first.role, u"second-pw"_s, nullptr));
+    EXPECT_FALSE(canLogIn(second.database, first.role, u"first-pw"_s, nullptr)) << "no second database made";
+
+    second.role = u"nbr2_"_s + suffix;
+    ASSERT_TRUE(ServerSetup::runRoleAndDatabase(clusterPsql, second, &error)) << error.toStdString();
+    EXPECT_TRUE(canLogIn(second.database, second.role, u"second-pw"_s, &what)) << what.toStdString();
+    EXPECT_TRUE(canLogIn(first.database, first.role, u"first-pw"_s, &what)) << what.toStdString();
+
+    // The same shop with the same role, set up again.
+    first.password = u"first-pw-2"_s;
+    ASSERT_TRUE(ServerSetup::runRoleAndDatabase(clusterPsql, first, &error)) << error.toStdString();
+    EXPECT_TRUE(canLogIn(first.database, first.role, u"first-pw-2"_s, &what)) << what.toStdString();
+
+    for (const ServerSetup::Options &o : {first, second}) {
+        clusterPsql({u"-X"_s, u"-q"_s, u"-d"_s, u"postgres"_s, u"-c"_s,
+                     u"DROP DATABASE IF EXISTS "_s + o.database + u" WITH (FORCE)"_s},
+                    {}, nullptr, nullptr);
+        clusterPsql({u"-X"_s, u"-q"_s, u"-d"_s, u"postgres"_s, u"-c"_s, u"DROP ROLE IF EXISTS "_s + o.role}, {},
+                    nullptr, nullptr);
+    }
+    clusterPsql({u"-X"_s, u"-q"_s, u"-d"_s, u"postgres"_s, u"-c"_s, u"ALTER SYSTEM RESET listen_addresses"_s}, {},
+                nullptr, nullptr);
+}
+
 namespace {
 
 // The system's cluster tools stood in for by scripts on PATH that log how
@@ -253,7 +302,9 @@ protected:
     {
         QFile f(m_tools.filePath(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("#!/bin/sh\nprintf '%s\\n' \"" + name.toUtf8() + " $*\" >> '" + m_log.toUtf8() + "'\n" + body);
+        // Each call logged with the libpq variables it was given.
+        f.write("#!/bin/sh\nprintf '%s\\n' \"" + name.toUtf8() + " $*\" >> '" + m_log.toUtf8() + "'\n"
+                "env | grep '^PG' | sed 's/^/env /' >> '" + m_log.toUtf8() + "'\n" + body);
         f.close();
         f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
@@ -372,6 +423,98 @@ TEST_F(FakeClusterTools, ANetworkThatIsNoAddressIsRefusedBeforeAnythingIsTouched
         EXPECT_EQ(readFile(m_hba), QByteArray(kHba));
         EXPECT_EQ(readFile(m_autoConf), QByteArray(kAutoConf));
     }
+}
+
+// The server's tools run without the caller's libpq variables: another
+// server (PGHOST), a read-only session (PGOPTIONS), a password or a
+// password file of the environment never reach psql, pg_lsclusters or
+// pg_ctlcluster.
+TEST_F(FakeClusterTools, TheServersToolsGetNoneOfTheCallersLibpqVariables)
+{
+    const QList<QPair<const char *, QByteArray>> planted = {
+        {"PGHOST", "10.9.9.9"},   {"PGOPTIONS", "-c default_transaction_read_only=on"},
+        {"PGPASSWORD", "x"},      {"PGPORT", "1"},
+        {"PGPASSFILE", "/nowhere"}, {"PGDATABASE", "nothing"},
+    };
+    for (const auto &[name, value] : planted)
+        qputenv(name, value);
+    QString error;
+    const bool made = makeServer(&error);
+    for (const auto &[name, value] : planted)
+        qunsetenv(name);
+    ASSERT_TRUE(made) << error.toStdString();
+    const QString log = calls();
+    EXPECT_TRUE(log.contains(u"runuser -u postgres -- psql"_s)) << log.toStdString();
+    EXPECT_TRUE(log.contains(u"pg_ctlcluster 15 main restart"_s)) << log.toStdString();
+    EXPECT_FALSE(log.contains(u"env PG"_s)) << log.toStdString();
+}
+
+// A network of every address is taken only when the shop says it means it
+// (before that nothing is touched); the rules written are told, with a note
+// for an address given inside a network that the rules widen to the whole
+// network.
+TEST_F(FakeClusterTools, EveryAddressOnlyWhenAskedForAndTheRulesWrittenAreTold)
+{
+    for (const QString &every : {u"0.0.0.0/0"_s, u"::/0"_s, u"10.1.2.3/0"_s}) {
+        m_options.networks = {u"192.168.0.0/24"_s, every};
+        QString error;
+        EXPECT_FALSE(makeServer(&error)) << every.toStdString();
+        EXPECT_TRUE(error.startsWith(u"--network "_s + every + u" 은(는) 인터넷의 모든 주소입니다"_s))
+            << error.toStdString();
+        EXPECT_TRUE(error.contains(u"--allow-every-address"_s)) << error.toStdString();
+        EXPECT_TRUE(error.contains(u"아무것도 바꾸지 않았습니다."_s)) << error.toStdString();
+        EXPECT_EQ(calls(), QString()) << "no tool ran";
+        EXPECT_EQ(readFile(m_hba), QByteArray(kHba));
+    }
+
+    m_options.everyAddress = true;
+    m_options.networks = {u"0.0.0.0/0"_s, u"10.0.0.1/8"_s, u"192.168.0.7"_s, u"fd00::1/64"_s};
+    QString error;
+    ASSERT_TRUE(makeServer(&error)) << error.toStdString();
+    EXPECT_TRUE(m_progress.contains(u"):\n"
+                                    u"  hostssl    nuribit    nuribit    0.0.0.0/0    scram-sha-256\n"
+                                    u"  hostssl    nuribit    nuribit    10.0.0.0/8    scram-sha-256\n"
+                                    u"  hostssl    nuribit    nuribit    192.168.0.7/32    scram-sha-256\n"
+                                    u"  hostssl    nuribit    nuribit    fd00::/64    scram-sha-256\n"
+                                    u"  hostnossl    nuribit    nuribit    all    reject\n"
+                                    u"참고: 10.0.0.1/8 은(는) 네트워크 10.0.0.0/8 로 넓혀 적었습니다 "
+                                    u"(이 네트워크의 모든 주소가 접속할 수 있습니다).\n"
+                                    u"참고: fd00::1/64 은(는) 네트워크 fd00::/64 로 넓혀 적었습니다"_s))
+        << m_progress.toStdString();
+    EXPECT_EQ(m_progress.count(u"참고:"_s), 2) << m_progress.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(readFile(m_hba)).contains(u"hostssl    nuribit    nuribit    0.0.0.0/0"_s));
+}
+
+// The shops a role serves are read from the access rules' blocks; a role
+// that another shop's rules let in is refused for this shop before any
+// tool changes anything, and setting the same shop up again is not.
+TEST_F(FakeClusterTools, ARoleThatServesAnotherShopKeepsItsPassword)
+{
+    const QString two = ServerSetup::hbaWithShopRules(
+        ServerSetup::hbaWithShopRules(QString::fromUtf8(kHba), u"nuribit"_s, u"nuribit"_s, {u"192.168.0.0/24"_s}),
+        u"salon3"_s, u"salon3"_s, {u"192.168.0.0/24"_s});
+    EXPECT_EQ(ServerSetup::shopsServedBy(two, u"nuribit"_s), QStringList{u"nuribit"_s});
+    EXPECT_EQ(ServerSetup::shopsServedBy(two, u"salon3"_s), QStringList{u"salon3"_s});
+    EXPECT_EQ(ServerSetup::shopsServedBy(two, u"postgres"_s), QStringList());
+    EXPECT_EQ(ServerSetup::shopsServedBy(QString::fromUtf8(kHba) + u"hostssl nuribit nuribit 10.0.0.0/8 md5\n"_s,
+                                         u"nuribit"_s),
+              QStringList())
+        << "a rule outside the set-up's blocks is not a shop";
+    writeFile(m_hba, two.toUtf8());
+
+    m_options.database = u"salon4"_s;
+    QString error;
+    EXPECT_FALSE(makeServer(&error));
+    EXPECT_EQ(error, ServerSetup::roleOfAnotherShopText(u"nuribit"_s, u"salon4"_s, u"nuribit"_s));
+    EXPECT_FALSE(calls().contains(u"ALTER ROLE"_s)) << calls().toStdString();
+    EXPECT_EQ(readFile(m_hba), two.toUtf8());
+    EXPECT_EQ(readFile(m_autoConf), QByteArray(kAutoConf));
+
+    m_options.database = u"nuribit"_s;
+    ASSERT_TRUE(makeServer(&error)) << error.toStdString();
+    EXPECT_TRUE(calls().contains(u"ALTER ROLE nuribit LOGIN PASSWORD"_s)) << calls().toStdString();
+    EXPECT_EQ(ServerSetup::shopsServedBy(QString::fromUtf8(readFile(m_hba)), u"salon3"_s),
+              QStringList{u"salon3"_s});
 }
 
 // A cluster that does not start with the new rules and settings gets its
@@ -518,6 +661,54 @@ TEST(ServerSetupCluster, ThePasswordFileChangesOnlyWhenThePasswordWorks)
     EXPECT_EQ(moved.exitCode, 0) << moved.errors.toStdString();
     EXPECT_EQ(fileBytes(passFile), working);
     EXPECT_TRUE(QString::fromUtf8(fileBytes(shop + u"/install.ini"_s)).contains(u"[Server]"_s));
+    ServerTestCluster::dropDatabase(server.database);
+}
+
+// A move that fails after the password worked (the server's database holds
+// the shop already, reached this time through another address than the
+// folder's) leaves the folder's password file and install.ini both as they
+// were, so the server workstation still logs in; the same holds for a
+// folder named to a server whose database is missing.
+TEST(ServerSetupCluster, AFailedStepLeavesThePasswordFileAndTheSettingsAsTheyWere)
+{
+    ASSERT_TRUE(ServerTestCluster::cluster().ok) << ServerTestCluster::cluster().error.toStdString();
+    InstallSettings::Server server;
+    QString error;
+    ASSERT_TRUE(ServerTestCluster::createDatabase(server, &error)) << error.toStdString();
+    QTemporaryDir dir;
+    const QString shop = dir.filePath(u"shop"_s);
+    ASSERT_EQ(runSetupTool({shop}, {}).exitCode, 0);
+    const auto moveThrough = [&](const QString &host, const QString &database) {
+        return runSetupTool({u"--server"_s, host, u"--port"_s, QString::number(server.port), u"--database"_s,
+                             database, u"--role"_s, server.role, u"--password-stdin"_s, u"--move-shop"_s, shop},
+                            adminPassword() + '\n');
+    };
+    const ToolRun first = moveThrough(server.host, server.database);
+    ASSERT_EQ(first.exitCode, 0) << first.errors.toStdString();
+    const QString passFile = shop + u"/server.pgpass"_s;
+    const QByteArray password = fileBytes(passFile);
+    const QByteArray settings = fileBytes(shop + u"/install.ini"_s);
+    ASSERT_TRUE(password.startsWith(server.host.toUtf8() + ':')) << password.constData();
+    ASSERT_TRUE(settings.contains("[Server]"));
+    server.passwordFile = passFile;
+    ASSERT_TRUE(ServerPlace::checkDatabase(server, nullptr, &error)) << error.toStdString();
+
+    const ToolRun again = moveThrough(u"localhost"_s, server.database);
+    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_TRUE(again.errors.contains(u"서버의 데이터베이스에 이미 자료가 있습니다"_s)) << again.errors.toStdString();
+    EXPECT_EQ(fileBytes(passFile), password);
+    EXPECT_EQ(fileBytes(shop + u"/install.ini"_s), settings);
+    EXPECT_TRUE(ServerPlace::checkDatabase(server, nullptr, &error)) << error.toStdString();
+
+    const ToolRun missing = runSetupTool({u"--server"_s, u"localhost"_s, u"--port"_s, QString::number(server.port),
+                                          u"--database"_s, server.database + u"_none"_s, u"--role"_s, server.role,
+                                          u"--password-stdin"_s, shop},
+                                         adminPassword() + '\n');
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(fileBytes(passFile), password);
+    EXPECT_EQ(fileBytes(shop + u"/install.ini"_s), settings);
+    QStringList left = QDir(shop).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_EQ(left.filter(u"pgpass"_s), QStringList{u"server.pgpass"_s}) << "no pending file left";
     ServerTestCluster::dropDatabase(server.database);
 }
 

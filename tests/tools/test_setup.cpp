@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSet>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -180,6 +182,54 @@ TEST(ProgramFolderSetupTest, ToolMakesAFolderAndReportsUsage)
     tool.start(setupTool, {u"-x"_s});
     ASSERT_TRUE(tool.waitForFinished(60000));
     EXPECT_EQ(tool.exitCode(), 2);
+}
+
+// Every option of nuribit-setup that the manual uses, and that the README
+// shows in a command of the tool, is one that --help prints and the manual
+// page describes.
+TEST(ProgramFolderSetupTest, HelpAndTheManualPageListEveryOptionTheManualUses)
+{
+    const auto read = [](const QString &relative) {
+        QFile f(QStringLiteral(NB_SOURCE_ROOT) + u'/' + relative);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << relative.toStdString();
+        return QString::fromUtf8(f.readAll());
+    };
+    static const QRegularExpression option(u"--[a-z][a-z-]*[a-z]"_s);
+    QSet<QString> used;
+    const auto collect = [&](const QString &text) {
+        for (const QRegularExpressionMatch &m : option.globalMatch(text))
+            used.insert(m.captured());
+    };
+    // The manual names no other program's options.
+    collect(read(u"shipped/Doc/설명서.htm"_s));
+    // The README's commands of the tool, continued lines included.
+    const QString readme = read(u"README.md"_s).replace(u"\\\n"_s, u" "_s);
+    for (const QString &line : readme.split(u'\n')) {
+        const qsizetype at = line.indexOf(u"nuribit-setup "_s);
+        if (at >= 0)
+            collect(line.mid(at));
+    }
+    for (const char *named : {"--client", "--terminal", "--move-shop", "--make-server", "--network", "--server",
+                              "--password-stdin"})
+        EXPECT_TRUE(used.contains(QString::fromLatin1(named))) << named;
+
+    QProcess tool;
+    tool.start(BuiltProgram(u"nuribit-setup"_s), {u"--help"_s});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    EXPECT_EQ(tool.exitCode(), 0);
+    const QString help = QString::fromUtf8(tool.readAllStandardOutput());
+    const QString manPage = read(u"packaging/nuribit-setup.1"_s).remove(u'\\');
+    for (const QString &name : used) {
+        EXPECT_TRUE(help.contains(name + u' ') || help.contains(name + u'\n') || help.contains(name + u']'))
+            << name.toStdString() << "\n" << help.toStdString();
+        EXPECT_TRUE(manPage.contains(name)) << name.toStdString();
+    }
+
+    // A wrong call prints the same help as its usage.
+    tool.start(BuiltProgram(u"nuribit-setup"_s), {u"--client"_s, u"--network"_s, u"10.0.0.0/8"_s});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    EXPECT_EQ(tool.exitCode(), 2);
+    EXPECT_EQ(QString::fromUtf8(tool.readAllStandardError()), help);
 }
 
 TEST(ProgramFolderSetupTest, ToolLoadsAPostalListOrRefusesItWithTheLine)

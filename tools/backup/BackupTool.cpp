@@ -387,8 +387,23 @@ bool BackupTool::restore(QString *keptFile)
     if (version != description.schemaVersion)
         return fail(refused + u"백업 파일이 손상되었습니다."_s + kUnchanged, kRestoreTitle);
 
+    // On the server the question says how many sessions (the program on
+    // other workstations) are on the shop's database now: a restore takes
+    // their unsaved work away, and waits for none of them that holds a lock.
+    QString sessionsLine;
+    if (server.isSet()) {
+        QString why;
+        const int others = ServerDump::otherSessions(server, &why);
+        if (others < 0)
+            return fail(unreachableText(server, why) + kUnchanged, kRestoreTitle);
+        sessionsLine = others == 0
+                           ? u"\r\n지금 이 데이터베이스에 접속한 다른 세션은 없습니다."_s
+                           : u"\r\n지금 이 데이터베이스에 접속한 다른 세션 : "_s + QString::number(others)
+                                 + u"개\r\n다른 컴퓨터의 누리빗을 먼저 모두 종료하세요. "_s
+                                   u"작업 중인 컴퓨터가 있으면 복구하지 않고 멈춥니다."_s;
+    }
     finish();
-    if (MsgYesNo(u"선택한 백업으로 현재 데이터를 바꿉니다.\r\n백업 일시 : "_s + description.created
+    if (MsgYesNo(u"선택한 백업으로 현재 데이터를 바꿉니다.\r\n백업 일시 : "_s + description.created + sessionsLine
                      + u"\r\n바꾸기 전의 데이터는 따로 보관합니다.\r\n계속하시겠습니까?"_s,
                  kRestoreTitle, true)
         != vbYes)

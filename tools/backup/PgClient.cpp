@@ -59,7 +59,7 @@ QString PgClient::connectionString(const DbEngine::ServerAddress &address, const
     QStringList parts = {u"host="_s + quoted(address.host), u"port="_s + quoted(QString::number(address.port)),
                          u"dbname="_s + quoted(address.database),
                          u"connect_timeout="_s + QString::number(kConnectTimeoutSeconds),
-                         u"sslmode="_s + DbEngine::kServerSslMode};
+                         DbEngine::kServerSecurity.join(u' ')};
     if (!address.role.isEmpty())
         parts << u"user="_s + quoted(address.role);
     if (!sessionName.isEmpty())

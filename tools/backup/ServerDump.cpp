@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
 
@@ -246,6 +247,30 @@ ServerDump::Result ServerDump::inspect(const QString &file, int *schemaVersion, 
     if (schemaVersion)
         *schemaVersion = version;
     return Done;
+}
+
+int ServerDump::otherSessions(const DbEngine::ServerAddress &address, QString *problem)
+{
+    const QString name = u"backup-sessions"_s;
+    int count = -1;
+    {
+        QSqlDatabase cn = DbEngine::newConnection(DbEngine::Kind::Server, name);
+        ErrInfo err;
+        if (DbEngine::openServer(cn, address, err)) {
+            QSqlQuery q(cn);
+            if (q.exec(u"SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "_s
+                       u"AND pid <> pg_backend_pid() AND backend_type = 'client backend'"_s)
+                && q.next())
+                count = q.value(0).toInt();
+            else
+                setProblem(problem, q.lastError().text());
+        } else {
+            setProblem(problem, err.description);
+        }
+        cn.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return count;
 }
 
 ServerDump::Result ServerDump::restore(const DbEngine::ServerAddress &address, const QString &file,

@@ -39,6 +39,11 @@ public:
     // another workstation holds past the lock wait gives Busy.
     Result restore(const DbEngine::ServerAddress &address, const QString &file, QString *problem) const;
 
+    // The sessions on address's database other than the one that counts
+    // them (the program on other workstations, a psql); -1 with problem
+    // when the server cannot be asked.
+    static int otherSessions(const DbEngine::ServerAddress &address, QString *problem);
+
     // The tables a dump's table of contents (pg_restore --list) names in
     // the schema public: those with a definition, and those with rows.
     static void tablesOfList(const QByteArray &list, QStringList *defined, QStringList *withRows);
