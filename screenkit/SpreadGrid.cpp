@@ -904,7 +904,11 @@ void SpreadGrid::inputMethodEvent(QInputMethodEvent *event)
 
 QVariant SpreadGrid::inputMethodQuery(Qt::InputMethodQuery query) const
 {
-    // A text cell takes composed text also with no editor open; a number,
+    // The item view would answer from its current index's editable flag,
+    // which this model never sets (the grid opens its own editors): the
+    // input method would then see no text field while no editor is open and
+    // pass the first Hangul key raw (a Latin letter, then a lone vowel). A
+    // text cell takes composed text also with no editor open; a number,
     // check or combo cell takes the keys themselves.
     if (query == Qt::ImEnabled)
         return m_entry->takesComposition();
@@ -915,12 +919,9 @@ QVariant SpreadGrid::inputMethodQuery(Qt::InputMethodQuery query) const
 void SpreadGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     QTableView::currentChanged(current, previous);
-    // The item view ties the grid's input-method flag to the current
-    // index's editable flag, which this model never sets (the grid opens
-    // its own editors): without the flag the input method would see no
-    // text field while no editor is open and pass the first Hangul key raw
-    // (a Latin letter, then a lone vowel). Which cells take composed text
-    // is answered by inputMethodQuery.
+    // The item view may tie the grid's input-method flag to the same
+    // editable flag; without the flag the input method is not even asked.
+    // Which cells take composed text is answered by inputMethodQuery.
     setAttribute(Qt::WA_InputMethodEnabled, true);
 }
 

@@ -368,13 +368,16 @@ TEST_F(FocusKeys, TheSalesGridTakesTheKeysAfterAWindowClosedWithItsCloseButton)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(WaitExposedAndActive(main));
-        const auto closeWindow = [&](QWidget *window) {
+        const auto closeWindow = [&](QWidget *window) -> bool {
             EXPECT_TRUE(WaitExposedAndActive(window));
             if (c.esc) {
                 EXPECT_TRUE(RealKeys::click(Qt::Key_Escape));
             } else {
                 auto *close = window->findChild<QPushButton *>(u"btnClose"_s);
-                ASSERT_NE(close, nullptr);
+                if (!close) {
+                    ADD_FAILURE() << "no 닫기 button";
+                    return false;
+                }
                 EXPECT_TRUE(RealMouse::click(close, close->rect().center()));
             }
             return WaitFor([window] { return !window->isVisible(); });

@@ -358,9 +358,10 @@ TEST_F(HangulTyping, TheFirstSyllableOnACellWithNoEditorOpenIsComposedWhole)
     }
     {
         SCOPED_TRACE("sales grid: F5 with no editor open");
-        ASSERT_TRUE(clickCell(list(), Memo, saleRow()));
-        ASSERT_TRUE(RealKeys::click(Qt::Key_Escape));
-        ASSERT_TRUE(WaitFor([&] { return !list()->IsEditing(); }));
+        // On the locked total no editor opens, nor on the cell F5 puts the
+        // cursor on.
+        ASSERT_TRUE(RealMouse::click(list()->viewport(), cellCenter(list(), Total, saleRow())));
+        ASSERT_TRUE(WaitFor([&] { return list()->ActiveCol() == Total && !list()->IsEditing(); }));
         ASSERT_TRUE(RealKeys::click(Qt::Key_F5));
         const int row = entryRow();
         ASSERT_TRUE(WaitFor([&] { return list()->ActiveRow() == row && list()->ActiveCol() == ClientName; }));
@@ -412,12 +413,10 @@ TEST_F(HangulTyping, TheFirstSyllableOnACellWithNoEditorOpenIsComposedWhole)
         EXPECT_EQ(stored(u"SELECT COUNT(*) FROM 매입 WHERE 고객코드 = ?"_s, {supplier}).toInt(), lines);
     };
     {
-        SCOPED_TRACE("purchase grid: F5 with no editor open");
-        ASSERT_TRUE(RealKeys::click(Qt::Key_Escape));
-        ASSERT_TRUE(WaitFor([&] { return !bought->IsEditing(); }));
-        ASSERT_TRUE(RealKeys::click(Qt::Key_F5));
+        SCOPED_TRACE("purchase grid: Esc has ended the supplier's edit");
         const int row = bought->MaxRows();
         ASSERT_TRUE(WaitFor([&] { return bought->ActiveRow() == row && bought->ActiveCol() == PurchaseCol::ClientName; }));
+        ASSERT_TRUE(RealKeys::click(Qt::Key_Escape));
         typeOnClosedCell(bought, u"eogkstkdtk"_s);
         expectSupplierLine(row, 1);
     }
