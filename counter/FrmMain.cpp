@@ -298,6 +298,11 @@ void FrmMain::buildButtonColumn()
         auto *button = new QPushButton(def.caption, m_pnlButtons);
         button->setObjectName(ControlArrayName(u"btnShortCut"_s, def.index));
         button->setFixedSize(px(1470), px(585));
+        // A short-cut does what its menu item does, and the keyboard stays
+        // where it was: when the window it opened closes, the keys go back
+        // to the sales grid's cell, not to the button (where Space or Enter
+        // would open the window again).
+        button->setFocusPolicy(Qt::NoFocus);
         const QString item = def.item;
         connect(button, &QPushButton::clicked, this, [this, item] {
             if (const MainMenuEntry *entry = FindMainMenuEntry(item))

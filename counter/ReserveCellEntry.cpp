@@ -3,6 +3,7 @@
 
 #include "counter/ReserveColumns.h"
 #include "platform/MsgBoxRouting.h"
+#include "records/CClient.h"
 #include "records/ProgramOptions.h"
 #include "records/modDate.h"
 #include "screenkit/SpreadGrid.h"
@@ -97,8 +98,16 @@ bool ReserveCellEntry::checkColumn(int col, int row, QString &typed)
         m_ctl.SetCell(col, row, typed);
         *m_host.defaultTime = typed;
         return true;
-    case ResCol::ClientName:
-        return lookUp(PickerKind::Client, u"고객"_s, typed, row, ResCol::ClientCode, ResCol::ClientName);
+    case ResCol::ClientName: {
+        if (!lookUp(PickerKind::Client, u"고객"_s, typed, row, ResCol::ClientCode, ResCol::ClientName))
+            return false;
+        // The customer's telephone shows with him at once, not only after
+        // the next listing.
+        CClient client;
+        client.setFldCode(int(number(ResCol::ClientCode, row)));
+        m_ctl.SetCell(ResCol::Tel, row, client.Find() ? client.fldTel1() : QString());
+        return true;
+    }
     case ResCol::ProductName:
         return lookUp(PickerKind::Product, u"상품"_s, typed, row, ResCol::ProductCode, ResCol::ProductName);
     default:
@@ -185,13 +194,14 @@ void ReserveCellEntry::LeaveCell(int col, int row, int newCol, int newRow, bool 
         list->SetEditModePermanent(!fixed);
     }
     if (newRow == row) {
-        // Enter after the customer goes on to the product, as in the sales
-        // grid: the telephone cell between them is locked and takes no
-        // typing, so the product typed next would be lost there.
-        if (col == ResCol::ClientName && newCol == ResCol::Tel && m_ctl.EnterKey()) {
+        // Enter, Tab and the arrows pass the telephone cell between the
+        // customer and the product, as the sales grid passes its read-only
+        // columns: it is locked and takes no typing, so what is typed next
+        // would be lost there. A click may still land on it.
+        if (newCol == ResCol::Tel && !list->MoveByMouse()) {
             cancel = true;
             list->SetEditModePermanent(true);
-            list->SetActiveCell(ResCol::ProductName, row);
+            list->SetActiveCell(col < newCol ? ResCol::ProductName : ResCol::ClientName, row);
         }
         return;
     }
@@ -200,7 +210,9 @@ void ReserveCellEntry::LeaveCell(int col, int row, int newCol, int newRow, bool 
         cancel = true;
         list->SetEditModePermanent(true);
         list->SetActiveCell(ResCol::Time, entry);
-    } else if (row == entry && newRow == entry - 1 && newCol != ResCol::Quantity) {
+    } else if (row == entry && newRow == entry - 1 && newCol != ResCol::Quantity && !list->MoveByMouse()) {
+        // Keys up from the entry row go to the last reservation's quantity;
+        // a click opens the cell clicked.
         cancel = true;
         list->SetEditModePermanent(true);
         list->SetActiveCell(ResCol::Quantity, newRow);

@@ -84,7 +84,9 @@ bool EntryWindowFrame::frameKey(int key)
     case Qt::Key_Escape:
         if (m_partyBox && ClearFilterBox(m_partyBox) && m_refresh)
             m_refresh();
-        return true;
+        // The key goes on: in the grid it puts an edited cell's text back
+        // and ends the edit.
+        return false;
     default:
         return false;
     }

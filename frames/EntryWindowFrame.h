@@ -45,7 +45,8 @@ public:
 
     // The keys every entry window takes alike: F3 puts the cursor into the
     // filter bar's party box, F4 deletes the active line, F5 lists again,
-    // Esc empties the party box and lists again when it held a text.
+    // Esc empties the party box and lists again when it held a text, and
+    // goes on to the control (a grid's cell edit ends without its text).
     void setKeys(QComboBox *partyBox, std::function<void()> remove, std::function<void()> refresh);
 
     // A key press at the window's eventFilter: where it was first delivered,

@@ -534,6 +534,8 @@ void SpreadEntry::openEditor(EditStart start, const QString &typed)
     }
     positionEditor();
     m_editor->show();
+    if (m_composingInGrid)
+        return;   // the grid keeps the keyboard (see inputMethod)
     m_internalFocus = true;
     const bool focusHere = m_grid.hasFocusWithin() || start == EditStart::WithText;
     // Focus given to the grid goes straight to the editor (a bounce through
@@ -979,29 +981,55 @@ void SpreadEntry::mouseDoubleClick(QMouseEvent *event)
         beginEdit(EditStart::KeepText);
 }
 
-bool SpreadEntry::refusesComposition() const
+bool SpreadEntry::takesComposition() const
 {
     const int col = m_grid.ActiveCol(), row = m_grid.ActiveRow();
-    return m_grid.validCell(col, row) && isNumeric(m_model->cellType(col, row));
+    if (!m_grid.editableCell(col, row))
+        return false;
+    const SpreadCellType type = m_model->cellType(col, row);
+    return type == SpreadCellType::Edit || type == SpreadCellType::Date;
 }
 
-bool SpreadEntry::inputMethod(QInputMethodEvent *event)
+void SpreadEntry::inputMethod(QInputMethodEvent *event)
 {
-    if (m_busy || refusesComposition())
-        return true;
+    // Never the item view's own handling: its keyboard search would move
+    // the cursor to a row that begins with the text.
+    if (m_busy || !takesComposition())
+        return;
     // Only text starts an edit: an input method that merely clears its
     // composition (after Esc ended the edit) opens nothing.
     const bool typing = !event->commitString().isEmpty() || !event->preeditString().isEmpty();
-    if (!m_editing && typing && m_grid.editableCell(m_grid.ActiveCol(), m_grid.ActiveRow())) {
-        const SpreadCellType type = m_model->cellType(m_grid.ActiveCol(), m_grid.ActiveRow());
-        if (type != SpreadCellType::CheckBox && type != SpreadCellType::ComboBox)
-            beginEdit(m_grid.EditModeReplace() ? EditStart::WithText : EditStart::KeepText, QString());
+    if (!m_editing && typing) {
+        // The first key on a cell with no editor open went to the input
+        // method, which composes in the grid. The editor opens with that
+        // composition, and the grid keeps the keyboard until the edit ends:
+        // the focus moving now would make the input method drop (commit
+        // half-made) the syllable it is composing, and the next key would
+        // start a new one.
+        m_composingInGrid = true;
+        beginEdit(m_grid.EditModeReplace() ? EditStart::WithText : EditStart::KeepText, QString());
+        m_composingInGrid = false;
     }
-    if (m_editing && m_editor == m_lineEditor) {
+    if (m_editing && m_editor == m_lineEditor)
         QCoreApplication::sendEvent(m_lineEditor, event);
-        return true;
+}
+
+QVariant SpreadEntry::composingQuery(Qt::InputMethodQuery query) const
+{
+    // An editor that is open while the grid holds the keyboard answers for
+    // the grid: its text, caret and place are where the composition goes.
+    if (!m_editing || m_editor != m_lineEditor || !m_lineEditor->isVisible() || m_lineEditor->hasFocus())
+        return QVariant();
+    QVariant value = m_lineEditor->inputMethodQuery(query);
+    const QPointF offset = m_lineEditor->mapTo(&m_grid, QPoint(0, 0));
+    switch (query) {
+    case Qt::ImCursorRectangle:
+    case Qt::ImAnchorRectangle:
+    case Qt::ImInputItemClipRectangle:
+        return value.toRectF().translated(offset);
+    default:
+        return value;
     }
-    return false;
 }
 
 // --- events of the editors ---------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QVariant>
 
 #include <memory>
 #include <vector>
@@ -56,8 +57,13 @@ public:
     bool moveByMouse() const { return m_mouseMove; }
     // See SpreadGrid::EditText.
     QString editText(int col, int row) const;
-    // The active cell takes no composed text (a number cell).
-    bool refusesComposition() const;
+    // The active cell takes an input method's composed text: an editable
+    // text or date cell (not a number, check or combo cell).
+    bool takesComposition() const;
+    // While an editor is open and the grid holds the keyboard (an edit an
+    // input method started), the editor's answer to the input method's
+    // query; an invalid value otherwise.
+    QVariant composingQuery(Qt::InputMethodQuery query) const;
 
     // --- what the grid's window and code ask for ------------------------------------------
     // See SpreadGrid::EndEdit, EndEditForKey, ForgetKeyRow, RowBeforeKey.
@@ -95,7 +101,9 @@ public:
 
     // --- events the grid passes on; true when used here -------------------------------------
     bool keyPress(QKeyEvent *event);
-    bool inputMethod(QInputMethodEvent *event);
+    // Composed text: it goes into the editor of the active cell (opened
+    // for it when none is), never to the item view.
+    void inputMethod(QInputMethodEvent *event);
     void mousePress(QMouseEvent *event);
     void mouseRelease(QMouseEvent *event);
     void mouseDoubleClick(QMouseEvent *event);
@@ -147,6 +155,7 @@ private:
     int m_editRow = 0;
     QString m_editOrig;
     QString m_editPreedit;   // an input method's composition in the line editor
+    bool m_composingInGrid = false;   // the edit being opened keeps the focus on the grid
     bool m_comboChosen = false;
 
     // The running sequence and what waits for its end.

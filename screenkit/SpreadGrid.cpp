@@ -911,16 +911,30 @@ void SpreadGrid::keyPressEvent(QKeyEvent *event)
 
 void SpreadGrid::inputMethodEvent(QInputMethodEvent *event)
 {
-    if (!m_entry->inputMethod(event))
-        QTableView::inputMethodEvent(event);
+    m_entry->inputMethod(event);
 }
 
 QVariant SpreadGrid::inputMethodQuery(Qt::InputMethodQuery query) const
 {
-    // The active cell of a number column takes no composed text.
-    if (query == Qt::ImEnabled && m_entry->refusesComposition())
-        return false;
-    return QTableView::inputMethodQuery(query);
+    // The item view would answer from its current index's editable flag,
+    // which this model never sets (the grid opens its own editors): the
+    // input method would then see no text field while no editor is open and
+    // pass the first Hangul key raw (a Latin letter, then a lone vowel). A
+    // text cell takes composed text also with no editor open; a number,
+    // check or combo cell takes the keys themselves.
+    if (query == Qt::ImEnabled)
+        return m_entry->takesComposition();
+    const QVariant editor = m_entry->composingQuery(query);
+    return editor.isValid() ? editor : QTableView::inputMethodQuery(query);
+}
+
+void SpreadGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTableView::currentChanged(current, previous);
+    // The item view may tie the grid's input-method flag to the same
+    // editable flag; without the flag the input method is not even asked.
+    // Which cells take composed text is answered by inputMethodQuery.
+    setAttribute(Qt::WA_InputMethodEnabled, true);
 }
 
 void SpreadGrid::mousePressEvent(QMouseEvent *event)

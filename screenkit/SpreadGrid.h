@@ -108,6 +108,10 @@
 // change); typing, F2 or a click opens the cell again. A click on a column
 // header that sorts opens no editor. A number cell takes no composed text
 // from an input method, and a number cell emptied keeps the number it had.
+// A text cell takes it also with no editor open (after Esc, a reload or a
+// placement from code): the first syllable opens the editor with the
+// composition in it, and the grid keeps the keyboard until that edit ends,
+// so the syllable is composed whole, as in an open editor.
 //
 // FILLING. SetReDraw(false) ... SetReDraw(true) around a fill takes every
 // change in one step; SetBlock() and LoadRecordset() do that by themselves.
@@ -339,7 +343,7 @@ public:
     // Qt::Key_Return).
     void SendKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
-    // A number cell as the active cell takes no composed text.
+    // Only an editable text or date cell takes composed text.
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
 Q_SIGNALS:
@@ -362,6 +366,7 @@ Q_SIGNALS:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;

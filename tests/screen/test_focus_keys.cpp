@@ -214,6 +214,74 @@ TEST_F(FocusKeys, TheProductTypedRightAfterTheCustomerInTheReservationBook)
     EXPECT_EQ(recordtest::scalar(u"SELECT 상품코드 FROM 예약 WHERE 고객코드 = ?"_s, {jane}).toInt(), 3);
 }
 
+// The reservation grid as the sales grid: the telephone of a customer typed
+// into the entry row shows at once, and Tab passes it to the product; after
+// the last reservation's product is changed with Tab, a click on its memo
+// opens the memo (not the quantity); Esc puts an edited cell's text back and
+// ends the edit, so the next click stores nothing of it.
+TEST_F(FocusKeys, TheReservationGridTakesTabClicksAndEscAsTheSalesGrid)
+{
+    ASSERT_TRUE(recordtest::exec(u"UPDATE 고객 SET 전화번호1 = ? WHERE 고객코드 = ?"_s, {u"010-2345-6789"_s, jane}));
+    ASSERT_TRUE(recordtest::exec(u"UPDATE 상품 SET 판매단가 = ? WHERE 상품코드 = ?"_s, {20000, 3}));
+    openMain();
+    menu(u"mnuBasic_Reserve"_s);
+    QWidget *book = openWindow(u"frmReserve"_s);
+    ASSERT_NE(book, nullptr);
+    ASSERT_TRUE(WaitExposedAndActive(book));
+    auto *grid = book->findChild<SpreadGrid *>(u"spList"_s);
+    ASSERT_TRUE(WaitFor([grid] { return grid->MaxRows() >= 1 && grid->hasFocus(); }));
+    const int row = grid->MaxRows();
+    const auto at = [grid](int col, int row) {
+        return grid->ActiveCol() == col && grid->ActiveRow() == row && grid->IsEditing();
+    };
+    const auto clickCell = [grid](int col, int row) {
+        grid->ShowCell(col, row, -1);
+        QApplication::processEvents();
+        return RealMouse::click(grid->viewport(), grid->visualRect(grid->model()->index(row - 1, col - 1)).center());
+    };
+    const auto stored = [&](const QString &column) {
+        return recordtest::scalar(u"SELECT "_s + column + u" FROM 예약 WHERE 예약코드 = ?"_s,
+                                  {grid->GetText(ResCol::Code, row)});
+    };
+
+    EXPECT_TRUE(RealKeys::type(u"10:30"_s));
+    EXPECT_TRUE(RealKeys::click(Qt::Key_Return));
+    ASSERT_TRUE(WaitFor([&] { return at(ResCol::ClientName, row); }));
+    EXPECT_TRUE(RealKeys::type(u"Jane"_s));
+    EXPECT_TRUE(RealKeys::click(Qt::Key_Tab));
+    ASSERT_TRUE(WaitFor([&] { return grid->GetText(ResCol::Code, row).toInt() > 0; }));
+    EXPECT_EQ(grid->GetText(ResCol::Tel, row), u"010-2345-6789"_s);
+    ASSERT_TRUE(WaitFor([&] { return at(ResCol::ProductName, row); }))
+        << "column " << grid->ActiveCol() << ", editing " << grid->IsEditing();
+
+    // The product left with Tab: the cursor goes on to the entry row.
+    EXPECT_TRUE(RealKeys::type(u"Shampoo"_s));
+    EXPECT_TRUE(RealKeys::click(Qt::Key_Tab));
+    ASSERT_TRUE(WaitFor([&] { return stored(u"상품코드"_s).toInt() == 3 && grid->ActiveRow() == row + 1; }));
+    ASSERT_TRUE(clickCell(ResCol::Memo, row));
+    ASSERT_TRUE(WaitFor([&] { return at(ResCol::Memo, row); }))
+        << "row " << grid->ActiveRow() << ", column " << grid->ActiveCol();
+    EXPECT_TRUE(RealKeys::type(u"3 pm"_s));
+    EXPECT_TRUE(RealKeys::click(Qt::Key_Return));
+    EXPECT_TRUE(WaitFor([&] { return stored(u"메모"_s).toString() == u"3 pm"_s; }));
+    EXPECT_DOUBLE_EQ(stored(u"수량"_s).toDouble(), 1);
+
+    // Esc in an edited unit price: the cell shows its price again, and the
+    // click that follows stores nothing.
+    ASSERT_TRUE(clickCell(ResCol::Price, row));
+    ASSERT_TRUE(WaitFor([&] { return at(ResCol::Price, row); }))
+        << "row " << grid->ActiveRow() << ", column " << grid->ActiveCol();
+    EXPECT_TRUE(RealKeys::type(u"60000"_s));
+    EXPECT_TRUE(RealKeys::click(Qt::Key_Escape));
+    EXPECT_TRUE(WaitFor([&] { return !grid->IsEditing(); }));
+    EXPECT_DOUBLE_EQ(grid->GetFloat(ResCol::Price, row), 20000);
+    ASSERT_TRUE(clickCell(ResCol::Memo, row));
+    ASSERT_TRUE(WaitFor([&] { return at(ResCol::Memo, row); }));
+    EXPECT_DOUBLE_EQ(grid->GetFloat(ResCol::Price, row), 20000);
+    EXPECT_DOUBLE_EQ(stored(u"단가"_s).toDouble(), 20000);
+    delete book;
+}
+
 // Esc, typed wherever the window puts the cursor, closes every window whose
 // "닫기" or cancel button answers it: the daily closing sheet as the list
 // reports, the master-data lists. The purchase window keeps Esc for its
@@ -274,9 +342,11 @@ TEST_F(FocusKeys, EscClosesTheWindowsWhoseCloseButtonAnswersIt)
     }
 }
 
-// A window opened from the left buttons or the menu and closed with its
-// "닫기" button clicked: the sales grid has the keys again, and a customer
-// typed next is the entry row's customer.
+// A window opened from the left short-cut buttons or the menu and closed
+// with its "닫기" button or Esc, the buttons clicked through the X server as
+// a user clicks them: the sales grid has the keys again (the button clicked
+// keeps none, so Space or Enter cannot open the window again), and a
+// customer typed next is the entry row's customer.
 TEST_F(FocusKeys, TheSalesGridTakesTheKeysAfterAWindowClosedWithItsCloseButton)
 {
     openMain();
@@ -284,34 +354,55 @@ TEST_F(FocusKeys, TheSalesGridTakesTheKeysAfterAWindowClosedWithItsCloseButton)
         const char *what;
         const char *button;   // a left button, or nullptr for the menu item
         const char *item;
+        const char *modeless; // the window a modeless item opens, else nullptr
+        bool esc;             // closed with Esc, else with its 닫기 button
     } cases[] = {
-        {"상품관리 from its button", "btnShortCut1", nullptr},
-        {"고객관리 from its button", "btnShortCut0", nullptr},
-        {"the card companies from the menu", nullptr, "mnuBasic_CreditCard"},
+        {"상품관리 from its button, 닫기", "btnShortCut1", nullptr, nullptr, false},
+        {"고객관리 from its button, 닫기", "btnShortCut0", nullptr, nullptr, false},
+        {"고객관리 from its button, Esc", "btnShortCut0", nullptr, nullptr, true},
+        {"상품관리 from its button, Esc", "btnShortCut1", nullptr, nullptr, true},
+        {"예약관리 from its button, 닫기", "btnShortCut8", nullptr, "frmReserve", false},
+        {"the card companies from the menu, 닫기", nullptr, "mnuBasic_CreditCard", nullptr, false},
     };
+    int typed = 0;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(WaitExposedAndActive(main));
+        const auto closeWindow = [&](QWidget *window) -> bool {
+            EXPECT_TRUE(WaitExposedAndActive(window));
+            if (c.esc) {
+                EXPECT_TRUE(RealKeys::click(Qt::Key_Escape));
+            } else {
+                auto *close = window->findChild<QPushButton *>(u"btnClose"_s);
+                if (!close) {
+                    ADD_FAILURE() << "no 닫기 button";
+                    return false;
+                }
+                EXPECT_TRUE(RealMouse::click(close, close->rect().center()));
+            }
+            return WaitFor([window] { return !window->isVisible(); });
+        };
         bool closed = false;
-        OnNextModal([&](QWidget *window) {
-            ASSERT_TRUE(WaitExposedAndActive(window));
-            auto *close = window->findChild<QPushButton *>(u"btnClose"_s);
-            ASSERT_NE(close, nullptr);
-            EXPECT_TRUE(RealMouse::click(close, close->rect().center()));
-            closed = WaitFor([window] { return !window->isVisible(); });
-        });
+        if (!c.modeless)
+            OnNextModal([&](QWidget *window) { closed = closeWindow(window); });
         if (c.button) {
             auto *button = main->findChild<QPushButton *>(QString::fromLatin1(c.button));
             ASSERT_NE(button, nullptr);
-            button->click();
+            ASSERT_TRUE(RealMouse::click(button, button->rect().center()));
         } else {
             menu(QString::fromLatin1(c.item));
+        }
+        if (c.modeless) {
+            QWidget *window = nullptr;
+            ASSERT_TRUE(WaitFor([&] { return (window = openWindow(QString::fromLatin1(c.modeless))) != nullptr; }));
+            closed = closeWindow(window);
         }
         ASSERT_TRUE(closed);
         // The main window and its grid have the keyboard again, as the user
         // sees them before typing on.
         ASSERT_TRUE(WaitExposedAndActive(main));
-        ASSERT_TRUE(WaitFor([this] { return list()->isAncestorOf(QApplication::focusWidget()); }));
+        ASSERT_TRUE(WaitFor([this] { return list()->isAncestorOf(QApplication::focusWidget()); }))
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
         const int entry = list()->MaxRows();
         // Where the keys go is what is checked: the cursor is put on the
         // entry row's customer cell without touching the keyboard focus.
@@ -320,5 +411,7 @@ TEST_F(FocusKeys, TheSalesGridTakesTheKeysAfterAWindowClosedWithItsCloseButton)
         EXPECT_TRUE(RealKeys::click(Qt::Key_Return));
         EXPECT_TRUE(WaitFor([&] { return list()->GetText(SalesCol::ClientCode, entry).toInt() == jane; }))
             << list()->EditText(SalesCol::ClientName, entry).toStdString();
+        ++typed;
+        EXPECT_EQ(recordtest::scalar(u"SELECT COUNT(*) FROM 매출 WHERE 고객코드 = ?"_s, {jane}).toInt(), typed);
     }
 }

@@ -12,10 +12,12 @@
 
 #include "counter/ReserveColumns.h"
 #include "counter/SalesColumns.h"
+#include "transactions/PurchaseColumns.h"
 #include "screenkit/HCText.h"
 #include "tests/testkit/RealDisplay.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -65,6 +67,42 @@ protected:
         QAction *action = main->menuItem(item);
         ASSERT_NE(action, nullptr);
         action->trigger();
+    }
+    // The modeless window a menu item opened, on the screen and active.
+    QWidget *openedWindow(const QString &name)
+    {
+        QWidget *found = nullptr;
+        WaitFor([&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->objectName() == name && w->isVisible())
+                    found = w;
+            return found != nullptr;
+        });
+        if (found && !WaitExposedAndActive(found))
+            return nullptr;
+        return found;
+    }
+    // Keys typed onto the active cell of a grid that has the keyboard with
+    // no editor open, then Enter.
+    static void typeOnClosedCell(SpreadGrid *grid, const QString &keys)
+    {
+        ASSERT_TRUE(WaitFor([grid] { return grid->hasFocus() && !grid->IsEditing(); }))
+            << "focus " << grid->hasFocus() << ", editing " << grid->IsEditing();
+        ASSERT_TRUE(RealKeys::type(keys));
+        ASSERT_TRUE(RealKeys::click(Qt::Key_Return));
+    }
+    // Puts the party box of a window on the party named.
+    static void chooseParty(QWidget *window, const QString &name)
+    {
+        auto *box = window->findChild<QComboBox *>(u"cmbClient"_s);
+        ASSERT_NE(box, nullptr);
+        const int index = box->findText(name, Qt::MatchEndsWith);
+        ASSERT_GE(index, 0) << name.toStdString();
+        box->setCurrentIndex(index);
+    }
+    static bool partyBoxEmpty(QWidget *window)
+    {
+        return window->findChild<QComboBox *>(u"cmbClient"_s)->currentText().isEmpty();
     }
 
     int seojun = 0;
@@ -270,4 +308,130 @@ TEST_F(HangulTyping, ASavedCellKeepsItsTextAfterTheReceiptDialog)
     }
     EXPECT_EQ(list()->GetText(ClientCode, row).toInt(), kim);
     EXPECT_EQ(msg.boxes().size(), 0) << "no picker, no fault";
+}
+
+// The first key on a cell whose editor is closed - Esc has ended the cell's
+// edit, Esc has emptied the window's customer box and listed again, F5 has
+// listed again - goes through the input method as in an open editor: the
+// first syllable is composed whole, not a Latin letter and a lone vowel.
+// In the sales, reservation and purchase grids.
+TEST_F(HangulTyping, TheFirstSyllableOnACellWithNoEditorOpenIsComposedWhole)
+{
+    const int supplier = recordtest::insertParty(u"대한상사"_s, 1);
+    const int sale = line(u"2026-03-15"_s, u"10:00"_s, kim, 15000);
+    main->RefreshSheet(0);
+    const auto saleRow = [&] {
+        for (int row = 1; row < entryRow(); ++row)
+            if (list()->GetText(SaleCode, row).toInt() == sale)
+                return row;
+        return 0;
+    };
+    ASSERT_GT(saleRow(), 0);
+    // The entry row's customer typed: the new line is that customer's.
+    const auto expectNewSaleOf = [&](int row, int customer) {
+        EXPECT_TRUE(WaitFor([&] { return list()->GetText(SaleCode, row).toInt() > 0; }))
+            << list()->EditText(ClientName, row).toStdString();
+        EXPECT_EQ(list()->GetText(ClientName, row), u"박서준"_s);
+        EXPECT_EQ(stored(u"SELECT 고객코드 FROM 매출 WHERE 매출코드 = ?"_s, {list()->GetText(SaleCode, row)}).toInt(),
+                  customer);
+    };
+    {
+        SCOPED_TRACE("sales grid: Esc has ended the memo's edit");
+        ASSERT_TRUE(clickCell(list(), Memo, saleRow()));
+        ASSERT_TRUE(RealKeys::click(Qt::Key_Escape));
+        typeOnClosedCell(list(), u"ekdmawn"_s);
+        EXPECT_TRUE(WaitFor([&] { return list()->GetText(Memo, saleRow()) == u"다음주"_s; }))
+            << list()->EditText(Memo, saleRow()).toStdString();
+        EXPECT_EQ(stored(u"SELECT 메모 FROM 매출 WHERE 매출코드 = ?"_s, {sale}).toString(), u"다음주"_s);
+    }
+    {
+        SCOPED_TRACE("sales grid: Esc has emptied the customer box");
+        chooseParty(main, u"김민지"_s);
+        main->RefreshSheet(0);
+        ASSERT_TRUE(clickCell(list(), ClientName, entryRow()));
+        ASSERT_TRUE(RealKeys::click(Qt::Key_Escape));
+        ASSERT_TRUE(WaitFor([&] { return partyBoxEmpty(main); }));
+        const int row = entryRow();
+        ASSERT_EQ(list()->ActiveRow(), row);
+        typeOnClosedCell(list(), u"qkrtjwns"_s);
+        expectNewSaleOf(row, seojun);
+    }
+    {
+        SCOPED_TRACE("sales grid: F5 with no editor open");
+        // On the locked total no editor opens, nor on the cell F5 puts the
+        // cursor on.
+        ASSERT_TRUE(RealMouse::click(list()->viewport(), cellCenter(list(), Total, saleRow())));
+        ASSERT_TRUE(WaitFor([&] { return list()->ActiveCol() == Total && !list()->IsEditing(); }));
+        ASSERT_TRUE(RealKeys::click(Qt::Key_F5));
+        const int row = entryRow();
+        ASSERT_TRUE(WaitFor([&] { return list()->ActiveRow() == row && list()->ActiveCol() == ClientName; }));
+        typeOnClosedCell(list(), u"qkrtjwns"_s);
+        expectNewSaleOf(row, seojun);
+    }
+
+    menu(u"mnuBasic_Reserve"_s);
+    QWidget *book = openedWindow(u"frmReserve"_s);
+    ASSERT_NE(book, nullptr);
+    auto *reserve = book->findChild<SpreadGrid *>(u"spList"_s);
+    ASSERT_TRUE(WaitFor([reserve] { return reserve->MaxRows() >= 1 && reserve->IsEditing(); }));
+    const int booked = reserve->MaxRows();
+    {
+        SCOPED_TRACE("reservation grid: Esc has ended the customer's edit");
+        ASSERT_TRUE(RealKeys::type(u"10:30"_s));
+        ASSERT_TRUE(RealKeys::click(Qt::Key_Return));
+        ASSERT_TRUE(WaitFor([&] { return reserve->ActiveCol() == ResCol::ClientName && reserve->IsEditing(); }));
+        ASSERT_TRUE(RealKeys::click(Qt::Key_Escape));
+        typeOnClosedCell(reserve, u"qkrtjwns"_s);
+        EXPECT_TRUE(WaitFor([&] { return reserve->GetText(ResCol::Code, booked).toInt() > 0; }))
+            << reserve->EditText(ResCol::ClientName, booked).toStdString();
+        EXPECT_EQ(reserve->GetText(ResCol::ClientName, booked), u"박서준"_s);
+        EXPECT_EQ(stored(u"SELECT COUNT(*) FROM 예약 WHERE 고객코드 = ?"_s, {seojun}).toInt(), 1);
+    }
+    {
+        SCOPED_TRACE("reservation grid: Esc has ended the memo's edit");
+        ASSERT_TRUE(clickCell(reserve, ResCol::Memo, booked));
+        ASSERT_TRUE(RealKeys::click(Qt::Key_Escape));
+        typeOnClosedCell(reserve, u"ekdmawn"_s);
+        EXPECT_TRUE(WaitFor([&] { return reserve->GetText(ResCol::Memo, booked) == u"다음주"_s; }))
+            << reserve->EditText(ResCol::Memo, booked).toStdString();
+        EXPECT_EQ(stored(u"SELECT 메모 FROM 예약 WHERE 예약코드 = ?"_s, {reserve->GetText(ResCol::Code, booked)})
+                      .toString(),
+                  u"다음주"_s);
+    }
+    delete book;
+
+    ASSERT_TRUE(WaitExposedAndActive(main));
+    menu(u"mnuBasic_Purchase"_s);
+    QWidget *purchase = openedWindow(u"frmPurchase"_s);
+    ASSERT_NE(purchase, nullptr);
+    auto *bought = purchase->findChild<SpreadGrid *>(u"spList"_s);
+    ASSERT_TRUE(WaitFor([bought] { return bought->MaxRows() >= 1 && bought->IsEditing(); }));
+    const auto expectSupplierLine = [&](int row, int lines) {
+        EXPECT_TRUE(WaitFor([&] { return bought->GetText(PurchaseCol::Code, row).toInt() > 0; }))
+            << bought->EditText(PurchaseCol::ClientName, row).toStdString();
+        EXPECT_EQ(bought->GetText(PurchaseCol::ClientName, row), u"대한상사"_s);
+        EXPECT_EQ(stored(u"SELECT COUNT(*) FROM 매입 WHERE 고객코드 = ?"_s, {supplier}).toInt(), lines);
+    };
+    {
+        SCOPED_TRACE("purchase grid: Esc has ended the supplier's edit");
+        const int row = bought->MaxRows();
+        ASSERT_TRUE(WaitFor([&] { return bought->ActiveRow() == row && bought->ActiveCol() == PurchaseCol::ClientName; }));
+        ASSERT_TRUE(RealKeys::click(Qt::Key_Escape));
+        typeOnClosedCell(bought, u"eogkstkdtk"_s);
+        expectSupplierLine(row, 1);
+    }
+    {
+        SCOPED_TRACE("purchase grid: Esc has emptied the supplier box");
+        chooseParty(purchase, u"대한상사"_s);
+        ASSERT_TRUE(RealKeys::click(Qt::Key_F5));
+        ASSERT_TRUE(WaitFor([&] { return bought->MaxRows() == 2; })) << "the supplier's line and the entry row";
+        ASSERT_TRUE(RealKeys::click(Qt::Key_Escape));
+        ASSERT_TRUE(WaitFor([&] { return partyBoxEmpty(purchase); }));
+        const int row = bought->MaxRows();
+        ASSERT_EQ(bought->ActiveRow(), row);
+        typeOnClosedCell(bought, u"eogkstkdtk"_s);
+        expectSupplierLine(row, 2);
+    }
+    delete purchase;
+    EXPECT_EQ(msg.boxes().size(), 0) << "no picker, no registration question";
 }
