@@ -27,6 +27,7 @@
 #include "screenkit/modFrmCtrl.h"
 #include "screenkit/modMsgBox.h"
 #include "screenkit/modSpread60.h"
+#include "platform/Shell.h"
 #include "screenkit/modSystem.h"
 #include "shell/FrmNTSetup.h"
 #include "shell/FrmVerify.h"
@@ -45,6 +46,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -977,7 +979,11 @@ void FrmMain::onHelp()
         MsgWarn(path + u" 파일을 찾을 수 없습니다."_s, g_sAppTitle);
         return;
     }
-    ShellOpen(this, path);
+    // With no program to show it, the user still has to find the manual.
+    if (!ShellOpen(path))
+        MsgInfo(u"설명서를 열 프로그램이 없습니다.\r\n설명서는 다음 위치에 있습니다.\r\n"_s
+                    + QDir::toNativeSeparators(path),
+                g_sAppTitle);
 }
 
 void FrmMain::onRestore()

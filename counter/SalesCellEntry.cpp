@@ -12,6 +12,7 @@
 #include "records/CReceive.h"
 #include "records/ProgramOptions.h"
 #include "records/SaleEditBatch.h"
+#include "records/modConvert.h"
 #include "records/modDate.h"
 #include "records/modMath.h"
 #include "screenkit/SpreadGrid.h"
@@ -312,8 +313,13 @@ SalesCellEntry::Outcome SalesCellEntry::storedLine(int col, int row, int &saleCo
         if (g_lDCInputMode == 1 && number(col, row) != 0) {
             // A percentage of quantity times unit price.
             const double amount = number(col, row) / 100.0 * number(Quantity, row) * number(Price, row);
-            const Money rounded = Money::fromDouble(amount).value_or(Money());
-            m_ctl.SetCell(col, row, rounded.toString());
+            const std::optional<Money> rounded = Money::fromDouble(amount);
+            if (!rounded) {
+                // Past the range: the record refuses it with the overflow error.
+                value = amount;
+                break;
+            }
+            m_ctl.SetCell(col, row, rounded->toString());
         }
         value = text(col, row);
         break;
@@ -335,34 +341,41 @@ bool SalesCellEntry::saveCol(int saleCode, int col, int row, const QVariant &val
     return true;
 }
 
-// The line's amount: quantity x unit price - discount, which the record
-// rounds to a whole amount (a half away from zero).
+// The line's amount: quantity x unit price - discount, rounded by the
+// record to a whole amount (a half away from zero); one past the range the
+// money columns hold fails the whole action.
 bool SalesCellEntry::saveTotal(int row, int saleCode)
 {
-    const Money gross = Money::fromDouble(number(Quantity, row) * number(Price, row)).value_or(Money());
+    // The discount the line shows has been stored from this very text.
     const Money discount = Money::parse(text(Discount, row)).value_or(Money());
-    QVariant v = (gross - discount).toDouble();
-    if (!m_host.state->sale.EditCol(saleCode, m_host.list->ColID(Total), v))
+    Money total;
+    if (!m_host.state->sale.EditAmount(saleCode, number(Quantity, row), number(Price, row), discount, total))
         return false;
-    m_ctl.SetCell(Total, row, NumberText(v.toDouble()));
+    m_ctl.SetCell(Total, row, NumberText(total.toDouble()));
     return true;
+}
+
+// The points a line earns, as the value the points column is given: points
+// past their range are refused by the record, never cut to 0.
+QVariant SalesCellEntry::linePoints(int row, bool byQuantity) const
+{
+    const double value = byQuantity ? RoundNum(m_host.state->product.GetPoint(int(number(ProductCode, row)))
+                                                   * number(Quantity, row),
+                                               0)
+                                    : PercentOfAmount(number(Total, row), g_dPointPercent);
+    if (const std::optional<int> whole = ToWholeNumber<int>(value))
+        return *whole;
+    return value;
 }
 
 void SalesCellEntry::amountAndPoints(int col, int row, int saleCode)
 {
-    if (col == Point)
+    if (col == Point || !saveTotal(row, saleCode))
         return;
-    saveTotal(row, saleCode);
-    int points = 0;
-    if (col == Quantity && g_lPointMode == 0) {
-        const int each = m_host.state->product.GetPoint(int(number(ProductCode, row)));
-        points = int(RoundNum(each * number(Quantity, row), 0));
-    } else if (g_lPointMode == 1) {
-        points = PercentPoints(number(Total, row), g_dPointPercent);
-    } else {
-        return;
-    }
-    saveCol(saleCode, Point, row, points);
+    if (col == Quantity && g_lPointMode == 0)
+        saveCol(saleCode, Point, row, linePoints(row, true));
+    else if (g_lPointMode == 1)
+        saveCol(saleCode, Point, row, linePoints(row, false));
 }
 
 void SalesCellEntry::productFollowUp(int editedRow, int clientCode, QString clientName, bool &cursorMay,
@@ -389,16 +402,18 @@ void SalesCellEntry::productFollowUp(int editedRow, int clientCode, QString clie
         if (failed.any())
             break;
         saveCol(saleCode, Price, workingRow, price);
-        saveTotal(workingRow, saleCode);
-        int points = m_lastPoints;
+        if (!saveTotal(workingRow, saleCode))
+            break;
+        QVariant points = m_lastPoints;
         if (g_lPointMode == 0)
             points = st.product.GetPoint(productCode);
         else if (g_lPointMode == 1)
-            points = PercentPoints(number(Total, workingRow), g_dPointPercent);
+            points = linePoints(workingRow, false);
         else
             MsgInfo(u"코딩누락"_s, g_sAppTitle);
-        m_lastPoints = points;
-        saveCol(saleCode, Point, workingRow, points);
+        if (!saveCol(saleCode, Point, workingRow, points))
+            break;
+        m_lastPoints = int(number(Point, workingRow));
 
         if (st.m_sProductQueue.isEmpty())
             break;

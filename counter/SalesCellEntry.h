@@ -73,6 +73,7 @@ private:
     bool saveCol(int saleCode, int col, int row, const QVariant &value);
     void amountAndPoints(int col, int row, int saleCode);
     bool saveTotal(int row, int saleCode);
+    QVariant linePoints(int row, bool byQuantity) const;
     void productFollowUp(int editedRow, int clientCode, QString clientName, bool &cursorMay, int &workingRow);
     void timeFollowUp(int row);
     void moveByDefaultCursor(int editedRow);

@@ -1,5 +1,9 @@
 #include "frames/EditBoxes.h"
 
+#include "platform/MsgBoxRouting.h"
+#include "platform/RuntimeErrors.h"
+#include "records/Money.h"
+#include "records/modConvert.h"
 #include "screenkit/EntryBoxKeys.h"
 #include "screenkit/HCText.h"
 #include "screenkit/modSystem.h"
@@ -33,6 +37,28 @@ HCText *MakeNumberBox(QWidget *parent, const QString &name, short decPlaces)
     p.Text = u"0"_s;
     box->LoadProperties(p);
     return box;
+}
+
+bool NumberBoxFits(HCText *box, bool whole)
+{
+    const QString text = box->Text().trimmed();
+    if (text.isEmpty())
+        return true;
+    bool overflow = false;
+    if (whole) {
+        QString plain = text;
+        plain.remove(u',');
+        bool ok = false;
+        const double value = plain.toDouble(&ok);
+        overflow = ok && !ToWholeNumber<int>(value);
+    } else {
+        Money::parse(text, &overflow);
+    }
+    if (!overflow)
+        return true;
+    MsgError(u"자료를 저장하는 중 오류가 발생했습니다."_s, kErrOverflow);
+    box->setFocus(Qt::OtherFocusReason);
+    return false;
 }
 
 QLineEdit *MakeDateBox(QWidget *parent, const QString &name)

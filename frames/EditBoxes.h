@@ -14,6 +14,11 @@ class QWidget;
 HCText *MakeTextBox(QWidget *parent, const QString &name, int maxBytes, bool hangul);
 // A number box with thousands separators and decimals, starting at "0".
 HCText *MakeNumberBox(QWidget *parent, const QString &name, short decPlaces = 0);
+// Whether the number in the box fits the column it is written to: an
+// amount within the range the money columns hold, or with whole a 32-bit
+// number (points). One that does not is told with the overflow error, as
+// the records tell it, and the box gets the focus. An empty box fits.
+bool NumberBoxFits(HCText *box, bool whole = false);
 // A masked date box "####-##-##" with the prompt "_"; it selects its whole
 // text whenever it gets the focus.
 QLineEdit *MakeDateBox(QWidget *parent, const QString &name);

@@ -111,6 +111,12 @@ void FrmProductSub::setDefaultName(const QString &sName)
 {
     hideContinueAdd();
     m_txtName->setText(sName);
+    // A product registered on the spot from a typed name (a service as
+    // often as a bottle) starts from the defaults: no unit, no stock kept.
+    // The unit and non-stock state remembered from the product typed
+    // before belong to the product list's run of registrations.
+    m_txtUnitName->setText(QString());
+    m_chkNotManage->setChecked(true);
 }
 
 bool FrmProductSub::loadRecord(int code)

@@ -32,6 +32,11 @@ bool CPurchase::EditCol(int code, const QString &sColName, QVariant &vNewValue)
     return LineTable::Purchases().EditCol(code, sColName, vNewValue);
 }
 
+bool CPurchase::EditAmount(int code, double quantity, double price, Money discount, Money &total)
+{
+    return LineTable::Purchases().EditAmount(code, quantity, price, discount, total);
+}
+
 bool CPurchase::DeletePurchase(int code)
 {
     return LineTable::Purchases().Delete(code);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/Money.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -19,6 +21,11 @@ public:
     // change requires, and stamps 최종수정일. For "합계금액" the value is
     // first rounded to a whole amount and handed back through vNewValue.
     static bool EditCol(int code, const QString &sColName, QVariant &vNewValue);
+
+    // Writes 합계금액 as quantity x unit price - discount, rounded to a whole
+    // amount, with its posting; total receives it. An amount past the range
+    // the money columns hold is refused with the overflow error.
+    static bool EditAmount(int code, double quantity, double price, Money discount, Money &total);
 
     // Deletes the line and takes back its balance and stock.
     static bool DeletePurchase(int code);

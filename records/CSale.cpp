@@ -100,6 +100,13 @@ bool CSale::EditCol(int code, const QString &sColName, QVariant &vNewValue)
     return LineTable::Sales().EditCol(code, sColName, vNewValue);
 }
 
+bool CSale::EditAmount(int code, double quantity, double price, Money discount, Money &total)
+{
+    if (code != -1)
+        m_code = code;
+    return LineTable::Sales().EditAmount(code, quantity, price, discount, total);
+}
+
 bool CSale::Delete()
 {
     const LineTable &lines = LineTable::Sales();

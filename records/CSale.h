@@ -58,6 +58,12 @@ public:
     // Only the line's data columns can be written.
     bool EditCol(int code, const QString &sColName, QVariant &vNewValue);
 
+    // Writes 합계금액 of the line as quantity x unit price - discount, rounded
+    // to a whole amount, with its postings; total receives it. An amount
+    // past the range the money columns hold is refused with the overflow
+    // error, before anything is written.
+    bool EditAmount(int code, double quantity, double price, Money discount, Money &total);
+
     // Deletes the line fldCode and takes back its postings. A receipt linked
     // to it is deleted or unlinked, as the user answers; the question comes
     // before anything is written.

@@ -146,7 +146,37 @@ bool LineTable::EditCol(int code, const QString &sColName, QVariant &vNewValue) 
     } else {
         bound = ColumnValue::Convert(*kind, vNewValue, valueError);
     }
+    return writeColumn(code, sColName, bound, valueError);
+}
 
+std::optional<Money> LineTable::LineAmount(double quantity, double price, Money discount)
+{
+    const std::optional<Money> gross = Money::fromDouble(quantity * price);
+    const std::optional<Money> net = gross ? gross->minus(discount) : std::nullopt;
+    if (!net)
+        return std::nullopt;
+    return Money::fromDouble(RoundNum(net->toDouble(), 0));
+}
+
+bool LineTable::EditAmount(int code, double quantity, double price, Money discount, Money &total) const
+{
+    if (code == -1) {
+        MsgWarn(BadCodeText());
+        return false;
+    }
+    const std::optional<Money> amount = LineAmount(quantity, price, discount);
+    std::optional<QVariant> bound;
+    if (amount)
+        bound = amount->toVariant();
+    if (!writeColumn(code, u"합계금액"_s, bound, kErrOverflow))
+        return false;
+    total = *amount;
+    return true;
+}
+
+bool LineTable::writeColumn(int code, const QString &sColName, const std::optional<QVariant> &bound,
+                            const ErrInfo &valueError) const
+{
     WriteUnit unit(g_cnMain, kEditFailed);
     Stored old;
     bool found = false;
@@ -163,8 +193,8 @@ bool LineTable::EditCol(int code, const QString &sColName, QVariant &vNewValue) 
     if (unit.ok())
         unit.checkTexts(m_table, {sColName}, {*bound});
 
-    // The column name is one of the table's own (checked above), never the
-    // caller's text as such.
+    // The column name is one of the table's own (checked by the callers),
+    // never the caller's text as such.
     if (unit.ok() && postColumn(sColName, *bound, old, unit) && unit.requireReferences({sColName}, {*bound}))
         unit.run(u"UPDATE "_s + m_table + u" SET 최종수정일 = ?, "_s + sColName + u" = ? WHERE "_s + m_key + u" = ?"_s,
                  {RecordIO::NowStamp(), *bound, code});

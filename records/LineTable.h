@@ -8,6 +8,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 
 class WriteUnit;
 
@@ -38,6 +39,18 @@ public:
     // through vNewValue. Only the line's data columns can be written.
     bool EditCol(int code, const QString &sColName, QVariant &vNewValue) const;
 
+    // A line's amount: quantity x unit price - discount, rounded half away
+    // from zero to a whole amount; nullopt when it lies past the range the
+    // money columns hold.
+    static std::optional<Money> LineAmount(double quantity, double price, Money discount);
+
+    // Writes 합계금액 of the stored line `code` as LineAmount of the figures
+    // the line shows, with its balance posting, and hands the amount back
+    // through total. An amount past the range fails the unit with the
+    // overflow error, so an action that brought it (a quantity, a price, a
+    // discount) is refused whole.
+    bool EditAmount(int code, double quantity, double price, Money discount, Money &total) const;
+
     // Deletes the stored line `code` and takes back its postings. settle,
     // when given, runs first inside the unit (a sale line's linked receipts);
     // false from it dooms the unit (it has told the user, or kept its
@@ -65,6 +78,8 @@ private:
     LineTable(QString table, QString key, QString dateColumn, QHash<QString, ColumnKind> columns, double stockSign,
               bool points);
 
+    bool writeColumn(int code, const QString &sColName, const std::optional<QVariant> &bound,
+                     const ErrInfo &valueError) const;
     bool readStored(int code, Stored &line, bool &found, WriteUnit &unit) const;
     bool postColumn(const QString &column, const QVariant &bound, const Stored &old, WriteUnit &unit) const;
 

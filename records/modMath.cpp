@@ -53,5 +53,10 @@ double RoundNum(double value, double places)
 
 int PercentPoints(double amount, double percent)
 {
-    return ToWholeNumber<int>(amount * percent / 100.0).value_or(0);
+    return ToWholeNumber<int>(PercentOfAmount(amount, percent)).value_or(0);
+}
+
+double PercentOfAmount(double amount, double percent)
+{
+    return amount * percent / 100.0;
 }

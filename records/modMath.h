@@ -9,3 +9,7 @@ double RoundNum(double value, double places);
 // going to the even neighbour; 0 when the result lies outside the range
 // of the points.
 int PercentPoints(double amount, double percent);
+// The same percentage before it is made whole: what a points column is
+// given, so that points past their range are refused as the column refuses
+// them instead of becoming 0.
+double PercentOfAmount(double amount, double percent);

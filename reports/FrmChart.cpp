@@ -5,6 +5,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QScreen>
 #include <QValueAxis>
 #include <QVBoxLayout>
 
@@ -24,6 +25,29 @@ FrmChart::FrmChart(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
     setFixedSize(15210 / 15, 8790 / 15);
+}
+
+void FrmChart::showOverOwner()
+{
+    QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
+    QScreen *screen = owner ? owner->screen() : this->screen();
+    const QRect available = screen->availableGeometry();
+    // The frame the window manager draws: as wide as the owner's, which it
+    // has drawn already (nothing known yet: the window alone).
+    QMargins frame;
+    if (owner && owner->isVisible()) {
+        const QRect outer = owner->frameGeometry();
+        const QRect inner = owner->geometry();
+        frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                         outer.bottom() - inner.bottom());
+    }
+    const QSize outer = size().grownBy(frame);
+    const int x = available.left() + qMax(0, (available.width() - outer.width()) / 2);
+    const int y = available.top() + qMax(0, (available.height() - outer.height()) / 2);
+    // A window's position is that of its frame.
+    move(x, y);
+    show();
+    raise();
 }
 
 QChart *FrmChart::chart() const

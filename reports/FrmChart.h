@@ -20,6 +20,10 @@ public:
     QChart *chart() const;
     QChartView *view() const { return m_view; }
 
+    // Shows the window centred on its owner's screen, its whole frame within
+    // what the screen offers, above the owner (which may keep the keys).
+    void showOverOwner();
+
 private:
     QChartView *m_view = nullptr;
 };

@@ -203,7 +203,7 @@ void FrmListChart::DrawGraph()
     delete m_chart.data();
     m_chart = new FrmChart(this);
     m_chart->draw(option + u' ' + windowTitle(), labels, values);
-    m_chart->show();
+    m_chart->showOverOwner();
     activateWindow();
 }
 

@@ -462,6 +462,7 @@ bool SpreadEntry::beginEdit(EditStart start, const QString &typed)
     const int col = m_grid.ActiveCol(), row = m_grid.ActiveRow();
     if (m_editing || !m_grid.editableCell(col, row))
         return false;
+    m_resting = false;
     QPointer<SpreadEntry> self(this);
     m_editing = true;
     m_editCol = col;
@@ -788,7 +789,7 @@ void SpreadEntry::settle()
     ++m_settleDepth;
     QPointer<SpreadEntry> self(this);
     for (int round = 0; round < 8 && self; ++round) {
-        if (!m_grid.EditModePermanent() || m_editing || !m_grid.hasFocusWithin() || !m_grid.editableCell(m_grid.ActiveCol(), m_grid.ActiveRow()))
+        if (!m_grid.EditModePermanent() || m_editing || m_resting || !m_grid.hasFocusWithin() || !m_grid.editableCell(m_grid.ActiveCol(), m_grid.ActiveRow()))
             break;
         const quint64 placements = m_placements;
         const SpreadCellType type = m_model->cellType(m_grid.ActiveCol(), m_grid.ActiveRow());
@@ -842,9 +843,21 @@ int SpreadEntry::rowBeforeKey() const
     return m_keyRow > 0 ? m_keyRow : m_grid.ActiveRow();
 }
 
+void SpreadEntry::rest()
+{
+    // Also from the handler of a key typed in the editor: the edit ends
+    // before a window the caller opens takes the focus.
+    if (m_editing) {
+        Busy busy(*this);
+        endEdit(true);
+    }
+    m_resting = true;
+}
+
 void SpreadEntry::cursorPlaced(int col, int row)
 {
     ++m_placements;
+    m_resting = false;
     if (m_editing && (col != m_editCol || row != m_editRow)) {
         Busy busy(*this);
         endEdit(true);

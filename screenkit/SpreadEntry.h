@@ -82,6 +82,8 @@ public:
     bool endEdit(bool commit);
     // Starts editing the active cell of an entry grid that has the focus.
     void settle();
+    // See SpreadGrid::RestCell.
+    void rest();
 
     // --- what the grid's face tells ---------------------------------------------------------
     // The program wrote the cell: an edit open on it starts again from it.
@@ -162,6 +164,7 @@ private:
     int m_busy = 0;
     bool m_focusAtStart = false;
     bool m_awaitFocus = false;
+    bool m_resting = false;   // no editor opens by itself until the user asks
     quint64 m_placements = 0;
     int m_keyRow = 0;
     int m_settleDepth = 0;

@@ -706,6 +706,11 @@ void SpreadGrid::ForgetKeyRow()
     m_entry->forgetKeyRow();
 }
 
+void SpreadGrid::RestCell()
+{
+    m_entry->rest();
+}
+
 int SpreadGrid::RowBeforeKey() const
 {
     return m_entry->rowBeforeKey();

@@ -315,6 +315,11 @@ public:
     void EndEditForKey();
     void ForgetKeyRow();
     int RowBeforeKey() const;
+    // Ends an open edit (the typed value goes into the cell) and leaves the
+    // active cell without an editor, also when the focus comes back to the
+    // grid, until typing, F2, a click or a move opens one: a grid that comes
+    // back from a dialog does not hold its cell's text up for replacing.
+    void RestCell();
     void SetEditModePermanent(bool permanent);
     bool EditModePermanent() const { return m_permanent; }
     void SetEditModeReplace(bool replace) { m_replace = replace; }

@@ -180,7 +180,12 @@ bool FrmRcvSub::detailIsZero() const
 
 bool FrmRcvSub::checkOwnInputs()
 {
-    if (m_cmbType->currentIndex() != 2)
+    // A card fee past the money range, or points past theirs, are refused
+    // as the record would refuse them, not cut to what fits.
+    const int kind = m_cmbType->currentIndex();
+    if ((kind == 1 || kind == 2) && !NumberBoxFits(m_txtDetail, kind == 2))
+        return false;
+    if (kind != 2)
         return true;
     const qint64 available = qint64(m_txtPoint->Text().toDouble()) + m_loadedPoints;
     if (detailPoints() <= available)

@@ -177,7 +177,11 @@ PurchaseCellEntry::Outcome PurchaseCellEntry::storedLine(int col, int row)
     if (col == Discount && g_lDCInputMode == 1 && number(col, row) != 0) {
         // A percentage of quantity times unit price, saved as the amount.
         const double amount = number(col, row) / 100.0 * (number(Price, row) * number(Quantity, row));
-        m_ctl.SetCell(col, row, Money::fromDouble(amount).value_or(Money()).toString());
+        const std::optional<Money> rounded = Money::fromDouble(amount);
+        // Past the range the record refuses it with the overflow error.
+        if (!rounded)
+            return save(code, target, amount) ? Outcome::Saved : Outcome::Failed;
+        m_ctl.SetCell(col, row, rounded->toString());
     }
     if (!save(code, target, text(target, row)))
         return Outcome::Failed;
@@ -216,12 +220,15 @@ bool PurchaseCellEntry::save(int code, int col, const QVariant &value)
     return CPurchase::EditCol(code, m_host.list->ColID(col), v);
 }
 
-// The line's amount as the grid's formula gives it (quantity x unit price -
-// discount) - its value, never its formatted text - which the record rounds
-// to a whole amount.
+// The line's amount as the grid's formula shows it (quantity x unit price -
+// discount), made and rounded to a whole amount by the record; one past the
+// range the money columns hold fails the whole action.
 bool PurchaseCellEntry::saveAmount(int code, int row)
 {
-    return save(code, Amount, number(Amount, row));
+    // The discount the line shows has been stored from this very text.
+    const Money discount = Money::parse(text(Discount, row)).value_or(Money());
+    Money total;
+    return CPurchase::EditAmount(code, number(Quantity, row), number(Price, row), discount, total);
 }
 
 // --- cursor rules ------------------------------------------------------------------

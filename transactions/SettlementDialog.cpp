@@ -397,6 +397,9 @@ bool SettlementDialog::checkRequiredInputs()
         return false;
     }
     SetDateBoxText(m_spDate, date);
+    // An amount past the range is refused, never taken for 0.
+    if (!NumberBoxFits(m_txtAmount) || !NumberBoxFits(m_txtDC))
+        return false;
     if (amount().isZero() && discount().isZero() && detailIsZero()) {
         MsgInfo(u"수금액이 입력되지 않았습니다."_s);
         m_txtAmount->setFocus(Qt::OtherFocusReason);

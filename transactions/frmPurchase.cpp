@@ -394,6 +394,10 @@ void frmPurchase::ActionDelete()
 
 void frmPurchase::onPay()
 {
+    // What is typed into the line is taken first; the grid comes back from
+    // the dialog with its cell closed, so the next key does not replace a
+    // price that was merely held up for editing.
+    m_spList->RestCell();
     const bool shown = ExecPartyDialog(u"FrmPaySub"_s, this, GetRowClientCode(-2), [](QDialog *dialog) {
         if (auto *edit = dynamic_cast<IEditDialog *>(dialog))
             edit->setMode(1);

@@ -3,6 +3,8 @@
 #include "app/modStartup.h"
 #include "counter/FrmMain.h"
 #include "platform/FileSystemType.h"
+#include "platform/InstalledFiles.h"
+#include "platform/ProgramFolder.h"
 #include "platform/Registry.h"
 #include "records/ServerPlace.h"
 #include "records/modAdoDB.h"
@@ -24,6 +26,7 @@
 #include "tests/testkit/ProgramFixture.h"
 #include "tests/testkit/ServerTestCluster.h"
 #include "tools/ClientFolderSetup.h"
+#include "tools/ProgramFolderSetup.h"
 
 #include "tools/backup/ProgramExitWait.h"
 
@@ -33,6 +36,7 @@
 #include <QProcess>
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -685,6 +689,55 @@ TEST_F(Startup, NoticeClosesWithEnterAndItsButton)
     EXPECT_EQ(close->text(), u"닫기(&C)"_s);
     OnNextModal([](QWidget *w) { QTest::keyClick(w, Qt::Key_Return); });
     EXPECT_EQ(notice.exec(), QDialog::Accepted);
+}
+
+// The notice shows the program's own picture, which the build draws and the
+// set-up tool lays out into the program folder: what to do first and where
+// the manual is. Ticking it off still works beside it.
+TEST_F(Startup, NoticeShowsThePictureTheSetUpToolLaysOut)
+{
+    const QString shipped = ShippedFilesFolderOf(qEnvironmentVariable("NURIBIT_TEST_BIN"));
+    ASSERT_FALSE(shipped.isEmpty()) << "the build's shipped files";
+    const QString picture = ProgramPath(u"Image/SoftwareInfoMsg.jpg"_s);
+    QFile::remove(picture);
+    ProgramFolderSetup setup;
+    setup.folder = ProgramFolder();
+    setup.shippedFiles = shipped;
+    QString error;
+    ASSERT_TRUE(setup.run(&error)) << error.toStdString();
+    ASSERT_TRUE(QFile::exists(picture)) << "no notice picture laid out";
+
+    QImageReader reader(picture);
+    const QImage image = reader.read();
+    ASSERT_FALSE(image.isNull()) << reader.errorString().toStdString();
+    EXPECT_EQ(image.size(), QSize(454, 404)) << "the notice's picture area";
+    // Drawn on, not an empty page: text in dark strokes below the heading.
+    int dark = 0;
+    for (int y = 60; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            dark += qGray(image.pixel(x, y)) < 96;
+    EXPECT_GT(dark, 2000) << "the picture is (nearly) blank";
+    // What it says, kept with it.
+    const QString says = reader.text(u"Description"_s);
+    for (const QString &part : {u"사용자등록/환경설정"_s, u"[도움말] - [누리빗 도움말]"_s, u"Doc/설명서.htm"_s})
+        EXPECT_TRUE(says.contains(part)) << part.toStdString() << " not in: " << says.toStdString();
+
+    bool shown = false;
+    auto notice = [&](QWidget *w) {
+        shown = w->objectName() == u"FrmInitMsg"_s;
+        auto *label = w->findChild<QLabel *>(u"Picture1"_s);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->pixmap().size(), QSize(454, 404)) << "the picture is not shown";
+        auto *check = w->findChild<QCheckBox *>(u"ChkCheck"_s);
+        ASSERT_NE(check, nullptr);
+        EXPECT_TRUE(check->isVisible());
+        EXPECT_FALSE(label->geometry().intersects(check->geometry())) << "the box lies under the picture";
+        QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(4, check->height() / 2));
+        QTest::keyClick(w, Qt::Key_Escape);
+    };
+    ASSERT_NE(start(true, true, notice), nullptr);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(GetAppSetting(u"NoMsg"_s), u"1"_s);
 }
 
 TEST_F(Startup, ShutdownErrorIsReportedAndShutdownGoesOn)

@@ -13,6 +13,7 @@
 #include "records/CReceive.h"
 #include "records/ProgramOptions.h"
 #include "tests/testkit/InvariantCheck.h"
+#include "tests/testkit/LedgerTestData.h"
 #include "tests/testkit/MsgResponder.h"
 #include "screenkit/HCText.h"
 #include "transactions/FrmRcvSub.h"
@@ -1103,4 +1104,44 @@ TEST_F(CellEntry, F6AfterAProductRegisteredOnTheSpotTakesTheReceiptOfThatLine)
         EXPECT_EQ(ReceiptDialog::sale, sale);
         EXPECT_EQ(ReceiptDialog::client, c.client);
     }
+}
+
+// A quantity, price, discount or points whose amount or points leave the
+// range their columns hold is refused before anything is written, with the
+// overflow error; the cell gets its text back. (A 15,000 line of
+// 99,999,999,999 pieces once stored an amount of 0 and moved the stock.)
+TEST_F(CellEntry, FiguresPastTheRangeOfTheirColumnsAreRefusedAndTheCellPutBack)
+{
+    MsgResponder boxes;
+    const int sale = line(u"2026-03-15"_s, u"10:00"_s, kim, 15000, 1, 0, 5, shampoo);
+    open();
+    const int row = rowOf(sale);
+    ASSERT_GT(row, 0);
+    const struct {
+        const char *name;
+        int col;
+        QString typed;
+    } cases[] = {
+        {"99,999,999,999 pieces at 15,000", Quantity, u"99999999999"_s},
+        {"pieces whose points pass 32 bits", Quantity, u"500000000"_s},
+        {"a unit price of 1e15", Price, u"1000000000000000"_s},
+        {"a discount one past the range", Discount, u"922337203685478"_s},
+        {"points past 32 bits", Point, u"3000000000"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString before = ledgertest::AllRows({u"고객"_s, u"상품"_s, u"매출"_s});
+        const QString shown = list()->GetText(c.col, row);
+        boxes.expect(u"MsgError"_s, u"오류번호 : 6\r\n오류내용 : 오버플로"_s);
+        typeInto(c.col, row, c.typed);
+        EXPECT_EQ(boxes.pending(), 0) << "the overflow is told";
+        EXPECT_EQ(ledgertest::AllRows({u"고객"_s, u"상품"_s, u"매출"_s}).toStdString(), before.toStdString())
+            << "nothing written";
+        EXPECT_EQ(list()->GetText(c.col, row), shown) << "the cell is put back";
+        EXPECT_EQ(list()->GetText(Total, row), u"15000"_s);
+        EXPECT_FALSE(list()->IsEditing());
+    }
+    EXPECT_EQ(balance(kim), Money::fromWon(15000));
+    EXPECT_DOUBLE_EQ(stock(shampoo), 9);
+    expectTotalsHold();
 }

@@ -269,6 +269,13 @@ TEST_F(MainMenus, HelpOpensTheManualOrSaysItIsMissing)
     ASSERT_EQ(launches.requests().size(), 1);
     EXPECT_EQ(launches.requests()[0].kind, LaunchRequest::Open);
     EXPECT_EQ(launches.requests()[0].target, path);
+
+    // No program on the desktop to show it: the user is told where it is.
+    LaunchRecorder failing(false);
+    msg.expect(u"MsgInfo"_s, u"설명서를 열 프로그램이 없습니다.\r\n설명서는 다음 위치에 있습니다.\r\n"_s + path);
+    main->menuItem(u"mnuHelp_HanDoc"_s)->trigger();
+    EXPECT_EQ(failing.requests().size(), 1);
+    EXPECT_EQ(msg.pending(), 0);
 }
 
 // The manual the build ships, laid out into the program folder as the set-up

@@ -14,6 +14,7 @@
 #include "records/ProgramOptions.h"
 #include "shell/Globals.h"
 #include "tests/testkit/InvariantCheck.h"
+#include "tests/testkit/LedgerTestData.h"
 #include "tests/testkit/MsgResponder.h"
 
 #include <QAbstractItemView>
@@ -559,4 +560,39 @@ TEST_F(ReserveEntry, AConversionShowsTheCustomersNewFiguresInTheMainWindow)
     EXPECT_EQ(panelText(u"pnlBalance"_s), FormatWholeAmount(balance(kim)) + u' ');
     EXPECT_EQ(panelText(u"pnlPoint"_s), u"650 "_s);
     EXPECT_EQ(boxes.pending(), 0);
+}
+
+// A quantity or price whose amount leaves the range the money columns hold
+// is refused before anything is written, with the overflow error; the cell
+// gets its text back.
+TEST_F(ReserveEntry, FiguresPastTheMoneyRangeAreRefusedAndTheCellPutBack)
+{
+    MsgResponder boxes;
+    openBook();
+    const int code = typeReservation(u"김민지"_s, u"샴푸"_s);
+    ASSERT_GT(code, 0);
+    int row = 0;
+    for (int r = 1; r <= grid()->MaxRows(); ++r)
+        if (codeAt(r) == code)
+            row = r;
+    ASSERT_GT(row, 0);
+    const struct {
+        const char *name;
+        int col;
+        QString typed;
+    } cases[] = {
+        {"99,999,999,999 pieces at 15,000", ResCol::Quantity, u"99999999999"_s},
+        {"a unit price of 1e15", ResCol::Price, u"1000000000000000"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString before = ledgertest::AllRows({u"예약"_s});
+        const QString shown = grid()->GetText(c.col, row);
+        boxes.expect(u"MsgError"_s, u"오류번호 : 6\r\n오류내용 : 오버플로"_s);
+        typeInto(c.col, row, c.typed);
+        EXPECT_EQ(boxes.pending(), 0) << "the overflow is told";
+        EXPECT_EQ(ledgertest::AllRows({u"예약"_s}).toStdString(), before.toStdString()) << "nothing written";
+        EXPECT_EQ(grid()->GetText(c.col, row), shown) << "the cell is put back";
+    }
+    EXPECT_EQ(Money::fromVariant(stored(u"합계금액"_s, code)), Money::fromWon(15000));
 }

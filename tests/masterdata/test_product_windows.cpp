@@ -383,3 +383,48 @@ TEST_F(ProductWindows, NamesTypedAndNotFoundAreRegisteredOnTheSpot)
 }
 
 }
+
+namespace {
+
+// The unit and non-stock state remembered from the product list do not
+// follow into a product registered on the spot from a typed name, nor from
+// one such product into the next: each starts from no unit and no stock.
+TEST_F(ProductWindows, AProductRegisteredOnTheSpotStartsFromTheDefaults)
+{
+    {
+        // A bottle registered in the list's dialog: 병, stock kept.
+        FrmProductSub dlg;
+        dlg.setMode(1);
+        ShowActive(&dlg);
+        dlg.chkNotManage()->click();
+        typeAndLeave(Control<HCText>(&dlg, u"HCTxtUnitName"_s), u"병"_s);
+        typeAndLeave(Control<HCText>(&dlg, u"HCTxtName"_s), u"샴푸"_s);
+        key(Control<HCText>(&dlg, u"HCTxtName"_s), Qt::Key_F2);
+        ASSERT_EQ(scalar(u"SELECT 단위 FROM 상품 WHERE 상품명 = ?"_s, {u"샴푸"_s}).toString(), u"병"_s);
+        ASSERT_EQ(setting(u"비재고여부"_s), u"0"_s);
+    }
+
+    Opener opener;
+    for (const QString &name : {u"커트"_s, u"펌"_s}) {
+        SCOPED_TRACE(name.toStdString());
+        OnNextModal([&](QWidget *w) {
+            auto *dlg = qobject_cast<FrmProductSub *>(w);
+            ASSERT_NE(dlg, nullptr);
+            auto *unit = Control<HCText>(dlg, u"HCTxtUnitName"_s);
+            EXPECT_EQ(unit->text(), QString());
+            EXPECT_TRUE(dlg->chkNotManage()->isChecked());
+            EXPECT_FALSE(Control<HCText>(dlg, u"HCTxtQuantity"_s)->isEnabled());
+            // The one before typed a unit of its own: it does not carry on.
+            typeAndLeave(unit, u"회"_s);
+            key(Control<HCText>(dlg, u"HCTxtName"_s), Qt::Key_F2);
+        });
+        ASSERT_TRUE(ActionAddProduct(name, &opener));
+        EXPECT_EQ(scalar(u"SELECT 비재고여부 FROM 상품 WHERE 상품명 = ?"_s, {name}).toInt(), 1);
+    }
+    // The list's own dialog still offers what the user typed there last.
+    FrmProductSub again;
+    again.setMode(1);
+    EXPECT_FALSE(again.chkNotManage()->isChecked());
+}
+
+}

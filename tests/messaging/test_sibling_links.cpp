@@ -103,6 +103,42 @@ TEST_F(SiblingLinksTest, SupportPagesOpenOnlyAfterYes)
     EXPECT_EQ(launches.requests()[1].target, u"https://support.example/remote"_s);
 }
 
+// Answered 예, a support page with no address set, or with no program to
+// open it, is not silently dropped: the user is told which.
+TEST_F(SiblingLinksTest, SupportPagesSayWhyTheyDidNotOpen)
+{
+    const struct {
+        const char *name;
+        void (*go)();
+        QString question;
+        QString key;
+        QString missing;
+        QString noProgram;
+    } pages[] = {
+        {"home page", GoHomePage, u"고객지원센터 홈페이지로 이동하시겠습니까?"_s, kHomePageUrlKey,
+         u"고객지원센터 홈페이지 주소가 설정되어 있지 않습니다."_s,
+         u"고객지원센터 홈페이지를 열 프로그램이 없습니다.\r\n주소: https://support.example/page"_s},
+        {"remote support", GoRemoteSupport, u"원격지원서비스를 실행하시겠습니까?"_s, kRemoteSupportUrlKey,
+         u"원격지원서비스 주소가 설정되어 있지 않습니다."_s,
+         u"원격지원서비스를 열 프로그램이 없습니다.\r\n주소: https://support.example/page"_s},
+    };
+    for (const auto &page : pages) {
+        SCOPED_TRACE(page.name);
+        SaveAppSetting(page.key, QString());
+        msg.expect(u"MsgYesNo"_s, page.question, vbYes).expect(u"MsgInfo"_s, page.missing);
+        page.go();
+        EXPECT_TRUE(launches.requests().isEmpty());
+        EXPECT_EQ(msg.pending(), 0);
+
+        SaveAppSetting(page.key, u"https://support.example/page"_s);
+        LaunchRecorder failing(false);
+        msg.expect(u"MsgYesNo"_s, page.question, vbYes).expect(u"MsgInfo"_s, page.noProgram);
+        page.go();
+        EXPECT_EQ(failing.requests().size(), 1);
+        EXPECT_EQ(msg.pending(), 0);
+    }
+}
+
 TEST(SMSLink, PhoneCellsSplitAtCommas)
 {
     const std::pair<QString, QStringList> cases[] = {

@@ -7,9 +7,11 @@
 #include "records/CClient.h"
 #include "records/CPayment.h"
 #include "records/CProduct.h"
+#include "records/CPurchase.h"
 #include "records/CReceive.h"
 #include "records/CSale.h"
 #include "records/Connections.h"
+#include "records/SaleEditBatch.h"
 #include "tests/testkit/InvariantCheck.h"
 #include "tests/testkit/LedgerTestData.h"
 
@@ -295,5 +297,104 @@ TEST_F(Limits, ALoneSurrogateIsRefusedAndAWholePairKept)
         EXPECT_EQ(Scalar(u"SELECT 메모 FROM 매출 WHERE 매출코드 = ?"_s, {lastSaleLine()}).toString(), t.typed);
         EXPECT_EQ(Scalar(u"SELECT 메모 FROM 수금 ORDER BY 수금코드 DESC"_s).toString(), t.typed);
         EXPECT_EQ(Scalar(u"SELECT 고객명 FROM 고객 WHERE 고객코드 = ?"_s, {c.fldCode()}).toString(), prefix + t.typed);
+    }
+}
+
+// A line's amount is made from its quantity, unit price and discount, as
+// the grids make it when one of them is typed: the cell's write and the
+// amount are one action. An amount, or the balance it moves, past the range
+// the money columns hold refuses the action whole with the overflow error;
+// one at the edge of the range is stored exactly.
+TEST_F(Limits, ALineAmountPastTheMoneyRangeRefusesTheActionAndOneAtTheEdgeIsStored)
+{
+    constexpr qint64 kLastWon = 922337203685477;   // the last whole won of the range
+    const double edge = double(kLastWon);
+    struct Case {
+        const char *name;
+        bool purchase;
+        Money opening;          // the party's balance before
+        QString column;         // the cell typed
+        QVariant typed;
+        double quantity, price; // the line's figures once the cell is typed
+        Money discount;
+        std::optional<Money> stored;   // nullopt: refused
+    };
+    const Case cases[] = {
+        {"99,999,999,999 pieces at 15,000", false, Money(), u"수량"_s, 99999999999.0, 99999999999.0, 15000, Money(),
+         std::nullopt},
+        {"pieces at 1 won up to the last whole won", false, Money(), u"수량"_s, edge, edge, 1, Money(),
+         won(kLastWon)},
+        {"pieces at 1 won one past the last whole won", false, Money(), u"수량"_s, edge + 1, edge + 1, 1, Money(),
+         std::nullopt},
+        {"returned pieces down to the last whole won below zero", false, Money(), u"수량"_s, -edge, -edge, 1,
+         Money(), won(-kLastWon)},
+        {"returned pieces one past it", false, Money(), u"수량"_s, -edge - 1, -edge - 1, 1, Money(), std::nullopt},
+        {"a unit price of the last whole won", false, Money(), u"단가"_s, edge, 1, edge, Money(), won(kLastWon)},
+        {"a unit price of 1e15", false, Money(), u"단가"_s, 1e15, 1, 1e15, Money(), std::nullopt},
+        {"a discount taking the amount to the last whole won below zero", false, Money(), u"할인금액"_s,
+         u"922337203685477"_s, 0, 1, won(kLastWon), won(-kLastWon)},
+        {"a discount taking it one past", false, Money(), u"할인금액"_s, u"922337203685477"_s, -1, 1,
+         won(kLastWon), std::nullopt},
+        {"an amount at the edge on a balance of 1,000", false, won(1000), u"수량"_s, edge, edge, 1, Money(),
+         std::nullopt},
+        {"purchase: 99,999,999,999 pieces at 15,000", true, Money(), u"수량"_s, 99999999999.0, 99999999999.0,
+         15000, Money(), std::nullopt},
+        {"purchase: pieces up to the last whole won", true, Money(), u"수량"_s, edge, edge, 1, Money(),
+         won(kLastWon)},
+        {"purchase: a unit price one past", true, Money(), u"단가"_s, edge + 1, 1, edge + 1, Money(), std::nullopt},
+        {"purchase: a discount taking it one past", true, Money(), u"할인금액"_s, u"922337203685477"_s, -1, 1,
+         won(kLastWon), std::nullopt},
+        {"purchase: an amount at the edge on a balance of 1", true, won(1), u"단가"_s, edge, 1, edge, Money(),
+         std::nullopt},
+    };
+
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // A party and a product of the case's own: the stock and balance
+        // each case moves far stay with it.
+        const int product = AddProduct(freshName());
+        const int party = AddParty(freshName(), c.opening, 0, c.purchase ? 1 : 0);
+        const int line = c.purchase ? AddPurchaseLine(party, product, 1, 1) : AddSale(party, product, 1, won(1), 0);
+        const auto edit = [&](const QString &column, const QVariant &value) {
+            QVariant v = value;
+            return c.purchase ? CPurchase::EditCol(line, column, v) : CSale().EditCol(line, column, v);
+        };
+        // The line's other figures as the case has them.
+        if (c.column != u"수량"_s)
+            ASSERT_TRUE(edit(u"수량"_s, c.quantity));
+        if (c.column != u"단가"_s)
+            ASSERT_TRUE(edit(u"단가"_s, c.price));
+        const Money balance = BalanceOf(party);
+        const QString before = everything() + AllRows({u"매입"_s});
+        const qsizetype boxes = msg.boxes().size();
+        if (!c.stored)
+            msg.expect(QString(), u"오류번호 : 6\r\n오류내용 : 오버플로"_s);
+
+        // One action: the typed cell and the amount it makes.
+        Money total;
+        bool written = false;
+        bool landed = false;
+        {
+            SaleEditBatch batch;
+            written = edit(c.column, c.typed)
+                      && (c.purchase ? CPurchase::EditAmount(line, c.quantity, c.price, c.discount, total)
+                                     : CSale().EditAmount(line, c.quantity, c.price, c.discount, total));
+            landed = batch.finish();
+        }
+
+        EXPECT_EQ(landed, c.stored.has_value());
+        EXPECT_EQ(written, landed);
+        EXPECT_EQ(msg.boxes().size(), boxes + (c.stored ? 0 : 1)) << "told once";
+        EXPECT_EQ(msg.pending(), 0);
+        if (!c.stored) {
+            EXPECT_EQ((everything() + AllRows({u"매입"_s})).toStdString(), before.toStdString()) << "nothing written";
+        } else {
+            EXPECT_EQ(total, *c.stored);
+            const QString sql = c.purchase ? u"SELECT 합계금액 FROM 매입 WHERE 매입코드 = ?"_s
+                                           : u"SELECT 합계금액 FROM 매출 WHERE 매출코드 = ?"_s;
+            EXPECT_EQ(Money::fromVariant(Scalar(sql, {line})), *c.stored);
+            EXPECT_EQ(BalanceOf(party), balance - won(1) + *c.stored);
+        }
+        EXPECT_TRUE(InvariantCheck::TotalsHold(g_cnMain));
     }
 }

@@ -14,6 +14,7 @@
 #include "reports/ReportWindows.h"
 #include "transactions/TransactionWindows.h"
 #include "screenkit/SpreadDelegate.h"
+#include "tests/testkit/LedgerTestData.h"
 #include "tests/testkit/RealDisplay.h"
 
 #include <QAbstractBarSeries>
@@ -26,6 +27,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QWindow>
+
+#include <cstdlib>
 
 using namespace Qt::StringLiterals;
 
@@ -148,6 +151,40 @@ TEST_F(LayoutMends, ChartWindowsOpenInsideTheScreenAndDrawAChart)
         sum += bars->barSets().first()->at(i);
     EXPECT_GT(sum, 0);
     delete filters;
+}
+
+// The chart of sales and of purchases opens centred on the screen, its whole
+// frame inside it, and above the analysis window (which keeps the keys): on
+// a 1024 x 768 screen it neither hides under that window nor runs past the
+// screen's foot.
+TEST_F(LayoutMends, ChartsOpenCentredAboveTheirAnalysisWindow)
+{
+    ASSERT_GT(ledgertest::AddPurchaseLine(supplier, 1, 3, 12000, u"2026-03-15"_s), 0);
+    for (const QString &item : {u"mnuList_AnalyGraph"_s, u"mnuList_AnalyGraphBuy"_s}) {
+        SCOPED_TRACE(item.toStdString());
+        QWidget *filters = openItem(item, u"FrmList매출그래프"_s);
+        ASSERT_NE(filters, nullptr);
+        auto *analysis = static_cast<FrmListChart *>(filters);
+        ASSERT_TRUE(WaitExposedAndActive(filters));
+        ASSERT_TRUE(RealKeys::click(Qt::Key_F5));
+        FrmChart *chart = analysis->chartWindow();
+        ASSERT_NE(chart, nullptr) << "no chart after F5";
+        const auto placed = [&] {
+            const QRect screen = chart->screen()->availableGeometry();
+            const QRect frame = chart->frameGeometry();
+            return chart->isVisible() && chart->windowHandle()->isExposed() && screen.contains(frame)
+                   && std::abs((frame.left() - screen.left()) - (screen.right() - frame.right())) <= 2
+                   && std::abs((frame.top() - screen.top()) - (screen.bottom() - frame.bottom())) <= 2;
+        };
+        EXPECT_TRUE(WaitFor(placed, 3000))
+            << "chart frame " << chart->frameGeometry().x() << "," << chart->frameGeometry().y() << " "
+            << chart->frameGeometry().width() << "x" << chart->frameGeometry().height() << " on a screen of "
+            << chart->screen()->availableGeometry().width() << "x" << chart->screen()->availableGeometry().height();
+        EXPECT_TRUE(WaitFor([&] { return StackedAbove(chart, filters); }, 3000)) << "the chart lies under its window";
+        EXPECT_TRUE(WaitExposedAndActive(filters)) << "the analysis window keeps the keys";
+        SaveScreenPicture(chart, u"chart-"_s + item);
+        delete filters;
+    }
 }
 
 // F5, the view key of every report, draws the chart in the analysis window,

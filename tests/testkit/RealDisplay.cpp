@@ -159,6 +159,53 @@ bool sendKey(KeySym sym, bool shift, Qt::KeyboardModifiers modifiers)
 
 } // namespace
 
+namespace {
+
+// The child of the root window that holds the window: the frame the window
+// manager put around it, or the window itself.
+Window topAncestor(Display *d, Window w)
+{
+    for (;;) {
+        Window root = 0, parent = 0;
+        Window *children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(d, w, &root, &parent, &children, &count))
+            return 0;
+        if (children)
+            XFree(children);
+        if (parent == root || parent == 0)
+            return w;
+        w = parent;
+    }
+}
+
+} // namespace
+
+bool StackedAbove(const QWidget *upper, const QWidget *lower)
+{
+    Display *d = xDisplay();
+    if (!d || !upper || !lower)
+        return false;
+    const Window a = topAncestor(d, Window(upper->winId()));
+    const Window b = topAncestor(d, Window(lower->winId()));
+    Window root = 0, parent = 0;
+    Window *children = nullptr;
+    unsigned int count = 0;
+    if (!a || !b || !XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count))
+        return false;
+    // The children come bottom first.
+    int at = -1, bt = -1;
+    for (unsigned int i = 0; i < count; ++i) {
+        if (children[i] == a)
+            at = int(i);
+        if (children[i] == b)
+            bt = int(i);
+    }
+    if (children)
+        XFree(children);
+    return at >= 0 && bt >= 0 && at > bt;
+}
+
 bool UseRealDisplay(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("NURIBIT_TEST_BIN") && std::strlen(NURIBIT_TEST_BIN_DEFAULT) > 0)

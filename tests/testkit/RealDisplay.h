@@ -33,6 +33,10 @@ bool ShowAndActivate(QWidget *window, int timeoutMs = 5000);
 // X server gives the keyboard to it.
 bool WaitExposedAndActive(QWidget *window, int timeoutMs = 5000);
 
+// Whether the window manager stacks the first window (its frame) above the
+// second, as the X server tells the order of the screen's top windows.
+bool StackedAbove(const QWidget *upper, const QWidget *lower);
+
 // Saves what the screen shows of the window and its frame as
 // <build>/tests/screens/<size>/<name>.png, for a person to look at; false
 // when the picture could not be taken or written.

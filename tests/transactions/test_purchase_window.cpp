@@ -863,3 +863,35 @@ TEST_F(PurchaseWindow, EnterInTheEmptySupplierCellSearchesAmongTheSuppliersOnly)
         delete window.data();
     }
 }
+
+// A quantity, price or discount whose amount leaves the range the money
+// columns hold is refused before anything is written, with the overflow
+// error; the cell gets its text back.
+TEST_F(PurchaseWindow, FiguresPastTheMoneyRangeAreRefusedAndTheCellPutBack)
+{
+    MsgResponder boxes;
+    const int code = ledgertest::AddPurchaseLine(hanbit, shampoo, 1, 15000);
+    open();
+    const struct {
+        const char *name;
+        int col;
+        QString typed;
+    } cases[] = {
+        {"99,999,999,999 pieces at 15,000", Quantity, u"99999999999"_s},
+        {"a unit price of 1e15", Price, u"1000000000000000"_s},
+        {"a discount one past the range", Discount, u"922337203685478"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString before = ledgertest::AllRows({u"고객"_s, u"상품"_s, u"매입"_s});
+        const QString shown = list()->GetText(c.col, 1);
+        boxes.expect(u"MsgError"_s, u"오류번호 : 6\r\n오류내용 : 오버플로"_s);
+        typeInto(c.col, 1, c.typed);
+        EXPECT_EQ(boxes.pending(), 0) << "the overflow is told";
+        EXPECT_EQ(ledgertest::AllRows({u"고객"_s, u"상품"_s, u"매입"_s}).toStdString(), before.toStdString())
+            << "nothing written";
+        EXPECT_EQ(list()->GetText(c.col, 1), shown) << "the cell is put back";
+    }
+    EXPECT_EQ(storedTotal(code), Money::fromWon(15000));
+    expectTotals();
+}

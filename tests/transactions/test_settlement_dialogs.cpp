@@ -186,6 +186,25 @@ TEST_F(SettlementDialogs, RefusedBeforeTheSave)
          QString()},
         {"nothing received", [](FrmRcvSub &d) { d.amountBox()->setText(u"0"_s); }, u"MsgInfo"_s,
          u"수금액이 입력되지 않았습니다."_s},
+        // Figures past the range their column holds: refused with the
+        // overflow error, never taken for 0 or cut to what fits.
+        {"an amount one past the last whole won", [](FrmRcvSub &d) { d.amountBox()->setText(u"922337203685478"_s); },
+         u"MsgError"_s, u"오류번호 : 6\r\n오류내용 : 오버플로"_s},
+        {"a discount past the range",
+         [](FrmRcvSub &d) { Control<HCText>(&d, u"HCTxtDC"_s)->setText(u"99999999999999999999"_s); },
+         u"MsgError"_s, u"오류번호 : 6\r\n오류내용 : 오버플로"_s},
+        {"a card fee past the range",
+         [](FrmRcvSub &d) {
+             d.cmbType()->setCurrentIndex(1);
+             d.detailBox()->setText(u"922337203685478"_s);
+         },
+         u"MsgError"_s, u"오류번호 : 6\r\n오류내용 : 오버플로"_s},
+        {"points used past 32 bits",
+         [](FrmRcvSub &d) {
+             d.cmbType()->setCurrentIndex(2);
+             d.detailBox()->setText(u"2147483648"_s);
+         },
+         u"MsgError"_s, u"오류번호 : 6\r\n오류내용 : 오버플로"_s},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
