@@ -59,10 +59,15 @@ protected:
     // there and left with Enter, through the X server.
     void typeClient(const QString &name)
     {
+        ASSERT_TRUE(ShowAndActivate(main));
         const int row = list()->MaxRows();
         list()->SetActiveCell(ClientName, row);
         list()->setFocus(Qt::MouseFocusReason);
-        ASSERT_TRUE(WaitFor([this] { return QApplication::focusWidget() == list(); }));
+        ASSERT_TRUE(WaitFor([this] {
+            QWidget *focus = QApplication::focusWidget();
+            return focus && (focus == list() || list()->isAncestorOf(focus));
+        }));
+        SettleEvents();
         ASSERT_TRUE(RealKeys::type(name));
         ASSERT_TRUE(RealKeys::click(Qt::Key_Return));
         SettleEvents();
