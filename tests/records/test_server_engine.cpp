@@ -674,20 +674,26 @@ TEST_F(ServerEngine, TheLoginIsBoundToTheTlsChannel)
     ASSERT_TRUE(writeAll(c.dataDirectory + u"/postgresql.conf"_s, u"log_connections = on\n"_s, QIODevice::Append));
     const QString scramRules = readAll(hbaFile);
     ASSERT_TRUE(scramRules.contains(u"scram-sha-256"_s)) << scramRules.toStdString();
+    // Stopped and started again as the fixture starts it, logging into its
+    // log file.
     QString output;
-    ASSERT_TRUE(server.restart(&output)) << output.toStdString();
+    ASSERT_TRUE(server.halt(&output) && server.resume(&output)) << output.toStdString();
 
     // With channel binding, a session of the program: SCRAM, over TLS.
     {
         const qsizetype logged = readAll(serverLog).size();
-        QSqlDatabase cn = NewConnection(u"bound"_s, DbEngine::Kind::Server);
-        ASSERT_TRUE(OpenServerConnection(cn, address));
-        EXPECT_TRUE(scalar(cn, u"SELECT ssl FROM pg_stat_ssl WHERE pid = pg_backend_pid()"_s).toBool());
-        EXPECT_EQ(scalar(cn, u"SELECT version FROM pg_stat_ssl WHERE pid = pg_backend_pid()"_s).toString(),
-                  u"TLSv1.3"_s);
-        const QString since = readAll(serverLog).mid(logged);
-        EXPECT_TRUE(since.contains(u"method=scram-sha-256"_s)) << since.toStdString();
-        CloseAdoObject(cn);
+        {
+            QSqlDatabase cn = DbEngine::newConnection(DbEngine::Kind::Server, u"bound"_s);
+            ErrInfo err;
+            ASSERT_TRUE(DbEngine::openServer(cn, address, err)) << err.description.toStdString();
+            EXPECT_TRUE(scalar(cn, u"SELECT ssl FROM pg_stat_ssl WHERE pid = pg_backend_pid()"_s).toBool());
+            EXPECT_EQ(scalar(cn, u"SELECT version FROM pg_stat_ssl WHERE pid = pg_backend_pid()"_s).toString(),
+                      u"TLSv1.3"_s);
+            const QString since = readAll(serverLog).mid(logged);
+            EXPECT_TRUE(since.contains(u"method=scram-sha-256"_s)) << since.toStdString();
+            cn.close();
+        }
+        QSqlDatabase::removeDatabase(u"bound"_s);
     }
 
     // The role let in on its password in clear (through TLS): TLS alone

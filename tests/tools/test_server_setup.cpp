@@ -692,6 +692,16 @@ TEST(ServerSetupCluster, AFailedStepLeavesThePasswordFileAndTheSettingsAsTheyWer
     ASSERT_TRUE(settings.contains("[Server]"));
     server.passwordFile = passFile;
     ASSERT_TRUE(ServerPlace::checkDatabase(server, nullptr, &error)) << error.toStdString();
+    // The shop at work on the server: a customer of its own.
+    {
+        const QString name = u"shop-at-work"_s;
+        {
+            QSqlDatabase admin = ServerTestCluster::adminConnection(name, server.database);
+            ASSERT_TRUE(QSqlQuery(admin).exec(u"INSERT INTO 고객 (고객명) VALUES ('김하나')"_s));
+            admin.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
 
     const ToolRun again = moveThrough(u"localhost"_s, server.database);
     EXPECT_EQ(again.exitCode, 1);
