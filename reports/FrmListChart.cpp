@@ -261,6 +261,16 @@ bool FrmListChart::eventFilter(QObject *watched, QEvent *event)
     return ReportFrame::eventFilter(watched, event);
 }
 
+void FrmListChart::changeEvent(QEvent *event)
+{
+    // The chart stays in sight above this window, which keeps the keys:
+    // activating this window (after a draw, or a click on it) lifts it over
+    // the chart unless the chart is lifted again.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && chartShown())
+        m_chart->raise();
+    ReportFrame::changeEvent(event);
+}
+
 void FrmListChart::closeEvent(QCloseEvent *event)
 {
     delete m_chart.data();

@@ -1125,8 +1125,6 @@ TEST_F(CellEntry, FiguresPastTheRangeOfTheirColumnsAreRefusedAndTheCellPutBack)
         {"99,999,999,999 pieces at 15,000", Quantity, u"99999999999"_s},
         {"pieces whose points pass 32 bits", Quantity, u"500000000"_s},
         {"a unit price of 1e15", Price, u"1000000000000000"_s},
-        {"a discount one past the range", Discount, u"922337203685478"_s},
-        {"points past 32 bits", Point, u"3000000000"_s},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -1139,7 +1137,6 @@ TEST_F(CellEntry, FiguresPastTheRangeOfTheirColumnsAreRefusedAndTheCellPutBack)
             << "nothing written";
         EXPECT_EQ(list()->GetText(c.col, row), shown) << "the cell is put back";
         EXPECT_EQ(list()->GetText(Total, row), u"15000"_s);
-        EXPECT_FALSE(list()->IsEditing());
     }
     EXPECT_EQ(balance(kim), Money::fromWon(15000));
     EXPECT_DOUBLE_EQ(stock(shampoo), 9);

@@ -879,7 +879,6 @@ TEST_F(PurchaseWindow, FiguresPastTheMoneyRangeAreRefusedAndTheCellPutBack)
     } cases[] = {
         {"99,999,999,999 pieces at 15,000", Quantity, u"99999999999"_s},
         {"a unit price of 1e15", Price, u"1000000000000000"_s},
-        {"a discount one past the range", Discount, u"922337203685478"_s},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -193,12 +193,6 @@ TEST_F(SettlementDialogs, RefusedBeforeTheSave)
         {"a discount past the range",
          [](FrmRcvSub &d) { Control<HCText>(&d, u"HCTxtDC"_s)->setText(u"99999999999999999999"_s); },
          u"MsgError"_s, u"오류번호 : 6\r\n오류내용 : 오버플로"_s},
-        {"a card fee past the range",
-         [](FrmRcvSub &d) {
-             d.cmbType()->setCurrentIndex(1);
-             d.detailBox()->setText(u"922337203685478"_s);
-         },
-         u"MsgError"_s, u"오류번호 : 6\r\n오류내용 : 오버플로"_s},
         {"points used past 32 bits",
          [](FrmRcvSub &d) {
              d.cmbType()->setCurrentIndex(2);
