@@ -12,6 +12,7 @@
 #include "shell/Globals.h"
 #include "screenkit/WindowContracts.h"
 #include "screenkit/WindowRegistry.h"
+#include "platform/ShopPrinters.h"
 #include "shell/frmOptions.h"
 #include "shell/modAuthority.h"
 #include "shell/modMain.h"
@@ -1066,15 +1067,15 @@ TEST_F(OptionsDialog, CtrlTabCyclesThePagesAndOnlyTheFrontPageIsEnabled)
 {
     open();
     QList<int> seen;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < frmOptions::pageCount; ++i) {
         key(QApplication::focusWidget() ? QApplication::focusWidget() : dlg.get(), Qt::Key_Tab, Qt::ControlModifier);
         seen << page();
-        for (int p = 0; p < 5; ++p) {
+        for (int p = 0; p < frmOptions::pageCount; ++p) {
             EXPECT_EQ(ctl<QWidget>(u"fraTabRound"_s + QString::number(p))->isEnabled(), p == page())
                 << "page " << p;
         }
     }
-    EXPECT_EQ(seen, (QList<int>{1, 2, 3, 4, 0}));
+    EXPECT_EQ(seen, (QList<int>{1, 2, 3, 4, 5, 0}));
     // Ctrl+Shift+Tab is not a page key.
     key(dlg.get(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(page(), 0);
@@ -1085,6 +1086,26 @@ TEST_F(OptionsDialog, CtrlTabCyclesThePagesAndOnlyTheFrontPageIsEnabled)
     showPage(frmOptions::pagePoints);
     EXPECT_EQ(page(), frmOptions::pageShop);
     EXPECT_TRUE(input(0)->hasFocus());
+}
+
+// The printers of this workstation: the system's default until chosen; a
+// chosen printer that is no longer installed stays chosen, shown missing.
+TEST_F(OptionsDialog, PrintersPageKeepsAMissingChoiceAndStoresTheNewOne)
+{
+    SetShopPrinter(PrinterUse::Roll, u"영수증-80"_s);
+    open();
+    showPage(frmOptions::pagePrinters);
+    auto *roll = ctl<QComboBox>(u"cmbRollPrinter"_s);
+    auto *a4 = ctl<QComboBox>(u"cmbA4Printer"_s);
+    EXPECT_EQ(a4->currentText(), u"(시스템 기본 프린터)"_s);
+    EXPECT_EQ(a4->count(), 1) << "the test run's print service has no printer";
+    EXPECT_EQ(roll->currentText(), u"영수증-80 (설치되어 있지 않음)"_s) << "not replaced silently";
+    EXPECT_EQ(ctl<QLabel>(u"lblDefaultPrinter"_s)->text(), u"시스템 기본 프린터: 없음"_s);
+    EXPECT_FALSE(button(u"cmdApply"_s)->isEnabled()) << "loading marks nothing";
+    chooseInList(roll, 0);
+    click(button(u"cmdApply"_s));
+    EXPECT_EQ(ShopPrinter(PrinterUse::Roll), QString()) << "back to the system's default";
+    EXPECT_EQ(ShopPrinter(PrinterUse::A4), QString());
 }
 
 TEST_F(OptionsDialog, CursorChoiceEnablesTheStaffPickerBox)
