@@ -1,5 +1,4 @@
 #include "engine/DbEngine.h"
-#include "engine/ServerOutageState.h"
 
 #include "engine/SqliteCodes.h"
 

@@ -2,7 +2,6 @@
 #include "records/FailedReads.h"
 
 #include "engine/DbEngine.h"
-#include "engine/ServerOutageState.h"
 #include "platform/MsgFloat.h"
 #include "engine/SqliteCodes.h"
 #include "platform/RuntimeErrors.h"

@@ -1,6 +1,6 @@
 #include "records/ServerOutage.h"
 
-#include "engine/ServerOutageState.h"
+#include "engine/DbEngine.h"
 
 #include <QCoreApplication>
 #include <QThread>

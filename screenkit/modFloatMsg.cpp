@@ -1,7 +1,7 @@
 #include "screenkit/modFloatMsg.h"
 
 #include "screenkit/frmFloatMsg.h"
-#include "screenkit/modMsgBox.h"
+#include "platform/MsgBoxRouting.h"
 
 #include <QApplication>
 

@@ -53,6 +53,7 @@ cat > "$expected" <<'LIST'
 ./usr/share/nuribit/DBS/dbPost.db
 ./usr/share/nuribit/DBS/dbReport_SRC.db
 ./usr/share/nuribit/Doc/설명서.htm
+./usr/share/nuribit/Image/SoftwareInfoMsg.jpg
 LIST
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { $1 = $2 = $3 = $4 = $5 = ""; sub(/^ +/, ""); print }' | LC_ALL=C sort > "$actual"
 LC_ALL=C sort -o "$expected" "$expected"
