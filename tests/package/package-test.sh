@@ -25,7 +25,7 @@ check "version $version" test "$(field Version)" = "$version"
 depends="$(field Depends)"
 # Found by shlibdeps, with versions ...
 for lib in libc6 libqt6core6 libqt6widgets6 libqt6sql6 libqt6printsupport6 libqt6charts6 libqt6serialport6 \
-           libicu72 libssl3 libxlsxwriter4; do
+           libicu72 libssl3 libxlsxwriter4 libpq5; do
     echo "$depends" | tr ',' '\n' | grep -Eq "^ *$lib \(>= [^)]+\)$" || fail "Depends lacks $lib with a version: $depends"
 done
 # ... and what the programs load at run time.
