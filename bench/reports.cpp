@@ -138,20 +138,34 @@ void BM_LineList(benchmark::State &state)
     SpreadGrid grid;
     showReportGrid(grid, report.columns());
     timed(state, "BM_LineList", [&]() -> qint64 {
-        RecordsetPtr rs;
-        if (!OpenAdoRecordset(g_cnMain, rs, q.sql, q.params))
+        // As the report frame binds it (ReportFrame::bindQuery).
+        EngineQuery rs(g_cnMain, q);
+        if (!rs.ok())
             return -1;
-        const int rows = BindReportRows(&grid, report.columns(), *rs, {1, report.labelColumn(), true, 0});
-        CloseAdoObject(rs);
+        const int fields = rs.columnCount();
+        const int rows = BindReportRows(&grid, report.columns(),
+                                        [&rs, fields](QVariantList &values) {
+                                            if (!rs.next())
+                                                return false;
+                                            values.resize(fields);
+                                            for (int i = 0; i < fields; ++i)
+                                                values[i] = rs.value(i);
+                                            return true;
+                                        },
+                                        {1, report.labelColumn(), true, 0});
         QApplication::processEvents();
         return rows;
     });
 }
 
+qint64 engineFloors(const QSqlDatabase &cn, const QList<ReportQuery> &queries);
+
+// The list's statement as the report reader reads it (the list is bound
+// from it).
 void BM_LineListSqlFloor(benchmark::State &state)
 {
     const ReportQuery q = lineList(int(state.range(0))).query(kPeriods[state.range(1)], {});
-    timed(state, "BM_LineListSqlFloor", [&] { return sqlFloor(g_cnMain, q); });
+    timed(state, "BM_LineListSqlFloor", [&] { return engineFloors(g_cnMain, {q}); });
 }
 
 // The grid fill alone: the rows' texts, made beforehand, in one block.
