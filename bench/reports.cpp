@@ -138,20 +138,34 @@ void BM_LineList(benchmark::State &state)
     SpreadGrid grid;
     showReportGrid(grid, report.columns());
     timed(state, "BM_LineList", [&]() -> qint64 {
-        RecordsetPtr rs;
-        if (!OpenAdoRecordset(g_cnMain, rs, q.sql, q.params))
+        // As the report frame binds it (ReportFrame::bindQuery).
+        EngineQuery rs(g_cnMain, q);
+        if (!rs.ok())
             return -1;
-        const int rows = BindReportRows(&grid, report.columns(), *rs, {1, report.labelColumn(), true, 0});
-        CloseAdoObject(rs);
+        const int fields = rs.columnCount();
+        const int rows = BindReportRows(&grid, report.columns(),
+                                        [&rs, fields](QVariantList &values) {
+                                            if (!rs.next())
+                                                return false;
+                                            values.resize(fields);
+                                            for (int i = 0; i < fields; ++i)
+                                                values[i] = rs.value(i);
+                                            return true;
+                                        },
+                                        {1, report.labelColumn(), true, 0});
         QApplication::processEvents();
         return rows;
     });
 }
 
+qint64 engineFloors(const QSqlDatabase &cn, const QList<ReportQuery> &queries);
+
+// The list's statement as the report reader reads it (the list is bound
+// from it).
 void BM_LineListSqlFloor(benchmark::State &state)
 {
     const ReportQuery q = lineList(int(state.range(0))).query(kPeriods[state.range(1)], {});
-    timed(state, "BM_LineListSqlFloor", [&] { return sqlFloor(g_cnMain, q); });
+    timed(state, "BM_LineListSqlFloor", [&] { return engineFloors(g_cnMain, {q}); });
 }
 
 // The grid fill alone: the rows' texts, made beforehand, in one block.
@@ -341,15 +355,36 @@ qint64 engineFloor(sqlite3 *db, const ReportQuery &q)
     return done ? rows : -1;
 }
 
+// The floor on the server: the statement through its client library as the
+// report reader reads it (EngineReader, every value read by its type, no
+// QVariant made).
+qint64 readerFloor(const QSqlDatabase &cn, const ReportQuery &q)
+{
+    EngineReader r(cn, q.sql, q.params);
+    qint64 rows = 0;
+    while (r.next()) {
+        for (int i = 0; i < r.columnCount(); ++i) {
+            switch (r.kind(i)) {
+            case EngineReader::Kind::Integer:
+                benchmark::DoNotOptimize(r.integer(i));
+                break;
+            case EngineReader::Kind::Real:
+                benchmark::DoNotOptimize(r.real(i));
+                break;
+            default:
+                benchmark::DoNotOptimize(r.bytes(i));
+            }
+        }
+        ++rows;
+    }
+    return r.failed() ? -1 : rows;
+}
+
 qint64 engineFloors(const QSqlDatabase &cn, const QList<ReportQuery> &queries)
 {
-    // A database server has no such interface: its statements as every
-    // report's floor reads them.
-    if (!DbEngine::sqliteHandle(cn))
-        return sqlFloors(cn, queries);
     qint64 rows = 0;
     for (const ReportQuery &q : queries) {
-        const qint64 n = engineFloor(DbEngine::sqliteHandle(cn), q);
+        const qint64 n = DbEngine::sqliteHandle(cn) ? engineFloor(DbEngine::sqliteHandle(cn), q) : readerFloor(cn, q);
         if (n < 0)
             return -1;
         rows += n;
@@ -651,7 +686,8 @@ void BM_LedgerWriteFloor(benchmark::State &state)
 
 // The parties of a balances or points report and its sums: per movement
 // one pass over the rows up to the period's end, before and within the
-// period summed apart, as the report reads them.
+// period summed apart, as the report reads them (through the report
+// reader, so the floor steps them on the engine's own interface).
 QList<ReportQuery> partySums(const ReportPeriod &p, const QString &opening, const QString &in, const QString &out)
 {
     const auto pass = [&p](const QString &table, const QString &date, const QString &sum) {
@@ -689,7 +725,7 @@ void BM_BalancesSqlFloor(benchmark::State &state)
 {
     const QList<ReportQuery> queries = partySums(kPeriods[state.range(0)], u"초기미수금"_s, u"SUM(합계금액)"_s,
                                                  u"SUM(수금액) + SUM(할인금액)"_s);
-    timed(state, "BM_BalancesSqlFloor", [&] { return sqlFloors(g_cnMain, queries); });
+    timed(state, "BM_BalancesSqlFloor", [&] { return engineFloors(g_cnMain, queries); });
 }
 
 void BM_Points(benchmark::State &state)
@@ -706,7 +742,7 @@ void BM_PointsSqlFloor(benchmark::State &state)
 {
     const QList<ReportQuery> queries
         = partySums(kPeriods[state.range(0)], u"초기포인트"_s, u"SUM(포인트)"_s, u"SUM(사용포인트)"_s);
-    timed(state, "BM_PointsSqlFloor", [&] { return sqlFloors(g_cnMain, queries); });
+    timed(state, "BM_PointsSqlFloor", [&] { return engineFloors(g_cnMain, queries); });
 }
 
 void BM_DailyClosing(benchmark::State &state)

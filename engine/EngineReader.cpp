@@ -1,6 +1,7 @@
 #include "engine/EngineReader.h"
 
 #include "engine/BindableValue.h"
+#include "engine/ServerRows.h"
 #include "engine/SqliteHandle.h"
 
 #include <QSqlError>
@@ -11,6 +12,7 @@
 
 #include <cmath>
 #include <iterator>
+#include <optional>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -65,6 +67,22 @@ QVariant sqliteLike(const QVariant &v, bool numeric)
     }
 }
 
+// A real read as an integer as SQLite reads it: toward zero, within range.
+qint64 truncated(double value)
+{
+    const double real = std::trunc(value);
+    if (!(real > -9223372036854775808.0))
+        return std::isnan(real) ? 0 : INT64_MIN;
+    return real < 9223372036854775808.0 ? qint64(real) : INT64_MAX;
+}
+
+// A number's text as the driver's value gives it.
+QByteArray numberText(const ServerRows::Cell &c)
+{
+    return c.type == ServerRows::Cell::Integer ? QByteArray::number(c.whole)
+                                               : QVariant(c.real).toString().toUtf8();
+}
+
 // A value bound on the server: booleans as 0 or 1, as the tables keep them.
 QVariant serverBindable(const QVariant &value)
 {
@@ -74,9 +92,31 @@ QVariant serverBindable(const QVariant &value)
 
 }
 
-EngineReader::EngineReader(const QSqlDatabase &cn, const QString &sql, const QVariantList &params, Failure onFailure)
-    : m_cn(cn), m_onFailure(std::move(onFailure)), m_db(DbEngine::sqliteHandle(cn))
+EngineReader::EngineReader(const QSqlDatabase &cn, const QString &sql, const QVariantList &params, Failure onFailure,
+                           Route route, RunAgain runAgain)
+    : m_cn(cn), m_onFailure(std::move(onFailure))
 {
+    std::optional<QSqlError> error = start(sql, params, route);
+    if (error && error->isValid() && runAgain && runAgain(*error)) {
+        m_server.reset();
+        m_query.reset();
+        error = start(sql, params, route);
+    }
+    if (error)
+        fail(*error);
+}
+
+std::optional<QSqlError> EngineReader::start(const QString &sql, const QVariantList &params, Route route)
+{
+    m_db = DbEngine::sqliteHandle(m_cn);
+    if (!m_db && route == Route::Direct) {
+        if (pg_conn *session = ServerRows::sessionOf(m_cn)) {
+            m_server = std::make_unique<ServerRows>(session, sql, params);
+            if (m_server->error().isValid())
+                return m_server->error();
+            return std::nullopt;
+        }
+    }
     if (!m_db && m_cn.isValid() && m_cn.isOpen()) {
         // A database server. Read whole: the driver drops a result read
         // row by row as soon as another statement runs on the connection.
@@ -84,41 +124,33 @@ EngineReader::EngineReader(const QSqlDatabase &cn, const QString &sql, const QVa
         m_query->setForwardOnly(false);
         // Sums of money as their exact decimal text, never a double.
         m_query->setNumericalPrecisionPolicy(QSql::HighPrecision);
-        if (!m_query->prepare(sql)) {
-            failServer();
-            return;
-        }
+        if (!m_query->prepare(sql))
+            return m_query->lastError();
         for (const QVariant &value : params)
             m_query->addBindValue(serverBindable(value));
-        if (!m_query->exec()) {
-            failServer();
-            return;
-        }
+        if (!m_query->exec())
+            return m_query->lastError();
         const QSqlRecord record = m_query->record();
         m_numeric.resize(record.count());
         for (int i = 0; i < record.count(); ++i)
             m_numeric[i] = record.field(i).metaType().id() == QMetaType::Double;
         m_row.resize(record.count());
         m_utf8.resize(record.count());
-        m_utf8Made.resize(record.count());
-        return;
+        m_utf8Row.fill(-1, record.count());
+        return std::nullopt;
     }
     if (!m_db) {
         // Not open.
-        fail(QSqlError());
-        return;
+        return QSqlError();
     }
     const QByteArray utf8 = sql.toUtf8();
-    if (sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &m_stmt, nullptr) != SQLITE_OK) {
-        failSqlite();
-        return;
-    }
+    if (sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &m_stmt, nullptr) != SQLITE_OK)
+        return DbEngine::lastError(m_db);
     for (qsizetype i = 0; i < params.size(); ++i) {
-        if (!DbEngine::bindValue(m_stmt, int(i) + 1, params.at(i))) {
-            failSqlite();
-            return;
-        }
+        if (!DbEngine::bindValue(m_stmt, int(i) + 1, params.at(i)))
+            return DbEngine::lastError(m_db);
     }
+    return std::nullopt;
 }
 
 EngineReader::~EngineReader()
@@ -131,6 +163,9 @@ bool EngineReader::next()
 {
     if (!ok())
         return false;
+    ++m_rowNumber;
+    if (m_server)
+        return m_server->next();
     if (m_query)
         return nextServerRow();
     const int rc = sqlite3_step(m_stmt);
@@ -149,10 +184,8 @@ bool EngineReader::nextServerRow()
             failServer();
         return false;
     }
-    for (qsizetype i = 0; i < m_row.size(); ++i) {
+    for (qsizetype i = 0; i < m_row.size(); ++i)
         m_row[i] = sqliteLike(m_query->value(int(i)), m_numeric.at(i));
-        m_utf8Made[i] = false;
-    }
     return true;
 }
 
@@ -175,8 +208,53 @@ void EngineReader::failSqlite()
     fail(DbEngine::lastError(m_db));
 }
 
+int EngineReader::columnCount() const
+{
+    if (m_server)
+        return m_server->columnCount();
+    if (m_query)
+        return int(m_row.size());
+    return m_stmt ? sqlite3_column_count(m_stmt) : 0;
+}
+
+EngineReader::Kind EngineReader::kind(int col) const
+{
+    if (m_server) {
+        switch (m_server->cell(col).type) {
+        case ServerRows::Cell::Null:
+            return Kind::Null;
+        case ServerRows::Cell::Integer:
+            return Kind::Integer;
+        case ServerRows::Cell::Real:
+            return Kind::Real;
+        case ServerRows::Cell::Text:
+            return Kind::Text;
+        }
+    }
+    if (m_query) {
+        const QVariant &v = m_row.at(col);
+        if (v.isNull())
+            return Kind::Null;
+        return v.typeId() == QMetaType::LongLong ? Kind::Integer
+               : v.typeId() == QMetaType::Double ? Kind::Real
+                                                  : Kind::Text;
+    }
+    switch (sqlite3_column_type(m_stmt, col)) {
+    case SQLITE_NULL:
+        return Kind::Null;
+    case SQLITE_INTEGER:
+        return Kind::Integer;
+    case SQLITE_FLOAT:
+        return Kind::Real;
+    default:
+        return Kind::Text;
+    }
+}
+
 bool EngineReader::isNull(int col) const
 {
+    if (m_server)
+        return m_server->cell(col).type == ServerRows::Cell::Null;
     if (m_query)
         return m_row.at(col).isNull();
     return sqlite3_column_type(m_stmt, col) == SQLITE_NULL;
@@ -184,6 +262,8 @@ bool EngineReader::isNull(int col) const
 
 bool EngineReader::isInteger(int col) const
 {
+    if (m_server)
+        return m_server->cell(col).type == ServerRows::Cell::Integer;
     if (m_query)
         return m_row.at(col).typeId() == QMetaType::LongLong;
     return sqlite3_column_type(m_stmt, col) == SQLITE_INTEGER;
@@ -191,43 +271,86 @@ bool EngineReader::isInteger(int col) const
 
 qint64 EngineReader::integer(int col) const
 {
+    if (m_server) {
+        const ServerRows::Cell c = m_server->cell(col);
+        switch (c.type) {
+        case ServerRows::Cell::Integer:
+            return c.whole;
+        case ServerRows::Cell::Real:
+            return truncated(c.real);
+        case ServerRows::Cell::Text:
+            return c.text.toByteArray().toLongLong();
+        case ServerRows::Cell::Null:
+            break;
+        }
+        return 0;
+    }
     if (m_query) {
         const QVariant &v = m_row.at(col);
-        if (v.typeId() != QMetaType::Double)
-            return v.toLongLong();
-        // As SQLite reads a real as an integer: toward zero, within range.
-        const double real = std::trunc(v.toDouble());
-        if (!(real > -9223372036854775808.0))
-            return std::isnan(real) ? 0 : INT64_MIN;
-        return real < 9223372036854775808.0 ? qint64(real) : INT64_MAX;
+        return v.typeId() != QMetaType::Double ? v.toLongLong() : truncated(v.toDouble());
     }
     return sqlite3_column_int64(m_stmt, col);
 }
 
 double EngineReader::real(int col) const
 {
+    if (m_server) {
+        const ServerRows::Cell c = m_server->cell(col);
+        switch (c.type) {
+        case ServerRows::Cell::Integer:
+            return double(c.whole);
+        case ServerRows::Cell::Real:
+            return c.real;
+        case ServerRows::Cell::Text:
+            return c.text.toByteArray().toDouble();
+        case ServerRows::Cell::Null:
+            break;
+        }
+        return 0;
+    }
     if (m_query)
         return m_row.at(col).toDouble();
     return sqlite3_column_double(m_stmt, col);
 }
 
+QByteArrayView EngineReader::serverBytes(int col) const
+{
+    if (col >= m_utf8.size()) {
+        m_utf8.resize(col + 1);
+        m_utf8Row.resize(col + 1, -1);
+    }
+    if (m_utf8Row.at(col) != m_rowNumber) {
+        if (m_server) {
+            const ServerRows::Cell c = m_server->cell(col);
+            if (c.type == ServerRows::Cell::Null || c.type == ServerRows::Cell::Text)
+                return c.text;
+            m_utf8[col] = numberText(c);
+        } else {
+            if (m_row.at(col).isNull())
+                return QByteArrayView();
+            m_utf8[col] = m_row.at(col).toString().toUtf8();
+        }
+        m_utf8Row[col] = m_rowNumber;
+    }
+    return QByteArrayView(m_utf8.at(col));
+}
+
 QByteArrayView EngineReader::bytes(int col) const
 {
-    if (m_query) {
-        if (m_row.at(col).isNull())
-            return QByteArrayView();
-        if (!m_utf8Made.at(col)) {
-            m_utf8[col] = m_row.at(col).toString().toUtf8();
-            m_utf8Made[col] = true;
-        }
-        return QByteArrayView(m_utf8.at(col));
-    }
+    if (m_server || m_query)
+        return serverBytes(col);
     const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, col));
     return text ? QByteArrayView(text, sqlite3_column_bytes(m_stmt, col)) : QByteArrayView();
 }
 
 QString EngineReader::text(int col) const
 {
+    if (m_server) {
+        const ServerRows::Cell c = m_server->cell(col);
+        if (c.type == ServerRows::Cell::Text)
+            return QString::fromUtf8(c.text);
+        return c.type == ServerRows::Cell::Null ? u""_s : QString::fromUtf8(numberText(c));
+    }
     if (m_query)
         return m_row.at(col).isNull() ? u""_s : m_row.at(col).toString();
     const auto *text = static_cast<const char16_t *>(sqlite3_column_text16(m_stmt, col));
@@ -253,6 +376,20 @@ QString EngineReader::sharedText(int col)
 
 QVariant EngineReader::value(int col) const
 {
+    if (m_server) {
+        const ServerRows::Cell c = m_server->cell(col);
+        switch (c.type) {
+        case ServerRows::Cell::Integer:
+            return qlonglong(c.whole);
+        case ServerRows::Cell::Real:
+            return c.real;
+        case ServerRows::Cell::Text:
+            return QString::fromUtf8(c.text);
+        case ServerRows::Cell::Null:
+            break;
+        }
+        return QVariant(QMetaType::fromType<QString>());
+    }
     if (m_query)
         return m_row.at(col);
     switch (sqlite3_column_type(m_stmt, col)) {

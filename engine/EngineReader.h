@@ -10,40 +10,57 @@
 #include <QVariantList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
 class QSqlQuery;
+class ServerRows;
 struct sqlite3;
 struct sqlite3_stmt;
 
 // A SELECT read by type, for reads of hundreds of thousands of values. On
 // SQLite it is stepped on the engine's own statement: a QVariant made for
-// each value costs more than the engine's step. On a database server it
-// reads through Qt's driver, each row's values made alike to what SQLite
-// gives: integers (comparisons 0 or 1, whole sums) as 64-bit integers,
-// fractional numbers as doubles, texts as texts. Every value is bound
-// (BindableValue). The first failure (a statement that cannot be prepared
-// or stepped, a connection that is not open) is handed to the failure
-// routine given, once; its error is the invalid one for a connection that
-// is not open.
+// each value costs more than the engine's step. On the PostgreSQL server it
+// is read through the server's client library on the connection's own
+// session (ServerRows), each value made alike to what SQLite gives:
+// integers (comparisons 0 or 1, whole sums) as 64-bit integers, fractional
+// numbers as doubles, texts as texts. Every value is bound (BindableValue).
+// The first failure (a statement that cannot be prepared or stepped, a
+// connection that is not open) is handed to the failure routine given,
+// once, as Qt's driver reports it; its error is the invalid one for a
+// connection that is not open.
 class EngineReader
 {
 public:
     using Failure = std::function<void(const QSqlError &error)>;
+    // On a server: straight from the server's client library, or through
+    // Qt's driver (a QVariant per value; what the other route is held
+    // against, and the route of a driver whose session is not libpq's).
+    enum class Route { Direct, ThroughDriver };
 
-    EngineReader(const QSqlDatabase &cn, const QString &sql, const QVariantList &params, Failure onFailure = {});
+    // Asked when the statement failed before its first row: true when it
+    // may run once more (the caller opened the connection again).
+    using RunAgain = std::function<bool(const QSqlError &error)>;
+
+    EngineReader(const QSqlDatabase &cn, const QString &sql, const QVariantList &params, Failure onFailure = {},
+                 Route route = Route::Direct, RunAgain runAgain = {});
     ~EngineReader();
     EngineReader(const EngineReader &) = delete;
     EngineReader &operator=(const EngineReader &) = delete;
 
     // Prepared and bound; false after a failure.
-    bool ok() const { return (m_stmt != nullptr || m_query != nullptr) && !m_failed; }
+    bool ok() const { return (m_stmt != nullptr || m_query != nullptr || m_server != nullptr) && !m_failed; }
     // The next row; false at the end and on a failure (then failed()).
     bool next();
     bool failed() const { return m_failed; }
 
+    // The columns of the statement's rows.
+    int columnCount() const;
+    // What a value holds, as SQLite keeps it.
+    enum class Kind { Null, Integer, Real, Text };
+    Kind kind(int col) const;
     bool isNull(int col) const;
     bool isInteger(int col) const;
     qint64 integer(int col) const;
@@ -60,10 +77,16 @@ public:
     QVariant value(int col) const;
 
 private:
+    // Prepares, binds and (on a server) runs the statement: nothing when it
+    // did, else the error (the invalid one for a connection not open).
+    std::optional<QSqlError> start(const QString &sql, const QVariantList &params, Route route);
     void fail(const QSqlError &error);
     void failSqlite();
     void failServer();
     bool nextServerRow();
+    // A server value's text (a number's in the form the driver's value
+    // gives it), made once per row.
+    QByteArrayView serverBytes(int col) const;
 
     struct BytesHash {
         using is_transparent = void;
@@ -78,12 +101,16 @@ private:
     Failure m_onFailure;
     sqlite3 *m_db = nullptr;
     sqlite3_stmt *m_stmt = nullptr;
-    // The other engines: the query, the row read last, and each column's
-    // UTF-8 bytes once asked for (kept until the next row).
+    // The server's rows through its client library.
+    std::unique_ptr<ServerRows> m_server;
+    // The server through Qt's driver: the query and the row read last.
     std::unique_ptr<QSqlQuery> m_query;
     QList<bool> m_numeric;      // per column: the server's exact decimal type
     QList<QVariant> m_row;
+    // On the server, each column's UTF-8 bytes once asked for, and the row
+    // they were made for.
     mutable QList<QByteArray> m_utf8;
-    mutable QList<bool> m_utf8Made;
+    mutable QList<qint64> m_utf8Row;
+    qint64 m_rowNumber = 0;
     bool m_failed = false;
 };

@@ -3,6 +3,7 @@
 #include "frames/ReportGridBinder.h"
 #include "records/modAdoDB.h"
 #include "records/modReportDB.h"
+#include "reports/data/EngineQuery.h"
 #include "reports/data/ReportQuery.h"
 #include "screenkit/DatePairBar.h"
 #include "screenkit/SpreadGrid.h"
@@ -513,11 +514,22 @@ void ReportFrame::setMergedColumns(const QList<int> &cols)
 
 bool ReportFrame::bindQuery(const QSqlDatabase &cn, const ReportQuery &query, int subtotalKeyCol, int expectedRows)
 {
-    RecordsetPtr rs;
-    if (!OpenAdoRecordset(cn, rs, query.sql, query.params))
+    // Through the report reader: a list of a month or of years is
+    // thousands of rows.
+    EngineQuery rows(cn, query);
+    if (!rows.ok())
         return false;
-    BindReportRows(m_grid, m_columns, *rs, {subtotalKeyCol, m_labelCol, true, expectedRows});
-    CloseAdoObject(rs);
+    const int fields = rows.columnCount();
+    BindReportRows(m_grid, m_columns,
+                   [&rows, fields](QVariantList &values) {
+                       if (!rows.next())
+                           return false;
+                       values.resize(fields);
+                       for (int i = 0; i < fields; ++i)
+                           values[i] = rows.value(i);
+                       return true;
+                   },
+                   {subtotalKeyCol, m_labelCol, true, expectedRows});
     return true;
 }
 

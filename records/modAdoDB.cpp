@@ -76,13 +76,9 @@ bool AdoRecordset::open(const QString &sql, const QVariantList &params, int curs
             m_eof = !m_lease.query().next();
             return true;
         }
-        // A server connection that broke off since the last statement is
-        // opened again once, when no write unit depended on it: a read can
-        // simply run again.
-        if (attempt > 0 || DbEngine::faultOf(m_lease.query().lastError()) != DbEngine::Fault::ConnectionLost
-            || DbTransaction::isActive(cn))
-            break;
         const QSqlError lost = m_lease.query().lastError();
+        if (attempt > 0 || !MayReadAgain(cn, lost))
+            break;
         m_lease.release();
         if (!DbEngine::reconnect(cn)) {
             m_lastError = lost;
@@ -247,6 +243,19 @@ bool OpenMainDatabase(QSqlDatabase &cn, const QString &name)
     return OpenAdoConnection(cn, g_sDBMainFile, InstallSettings::dataBasePassword(), DbContent::MainDatabase);
 }
 
+bool MayReadAgain(const QSqlDatabase &cn, const QSqlError &error)
+{
+    return DbEngine::faultOf(error) == DbEngine::Fault::ConnectionLost && !DbTransaction::isActive(cn);
+}
+
+const QSqlDatabase &ReopenedForRead(const QSqlDatabase &cn)
+{
+    QSqlDatabase reopened = cn;
+    if (!DbTransaction::isActive(cn))
+        DbEngine::ensureOpen(reopened);
+    return cn;
+}
+
 bool OpenAdoRecordset(const QSqlDatabase &cn, RecordsetPtr &rs, const QString &sql,
                       const QVariantList &params, int cursorType, int lockType, int options)
 {
@@ -255,11 +264,7 @@ bool OpenAdoRecordset(const QSqlDatabase &cn, RecordsetPtr &rs, const QString &s
     CloseAdoObject(rs);
     rs = std::make_unique<AdoRecordset>(cn);
 
-    // A server connection the driver closed when the server went is opened
-    // again for the next read, outside a write unit.
-    QSqlDatabase reopened = cn;
-    if (!DbTransaction::isActive(cn))
-        DbEngine::ensureOpen(reopened);
+    ReopenedForRead(cn);
     if (cn.isValid() && cn.isOpen() && rs->open(sql, params, cursorType))
         return true;
     ShowQueryError(cn, rs->lastError(), sql);

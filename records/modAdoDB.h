@@ -96,6 +96,16 @@ bool OpenMainDatabase(QSqlDatabase &cn, const QString &name);
 // gets kNotValidPassword, or the engine's error when the file cannot be read.
 bool CheckDatabasePassword(const QSqlDatabase &cn, const QString &password, ErrInfo &err);
 
+// A server connection that broke off since the last statement is opened
+// again once, when no write unit depended on it: a read can simply run
+// again. True when a read that failed with error may.
+bool MayReadAgain(const QSqlDatabase &cn, const QSqlError &error);
+
+// A server connection the driver closed when the server went is opened
+// again for the next read, outside a write unit (every read of the main
+// database does this first). Returns cn.
+const QSqlDatabase &ReopenedForRead(const QSqlDatabase &cn);
+
 bool OpenAdoRecordset(const QSqlDatabase &cn, RecordsetPtr &rs, const QString &sql,
                       const QVariantList &params = {}, int cursorType = adOpenForwardOnly,
                       int lockType = adLockReadOnly, int options = adCmdText);

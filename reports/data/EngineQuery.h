@@ -7,8 +7,11 @@
 #include <QSqlDatabase>
 
 // A report's SELECT on the main database, read by type through the
-// engine's fast reader (EngineReader). A query that cannot be prepared or
-// stepped shows the box that OpenAdoRecordset shows, once.
+// engine's fast reader (EngineReader). As OpenAdoRecordset reads: a server
+// connection closed or broken off since the last statement is opened again
+// (outside a write unit) and the read runs once more, and a query that
+// cannot be prepared or stepped shows the box that OpenAdoRecordset shows,
+// once.
 class EngineQuery : public EngineReader
 {
 public:

@@ -1,9 +1,9 @@
 #include "reports/data/PartyPeriodTable.h"
 
-#include "records/Money.h"
-#include "records/modAdoDB.h"
-#include "reports/data/ReportWorkTable.h"
 #include "records/Connections.h"
+#include "records/Money.h"
+#include "reports/data/EngineQuery.h"
+#include "reports/data/ReportWorkTable.h"
 
 #include <QHash>
 
@@ -13,16 +13,16 @@ namespace {
 
 // Money exactly, points as whole numbers: each read and written its own way.
 template<class T>
-T valueOf(const QVariant &v);
+T valueOf(const EngineQuery &q, int col);
 template<>
-Money valueOf<Money>(const QVariant &v)
+Money valueOf<Money>(const EngineQuery &q, int col)
 {
-    return Money::fromVariant(v);
+    return q.money(col);
 }
 template<>
-qint64 valueOf<qint64>(const QVariant &v)
+qint64 valueOf<qint64>(const EngineQuery &q, int col)
 {
-    return v.toLongLong();
+    return q.integer(col);
 }
 QVariant stored(Money m)
 {
@@ -31,11 +31,6 @@ QVariant stored(Money m)
 QVariant stored(qint64 n)
 {
     return n;
-}
-
-QString textOf(const QVariant &v)
-{
-    return v.isNull() ? u""_s : v.toString();
 }
 
 // Per party the sums of a movement before the period and within it, from
@@ -67,16 +62,13 @@ bool sumsOf(const PartyMovement &m, const ReportPeriod &period, const ReportFilt
         q.sql += u" AND "_s + m.condition;
     q.andEquals(ReportFilters::partyApplies(filters.client), u"고객코드"_s, filters.client);
     q.sql += u" GROUP BY +고객코드"_s;
-    RecordsetPtr rs;
-    if (!OpenAdoRecordset(g_cnMain, rs, q.sql, q.params))
-        return false;
-    for (; !rs->eof(); rs->moveNext()) {
-        const int code = rs->value(0).toInt();
-        before.insert(code, valueOf<T>(rs->value(1)));
-        within.insert(code, valueOf<T>(rs->value(2)));
+    EngineQuery rs(g_cnMain, q);
+    while (rs.next()) {
+        const int code = int(rs.integer(0));
+        before.insert(code, valueOf<T>(rs, 1));
+        within.insert(code, valueOf<T>(rs, 2));
     }
-    CloseAdoObject(rs);
-    return true;
+    return !rs.failed();
 }
 
 template<class T>
@@ -97,12 +89,11 @@ bool fillTable(const PartyPeriodTable &t, const ReportPeriod &period, const Repo
                       {t.partyKind}};
         q.andEquals(ReportFilters::partyApplies(filters.client), u"고객코드"_s, filters.client);
         q.sql += u" ORDER BY 고객코드"_s;
-        RecordsetPtr rs;
-        if (!OpenAdoRecordset(g_cnMain, rs, q.sql, q.params))
+        EngineQuery rs(g_cnMain, q);
+        while (rs.next())
+            parties.append({int(rs.integer(0)), rs.text(1), rs.text(2), valueOf<T>(rs, 3)});
+        if (rs.failed())
             return false;
-        for (; !rs->eof(); rs->moveNext())
-            parties.append({rs->value(0).toInt(), textOf(rs->value(1)), textOf(rs->value(2)), valueOf<T>(rs->value(3))});
-        CloseAdoObject(rs);
     }
     QHash<int, T> inBefore, outBefore, inPeriod, outPeriod;
     if (!sumsOf(t.in, period, filters, inBefore, inPeriod) || !sumsOf(t.out, period, filters, outBefore, outPeriod))

@@ -1,8 +1,8 @@
 #include "reports/data/StockQuantities.h"
 
-#include "records/LineTable.h"
-#include "records/modAdoDB.h"
 #include "records/Connections.h"
+#include "records/LineTable.h"
+#include "reports/data/EngineQuery.h"
 
 using namespace Qt::StringLiterals;
 
@@ -47,12 +47,8 @@ ReportQuery LineQuantitiesQuery(bool purchases, const ReportPeriod &period, int 
 bool SumLineQuantities(bool purchases, const ReportPeriod &period, int productCode,
                        QHash<int, LineQuantities> &sums)
 {
-    const ReportQuery q = LineQuantitiesQuery(purchases, period, productCode);
-    RecordsetPtr rs;
-    if (!OpenAdoRecordset(g_cnMain, rs, q.sql, q.params))
-        return false;
-    for (; !rs->eof(); rs->moveNext())
-        sums.insert(rs->value(0).toInt(), {rs->value(1).toDouble(), rs->value(2).toDouble()});
-    CloseAdoObject(rs);
-    return true;
+    EngineQuery rs(g_cnMain, LineQuantitiesQuery(purchases, period, productCode));
+    while (rs.next())
+        sums.insert(int(rs.integer(0)), {rs.real(1), rs.real(2)});
+    return !rs.failed();
 }

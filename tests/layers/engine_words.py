@@ -46,6 +46,12 @@ WORDS = [
     # pg_backend_pid(), ...), its key of an inserted row and its
     # case-blind LIKE.
     re.compile(r"\bpg_\w+"),
+    # PostgreSQL's client library (libpq): its calls, types and header, and
+    # the link to it.
+    re.compile(r"\bPQ[a-z]\w*"),
+    re.compile(r"\bPG(?:conn|result)\b"),
+    re.compile(r"\blibpq-fe\.h\b"),
+    re.compile(r"\bPostgreSQL::PostgreSQL\b"),
     re.compile(r"\blastval\b", re.IGNORECASE),
     re.compile(r"\bilike\b", re.IGNORECASE),
 ]

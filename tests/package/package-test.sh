@@ -28,6 +28,8 @@ for lib in libc6 libqt6core6 libqt6widgets6 libqt6sql6 libqt6printsupport6 libqt
            libicu72 libssl3 libxlsxwriter4; do
     echo "$depends" | tr ',' '\n' | grep -Eq "^ *$lib \(>= [^)]+\)$" || fail "Depends lacks $lib with a version: $depends"
 done
+# ... libpq5 too, whose shared-library list names no least version.
+echo "$depends" | tr ',' '\n' | grep -Eq "^ *libpq5( \(>= [^)]+\))?$" || fail "Depends lacks libpq5: $depends"
 # ... and what the programs load at run time.
 for pkg in libqt6sql6-sqlite libqt6sql6-psql qt6-translations-l10n fonts-nanum fonts-nanum-coding; do
     echo "$depends" | tr ',' '\n' | grep -Eq "^ *$pkg$" || fail "Depends lacks $pkg: $depends"
