@@ -5,10 +5,9 @@
 #include <QStringList>
 #include <functional>
 
-class QSqlQuery;
-
 // Recomputes the running totals from the transaction tables and repairs
-// every stored value that differs: line totals of purchase and sale lines
+// every stored value that differs (the sums of a pass are kept in memory,
+// a row per party or product): line totals of purchase and sale lines
 // written since the last complete run, then every party's balance and
 // points, then every stock-managed product's stock, and last the receipts
 // whose sale line is gone. Each pass runs in one
@@ -58,11 +57,6 @@ public:
 private:
     void advance();
     bool failPass(const ErrInfo &err, const QString &procedure);
-    // Runs the report statement once for each row of rs, with the values the
-    // row gives, in one report transaction; every row is a step. False once
-    // the failure has been told.
-    bool postRows(RecordsetPtr &rs, QSqlQuery &statement,
-                  const std::function<QVariantList(const AdoRecordset &)> &valuesOf, const QString &procedure);
 
     QStringList m_repairs;
     int m_steps = 0;

@@ -137,6 +137,34 @@ TEST_F(Verify, RepairsEveryWrongTotalAndListsIt)
     w.btnStart_Click();
 }
 
+// The verification keeps its sums to itself: the receivables report's work
+// table, open in a window of this workstation, keeps its rows through a run
+// that repairs parties and stock and through the closing of the window.
+TEST_F(Verify, LeavesTheReceivablesReportsWorkTableAlone)
+{
+    consistentShop();
+    sql(u"UPDATE 고객 SET 현재미수금 = ? WHERE 고객코드 = 1"_s, {won(9999)});
+    sql(u"UPDATE 상품 SET 현재재고 = 3 WHERE 상품코드 = 1"_s);
+    QSqlQuery row(g_cnReport);
+    ASSERT_TRUE(row.exec(u"INSERT INTO 고객별미수금 (고객코드, 고객명, 이월, 판매금액, 입금액, 미수금액) "
+                         u"VALUES (7, '박정희', 100, 200, 300, 400)"_s))
+        << row.lastError().text().toStdString();
+    const auto reportRows = [] {
+        return SqlValue(g_cnReport, u"SELECT COUNT(*) || ' ' || MIN(고객명) || ' ' || SUM(미수금액) FROM 고객별미수금"_s)
+            .toString();
+    };
+    {
+        FrmVerify w;
+        msg.expect(u"MsgYesNo"_s, kFound, vbNo);
+        w.btnStart_Click();
+        EXPECT_EQ(listLines(w).size(), 2);
+        EXPECT_EQ(reportRows(), u"1 박정희 400"_s);
+        w.reject();
+    }
+    EXPECT_EQ(reportRows(), u"1 박정희 400"_s);
+    EXPECT_EQ(Money::fromVariant(value(u"SELECT 현재미수금 FROM 고객 WHERE 고객코드 = 1"_s)), Money::fromWon(2501));
+}
+
 // A receipt linked to a sale line that is no longer there (left by an
 // older release) is listed and unlinked; its amounts and postings stay.
 TEST_F(Verify, ReceiptLinkedToAMissingLineIsUnlinked)
