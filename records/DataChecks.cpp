@@ -114,6 +114,70 @@ QStringList DataChecks::stockMovesSql()
     return {moves(LineTable::Purchases().table(), QString()), moves(LineTable::Sales().table(), u"-"_s)};
 }
 
+bool DataChecks::partyTotals(int kind, const ReadRows &read, std::map<qlonglong, PartyTotal> &totals)
+{
+    const QString parties = u"SELECT 고객코드, 고객명, "_s + unitsOf(u"초기미수금"_s) + u", "_s + unitsOf(u"현재미수금"_s)
+                            + u", 초기포인트, 현재포인트 FROM 고객 WHERE 고객구분 = ? ORDER BY 고객코드"_s;
+    const bool listed = read(parties, {kind}, [&totals](const RowValue &row) {
+        totals[row(0).toLongLong()] = {NullToStr(row(1)), row(2).toLongLong(), row(3).toLongLong(),
+                                       row(4).toLongLong(), row(5).toLongLong(), false};
+    });
+    if (!listed)
+        return false;
+    for (const QString &sql : partyMovesSql(kind)) {
+        const bool moves = read(sql, {}, [&totals](const RowValue &row) {
+            const auto party = totals.find(row(0).toLongLong());
+            if (party == totals.end())
+                return;
+            PartyTotal &total = party->second;
+            total.overflow = total.overflow || __builtin_add_overflow(total.balance, row(1).toLongLong(), &total.balance)
+                             || __builtin_add_overflow(total.points, row(2).toLongLong(), &total.points);
+        });
+        if (!moves)
+            return false;
+    }
+    return true;
+}
+
+bool DataChecks::stockTotals(const ReadRows &read, std::map<qlonglong, StockTotal> &totals)
+{
+    const bool products = read(u"SELECT 상품코드, 상품명, 초기재고, 현재재고 FROM 상품 WHERE 비재고여부 = 0 ORDER BY 상품코드"_s, {},
+                               [&totals](const RowValue &row) {
+                                   totals[row(0).toLongLong()] = {NullToStr(row(1)), row(2).toDouble(),
+                                                                  row(3).toDouble()};
+                               });
+    if (!products)
+        return false;
+    for (const QString &sql : stockMovesSql()) {
+        const bool moves = read(sql, {}, [&totals](const RowValue &row) {
+            const auto product = totals.find(row(0).toLongLong());
+            if (product != totals.end())
+                product->second.stock += row(1).toDouble();
+        });
+        if (!moves)
+            return false;
+    }
+    return true;
+}
+
+// The passes read through the recordset routine, which tells the user of a
+// statement that failed; every row read is a step.
+DataChecks::ReadRows DataChecks::passReader()
+{
+    return [this](const QString &sql, const QVariantList &params, const std::function<void(const RowValue &)> &onRow) {
+        RecordsetPtr rs;
+        if (!OpenAdoRecordset(g_cnMain, rs, sql, params))
+            return false;
+        const RowValue value = [&rs](int column) { return rs->value(column); };
+        for (; !rs->eof(); rs->moveNext()) {
+            onRow(value);
+            advance();
+        }
+        CloseAdoObject(rs);
+        return true;
+    };
+}
+
 int DataChecks::workCount(const QString &lastRun) const
 {
     const QString changed = u" WHERE 최종수정일 >= ?"_s;
@@ -184,41 +248,13 @@ bool DataChecks::Check_Client(int kind)
     if (!unit.begun())
         return failPass(unit.error(), u"Check_Client"_s);
 
-    // Each party's sums, in code order: money in ten-thousandths, points.
-    struct Party
-    {
-        QString name;
-        qlonglong balance = 0, storedBalance = 0, points = 0, storedPoints = 0;
-    };
-    std::map<qlonglong, Party> parties;
-    RecordsetPtr rs;
-    const QString partiesSql = u"SELECT 고객코드, 고객명, "_s + unitsOf(u"초기미수금"_s) + u", "_s
-                               + unitsOf(u"현재미수금"_s) + u", 초기포인트, 현재포인트 FROM 고객 WHERE 고객구분 = ? ORDER BY 고객코드"_s;
-    if (!OpenAdoRecordset(g_cnMain, rs, partiesSql, {kind}))
+    std::map<qlonglong, PartyTotal> parties;
+    if (!partyTotals(kind, passReader(), parties))
         return false;
-    for (; !rs->eof(); rs->moveNext()) {
-        parties[rs->value(0).toLongLong()] = {NullToStr(rs->value(1)), rs->value(2).toLongLong(),
-                                              rs->value(3).toLongLong(), rs->value(4).toLongLong(),
-                                              rs->value(5).toLongLong()};
-        advance();
+    for (const auto &[code, party] : parties) {
+        if (party.overflow)
+            return failPass(kErrOverflow, u"Check_Client"_s);
     }
-    for (const QString &sql : partyMovesSql(kind)) {
-        if (!OpenAdoRecordset(g_cnMain, rs, sql))
-            return false;
-        for (; !rs->eof(); rs->moveNext()) {
-            const auto party = parties.find(rs->value(0).toLongLong());
-            if (party != parties.end()
-                && (__builtin_add_overflow(party->second.balance, rs->value(1).toLongLong(), &party->second.balance)
-                    || __builtin_add_overflow(party->second.points, rs->value(2).toLongLong(),
-                                              &party->second.points))) {
-                CloseAdoObject(rs);
-                return failPass(kErrOverflow, u"Check_Client"_s);
-            }
-            advance();
-        }
-    }
-    CloseAdoObject(rs);
-
     for (const auto &[code, party] : parties) {
         ErrInfo err;
         const Money computed = moneyFromUnits(party.balance);
@@ -247,34 +283,9 @@ bool DataChecks::Check_Stock()
     if (!unit.begun())
         return failPass(unit.error(), u"Check_Stock"_s);
 
-    // Each stock-managed product's sums, in code order.
-    struct Product
-    {
-        QString name;
-        double stock = 0, storedStock = 0;
-    };
-    std::map<qlonglong, Product> products;
-    RecordsetPtr rs;
-    if (!OpenAdoRecordset(g_cnMain, rs,
-                          u"SELECT 상품코드, 상품명, 초기재고, 현재재고 FROM 상품 WHERE 비재고여부 = 0 ORDER BY 상품코드"_s))
+    std::map<qlonglong, StockTotal> products;
+    if (!stockTotals(passReader(), products))
         return false;
-    for (; !rs->eof(); rs->moveNext()) {
-        products[rs->value(0).toLongLong()] = {NullToStr(rs->value(1)), rs->value(2).toDouble(),
-                                               rs->value(3).toDouble()};
-        advance();
-    }
-    for (const QString &sql : stockMovesSql()) {
-        if (!OpenAdoRecordset(g_cnMain, rs, sql))
-            return false;
-        for (; !rs->eof(); rs->moveNext()) {
-            const auto product = products.find(rs->value(0).toLongLong());
-            if (product != products.end())
-                product->second.stock += rs->value(1).toDouble();
-            advance();
-        }
-    }
-    CloseAdoObject(rs);
-
     for (const auto &[code, product] : products) {
         if (sameStock(product.stock, product.storedStock))
             continue;

@@ -6,6 +6,7 @@
 #include "records/Money.h"
 #include "records/modAdoDB.h"
 #include "records/modOption.h"
+#include "records/ShopMove.h"
 #include "engine/ScopedConnection.h"
 #include "shell/DataVerifier.h"
 #include "shell/FrmVerify.h"
@@ -162,7 +163,36 @@ TEST_F(Verify, LeavesTheReceivablesReportsWorkTableAlone)
         w.reject();
     }
     EXPECT_EQ(reportRows(), u"1 박정희 400"_s);
-    EXPECT_EQ(Money::fromVariant(value(u"SELECT 현재미수금 FROM 고객 WHERE 고객코드 = 1"_s)), Money::fromWon(2501));
+    EXPECT_EQ(Money::fromVariant(value(u"SELECT 현재미수금 FROM 고객 WHERE 고객코드 = 1"_s)), Money::fromWon(3502));
+}
+
+// The shop move refuses a shop whose stored totals differ from the ones the
+// verification computes, from the same sums: what one finds, the other
+// repairs, and after a run the move finds nothing.
+TEST_F(Verify, TheShopMoveChecksTheTotalsTheVerificationRepairs)
+{
+    consistentShop();
+    EXPECT_EQ(ShopMove::totalsProblems(g_cnMain), QStringList());
+    sql(u"UPDATE 고객 SET 현재미수금 = ?, 현재포인트 = 1 WHERE 고객코드 = 1"_s, {won(9999)});
+    sql(u"UPDATE 고객 SET 현재미수금 = ? WHERE 고객코드 = 2"_s, {won(4000)});
+    sql(u"UPDATE 상품 SET 현재재고 = 3 WHERE 상품코드 = 1"_s);
+    EXPECT_EQ(ShopMove::totalsProblems(g_cnMain), (QStringList{
+        u"고객 1: 현재미수금 9999 ≠ 3502"_s,
+        u"고객 1: 현재포인트"_s,
+        u"고객 2: 현재미수금 4000 ≠ 5000"_s,
+        u"상품 1: 현재재고"_s,
+    }));
+
+    FrmVerify w;
+    msg.expect(u"MsgYesNo"_s, kFound, vbNo);
+    w.btnStart_Click();
+    EXPECT_EQ(listLines(w), (QStringList{
+        u"[잔액계산 오류 수정] : 김'미영 9999 ▷ 3502 수정"_s,
+        u"[포인트계산 오류 수정] : 김'미영 1 ▷ 13 수정"_s,
+        u"[잔액계산 오류 수정] : 거래처 4000 ▷ 5000 수정"_s,
+        u"[재고계산 오류 수정] : 샴푸 3 ▷ 18.5 수정"_s,
+    }));
+    EXPECT_EQ(ShopMove::totalsProblems(g_cnMain), QStringList());
 }
 
 // A receipt linked to a sale line that is no longer there (left by an
