@@ -11,6 +11,7 @@
 #include "shell/Globals.h"
 
 #include <QApplication>
+#include <QItemSelectionModel>
 
 #include <algorithm>
 
@@ -53,6 +54,10 @@ SalesSheet::SalesSheet(SalesWindowState &state, SpreadGrid *list, SpreadGrid *to
     connect(m_list, &SpreadGrid::BeforeUserSort, this, &SalesSheet::beforeUserSort);
     connect(m_list, &SpreadGrid::AfterUserSort, this, &SalesSheet::afterUserSort);
     connect(m_list, &SpreadGrid::ColWidthChange, this, &SalesSheet::colWidthChanged);
+    // However the cursor comes to another row (keys, a click, a reload, a
+    // sort, the program), the totals row shows that row's order.
+    connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) { currentRowChanged(current.row() + 1); });
 }
 
 void SalesSheet::InitSheet()
@@ -225,6 +230,15 @@ void SalesSheet::afterUserSort(int col)
     AddBlankRow();
     m_subTotals.InsertSheetSubTotals(1, m_byDate);
     m_totals.Recompute();
+}
+
+void SalesSheet::currentRowChanged(int row)
+{
+    // The entry row and a "[소 계]" row hold no order of their own: the
+    // figure stays that of the order shown before (the one just typed).
+    if (row < 1 || row >= EntryRow() || GetRowClientCode(row) <= 0)
+        return;
+    m_subTotals.DispCurSubTot(row);
 }
 
 void SalesSheet::colWidthChanged(int col1, int col2)

@@ -51,6 +51,7 @@ private:
     void beforeUserSort(int col, bool &cancel);
     void afterUserSort(int col);
     void colWidthChanged(int col1, int col2);
+    void currentRowChanged(int row);
     int rowOf(int row) const;
 
     SalesWindowState &m_state;

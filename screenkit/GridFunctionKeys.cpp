@@ -6,12 +6,19 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
 
 // Sees the shortcut check that comes before every key press, and so before
 // any window's own handling of the key.
+//
+// Ending the edit can open a question or a dialog (a product registered on
+// the spot) before the window sees the key: the keys typed there, and the
+// function key's own release that comes while they are open, do not end the
+// key. Its row is forgotten once the key's press has reached the window (the
+// window acts on it then), or at the next key.
 class FunctionKeyEndsEdit : public QObject
 {
 public:
@@ -20,48 +27,101 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::KeyPress) {
-            m_handled = nullptr;
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            if (m_ending == 0) {
+                m_handled = nullptr;
+                keyPressed(static_cast<QKeyEvent *>(event)->key());
+            }
+            return false;
+        case QEvent::KeyRelease:
+            if (m_ending == 0) {
+                m_handled = nullptr;
+                forgetKeyRow();
+            }
+            return false;
+        case QEvent::ShortcutOverride:
+            break;
+        default:
             return false;
         }
-        if (event->type() == QEvent::KeyRelease) {
-            m_handled = nullptr;
-            forgetKeyRow();
-            return false;
-        }
-        if (event->type() != QEvent::ShortcutOverride)
-            return false;
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key < Qt::Key_F1 || key > Qt::Key_F35)
             return false;
         // Once per key: the check is passed on from the control to its
-        // parents, the same event each time.
+        // parents, the same event each time (also after what ending the edit
+        // opened has come and gone).
         auto *widget = qobject_cast<QWidget *>(watched);
-        if (!widget || event == m_handled)
+        const QEvent *&handled = m_ending > 0 ? m_nestedHandled : m_handled;
+        if (!widget || event == handled)
             return false;
-        m_handled = event;
-        forgetKeyRow();
+        handled = event;
+        QPointer<SpreadGrid> grid;
         QWidget *focus = widget->window()->focusWidget();
-        for (QWidget *w = focus ? focus : widget; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
-            if (auto *grid = qobject_cast<SpreadGrid *>(w)) {
-                m_keyGrid = grid;
-                grid->EndEditForKey();
-                break;
+        for (QWidget *w = focus ? focus : widget; w && !grid; w = w->isWindow() ? nullptr : w->parentWidget())
+            grid = qobject_cast<SpreadGrid *>(w);
+        if (m_ending > 0) {
+            // A function key in what ending the edit opened (F2 saving the
+            // registration dialog) ends its own grid's edit; the key being
+            // ended keeps its row.
+            if (grid) {
+                ++m_ending;
+                grid->EndEdit();
+                --m_ending;
             }
+            return false;
         }
+        forgetKeyRow();
+        if (!grid)
+            return false;
+        m_nestedHandled = nullptr;
+        m_keyGrid = grid;
+        m_key = key;
+        m_pressed = false;
+        ++m_generation;
+        ++m_ending;
+        grid->EndEditForKey();
+        --m_ending;
         return false;
     }
 
 private:
+    void keyPressed(int key)
+    {
+        if (!m_keyGrid)
+            return;
+        if (key != m_key) {
+            forgetKeyRow();
+            return;
+        }
+        // The function key reaches the window now (passed on to the parents
+        // it comes here again). Once it is done, the row goes.
+        if (m_pressed)
+            return;
+        m_pressed = true;
+        QTimer::singleShot(0, this, [this, generation = m_generation] {
+            if (generation == m_generation)
+                forgetKeyRow();
+        });
+    }
+
     void forgetKeyRow()
     {
         if (m_keyGrid)
             m_keyGrid->ForgetKeyRow();
         m_keyGrid = nullptr;
+        m_key = 0;
     }
 
     const QEvent *m_handled = nullptr;
+    const QEvent *m_nestedHandled = nullptr;
     QPointer<SpreadGrid> m_keyGrid;
+    int m_key = 0;
+    bool m_pressed = false;
+    quint64 m_generation = 0;
+    // Depth of the edits being ended for a key (each may open windows with
+    // an event loop of their own).
+    int m_ending = 0;
 };
 
 }

@@ -68,6 +68,9 @@ public:
     // The code places the cursor on (col, row), or on no cell with (0, 0):
     // an edit on another cell ends; a running sequence sees the placement.
     void cursorPlaced(int col, int row);
+    // How often the code has placed the cursor so far: a handler placed it
+    // when the number moved on while it ran.
+    quint64 placements() const { return m_placements; }
     // Ends the edit: the typed value goes into the cell, then EditMode mode
     // 0. Call it inside a Busy.
     bool endEdit(bool commit);

@@ -855,6 +855,12 @@ void SpreadGrid::onHeaderClicked(int section)
                 return;
         }
         const bool ascending = m_sortCol == col ? !m_sortAscending : true;
+        // The cursor stays on its row wherever the sort takes it; a row the
+        // handlers take out and make anew (an entry, total or subtotal row)
+        // leaves it on the last row, where they put that row back.
+        const int activeCol = m_activeCol;
+        const quint64 activeRowId = m_model->rowId(m_activeRow);
+        const quint64 placements = m_entry->placements();
         bool cancel = false;
         emit BeforeUserSort(col, cancel);
         if (!self || cancel)
@@ -865,6 +871,12 @@ void SpreadGrid::onHeaderClicked(int section)
         horizontalHeader()->setSortIndicatorShown(true);
         horizontalHeader()->setSortIndicator(section, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
         emit AfterUserSort(col);
+        if (!self)
+            return;
+        if (activeRowId != 0 && !m_noActive && m_entry->placements() == placements) {
+            const int row = m_model->rowWithId(activeRowId);
+            SetActiveCell(activeCol, row > 0 ? row : MaxRows());
+        }
     }
     // A sort only reorders the rows: no cell starts editing by it.
 }

@@ -73,7 +73,12 @@
 //                                around the sort of a header click (see
 //                                SetUserColActionSort); MaxRows is read after
 //                                BeforeUserSort, so a handler may remove a
-//                                last entry or total row there.
+//                                last entry or total row there. The cursor
+//                                stays on the row it was on, wherever the
+//                                sort takes it; on a row the handlers took
+//                                out (made anew after the sort) it goes to
+//                                the last row. A handler that places the
+//                                cursor itself decides.
 //
 // ORDER. A user's move from cell A to cell B (Enter, Tab, arrow, click):
 //   KeyDown -> KeyPress (Enter 13) -> [Change(A)] -> EditMode(A, 0, changed)
@@ -299,8 +304,10 @@ public:
     // A window's function key ends the edit in progress before the window
     // sees the key, and ending it can move the cursor (a typed line is
     // stored, the entry row moves down). The row the cursor was on when the
-    // key came stays known until the key is released, so that the window
-    // acts on that line; without a key, the active row.
+    // key came stays known until the window has acted on the key, so that it
+    // acts on that line, also when ending the edit asked a question or
+    // opened a dialog first (a product registered on the spot); without a
+    // key, the active row.
     void EndEditForKey();
     void ForgetKeyRow();
     int RowBeforeKey() const;

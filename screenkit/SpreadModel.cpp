@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <numeric>
@@ -296,6 +297,9 @@ void SpreadModel::insertRows(int row, int count)
     if (!m_batch)
         beginInsertRows(QModelIndex(), row - 1, row + count - 2);
     m_rows.insert(m_rows.begin() + row, size_t(count), Row());
+    // Copies of one blank row: each gets a number of its own.
+    for (int r = row; r < row + count; ++r)
+        m_rows[size_t(r)].id = newRowId();
     if (!m_batch)
         endInsertRows();
     if (!m_batch)
@@ -305,6 +309,26 @@ void SpreadModel::insertRows(int row, int count)
         endRemoveRows();
     adjustFormulasForInsert(row, count);
     changed();
+}
+
+quint64 SpreadModel::newRowId()
+{
+    static std::atomic<quint64> s_next{1};
+    return s_next.fetch_add(1, std::memory_order_relaxed);
+}
+
+quint64 SpreadModel::rowId(int row) const
+{
+    return row >= 1 && row <= maxRows() ? m_rows[size_t(row)].id : 0;
+}
+
+int SpreadModel::rowWithId(quint64 id) const
+{
+    for (int r = 1; r <= maxRows(); ++r) {
+        if (m_rows[size_t(r)].id == id)
+            return r;
+    }
+    return 0;
 }
 
 void SpreadModel::deleteRows(int row, int count)

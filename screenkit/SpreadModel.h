@@ -196,6 +196,12 @@ public:
     // their number.
     void removeRows(const QList<int> &rows);
 
+    // What a row stays while rows move around it (sorted, inserted or
+    // removed above it): a number no other row of any grid has. rowWithId
+    // finds the row again; 0 when it is gone.
+    quint64 rowId(int row) const;
+    int rowWithId(quint64 id) const;
+
     // A cell's number as formulas read it.
     double cellNumber(int col, int row) const;
     // A number in the plain form the grid keeps ("1234.5", "-3", no exponent).
@@ -259,7 +265,9 @@ private:
         std::vector<CellFormula> formulas; // formulas of single cells
         quint32 attr = 0;
         float height = 0;
+        quint64 id = newRowId();           // moves with the row; never given twice
     };
+    static quint64 newRowId();
     struct Col {
         quint32 attr = 0;
         std::shared_ptr<SpreadFormula> formula;

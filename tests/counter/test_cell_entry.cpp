@@ -1049,3 +1049,58 @@ TEST_F(CellEntry, F6WhileTypingEndsTheEntryThenTakesTheReceiptOfThatLine)
     }
     EXPECT_EQ(ReceiptDialog::client, lee);
 }
+
+// F6 while a product that does not exist yet is typed into a line's product
+// cell: the question and the product dialog come first (keys typed there,
+// F2 saving it, the function key's release while they are open), the line
+// takes the product, and the receipt is for that line and its customer,
+// wherever the cursor went after the product. In the last line (the cursor
+// then goes to the entry row) and in the line above it.
+TEST_F(CellEntry, F6AfterAProductRegisteredOnTheSpotTakesTheReceiptOfThatLine)
+{
+    MsgResponder boxes;
+    SetWindowFactory(u"FrmRcvSub"_s, [](QWidget *parent) -> QWidget * { return new ReceiptDialog(parent); });
+    open();
+    typeInto(ClientName, 1, u"김민지"_s);
+    typeInto(ProductName, 1, u"샴푸"_s);
+    typeInto(ClientName, entryRow(), u"이수진"_s);
+    ASSERT_EQ(entryRow(), 3);
+    const struct {
+        const char *what;
+        int row;
+        QString name;
+        int client;
+    } cases[] = {
+        {"the last line", 2, u"헤어팩"_s, lee},
+        {"a line above it", 1, u"두피앰플"_s, kim},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const int sale = saleAt(c.row);
+        ASSERT_GT(sale, 0);
+        list()->SetActiveCell(ProductName, c.row);
+        list()->setFocus();
+        ASSERT_TRUE(WaitFor([this] { return list()->IsEditing(); }));
+        QInputMethodEvent commit;
+        commit.setCommitString(c.name);
+        QApplication::sendEvent(FocusAfterQueue(), &commit);
+        boxes.expect(u"MsgYesNo"_s, u"["_s + c.name + u"] 상품을 등록하시겠습니까?"_s, vbYes);
+        ReceiptDialog::client = ReceiptDialog::sale = -1;
+        OnNextModal([](QWidget *dialog) {
+            auto *price = dialog->findChild<HCText *>(u"HCTxtPrice0"_s);
+            ASSERT_NE(price, nullptr);
+            price->setText(u"20000"_s);
+            OnNextModal([](QWidget *d) { static_cast<QDialog *>(d)->reject(); });
+            QTest::keyClick(KeyTarget(dialog), Qt::Key_F2);
+        });
+        key(Qt::Key_F6);
+        EXPECT_EQ(boxes.pending(), 0);
+        const int product = recordtest::scalar(u"SELECT 상품코드 FROM 상품 WHERE 상품명 = ?"_s, {c.name}).toInt();
+        ASSERT_GT(product, 0) << "the product is saved";
+        EXPECT_EQ(stored(u"상품코드"_s, sale).toInt(), product);
+        EXPECT_EQ(Money::fromVariant(stored(u"합계금액"_s, sale)), Money::fromWon(20000));
+        EXPECT_EQ(saleAt(c.row), sale);
+        EXPECT_EQ(ReceiptDialog::sale, sale);
+        EXPECT_EQ(ReceiptDialog::client, c.client);
+    }
+}

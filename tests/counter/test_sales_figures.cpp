@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 using namespace SalesCol;
 
@@ -87,6 +89,53 @@ TEST_F(SalesFigures, OrderSubtotalOfTheEditedOrderAfterTheCursorMovedOn)
     EXPECT_EQ(orderSubtotal(), u"[주문소계: 78,000]"_s);
     EXPECT_EQ(boxes.pending(), 0);
     expectTotalsMatchStoredLines();
+}
+
+// After a load of the list (the window's first at start, F5) the totals row
+// shows the order of the line the cursor comes to, by a click, by keys or
+// placed by the program; on the entry row and on a "[소 계]" row it keeps
+// the order shown before. Nothing is written.
+TEST_F(SalesFigures, OrderSubtotalFollowsTheCursorAfterAReload)
+{
+    line(u"2026-03-15"_s, u"09:00"_s, kim, 12000, 1, 0, 5, shampoo);
+    line(u"2026-03-15"_s, u"09:00"_s, kim, 15000, 1, 0, 5, shampoo);
+    line(u"2026-03-15"_s, u"09:10"_s, lee, 8000, 1, 0, 3, shampoo);
+    MsgResponder boxes;
+    open();
+    // 1-2 kim's order, 3 its "[소 계]", 4 lee's line, 5 the entry row.
+    ASSERT_EQ(column(SaleDate).value(2), kSubTotalLabel);
+    ASSERT_EQ(entryRow(), 5);
+    const QString changes = recordtest::scalar(u"SELECT COUNT(*) || '/' || SUM(합계금액) FROM 매출"_s, {}).toString();
+    const QString kims = u"[주문소계: 27,000]"_s;
+    const QString lees = u"[주문소계: 8,000]"_s;
+    for (const bool reloadByKey : {false, true}) {
+        SCOPED_TRACE(reloadByKey ? "after F5" : "after the window's first load");
+        if (reloadByKey)
+            key(Qt::Key_F5);
+        ASSERT_EQ(list()->ActiveRow(), entryRow());
+        const struct {
+            const char *what;
+            std::function<void()> move;
+            int row;
+            QString shown;
+        } steps[] = {
+            {"a click on lee's line", [&] { clickCell(ProductName, 4); }, 4, lees},
+            {"Up onto the [소 계] row", [&] { key(Qt::Key_Up); }, 3, lees},
+            {"Up into kim's order", [&] { key(Qt::Key_Up); }, 2, kims},
+            {"Up within it", [&] { key(Qt::Key_Up); }, 1, kims},
+            {"a click on the entry row", [&] { clickCell(ProductName, 5); }, 5, kims},
+            {"Up from the entry row", [&] { key(Qt::Key_Up); }, 4, lees},
+            {"placed by the program", [&] { list()->SetActiveCell(Memo, 2); }, 2, kims},
+        };
+        for (const auto &step : steps) {
+            SCOPED_TRACE(step.what);
+            step.move();
+            ASSERT_EQ(list()->ActiveRow(), step.row);
+            EXPECT_EQ(orderSubtotal(), step.shown);
+        }
+    }
+    EXPECT_EQ(recordtest::scalar(u"SELECT COUNT(*) || '/' || SUM(합계금액) FROM 매출"_s, {}).toString(), changes);
+    EXPECT_EQ(boxes.pending(), 0);
 }
 
 // A "[소 계]" row is no sale line: the cursor there shows an empty receipt

@@ -598,6 +598,71 @@ TEST_F(GridEvents, HeaderClickSortsAndKeepsTheEntryRowLast)
     EXPECT_EQ(grid->GetText(2, 1), u"5"_s);   // rows move whole
 }
 
+// A header sort keeps the cursor on the row it was on, wherever the sort
+// takes it. A row the sort handlers take out and make anew (the entry row,
+// a subtotal row) leaves it on the last row, the entry row put back there;
+// a handler that places the cursor itself decides.
+TEST_F(GridEvents, AHeaderSortKeepsTheCursorOnItsRow)
+{
+    // Three lines, a subtotal row, the entry row; sorted by column 2 the
+    // lines come in the order 10, 20, 30.
+    const QList<QStringList> rows{{u"다"_s, u"30"_s}, {u"가"_s, u"10"_s}, {u"소계"_s, u"40"_s}, {u"나"_s, u"20"_s}};
+    int placeRow = 0;
+    QObject::connect(grid, &SpreadGrid::BeforeUserSort, grid, [this](int, bool &) {
+        QList<int> gone{grid->MaxRows()};
+        for (int r = 1; r < grid->MaxRows(); ++r) {
+            if (grid->GetText(1, r) == u"소계"_s)
+                gone.prepend(r);
+        }
+        grid->spreadModel()->removeRows(gone);
+    });
+    QObject::connect(grid, &SpreadGrid::AfterUserSort, grid, [&](int) {
+        grid->SetMaxRows(grid->MaxRows() + 1);
+        grid->SetText(1, grid->MaxRows(), u"2026-03-15"_s);
+        if (placeRow > 0)
+            grid->SetActiveCell(3, placeRow);
+    });
+    grid->SetUserColActionSort(true);
+    grid->SetNumberCell(2, -1, 0, true);
+    QHeaderView *header = grid->horizontalHeader();
+    const struct {
+        const char *what;
+        int row;        // the cursor before the sort
+        int placeRow;   // where the handler puts it (0: it does not)
+        QString text;   // column 1 of the row the cursor is on after it
+        int after;
+    } cases[] = {
+        {"a line that goes down", 1, 0, u"다"_s, 3},
+        {"a line that goes up", 4, 0, u"나"_s, 2},
+        {"the entry row", 5, 0, u"2026-03-15"_s, 4},
+        {"a subtotal row, made anew by none", 3, 0, u"2026-03-15"_s, 4},
+        {"placed by the handler", 1, 1, u"가"_s, 1},
+    };
+    auto clickHeader = [&](int col) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(header->sectionViewportPosition(col - 1) + 5, header->height() / 2));
+        SettleEvents();
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        // Another column first, so that column 2 sorts ascending again.
+        clickHeader(1);
+        grid->SetMaxRows(0);
+        grid->SetBlock(1, 1, rows);
+        grid->SetMaxRows(5);
+        grid->SetText(1, 5, u"2026-03-15"_s);
+        placeRow = c.placeRow;
+        focusGrid();
+        placeAt(3, c.row);
+        clickHeader(2);
+        ASSERT_EQ(grid->GetText(2, 1), u"10"_s) << "sorted ascending";
+        EXPECT_EQ(grid->ActiveRow(), c.after);
+        EXPECT_EQ(grid->ActiveCol(), 3);
+        EXPECT_EQ(grid->GetText(1, grid->ActiveRow()), c.text);
+        EXPECT_FALSE(grid->IsEditing()) << "a sort opens no editor";
+    }
+}
+
 // A click while a syllable is being composed: the syllable is committed in
 // the cell it was typed in before the cursor moves, and the copy the input
 // method sends of it afterwards does not reach the clicked cell.
