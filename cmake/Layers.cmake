@@ -131,9 +131,15 @@ function(nb_write_layer_map output)
 
     foreach(_library ${_ordered})
         get_target_property(_links ${_library} LINK_LIBRARIES)
+        get_target_property(_interface ${_library} INTERFACE_LINK_LIBRARIES)
+        if(_interface)
+            list(APPEND _links ${_interface})
+        endif()
         foreach(_link ${_links})
-            # A library linked for the linker only lends no headers.
-            if(_link MATCHES "^\\$<LINK_ONLY:" OR NOT DEFINED _rank_${_link})
+            # A library linked for the linker only lends no headers, but its
+            # routines are called all the same: it is a link like any other.
+            string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" _link "${_link}")
+            if(NOT DEFINED _rank_${_link})
                 continue()
             endif()
             if(NOT _rank_${_link} LESS _rank_${_library})
@@ -178,4 +184,64 @@ function(nb_write_layer_map output)
     # The check's own fixture trees break the rules on purpose.
     string(APPEND _text "skip tests/layers/fixtures/\n")
     file(WRITE ${output} "${_text}")
+endfunction()
+
+# The layer checks as a step of the build: the programs depend on the target
+# nb_layer_checks, so a build that breaks a layer rule stops before it makes
+# them (./run.sh as well as ./test.sh). It runs the include graph (with the
+# README's layer table), the engine words, the SQL above the records
+# (tests/layers/*.py) and the symbol rule on the built static libraries, and
+# runs again only when a source, a library or a check changed. Call it after
+# nb_write_layer_map, with the programs that wait for it.
+function(nb_add_layer_checks)
+    find_program(NB_PYTHON3 python3 PATHS /usr/bin NO_DEFAULT_PATH)
+    if(NOT NB_PYTHON3)
+        find_program(NB_PYTHON3 python3 REQUIRED)
+    endif()
+    set(_checks ${CMAKE_SOURCE_DIR}/tests/layers)
+    # The tree's sources, build folders aside (any folder cmake configured).
+    set(_sources)
+    file(GLOB _tops LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/*)
+    foreach(_top ${_tops})
+        get_filename_component(_name ${_top} NAME)
+        if(NOT IS_DIRECTORY ${_top} OR _name MATCHES "^(\\.|build)" OR EXISTS ${_top}/CMakeCache.txt)
+            continue()
+        endif()
+        file(GLOB_RECURSE _found CONFIGURE_DEPENDS ${_top}/*.cpp ${_top}/*.h ${_top}/*.cmake
+                                                   ${_top}/CMakeLists.txt)
+        list(APPEND _sources ${_found})
+    endforeach()
+    set(_archives)
+    set(_libraries)
+    file(STRINGS ${CMAKE_BINARY_DIR}/layers.map _map_lines REGEX "^(level|kit) ")
+    foreach(_line ${_map_lines})
+        string(REGEX REPLACE "^(level|kit) " "" _line "${_line}")
+        string(REPLACE " " ";" _line "${_line}")
+        foreach(_library ${_line})
+            get_target_property(_type ${_library} TYPE)
+            if(_type STREQUAL "STATIC_LIBRARY")
+                list(APPEND _archives "${_library}=$<TARGET_FILE:${_library}>")
+                list(APPEND _libraries ${_library})
+            endif()
+        endforeach()
+    endforeach()
+    file(GLOB _scripts ${_checks}/*.py)
+    set(_stamp ${CMAKE_BINARY_DIR}/layer-checks.stamp)
+    add_custom_command(OUTPUT ${_stamp}
+        COMMAND ${NB_PYTHON3} ${_checks}/include_graph.py ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/layers.map
+                --readme ${CMAKE_SOURCE_DIR}/README.md
+        COMMAND ${NB_PYTHON3} ${_checks}/engine_words.py ${CMAKE_SOURCE_DIR} ${_checks}/engine-words.allow
+        COMMAND ${NB_PYTHON3} ${_checks}/sql_in_records.py ${CMAKE_SOURCE_DIR}
+        COMMAND ${NB_PYTHON3} ${_checks}/library_symbols.py ${CMAKE_BINARY_DIR}/layers.map ${_archives}
+        COMMAND ${CMAKE_COMMAND} -E touch ${_stamp}
+        DEPENDS ${_sources} ${_libraries} ${CMAKE_BINARY_DIR}/layers.map ${CMAKE_SOURCE_DIR}/README.md
+                ${_checks}/engine-words.allow ${_scripts}
+        COMMENT "Checking the layer rules"
+        VERBATIM)
+    add_custom_target(nb_layer_checks DEPENDS ${_stamp})
+    foreach(_program ${ARGN})
+        if(TARGET ${_program})
+            add_dependencies(${_program} nb_layer_checks)
+        endif()
+    endforeach()
 endfunction()

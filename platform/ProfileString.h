@@ -22,10 +22,3 @@ QString ReadProfileString(const QString &file, const QString &section, const QSt
 // break anywhere, "=" in the key, "]" in the section, an empty name).
 bool WriteProfileString(const QString &file, const QString &section, const QString &key,
                         const QString &value);
-
-// Removes one key; true when the file no longer holds it.
-bool DeleteProfileKey(const QString &file, const QString &section, const QString &key);
-
-// Section names in file order, and the key names of one section in order.
-QStringList ProfileSectionNames(const QString &file);
-QStringList ProfileKeyNames(const QString &file, const QString &section);

@@ -2,9 +2,12 @@
 
 #include <QString>
 
-// One row of 상품, a product or a service item. Also the owner of the
-// stock ledger: 현재재고 of a stock-managed item moves only through
-// UpdateQuantity and Save.
+// One row of 상품, a product or a service item. 현재재고 of a stock-managed
+// item moves through the ledger's stock posting (Ledger::UpdateStock in
+// LedgerPosting, which UpdateQuantity and the postings of a sale or
+// purchase line call), through Save when the opening stock changes, and
+// through the data verification's repair (DataChecks::Check_Stock); the
+// shop move copies it as it stands.
 class CProduct
 {
 public:

@@ -9,16 +9,14 @@
 #include "records/Settlement.h"
 #include "records/modAdoDB.h"
 #include "records/modMath.h"
-#include "records/modReportDB.h"
 
 #include <QSqlQuery>
 #include <cmath>
+#include <map>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const QString kWork = u"고객별미수금"_s;
 
 // Money is stored in whole ten-thousandths: the engine sums it exactly.
 QString unitsOf(const QString &column)
@@ -32,9 +30,9 @@ const LineTable &lineSide(const QString &table)
     return LineTable::Side(table == LineTable::Purchases().table());
 }
 
-Money moneyFromUnits(const QVariant &v)
+Money moneyFromUnits(qlonglong tenThousandths)
 {
-    return Money::fromVariant(v);
+    return Money::fromVariant(tenThousandths);
 }
 
 bool sameStock(double a, double b)
@@ -65,29 +63,6 @@ void DataChecks::advance()
     ++m_steps;
     if (onAdvance)
         onAdvance(m_steps);
-}
-
-bool DataChecks::postRows(RecordsetPtr &rs, QSqlQuery &statement,
-                          const std::function<QVariantList(const AdoRecordset &)> &valuesOf,
-                          const QString &procedure)
-{
-    DbTransaction work(g_cnReport);
-    if (!work.begun())
-        return failPass(work.error(), procedure);
-    for (; !rs->eof(); rs->moveNext()) {
-        for (const QVariant &value : valuesOf(*rs))
-            statement.addBindValue(value);
-        if (!statement.exec()) {
-            const ErrInfo err = ErrFromSql(statement.lastError());
-            CloseAdoObject(rs);
-            work.rollback();
-            return failPass(err, procedure);
-        }
-        advance();
-    }
-    if (!work.commit())
-        return failPass(work.error(), procedure);
-    return true;
 }
 
 // The plans the passes are written for (the plan checks hold them to it):
@@ -137,6 +112,70 @@ QStringList DataChecks::stockMovesSql()
                + u".수량 <> 0 GROUP BY +"_s + table + u".상품코드"_s;
     };
     return {moves(LineTable::Purchases().table(), QString()), moves(LineTable::Sales().table(), u"-"_s)};
+}
+
+bool DataChecks::partyTotals(int kind, const ReadRows &read, std::map<qlonglong, PartyTotal> &totals)
+{
+    const QString parties = u"SELECT 고객코드, 고객명, "_s + unitsOf(u"초기미수금"_s) + u", "_s + unitsOf(u"현재미수금"_s)
+                            + u", 초기포인트, 현재포인트 FROM 고객 WHERE 고객구분 = ? ORDER BY 고객코드"_s;
+    const bool listed = read(parties, {kind}, [&totals](const RowValue &row) {
+        totals[row(0).toLongLong()] = {NullToStr(row(1)), row(2).toLongLong(), row(3).toLongLong(),
+                                       row(4).toLongLong(), row(5).toLongLong(), false};
+    });
+    if (!listed)
+        return false;
+    for (const QString &sql : partyMovesSql(kind)) {
+        const bool moves = read(sql, {}, [&totals](const RowValue &row) {
+            const auto party = totals.find(row(0).toLongLong());
+            if (party == totals.end())
+                return;
+            PartyTotal &total = party->second;
+            total.overflow = total.overflow || __builtin_add_overflow(total.balance, row(1).toLongLong(), &total.balance)
+                             || __builtin_add_overflow(total.points, row(2).toLongLong(), &total.points);
+        });
+        if (!moves)
+            return false;
+    }
+    return true;
+}
+
+bool DataChecks::stockTotals(const ReadRows &read, std::map<qlonglong, StockTotal> &totals)
+{
+    const bool products = read(u"SELECT 상품코드, 상품명, 초기재고, 현재재고 FROM 상품 WHERE 비재고여부 = 0 ORDER BY 상품코드"_s, {},
+                               [&totals](const RowValue &row) {
+                                   totals[row(0).toLongLong()] = {NullToStr(row(1)), row(2).toDouble(),
+                                                                  row(3).toDouble()};
+                               });
+    if (!products)
+        return false;
+    for (const QString &sql : stockMovesSql()) {
+        const bool moves = read(sql, {}, [&totals](const RowValue &row) {
+            const auto product = totals.find(row(0).toLongLong());
+            if (product != totals.end())
+                product->second.stock += row(1).toDouble();
+        });
+        if (!moves)
+            return false;
+    }
+    return true;
+}
+
+// The passes read through the recordset routine, which tells the user of a
+// statement that failed; every row read is a step.
+DataChecks::ReadRows DataChecks::passReader()
+{
+    return [this](const QString &sql, const QVariantList &params, const std::function<void(const RowValue &)> &onRow) {
+        RecordsetPtr rs;
+        if (!OpenAdoRecordset(g_cnMain, rs, sql, params))
+            return false;
+        const RowValue value = [&rs](int column) { return rs->value(column); };
+        for (; !rs->eof(); rs->moveNext()) {
+            onRow(value);
+            advance();
+        }
+        CloseAdoObject(rs);
+        return true;
+    };
 }
 
 int DataChecks::workCount(const QString &lastRun) const
@@ -205,71 +244,34 @@ bool DataChecks::Check_Total(const QString &lastRun, const QString &table)
 
 bool DataChecks::Check_Client(int kind)
 {
-    if (!ClearTable(kWork))
-        return false;
     DbTransaction unit(g_cnMain);
     if (!unit.begun())
         return failPass(unit.error(), u"Check_Client"_s);
 
-    RecordsetPtr rs;
-    const QString parties = u"SELECT 고객코드, 고객명, "_s + unitsOf(u"초기미수금"_s) + u", "_s + unitsOf(u"현재미수금"_s)
-                            + u", 초기포인트, 현재포인트 FROM 고객 WHERE 고객구분 = ? ORDER BY 고객코드"_s;
-    if (!OpenAdoRecordset(g_cnMain, rs, parties, {kind}))
+    std::map<qlonglong, PartyTotal> parties;
+    if (!partyTotals(kind, passReader(), parties))
         return false;
-    // The work table holds money in ten-thousandths during the pass.
-    QSqlQuery insert(g_cnReport);
-    insert.prepare(u"INSERT INTO 고객별미수금 (고객코드, 고객명, 이월, 판매금액, 입금액, 미수금액) VALUES (?, ?, ?, ?, ?, ?)"_s);
-    const auto partyRow = [](const AdoRecordset &row) {
-        QVariantList values;
-        for (int i = 0; i < 6; ++i)
-            values << (i == 1 ? QVariant(NullToStr(row.value(1))) : QVariant(row.value(i).toLongLong()));
-        return values;
-    };
-    if (!postRows(rs, insert, partyRow, u"Check_Client"_s))
-        return false;
-
-    QSqlQuery add(g_cnReport);
-    add.prepare(u"UPDATE 고객별미수금 SET 이월 = 이월 + ?, 입금액 = 입금액 + ? WHERE 고객코드 = ?"_s);
-    const auto moveRow = [](const AdoRecordset &row) {
-        return QVariantList{row.value(1).toLongLong(), row.value(2).toLongLong(), row.value(0)};
-    };
-    for (const QString &sql : partyMovesSql(kind)) {
-        if (!OpenAdoRecordset(g_cnMain, rs, sql))
-            return false;
-        if (!postRows(rs, add, moveRow, u"Check_Client"_s))
-            return false;
+    for (const auto &[code, party] : parties) {
+        if (party.overflow)
+            return failPass(kErrOverflow, u"Check_Client"_s);
     }
-
-    if (!OpenAdoRecordset(g_cnReport, rs,
-                          u"SELECT 고객코드, 고객명, 이월, 판매금액, 입금액, 미수금액 FROM 고객별미수금 "
-                          u"WHERE 이월 <> 판매금액 OR 입금액 <> 미수금액 ORDER BY 고객코드"_s))
-        return false;
-    for (; !rs->eof(); rs->moveNext()) {
-        const QVariant code = rs->value(0);
-        const QString name = NullToStr(rs->value(1));
-        const Money computed = moneyFromUnits(rs->value(2));
-        const Money stored = moneyFromUnits(rs->value(3));
+    for (const auto &[code, party] : parties) {
         ErrInfo err;
+        const Money computed = moneyFromUnits(party.balance);
+        const Money stored = moneyFromUnits(party.storedBalance);
         if (computed != stored) {
-            if (!ExecSql(g_cnMain, u"UPDATE 고객 SET 현재미수금 = ? WHERE 고객코드 = ?"_s, {computed.toVariant(), code}, &err)) {
-                CloseAdoObject(rs);
+            if (!ExecSql(g_cnMain, u"UPDATE 고객 SET 현재미수금 = ? WHERE 고객코드 = ?"_s, {computed.toVariant(), code}, &err))
                 return failPass(err, u"Check_Client"_s);
-            }
-            m_repairs << u"[잔액계산 오류 수정] : "_s + name + u' ' + stored.toString() + u" ▷ "_s + computed.toString()
-                             + u" 수정"_s;
+            m_repairs << u"[잔액계산 오류 수정] : "_s + party.name + u' ' + stored.toString() + u" ▷ "_s
+                             + computed.toString() + u" 수정"_s;
         }
-        const qlonglong points = rs->value(4).toLongLong();
-        const qlonglong storedPoints = rs->value(5).toLongLong();
-        if (points != storedPoints) {
-            if (!ExecSql(g_cnMain, u"UPDATE 고객 SET 현재포인트 = ? WHERE 고객코드 = ?"_s, {points, code}, &err)) {
-                CloseAdoObject(rs);
+        if (party.points != party.storedPoints) {
+            if (!ExecSql(g_cnMain, u"UPDATE 고객 SET 현재포인트 = ? WHERE 고객코드 = ?"_s, {party.points, code}, &err))
                 return failPass(err, u"Check_Client"_s);
-            }
-            m_repairs << u"[포인트계산 오류 수정] : "_s + name + u' ' + QString::number(storedPoints) + u" ▷ "_s
-                             + QString::number(points) + u" 수정"_s;
+            m_repairs << u"[포인트계산 오류 수정] : "_s + party.name + u' ' + QString::number(party.storedPoints)
+                             + u" ▷ "_s + QString::number(party.points) + u" 수정"_s;
         }
     }
-    CloseAdoObject(rs);
     if (!unit.commit())
         return failPass(unit.error(), u"Check_Client"_s);
     return true;
@@ -277,50 +279,22 @@ bool DataChecks::Check_Client(int kind)
 
 bool DataChecks::Check_Stock()
 {
-    if (!ClearTable(kWork))
-        return false;
     DbTransaction unit(g_cnMain);
     if (!unit.begun())
         return failPass(unit.error(), u"Check_Stock"_s);
 
-    RecordsetPtr rs;
-    if (!OpenAdoRecordset(g_cnMain, rs,
-                          u"SELECT 상품코드, 상품명, 초기재고, 현재재고 FROM 상품 WHERE 비재고여부 = 0 ORDER BY 상품코드"_s))
+    std::map<qlonglong, StockTotal> products;
+    if (!stockTotals(passReader(), products))
         return false;
-    QSqlQuery insert(g_cnReport);
-    insert.prepare(u"INSERT INTO 고객별미수금 (고객코드, 고객명, 이월, 판매금액) VALUES (?, ?, ?, ?)"_s);
-    const auto productRow = [](const AdoRecordset &row) {
-        return QVariantList{row.value(0), NullToStr(row.value(1)), row.value(2).toDouble(), row.value(3).toDouble()};
-    };
-    if (!postRows(rs, insert, productRow, u"Check_Stock"_s))
-        return false;
-
-    QSqlQuery add(g_cnReport);
-    add.prepare(u"UPDATE 고객별미수금 SET 이월 = 이월 + ? WHERE 고객코드 = ?"_s);
-    const auto moveRow = [](const AdoRecordset &row) { return QVariantList{row.value(1).toDouble(), row.value(0)}; };
-    for (const QString &sql : stockMovesSql()) {
-        if (!OpenAdoRecordset(g_cnMain, rs, sql))
-            return false;
-        if (!postRows(rs, add, moveRow, u"Check_Stock"_s))
-            return false;
-    }
-
-    if (!OpenAdoRecordset(g_cnReport, rs, u"SELECT 고객코드, 고객명, 이월, 판매금액 FROM 고객별미수금 ORDER BY 고객코드"_s))
-        return false;
-    for (; !rs->eof(); rs->moveNext()) {
-        const double computed = rs->value(2).toDouble();
-        const double stored = rs->value(3).toDouble();
-        if (sameStock(computed, stored))
+    for (const auto &[code, product] : products) {
+        if (sameStock(product.stock, product.storedStock))
             continue;
         ErrInfo err;
-        if (!ExecSql(g_cnMain, u"UPDATE 상품 SET 현재재고 = ? WHERE 상품코드 = ?"_s, {computed, rs->value(0)}, &err)) {
-            CloseAdoObject(rs);
+        if (!ExecSql(g_cnMain, u"UPDATE 상품 SET 현재재고 = ? WHERE 상품코드 = ?"_s, {product.stock, code}, &err))
             return failPass(err, u"Check_Stock"_s);
-        }
-        m_repairs << u"[재고계산 오류 수정] : "_s + NullToStr(rs->value(1)) + u' ' + PlainNumber(stored) + u" ▷ "_s
-                         + PlainNumber(computed) + u" 수정"_s;
+        m_repairs << u"[재고계산 오류 수정] : "_s + product.name + u' ' + PlainNumber(product.storedStock) + u" ▷ "_s
+                         + PlainNumber(product.stock) + u" 수정"_s;
     }
-    CloseAdoObject(rs);
     if (!unit.commit())
         return failPass(unit.error(), u"Check_Stock"_s);
     return true;

@@ -4,11 +4,11 @@
 
 #include <QStringList>
 #include <functional>
-
-class QSqlQuery;
+#include <map>
 
 // Recomputes the running totals from the transaction tables and repairs
-// every stored value that differs: line totals of purchase and sale lines
+// every stored value that differs (the sums of a pass are kept in memory,
+// a row per party or product): line totals of purchase and sale lines
 // written since the last complete run, then every party's balance and
 // points, then every stock-managed product's stock, and last the receipts
 // whose sale line is gone. Each pass runs in one
@@ -52,17 +52,39 @@ public:
     // Purchased and sold quantities per stock-managed product.
     static QStringList stockMovesSql();
 
+    // The running totals as the transaction tables carry them: a party's
+    // balance and points, a stock-managed product's stock, each its opening
+    // value plus every move (the statements above). The verification
+    // repairs a stored total that differs; the shop move refuses a shop
+    // whose stored totals differ. A new kind of move is added here once.
+    struct PartyTotal {
+        QString name;
+        qlonglong balance = 0, storedBalance = 0;   // money in ten-thousandths
+        qlonglong points = 0, storedPoints = 0;
+        bool overflow = false;                      // a sum past the range
+    };
+    struct StockTotal {
+        QString name;
+        double stock = 0, storedStock = 0;
+    };
+    // How the totals are read: runs a statement with its values on the
+    // caller's connection and calls onRow for each row, with the row's value
+    // of a column; false when the statement failed (the reader has told the
+    // user, or kept why).
+    using RowValue = std::function<QVariant(int column)>;
+    using ReadRows = std::function<bool(const QString &sql, const QVariantList &params,
+                                        const std::function<void(const RowValue &)> &onRow)>;
+    // Kind 0: the customers; 1: the suppliers. By code. False when a read failed.
+    static bool partyTotals(int kind, const ReadRows &read, std::map<qlonglong, PartyTotal> &totals);
+    static bool stockTotals(const ReadRows &read, std::map<qlonglong, StockTotal> &totals);
+
     static inline const QString kLastRunKey = QStringLiteral("최종자료검증일");
     static inline const QString kNeverRun = QStringLiteral("1900-01-01 00:00:00");
 
 private:
+    ReadRows passReader();
     void advance();
     bool failPass(const ErrInfo &err, const QString &procedure);
-    // Runs the report statement once for each row of rs, with the values the
-    // row gives, in one report transaction; every row is a step. False once
-    // the failure has been told.
-    bool postRows(RecordsetPtr &rs, QSqlQuery &statement,
-                  const std::function<QVariantList(const AdoRecordset &)> &valuesOf, const QString &procedure);
 
     QStringList m_repairs;
     int m_steps = 0;

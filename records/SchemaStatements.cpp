@@ -341,8 +341,7 @@ QStringList stockReportTemplateStatements()
 QStringList reportTemplateStatements()
 {
     return QStringList{
-        // Balances per party; the data verification also writes partial
-        // rows into it (points and stock figures in the number columns).
+        // Balances per party, the receivables report's.
         uR"(CREATE TABLE 고객별미수금 (
             고객코드 INTEGER NOT NULL,
             고객명 TEXT DEFAULT '',

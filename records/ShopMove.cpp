@@ -1,6 +1,7 @@
 #include "records/ShopMove.h"
 
 #include "engine/DbEngine.h"
+#include "records/DataChecks.h"
 #include "records/Money.h"
 #include "records/modAdoDB.h"
 #include "records/modMath.h"
@@ -11,7 +12,6 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QUrl>
 
 #include <cmath>
@@ -148,24 +148,6 @@ bool continueNumbers(const QSqlDatabase &server, const QString &table, qint64 sq
     return true;
 }
 
-// One grouped query's rows as code → values.
-bool readGroups(const QSqlDatabase &cn, const QString &sql, QHash<qint64, QList<QVariant>> &out, QString *error)
-{
-    QSqlQuery q(cn);
-    q.setForwardOnly(true);
-    if (!q.exec(sql)) {
-        *error = sqlText(q.lastError());
-        return false;
-    }
-    while (q.next()) {
-        QList<QVariant> values;
-        for (int i = 1; i < q.record().count(); ++i)
-            values << q.value(i);
-        out.insert(q.value(0).toLongLong(), values);
-    }
-    return true;
-}
-
 }
 
 QStringList totalsProblems(const QSqlDatabase &cn)
@@ -202,51 +184,43 @@ QStringList totalsProblems(const QSqlDatabase &cn)
         }
     }
 
-    // Balances and points: opening value and the movement sums.
-    QHash<qint64, QList<QVariant>> sales, receipts, purchases, payments, parties;
-    if (!readGroups(cn, u"SELECT 고객코드, SUM(합계금액), SUM(포인트) FROM 매출 GROUP BY 고객코드"_s, sales, &error)
-        || !readGroups(cn, u"SELECT 고객코드, SUM(수금액 + 할인금액), SUM(사용포인트) FROM 수금 GROUP BY 고객코드"_s,
-                       receipts, &error)
-        || !readGroups(cn, u"SELECT 고객코드, SUM(합계금액) FROM 매입 GROUP BY 고객코드"_s, purchases, &error)
-        || !readGroups(cn, u"SELECT 고객코드, SUM(지불액 + 할인금액) FROM 지불 GROUP BY 고객코드"_s, payments, &error)
-        || !readGroups(cn, u"SELECT 고객코드, 고객구분, 초기미수금, 현재미수금, 초기포인트, 현재포인트 FROM 고객"_s,
-                       parties, &error)) {
-        return problems << error;
-    }
-    auto sumOf = [](const QHash<qint64, QList<QVariant>> &groups, qint64 code, int column) {
-        const auto it = groups.constFind(code);
-        return it == groups.cend() ? Money() : Money::fromVariant(it->value(column));
+    // Balances, points and stock: opening value and the movement sums, as
+    // the verification sums them.
+    const DataChecks::ReadRows read = [&cn, &error](const QString &sql, const QVariantList &params,
+                                                    const std::function<void(const DataChecks::RowValue &)> &onRow) {
+        QSqlQuery q(cn);
+        q.setForwardOnly(true);
+        q.prepare(sql);
+        for (const QVariant &value : params)
+            q.addBindValue(value);
+        if (!q.exec()) {
+            error = sqlText(q.lastError());
+            return false;
+        }
+        const DataChecks::RowValue value = [&q](int column) { return q.value(column); };
+        while (q.next())
+            onRow(value);
+        return true;
     };
-    auto pointsOf = [](const QHash<qint64, QList<QVariant>> &groups, qint64 code, int column) {
-        const auto it = groups.constFind(code);
-        return it == groups.cend() ? 0.0 : it->value(column).toDouble();
-    };
-    for (auto it = parties.cbegin(); it != parties.cend(); ++it) {
-        const qint64 code = it.key();
-        const bool customer = it->value(0).toInt() == 0;
-        const Money balance = Money::fromVariant(it->value(1))
-                              + (customer ? sumOf(sales, code, 0) - sumOf(receipts, code, 0)
-                                          : sumOf(purchases, code, 0) - sumOf(payments, code, 0));
-        const double points = it->value(3).toDouble()
-                              + (customer ? pointsOf(sales, code, 1) - pointsOf(receipts, code, 1) : 0.0);
-        if (balance != Money::fromVariant(it->value(2)))
-            problems << u"고객 "_s + QString::number(code) + u": 현재미수금 "_s
-                            + Money::fromVariant(it->value(2)).toString() + u" ≠ "_s + balance.toString();
-        if (std::abs(points - it->value(4).toDouble()) > 1e-6)
-            problems << u"고객 "_s + QString::number(code) + u": 현재포인트"_s;
+    for (int kind : {0, 1}) {
+        std::map<qlonglong, DataChecks::PartyTotal> parties;
+        if (!DataChecks::partyTotals(kind, read, parties))
+            return problems << error;
+        for (const auto &[code, party] : parties) {
+            const Money stored = Money::fromVariant(party.storedBalance);
+            if (party.overflow || party.balance != party.storedBalance)
+                problems << u"고객 "_s + QString::number(code) + u": 현재미수금 "_s + stored.toString() + u" ≠ "_s
+                                + (party.overflow ? u"?"_s : Money::fromVariant(party.balance).toString());
+            if (party.points != party.storedPoints)
+                problems << u"고객 "_s + QString::number(code) + u": 현재포인트"_s;
+        }
     }
-
-    // Stock of the stock-managed products.
-    QHash<qint64, QList<QVariant>> bought, sold, products;
-    if (!readGroups(cn, u"SELECT 상품코드, SUM(수량) FROM 매입 GROUP BY 상품코드"_s, bought, &error)
-        || !readGroups(cn, u"SELECT 상품코드, SUM(수량) FROM 매출 GROUP BY 상품코드"_s, sold, &error)
-        || !readGroups(cn, u"SELECT 상품코드, 초기재고, 현재재고 FROM 상품 WHERE 비재고여부 = 0"_s, products, &error)) {
+    std::map<qlonglong, DataChecks::StockTotal> products;
+    if (!DataChecks::stockTotals(read, products))
         return problems << error;
-    }
-    for (auto it = products.cbegin(); it != products.cend(); ++it) {
-        const double stock = it->value(0).toDouble() + pointsOf(bought, it.key(), 0) - pointsOf(sold, it.key(), 0);
-        if (std::abs(stock - it->value(1).toDouble()) > 1e-6 * std::max(1.0, std::abs(stock)))
-            problems << u"상품 "_s + QString::number(it.key()) + u": 현재재고"_s;
+    for (const auto &[code, product] : products) {
+        if (std::abs(product.stock - product.storedStock) > 1e-6 * std::max(1.0, std::abs(product.stock)))
+            problems << u"상품 "_s + QString::number(code) + u": 현재재고"_s;
     }
     return problems;
 }

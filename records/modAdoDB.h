@@ -1,8 +1,11 @@
 #pragma once
 
-// Connections and recordsets: every read of the program goes through these
-// routines, which report their own failures to the user and return a
-// failure value, so callers only test the result.
+// Connections and recordsets: the program's records, look-ups and lists are
+// read and written through these routines (the record classes through
+// RecordIO, on them), which report their own failures to the user and
+// return a failure value, so callers only test the result. The reports'
+// bulk reads of lines go through the report reader (EngineQuery), the
+// engine's own statements stay in engine/.
 //
 // A "connection object" is a QSqlDatabase handle: an invalid handle is a
 // connection that was never created. Values always go into SQL as bound

@@ -2,7 +2,6 @@
 
 #include "platform/Clock.h"
 #include "records/modOption.h"
-#include "records/modReportDB.h"
 #include "screenkit/modFormDesign.h"
 #include "screenkit/modFormKeys.h"
 #include "screenkit/modMsgBox.h"
@@ -40,19 +39,11 @@ FrmVerify::FrmVerify(QWidget *parent)
     CenterForm(this, true);
 }
 
-FrmVerify::~FrmVerify()
-{
-    if (!m_closed)
-        ClearTable(u"고객별미수금"_s);
-}
+FrmVerify::~FrmVerify() = default;
 
 void FrmVerify::done(int result)
 {
-    // Closing empties the work table; the report window goes with this one.
-    if (!m_closed) {
-        m_closed = true;
-        ClearTable(u"고객별미수금"_s);
-    }
+    // The report window goes with this one.
     QDialog::done(result);
     // It closes itself after a message box; without this the keyboard stays
     // nowhere until the user clicks the main window.

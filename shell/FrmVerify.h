@@ -29,5 +29,4 @@ private:
     DataVerifier m_verifier;
     FrmVerifyReport *m_report = nullptr;
     QProgressBar *m_progress = nullptr;
-    bool m_closed = false;
 };

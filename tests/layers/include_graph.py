@@ -27,9 +27,10 @@ these kinds:
 A file that no library holds belongs to a program (a main, a test or a
 benchmark): above every library, and free to include any of them.
 
-Every "#include "..."" is taken where the compiler finds it: beside the
-including file first, then from the tree root (what every library's include
-root holds). Includes of files outside the tree (Qt, generated files) are not
+Every include of a file of the tree is taken where the compiler finds it:
+"#include "..."" beside the including file first, then from the tree root
+(what every library's include root holds); "#include <...>" from the tree
+root only. Includes of files outside the tree (Qt, generated files) are not
 part of the graph. Reported, each in plain words:
 
   - an include of a file of a library higher in the order;
@@ -48,7 +49,10 @@ part of the graph. Reported, each in plain words:
 With --readme, the libraries named in the second column of the README's
 layer table must be the program's layers of the map (its "level" lines), in
 the same order, with peers in one row (in any order); the README must name
-every library of the map.
+every library of the map; and its table of where a behaviour lives (a table
+whose first column is "looking for") must name files of the tree, each name
+of a routine written after a file (`file`, `Routine`) standing in that
+file.
 
 Exit status: 0 when the graph keeps the rules, 1 when it breaks one, 2 when
 the map or the arguments are wrong.
@@ -59,7 +63,7 @@ import re
 import sys
 
 PROGRAMS = "the programs"
-INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)')
 SYSTEM_INCLUDE = re.compile(r'^\s*#\s*include\s*<([^>]+)>')
 SOURCE_SUFFIXES = (".h", ".cpp")
 
@@ -140,12 +144,15 @@ def tree_files(root, skipped):
 
 
 def read_includes(root, path, pattern=INCLUDE):
+    """(line, name, quoted) of each include of the file; quoted tells
+    "..." from <...>."""
     includes = []
     with open(os.path.join(root, path), encoding="utf-8", errors="replace") as stream:
         for number, line in enumerate(stream, 1):
             match = pattern.match(line)
             if match:
-                includes.append((number, match.group(1)))
+                quoted = match.lastindex == 1 and pattern is INCLUDE
+                includes.append((number, match.group(match.lastindex), quoted))
     return includes
 
 
@@ -161,9 +168,9 @@ def component(path):
     return os.path.splitext(path)[0]
 
 
-def resolve(known, includer, name):
+def resolve(known, includer, name, quoted=True):
     beside = os.path.normpath(os.path.join(os.path.dirname(includer), name)).replace(os.sep, "/")
-    if beside in known:
+    if quoted and beside in known:
         return beside
     from_root = os.path.normpath(name).replace(os.sep, "/")
     if from_root in known:
@@ -261,6 +268,29 @@ def readme_rows(path):
     return rows
 
 
+def behaviour_rows(path):
+    """(file, [names]) of each file the README's table of where a behaviour
+    lives names in its second column, with the routines named after it."""
+    with open(path, encoding="utf-8") as stream:
+        lines = stream.read().splitlines()
+    found, inside = [], False
+    for line in lines:
+        cells = [cell.strip() for cell in line.strip().strip("|").split("|")]
+        if not inside:
+            inside = line.startswith("|") and len(cells) > 1 and cells[0] == "looking for"
+            continue
+        if not line.startswith("|"):
+            break
+        if set(cells[0]) <= set("-: ") or len(cells) < 2:
+            continue
+        for token in re.findall(r"`([^`]+)`", cells[1]):
+            if "/" in token:
+                found.append((token, []))
+            elif found:
+                found[-1][1].append(token.split("::")[-1])
+    return found
+
+
 def main(arguments):
     readme = None
     if len(arguments) == 4 and arguments[2] == "--readme":
@@ -291,8 +321,8 @@ def main(arguments):
     graph = {component(path): {} for path in files}
     for path in files:
         library = library_of(path)
-        for line, name in read_includes(root, path):
-            target = resolve(known, path, name)
+        for line, name, quoted in read_includes(root, path):
+            target = resolve(known, path, name, quoted)
             if target is None:
                 continue
             if component(target) != component(path):
@@ -310,7 +340,7 @@ def main(arguments):
         library = library_of(path)
         if library not in no_widgets:
             continue
-        for line, name in read_includes(root, path, SYSTEM_INCLUDE):
+        for line, name, _ in read_includes(root, path, SYSTEM_INCLUDE):
             module = qt_module_of(name, qt_headers)
             if module:
                 faults.append(f"{path}:{line} ({library}) includes <{name}> of {module}, in a library that "
@@ -352,6 +382,16 @@ def main(arguments):
             named = set(re.findall(r"`(nb_\w+)`", stream.read()))
         for library in sorted(set(rank) - named):
             faults.append(f"{readme} does not name the library {library}")
+        for file, names in behaviour_rows(readme):
+            if not os.path.isfile(os.path.join(root, file)):
+                faults.append(f"the table of where a behaviour lives in {readme} names {file}, which is not in the tree")
+                continue
+            with open(os.path.join(root, file), encoding="utf-8", errors="replace") as stream:
+                text = stream.read()
+            for name in names:
+                if not re.search(r"\b" + re.escape(name) + r"\b", text):
+                    faults.append(f"the table of where a behaviour lives in {readme} finds {name} in {file}, "
+                                  "which does not hold it")
 
     for fault in faults:
         print(fault)

@@ -6,7 +6,8 @@ import os
 def files(root):
     """Every file under root, as (path relative to root with "/", path),
     in name order; .git and build trees (build/, build-*/, any folder cmake
-    configured, which hold generated code, not the program's) aside."""
+    configured, which hold generated code, not the program's) aside, and
+    the layer checks' own fixture trees, which break the rules on purpose."""
     for folder, subfolders, names in os.walk(root):
         rel_folder = os.path.relpath(folder, root)
         subfolders[:] = sorted(
@@ -14,6 +15,7 @@ def files(root):
             if d != ".git"
             and not (rel_folder == "." and d.startswith("build"))
             and not os.path.exists(os.path.join(folder, d, "CMakeCache.txt"))
+            and not (rel_folder.replace(os.sep, "/") == "tests/layers" and d == "fixtures")
         )
         for name in sorted(names):
             path = os.path.join(folder, name)

@@ -4,12 +4,23 @@
 Usage: sql_in_records.py <tree root>
 
 Reads the C++ files of the screen kit, the shell, the window frames and the
-window folders (reports/ without its definitions in reports/data/) and
-fails, naming file, line and text, where one holds SQL of its own: a string
-literal with a statement (SELECT ... FROM, INSERT INTO, UPDATE ... SET,
-DELETE FROM, or a literal that begins with one of those words), or a
-QSqlQuery in the code. Those folders call record routines and run the
-queries report definitions build; comments may speak of SQL.
+window folders and fails, naming file, line, the form found and its text,
+where one holds SQL of its own:
+
+  - a statement in its string literals, in any case and in any form of
+    literal (prefixed, raw over several lines), also when it is split over
+    the literals that follow one another (u"SELECT "_s + columns +
+    u" FROM 고객"_s): SELECT ... FROM, INSERT ... INTO, UPDATE ... SET,
+    DELETE ... FROM, REPLACE INTO, a definition (CREATE, DROP or ALTER of a
+    table, index, view or trigger), or a literal that begins with a verb of
+    a statement written as one (upper case, or a column list after it: the
+    first piece of one put together from several);
+  - a class of Qt SQL that runs statements or holds their rows (QSqlQuery,
+    QSqlQueryModel, QSqlTableModel, QSqlRelationalTableModel, QSqlResult) in
+    the code.
+
+Those folders call record routines and run the queries report definitions
+build; comments may speak of SQL.
 """
 
 import os
@@ -18,6 +29,7 @@ import sys
 
 # The checks leave nothing behind in the source tree.
 sys.dont_write_bytecode = True
+import cxx_text  # noqa: E402
 import source_tree  # noqa: E402
 
 # The folders above the records that hold no SQL text.
@@ -28,16 +40,25 @@ EXEMPT = ["reports/data/"]
 
 SOURCE_SUFFIXES = (".cpp", ".h")
 
-STRING = re.compile(r'"(?:[^"\\\n]|\\.)*"')
+# How many literals after the one a statement begins in may hold its rest.
+FOLLOWING = 2
+FLAGS = re.IGNORECASE
 STATEMENTS = [
-    re.compile(r"\bSELECT\b.*\bFROM\b"),
-    re.compile(r"\bINSERT\s+INTO\b"),
-    re.compile(r"\bUPDATE\s+\S+\s+SET\b"),
-    re.compile(r"\bDELETE\s+FROM\b"),
-    # The first piece of a statement put together from several.
-    re.compile(r'^"\s*(?:SELECT|INSERT|UPDATE|DELETE)\s'),
+    ("a SELECT statement", re.compile(r"\bSELECT\b[\s\S]*?\bFROM\b", FLAGS)),
+    ("an INSERT statement", re.compile(r"\bINSERT\b[\s\S]{0,40}?\bINTO\b", FLAGS)),
+    ("a REPLACE statement", re.compile(r"\bREPLACE\s+INTO\b", FLAGS)),
+    ("an UPDATE statement", re.compile(r"\bUPDATE\b[\s\S]{0,80}?\bSET\b", FLAGS)),
+    ("a DELETE statement", re.compile(r"\bDELETE\b[\s\S]{0,20}?\bFROM\b", FLAGS)),
+    ("a definition of the schema", re.compile(
+        r"\b(?:CREATE|DROP|ALTER)\s+(?:TEMP(?:ORARY)?\s+|UNIQUE\s+|VIRTUAL\s+)?(?:TABLE|INDEX|VIEW|TRIGGER)\b",
+        FLAGS)),
+    ("the first piece of a statement", re.compile(r"^\s*(?:SELECT|INSERT|UPDATE|DELETE)\s")),
 ]
-QUERY_CLASS = re.compile(r"\bQSqlQuery\b")
+# The first piece in lower case: a verb with what only a statement puts after
+# it (a column list, a star), not a caption that begins with the same word.
+FIRST_PIECE = ("the first piece of a statement",
+               re.compile(r"^\s*SELECT\s+(?:DISTINCT\b|\*|[\w.]+\s*(?:,|\())", FLAGS))
+QUERY_CLASS = re.compile(r"\bQSql(?:Query|QueryModel|TableModel|RelationalTableModel|Result)\b")
 
 
 def checked(rel):
@@ -51,16 +72,28 @@ def sources(root):
             yield rel, path
 
 
-def strays_in(line):
+def shown(text):
+    text = " ".join(text.split())
+    return text if len(text) <= 80 else text[:77] + "..."
+
+
+def strays_in(text):
+    """(line, form, text) of each SQL form in a C++ source."""
+    literals, code = cxx_text.read(text)
     found = []
-    strings = STRING.findall(line)
-    for literal in strings:
-        if any(p.search(literal) for p in STATEMENTS):
-            found.append(literal)
-    code = STRING.sub('""', line).split("//", 1)[0]
-    if QUERY_CLASS.search(code):
-        found.append("QSqlQuery")
-    return found
+    for index, literal in enumerate(literals):
+        window = literal.text
+        for following in literals[index + 1:index + 1 + FOLLOWING]:
+            window += " " + following.text
+        for form, pattern in STATEMENTS + [FIRST_PIECE]:
+            match = pattern.search(literal.text if pattern.pattern.startswith("^") else window)
+            if match and match.start() < len(literal.text):
+                found.append((literal.line, form, f'"{shown(window[match.start():])}"'))
+                break
+    for number, line in enumerate(code.split("\n"), 1):
+        for match in QUERY_CLASS.finditer(line):
+            found.append((number, f"the Qt SQL class {match.group(0)}", shown(line)))
+    return sorted(found)
 
 
 def main(argv):
@@ -76,9 +109,8 @@ def main(argv):
     for rel, path in sources(root):
         scanned += 1
         with open(path, encoding="utf-8", errors="replace") as f:
-            for number, line in enumerate(f, 1):
-                for text in strays_in(line):
-                    strays.append(f"{rel}:{number}: {text}")
+            for number, form, text in strays_in(f.read()):
+                strays.append(f"{rel}:{number}: {form}: {text}")
     for stray in strays:
         print(f"SQL outside the records: {stray}")
     if scanned == 0:

@@ -53,8 +53,6 @@ TEST_F(ProfileStrings, WritesKeepFirstWrittenOrderAndReadBack)
                                       "[spList_ColsWidth]\n"
                                       "3=120\n"
                                       "1=45.5\n"));
-    EXPECT_EQ(ProfileSectionNames(file), (QStringList{u"FormPosition"_s, u"spList_ColsWidth"_s}));
-    EXPECT_EQ(ProfileKeyNames(file, u"spList_ColsWidth"_s), (QStringList{u"3"_s, u"1"_s}));
 
     EXPECT_EQ(ReadProfileString(file, u"FormPosition"_s, u"WindowState"_s), u"2"_s);
     EXPECT_EQ(ReadProfileString(file, u"SPLIST_colswidth"_s, u"1"_s), u"45.5"_s);
@@ -144,13 +142,3 @@ TEST_F(ProfileStrings, WritesFailWithoutTouchingWhatCannotBeRead)
     EXPECT_EQ(ReadProfileString(blocked, u"S"_s, u"k"_s, u"d"_s), u"d"_s);
 }
 
-TEST_F(ProfileStrings, DeletingAKeyLeavesTheRest)
-{
-    const QString file = path();
-    ASSERT_TRUE(WriteProfileString(file, u"S"_s, u"a"_s, u"1"_s));
-    ASSERT_TRUE(WriteProfileString(file, u"S"_s, u"b"_s, u"2"_s));
-    ASSERT_TRUE(WriteProfileString(file, u"T"_s, u"a"_s, u"3"_s));
-    EXPECT_TRUE(DeleteProfileKey(file, u"S"_s, u"A"_s));
-    EXPECT_TRUE(DeleteProfileKey(file, u"S"_s, u"missing"_s));
-    EXPECT_EQ(bytes(file), QByteArray("[S]\nb=2\n[T]\na=3\n"));
-}

@@ -6,6 +6,7 @@
 #include "records/Money.h"
 #include "records/modAdoDB.h"
 #include "records/modOption.h"
+#include "records/ShopMove.h"
 #include "engine/ScopedConnection.h"
 #include "shell/DataVerifier.h"
 #include "shell/FrmVerify.h"
@@ -135,6 +136,63 @@ TEST_F(Verify, RepairsEveryWrongTotalAndListsIt)
     // A second run finds nothing: lines are examined only when written since.
     msg.expect(u"MsgInfo"_s, u"모든 자료가 정상입니다."_s);
     w.btnStart_Click();
+}
+
+// The verification keeps its sums to itself: the receivables report's work
+// table, open in a window of this workstation, keeps its rows through a run
+// that repairs parties and stock and through the closing of the window.
+TEST_F(Verify, LeavesTheReceivablesReportsWorkTableAlone)
+{
+    consistentShop();
+    sql(u"UPDATE 고객 SET 현재미수금 = ? WHERE 고객코드 = 1"_s, {won(9999)});
+    sql(u"UPDATE 상품 SET 현재재고 = 3 WHERE 상품코드 = 1"_s);
+    QSqlQuery row(g_cnReport);
+    ASSERT_TRUE(row.exec(u"INSERT INTO 고객별미수금 (고객코드, 고객명, 이월, 판매금액, 입금액, 미수금액) "
+                         u"VALUES (7, '박정희', 100, 200, 300, 400)"_s))
+        << row.lastError().text().toStdString();
+    const auto reportRows = [] {
+        return SqlValue(g_cnReport, u"SELECT COUNT(*) || ' ' || MIN(고객명) || ' ' || SUM(미수금액) FROM 고객별미수금"_s)
+            .toString();
+    };
+    {
+        FrmVerify w;
+        msg.expect(u"MsgYesNo"_s, kFound, vbNo);
+        w.btnStart_Click();
+        EXPECT_EQ(listLines(w).size(), 2);
+        EXPECT_EQ(reportRows(), u"1 박정희 400"_s);
+        w.reject();
+    }
+    EXPECT_EQ(reportRows(), u"1 박정희 400"_s);
+    EXPECT_EQ(Money::fromVariant(value(u"SELECT 현재미수금 FROM 고객 WHERE 고객코드 = 1"_s)), Money::fromWon(3502));
+}
+
+// The shop move refuses a shop whose stored totals differ from the ones the
+// verification computes, from the same sums: what one finds, the other
+// repairs, and after a run the move finds nothing.
+TEST_F(Verify, TheShopMoveChecksTheTotalsTheVerificationRepairs)
+{
+    consistentShop();
+    EXPECT_EQ(ShopMove::totalsProblems(g_cnMain), QStringList());
+    sql(u"UPDATE 고객 SET 현재미수금 = ?, 현재포인트 = 1 WHERE 고객코드 = 1"_s, {won(9999)});
+    sql(u"UPDATE 고객 SET 현재미수금 = ? WHERE 고객코드 = 2"_s, {won(4000)});
+    sql(u"UPDATE 상품 SET 현재재고 = 3 WHERE 상품코드 = 1"_s);
+    EXPECT_EQ(ShopMove::totalsProblems(g_cnMain), (QStringList{
+        u"고객 1: 현재미수금 9999 ≠ 3502"_s,
+        u"고객 1: 현재포인트"_s,
+        u"고객 2: 현재미수금 4000 ≠ 5000"_s,
+        u"상품 1: 현재재고"_s,
+    }));
+
+    FrmVerify w;
+    msg.expect(u"MsgYesNo"_s, kFound, vbNo);
+    w.btnStart_Click();
+    EXPECT_EQ(listLines(w), (QStringList{
+        u"[잔액계산 오류 수정] : 김'미영 9999 ▷ 3502 수정"_s,
+        u"[포인트계산 오류 수정] : 김'미영 1 ▷ 13 수정"_s,
+        u"[잔액계산 오류 수정] : 거래처 4000 ▷ 5000 수정"_s,
+        u"[재고계산 오류 수정] : 샴푸 3 ▷ 18.5 수정"_s,
+    }));
+    EXPECT_EQ(ShopMove::totalsProblems(g_cnMain), QStringList());
 }
 
 // A receipt linked to a sale line that is no longer there (left by an
