@@ -14,7 +14,7 @@
 #include "bench/shopgen/ShopCache.h"
 #include "frames/ReportGridBinder.h"
 #include "records/modAdoDB.h"
-#include "reports/data/SettlementListReport.h"
+#include "reportdata/SettlementListReport.h"
 #include "screenkit/SpreadGrid.h"
 #include "screenkit/modDateBoxes.h"
 #include "screenkit/modMsgBox.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "reports/data/ReportColumn.h"
-#include "reports/data/ReportPeriod.h"
+#include "reportdata/ReportColumn.h"
+#include "reportdata/ReportPeriod.h"
 #include "screenkit/WindowContracts.h"
 
 #include <QList>

@@ -2,7 +2,7 @@
 
 #include "records/Money.h"
 #include "records/modAdoDB.h"
-#include "reports/data/ReportCellText.h"
+#include "reportdata/ReportCellText.h"
 #include "screenkit/FrmProgress.h"
 #include "screenkit/SpreadGrid.h"
 #include "screenkit/modSpread60.h"

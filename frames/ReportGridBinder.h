@@ -1,7 +1,7 @@
 #pragma once
 
-#include "reports/data/ReportColumn.h"
-#include "reports/data/ReportTable.h"
+#include "reportdata/ReportColumn.h"
+#include "reportdata/ReportTable.h"
 
 #include <QList>
 #include <QVariantList>

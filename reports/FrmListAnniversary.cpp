@@ -2,7 +2,7 @@
 
 #include "frames/ReportGridBinder.h"
 #include "records/modAdoDB.h"
-#include "reports/data/AnniversaryReport.h"
+#include "reportdata/AnniversaryReport.h"
 #include "screenkit/SpreadGrid.h"
 #include "screenkit/modMsgBox.h"
 #include "shell/Globals.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "reports/PartyTotalsWindow.h"
-#include "reports/data/BalanceReport.h"
+#include "reportdata/BalanceReport.h"
 #include "screenkit/WindowContracts.h"
 
 // "고객별 미수금현황" / "매입처별 미불금현황": per party the carried

@@ -1,6 +1,6 @@
 #include "reports/FrmListBuySum.h"
 
-#include "reports/data/PurchaseTotalsReport.h"
+#include "reportdata/PurchaseTotalsReport.h"
 #include "shell/Globals.h"
 
 using namespace Qt::StringLiterals;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "frames/ReportFrame.h"
-#include "reports/data/ChartReport.h"
+#include "reportdata/ChartReport.h"
 #include "screenkit/WindowContracts.h"
 
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "reports/FrmListDailyClosing.h"
 
-#include "reports/data/DailyClosingReport.h"
+#include "reportdata/DailyClosingReport.h"
 #include "screenkit/DatePairBar.h"
 #include "screenkit/SpreadGrid.h"
 #include "screenkit/modDateBoxes.h"

@@ -1,6 +1,6 @@
 #include "reports/FrmListLedger.h"
 
-#include "reports/data/LedgerRows.h"
+#include "reportdata/LedgerRows.h"
 #include "screenkit/SpreadGrid.h"
 #include "screenkit/modMsgBox.h"
 #include "screenkit/modSpread60.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "frames/ReportFrame.h"
-#include "reports/data/LedgerReport.h"
+#include "reportdata/LedgerReport.h"
 #include "screenkit/WindowContracts.h"
 
 class QComboBox;

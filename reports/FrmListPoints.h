@@ -1,7 +1,7 @@
 #pragma once
 
 #include "reports/PartyTotalsWindow.h"
-#include "reports/data/PointsReport.h"
+#include "reportdata/PointsReport.h"
 
 // "고객별 포인트현황": per customer the points carried, earned, spent and left.
 class FrmListPoints : public PartyTotalsWindow

@@ -1,7 +1,7 @@
 #include "reports/FrmListProfit.h"
 
 #include "frames/ReportGridBinder.h"
-#include "reports/data/ProfitReport.h"
+#include "reportdata/ProfitReport.h"
 #include "screenkit/SpreadGrid.h"
 #include "screenkit/modSpread60.h"
 

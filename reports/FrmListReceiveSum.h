@@ -1,7 +1,7 @@
 #pragma once
 
 #include "reports/PeriodTotalsWindow.h"
-#include "reports/data/ReceiptTotalsReport.h"
+#include "reportdata/ReceiptTotalsReport.h"
 #include "screenkit/WindowContracts.h"
 
 class QCheckBox;

@@ -1,6 +1,6 @@
 #include "reports/FrmListSaleSum.h"
 
-#include "reports/data/SalesByCategoryReport.h"
+#include "reportdata/SalesByCategoryReport.h"
 #include "screenkit/SpreadGrid.h"
 #include "shell/Globals.h"
 

@@ -1,6 +1,6 @@
 #include "reports/FrmListStockByPeriod.h"
 
-#include "reports/data/StockByPeriodReport.h"
+#include "reportdata/StockByPeriodReport.h"
 #include "screenkit/SpreadGrid.h"
 #include "shell/Globals.h"
 

@@ -1,8 +1,8 @@
 #include "reports/FrmListStockLedger.h"
 
 #include "frames/ReportGridBinder.h"
-#include "reports/data/StockLedgerReport.h"
-#include "reports/data/StockLedgerRows.h"
+#include "reportdata/StockLedgerReport.h"
+#include "reportdata/StockLedgerRows.h"
 #include "screenkit/SpreadGrid.h"
 #include "screenkit/modSpread60.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "frames/ReportFrame.h"
-#include "reports/data/LineListReport.h"
+#include "reportdata/LineListReport.h"
 
 // A window listing the transaction lines of a period: the chosen sort key's
 // columns move to the front, equal key cells merge, each run of the leading

@@ -1,6 +1,6 @@
 #include "reports/PartyTotalsWindow.h"
 
-#include "reports/data/ReportQuery.h"
+#include "reportdata/ReportQuery.h"
 #include "shell/Globals.h"
 
 #include <QCheckBox>

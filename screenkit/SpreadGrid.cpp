@@ -1,6 +1,5 @@
 #include "screenkit/SpreadGrid.h"
 
-#include "records/modAdoDB.h"
 #include "screenkit/GridFunctionKeys.h"
 #include "screenkit/SpreadDelegate.h"
 #include "screenkit/SpreadEntry.h"
@@ -150,11 +149,6 @@ double SpreadGrid::GetFloat(int col, int row) const
     return m_model->number(col, row);
 }
 
-void SpreadGrid::ClearRange(int col, int row, int col2, int row2)
-{
-    m_model->clearRange(col, row, col2, row2);
-}
-
 bool SpreadGrid::SetFormula(int col, int row, const QString &formula)
 {
     return m_model->setFormula(col, row, formula);
@@ -175,11 +169,6 @@ int SpreadGrid::ComboCurSel(int col, int row) const
     return m_model->comboIndex(col, row);
 }
 
-void SpreadGrid::SetComboCurSel(int col, int row, int index)
-{
-    m_model->setComboIndex(col, row, index);
-}
-
 bool SpreadGrid::IsChecked(int col, int row) const
 {
     return m_model->isChecked(col, row);
@@ -189,40 +178,6 @@ void SpreadGrid::SetBlock(int firstCol, int firstRow, const QList<QStringList> &
 {
     m_model->setBlock(firstCol, firstRow, rows);
     m_colView.resize(size_t(MaxCols()) + 1);
-}
-
-int SpreadGrid::LoadRecordset(AdoRecordset &rs, int firstCol)
-{
-    QList<QStringList> rows;
-    const int fields = rs.fieldCount();
-    while (!rs.eof()) {
-        QStringList values;
-        values.reserve(fields);
-        for (int i = 0; i < fields; ++i) {
-            const QVariant v = rs.value(i);
-            if (v.isNull()) {
-                values << QString();
-            } else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
-                values << SpreadModel::plainNumber(v.toDouble());
-            } else {
-                values << v.toString();
-            }
-        }
-        rows << values;
-        rs.moveNext();
-    }
-    const bool wasOff = m_redrawOff;
-    if (!wasOff)
-        m_model->beginBatch();
-    m_model->setMaxRows(0);
-    if (!rows.isEmpty())
-        m_model->setBlock(firstCol, 1, rows);
-    else
-        m_model->setMaxCols(std::max(MaxCols(), firstCol + fields - 1));
-    if (!wasOff)
-        m_model->endBatch();
-    m_colView.resize(size_t(MaxCols()) + 1);
-    return int(rows.size());
 }
 
 // --- cell types ---------------------------------------------------------------------------
@@ -391,11 +346,6 @@ void SpreadGrid::SetOddEvenRowColor(const QColor &oddBack, const QColor &oddFore
     m_model->setOddEvenColors(oddBack, oddFore, evenBack, evenFore);
 }
 
-void SpreadGrid::ClearOddEvenRowColor()
-{
-    m_model->clearOddEvenColors();
-}
-
 void SpreadGrid::SetSelBackColor(const QColor &color)
 {
     m_selBack = color;
@@ -490,11 +440,6 @@ QString SpreadGrid::ColID(int col) const
     return m_model->colID(col);
 }
 
-int SpreadGrid::ColByID(const QString &id) const
-{
-    return m_model->colByID(id);
-}
-
 void SpreadGrid::SetColMerge(int col, SpreadMerge merge)
 {
     m_model->setColMerge(col, merge);
@@ -586,20 +531,6 @@ void SpreadGrid::SetColHeadersShow(bool show)
 bool SpreadGrid::ColHeadersShow() const
 {
     return !horizontalHeader()->isHidden();
-}
-
-void SpreadGrid::SetRowHeaderWidth(double width)
-{
-    m_rowHeaderWidth = width;
-    verticalHeader()->setFixedWidth(int(std::lround(width * kPixelsPerUnit + kWidthPadding)));
-    updateCorner();
-}
-
-double SpreadGrid::RowHeaderWidth() const
-{
-    if (m_rowHeaderWidth > 0)
-        return m_rowHeaderWidth;
-    return std::max(0.0, (verticalHeader()->width() - kWidthPadding) / kPixelsPerUnit);
 }
 
 void SpreadGrid::updateCorner()

@@ -114,7 +114,7 @@
 // so the syllable is composed whole, as in an open editor.
 //
 // FILLING. SetReDraw(false) ... SetReDraw(true) around a fill takes every
-// change in one step; SetBlock() and LoadRecordset() do that by themselves.
+// change in one step; SetBlock() does that by itself.
 // Many rows of typed values go in fastest through the model's append
 // (SpreadModel::beginAppend), as the report binder puts them.
 // 10,000 rows of 20 columns fill in well under 100 ms (bench/README.md).
@@ -173,7 +173,6 @@
 class QLabel;
 class SpreadDelegate;
 class SpreadEntry;
-class AdoRecordset;
 
 class SpreadGrid : public QTableView
 {
@@ -205,20 +204,14 @@ public:
     QString CellText(int col, int row) const;         // as shown
     void SetText(int col, int row, const QString &text);
     double GetFloat(int col, int row) const;          // 0 for an empty or non-numeric cell
-    void ClearRange(int col, int row, int col2, int row2);
     bool SetFormula(int col, int row, const QString &formula);
     QString Formula(int col, int row) const;
     void Recalc();
     int ComboCurSel(int col, int row) const;          // -1 when nothing is chosen
-    void SetComboCurSel(int col, int row, int index);
     bool IsChecked(int col, int row) const;
     // Fills a block in one step (rows[i][j] to column firstCol + j, row
     // firstRow + i), growing MaxRows and MaxCols as needed.
     void SetBlock(int firstCol, int firstRow, const QList<QStringList> &rows);
-    // Replaces the rows with those of an open recordset, from column
-    // firstCol on: MaxRows becomes the number of rows read. Numbers come in
-    // plain form, Null as an empty cell. Returns the number of rows.
-    int LoadRecordset(AdoRecordset &rs, int firstCol = 1);
 
     // --- cell types ---------------------------------------------------------------
     void SetCellType(int col, int row, const SpreadCellFormat &format);
@@ -250,7 +243,6 @@ public:
     void SetVAlign(int col, int row, Qt::Alignment align);
     void SetOddEvenRowColor(const QColor &oddBack, const QColor &oddFore, const QColor &evenBack,
                             const QColor &evenFore);
-    void ClearOddEvenRowColor();
     void SetSelBackColor(const QColor &color);
     QColor SelBackColor() const { return m_selBack; }
     // The colour of the area below and beside the cells.
@@ -267,7 +259,6 @@ public:
     bool IsColHidden(int col) const;
     void SetColID(int col, const QString &id);
     QString ColID(int col) const;
-    int ColByID(const QString &id) const;             // -1 when no column has it
     void SetColMerge(int col, SpreadMerge merge);
     SpreadMerge ColMerge(int col) const;
     // Whether a cell is drawn as part of the merged cell above or below it.
@@ -280,9 +271,6 @@ public:
     bool RowHeadersShow() const;
     void SetColHeadersShow(bool show);
     bool ColHeadersShow() const;
-    // Width of the row-header column in character units.
-    void SetRowHeaderWidth(double width);
-    double RowHeaderWidth() const;
 
     // --- cursor and behaviour ---------------------------------------------------------
     int ActiveCol() const { return m_activeCol; }
@@ -431,5 +419,4 @@ private:
     bool m_headerPressed = false;
     double m_defaultRowHeight = 0;       // points; 0: not set
     double m_headerRowHeight = 0;
-    double m_rowHeaderWidth = 0;
 };

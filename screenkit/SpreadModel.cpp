@@ -586,23 +586,6 @@ void SpreadModel::setText(int col, int row, const QString &text)
     touched(c1, r1, c2, r2);
 }
 
-void SpreadModel::clearRange(int col, int row, int col2, int row2)
-{
-    const int c1 = col < 0 ? 1 : col, c2 = col2 < 0 ? maxCols() : std::min(col2, maxCols());
-    const int r1 = row < 0 ? 1 : row, r2 = row2 < 0 ? maxRows() : std::min(row2, maxRows());
-    for (int r = std::max(r1, 0); r <= r2; ++r) {
-        Row &rr = m_rows[size_t(r)];
-        std::erase_if(rr.formulas, [c1, c2](const CellFormula &f) { return f.col >= c1 && f.col <= c2; });
-        for (int c = std::max(c1, 0); c <= c2 && size_t(c) < rr.cells.size(); ++c) {
-            rr.cells[size_t(c)].setValue(QString());
-            if (m_cols[size_t(c)].formula && r >= 1)
-                rr.cells[size_t(c)].flags |= OwnValue;
-        }
-    }
-    changed();
-    touched(c1, r1, c2, r2);
-}
-
 void SpreadModel::removeOwnFormula(int col, int row, bool keepValue)
 {
     Row &r = m_rows[size_t(row)];
@@ -1056,12 +1039,6 @@ void SpreadModel::setOddEvenColors(const QColor &oddBack, const QColor &oddFore,
     touched(1, 1, maxCols(), maxRows());
 }
 
-void SpreadModel::clearOddEvenColors()
-{
-    m_oddEven = false;
-    touched(1, 1, maxCols(), maxRows());
-}
-
 // --- columns --------------------------------------------------------------------
 
 void SpreadModel::setColID(int col, const QString &id)
@@ -1073,17 +1050,6 @@ void SpreadModel::setColID(int col, const QString &id)
 QString SpreadModel::colID(int col) const
 {
     return col >= 1 && col <= maxCols() ? m_cols[size_t(col)].id : QString();
-}
-
-int SpreadModel::colByID(const QString &id) const
-{
-    if (id.isEmpty())
-        return -1;
-    for (int c = 1; c <= maxCols(); ++c) {
-        if (m_cols[size_t(c)].id == id)
-            return c;
-    }
-    return -1;
 }
 
 void SpreadModel::setColMerge(int col, SpreadMerge merge)

@@ -104,8 +104,6 @@ public:
     void setNumber(int col, int row, double value);
     // The value as a number (0 for an empty or non-numeric cell).
     double number(int col, int row) const;
-    // Empties text and own formulas of a block (-1 for all).
-    void clearRange(int col, int row, int col2, int row2);
 
     // Formulas: (col, -1) gives the whole column one formula, also for rows
     // added later; "" removes a formula, the cells keeping the value it had.
@@ -144,12 +142,10 @@ public:
     // Alternating colours of odd and even data rows, under every other colour.
     void setOddEvenColors(const QColor &oddBack, const QColor &oddFore, const QColor &evenBack,
                           const QColor &evenFore);
-    void clearOddEvenColors();
 
     // --- columns --------------------------------------------------------------
     void setColID(int col, const QString &id);
     QString colID(int col) const;
-    int colByID(const QString &id) const;              // -1 when no column has it
     void setColMerge(int col, SpreadMerge merge);
     SpreadMerge colMerge(int col) const;
     // Merge state of a cell (MergeBits).

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "frames/ReportFrame.h"
-#include "reports/data/SettlementListReport.h"
+#include "reportdata/SettlementListReport.h"
 #include "screenkit/WindowContracts.h"
 
 #include <QVariantList>

@@ -4,7 +4,7 @@
 
 #include "frames/ReportGridBinder.h"
 #include "records/Money.h"
-#include "reports/data/ReportCellText.h"
+#include "reportdata/ReportCellText.h"
 #include "screenkit/SpreadGrid.h"
 #include "screenkit/modSpread60.h"
 

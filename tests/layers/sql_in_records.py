@@ -35,8 +35,6 @@ import source_tree  # noqa: E402
 # The folders above the records that hold no SQL text.
 CHECKED = ["screenkit/", "shell/", "frames/", "counter/", "masterdata/", "transactions/", "reports/",
            "messaging/", "app/"]
-# Widget-free report definitions: their queries are their business.
-EXEMPT = ["reports/data/"]
 
 SOURCE_SUFFIXES = (".cpp", ".h")
 
@@ -62,8 +60,7 @@ QUERY_CLASS = re.compile(r"\bQSql(?:Query|QueryModel|TableModel|RelationalTableM
 
 
 def checked(rel):
-    return (rel.endswith(SOURCE_SUFFIXES) and any(rel.startswith(f) for f in CHECKED)
-            and not any(rel.startswith(f) for f in EXEMPT))
+    return rel.endswith(SOURCE_SUFFIXES) and any(rel.startswith(f) for f in CHECKED)
 
 
 def sources(root):

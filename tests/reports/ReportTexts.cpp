@@ -1,7 +1,7 @@
 #include "tests/reports/ReportTexts.h"
 
 #include "records/modAdoDB.h"
-#include "reports/data/ReportCellText.h"
+#include "reportdata/ReportCellText.h"
 
 #include <gtest/gtest.h>
 

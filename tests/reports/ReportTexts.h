@@ -3,8 +3,8 @@
 // Report rows as the grid keeps them, as texts by the columns' declared
 // types, for comparing with expected rows.
 
-#include "reports/data/ReportQuery.h"
-#include "reports/data/ReportTable.h"
+#include "reportdata/ReportQuery.h"
+#include "reportdata/ReportTable.h"
 
 #include <QList>
 #include <QSqlDatabase>

@@ -5,7 +5,7 @@
 #include "engine/ServerRows.h"
 #include "records/Money.h"
 #include "records/modAdoDB.h"
-#include "reports/data/EngineQuery.h"
+#include "reportdata/EngineQuery.h"
 #include "shell/Globals.h"
 #include "tests/testkit/ProgramFixture.h"
 

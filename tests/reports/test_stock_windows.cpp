@@ -7,7 +7,7 @@
 #include "reports/FrmListStockByPeriod.h"
 #include "reports/FrmListStockLedger.h"
 #include "reports/ReportWindows.h"
-#include "reports/data/StockByPeriodReport.h"
+#include "reportdata/StockByPeriodReport.h"
 #include "screenkit/SpreadGrid.h"
 #include "screenkit/WindowContracts.h"
 #include "screenkit/WindowRegistry.h"

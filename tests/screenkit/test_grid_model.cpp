@@ -2,9 +2,7 @@
 // right when rows come and go, attributes at their levels, merged cells,
 // search and bulk loading.
 
-#include "records/modAdoDB.h"
 #include "screenkit/SpreadGrid.h"
-#include "shell/Globals.h"
 #include "tests/testkit/ProgramFixture.h"
 #include "tests/testkit/ScreenHelpers.h"
 
@@ -58,8 +56,6 @@ TEST(GridValues, RawValueAndShownTextByCellType)
     EXPECT_EQ(grid.ComboCurSel(5, 1), 1);
     grid.SetText(5, 1, u"없음"_s);
     EXPECT_EQ(grid.ComboCurSel(5, 1), -1);
-    grid.SetComboCurSel(5, 1, 0);
-    EXPECT_EQ(grid.GetText(5, 1), u"매장"_s);
     // A type given later turns the values already there into its form.
     grid.SetText(6, 1, u"2,500"_s);
     grid.SetCurrencyCell(6, -1);
@@ -491,21 +487,3 @@ TEST(GridRows, RowsInsertedAndRemovedTogetherEqualOneAtATime)
     EXPECT_EQ(together.Formula(3, 8), u"R3C2+R7C2"_s);
 }
 
-class GridLoad : public ProgramTest
-{
-};
-
-TEST_F(GridLoad, RecordsetFillsTheRows)
-{
-    ASSERT_TRUE(openDatabases());
-    SpreadGrid grid;
-    grid.SetMaxCols(2);
-    grid.SetMaxRows(7);
-    grid.SetText(1, 7, u"old"_s);
-    RecordsetPtr rs;
-    ASSERT_TRUE(OpenAdoRecordset(g_cnMain, rs, u"SELECT 구분코드, 구분명 FROM 매출구분 ORDER BY 구분코드"_s));
-    EXPECT_EQ(grid.LoadRecordset(*rs), 2);
-    EXPECT_EQ(grid.MaxRows(), 2);
-    EXPECT_EQ(ColumnTexts(grid, 1), (QStringList{u"0"_s, u"1"_s}));
-    EXPECT_EQ(ColumnTexts(grid, 2), (QStringList{u"매장"_s, u"출장"_s}));
-}

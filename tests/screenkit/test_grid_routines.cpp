@@ -350,7 +350,6 @@ TEST_F(GridRoutines, TotalGridCopiesTheListsColumns)
     list.SetColHidden(1, true);
     list.SetColWidth(2, 9.38);
     list.SetColWidth(4, 14.75);
-    list.SetRowHeaderWidth(3);
     InitTotalSpread(&total, &list, 2);
     EXPECT_EQ(total.MaxCols(), 5);
     EXPECT_EQ(total.MaxRows(), 1);
@@ -503,7 +502,6 @@ TEST_F(GridRoutines, SpreadColTypeByFieldTypeAndName)
         EXPECT_EQ(grid.CellType(c.col, 1), c.cellType);
         EXPECT_EQ(grid.CellFormat(c.col, 1).decimals, c.decimals);
         EXPECT_EQ(grid.ColID(c.col), c.field);
-        EXPECT_EQ(grid.ColByID(c.field), c.col);
     }
     EXPECT_TRUE(grid.CellFormat(4, 1).separator);
     EXPECT_EQ(grid.CellFormat(3, 1).max, 999999999999.0);

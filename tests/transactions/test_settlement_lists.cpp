@@ -7,7 +7,7 @@
 
 #include "records/CPayment.h"
 #include "records/CReceive.h"
-#include "reports/data/SettlementListReport.h"
+#include "reportdata/SettlementListReport.h"
 #include "screenkit/SpreadGrid.h"
 #include "screenkit/modDateBoxes.h"
 #include "tests/testkit/ModalHelper.h"
