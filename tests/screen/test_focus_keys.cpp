@@ -25,31 +25,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class FocusKeys : public ScreenTest
+class FocusKeys : public CounterScreenTest
 {
 protected:
-    void SetUp() override
-    {
-        ScreenTest::SetUp();
-        // Names a US keyboard types.
-        jane = recordtest::insertParty(u"Jane"_s);
-        ASSERT_TRUE(recordtest::insertProduct(3, u"Shampoo"_s, true, 0, 0));
-    }
-
-    void TearDown() override
-    {
-        closeWindowsBut(main.data());
-        ScreenTest::TearDown();
-    }
-
-    // The main window as after start-up: open, active, the cursor in the
-    // entry row.
-    void openMain()
-    {
-        open();
-        ASSERT_TRUE(ShowAndActivate(main));
-    }
-
     // Runs the main menu's item as the user picks it.
     void menu(const QString &item)
     {
@@ -67,8 +45,6 @@ protected:
         }
         return nullptr;
     }
-
-    int jane = 0;
 };
 
 } // namespace
@@ -234,11 +210,7 @@ TEST_F(FocusKeys, TheReservationGridTakesTabClicksAndEscAsTheSalesGrid)
     const auto at = [grid](int col, int row) {
         return grid->ActiveCol() == col && grid->ActiveRow() == row && grid->IsEditing();
     };
-    const auto clickCell = [grid](int col, int row) {
-        grid->ShowCell(col, row, -1);
-        QApplication::processEvents();
-        return RealMouse::click(grid->viewport(), grid->visualRect(grid->model()->index(row - 1, col - 1)).center());
-    };
+    const auto clickCell = [grid](int col, int row) { return clickCellOf(grid, col, row); };
     const auto stored = [&](const QString &column) {
         return recordtest::scalar(u"SELECT "_s + column + u" FROM 예약 WHERE 예약코드 = ?"_s,
                                   {grid->GetText(ResCol::Code, row)});
