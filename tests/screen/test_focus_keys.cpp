@@ -45,6 +45,20 @@ protected:
         }
         return nullptr;
     }
+
+    // The main window, then the reservation book from its menu: active, its
+    // grid holding the keys.
+    void openReservationBook(QWidget *&book, SpreadGrid *&grid)
+    {
+        ASSERT_NO_FATAL_FAILURE(openMain());
+        menu(u"mnuBasic_Reserve"_s);
+        book = openWindow(u"frmReserve"_s);
+        ASSERT_NE(book, nullptr);
+        ASSERT_TRUE(WaitExposedAndActive(book));
+        grid = book->findChild<SpreadGrid *>(u"spList"_s);
+        ASSERT_NE(grid, nullptr);
+        ASSERT_TRUE(WaitFor([grid] { return grid->MaxRows() >= 1 && grid->hasFocus(); }));
+    }
 };
 
 } // namespace
@@ -155,13 +169,9 @@ TEST_F(FocusKeys, TheSalesGridTakesTheKeysAfterTheCardListCloses)
 // into the entry row: both land in the reservation.
 TEST_F(FocusKeys, TheProductTypedRightAfterTheCustomerInTheReservationBook)
 {
-    openMain();
-    menu(u"mnuBasic_Reserve"_s);
-    QWidget *book = openWindow(u"frmReserve"_s);
-    ASSERT_NE(book, nullptr);
-    ASSERT_TRUE(WaitExposedAndActive(book));
-    auto *grid = book->findChild<SpreadGrid *>(u"spList"_s);
-    ASSERT_TRUE(WaitFor([grid] { return grid->MaxRows() >= 1 && grid->hasFocus(); }));
+    QWidget *book = nullptr;
+    SpreadGrid *grid = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openReservationBook(book, grid));
     const int row = grid->MaxRows();
     EXPECT_TRUE(RealKeys::type(u"10:30"_s));
     EXPECT_TRUE(RealKeys::click(Qt::Key_Return));
@@ -199,13 +209,9 @@ TEST_F(FocusKeys, TheReservationGridTakesTabClicksAndEscAsTheSalesGrid)
 {
     ASSERT_TRUE(recordtest::exec(u"UPDATE 고객 SET 전화번호1 = ? WHERE 고객코드 = ?"_s, {u"010-2345-6789"_s, jane}));
     ASSERT_TRUE(recordtest::exec(u"UPDATE 상품 SET 판매단가 = ? WHERE 상품코드 = ?"_s, {20000, 3}));
-    openMain();
-    menu(u"mnuBasic_Reserve"_s);
-    QWidget *book = openWindow(u"frmReserve"_s);
-    ASSERT_NE(book, nullptr);
-    ASSERT_TRUE(WaitExposedAndActive(book));
-    auto *grid = book->findChild<SpreadGrid *>(u"spList"_s);
-    ASSERT_TRUE(WaitFor([grid] { return grid->MaxRows() >= 1 && grid->hasFocus(); }));
+    QWidget *book = nullptr;
+    SpreadGrid *grid = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openReservationBook(book, grid));
     const int row = grid->MaxRows();
     const auto at = [grid](int col, int row) {
         return grid->ActiveCol() == col && grid->ActiveRow() == row && grid->IsEditing();
