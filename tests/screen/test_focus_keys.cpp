@@ -346,7 +346,10 @@ TEST_F(FocusKeys, TheSalesGridTakesTheKeysAfterAWindowClosedWithItsCloseButton)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(WaitExposedAndActive(main));
-        const auto closeWindow = [&](QWidget *window) -> bool {
+        const auto closeWindow = [&](QWidget *shown) -> bool {
+            // A window that deletes itself once closed may be gone by the
+            // time it is looked at again.
+            const QPointer<QWidget> window(shown);
             EXPECT_TRUE(WaitExposedAndActive(window));
             if (c.esc) {
                 EXPECT_TRUE(RealKeys::click(Qt::Key_Escape));
@@ -358,7 +361,7 @@ TEST_F(FocusKeys, TheSalesGridTakesTheKeysAfterAWindowClosedWithItsCloseButton)
                 }
                 EXPECT_TRUE(RealMouse::click(close, close->rect().center()));
             }
-            return WaitFor([window] { return !window->isVisible(); });
+            return WaitFor([window] { return !window || !window->isVisible(); });
         };
         bool closed = false;
         if (!c.modeless)
