@@ -8,27 +8,24 @@
 #include "counter/SalesClientPanel.h"
 #include "counter/SalesColumns.h"
 #include "counter/SalesSheet.h"
-#include "frames/EntryWindowFrame.h"
 #include "platform/Clock.h"
+#include "platform/MsgBoxRouting.h"
 #include "platform/ProgramFolder.h"
+#include "platform/Shell.h"
 #include "records/CClient.h"
 #include "records/CEmploye.h"
 #include "records/SaleListQuery.h"
 #include "records/modCommonData.h"
 #include "records/modString.h"
 #include "screenkit/DatePairBar.h"
+#include "screenkit/FocusKeys.h"
 #include "screenkit/GridMenu.h"
 #include "screenkit/SpreadGrid.h"
 #include "screenkit/WindowRegistry.h"
 #include "screenkit/modComboBox.h"
 #include "screenkit/modDateBoxes.h"
-#include "screenkit/modFormIni.h"
 #include "screenkit/modFormKeys.h"
-#include "screenkit/modFrmCtrl.h"
-#include "screenkit/modMsgBox.h"
 #include "screenkit/modSpread60.h"
-#include "platform/Shell.h"
-#include "screenkit/modSystem.h"
 #include "shell/FrmNTSetup.h"
 #include "shell/FrmVerify.h"
 #include "shell/Globals.h"
@@ -116,13 +113,21 @@ FrmMain::FrmMain(QWidget *parent)
     buildMenus();
     m_sheet = new SalesSheet(m_state, m_spList, m_spTotal, this);
     buildCellEntry();
+    m_frame.setKeys(
+        m_cmbClient,
+        [this] {
+            if (m_btnDelete->isEnabled())
+                m_btnDelete->click();
+        },
+        [this] { RefreshSheet(0); },
+        // Only the customer found is listed: Esc lists every customer again.
+        [this] { return m_chkOnlyOne->isChecked(); });
     Form_Load();
-    qApp->installEventFilter(this);
 }
 
 FrmMain::~FrmMain()
 {
-    qApp->removeEventFilter(this);
+    m_frame.unload();
     destroyApp();
     SetPrintShopName(QString());
 }
@@ -178,7 +183,7 @@ void FrmMain::Form_Load()
         InitDateSpread(box, false);
     m_sheet->InitSheet();
     InitControls();
-    LoadFormIni(this, false);
+    m_frame.finishLoad();
     ArrangeControls();
 }
 
@@ -231,16 +236,14 @@ void FrmMain::changeEvent(QEvent *event)
 
 void FrmMain::Form_Activate()
 {
-    if (!m_firstActivated) {
-        OpenRingvu();
-        m_firstActivated = true;
-        QCoreApplication::processEvents();
-        // Placed as shown (maximised, or as its settings file says): a
-        // window left so is not written back at exit.
-        m_loadPlacement = geometry();
-        RefreshSheet(0);
-        SetHangulMode(true);
-    }
+    m_frame.shown(
+        [this] {
+            // Placed as shown (maximised, or as its settings file says): a
+            // window left so is not written back at exit.
+            m_frame.placementSettled();
+            RefreshSheet(0);
+        },
+        [this] { OpenRingvu(); });
     if (g_bRefreshSale) {
         g_bRefreshSale = false;
         RefreshSheet(0);
@@ -577,24 +580,11 @@ bool FrmMain::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
-        auto *widget = qobject_cast<QWidget *>(watched);
         // The window sees the key once, as it goes to the control with the
-        // focus (or to the window itself when no control of it has one);
-        // the key then goes on unchanged.
-        // A key that is passed on to the parents is the same event: it is
-        // seen once, even when the action moved the focus meanwhile.
-        const KeySeen seen{event, key->key(), key->modifiers(), key->timestamp()};
-        if (widget && widget->window() == this && !(seen == m_keyInHand)) {
-            QWidget *focus = QApplication::focusWidget();
-            const bool first = focus && focus->window() == this ? (widget == focus) : true;
-            if (first) {
-                m_keyInHand = seen;
-                Form_KeyDown(key->key(), key->modifiers());
-                // Keys handled meanwhile (in a dialog the action opened) are
-                // not this one: passed on to the parents, it is still seen.
-                m_keyInHand = seen;
-            }
-        }
+        // focus; the key then goes on unchanged.
+        m_frame.keyPressed(watched, key, [this, key](QObject *, int code) {
+            return Form_KeyDown(code, key->modifiers());
+        });
         if ((watched == m_cmbClient || watched == m_cmbClient->lineEdit())
             && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
             // Enter resolves the typed customer and lists his sales.
@@ -609,15 +599,12 @@ bool FrmMain::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     } else if (event->type() == QEvent::KeyRelease) {
-        m_keyInHand = {};
+        m_frame.keyReleased();
     } else if (event->type() == QEvent::FocusOut) {
-        auto *focus = static_cast<QFocusEvent *>(event);
-        if ((watched == m_cmbClient->lineEdit() || watched == m_cmbClient) && !m_resolvingClient
-            && focus->reason() != Qt::ActiveWindowFocusReason && focus->reason() != Qt::PopupFocusReason) {
+        if (!m_resolvingClient && FocusLeavesBox(watched, event, m_cmbClient)) {
             QWidget *next = QApplication::focusWidget();
-            const bool inside = next && (next == m_cmbClient || m_cmbClient->isAncestorOf(next));
             // The exit and search buttons work whatever the box holds.
-            if (!inside && next != m_btnExit && next != m_btnFindClient && !resolveClient(false))
+            if (next != m_btnExit && next != m_btnFindClient && !resolveClient(false))
                 QMetaObject::invokeMethod(m_cmbClient, qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
         }
         if (watched == m_spTotal)
@@ -626,47 +613,31 @@ bool FrmMain::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-void FrmMain::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers)
+bool FrmMain::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
     switch (key) {
-    case Qt::Key_F3:
-        if (m_cmbClient->isVisible())
-            m_cmbClient->setFocus();
-        break;
-    case Qt::Key_F4:
-        if (m_btnDelete->isEnabled())
-            m_btnDelete->click();
-        break;
-    case Qt::Key_F5:
-        RefreshSheet(0);
-        break;
     case Qt::Key_F6:
         if (m_btnReceive->isEnabled())
             m_btnReceive->click();
-        break;
+        return true;
     case Qt::Key_F8:
         if (m_btnClientEdit->isEnabled())
             m_btnClientEdit->click();
-        break;
+        return true;
     case Qt::Key_F9:
         if (m_btnReceipt->isEnabled())
             m_btnReceipt->click();
-        break;
-    case Qt::Key_Escape:
-        if (!m_cmbClient->currentText().isEmpty() || m_chkOnlyOne->isChecked()) {
-            m_cmbClient->setCurrentIndex(-1);
-            m_cmbClient->setEditText(QString());
-            RefreshSheet(0);
-        }
-        break;
+        return true;
     case Qt::Key_F12:
         if ((modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
                 == (Qt::ShiftModifier | Qt::ControlModifier)
-            && g_bRingvuEnabled)
+            && g_bRingvuEnabled) {
             onCallerNumberTest();
-        break;
+            return true;
+        }
+        return false;
     default:
-        break;
+        return false;
     }
 }
 
@@ -739,15 +710,9 @@ void FrmMain::onRingvuEnabled(bool checked)
 
 // --- opener contract -----------------------------------------------------------
 
-void FrmMain::LinkUpdateClient(CClient &record, bool bAdd)
+void FrmMain::partyEdited(CClient &record)
 {
     const QString item = CodeNameText(record.fldCode(), record.fldName());
-    if (bAdd) {
-        m_lNewAddedCode = record.fldCode();
-        m_sNewAddedName = record.fldName();
-        m_cmbClient->addItem(item);
-        return;
-    }
     for (int i = 0; i < m_cmbClient->count(); ++i) {
         const QString text = m_cmbClient->itemText(i);
         if (GetFirstWord(text).toInt() != record.fldCode() || text.isEmpty())
@@ -765,13 +730,6 @@ void FrmMain::LinkUpdateClient(CClient &record, bool bAdd)
     }
     // The customer panel shows the customer as saved.
     m_clientPanel->DispClientInfo(record.fldCode());
-}
-
-void FrmMain::LinkUpdateProduct(CProduct &record, bool bAdd)
-{
-    Q_UNUSED(bAdd);
-    m_lNewAddedCode = record.fldCode();
-    m_sNewAddedName = record.fldName();
 }
 
 void FrmMain::LinkUpdateEmploye(CEmploye &record, bool bAdd)
@@ -1028,8 +986,7 @@ void FrmMain::closeEvent(QCloseEvent *event)
         CloseRingvu();
         if (m_callerId)
             m_callerId->CloseStandbyList();
-        if (m_firstActivated && geometry() != m_loadPlacement)
-            SaveFormIni(this);
+        m_frame.closing();
     }
     event->accept();
     destroyApp();

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "counter/SalesWindowState.h"
+#include "frames/EntryWindowFrame.h"
+#include "frames/EntryWindowOpener.h"
 #include "screenkit/WindowContracts.h"
 
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
-#include <QRect>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -32,11 +33,11 @@ struct SaleListFilter;
 // (short-cut column, customer panel, filter bar, sales grid, totals row,
 // bottom bar), the menus, the window keys and the closing sequence; the
 // grid's concerns live in classes of their own that share its one sale and
-// product record (SalesWindowState).
+// product record (SalesWindowState). What it shares with the other entry
+// windows (placement, the first activation, the keys F3, F4, F5 and Esc, a
+// party or product the quick add saved) comes from the entry-window frame.
 class FrmMain : public QMainWindow,
-                public IOpener,
-                public IClientReceiver,
-                public IProductReceiver,
+                public EntryWindowOpener,
                 public IEmployeReceiver,
                 public IRingvuHost,
                 public ICallerCustomerCell
@@ -88,13 +89,12 @@ public:
     bool InsertCallerClient(const QString &number);
     void ShowStandbyList();
 
-    // The window's own key handling (it sees each key before the control
-    // with the focus, and never consumes it).
-    void Form_KeyDown(int key, Qt::KeyboardModifiers modifiers);
+    // The window's own keys (F6, F8, F9, Ctrl+Shift+F12), after the
+    // frame's (F3, F4, F5, Esc): it sees each key before the control with
+    // the focus, and never consumes it. True when the key was its own.
+    bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers);
 
-    // Opener contract.
-    void LinkUpdateClient(CClient &record, bool bAdd) override;
-    void LinkUpdateProduct(CProduct &record, bool bAdd) override;
+    // Opener contract (clients and products through the frame's opener).
     void LinkUpdateEmploye(CEmploye &record, bool bAdd) override;
 
     // The restore menu: also offered when the database is found damaged.
@@ -105,6 +105,11 @@ protected:
     void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    QComboBox *partyBox() const override { return m_cmbClient; }
+    // A customer saved from a dialog: a new name replaces his item in the
+    // customer box (and the list is read again), and the customer panel
+    // shows him as saved.
+    void partyEdited(CClient &record) override;
 
 private:
     explicit FrmMain(QWidget *parent = nullptr);
@@ -203,19 +208,8 @@ private:
     QList<QAction *> m_ringvuMenus;
     QHash<QString, QPointer<QWidget>> m_modeless;
 
-    // The key press the window has seen (passed on to the parents it is
-    // the same event).
-    struct KeySeen {
-        const QEvent *event = nullptr;
-        int key = 0;
-        Qt::KeyboardModifiers modifiers;
-        quint64 timestamp = 0;
-        bool operator==(const KeySeen &) const = default;
-    };
-    KeySeen m_keyInHand;
-    bool m_firstActivated = false;
     bool m_resolvingClient = false;
     bool m_restoringHideTotal = false;
-    QRect m_loadPlacement;
     bool m_destroyed = false;
+    EntryWindowFrame m_frame{this, EntryWindowFrame::KeyPreview::Application};
 };

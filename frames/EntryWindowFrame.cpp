@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QWidget>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -26,15 +27,27 @@ void EntryWindowFrame::finishLoad()
 {
     LoadFormIni(m_window, false);
     m_loadPlacement = m_window->geometry();
+    if (m_preview == KeyPreview::Application) {
+        qApp->installEventFilter(m_window);
+        return;
+    }
     for (QWidget *child : m_window->findChildren<QWidget *>())
         child->installEventFilter(m_window);
     m_window->installEventFilter(m_window);
 }
 
-void EntryWindowFrame::shown(const std::function<void()> &refresh)
+void EntryWindowFrame::unload()
+{
+    if (m_preview == KeyPreview::Application)
+        qApp->removeEventFilter(m_window);
+}
+
+void EntryWindowFrame::shown(const std::function<void()> &refresh, const std::function<void()> &opening)
 {
     if (m_activated)
         return;
+    if (opening)
+        opening();
     m_activated = true;
     QCoreApplication::processEvents();
     refresh();
@@ -48,22 +61,41 @@ void EntryWindowFrame::placementSettled()
 
 void EntryWindowFrame::closing()
 {
-    m_activated = false;
-    if (m_window->geometry() != m_loadPlacement)
+    // A window that was never shown has no place of its own to keep.
+    const bool wasShown = std::exchange(m_activated, false);
+    if (wasShown && m_window->geometry() != m_loadPlacement)
         SaveFormIni(m_window);
 }
 
-void EntryWindowFrame::setKeys(QComboBox *partyBox, std::function<void()> remove, std::function<void()> refresh)
+void EntryWindowFrame::setKeys(QComboBox *partyBox, std::function<void()> remove, std::function<void()> refresh,
+                               std::function<bool()> narrowed)
 {
     m_partyBox = partyBox;
     m_remove = std::move(remove);
     m_refresh = std::move(refresh);
+    m_narrowed = std::move(narrowed);
 }
 
 bool EntryWindowFrame::keyPressed(QObject *watched, const QKeyEvent *key,
                                   const std::function<bool(QObject *watched, int key)> &windowKey)
 {
+    if (m_preview == KeyPreview::Application) {
+        if (firstAtFocus(watched, key)) {
+            const KeySeen seen = m_keySeen;
+            if (!frameKey(key->key()))
+                windowKey(watched, key->key());
+            // Keys handled meanwhile (in a dialog the action opened) are not
+            // this one: passed on to the parents, it is still seen.
+            m_keySeen = seen;
+        }
+        return false;
+    }
     return firstDelivery(watched, key) && (frameKey(key->key()) || windowKey(watched, key->key()));
+}
+
+void EntryWindowFrame::keyReleased()
+{
+    m_keySeen = {};
 }
 
 bool EntryWindowFrame::frameKey(int key)
@@ -82,7 +114,7 @@ bool EntryWindowFrame::frameKey(int key)
             m_refresh();
         return true;
     case Qt::Key_Escape:
-        if (m_partyBox && ClearFilterBox(m_partyBox) && m_refresh)
+        if (m_partyBox && ClearFilterBox(m_partyBox, m_narrowed && m_narrowed()) && m_refresh)
             m_refresh();
         // The key goes on: in the grid it puts an edited cell's text back
         // and ends the edit.
@@ -101,6 +133,19 @@ bool EntryWindowFrame::firstDelivery(QObject *watched, const QKeyEvent *key)
     m_keyInHand = key;
     m_keyReceiver = widget;
     return true;
+}
+
+bool EntryWindowFrame::firstAtFocus(QObject *watched, const QKeyEvent *key)
+{
+    auto *widget = qobject_cast<QWidget *>(watched);
+    const KeySeen seen{key, key->key(), key->modifiers(), key->timestamp()};
+    if (!widget || widget->window() != m_window || seen == m_keySeen)
+        return false;
+    QWidget *focus = QApplication::focusWidget();
+    const bool first = focus && focus->window() == m_window ? widget == focus : true;
+    if (first)
+        m_keySeen = seen;
+    return first;
 }
 
 void SetEntryGridColumns(QWidget *window, SpreadGrid *grid, const QList<EntryGridColumn> &columns,
@@ -144,9 +189,9 @@ bool LeaveFilterBoxQuietly(QObject *watched, QEvent *event, QComboBox *box)
     return true;
 }
 
-bool ClearFilterBox(QComboBox *box)
+bool ClearFilterBox(QComboBox *box, bool narrowed)
 {
-    if (box->currentText().isEmpty())
+    if (box->currentText().isEmpty() && !narrowed)
         return false;
     box->setCurrentIndex(-1);
     box->setEditText(QString());

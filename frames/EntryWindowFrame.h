@@ -16,59 +16,106 @@ class QObject;
 class QWidget;
 class SpreadGrid;
 
-// What a modeless entry-grid window with a filter bar (the reservation book,
-// the purchase window) does around its own controls: it keeps the
-// placement it was loaded with and stores it only when the user moved it,
-// refreshes its list when it is first shown, sees every key before its
-// controls, once per key, and takes the keys these windows share. The window owns one and calls it from its load,
-// showEvent, closeEvent and eventFilter.
+// What an entry-grid window with a filter bar (the main window, the
+// reservation book, the purchase window) does around its own controls: it
+// keeps the placement it was loaded with and stores it only when the user
+// moved it, refreshes its list when it is first shown, sees every key before
+// its controls, once per key, and takes the keys these windows share. The
+// window owns one and calls it from its load, showEvent (the main window:
+// its first activation), closeEvent and eventFilter.
 class EntryWindowFrame
 {
 public:
-    explicit EntryWindowFrame(QWidget *window) : m_window(window) {}
+    // Where the window sees its keys.
+    enum class KeyPreview {
+        // Through its filter on each of its controls and on itself (set up
+        // by finishLoad): a key is seen where it is first delivered, and a
+        // key the frame or the window takes goes no further.
+        Controls,
+        // Through its filter on the application, for a window whose
+        // controls come and go (the main window's cell editors): a key of
+        // the window is seen once, as it goes to the control with the focus
+        // (or to the window when none of its controls has one), and then
+        // goes on unchanged, taken or not.
+        Application,
+    };
+
+    explicit EntryWindowFrame(QWidget *window, KeyPreview preview = KeyPreview::Controls)
+        : m_window(window), m_preview(preview)
+    {
+    }
 
     // The end of the window's load, after it has placed itself and set up
     // its grids: the stored placement is applied and kept, and the window's
-    // eventFilter sees the events of every control and of the window.
+    // eventFilter sees the events of every control and of the window (or of
+    // the whole application, see KeyPreview).
     void finishLoad();
+    // The window goes: its filter on the application is taken off before
+    // the rest of its shutdown runs.
+    void unload();
 
-    // The first show since the window loaded or closed: pending events run
-    // first (the window gets its size), then refresh, then the Hangul
-    // input mode. Later shows do nothing.
-    void shown(const std::function<void()> &refresh);
+    // The first show since the window loaded or closed: opening (the
+    // window's own devices) runs, then pending events (the window gets its
+    // size), then refresh, then the Hangul input mode. Later shows do
+    // nothing.
+    void shown(const std::function<void()> &refresh, const std::function<void()> &opening = {});
 
-    // The window closes: its placement is stored when it moved.
+    // The window closes: its placement is stored when it was shown and
+    // moved.
     void closing();
-    // The program placed the window anew (fitted on the screen): that place
-    // is the one it opened in.
+    // The program placed the window anew (fitted on the screen, maximised):
+    // that place is the one it opened in.
     void placementSettled();
 
     // The keys every entry window takes alike: F3 puts the cursor into the
     // filter bar's party box, F4 deletes the active line, F5 lists again,
-    // Esc empties the party box and lists again when it held a text, and
-    // goes on to the control (a grid's cell edit ends without its text).
-    void setKeys(QComboBox *partyBox, std::function<void()> remove, std::function<void()> refresh);
+    // Esc empties the party box and lists again when it held a text (or when
+    // narrowed says the list shows less than the bar's period otherwise),
+    // and goes on to the control (a grid's cell edit ends without its text).
+    void setKeys(QComboBox *partyBox, std::function<void()> remove, std::function<void()> refresh,
+                 std::function<bool()> narrowed = {});
 
-    // A key press at the window's eventFilter: where it was first delivered,
-    // the frame's keys, else the window's own (windowKey: true when it took
-    // the key). True when the key was taken.
+    // A key press at the window's eventFilter: where it is seen (see
+    // KeyPreview), the frame's keys, else the window's own (windowKey: true
+    // when it took the key). True when the key was taken and goes no
+    // further.
     bool keyPressed(QObject *watched, const QKeyEvent *key,
                     const std::function<bool(QObject *watched, int key)> &windowKey);
+    // A key release at the window's eventFilter: the next press is a key of
+    // its own, even when it comes with the same values.
+    void keyReleased();
 
 private:
     // A key passed up from a child comes to the window's filter again for
     // each parent: true only where it was first delivered.
     bool firstDelivery(QObject *watched, const QKeyEvent *key);
+    // Through the application's filter: true only as the key of the window
+    // goes to the control with the focus, once.
+    bool firstAtFocus(QObject *watched, const QKeyEvent *key);
     bool frameKey(int key);
 
+    // A key press seen through the application's filter. A key passed on to
+    // the parents is the same event; a later key may come in an event at
+    // the same address, so its values tell them apart too.
+    struct KeySeen {
+        const QEvent *event = nullptr;
+        int key = 0;
+        Qt::KeyboardModifiers modifiers;
+        quint64 timestamp = 0;
+        bool operator==(const KeySeen &) const = default;
+    };
+
     QWidget *m_window;
+    KeyPreview m_preview;
     QPointer<QComboBox> m_partyBox;
     std::function<void()> m_remove;
     std::function<void()> m_refresh;
+    std::function<bool()> m_narrowed;
     QRect m_loadPlacement;
     bool m_activated = false;
     const QEvent *m_keyInHand = nullptr;
     QPointer<QWidget> m_keyReceiver;
+    KeySeen m_keySeen;
 };
 
 // One column of an entry grid: its header and width (0: hidden).
@@ -97,9 +144,10 @@ bool FocusLeavesBox(QObject *watched, const QEvent *event, const QComboBox *box)
 // focus leaves, but only a choice from the list may list again.
 bool LeaveFilterBoxQuietly(QObject *watched, QEvent *event, QComboBox *box);
 
-// Escape in the window: empties the filter box. True when it held a text,
-// so that the window lists again without the filter.
-bool ClearFilterBox(QComboBox *box);
+// Escape in the window: empties the filter box. True when it held a text or
+// the list is narrowed otherwise, so that the window lists again without the
+// filter.
+bool ClearFilterBox(QComboBox *box, bool narrowed = false);
 
 // Prints the window's list as a landscape page under its title and the shop
 // line, with "( caption: from<separator>to )" of the two date boxes as

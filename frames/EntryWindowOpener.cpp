@@ -12,6 +12,8 @@ void EntryWindowOpener::LinkUpdateClient(CClient &record, bool bAdd)
     m_sNewAddedName = record.fldName();
     if (bAdd)
         partyBox()->addItem(CodeNameText(record.fldCode(), record.fldName()));
+    else
+        partyEdited(record);
 }
 
 void EntryWindowOpener::LinkUpdateProduct(CProduct &record, bool bAdd)
