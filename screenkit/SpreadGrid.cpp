@@ -680,11 +680,6 @@ void SpreadGrid::SetOperationMode(OperationMode mode)
         setActiveInternal(m_activeCol, m_activeRow);
 }
 
-void SpreadGrid::Sort(int col, int firstRow, int lastRow, bool ascending)
-{
-    m_model->sortRows(col, firstRow, lastRow, ascending);
-}
-
 int SpreadGrid::SearchCol(int col, int afterRow, int lastRow, const QString &text, bool partial,
                           bool caseSensitive) const
 {

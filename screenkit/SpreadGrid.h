@@ -320,7 +320,6 @@ public:
     // reverses the order).
     void SetUserColActionSort(bool sort) { m_userSort = sort; }
     bool UserColActionSort() const { return m_userSort; }
-    void Sort(int col, int firstRow, int lastRow, bool ascending);
     // See SpreadModel::searchCol.
     int SearchCol(int col, int afterRow, int lastRow, const QString &text, bool partial,
                   bool caseSensitive = false) const;
