@@ -6,7 +6,9 @@
 #include "counter/CounterWindows.h"
 #include "masterdata/MasterDataWindows.h"
 #include "reports/ReportWindows.h"
+#include "screenkit/SpreadGrid.h"
 #include "tests/counter/CounterFixture.h"
+#include "tests/testkit/RealDisplay.h"
 #include "transactions/TransactionWindows.h"
 
 #include <QApplication>
@@ -32,4 +34,43 @@ protected:
                 delete w;
         }
     }
+};
+
+// The counter on the real display with a customer and a stock-managed
+// product whose names a US keyboard types; what a test leaves open is
+// closed after it.
+class CounterScreenTest : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        jane = recordtest::insertParty(QStringLiteral("Jane"));
+        ASSERT_TRUE(recordtest::insertProduct(3, QStringLiteral("Shampoo"), true, 0, 0));
+    }
+
+    void TearDown() override
+    {
+        closeWindowsBut(main.data());
+        ScreenTest::TearDown();
+    }
+
+    // The main window as after start-up: open, active, the cursor in the
+    // entry row.
+    void openMain()
+    {
+        open();
+        ASSERT_TRUE(ShowAndActivate(main));
+    }
+
+    // A click through the X server on the centre of a grid's cell,
+    // scrolled into view first.
+    static bool clickCellOf(SpreadGrid *grid, int col, int row)
+    {
+        grid->ShowCell(col, row, -1);
+        QApplication::processEvents();
+        return RealMouse::click(grid->viewport(), grid->visualRect(grid->model()->index(row - 1, col - 1)).center());
+    }
+
+    int jane = 0;
 };

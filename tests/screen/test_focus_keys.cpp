@@ -25,31 +25,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class FocusKeys : public ScreenTest
+class FocusKeys : public CounterScreenTest
 {
 protected:
-    void SetUp() override
-    {
-        ScreenTest::SetUp();
-        // Names a US keyboard types.
-        jane = recordtest::insertParty(u"Jane"_s);
-        ASSERT_TRUE(recordtest::insertProduct(3, u"Shampoo"_s, true, 0, 0));
-    }
-
-    void TearDown() override
-    {
-        closeWindowsBut(main.data());
-        ScreenTest::TearDown();
-    }
-
-    // The main window as after start-up: open, active, the cursor in the
-    // entry row.
-    void openMain()
-    {
-        open();
-        ASSERT_TRUE(ShowAndActivate(main));
-    }
-
     // Runs the main menu's item as the user picks it.
     void menu(const QString &item)
     {
@@ -68,7 +46,19 @@ protected:
         return nullptr;
     }
 
-    int jane = 0;
+    // The main window, then the reservation book from its menu: active, its
+    // grid holding the keys.
+    void openReservationBook(QWidget *&book, SpreadGrid *&grid)
+    {
+        ASSERT_NO_FATAL_FAILURE(openMain());
+        menu(u"mnuBasic_Reserve"_s);
+        book = openWindow(u"frmReserve"_s);
+        ASSERT_NE(book, nullptr);
+        ASSERT_TRUE(WaitExposedAndActive(book));
+        grid = book->findChild<SpreadGrid *>(u"spList"_s);
+        ASSERT_NE(grid, nullptr);
+        ASSERT_TRUE(WaitFor([grid] { return grid->MaxRows() >= 1 && grid->hasFocus(); }));
+    }
 };
 
 } // namespace
@@ -179,13 +169,9 @@ TEST_F(FocusKeys, TheSalesGridTakesTheKeysAfterTheCardListCloses)
 // into the entry row: both land in the reservation.
 TEST_F(FocusKeys, TheProductTypedRightAfterTheCustomerInTheReservationBook)
 {
-    openMain();
-    menu(u"mnuBasic_Reserve"_s);
-    QWidget *book = openWindow(u"frmReserve"_s);
-    ASSERT_NE(book, nullptr);
-    ASSERT_TRUE(WaitExposedAndActive(book));
-    auto *grid = book->findChild<SpreadGrid *>(u"spList"_s);
-    ASSERT_TRUE(WaitFor([grid] { return grid->MaxRows() >= 1 && grid->hasFocus(); }));
+    QWidget *book = nullptr;
+    SpreadGrid *grid = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openReservationBook(book, grid));
     const int row = grid->MaxRows();
     EXPECT_TRUE(RealKeys::type(u"10:30"_s));
     EXPECT_TRUE(RealKeys::click(Qt::Key_Return));
@@ -223,22 +209,14 @@ TEST_F(FocusKeys, TheReservationGridTakesTabClicksAndEscAsTheSalesGrid)
 {
     ASSERT_TRUE(recordtest::exec(u"UPDATE 고객 SET 전화번호1 = ? WHERE 고객코드 = ?"_s, {u"010-2345-6789"_s, jane}));
     ASSERT_TRUE(recordtest::exec(u"UPDATE 상품 SET 판매단가 = ? WHERE 상품코드 = ?"_s, {20000, 3}));
-    openMain();
-    menu(u"mnuBasic_Reserve"_s);
-    QWidget *book = openWindow(u"frmReserve"_s);
-    ASSERT_NE(book, nullptr);
-    ASSERT_TRUE(WaitExposedAndActive(book));
-    auto *grid = book->findChild<SpreadGrid *>(u"spList"_s);
-    ASSERT_TRUE(WaitFor([grid] { return grid->MaxRows() >= 1 && grid->hasFocus(); }));
+    QWidget *book = nullptr;
+    SpreadGrid *grid = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openReservationBook(book, grid));
     const int row = grid->MaxRows();
     const auto at = [grid](int col, int row) {
         return grid->ActiveCol() == col && grid->ActiveRow() == row && grid->IsEditing();
     };
-    const auto clickCell = [grid](int col, int row) {
-        grid->ShowCell(col, row, -1);
-        QApplication::processEvents();
-        return RealMouse::click(grid->viewport(), grid->visualRect(grid->model()->index(row - 1, col - 1)).center());
-    };
+    const auto clickCell = [grid](int col, int row) { return clickCellOf(grid, col, row); };
     const auto stored = [&](const QString &column) {
         return recordtest::scalar(u"SELECT "_s + column + u" FROM 예약 WHERE 예약코드 = ?"_s,
                                   {grid->GetText(ResCol::Code, row)});

@@ -23,40 +23,13 @@ using namespace SalesCol;
 
 namespace {
 
-class GridCursor : public ScreenTest
+class GridCursor : public CounterScreenTest
 {
 protected:
-    void SetUp() override
-    {
-        ScreenTest::SetUp();
-        // Names a US keyboard types.
-        jane = recordtest::insertParty(u"Jane"_s);
-        ASSERT_TRUE(recordtest::insertProduct(3, u"Shampoo"_s, true, 0, 0));
-    }
-
-    void TearDown() override
-    {
-        closeWindowsBut(main.data());
-        ScreenTest::TearDown();
-    }
-
-    void openMain()
-    {
-        open();
-        ASSERT_TRUE(ShowAndActivate(main));
-    }
-
-    // The centre of a cell, scrolled into view first.
-    static QPoint cellCenter(SpreadGrid *grid, int col, int row)
-    {
-        grid->ShowCell(col, row, -1);
-        QApplication::processEvents();
-        return grid->visualRect(grid->model()->index(row - 1, col - 1)).center();
-    }
     // A click on a cell through the X server; true once the cursor is there.
     static bool clickCell(SpreadGrid *grid, int col, int row)
     {
-        return RealMouse::click(grid->viewport(), cellCenter(grid, col, row))
+        return clickCellOf(grid, col, row)
                && WaitFor([&] { return grid->ActiveCol() == col && grid->ActiveRow() == row; });
     }
     // A click on a column's header through the X server.
@@ -80,8 +53,6 @@ protected:
     {
         return recordtest::scalar(sql, values);
     }
-
-    int jane = 0;
 };
 
 } // namespace
