@@ -18,7 +18,7 @@
 #include "screenkit/WindowContracts.h"
 #include "counter/SalesWindowState.h"
 #include "records/SaleListQuery.h"
-#include "records/modAdoDB.h"
+#include "records/AdoConnection.h"
 #include "screenkit/SpreadGrid.h"
 #include "screenkit/modMsgBox.h"
 #include "shell/Globals.h"

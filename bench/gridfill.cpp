@@ -15,6 +15,7 @@
 #include "bench/shopgen/ShopCache.h"
 #include "frames/ReportGridBinder.h"
 #include "records/Money.h"
+#include "records/AdoConnection.h"
 #include "records/modAdoDB.h"
 #include "records/modSchema.h"
 #include "reportdata/LedgerReport.h"

@@ -12,7 +12,7 @@
 #include "masterdata/MasterDataWindows.h"
 #include "records/ClientQueries.h"
 #include "records/Money.h"
-#include "records/modAdoDB.h"
+#include "records/AdoConnection.h"
 #include "screenkit/SpreadGrid.h"
 #include "screenkit/modMsgBox.h"
 #include "shell/Globals.h"

@@ -14,7 +14,7 @@
 #include "masterdata/MasterDataWindows.h"
 #include "platform/Registry.h"
 #include "records/MasterQueries.h"
-#include "records/modAdoDB.h"
+#include "records/AdoConnection.h"
 #include "screenkit/SpreadGrid.h"
 #include "screenkit/modMsgBox.h"
 #include "shell/Globals.h"

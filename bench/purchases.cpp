@@ -11,7 +11,7 @@
 #include "bench/shopgen/BareSelect.h"
 #include "bench/shopgen/ShopCache.h"
 #include "records/PurchaseListQuery.h"
-#include "records/modAdoDB.h"
+#include "records/AdoConnection.h"
 #include "screenkit/SpreadGrid.h"
 #include "screenkit/modDateBoxes.h"
 #include "screenkit/modMsgBox.h"

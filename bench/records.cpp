@@ -27,7 +27,7 @@
 #include "records/CSale.h"
 #include "engine/DbEngine.h"
 #include "records/Money.h"
-#include "records/modAdoDB.h"
+#include "records/AdoConnection.h"
 #include "records/modRecordIO.h"
 #include "records/modSchema.h"
 #include "screenkit/modMsgBox.h"

@@ -21,6 +21,7 @@
 #include "bench/benchkit/SpentTable.h"
 #include "bench/shopgen/ShopCache.h"
 #include "frames/ReportGridBinder.h"
+#include "records/AdoConnection.h"
 #include "records/modAdoDB.h"
 #include "records/modSchema.h"
 #include "reportdata/AnniversaryReport.h"

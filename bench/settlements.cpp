@@ -13,7 +13,7 @@
 #include "bench/benchkit/SpentTable.h"
 #include "bench/shopgen/ShopCache.h"
 #include "frames/ReportGridBinder.h"
-#include "records/modAdoDB.h"
+#include "records/AdoConnection.h"
 #include "reportdata/SettlementListReport.h"
 #include "screenkit/SpreadGrid.h"
 #include "screenkit/modDateBoxes.h"

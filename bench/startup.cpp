@@ -8,7 +8,7 @@
 
 #include "bench/shopgen/ShopGenerator.h"
 #include "engine/ScopedConnection.h"
-#include "records/modAdoDB.h"
+#include "records/AdoConnection.h"
 #include "records/modDBUpgrade.h"
 #include "records/modSchema.h"
 #include "screenkit/modMsgBox.h"

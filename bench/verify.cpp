@@ -13,7 +13,7 @@
 
 #include "bench/benchkit/BenchRun.h"
 #include "bench/shopgen/ShopCache.h"
-#include "records/modAdoDB.h"
+#include "records/AdoConnection.h"
 #include "records/modReportDB.h"
 #include "screenkit/modMsgBox.h"
 #include "shell/DataVerifier.h"

@@ -1,6 +1,6 @@
 #include "records/BackgroundPageCheck.h"
 
-#include "records/modAdoDB.h"
+#include "records/AdoConnection.h"
 #include "engine/ScopedConnection.h"
 #include "engine/SqliteCodes.h"
 #include "records/modSchema.h"

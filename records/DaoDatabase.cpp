@@ -2,6 +2,7 @@
 
 #include "engine/DbCatalogue.h"
 #include "records/DbTransaction.h"
+#include "records/AdoConnection.h"
 #include "records/modAdoDB.h"
 
 #include <QSqlQuery>

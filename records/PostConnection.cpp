@@ -1,7 +1,7 @@
 #include "records/PostConnection.h"
 
 #include "records/PostQueries.h"
-#include "records/modAdoDB.h"
+#include "records/AdoConnection.h"
 
 #include <QUuid>
 

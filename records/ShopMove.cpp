@@ -3,7 +3,7 @@
 #include "engine/DbEngine.h"
 #include "records/DataChecks.h"
 #include "records/Money.h"
-#include "records/modAdoDB.h"
+#include "records/AdoConnection.h"
 #include "records/modMath.h"
 #include "records/modSchema.h"
 

@@ -1,16 +1,15 @@
 #pragma once
 
-// Connections and recordsets: the program's records, look-ups and lists are
+// Recordsets and statements: the program's records, look-ups and lists are
 // read and written through these routines (the record classes through
 // RecordIO, on them), which report their own failures to the user and
 // return a failure value, so callers only test the result. The reports'
 // bulk reads of lines go through the report reader (EngineQuery), the
-// engine's own statements stay in engine/.
+// engine's own statements stay in engine/. The connections they run on are
+// opened and closed by the connection routines (AdoConnection).
 //
-// A "connection object" is a QSqlDatabase handle: an invalid handle is a
-// connection that was never created. Values always go into SQL as bound
-// parameters (positional '?'); table and column names come only from the
-// program's own constants.
+// Values always go into SQL as bound parameters (positional '?'); table and
+// column names come only from the program's own constants.
 
 #include "engine/DbEngine.h"
 #include "records/DbErrors.h"
@@ -60,60 +59,10 @@ private:
 
 using RecordsetPtr = std::unique_ptr<AdoRecordset>;
 
-// Makes a new, not yet open connection object with its own name (an earlier
-// one of that name is closed and removed first), of the embedded engine
-// unless told otherwise.
-QSqlDatabase NewConnection(const QString &name, DbEngine::Kind kind = DbEngine::Kind::Sqlite);
-
-// What the connection routine checks once the file is open: the password
-// record when the file carries one, and for the main database also that the
-// file holds the program's tables at a version it knows (Schema::
-// recogniseMainDatabase). Every failure takes the routine's failure path.
-enum class DbContent { Any, MainDatabase };
-
-// A failure shows "DB 연결 실패" with the engine's error; when the
-// connection's database driver is not installed, it then asks whether to
-// open the download page, naming the package to install.
-bool OpenAdoConnection(QSqlDatabase &cn, const QString &path, const QString &password,
-                       DbContent content = DbContent::Any);
-
-// The connection routine for a network installation's main database on the
-// server: the same checks (the program's tables at a version it knows) and
-// the same failure path, with the server's faults in the program's words.
-bool OpenServerConnection(QSqlDatabase &cn, const DbEngine::ServerAddress &address,
-                          DbContent content = DbContent::MainDatabase);
-
-// The server this workstation keeps its main database on: a client's from
-// its network set-up, a server workstation's from install.ini; not set on
-// a stand-alone workstation (ServerPlace::workstationServer).
-DbEngine::ServerAddress InstalledServer();
-
-// Opens the installation's main database under name: on the server when
-// the installation names one, otherwise the file g_sDBMainFile with the
-// installation's password. Failures are told as the connection routine
-// tells them.
-bool OpenMainDatabase(QSqlDatabase &cn, const QString &name);
-
-// The password record kept in the database stands in for a file password:
-// a database that carries one opens only with the matching password. err
-// gets kNotValidPassword, or the engine's error when the file cannot be read.
-bool CheckDatabasePassword(const QSqlDatabase &cn, const QString &password, ErrInfo &err);
-
-// A server connection that broke off since the last statement is opened
-// again once, when no write unit depended on it: a read can simply run
-// again. True when a read that failed with error may.
-bool MayReadAgain(const QSqlDatabase &cn, const QSqlError &error);
-
-// A server connection the driver closed when the server went is opened
-// again for the next read, outside a write unit (every read of the main
-// database does this first). Returns cn.
-const QSqlDatabase &ReopenedForRead(const QSqlDatabase &cn);
-
 bool OpenAdoRecordset(const QSqlDatabase &cn, RecordsetPtr &rs, const QString &sql,
                       const QVariantList &params = {}, int cursorType = adOpenForwardOnly,
                       int lockType = adLockReadOnly, int options = adCmdText);
 void CloseAdoObject(RecordsetPtr &rs);
-void CloseAdoObject(QSqlDatabase &cn);
 int RecCount(const QSqlDatabase &cn, const QString &table, const QString &condition,
              const QVariantList &params = {});
 QString NullToStr(const QVariant &value);
@@ -139,9 +88,6 @@ struct ExecOutcome {
 // changed, the key of an inserted row and the engine's error.
 bool ExecPrepared(const QSqlDatabase &cn, const QString &sql, const QVariantList &params = {},
                   ErrInfo *err = nullptr, ExecOutcome *outcome = nullptr);
-
-// Connection tuning shared by every connection that is opened.
-inline constexpr int kBusyTimeoutMs = 30000;
 
 // Shows the box that a query which cannot be opened gets: a first part by
 // the kind of error, a carriage return, and the SQL text. The server gone

@@ -4,6 +4,7 @@
 
 #include "platform/ProgramFolder.h"
 #include "records/DbTransaction.h"
+#include "records/AdoConnection.h"
 #include "records/modAdoDB.h"
 #include "platform/RuntimeErrors.h"
 #include "records/Connections.h"

@@ -1,6 +1,7 @@
 #include "reportdata/EngineQuery.h"
 
 #include "engine/DbEngine.h"
+#include "records/AdoConnection.h"
 #include "records/modAdoDB.h"
 
 EngineQuery::EngineQuery(const QSqlDatabase &cn, const ReportQuery &query)

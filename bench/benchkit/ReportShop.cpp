@@ -2,7 +2,7 @@
 
 #include "bench/shopgen/ShopCache.h"
 #include "engine/DbEngine.h"
-#include "records/modAdoDB.h"
+#include "records/AdoConnection.h"
 #include "records/modSchema.h"
 #include "shell/Globals.h"
 

@@ -2,7 +2,7 @@
 
 #include "bench/shopgen/ShopCache.h"
 #include "records/ShopMove.h"
-#include "records/modAdoDB.h"
+#include "records/AdoConnection.h"
 #include "records/modSchema.h"
 
 #include <QElapsedTimer>

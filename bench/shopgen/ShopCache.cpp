@@ -1,6 +1,6 @@
 #include "bench/shopgen/ShopCache.h"
 
-#include "records/modAdoDB.h"
+#include "records/AdoConnection.h"
 #include "records/modSchema.h"
 
 #include <QCoreApplication>

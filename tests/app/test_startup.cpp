@@ -7,6 +7,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/Registry.h"
 #include "records/ServerPlace.h"
+#include "records/AdoConnection.h"
 #include "records/modAdoDB.h"
 #include "records/modDBUpgrade.h"
 #include "records/modOption.h"

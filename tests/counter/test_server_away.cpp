@@ -11,7 +11,7 @@
 #include "engine/DbEngine.h"
 #include "masterdata/MasterDataWindows.h"
 #include "records/ServerOutage.h"
-#include "records/modAdoDB.h"
+#include "records/AdoConnection.h"
 #include "tests/testkit/ServerTestCluster.h"
 #include "screenkit/HCText.h"
 #include "transactions/FrmRcvSub.h"

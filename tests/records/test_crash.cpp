@@ -8,7 +8,7 @@
 
 #include "records/CReceive.h"
 #include "records/CSale.h"
-#include "records/modAdoDB.h"
+#include "records/AdoConnection.h"
 #include "platform/ProgramTitle.h"
 #include "records/Connections.h"
 #include "records/ProgramOptions.h"

@@ -3,7 +3,7 @@
 
 #include "platform/FileSystemType.h"
 #include "records/MainFilePlace.h"
-#include "records/modAdoDB.h"
+#include "records/AdoConnection.h"
 #include "tests/testkit/NoPermissionOverride.h"
 #include "tests/testkit/ProgramFixture.h"
 

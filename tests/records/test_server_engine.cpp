@@ -8,6 +8,7 @@
 #include "records/DbTransaction.h"
 #include "records/SaleListQuery.h"
 #include "records/WriteUnit.h"
+#include "records/AdoConnection.h"
 #include "records/modAdoDB.h"
 #include "records/modDBUpgrade.h"
 #include "records/modRecordIO.h"

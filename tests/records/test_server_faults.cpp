@@ -17,7 +17,7 @@
 #include "records/CSale.h"
 #include "records/Connections.h"
 #include "records/ProgramOptions.h"
-#include "records/modAdoDB.h"
+#include "records/AdoConnection.h"
 #include "tests/testkit/InvariantCheck.h"
 #include "tests/testkit/LedgerTestData.h"
 #include "tests/testkit/ServerTestCluster.h"

@@ -4,6 +4,7 @@
 
 #include "records/CClient.h"
 #include "records/StatementLease.h"
+#include "records/AdoConnection.h"
 #include "records/modAdoDB.h"
 #include "records/modSchema.h"
 #include "records/Connections.h"

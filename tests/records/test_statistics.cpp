@@ -3,6 +3,7 @@
 // through the date, whatever statistics the shop has.
 
 #include "bench/shopgen/ShopGenerator.h"
+#include "records/AdoConnection.h"
 #include "records/modAdoDB.h"
 #include "records/modDBUpgrade.h"
 #include "records/modSchema.h"

@@ -4,7 +4,7 @@
 #include "platform/InstallSettings.h"
 #include "records/DaoDatabase.h"
 #include "records/Money.h"
-#include "records/modAdoDB.h"
+#include "records/AdoConnection.h"
 #include "records/modDBUpgrade.h"
 #include "records/modReportDB.h"
 #include "records/modSchema.h"

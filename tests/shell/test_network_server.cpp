@@ -9,7 +9,7 @@
 #include "engine/DbEngine.h"
 #include "records/ServerPlace.h"
 #include "records/ShopMove.h"
-#include "records/modAdoDB.h"
+#include "records/AdoConnection.h"
 #include "screenkit/HCText.h"
 #include "shell/DataVerifier.h"
 #include "shell/FrmNTSetup.h"

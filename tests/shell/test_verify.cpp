@@ -4,7 +4,7 @@
 #include "platform/Clock.h"
 #include "engine/DbEngine.h"
 #include "records/Money.h"
-#include "records/modAdoDB.h"
+#include "records/AdoConnection.h"
 #include "records/modOption.h"
 #include "records/ShopMove.h"
 #include "engine/ScopedConnection.h"

@@ -6,6 +6,7 @@
 #include "platform/ProgramTitle.h"
 #include "records/Connections.h"
 #include "records/ProgramOptions.h"
+#include "records/AdoConnection.h"
 #include "records/modAdoDB.h"
 #include "records/modReportDB.h"
 #include "tests/testkit/ServerTestCluster.h"

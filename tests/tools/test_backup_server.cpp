@@ -10,7 +10,7 @@
 #include "engine/DbEngine.h"
 #include "records/ServerPlace.h"
 #include "records/Money.h"
-#include "records/modAdoDB.h"
+#include "records/AdoConnection.h"
 #include "records/modSchema.h"
 #include "tests/testkit/FileBytes.h"
 #include "tests/testkit/LaunchRecorder.h"

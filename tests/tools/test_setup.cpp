@@ -2,7 +2,7 @@
 
 #include "platform/InstallSettings.h"
 #include "platform/PasswordRecord.h"
-#include "records/modAdoDB.h"
+#include "records/AdoConnection.h"
 #include "records/modSchema.h"
 #include "tests/testkit/OutsidePrograms.h"
 #include "tests/testkit/ProgramFixture.h"

@@ -3,7 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/Shell.h"
 #include "records/MainFilePlace.h"
-#include "records/modAdoDB.h"
+#include "records/AdoConnection.h"
 #include "records/modSchema.h"
 #include "records/ServerPlace.h"
 #include "screenkit/modMsgBox.h"

@@ -1,7 +1,7 @@
 #include "tools/backup/DatabaseCheck.h"
 
 #include "platform/InstallSettings.h"
-#include "records/modAdoDB.h"
+#include "records/AdoConnection.h"
 #include "records/modSchema.h"
 #include "engine/ScopedConnection.h"
 
