@@ -18,21 +18,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Money is stored in whole ten-thousandths: the engine sums it exactly.
-QString unitsOf(const QString &column)
-{
-    return u"COALESCE("_s + column + u", 0)"_s;
-}
-
 // The side whose table is named: the purchase lines or the sale lines.
 const LineTable &lineSide(const QString &table)
 {
     return LineTable::Side(table == LineTable::Purchases().table());
-}
-
-Money moneyFromUnits(qlonglong tenThousandths)
-{
-    return Money::fromVariant(tenThousandths);
 }
 
 bool sameStock(double a, double b)
@@ -66,10 +55,10 @@ void DataChecks::advance()
 }
 
 // The plans the passes are written for (the plan checks hold them to it):
-// every sum reads its table once from end to end and sorts the groups,
-// because walking the party or product index instead fetches every line
-// at random, several times slower; a unary plus keeps the engine from
-// taking the index. The changed lines are found through the index on
+// every sum (CarriedTotals, with no period) reads its table once from end
+// to end and sorts the groups, because walking the party or product index
+// instead fetches every line at random, several times slower; a unary plus
+// keeps the engine from taking the index. The changed lines are found through the index on
 // 최종수정일 and then sorted ("|| ''" keeps the date index from giving the
 // order); a first run walks the date index, the order the lines were
 // mostly written in ("IS TRUE" keeps the engine from searching 최종수정일
@@ -88,87 +77,53 @@ QString DataChecks::linesSql(const QString &table, bool onlyChanged)
            + side.dateColumn() + u" || '' NULLS FIRST, "_s + side.key();
 }
 
+CarriedParties::Request DataChecks::partiesRequest(int kind)
+{
+    CarriedParties::Request request;
+    request.side = kind;
+    request.columns = {u"현재미수금"_s, u"현재포인트"_s};
+    return request;
+}
+
+CarriedStock::Request DataChecks::stockRequest()
+{
+    CarriedStock::Request request;
+    request.columns = {u"현재재고"_s};
+    return request;
+}
+
+namespace {
+
+QStringList movesOf(const QList<Carried::Statement> &statements)
+{
+    QStringList sqls;
+    for (qsizetype i = 1; i < statements.size(); ++i)
+        sqls << statements[i].sql;
+    return sqls;
+}
+
+}
+
 QStringList DataChecks::partyMovesSql(int kind)
 {
-    const bool suppliers = kind != 0;
-    const LineTable &lines = LineTable::Side(suppliers);
-    const Settlement::Table &money = Settlement::Side(suppliers);
-    // Only sale lines earn points, only receipts spend them.
-    const QString earned = suppliers ? u"0"_s : u"SUM("_s + unitsOf(u"포인트"_s) + u")"_s;
-    const QString spent = money.points.isEmpty() ? u"0"_s : u"-SUM("_s + unitsOf(money.points) + u")"_s;
-    return {u"SELECT +고객코드, SUM("_s + unitsOf(u"합계금액"_s) + u"), "_s + earned + u" FROM "_s + lines.table()
-                + u" GROUP BY +고객코드"_s,
-            u"SELECT +"_s + money.client + u", -SUM("_s + unitsOf(money.amount) + u" + "_s + unitsOf(money.discount)
-                + u"), "_s + spent + u" FROM "_s + money.table + u" GROUP BY +"_s + money.client};
+    return movesOf(CarriedParties::statements(partiesRequest(kind)));
 }
 
 QStringList DataChecks::stockMovesSql()
 {
-    // Only stock-managed products count; the few products are looked up by
-    // their key for each line read.
-    const auto moves = [](const QString &table, const QString &sign) {
-        return u"SELECT +"_s + table + u".상품코드, "_s + sign + u"SUM("_s + table + u".수량) FROM "_s + table
-               + u" JOIN 상품 ON 상품.상품코드 = +"_s + table + u".상품코드 WHERE 상품.비재고여부 = 0 AND "_s + table
-               + u".수량 <> 0 GROUP BY +"_s + table + u".상품코드"_s;
-    };
-    return {moves(LineTable::Purchases().table(), QString()), moves(LineTable::Sales().table(), u"-"_s)};
-}
-
-bool DataChecks::partyTotals(int kind, const ReadRows &read, std::map<qlonglong, PartyTotal> &totals)
-{
-    const QString parties = u"SELECT 고객코드, 고객명, "_s + unitsOf(u"초기미수금"_s) + u", "_s + unitsOf(u"현재미수금"_s)
-                            + u", 초기포인트, 현재포인트 FROM 고객 WHERE 고객구분 = ? ORDER BY 고객코드"_s;
-    const bool listed = read(parties, {kind}, [&totals](const RowValue &row) {
-        totals[row(0).toLongLong()] = {NullToStr(row(1)), row(2).toLongLong(), row(3).toLongLong(),
-                                       row(4).toLongLong(), row(5).toLongLong(), false};
-    });
-    if (!listed)
-        return false;
-    for (const QString &sql : partyMovesSql(kind)) {
-        const bool moves = read(sql, {}, [&totals](const RowValue &row) {
-            const auto party = totals.find(row(0).toLongLong());
-            if (party == totals.end())
-                return;
-            PartyTotal &total = party->second;
-            total.overflow = total.overflow || __builtin_add_overflow(total.balance, row(1).toLongLong(), &total.balance)
-                             || __builtin_add_overflow(total.points, row(2).toLongLong(), &total.points);
-        });
-        if (!moves)
-            return false;
-    }
-    return true;
-}
-
-bool DataChecks::stockTotals(const ReadRows &read, std::map<qlonglong, StockTotal> &totals)
-{
-    const bool products = read(u"SELECT 상품코드, 상품명, 초기재고, 현재재고 FROM 상품 WHERE 비재고여부 = 0 ORDER BY 상품코드"_s, {},
-                               [&totals](const RowValue &row) {
-                                   totals[row(0).toLongLong()] = {NullToStr(row(1)), row(2).toDouble(),
-                                                                  row(3).toDouble()};
-                               });
-    if (!products)
-        return false;
-    for (const QString &sql : stockMovesSql()) {
-        const bool moves = read(sql, {}, [&totals](const RowValue &row) {
-            const auto product = totals.find(row(0).toLongLong());
-            if (product != totals.end())
-                product->second.stock += row(1).toDouble();
-        });
-        if (!moves)
-            return false;
-    }
-    return true;
+    return movesOf(CarriedStock::statements(stockRequest()));
 }
 
 // The passes read through the recordset routine, which tells the user of a
 // statement that failed; every row read is a step.
-DataChecks::ReadRows DataChecks::passReader()
+Carried::ReadRows DataChecks::passReader()
 {
-    return [this](const QString &sql, const QVariantList &params, const std::function<void(const RowValue &)> &onRow) {
+    return [this](const QString &sql, const QVariantList &params,
+                  const std::function<void(const Carried::RowValue &)> &onRow) {
         RecordsetPtr rs;
         if (!OpenAdoRecordset(g_cnMain, rs, sql, params))
             return false;
-        const RowValue value = [&rs](int column) { return rs->value(column); };
+        const Carried::RowValue value = [&rs](int column) { return rs->value(column); };
         for (; !rs->eof(); rs->moveNext()) {
             onRow(value);
             advance();
@@ -248,8 +203,8 @@ bool DataChecks::Check_Client(int kind)
     if (!unit.begun())
         return failPass(unit.error(), u"Check_Client"_s);
 
-    std::map<qlonglong, PartyTotal> parties;
-    if (!partyTotals(kind, passReader(), parties))
+    std::map<qlonglong, CarriedParties::Party> parties;
+    if (!CarriedParties::read(passReader(), partiesRequest(kind), parties))
         return false;
     for (const auto &[code, party] : parties) {
         if (party.overflow)
@@ -257,19 +212,21 @@ bool DataChecks::Check_Client(int kind)
     }
     for (const auto &[code, party] : parties) {
         ErrInfo err;
-        const Money computed = moneyFromUnits(party.balance);
-        const Money stored = moneyFromUnits(party.storedBalance);
+        const Money computed = Money::fromUnits(party.balance.carried);
+        const Money stored = Money::fromVariant(party.columns.value(0));
         if (computed != stored) {
             if (!ExecSql(g_cnMain, u"UPDATE 고객 SET 현재미수금 = ? WHERE 고객코드 = ?"_s, {computed.toVariant(), code}, &err))
                 return failPass(err, u"Check_Client"_s);
             m_repairs << u"[잔액계산 오류 수정] : "_s + party.name + u' ' + stored.toString() + u" ▷ "_s
                              + computed.toString() + u" 수정"_s;
         }
-        if (party.points != party.storedPoints) {
-            if (!ExecSql(g_cnMain, u"UPDATE 고객 SET 현재포인트 = ? WHERE 고객코드 = ?"_s, {party.points, code}, &err))
+        const qlonglong storedPoints = party.columns.value(1).toLongLong();
+        if (party.points.carried != storedPoints) {
+            if (!ExecSql(g_cnMain, u"UPDATE 고객 SET 현재포인트 = ? WHERE 고객코드 = ?"_s, {party.points.carried, code},
+                         &err))
                 return failPass(err, u"Check_Client"_s);
-            m_repairs << u"[포인트계산 오류 수정] : "_s + party.name + u' ' + QString::number(party.storedPoints)
-                             + u" ▷ "_s + QString::number(party.points) + u" 수정"_s;
+            m_repairs << u"[포인트계산 오류 수정] : "_s + party.name + u' ' + QString::number(storedPoints) + u" ▷ "_s
+                             + QString::number(party.points.carried) + u" 수정"_s;
         }
     }
     if (!unit.commit())
@@ -283,17 +240,18 @@ bool DataChecks::Check_Stock()
     if (!unit.begun())
         return failPass(unit.error(), u"Check_Stock"_s);
 
-    std::map<qlonglong, StockTotal> products;
-    if (!stockTotals(passReader(), products))
+    std::map<qlonglong, CarriedStock::Product> products;
+    if (!CarriedStock::read(passReader(), stockRequest(), products))
         return false;
     for (const auto &[code, product] : products) {
-        if (sameStock(product.stock, product.storedStock))
+        const double stored = product.columns.value(0).toDouble();
+        if (sameStock(product.carried, stored))
             continue;
         ErrInfo err;
-        if (!ExecSql(g_cnMain, u"UPDATE 상품 SET 현재재고 = ? WHERE 상품코드 = ?"_s, {product.stock, code}, &err))
+        if (!ExecSql(g_cnMain, u"UPDATE 상품 SET 현재재고 = ? WHERE 상품코드 = ?"_s, {product.carried, code}, &err))
             return failPass(err, u"Check_Stock"_s);
-        m_repairs << u"[재고계산 오류 수정] : "_s + product.name + u' ' + PlainNumber(product.storedStock) + u" ▷ "_s
-                         + PlainNumber(product.stock) + u" 수정"_s;
+        m_repairs << u"[재고계산 오류 수정] : "_s + product.name + u' ' + PlainNumber(stored) + u" ▷ "_s
+                         + PlainNumber(product.carried) + u" 수정"_s;
     }
     if (!unit.commit())
         return failPass(unit.error(), u"Check_Stock"_s);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "records/CarriedTotals.h"
 #include "records/modAdoDB.h"
 
 #include <QStringList>
@@ -52,37 +53,20 @@ public:
     // Purchased and sold quantities per stock-managed product.
     static QStringList stockMovesSql();
 
-    // The running totals as the transaction tables carry them: a party's
+    // The running totals as the passes read them (CarriedTotals): a party's
     // balance and points, a stock-managed product's stock, each its opening
-    // value plus every move (the statements above). The verification
-    // repairs a stored total that differs; the shop move refuses a shop
-    // whose stored totals differ. A new kind of move is added here once.
-    struct PartyTotal {
-        QString name;
-        qlonglong balance = 0, storedBalance = 0;   // money in ten-thousandths
-        qlonglong points = 0, storedPoints = 0;
-        bool overflow = false;                      // a sum past the range
-    };
-    struct StockTotal {
-        QString name;
-        double stock = 0, storedStock = 0;
-    };
-    // How the totals are read: runs a statement with its values on the
-    // caller's connection and calls onRow for each row, with the row's value
-    // of a column; false when the statement failed (the reader has told the
-    // user, or kept why).
-    using RowValue = std::function<QVariant(int column)>;
-    using ReadRows = std::function<bool(const QString &sql, const QVariantList &params,
-                                        const std::function<void(const RowValue &)> &onRow)>;
-    // Kind 0: the customers; 1: the suppliers. By code. False when a read failed.
-    static bool partyTotals(int kind, const ReadRows &read, std::map<qlonglong, PartyTotal> &totals);
-    static bool stockTotals(const ReadRows &read, std::map<qlonglong, StockTotal> &totals);
+    // value plus every move, dated or not, with the stored totals as the
+    // further columns (현재미수금 and 현재포인트; 현재재고). The
+    // verification repairs a stored total that differs; the shop move
+    // refuses a shop whose stored totals differ.
+    static CarriedParties::Request partiesRequest(int kind);
+    static CarriedStock::Request stockRequest();
 
     static inline const QString kLastRunKey = QStringLiteral("최종자료검증일");
     static inline const QString kNeverRun = QStringLiteral("1900-01-01 00:00:00");
 
 private:
-    ReadRows passReader();
+    Carried::ReadRows passReader();
     void advance();
     bool failPass(const ErrInfo &err, const QString &procedure);
 

@@ -32,6 +32,11 @@ public:
     const QString &table() const { return m_table; }
     const QString &key() const { return m_key; }
     const QString &dateColumn() const { return m_dateColumn; }
+    // How a line's 수량 moves its product's stock: +1 onto it (a purchase),
+    // -1 off it (a sale).
+    double stockSign() const { return m_stockSign; }
+    // The line credits its 포인트 to its customer (a sale line).
+    bool carriesPoints() const { return m_points; }
 
     // Writes one column of the stored line `code` with the postings that its
     // change requires, and stamps 최종수정일. For "합계금액" the value is

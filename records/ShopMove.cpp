@@ -186,8 +186,8 @@ QStringList totalsProblems(const QSqlDatabase &cn)
 
     // Balances, points and stock: opening value and the movement sums, as
     // the verification sums them.
-    const DataChecks::ReadRows read = [&cn, &error](const QString &sql, const QVariantList &params,
-                                                    const std::function<void(const DataChecks::RowValue &)> &onRow) {
+    const Carried::ReadRows read = [&cn, &error](const QString &sql, const QVariantList &params,
+                                                 const std::function<void(const Carried::RowValue &)> &onRow) {
         QSqlQuery q(cn);
         q.setForwardOnly(true);
         q.prepare(sql);
@@ -197,29 +197,30 @@ QStringList totalsProblems(const QSqlDatabase &cn)
             error = sqlText(q.lastError());
             return false;
         }
-        const DataChecks::RowValue value = [&q](int column) { return q.value(column); };
+        const Carried::RowValue value = [&q](int column) { return q.value(column); };
         while (q.next())
             onRow(value);
         return true;
     };
     for (int kind : {0, 1}) {
-        std::map<qlonglong, DataChecks::PartyTotal> parties;
-        if (!DataChecks::partyTotals(kind, read, parties))
+        std::map<qlonglong, CarriedParties::Party> parties;
+        if (!CarriedParties::read(read, DataChecks::partiesRequest(kind), parties))
             return problems << error;
         for (const auto &[code, party] : parties) {
-            const Money stored = Money::fromVariant(party.storedBalance);
-            if (party.overflow || party.balance != party.storedBalance)
+            const Money stored = Money::fromVariant(party.columns.value(0));
+            if (party.overflow || party.balance.carried != stored.units())
                 problems << u"고객 "_s + QString::number(code) + u": 현재미수금 "_s + stored.toString() + u" ≠ "_s
-                                + (party.overflow ? u"?"_s : Money::fromVariant(party.balance).toString());
-            if (party.points != party.storedPoints)
+                                + (party.overflow ? u"?"_s : Money::fromUnits(party.balance.carried).toString());
+            if (party.points.carried != party.columns.value(1).toLongLong())
                 problems << u"고객 "_s + QString::number(code) + u": 현재포인트"_s;
         }
     }
-    std::map<qlonglong, DataChecks::StockTotal> products;
-    if (!DataChecks::stockTotals(read, products))
+    std::map<qlonglong, CarriedStock::Product> products;
+    if (!CarriedStock::read(read, DataChecks::stockRequest(), products))
         return problems << error;
     for (const auto &[code, product] : products) {
-        if (std::abs(product.stock - product.storedStock) > 1e-6 * std::max(1.0, std::abs(product.stock)))
+        const double stored = product.columns.value(0).toDouble();
+        if (std::abs(product.carried - stored) > 1e-6 * std::max(1.0, std::abs(product.carried)))
             problems << u"상품 "_s + QString::number(code) + u": 현재재고"_s;
     }
     return problems;

@@ -1,23 +1,14 @@
 #include "reportdata/BalanceReport.h"
 
-#include "records/LineTable.h"
-#include "records/Settlement.h"
-
 using namespace Qt::StringLiterals;
 
 BalanceReport::BalanceReport(int formType)
     : m_formType(formType == 1 ? 1 : 0)
 {
-    const LineTable &lines = LineTable::Side(m_formType == 1);
-    const Settlement::Table &money = Settlement::Side(m_formType == 1);
     m_table.workTable = kWorkTable;
     m_table.partyKind = m_formType;
-    m_table.openingColumn = u"초기미수금"_s;
-    // A line's discount is inside its net total; a receipt's counts like money received.
-    m_table.in = {lines.table(), lines.dateColumn(), u"SUM(합계금액)"_s, {}};
-    m_table.out = {money.table, money.date, u"SUM("_s + money.amount + u") + SUM("_s + money.discount + u')', {}};
+    m_table.points = false;
     m_table.numberColumns = {u"이월"_s, u"판매금액"_s, u"입금액"_s, u"미수금액"_s};
-    m_table.money = true;
 }
 
 bool BalanceReport::CreateReport(const ReportPeriod &period, const ReportFilters &filters,

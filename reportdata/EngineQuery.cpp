@@ -14,3 +14,15 @@ EngineQuery::EngineQuery(const QSqlDatabase &cn, const ReportQuery &query)
           })
 {
 }
+
+Carried::ReadRows ReportRows(const QSqlDatabase &cn)
+{
+    return [cn](const QString &sql, const QVariantList &params,
+                const std::function<void(const Carried::RowValue &)> &onRow) {
+        EngineQuery q(cn, {sql, params});
+        const Carried::RowValue value = [&q](int column) { return q.value(column); };
+        while (q.next())
+            onRow(value);
+        return !q.failed();
+    };
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/EngineReader.h"
+#include "records/CarriedTotals.h"
 #include "records/Money.h"
 #include "reportdata/ReportQuery.h"
 
@@ -20,3 +21,7 @@ public:
     // Money as Money reads what the database holds.
     Money money(int col) const { return Money::fromVariant(value(col)); }
 };
+
+// The carried totals' reader for a report (CarriedTotals): each statement
+// read through EngineQuery on the connection, a failure told as it tells it.
+Carried::ReadRows ReportRows(const QSqlDatabase &cn);

@@ -1,5 +1,6 @@
 #include "reportdata/LedgerReport.h"
 
+#include "records/CarriedTotals.h"
 #include "records/LineTable.h"
 #include "records/Settlement.h"
 #include "reportdata/EngineQuery.h"
@@ -10,6 +11,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <map>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -38,6 +40,19 @@ struct Line {
 void filterBy(ReportQuery &q, const ReportFilters &filters, const QString &column)
 {
     q.andEquals(ReportFilters::partyApplies(filters.client), column, filters.client);
+}
+
+// Every party, whatever its kind, with what it carries into the period.
+CarriedParties::Request carriedRequest(int formType, const ReportPeriod &period, const ReportFilters &filters)
+{
+    CarriedParties::Request request;
+    request.side = formType;
+    request.everyKind = true;
+    request.period = Carried::Period{period.from, {}};
+    request.quantities = CarriedParties::Quantities::Balance;
+    if (ReportFilters::partyApplies(filters.client))
+        request.client = filters.client;
+    return request;
 }
 
 }
@@ -97,20 +112,12 @@ QList<ReportQuery> LedgerReport::sourceQueries(const ReportPeriod &period, const
     const QString sale = lineTable().table();
     const QString saleDate = lineTable().dateColumn();
     const Settlement::Table &money = Settlement::Side(m_formType == 1);
-    ReportQuery parties{u"SELECT 고객코드, 고객명, 초기미수금 FROM 고객 WHERE 1 = 1"_s, {}};
-    filterBy(parties, filters, u"고객코드"_s);
-    // What each party carries into the period, summed by the engine: the
-    // net totals of its earlier lines, less its earlier receipts or
-    // payments with their discounts.
-    ReportQuery linesBefore{u"SELECT 고객코드, SUM(합계금액) FROM "_s + sale + u" WHERE "_s + saleDate + u" < ?"_s,
-                            {period.from}};
-    filterBy(linesBefore, filters, u"고객코드"_s);
-    linesBefore.sql += u" GROUP BY 고객코드"_s;
-    ReportQuery receiptsBefore{u"SELECT 고객코드, SUM("_s + money.amount + u") + SUM("_s + money.discount + u") FROM "_s
-                                   + money.table + u" WHERE "_s + money.date + u" < ?"_s,
-                               {period.from}};
-    filterBy(receiptsBefore, filters, u"고객코드"_s);
-    receiptsBefore.sql += u" GROUP BY 고객코드"_s;
+    // The parties and what each carries into the period, summed by the
+    // engine: the net totals of its earlier lines, less its earlier
+    // receipts or payments with their discounts.
+    QList<ReportQuery> carried;
+    for (const Carried::Statement &s : CarriedParties::statements(carriedRequest(m_formType, period, filters)))
+        carried.append({s.sql, s.params});
     // The period's rows by date and code: each party's running balance
     // takes them in that order.
     ReportQuery lines{u"SELECT 고객코드, "_s + saleDate + u", 상품코드, 수량, 단가, 할인금액, 합계금액 FROM "_s + sale
@@ -124,7 +131,7 @@ QList<ReportQuery> LedgerReport::sourceQueries(const ReportPeriod &period, const
                          {period.from, period.to}};
     filterBy(receipts, filters, u"고객코드"_s);
     receipts.sql += u" ORDER BY "_s + money.date + u", "_s + money.key;
-    return {parties, {u"SELECT 상품코드, 상품명 FROM 상품"_s, {}}, linesBefore, receiptsBefore, lines, receipts};
+    return {carried[0], {u"SELECT 상품코드, 상품명 FROM 상품"_s, {}}, carried[1], carried[2], lines, receipts};
 }
 
 bool LedgerReport::CreateReport(const ReportPeriod &period, const ReportFilters &filters, const QString &formName,
@@ -140,18 +147,15 @@ bool LedgerReport::CreateReport(const ReportPeriod &period, const ReportFilters 
     QList<Party> parties;
     QHash<qint64, int> partyAt;
     {
-        EngineQuery rs(g_cnMain, sources[0]);
-        if (!rs.ok())
+        std::map<qlonglong, CarriedParties::Party> carried;
+        if (!CarriedParties::read(ReportRows(g_cnMain), carriedRequest(m_formType, period, filters), carried))
             return false;
-        while (rs.next()) {
-            const qint64 code = rs.integer(0);
-            if (partyAt.contains(code))
-                continue;
+        partyAt.reserve(qsizetype(carried.size()));
+        parties.reserve(qsizetype(carried.size()));
+        for (const auto &[code, p] : carried) {
             partyAt.insert(code, int(parties.size()));
-            parties.append({code, pool.id(rs.bytes(1)), rs.money(2)});
+            parties.append({code, pool.id(p.name), Money::fromUnits(p.balance.carried)});
         }
-        if (rs.failed())
-            return false;
     }
     // A party missing from 고객 still gets a carried row, from 0, without a
     // name, when it moved in the period.
@@ -172,24 +176,6 @@ bool LedgerReport::CreateReport(const ReportPeriod &period, const ReportFilters 
             return false;
         while (rs.next())
             products.insert(rs.integer(0), pool.id(rs.bytes(1)));
-        if (rs.failed())
-            return false;
-    }
-
-    // The carried balances: opening balance plus the sums before the period.
-    for (int i : {2, 3}) {
-        EngineQuery rs(g_cnMain, sources[i]);
-        if (!rs.ok())
-            return false;
-        while (rs.next()) {
-            const auto it = partyAt.constFind(rs.integer(0));
-            if (it == partyAt.cend())
-                continue;
-            if (i == 2)
-                parties[it.value()].carried += rs.money(1);
-            else
-                parties[it.value()].carried -= rs.money(1);
-        }
         if (rs.failed())
             return false;
     }

@@ -8,23 +8,16 @@
 // The shape the balances and the points reports share: one row per party
 // of a kind with what it carried into the period (its opening value plus
 // what came in minus what went out before it), what came in and went out
-// in the period, and what remains at its end.
-struct PartyMovement {
-    QString table;       // 매출, 수금 ...
-    QString dateColumn;
-    QString sum;         // SUM()s of columns, e.g. "SUM(수금액) + SUM(할인금액)"
-    QString condition;   // an extra condition, or empty
-};
-
+// in the period, and what remains at its end. The figures are the carried
+// balance or points of CarriedTotals.
 struct PartyPeriodTable {
     QString workTable;
-    int partyKind = 0;              // 고객구분 of the rows
-    QString openingColumn;          // of 고객
-    PartyMovement in;               // adds
-    PartyMovement out;              // takes off
+    // 고객구분 of the rows, and whose moves: 0 the customers' sale lines
+    // and receipts, 1 the suppliers' purchase lines and payments.
+    int partyKind = 0;
+    bool points = false;            // the points (whole numbers), else the balance (money)
     // 이월, in, out, remainder: the work table's four number columns.
     QStringList numberColumns;
-    bool money = true;              // money (Money) or whole numbers (points)
 
     // Fills the work table in one report-database write unit. Failures are
     // shown naming CreateReport and the window.

@@ -1,11 +1,13 @@
 #include "reportdata/StockByPeriodReport.h"
 
-#include "records/Money.h"
-#include "records/modAdoDB.h"
-#include "reportdata/ReportWorkTable.h"
-#include "reportdata/StockQuantities.h"
 #include "platform/RuntimeErrors.h"
+#include "records/CarriedTotals.h"
 #include "records/Connections.h"
+#include "records/Money.h"
+#include "reportdata/EngineQuery.h"
+#include "reportdata/ReportWorkTable.h"
+
+#include <map>
 
 using namespace Qt::StringLiterals;
 
@@ -26,52 +28,49 @@ ReportColumns StockByPeriodReport::columns()
     };
 }
 
+namespace {
+
+// Every product of the filter, kept in stock or not (the report marks
+// those that are not), with its purchase price and its mark.
+CarriedStock::Request requestOf(const ReportPeriod &period, int productCode)
+{
+    CarriedStock::Request request;
+    request.period = Carried::Period{period.from, period.to};
+    request.products = CarriedStock::Products::Every;
+    request.product = productCode;
+    request.columns = {u"매입단가"_s, u"비재고여부"_s};
+    return request;
+}
+
+}
+
 QList<ReportQuery> StockByPeriodReport::sourceQueries(const ReportPeriod &period, int productCode)
 {
-    QVariantList params;
-    const QString products = u"SELECT 상품코드, 상품명, 초기재고, 매입단가, 비재고여부 FROM 상품 WHERE "_s
-                             + StockProductCondition(u"상품코드"_s, productCode, params) + u" ORDER BY 상품코드"_s;
-    return {{products, params}, LineQuantitiesQuery(true, period, productCode),
-            LineQuantitiesQuery(false, period, productCode)};
+    QList<ReportQuery> queries;
+    for (const Carried::Statement &s : CarriedStock::statements(requestOf(period, productCode)))
+        queries.append({s.sql, s.params});
+    return queries;
 }
 
 bool StockByPeriodReport::CreateReport(const ReportPeriod &period, int productCode, const QString &formName)
 {
-    struct Product {
-        int code;
-        QString name;
-        double opening;
-        double price;
-        bool notManaged;
-    };
-    QList<Product> products;
-    {
-        const ReportQuery q = sourceQueries(period, productCode).first();
-        RecordsetPtr rs;
-        if (!OpenAdoRecordset(g_cnMain, rs, q.sql, q.params))
-            return false;
-        for (; !rs->eof(); rs->moveNext())
-            products << Product{rs->value(0).toInt(), rs->value(1).toString(), rs->value(2).toDouble(),
-                                rs->value(3).toDouble(), rs->value(4).toInt() == 1};
-        CloseAdoObject(rs);
-    }
-    QHash<int, LineQuantities> bought, sold;
-    if (!SumLineQuantities(true, period, productCode, bought) || !SumLineQuantities(false, period, productCode, sold))
+    // Everything is read before the work table's unit opens, so no error
+    // box waits inside the unit.
+    std::map<qlonglong, CarriedStock::Product> products;
+    if (!CarriedStock::read(ReportRows(g_cnMain), requestOf(period, productCode), products))
         return false;
 
     ReportWorkTable table(kWorkTable, formName);
     if (!table.begin())
         return false;
-    for (const Product &p : products) {
-        const LineQuantities in = bought.value(p.code);
-        const LineQuantities out = sold.value(p.code);
-        const double before = p.opening + in.before - out.before;
-        const double closing = before + in.within - out.within;
-        const std::optional<Money> value = Money::fromDouble(p.price * closing);
+    for (const auto &[code, p] : products) {
+        const double price = p.columns.value(0).toDouble();
+        const double closing = p.closing();
+        const std::optional<Money> value = Money::fromDouble(price * closing);
         if (!value)
             return table.fail(kErrOverflow);
-        if (!table.insert({p.code, p.name, before, in.within, out.within, closing, p.price, value->toVariant(),
-                           p.notManaged ? 1 : 0}))
+        if (!table.insert({int(code), p.name, p.carried, p.in, p.out, closing, price, value->toVariant(),
+                           p.columns.value(1).toInt() == 1 ? 1 : 0}))
             return false;
     }
     return table.commit();

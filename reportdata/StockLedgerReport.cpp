@@ -1,16 +1,17 @@
 #include "reportdata/StockLedgerReport.h"
 
+#include "records/CarriedTotals.h"
 #include "records/LineTable.h"
 #include "reportdata/EngineQuery.h"
 #include "reportdata/ReportSubtotals.h"
 #include "reportdata/ReportTextPool.h"
 #include "reportdata/ReportWorkTable.h"
 #include "reportdata/StockLedgerRows.h"
-#include "reportdata/StockQuantities.h"
 #include "records/Connections.h"
 
 #include <QHash>
 #include <algorithm>
+#include <map>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -27,40 +28,33 @@ struct LedgerLine {
 struct ProductLedger {
     int code = 0;
     int name = 0;
-    double opening = 0;     // the product's opening stock
-    double boughtBefore = 0, soldBefore = 0;
     std::vector<LedgerLine> lines;
     double carried = 0;     // its stock before the period
 };
 
-ReportQuery productsQuery(int productCode)
+// The stock-managed products of the filter.
+CarriedStock::Request listedProducts(int productCode)
 {
-    QVariantList params;
-    const QString sql = u"SELECT 상품코드, 상품명, 초기재고 FROM 상품 WHERE 비재고여부 <> 1 AND "_s
-                        + StockProductCondition(u"상품코드"_s, productCode, params);
-    return {sql, params};
+    CarriedStock::Request request;
+    request.products = CarriedStock::Products::Listed;
+    request.product = productCode;
+    return request;
+}
+
+// Those products and what each carries into the period.
+CarriedStock::Request carriedRequest(const ReportPeriod &period, int productCode)
+{
+    CarriedStock::Request request = listedProducts(productCode);
+    request.period = Carried::Period{period.from, {}};
+    return request;
 }
 
 // The stock-managed products of the filter, as a condition on a line's
 // product code.
 QString managedProducts(int productCode, QVariantList &params)
 {
-    return u"상품코드 IN (SELECT 상품코드 FROM 상품 WHERE 비재고여부 <> 1 AND "_s
-           + StockProductCondition(u"상품코드"_s, productCode, params) + u")"_s;
-}
-
-// Per stock-managed product, the quantity of its lines before the period,
-// summed by the engine. Each product's lines are a range of the product
-// index.
-ReportQuery carriedQuery(bool purchases, const ReportPeriod &period, int productCode)
-{
-    const LineTable &lines = LineTable::Side(purchases);
-    QVariantList params;
-    const QString managed = managedProducts(productCode, params);
-    params << period.from;
-    return {u"SELECT 상품코드, SUM(수량) FROM "_s + lines.table() + u" WHERE "_s + managed + u" AND "_s
-                + lines.dateColumn() + u" < ? GROUP BY 상품코드"_s,
-            params};
+    return u"상품코드 IN (SELECT 상품코드 FROM 상품 WHERE "_s
+           + CarriedStock::productCondition(listedProducts(productCode), params) + u")"_s;
 }
 
 // The lines of the period, by product, date and line: the running stock
@@ -80,17 +74,6 @@ ReportQuery linesQuery(bool purchases, const ReportPeriod &period, int productCo
 ReportQuery partiesQuery()
 {
     return {u"SELECT 고객코드, 고객명 FROM 고객"_s, {}};
-}
-
-bool readCarried(bool purchases, const ReportPeriod &period, int productCode,
-                 const QHash<int, ProductLedger *> &products)
-{
-    EngineQuery q(g_cnMain, carriedQuery(purchases, period, productCode));
-    while (q.next()) {
-        if (ProductLedger *p = products.value(int(q.integer(0))))
-            (purchases ? p->boughtBefore : p->soldBefore) = q.real(1);
-    }
-    return !q.failed();
 }
 
 bool readLines(bool purchases, const ReportPeriod &period, int productCode, const QHash<int, ProductLedger *> &products,
@@ -138,12 +121,11 @@ ReportColumns StockLedgerReport::columns()
 
 QList<ReportQuery> StockLedgerReport::sourceQueries(const ReportPeriod &period, int productCode)
 {
-    return {productsQuery(productCode),
-            carriedQuery(true, period, productCode),
-            carriedQuery(false, period, productCode),
-            linesQuery(true, period, productCode),
-            linesQuery(false, period, productCode),
-            partiesQuery()};
+    QList<ReportQuery> queries;
+    for (const Carried::Statement &s : CarriedStock::statements(carriedRequest(period, productCode)))
+        queries.append({s.sql, s.params});
+    return queries << linesQuery(true, period, productCode) << linesQuery(false, period, productCode)
+                   << partiesQuery();
 }
 
 ReportQuery StockLedgerReport::readQuery()
@@ -162,11 +144,12 @@ bool StockLedgerReport::CreateReport(const ReportPeriod &period, int productCode
     // box waits inside the unit.
     std::vector<ProductLedger> ledgers;
     {
-        EngineQuery q(g_cnMain, productsQuery(productCode));
-        while (q.next())
-            ledgers.push_back({int(q.integer(0)), pool.id(q.bytes(1)), q.real(2), 0, 0, {}, 0});
-        if (q.failed())
+        std::map<qlonglong, CarriedStock::Product> carried;
+        if (!CarriedStock::read(ReportRows(g_cnMain), carriedRequest(period, productCode), carried))
             return false;
+        ledgers.reserve(carried.size());
+        for (const auto &[code, p] : carried)
+            ledgers.push_back({int(code), pool.id(p.name), {}, p.carried});
     }
     QHash<int, ProductLedger *> byCode;
     byCode.reserve(qsizetype(ledgers.size()));
@@ -175,8 +158,7 @@ bool StockLedgerReport::CreateReport(const ReportPeriod &period, int productCode
     // Purchases are read first, each kind by date and line, so a stable
     // sort by date keeps a purchase before a sale of the same date and
     // each kind in the order of its lines.
-    if (!readCarried(true, period, productCode, byCode) || !readCarried(false, period, productCode, byCode)
-        || !readLines(true, period, productCode, byCode, pool) || !readLines(false, period, productCode, byCode, pool))
+    if (!readLines(true, period, productCode, byCode, pool) || !readLines(false, period, productCode, byCode, pool))
         return false;
     QList<int> used;
     {
@@ -206,7 +188,6 @@ bool StockLedgerReport::CreateReport(const ReportPeriod &period, int productCode
     std::vector<ProductLedger *> order;
     order.reserve(ledgers.size());
     for (ProductLedger &p : ledgers) {
-        p.carried = p.opening + p.boughtBefore - p.soldBefore;
         if (!p.lines.empty() || p.carried != 0)
             order.push_back(&p);
     }
