@@ -192,7 +192,7 @@ void BM_Sort(benchmark::State &state)
     const int col = int(state.range(0));
     bool ascending = true;
     for (auto _ : state) {
-        grid->Sort(col, 1, kRows, ascending);
+        grid->spreadModel()->sortRows(col, 1, kRows, ascending);
         ascending = !ascending;
         QApplication::processEvents();
     }
@@ -209,7 +209,7 @@ void BM_SubTotals(benchmark::State &state)
         state.PauseTiming();
         auto grid = makeGrid();
         grid->SetBlock(1, 1, rowsOnce());
-        grid->Sort(key, 1, kRows, true);
+        grid->spreadModel()->sortRows(key, 1, kRows, true);
         AddTotalRow(grid.get(), key == 2 ? 1 : 2, true);
         SetSumFormula(grid.get(), 3);
         state.ResumeTiming();

@@ -62,13 +62,9 @@ set(NB_KIT_LAYERS
 # of components it runs through (a header and its source are one component,
 # named by its path without .h or .cpp), joined by "|". A cycle that grows,
 # or a new one, fails the check; so does an entry whose cycle is gone.
-set(NB_KNOWN_INCLUDE_CYCLES
-    # The grid and the objects it makes: its cell editors' delegate and its
-    # entry object (SpreadEntry) work on the grid they serve, and the rule
-    # that ends a grid's edit before a function key, which the first grid
-    # made installs, ends it through the grid. Parting them would take an
-    # interface of the grid's face for its own helpers.
-    "screenkit/GridFunctionKeys|screenkit/SpreadDelegate|screenkit/SpreadEntry|screenkit/SpreadGrid")
+# None today: the objects a grid makes to serve it call it back through
+# screenkit/SpreadHost.h, not through the grid's own header.
+set(NB_KNOWN_INCLUDE_CYCLES)
 
 # Every library target (static or object, outside the layer probes) defined
 # in folder and below it.

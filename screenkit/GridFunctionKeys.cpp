@@ -1,6 +1,6 @@
 #include "screenkit/GridFunctionKeys.h"
 
-#include "screenkit/SpreadGrid.h"
+#include "screenkit/SpreadHost.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -56,10 +56,12 @@ protected:
         if (!widget || event == handled)
             return false;
         handled = event;
-        QPointer<SpreadGrid> grid;
+        // The grid that has the focus (itself or its cell editor).
         QWidget *focus = widget->window()->focusWidget();
-        for (QWidget *w = focus ? focus : widget; w && !grid; w = w->isWindow() ? nullptr : w->parentWidget())
-            grid = qobject_cast<SpreadGrid *>(w);
+        QWidget *gridWidget = focus ? focus : widget;
+        while (gridWidget && !dynamic_cast<SpreadHost *>(gridWidget))
+            gridWidget = gridWidget->isWindow() ? nullptr : gridWidget->parentWidget();
+        SpreadHost *const grid = dynamic_cast<SpreadHost *>(gridWidget);
         if (m_ending > 0) {
             // A function key in what ending the edit opened (F2 saving the
             // registration dialog) ends its own grid's edit; the key being
@@ -76,6 +78,7 @@ protected:
             return false;
         m_nestedHandled = nullptr;
         m_keyGrid = grid;
+        m_keyGridWidget = gridWidget;
         m_key = key;
         m_pressed = false;
         ++m_generation;
@@ -88,7 +91,7 @@ protected:
 private:
     void keyPressed(int key)
     {
-        if (!m_keyGrid)
+        if (!m_keyGridWidget)
             return;
         if (key != m_key) {
             forgetKeyRow();
@@ -107,15 +110,18 @@ private:
 
     void forgetKeyRow()
     {
-        if (m_keyGrid)
+        if (m_keyGridWidget)
             m_keyGrid->ForgetKeyRow();
         m_keyGrid = nullptr;
+        m_keyGridWidget = nullptr;
         m_key = 0;
     }
 
     const QEvent *m_handled = nullptr;
     const QEvent *m_nestedHandled = nullptr;
-    QPointer<SpreadGrid> m_keyGrid;
+    // The grid whose edit the key ended, while it lives.
+    SpreadHost *m_keyGrid = nullptr;
+    QPointer<QWidget> m_keyGridWidget;
     int m_key = 0;
     bool m_pressed = false;
     quint64 m_generation = 0;

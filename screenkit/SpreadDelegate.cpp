@@ -1,18 +1,18 @@
 #include "screenkit/SpreadDelegate.h"
 
-#include "screenkit/SpreadGrid.h"
 #include "screenkit/SpreadModel.h"
 
 #include <QApplication>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTableView>
 
 namespace {
 const QColor kGridLine(192, 192, 192);
 }
 
-SpreadDelegate::SpreadDelegate(SpreadGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+SpreadDelegate::SpreadDelegate(QTableView *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
 
 void SpreadDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
@@ -24,7 +24,7 @@ void SpreadDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
     const auto type = SpreadCellType(index.data(SpreadModel::TypeRole).toInt());
 
     painter->save();
-    const QColor back = selected ? m_grid->SelBackColor() : index.data(Qt::BackgroundRole).value<QColor>();
+    const QColor back = selected ? m_selBack : index.data(Qt::BackgroundRole).value<QColor>();
     painter->fillRect(r, back);
 
     // A cell merged with the one above shows its text only when the cell
@@ -57,7 +57,7 @@ void SpreadDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
     if (!(merge & SpreadModel::MergedBelow))
         painter->drawLine(r.bottomLeft(), r.bottomRight());
 
-    if (index == m_grid->currentIndex() && m_grid->GetOperationMode() == SpreadGrid::OperationMode::Normal) {
+    if (index == m_grid->currentIndex() && m_frameActive) {
         QPen pen(m_grid->hasFocus() ? QColor(0, 0, 0) : QColor(96, 96, 96));
         pen.setWidth(m_grid->hasFocus() ? 2 : 1);
         painter->setPen(pen);

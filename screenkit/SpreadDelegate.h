@@ -1,8 +1,9 @@
 #pragma once
 
+#include <QColor>
 #include <QStyledItemDelegate>
 
-class SpreadGrid;
+class QTableView;
 
 // The space left and right of a cell's text, in pixels (the grid line takes
 // one more on the right).
@@ -11,15 +12,24 @@ inline constexpr int kCellTextMargin = 3;
 // Draws the cells of a grid: colours, fonts, check boxes, the grid lines,
 // the active cell's frame and merged cells (a cell merged with the one above
 // shows no text and no line between them; the text stands in the first cell
-// of the run that is in view).
+// of the run that is in view). The grid gives it the two settings of its
+// own that the drawing needs.
 class SpreadDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
 
 public:
-    explicit SpreadDelegate(SpreadGrid *grid);
+    explicit SpreadDelegate(QTableView *grid);
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
+    // The back colour of selected cells.
+    void setSelectionColor(const QColor &color) { m_selBack = color; }
+    QColor selectionColor() const { return m_selBack; }
+    // Whether the active cell is framed (not where clicks select whole rows).
+    void setFrameActiveCell(bool frame) { m_frameActive = frame; }
+
 private:
-    SpreadGrid *m_grid;
+    QTableView *m_grid;
+    QColor m_selBack = QColor(254, 254, 186);
+    bool m_frameActive = true;
 };

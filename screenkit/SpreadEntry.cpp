@@ -6,7 +6,8 @@
 #include "screenkit/SpreadEntry.h"
 
 #include "screenkit/SpreadComboEditor.h"
-#include "screenkit/SpreadGrid.h"
+#include "screenkit/SpreadHost.h"
+#include "screenkit/SpreadModel.h"
 
 #include <QApplication>
 #include <QDate>
@@ -15,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
+#include <QTableView>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -55,13 +57,13 @@ public:
 
 } // namespace
 
-SpreadEntry::SpreadEntry(SpreadGrid &grid) : m_grid(grid), m_model(grid.spreadModel())
+SpreadEntry::SpreadEntry(SpreadHost &grid) : m_grid(grid), m_view(grid.gridView()), m_model(grid.spreadModel())
 {
-    m_lineEditor = new CellLineEdit(grid.viewport());
+    m_lineEditor = new CellLineEdit(m_view.viewport());
     m_lineEditor->setFrame(false);
     m_lineEditor->hide();
     m_lineEditor->installEventFilter(this);
-    m_comboEditor = new SpreadComboEditor(grid.viewport());
+    m_comboEditor = new SpreadComboEditor(m_view.viewport());
     m_comboEditor->hide();
     m_comboEditor->installEventFilter(this);
     connect(m_comboEditor, &QComboBox::activated, this, &SpreadEntry::onComboActivated);
@@ -95,9 +97,9 @@ void SpreadEntry::sequenceEnds()
         return;
     // A modal window opened by a handler took the focus and, closing,
     // left it nowhere: it comes back here, as it does on the desktop.
-    if (m_focusAtStart && !QApplication::focusWidget() && m_grid.isVisible()) {
-        m_grid.window()->activateWindow();
-        m_grid.setFocus(Qt::ActiveWindowFocusReason);
+    if (m_focusAtStart && !QApplication::focusWidget() && m_view.isVisible()) {
+        m_view.window()->activateWindow();
+        m_view.setFocus(Qt::ActiveWindowFocusReason);
         // Keys typed ahead wait for the focus (see replayKeys).
         m_awaitFocus = !m_grid.hasFocusWithin();
     }
@@ -128,9 +130,9 @@ void SpreadEntry::passToEditor(QObject *editor, QKeyEvent *event)
 {
     event->accept();
     editor->event(event);
-    if (!event->isAccepted() && m_grid.parentWidget()) {
+    if (!event->isAccepted() && m_view.parentWidget()) {
         // Keys the editor has no use for go on to the window, past the grid.
-        QCoreApplication::sendEvent(m_grid.parentWidget(), event);
+        QCoreApplication::sendEvent(m_view.parentWidget(), event);
     }
 }
 
@@ -159,12 +161,12 @@ void SpreadEntry::replayKeys()
     auto keys = std::move(m_pendingKeys);
     m_pendingKeys.clear();
     for (auto &key : keys)
-        QCoreApplication::postEvent(&m_grid, key.release());
+        QCoreApplication::postEvent(&m_view, key.release());
 }
 
 int SpreadEntry::stepCol(int col, int direction) const
 {
-    for (int c = col + direction; c >= 1 && c <= m_grid.MaxCols(); c += direction) {
+    for (int c = col + direction; c >= 1 && c <= m_model->maxCols(); c += direction) {
         if (!m_grid.IsColHidden(c))
             return c;
     }
@@ -178,13 +180,13 @@ int SpreadEntry::firstVisibleCol() const
 
 int SpreadEntry::lastVisibleCol() const
 {
-    return stepCol(m_grid.MaxCols() + 1, -1);
+    return stepCol(m_model->maxCols() + 1, -1);
 }
 
 int SpreadEntry::pageRows() const
 {
-    const int h = std::max(1, m_grid.verticalHeader()->defaultSectionSize());
-    return std::max(1, m_grid.viewport()->height() / h - 1);
+    const int h = std::max(1, m_view.verticalHeader()->defaultSectionSize());
+    return std::max(1, m_view.viewport()->height() / h - 1);
 }
 
 // Returns true when the key was used here (the editor must not see it).
@@ -200,7 +202,7 @@ bool SpreadEntry::handleKey(QKeyEvent *event)
     const Qt::KeyboardModifiers mods = event->modifiers();
     {
         Busy busy(*this);
-        emit m_grid.KeyDown(key, mods);
+        m_grid.reportKeyDown(key, mods);
     }
     if (!self)
         return true;
@@ -221,7 +223,7 @@ bool SpreadEntry::handleKey(QKeyEvent *event)
         const int original = ascii;
         {
             Busy busy(*this);
-            emit m_grid.KeyPress(ascii);
+            m_grid.reportKeyPress(ascii);
         }
         if (!self)
             return true;
@@ -249,7 +251,7 @@ bool SpreadEntry::handleKey(QKeyEvent *event)
             return true;
         const int dir = key == Qt::Key_Tab && !(mods & Qt::ShiftModifier) ? 1 : -1;
         int c = stepCol(col, dir), r = row;
-        if (c == 0 && dir > 0 && row < m_grid.MaxRows()) {
+        if (c == 0 && dir > 0 && row < m_model->maxRows()) {
             c = firstVisibleCol();
             r = row + 1;
         } else if (c == 0 && dir < 0 && row > 1) {
@@ -280,7 +282,7 @@ bool SpreadEntry::handleKey(QKeyEvent *event)
             return true;
         const int step = key == Qt::Key_Up ? -1 : key == Qt::Key_Down ? 1
                          : key == Qt::Key_PageUp ? -pageRows() : pageRows();
-        const int r = std::clamp(row + step, 1, m_grid.MaxRows());
+        const int r = std::clamp(row + step, 1, m_model->maxRows());
         if (r != row)
             navigateTo(col, r);
         return true;
@@ -310,7 +312,7 @@ bool SpreadEntry::handleKey(QKeyEvent *event)
             return true;
         const bool home = key == Qt::Key_Home;
         const int c = home ? firstVisibleCol() : lastVisibleCol();
-        const int r = (mods & Qt::ControlModifier) ? (home ? 1 : m_grid.MaxRows()) : row;
+        const int r = (mods & Qt::ControlModifier) ? (home ? 1 : m_model->maxRows()) : row;
         if (c != 0 && (c != col || r != row))
             navigateTo(c, r);
         return true;
@@ -371,36 +373,36 @@ void SpreadEntry::enterPressed()
         return;
     int c = col, r = row;
     switch (m_grid.EditEnterAction()) {
-    case SpreadGrid::EnterAction::None:
+    case SpreadHost::EnterAction::None:
         break;
-    case SpreadGrid::EnterAction::Up:
+    case SpreadHost::EnterAction::Up:
         r = std::max(1, row - 1);
         break;
-    case SpreadGrid::EnterAction::Down:
-        r = std::min(m_grid.MaxRows(), row + 1);
+    case SpreadHost::EnterAction::Down:
+        r = std::min(m_model->maxRows(), row + 1);
         break;
-    case SpreadGrid::EnterAction::Left:
+    case SpreadHost::EnterAction::Left:
         c = stepCol(col, -1);
         break;
-    case SpreadGrid::EnterAction::Right:
+    case SpreadHost::EnterAction::Right:
         c = stepCol(col, 1);
         break;
-    case SpreadGrid::EnterAction::Next:
+    case SpreadHost::EnterAction::Next:
         c = stepCol(col, 1);
-        if (c == 0 && row < m_grid.MaxRows()) {
+        if (c == 0 && row < m_model->maxRows()) {
             c = firstVisibleCol();
             r = row + 1;
         }
         break;
-    case SpreadGrid::EnterAction::Previous:
+    case SpreadHost::EnterAction::Previous:
         c = stepCol(col, -1);
         if (c == 0 && row > 1) {
             c = lastVisibleCol();
             r = row - 1;
         }
         break;
-    case SpreadGrid::EnterAction::NextRow:
-        if (row < m_grid.MaxRows()) {
+    case SpreadHost::EnterAction::NextRow:
+        if (row < m_model->maxRows()) {
             c = firstVisibleCol();
             r = row + 1;
         }
@@ -443,7 +445,7 @@ void SpreadEntry::navigateTo(int col, int row)
         }
         if (m_placements == placements && m_grid.validCell(col, row) && (col != oldCol || row != oldRow)) {
             bool cancel = false;
-            emit m_grid.LeaveCell(oldCol, oldRow, col, row, cancel);
+            m_grid.reportLeaveCell(oldCol, oldRow, col, row, cancel);
             if (!self)
                 return;
             if (!cancel && m_placements == placements && m_grid.validCell(col, row))
@@ -471,7 +473,7 @@ bool SpreadEntry::beginEdit(EditStart start, const QString &typed)
     m_comboChosen = false;
     {
         Busy busy(*this);
-        emit m_grid.EditMode(col, row, 1, false);
+        m_grid.reportEditMode(col, row, 1, false);
     }
     if (!self)
         return false;
@@ -480,7 +482,7 @@ bool SpreadEntry::beginEdit(EditStart start, const QString &typed)
     if (!m_grid.validCell(col, row)) {
         m_editing = false;
         Busy busy(*this);
-        emit m_grid.EditMode(col, row, 0, false);
+        m_grid.reportEditMode(col, row, 0, false);
         return false;
     }
     m_editOrig = m_model->text(col, row);
@@ -492,7 +494,7 @@ void SpreadEntry::openEditor(EditStart start, const QString &typed)
 {
     const int col = m_editCol, row = m_editRow;
     const SpreadCellFormat format = m_model->cellFormat(col, row);
-    QFont f = m_grid.font();
+    QFont f = m_view.font();
     if (m_model->fontSize(col, row) > 0)
         f.setPointSizeF(m_model->fontSize(col, row));
     f.setBold(m_model->isBold(col, row));
@@ -541,7 +543,7 @@ void SpreadEntry::openEditor(EditStart start, const QString &typed)
     const bool focusHere = m_grid.hasFocusWithin() || start == EditStart::WithText;
     // Focus given to the grid goes straight to the editor (a bounce through
     // the grid would cost the editor its selection).
-    m_grid.setFocusProxy(m_editor);
+    m_view.setFocusProxy(m_editor);
     if (focusHere)
         m_editor->setFocus(Qt::OtherFocusReason);
     m_internalFocus = false;
@@ -553,7 +555,7 @@ void SpreadEntry::positionEditor()
         return;
     if (!m_grid.validCell(m_editCol, m_editRow))
         return;
-    const QRect r = m_grid.visualRect(m_grid.indexOf(m_editCol, m_editRow));
+    const QRect r = m_view.visualRect(m_grid.indexOf(m_editCol, m_editRow));
     m_editor->setGeometry(r.adjusted(1, 1, -1, -1));
 }
 
@@ -565,12 +567,12 @@ void SpreadEntry::closeEditor()
     m_editor = nullptr;
     m_editPreedit.clear();
     m_internalFocus = true;
-    m_grid.setFocusProxy(nullptr);
+    m_view.setFocusProxy(nullptr);
     // Also when another window (a modal list) has the focus now: the editor
     // is still the one its window gives the focus back to, and a hidden one
     // would pass it on to the next control (the totals row under the grid).
-    if (editor->hasFocus() || m_grid.window()->focusWidget() == editor)
-        m_grid.setFocus(Qt::OtherFocusReason);
+    if (editor->hasFocus() || m_view.window()->focusWidget() == editor)
+        m_view.setFocus(Qt::OtherFocusReason);
     editor->hide();
     m_internalFocus = false;
 }
@@ -626,7 +628,7 @@ bool SpreadEntry::endEdit(bool commit)
     QPointer<SpreadEntry> self(this);
     if (changed && editor == m_lineEditor) {
         Busy busy(*this);
-        emit m_grid.Change(col, row);
+        m_grid.reportChange(col, row);
         if (!self)
             return changed;
         m_model->recalc();
@@ -634,7 +636,7 @@ bool SpreadEntry::endEdit(bool commit)
     if (!self)
         return changed;
     Busy busy(*this);
-    emit m_grid.EditMode(col, row, 0, changed);
+    m_grid.reportEditMode(col, row, 0, changed);
     return changed;
 }
 
@@ -663,7 +665,7 @@ void SpreadEntry::cellsChanged()
     const int col = m_editCol, row = m_editRow;
     dropEdit();
     Busy busy(*this);
-    emit m_grid.EditMode(col, row, 0, false);
+    m_grid.reportEditMode(col, row, 0, false);
 }
 
 // Closes the editor without a value and without events.
@@ -725,13 +727,13 @@ void SpreadEntry::toggleCheck()
     const bool ticked = !m_model->isChecked(col, row);
     m_model->setText(col, row, ticked ? u"1"_s : u"0"_s);
     Busy busy(*this);
-    emit m_grid.Change(col, row);
+    m_grid.reportChange(col, row);
     if (!self)
         return;
     m_model->recalc();
     if (!self)
         return;
-    emit m_grid.ButtonClicked(col, row, ticked ? 1 : 0);
+    m_grid.reportButtonClicked(col, row, ticked ? 1 : 0);
 }
 
 void SpreadEntry::openComboList()
@@ -759,10 +761,10 @@ void SpreadEntry::onComboActivated(int index)
     m_comboChosen = true;
     QPointer<SpreadEntry> self(this);
     Busy busy(*this);
-    emit m_grid.Change(col, row);
+    m_grid.reportChange(col, row);
     if (!self)
         return;
-    emit m_grid.ComboSelChange(col, row);
+    m_grid.reportComboSelChange(col, row);
 }
 
 void SpreadEntry::onComboClosed()
@@ -776,7 +778,7 @@ void SpreadEntry::onComboClosed()
         const bool chosen = m_comboChosen;
         m_comboChosen = false;
         Busy busy(*this);
-        emit m_grid.ComboCloseUp(col, row, chosen);
+        m_grid.reportComboCloseUp(col, row, chosen);
     });
 }
 
@@ -879,10 +881,10 @@ void SpreadEntry::focusChanged(QWidget *old, QWidget *now)
 {
     if (m_internalFocus)
         return;
-    const bool wasIn = old && (old == &m_grid || m_grid.isAncestorOf(old));
-    const bool isIn = now && (now == &m_grid || m_grid.isAncestorOf(now));
+    const bool wasIn = old && (old == &m_view || m_view.isAncestorOf(old));
+    const bool isIn = now && (now == &m_view || m_view.isAncestorOf(now));
     if (wasIn && !isIn) {
-        m_grid.viewport()->update();
+        m_view.viewport()->update();
         if (!now || QApplication::activePopupWidget() || m_busy || !m_editing)
             return;
         if (m_comboEditor->view()->isVisible())
@@ -910,7 +912,7 @@ void SpreadEntry::mousePress(QMouseEvent *event)
     m_pressButton = Qt::NoButton;
     if (m_busy)
         return;
-    const QModelIndex index = m_grid.indexAt(event->position().toPoint());
+    const QModelIndex index = m_view.indexAt(event->position().toPoint());
     if (!index.isValid())
         return;
     const int col = index.column() + 1, row = index.row() + 1;
@@ -922,7 +924,7 @@ void SpreadEntry::mousePress(QMouseEvent *event)
     QPointer<SpreadEntry> self(this);
     if (!m_grid.hasFocusWithin()) {
         m_internalFocus = true;
-        m_grid.setFocus(Qt::MouseFocusReason);
+        m_view.setFocus(Qt::MouseFocusReason);
         m_internalFocus = false;
     }
     const bool same = col == m_grid.ActiveCol() && row == m_grid.ActiveRow();
@@ -950,7 +952,7 @@ void SpreadEntry::mousePress(QMouseEvent *event)
 
 void SpreadEntry::mouseRelease(QMouseEvent *event)
 {
-    const QModelIndex index = m_grid.indexAt(event->position().toPoint());
+    const QModelIndex index = m_view.indexAt(event->position().toPoint());
     const Qt::MouseButton pressed = m_pressButton;
     m_pressButton = Qt::NoButton;
     if (!index.isValid() || m_busy || pressed != event->button())
@@ -958,16 +960,16 @@ void SpreadEntry::mouseRelease(QMouseEvent *event)
     const int col = index.column() + 1, row = index.row() + 1;
     Busy busy(*this);
     if (event->button() == Qt::LeftButton && col == m_pressCol && row == m_pressRow)
-        emit m_grid.Click(col, row);
+        m_grid.reportClick(col, row);
     else if (event->button() == Qt::RightButton)
-        emit m_grid.RightClick(col, row);
+        m_grid.reportRightClick(col, row);
 }
 
 void SpreadEntry::mouseDoubleClick(QMouseEvent *event)
 {
     if (m_busy)
         return;
-    const QModelIndex index = m_grid.indexAt(event->position().toPoint());
+    const QModelIndex index = m_view.indexAt(event->position().toPoint());
     if (!index.isValid() || event->button() != Qt::LeftButton)
         return;
     const int col = index.column() + 1, row = index.row() + 1;
@@ -984,7 +986,7 @@ void SpreadEntry::mouseDoubleClick(QMouseEvent *event)
     m_pressButton = Qt::LeftButton;
     {
         Busy busy(*this);
-        emit m_grid.DblClick(col, row);
+        m_grid.reportDblClick(col, row);
     }
     if (!self)
         return;
@@ -1034,7 +1036,7 @@ QVariant SpreadEntry::composingQuery(Qt::InputMethodQuery query) const
     if (!m_editing || m_editor != m_lineEditor || !m_lineEditor->isVisible() || m_lineEditor->hasFocus())
         return QVariant();
     QVariant value = m_lineEditor->inputMethodQuery(query);
-    const QPointF offset = m_lineEditor->mapTo(&m_grid, QPoint(0, 0));
+    const QPointF offset = m_lineEditor->mapTo(&m_view, QPoint(0, 0));
     switch (query) {
     case Qt::ImCursorRectangle:
     case Qt::ImAnchorRectangle:
@@ -1051,7 +1053,7 @@ QString SpreadEntry::editText(int col, int row) const
 {
     if (m_editing && m_editor == m_lineEditor && col == m_editCol && row == m_editRow)
         return m_lineEditor->text() + m_editPreedit;
-    return m_grid.GetText(col, row);
+    return m_model->text(col, row);
 }
 
 bool SpreadEntry::eventFilter(QObject *watched, QEvent *event)

@@ -5,7 +5,8 @@
 // them (see "ORDER", "ENTRY GRIDS" and "RE-ENTRANCY" in SpreadGrid.h). The
 // grid owns one and passes it its keys, input-method text, mouse presses
 // and focus; the grid's face (model, columns, layout, colours, sort) tells
-// it when rows or cells it may be editing change. Windows use SpreadGrid.
+// it when rows or cells it may be editing change. It calls the grid back
+// through SpreadHost. Windows use SpreadGrid.
 
 #include <QObject>
 #include <QPointer>
@@ -23,8 +24,9 @@ class QKeyEvent;
 class QLineEdit;
 class QMouseEvent;
 class QWidget;
+class QTableView;
 class SpreadComboEditor;
-class SpreadGrid;
+class SpreadHost;
 class SpreadModel;
 
 class SpreadEntry : public QObject
@@ -48,7 +50,7 @@ public:
     };
 
     // Makes the cell editors (children of the grid's viewport).
-    explicit SpreadEntry(SpreadGrid &grid);
+    explicit SpreadEntry(SpreadHost &grid);
     ~SpreadEntry() override;
 
     // --- state ----------------------------------------------------------------------------
@@ -143,7 +145,8 @@ private:
     void onComboActivated(int index);
     void onComboClosed();
 
-    SpreadGrid &m_grid;
+    SpreadHost &m_grid;
+    QTableView &m_view;       // the grid as a widget
     SpreadModel *const m_model;
 
     // The editors, and the one open on the cell being edited.

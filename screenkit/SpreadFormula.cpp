@@ -320,17 +320,6 @@ double SpreadFormula::eval(int index, const SpreadValueSource &source, int col, 
     return 0;
 }
 
-bool SpreadFormula::rowRelativeOnly() const
-{
-    for (const Node &n : m_nodes) {
-        if ((n.kind == Kind::Cell || n.kind == Kind::Range) && !n.a.rowRelative)
-            return false;
-        if (n.kind == Kind::Range && !n.b.rowRelative)
-            return false;
-    }
-    return true;
-}
-
 void SpreadFormula::adjustForInsert(int row, int count)
 {
     auto shift = [row, count](Ref &r) {

@@ -36,10 +36,6 @@ public:
 
     double evaluate(const SpreadValueSource &source, int col, int row) const;
 
-    // True when no reference has an absolute row, so the value of a cell
-    // depends only on its own row (and absolute columns).
-    bool rowRelativeOnly() const;
-
     // Row numbers shift as the grid inserts or deletes rows. A reference to
     // a deleted row becomes invalid and reads 0.
     void adjustForInsert(int row, int count);

@@ -348,8 +348,13 @@ void SpreadGrid::SetOddEvenRowColor(const QColor &oddBack, const QColor &oddFore
 
 void SpreadGrid::SetSelBackColor(const QColor &color)
 {
-    m_selBack = color;
+    m_delegate->setSelectionColor(color);
     viewport()->update();
+}
+
+QColor SpreadGrid::SelBackColor() const
+{
+    return m_delegate->selectionColor();
 }
 
 void SpreadGrid::SetGrayAreaBackColor(const QColor &color)
@@ -674,15 +679,11 @@ void SpreadGrid::SetEditModePermanent(bool permanent)
 void SpreadGrid::SetOperationMode(OperationMode mode)
 {
     m_operationMode = mode;
+    m_delegate->setFrameActiveCell(mode == OperationMode::Normal);
     setSelectionBehavior(mode == OperationMode::RowMode ? QAbstractItemView::SelectRows
                                                          : QAbstractItemView::SelectItems);
     if (validCell(m_activeCol, m_activeRow))
         setActiveInternal(m_activeCol, m_activeRow);
-}
-
-void SpreadGrid::Sort(int col, int firstRow, int lastRow, bool ascending)
-{
-    m_model->sortRows(col, firstRow, lastRow, ascending);
 }
 
 int SpreadGrid::SearchCol(int col, int afterRow, int lastRow, const QString &text, bool partial,

@@ -162,6 +162,7 @@
 // LeaveCell) and moves without LeaveCell; on an entry grid with the focus
 // the new cell then starts editing.
 
+#include "screenkit/SpreadHost.h"
 #include "screenkit/SpreadModel.h"
 
 #include <QPointer>
@@ -174,20 +175,21 @@ class QLabel;
 class SpreadDelegate;
 class SpreadEntry;
 
-class SpreadGrid : public QTableView
+// SpreadHost is what the grid's own helpers call it back through (some of
+// its routines are public ones below); where Enter sends the cursor
+// (SpreadGrid::EnterAction) is declared there.
+class SpreadGrid : public QTableView, public SpreadHost
 {
     Q_OBJECT
 
 public:
-    // Where Enter sends the cursor (the numbers of the grid control's property).
-    enum class EnterAction { None = 0, Up = 1, Down = 2, Left = 3, Right = 4, Next = 5, Previous = 6, NextRow = 8 };
     // Normal: cells; RowMode: clicking selects whole rows (read-only lists).
     enum class OperationMode { Normal = 0, RowMode = 2 };
 
     explicit SpreadGrid(QWidget *parent = nullptr);
     ~SpreadGrid() override;
 
-    SpreadModel *spreadModel() const { return m_model; }
+    SpreadModel *spreadModel() const final { return m_model; }
 
     // --- size -----------------------------------------------------------------
     int MaxRows() const;
@@ -244,7 +246,7 @@ public:
     void SetOddEvenRowColor(const QColor &oddBack, const QColor &oddFore, const QColor &evenBack,
                             const QColor &evenFore);
     void SetSelBackColor(const QColor &color);
-    QColor SelBackColor() const { return m_selBack; }
+    QColor SelBackColor() const;
     // The colour of the area below and beside the cells.
     void SetGrayAreaBackColor(const QColor &color);
     QColor GrayAreaBackColor() const;
@@ -256,7 +258,7 @@ public:
     void SetColWidthPixels(int col, int pixels);
     int ColWidthPixels(int col) const;
     void SetColHidden(int col, bool hidden);
-    bool IsColHidden(int col) const;
+    bool IsColHidden(int col) const final;
     void SetColID(int col, const QString &id);
     QString ColID(int col) const;
     void SetColMerge(int col, SpreadMerge merge);
@@ -273,8 +275,8 @@ public:
     bool ColHeadersShow() const;
 
     // --- cursor and behaviour ---------------------------------------------------------
-    int ActiveCol() const { return m_activeCol; }
-    int ActiveRow() const { return m_activeRow; }
+    int ActiveCol() const final { return m_activeCol; }
+    int ActiveRow() const final { return m_activeRow; }
     // (0, 0): no active cell.
     void SetActiveCell(int col, int row);
     // Scrolls so the cell is shown: position 0-2 at the top, 3-5 in the
@@ -292,7 +294,7 @@ public:
     // cell again. Nothing while a handler of the grid runs. True when an edit
     // was ended. A window's key (a function key) calls it before it acts on
     // the line.
-    bool EndEdit();
+    bool EndEdit() final;
     // A window's function key ends the edit in progress before the window
     // sees the key, and ending it can move the cursor (a typed line is
     // stored, the entry row moves down). The row the cursor was on when the
@@ -300,8 +302,8 @@ public:
     // acts on that line, also when ending the edit asked a question or
     // opened a dialog first (a product registered on the spot); without a
     // key, the active row.
-    void EndEditForKey();
-    void ForgetKeyRow();
+    void EndEditForKey() final;
+    void ForgetKeyRow() final;
     int RowBeforeKey() const;
     // Ends an open edit (the typed value goes into the cell) and leaves the
     // active cell without an editor, also when the focus comes back to the
@@ -309,18 +311,17 @@ public:
     // back from a dialog does not hold its cell's text up for replacing.
     void RestCell();
     void SetEditModePermanent(bool permanent);
-    bool EditModePermanent() const { return m_permanent; }
+    bool EditModePermanent() const final { return m_permanent; }
     void SetEditModeReplace(bool replace) { m_replace = replace; }
-    bool EditModeReplace() const { return m_replace; }
+    bool EditModeReplace() const final { return m_replace; }
     void SetEditEnterAction(EnterAction action) { m_enterAction = action; }
-    EnterAction EditEnterAction() const { return m_enterAction; }
+    EnterAction EditEnterAction() const final { return m_enterAction; }
     void SetOperationMode(OperationMode mode);
     OperationMode GetOperationMode() const { return m_operationMode; }
     // A click on a column header sorts the rows by it (every other click
     // reverses the order).
     void SetUserColActionSort(bool sort) { m_userSort = sort; }
     bool UserColActionSort() const { return m_userSort; }
-    void Sort(int col, int firstRow, int lastRow, bool ascending);
     // See SpreadModel::searchCol.
     int SearchCol(int col, int afterRow, int lastRow, const QString &text, bool partial,
                   bool caseSensitive = false) const;
@@ -371,15 +372,31 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    friend class SpreadDelegate;
-    // The entry state machine: keys, moves, editing, focus, mouse.
-    friend class SpreadEntry;
+    // SpreadHost: what only the entry object calls.
+    QTableView &gridView() final { return *this; }
+    bool validCell(int col, int row) const final;
+    bool editableCell(int col, int row) const final;
+    bool hasFocusWithin() const final;
+    QModelIndex indexOf(int col, int row) const final;
+    void setActiveInternal(int col, int row) final;
+    void reportKeyDown(int &key, Qt::KeyboardModifiers modifiers) final { emit KeyDown(key, modifiers); }
+    void reportKeyPress(int &keyAscii) final { emit KeyPress(keyAscii); }
+    void reportEditMode(int col, int row, int mode, bool changeMade) final
+    {
+        emit EditMode(col, row, mode, changeMade);
+    }
+    void reportChange(int col, int row) final { emit Change(col, row); }
+    void reportLeaveCell(int col, int row, int newCol, int newRow, bool &cancel) final
+    {
+        emit LeaveCell(col, row, newCol, newRow, cancel);
+    }
+    void reportButtonClicked(int col, int row, int buttonDown) final { emit ButtonClicked(col, row, buttonDown); }
+    void reportComboSelChange(int col, int row) final { emit ComboSelChange(col, row); }
+    void reportComboCloseUp(int col, int row, bool selChanged) final { emit ComboCloseUp(col, row, selChanged); }
+    void reportClick(int col, int row) final { emit Click(col, row); }
+    void reportDblClick(int col, int row) final { emit DblClick(col, row); }
+    void reportRightClick(int col, int row) final { emit RightClick(col, row); }
 
-    bool validCell(int col, int row) const;
-    bool editableCell(int col, int row) const;
-    bool hasFocusWithin() const;
-    QModelIndex indexOf(int col, int row) const;
-    void setActiveInternal(int col, int row);
     void onStructureChanged();
     void reapplyLayout();
     void onHeaderClicked(int section);
@@ -406,7 +423,6 @@ private:
     int m_sortCol = 0;
     bool m_sortAscending = true;
     bool m_redrawOff = false;
-    QColor m_selBack = QColor(254, 254, 186);
 
     struct ColView {
         int widthPx = -1;     // -1: the default width

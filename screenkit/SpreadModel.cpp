@@ -543,35 +543,6 @@ void SpreadModel::storeText(int col, int row, const QString &text)
     }
 }
 
-bool SpreadModel::numericFormat(int col, int row) const
-{
-    return numericType(formatOf(col, row).type);
-}
-
-void SpreadModel::storeNumber(int col, int row, double value)
-{
-    // What storeText makes of the value's plain form, without the text.
-    if (row >= 1 && col >= 1 && keptWhole(value) && numericFormat(col, row)) {
-        if (ownFormula(col, row))
-            removeOwnFormula(col, row, false);
-        Cell &cell = cellRef(col, row);
-        cell.setWhole(value);
-        if (m_cols[size_t(col)].formula)
-            cell.flags |= OwnValue;
-        return;
-    }
-    storeText(col, row, SpreadFormula::plainNumber(value));
-}
-
-void SpreadModel::setNumber(int col, int row, double value)
-{
-    if (!validCell(col, row) || col < 0 || row < 0)
-        return;
-    storeNumber(col, row, value);
-    changed();
-    touched(col, row, col, row);
-}
-
 void SpreadModel::setText(int col, int row, const QString &text)
 {
     const int c1 = col < 0 ? 1 : col, c2 = col < 0 ? maxCols() : col;

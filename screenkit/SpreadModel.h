@@ -99,9 +99,6 @@ public:
     // takes an item text or an item position, a check cell "1"/"True"/"-1".
     // col or row -1 sets every cell of the column, row or sheet.
     void setText(int col, int row, const QString &text);
-    // The same as setText(col, row, plainNumber(value)); a number cell keeps
-    // a whole number without making its text.
-    void setNumber(int col, int row, double value);
     // The value as a number (0 for an empty or non-numeric cell).
     double number(int col, int row) const;
 
@@ -176,9 +173,9 @@ public:
 
     // A fill of many rows in one step: beginAppend, then for each row
     // appendRow and its values, then endAppend. A value goes in as setText
-    // or setNumber would put it into the row just appended; views see the
-    // rows once, at endAppend. Cell types, formulas and attributes stay as
-    // they are until endAppend.
+    // would put it (a number as its plain form) into the row just appended;
+    // views see the rows once, at endAppend. Cell types, formulas and
+    // attributes stay as they are until endAppend.
     void beginAppend(int expectedRows);
     int appendRow();                              // the new row's number
     void appendText(int col, const QString &text);
@@ -278,8 +275,6 @@ private:
     Cell &cellRef(int col, int row);
     QString storedText(int col, int row) const;
     const Cell *cellAt(int col, int row) const;
-    void storeNumber(int col, int row, double value);
-    bool numericFormat(int col, int row) const;
     const Attr *resolve(int col, int row, quint16 field) const;
     quint32 intern(const Attr &attr);
     quint32 withField(quint32 index, quint16 field, const std::function<void(Attr &)> &set);

@@ -313,12 +313,12 @@ TEST(GridBulk, BlockFillAndSortOfText)
     EXPECT_EQ(grid.MaxRows(), 3);
     EXPECT_EQ(grid.MaxCols(), 3);
     EXPECT_EQ(grid.GetText(3, 2), u"9"_s);
-    grid.Sort(2, 1, 3, true);
+    grid.spreadModel()->sortRows(2, 1, 3, true);
     EXPECT_EQ(ColumnTexts(grid, 2), (QStringList{u"가"_s, u"다"_s, QString()}));   // empty last
     EXPECT_EQ(ColumnTexts(grid, 3), (QStringList{u"1"_s, u"3"_s, u"9"_s}));
     // A text column sorts by text: "10" before "9".
     grid.SetText(3, 1, u"10"_s);
-    grid.Sort(3, 1, 3, true);
+    grid.spreadModel()->sortRows(3, 1, 3, true);
     EXPECT_EQ(ColumnTexts(grid, 3), (QStringList{u"10"_s, u"3"_s, u"9"_s}));
 }
 
@@ -422,15 +422,13 @@ TEST(GridBulk, AppendedRowsEqualRowsSetCellByCell)
     EXPECT_EQ(appended.CellText(1, 3), u"1000000000000000"_s);
     EXPECT_EQ(appended.GetText(4, 3), u"007"_s);        // a text cell keeps its text
 
-    // A single number set later, colours, and sorts by number and by text.
-    byCell.SetText(1, 5, u"42"_s);
-    appended.spreadModel()->setNumber(1, 5, 42);
+    // Colours, and sorts by number and by text.
     for (SpreadGrid *g : {&byCell, &appended})
         g->SetBackColor(-1, 2, QColor(224, 255, 224));
     expectSameCells(byCell, appended);
     for (auto [col, ascending] : {std::pair{1, true}, {2, false}, {4, true}, {3, true}}) {
-        byCell.Sort(col, 1, n, ascending);
-        appended.Sort(col, 1, n, ascending);
+        byCell.spreadModel()->sortRows(col, 1, n, ascending);
+        appended.spreadModel()->sortRows(col, 1, n, ascending);
         expectSameCells(byCell, appended);
     }
     // Another type turns the kept values into its form alike.
