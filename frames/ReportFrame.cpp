@@ -1,7 +1,6 @@
 #include "frames/ReportFrame.h"
 
 #include "frames/ReportGridBinder.h"
-#include "records/modAdoDB.h"
 #include "records/modReportDB.h"
 #include "reportdata/EngineQuery.h"
 #include "reportdata/ReportQuery.h"

@@ -1,6 +1,6 @@
 #include "masterdata/CodeTableAdmin.h"
 
-#include "records/modAdoDB.h"
+#include "records/DbErrors.h"
 #include "screenkit/modComboBox.h"
 #include "screenkit/modFloatMsg.h"
 #include "screenkit/modFormDesign.h"

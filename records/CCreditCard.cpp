@@ -1,7 +1,6 @@
 #include "records/CCreditCard.h"
 
 #include "records/RowReader.h"
-#include "records/modAdoDB.h"
 #include "records/modRecordIO.h"
 
 using namespace Qt::StringLiterals;

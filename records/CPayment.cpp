@@ -2,7 +2,6 @@
 
 #include "records/RowReader.h"
 #include "records/Settlement.h"
-#include "records/modAdoDB.h"
 #include "records/modRecordIO.h"
 #include "records/Connections.h"
 #include "records/ProgramOptions.h"

@@ -1,8 +1,8 @@
 #include "tools/backup/DatabaseSnapshot.h"
 
 #include "engine/SqliteCodes.h"
-#include "records/modAdoDB.h"
 #include "engine/ScopedConnection.h"
+#include "records/DbErrors.h"
 
 #include <QFile>
 #include <QFileInfo>

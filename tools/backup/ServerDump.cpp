@@ -1,6 +1,5 @@
 #include "tools/backup/ServerDump.h"
 
-#include "records/modAdoDB.h"
 #include "records/modConvert.h"
 #include "records/modSchema.h"
 
