@@ -69,11 +69,7 @@ TEST_F(DesktopOpener, AReportsExportSaysWhereTheFileWentWhenNoProgramTakesIt)
     line(u"2026-03-15"_s, u"09:05"_s, kim, 15000);
     openMain();
     main->menuItem(u"mnuList_SalebyDate"_s)->trigger();
-    QWidget *report = nullptr;
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == u"FrmList기간매출"_s && w->isVisible())
-            report = w;
-    }
+    QWidget *report = shownWindow(u"FrmList기간매출"_s);
     ASSERT_NE(report, nullptr);
     ASSERT_TRUE(WaitExposedAndActive(report));
     report->findChild<QPushButton *>(u"btnView"_s)->click();

@@ -155,8 +155,8 @@ protected:
     void SetUp() override
     {
         CounterScreenTest::SetUp();
-        // The figures of the report that the counter showed cut: a quantity
-        // of 99,999,999 at 15,000 and a day's total past a trillion.
+        // Figures the counter showed cut: a quantity of 99,999,999 at 15,000
+        // and a day's total past a trillion.
         line(u"2026-03-15"_s, u"09:05"_s, kim, 15000);
         line(u"2026-03-15"_s, u"10:10"_s, lee, 1499999985000, 99999999);
         line(u"2026-03-15"_s, u"11:20"_s, park, 120000, 8);
@@ -166,11 +166,7 @@ protected:
     QWidget *openReport(const QString &item, const QString &name)
     {
         main->menuItem(item)->trigger();
-        QWidget *found = nullptr;
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (w->objectName() == name && w->isVisible())
-                found = w;
-        }
+        QWidget *found = shownWindow(name);
         EXPECT_NE(found, nullptr) << name.toStdString();
         if (!found)
             return nullptr;
