@@ -7,15 +7,13 @@
 // grid, the reservation book and the purchase window, keys through the X
 // server.
 
-#include "tests/screen/ScreenFixture.h"
+#include "tests/screen/ServerAwayScreen.h"
 
 #include "counter/ReserveColumns.h"
 #include "records/ServerOutage.h"
 #include "tests/testkit/RealDisplay.h"
-#include "tests/testkit/ServerTestCluster.h"
 #include "transactions/PurchaseColumns.h"
 
-#include <memory>
 #include <ostream>
 
 using namespace Qt::StringLiterals;
@@ -74,28 +72,17 @@ void PrintTo(const Case &c, std::ostream *os)
 
 constexpr int kCut = 5;
 
-class KeptAcrossOutage : public ScreenTest, public ::testing::WithParamInterface<Case>
+class KeptAcrossOutage : public ServerAwayScreenTest, public ::testing::WithParamInterface<Case>
 {
 protected:
     void SetUp() override
     {
-        ScreenTest::SetUp();
+        ServerAwayScreenTest::SetUp();
         ASSERT_FALSE(HasFatalFailure());
-        server = std::make_unique<ServerTestCluster::PrivateCluster>();
-        ASSERT_TRUE(server->started()) << server->error().toStdString();
-        QString error;
-        ASSERT_TRUE(openOnCluster(server->cluster(), &error)) << error.toStdString();
-        makeShop();
         const EntryGrid &g = *GetParam().grid;
         first = recordtest::insertParty(QString::fromUtf8(g.partyFirst), g.partyKind);
-        party = recordtest::insertParty(QString::fromUtf8(g.party), g.partyKind);
+        party = g.partyKind == 0 ? jane : recordtest::insertParty(QString::fromUtf8(g.party), g.partyKind);
         ASSERT_TRUE(recordtest::insertProduct(kCut, u"Cut"_s, true, 0, 0));
-    }
-
-    void TearDown() override
-    {
-        closeWindowsBut(main.data());
-        ScreenTest::TearDown();
     }
 
     // The grid of the case's window, opened as the user opens it.
@@ -157,29 +144,22 @@ protected:
             .toInt();
     }
 
-    void halt()
-    {
-        QString error;
-        ASSERT_TRUE(server->halt(&error)) << error.toStdString();
-    }
-    void resume()
-    {
-        QString error;
-        ASSERT_TRUE(server->resume(&error)) << error.toStdString();
-    }
+    void keepText(SpreadGrid *&grid, int &row);
 
-    std::unique_ptr<ServerTestCluster::PrivateCluster> server;
     int first = 0;
     int party = 0;
 };
 
 } // namespace
 
-TEST_P(KeptAcrossOutage, TheStoredLineFollowsWhatTheRowShows)
+// The case's kept text on its row, typed through the X server while the
+// server is away, after a first line typed for the other party; the
+// server is back when this returns. The grid and the row.
+void KeptAcrossOutage::keepText(SpreadGrid *&grid, int &row)
 {
     const Case &c = GetParam();
     const EntryGrid &g = *c.grid;
-    SpreadGrid *grid = openGrid();
+    grid = openGrid();
     ASSERT_NE(grid, nullptr);
 
     // A first line, for the other party, typed as the user types it.
@@ -199,7 +179,7 @@ TEST_P(KeptAcrossOutage, TheStoredLineFollowsWhatTheRowShows)
         ASSERT_TRUE(typeEnter(QString::fromUtf8(g.party)));
         ASSERT_TRUE(WaitFor([&] { return grid->GetText(g.clientCode, firstRow).toInt() == party; }));
     }
-    const int row = c.kept == Kept::NameInEntryRow ? grid->MaxRows() : firstRow;
+    row = c.kept == Kept::NameInEntryRow ? grid->MaxRows() : firstRow;
     if (c.kept == Kept::NameInEntryRow && g.timeCol && grid->GetText(g.timeCol, row).isEmpty()) {
         ASSERT_TRUE(placeCursor(grid, g.timeCol, row));
         ASSERT_TRUE(typeEnter(u"11:00"_s));
@@ -218,6 +198,16 @@ TEST_P(KeptAcrossOutage, TheStoredLineFollowsWhatTheRowShows)
     EXPECT_EQ(grid->GetText(keptCol, row), keptText);
     EXPECT_EQ(grid->GetText(g.clientCode, row), codeBefore);
     resume();
+}
+
+TEST_P(KeptAcrossOutage, TheStoredLineFollowsWhatTheRowShows)
+{
+    const Case &c = GetParam();
+    const EntryGrid &g = *c.grid;
+    SpreadGrid *grid = nullptr;
+    int row = 0;
+    keepText(grid, row);
+    ASSERT_FALSE(HasFatalFailure());
 
     if (c.kept == Kept::ProductOnLine) {
         // The line has no product: the cursor stays in the cell not saved,
@@ -245,4 +235,48 @@ TEST_P(KeptAcrossOutage, TheStoredLineFollowsWhatTheRowShows)
 }
 
 INSTANTIATE_TEST_SUITE_P(Grids, KeptAcrossOutage, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case> &info) { return std::string(info.param.label); });
+
+namespace {
+
+class KeptNameGone : public KeptAcrossOutage
+{
+};
+
+const Case kGoneCases[] = {
+    {"Sales", &kSales, Kept::NameInEntryRow},
+    {"Reserve", &kReserve, Kept::NameInEntryRow},
+    {"Purchase", &kPurchase, Kept::NameInEntryRow},
+};
+
+} // namespace
+
+// The kept name matches nothing once the server is back (another
+// workstation removed the record): the registration is offered as when
+// the name was typed; declined, the product is refused, the cursor goes to
+// the name and nothing is stored.
+TEST_P(KeptNameGone, TheProductIsRefusedAndTheCursorGoesToTheName)
+{
+    const EntryGrid &g = *GetParam().grid;
+    SpreadGrid *grid = nullptr;
+    int row = 0;
+    keepText(grid, row);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(recordtest::exec(otherWorkstation(), u"DELETE FROM 고객 WHERE 고객코드 = ?"_s, {party}));
+    ASSERT_TRUE(WaitFor([&] { return grid->ActiveRow() == row && grid->ActiveCol() == g.productName; }));
+
+    const QString name = QString::fromUtf8(g.party);
+    msg.expect(u"MsgYesNo"_s, u"["_s + name + u"]에 해당되는 자료를 찾을 수 없습니다"_s, vbNo);
+    msg.expect(u"MsgInfo"_s, g.partyKind == 1 ? u"상호명을 먼저 입력하세요."_s : u"고객명을 먼저 입력하세요."_s);
+    ASSERT_TRUE(typeEnter(u"Cut"_s));
+    EXPECT_EQ(msg.pending(), 0);
+    EXPECT_EQ(stored(first, kCut), 0) << "nothing under the line above";
+    EXPECT_EQ(grid->GetText(g.productName, row), QString());
+    EXPECT_EQ(grid->GetText(g.clientName, row), QString()) << "the name declined is gone from the cell";
+    EXPECT_EQ(grid->MaxRows(), row) << "no line made of the row";
+    EXPECT_TRUE(WaitFor([&] { return grid->ActiveRow() == row && grid->ActiveCol() == g.clientName; }))
+        << grid->ActiveCol() << "," << grid->ActiveRow();
+}
+
+INSTANTIATE_TEST_SUITE_P(Grids, KeptNameGone, ::testing::ValuesIn(kGoneCases),
                          [](const ::testing::TestParamInfo<Case> &info) { return std::string(info.param.label); });
