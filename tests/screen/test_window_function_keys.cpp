@@ -301,6 +301,7 @@ protected:
     Qt::Key dialogKey = Qt::Key_unknown;
     Shown shown;
     int m_stored = 0;
+    int printed = 0;
 };
 
 } // namespace
@@ -354,10 +355,9 @@ TEST_F(WindowFunctionKeys, ThePurchaseWindowTakesItsKeysInEveryStateOfItsGrid)
     dialogKey = Qt::Key_F6;
     // Without a print component the list is not printed: the menu item run
     // is what F8 does.
-    int printed = 0;
     auto *print = window->findChild<QAction *>(u"mnutool_print"_s);
     ASSERT_NE(print, nullptr);
-    QObject::connect(print, &QAction::triggered, window, [&printed] { ++printed; });
+    QObject::connect(print, &QAction::triggered, window, [this] { ++printed; });
 
     runEveryKeyInEveryState({
         {"F3", expectF3()},
@@ -366,10 +366,9 @@ TEST_F(WindowFunctionKeys, ThePurchaseWindowTakesItsKeysInEveryStateOfItsGrid)
         {"F6", expectModal(Qt::Key_F6, "F6 opens the payment dialog", u"FrmPaySub"_s)},
         {"F7", expectModal(Qt::Key_F7, "F7 asks for the spreadsheet", QString(),
                            u"엑셀로 자료를 내보내기 하시겠습니까?"_s)},
-        {"F8",
-         {then([this, &printed] { m_stored = printed; }), press(Qt::Key_F8), then([this, &printed] {
-              EXPECT_TRUE(WaitFor([&] { return printed == m_stored + 1; })) << "F8 prints the list";
-          })}},
+        {"F8", {then([this] { m_stored = printed; }), press(Qt::Key_F8), then([this] {
+                    EXPECT_TRUE(WaitFor([this] { return printed == m_stored + 1; })) << "F8 prints the list";
+                })}},
         {"Esc", expectEsc(u"Hanbit"_s, storePurchase, u"매입"_s)},
     });
 }
