@@ -299,9 +299,14 @@ protected:
     int partyCol = 0;
     int lockedCol = 0;
     Qt::Key dialogKey = Qt::Key_unknown;
+    // The purchase window and its supplier's lines.
+    void openPurchaseWindow();
+    void storePurchase() { ASSERT_GT(ledgertest::AddPurchaseLine(supplier, 3, 1, 100), 0); }
+
     Shown shown;
     int m_stored = 0;
     int printed = 0;
+    int supplier = 0;
 };
 
 } // namespace
@@ -336,12 +341,11 @@ TEST_F(WindowFunctionKeys, TheReservationBookTakesItsKeysInEveryStateOfItsGrid)
     });
 }
 
-// The purchase window from the main window's menu, opened by its keys: F3
-// to F8 and Esc in each state of its grid.
-TEST_F(WindowFunctionKeys, ThePurchaseWindowTakesItsKeysInEveryStateOfItsGrid)
+// The purchase window from the main window's menu, opened by its keys, with
+// a line of a supplier.
+void WindowFunctionKeys::openPurchaseWindow()
 {
-    const int supplier = recordtest::insertParty(u"Hanbit"_s, 1);
-    const auto storePurchase = [supplier] { ASSERT_GT(ledgertest::AddPurchaseLine(supplier, 3, 1, 100), 0); };
+    supplier = recordtest::insertParty(u"Hanbit"_s, 1);
     storePurchase();
     ASSERT_NO_FATAL_FAILURE(openFromMain(
         [] {
@@ -353,22 +357,36 @@ TEST_F(WindowFunctionKeys, ThePurchaseWindowTakesItsKeysInEveryStateOfItsGrid)
     partyCol = PurchaseCol::ClientName;
     lockedCol = PurchaseCol::Amount;
     dialogKey = Qt::Key_F6;
+}
+
+// The purchase window's F3, F4, F5 and Esc in each state of its grid.
+TEST_F(WindowFunctionKeys, ThePurchaseWindowTakesTheFrameKeysInEveryStateOfItsGrid)
+{
+    ASSERT_NO_FATAL_FAILURE(openPurchaseWindow());
+    const auto store = [this] { storePurchase(); };
+    runEveryKeyInEveryState({
+        {"F3", expectF3()},
+        {"F4", expectF4(u"매입 삭제"_s, u"선택된 매입자료를 정말로 삭제 하시겠습니까?"_s, u"매입"_s)},
+        {"F5", expectF5(store, u"매입"_s)},
+        {"Esc", expectEsc(u"Hanbit"_s, store, u"매입"_s)},
+    });
+}
+
+// The purchase window's own keys F6, F7 and F8 in each state of its grid.
+TEST_F(WindowFunctionKeys, ThePurchaseWindowTakesItsOwnKeysInEveryStateOfItsGrid)
+{
+    ASSERT_NO_FATAL_FAILURE(openPurchaseWindow());
     // Without a print component the list is not printed: the menu item run
     // is what F8 does.
     auto *print = window->findChild<QAction *>(u"mnutool_print"_s);
     ASSERT_NE(print, nullptr);
     QObject::connect(print, &QAction::triggered, window, [this] { ++printed; });
-
     runEveryKeyInEveryState({
-        {"F3", expectF3()},
-        {"F4", expectF4(u"매입 삭제"_s, u"선택된 매입자료를 정말로 삭제 하시겠습니까?"_s, u"매입"_s)},
-        {"F5", expectF5(storePurchase, u"매입"_s)},
         {"F6", expectModal(Qt::Key_F6, "F6 opens the payment dialog", u"FrmPaySub"_s)},
         {"F7", expectModal(Qt::Key_F7, "F7 asks for the spreadsheet", QString(),
                            u"엑셀로 자료를 내보내기 하시겠습니까?"_s)},
         {"F8", {then([this] { m_stored = printed; }), press(Qt::Key_F8), then([this] {
                     EXPECT_TRUE(WaitFor([this] { return printed == m_stored + 1; })) << "F8 prints the list";
                 })}},
-        {"Esc", expectEsc(u"Hanbit"_s, storePurchase, u"매입"_s)},
     });
 }
