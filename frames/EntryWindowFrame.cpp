@@ -96,6 +96,7 @@ bool EntryWindowFrame::keyPressed(QObject *watched, const QKeyEvent *key,
 void EntryWindowFrame::keyReleased()
 {
     m_keySeen = {};
+    m_keyReceiver = nullptr;
 }
 
 bool EntryWindowFrame::frameKey(int key)
@@ -124,13 +125,19 @@ bool EntryWindowFrame::frameKey(int key)
     }
 }
 
+EntryWindowFrame::KeySeen EntryWindowFrame::seenOf(const QKeyEvent *key)
+{
+    return {key, key->key(), key->modifiers(), key->timestamp()};
+}
+
 bool EntryWindowFrame::firstDelivery(QObject *watched, const QKeyEvent *key)
 {
     auto *widget = qobject_cast<QWidget *>(watched);
-    if (key == m_keyInHand && widget && m_keyReceiver && widget != m_keyReceiver
+    const KeySeen seen = seenOf(key);
+    if (seen == m_keySeen && widget && m_keyReceiver && widget != m_keyReceiver
         && widget->isAncestorOf(m_keyReceiver))
         return false;
-    m_keyInHand = key;
+    m_keySeen = seen;
     m_keyReceiver = widget;
     return true;
 }
@@ -138,7 +145,7 @@ bool EntryWindowFrame::firstDelivery(QObject *watched, const QKeyEvent *key)
 bool EntryWindowFrame::firstAtFocus(QObject *watched, const QKeyEvent *key)
 {
     auto *widget = qobject_cast<QWidget *>(watched);
-    const KeySeen seen{key, key->key(), key->modifiers(), key->timestamp()};
+    const KeySeen seen = seenOf(key);
     if (!widget || widget->window() != m_window || seen == m_keySeen)
         return false;
     QWidget *focus = QApplication::focusWidget();

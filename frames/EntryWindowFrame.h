@@ -81,8 +81,9 @@ public:
     // further.
     bool keyPressed(QObject *watched, const QKeyEvent *key,
                     const std::function<bool(QObject *watched, int key)> &windowKey);
-    // A key release at the window's eventFilter: the next press is a key of
-    // its own, even when it comes with the same values.
+    // A key release at the window's eventFilter (either way of seeing keys):
+    // the next press is a key of its own, even when it comes with the same
+    // values.
     void keyReleased();
 
 private:
@@ -94,9 +95,11 @@ private:
     bool firstAtFocus(QObject *watched, const QKeyEvent *key);
     bool frameKey(int key);
 
-    // A key press seen through the application's filter. A key passed on to
-    // the parents is the same event; a later key may come in an event at
-    // the same address, so its values tell them apart too.
+    // A key press as the frame tells it from another. A key passed on to the
+    // parents is the same event. A later key may come in an event at the
+    // same address - the program's event loop makes every key it gets in
+    // the same place - so its values tell them apart too: Esc that ended a
+    // cell's edit in the editor and F4 that follows at the grid are two keys.
     struct KeySeen {
         const QEvent *event = nullptr;
         int key = 0;
@@ -104,6 +107,7 @@ private:
         quint64 timestamp = 0;
         bool operator==(const KeySeen &) const = default;
     };
+    static KeySeen seenOf(const QKeyEvent *key);
 
     QWidget *m_window;
     KeyPreview m_preview;
@@ -113,9 +117,10 @@ private:
     std::function<bool()> m_narrowed;
     QRect m_loadPlacement;
     bool m_activated = false;
-    const QEvent *m_keyInHand = nullptr;
-    QPointer<QWidget> m_keyReceiver;
+    // The last key press seen, and where it was first delivered (through
+    // the controls).
     KeySeen m_keySeen;
+    QPointer<QWidget> m_keyReceiver;
 };
 
 // One column of an entry grid: its header and width (0: hidden).

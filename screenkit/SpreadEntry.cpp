@@ -454,6 +454,9 @@ void SpreadEntry::navigateTo(int col, int row)
     }
     if (!self)
         return;
+    // A cell the user moves to opens as usual, also after a rest.
+    if (m_grid.ActiveCol() != oldCol || m_grid.ActiveRow() != oldRow)
+        m_resting = false;
     settle();
 }
 

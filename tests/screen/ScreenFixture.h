@@ -38,6 +38,15 @@ protected:
         return found;
     }
 
+    // A click through the X server on the centre of a grid's cell,
+    // scrolled into view first.
+    static bool clickCellOf(SpreadGrid *grid, int col, int row)
+    {
+        grid->ShowCell(col, row, -1);
+        QApplication::processEvents();
+        return RealMouse::click(grid->viewport(), grid->visualRect(grid->model()->index(row - 1, col - 1)).center());
+    }
+
     // Closes every shown top-level window the test left open but keep.
     static void closeWindowsBut(const QWidget *keep)
     {
@@ -75,14 +84,6 @@ protected:
         ASSERT_TRUE(ShowAndActivate(main));
     }
 
-    // A click through the X server on the centre of a grid's cell,
-    // scrolled into view first.
-    static bool clickCellOf(SpreadGrid *grid, int col, int row)
-    {
-        grid->ShowCell(col, row, -1);
-        QApplication::processEvents();
-        return RealMouse::click(grid->viewport(), grid->visualRect(grid->model()->index(row - 1, col - 1)).center());
-    }
 
     int jane = 0;
 };

@@ -1,7 +1,8 @@
 // The purchase window's grid after its payment dialog, on the real display
 // with keys through the X server: the grid has the keys back with its cell
 // closed, so the price that was open for editing when F6 came is not held
-// up for replacing again; a digit typed next opens the cell as typing does.
+// up for replacing again; a digit typed next opens the cell as typing does,
+// and so does a click on another cell.
 
 #include "tests/screen/ScreenFixture.h"
 
@@ -27,43 +28,59 @@ protected:
         closeWindowsBut(main.data());
         ScreenTest::TearDown();
     }
+
+    // The purchase window from the main window's menu, active, with one
+    // stored line of a supplier; its grid.
+    SpreadGrid *openWithALine()
+    {
+        const int supplier = recordtest::insertParty(u"Hanbit"_s, 1);
+        EXPECT_TRUE(recordtest::insertProduct(3, u"Shampoo"_s, false, 10, 10));
+        line = ledgertest::AddPurchaseLine(supplier, 3, 2, 200, u"2026-03-15"_s);
+        open();
+        EXPECT_TRUE(ShowAndActivate(main));
+        main->menuItem(u"mnuBasic_Purchase"_s)->trigger();
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == u"frmPurchase"_s && w->isVisible())
+                window = w;
+        if (!window || !WaitExposedAndActive(window))
+            return nullptr;
+        auto *grid = window->findChild<SpreadGrid *>(u"spList"_s);
+        if (grid && grid->GetText(PurchaseCol::Code, 1).toInt() != line)
+            return nullptr;
+        return grid;
+    }
+
+    // F6 through the X server: the payment dialog, closed with Esc.
+    void payAndEscape()
+    {
+        bool paid = false;
+        OnNextModal([&](QWidget *dialog) {
+            paid = dialog->objectName() == u"FrmPaySub"_s;
+            ASSERT_TRUE(WaitExposedAndActive(dialog));
+            RealKeys::click(Qt::Key_Escape);
+            EXPECT_TRUE(WaitFor([dialog] { return !dialog->isVisible(); }));
+        });
+        ASSERT_TRUE(RealKeys::click(Qt::Key_F6));
+        ASSERT_TRUE(WaitFor([&] { return paid; }));
+        ASSERT_TRUE(WaitExposedAndActive(window));
+    }
+
+    QPointer<QWidget> window;
+    int line = 0;
 };
 
 } // namespace
 
 TEST_F(PurchaseKeys, TheGridComesBackFromThePaymentDialogWithItsCellClosed)
 {
-    const int supplier = recordtest::insertParty(u"Hanbit"_s, 1);
-    ASSERT_TRUE(recordtest::insertProduct(3, u"Shampoo"_s, false, 10, 10));
-    const int line = ledgertest::AddPurchaseLine(supplier, 3, 2, 200, u"2026-03-15"_s);
-    open();
-    ASSERT_TRUE(ShowAndActivate(main));
-    main->menuItem(u"mnuBasic_Purchase"_s)->trigger();
-    QPointer<QWidget> window;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->objectName() == u"frmPurchase"_s && w->isVisible())
-            window = w;
-    ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(WaitExposedAndActive(window));
-    auto *grid = window->findChild<SpreadGrid *>(u"spList"_s);
+    SpreadGrid *grid = openWithALine();
     ASSERT_NE(grid, nullptr);
-    ASSERT_EQ(grid->GetText(PurchaseCol::Code, 1).toInt(), line);
 
     // The price of the line open for editing, its text selected.
     grid->SetActiveCell(PurchaseCol::Price, 1);
     grid->setFocus();
     ASSERT_TRUE(WaitFor([grid] { return grid->IsEditing(); }));
-
-    bool paid = false;
-    OnNextModal([&](QWidget *dialog) {
-        paid = dialog->objectName() == u"FrmPaySub"_s;
-        ASSERT_TRUE(WaitExposedAndActive(dialog));
-        RealKeys::click(Qt::Key_Escape);
-        EXPECT_TRUE(WaitFor([dialog] { return !dialog->isVisible(); }));
-    });
-    ASSERT_TRUE(RealKeys::click(Qt::Key_F6));
-    ASSERT_TRUE(WaitFor([&] { return paid; }));
-    ASSERT_TRUE(WaitExposedAndActive(window));
+    ASSERT_NO_FATAL_FAILURE(payAndEscape());
 
     // Back in the grid, on the same cell, with no editor open - also once
     // the events of the focus coming back have run.
@@ -79,5 +96,28 @@ TEST_F(PurchaseKeys, TheGridComesBackFromThePaymentDialogWithItsCellClosed)
     ASSERT_TRUE(RealKeys::click(Qt::Key_Return));
     EXPECT_TRUE(WaitFor([&] {
         return recordtest::scalar(u"SELECT 단가 FROM 매입 WHERE 매입코드 = ?"_s, {line}).toDouble() == 3;
+    }));
+}
+
+// Back from the payment dialog with its cell closed, a click on another cell
+// of the line opens that cell, as a click does anywhere.
+TEST_F(PurchaseKeys, ACellClickedAfterThePaymentDialogOpens)
+{
+    SpreadGrid *grid = openWithALine();
+    ASSERT_NE(grid, nullptr);
+    // The cursor on the line's locked total, no editor open.
+    ASSERT_TRUE(clickCellOf(grid, PurchaseCol::Amount, 1));
+    ASSERT_TRUE(WaitFor([grid] { return grid->ActiveCol() == PurchaseCol::Amount && grid->hasFocus(); }));
+    ASSERT_NO_FATAL_FAILURE(payAndEscape());
+    ASSERT_TRUE(WaitFor([grid] { return grid->hasFocus(); }));
+    SettleEvents();
+
+    ASSERT_TRUE(clickCellOf(grid, PurchaseCol::Memo, 1));
+    EXPECT_TRUE(WaitFor([grid] { return grid->ActiveCol() == PurchaseCol::Memo && grid->IsEditing(); }))
+        << "column " << grid->ActiveCol() << ", editing " << grid->IsEditing();
+    ASSERT_TRUE(RealKeys::type(u"late"_s));
+    ASSERT_TRUE(RealKeys::click(Qt::Key_Return));
+    EXPECT_TRUE(WaitFor([&] {
+        return recordtest::scalar(u"SELECT 메모 FROM 매입 WHERE 매입코드 = ?"_s, {line}).toString() == u"late"_s;
     }));
 }
