@@ -72,9 +72,9 @@ public:
     // that takes paper of any size: a page of exactly that size, sent as
     // such ("Custom.WxLmm"), so that the print service never fits it onto
     // its default paper. On one that does not: a paper of that width it
-    // offers (the shortest long enough, else the longest), else its own
-    // default paper; a document longer than that paper goes on over further
-    // pages at its own size, each page ending on a multiple of rowInches
+    // offers (the shortest long enough, else the longest), else pages of
+    // that width no longer than its default paper; a document longer than
+    // its pages goes on over further pages at its own size, each page ending on a multiple of rowInches
     // from the top (a whole row of text; 0: anywhere), never scaled. With no printer (a
     // PDF kept in place of paper): a page of exactly that size. The side
     // margins leave the roll's printable width in the middle. The printer's
