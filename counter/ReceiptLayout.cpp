@@ -15,10 +15,6 @@ constexpr double kMmPerInch = 25.4;
 constexpr double kRowsPerInch = 6;
 constexpr qint32 kFrameGrey = 0xB4B4B4;   // RGB(180, 180, 180)
 
-// The columns where the figures of a line begin: a product name ends
-// before them.
-constexpr double kA4NameCol = 20, kA4QuantityCol = 60;
-constexpr double kRollNameCol = 2, kRollQuantityCol = 19;
 // The roll's texts end where its rules end (the middle of column 40), well
 // inside the paper's printable width.
 constexpr double kRollTextEnd = 40.5;
@@ -103,18 +99,18 @@ void finish(double lastRow, double lastCol)
     PrtLine(0, 0, lastRow, lastCol, 2, kFrameGrey, true);
 }
 
-// The lines of a receipt from row `row` on, the figures in the Part's
-// columns on each line's first row, a long name going on in rows of its own
-// below; returns the row after the last.
+// The lines of a receipt from row `row` on, the figures in their columns on
+// each line's first row, a name wider than the room before the quantity
+// going on in rows of its own below; returns the row after the last.
 struct LineColumns {
-    double name, nameEnd, quantity, price, total;
+    double name, quantity, price, total;
     int quantityBytes, priceBytes, totalBytes;
 };
 
 int addLines(Sheet &sheet, const ReceiptLines &lines, int row, const LineColumns &at)
 {
     for (const ReceiptLine &line : lines.lines) {
-        const int used = sheet.text(row, at.name, QString(), line.productName, 10, false, at.nameEnd);
+        const int used = sheet.text(row, at.name, QString(), line.productName, 10, false, at.quantity);
         sheet.text(row, at.quantity, pad(line.quantity, at.quantityBytes), 10, false);
         sheet.text(row, at.price, pad(line.price, at.priceBytes), 10, false);
         sheet.text(row, at.total, pad(line.total, at.totalBytes), 10, false);
@@ -137,7 +133,7 @@ void DrawReceiptA4(const ReceiptContent &receipt, PrintTarget *target)
     sheet.text(5, 95, u"금 액"_s, 12, true);
     sheet.rule(6, 10, 110, 4);
 
-    const int r = addLines(sheet, receipt.lines, 7, {kA4NameCol, kA4QuantityCol, 60, 71, 86, 9, 13, 14});
+    const int r = addLines(sheet, receipt.lines, 7, {20, 60, 71, 86, 9, 13, 14});
     sheet.rule(r, 10, 110, 1);
     sheet.text(r + 1, 76, u"합 계:"_s, 12, true);
     sheet.text(r + 1, 84, pad(FormatWholeAmount(receipt.lines.total), 12), 12, true);
@@ -203,8 +199,7 @@ void DrawReceiptRoll(const ReceiptContent &receipt, PrintTarget *target)
     sheet.text(h, 34, u"금액"_s, 12, true);
     sheet.rule(h + 1, 2, 40, 4);
 
-    const int r =
-        addLines(sheet, receipt.lines, h + 2, {kRollNameCol, kRollQuantityCol, 19, 24, 29, 4, 7, 10});
+    const int r = addLines(sheet, receipt.lines, h + 2, {2, 19, 24, 29, 4, 7, 10});
     sheet.rule(r, 2, 40, 1);
     sheet.text(r + 1, 20, u"합계:"_s, 12, true);
     sheet.text(r + 1, 23, pad(FormatWholeAmount(receipt.lines.total), 12), 12, true);

@@ -637,7 +637,9 @@ TEST_F(ReceiptWindow, RollReceiptIsPrintedOnRollPaperAsLongAsItsRows)
 
 namespace {
 
-class PaperReceipt : public ReceiptWindow
+// The receipt window printing through the run's print server, on freshly
+// reset queues, the shop's printers unchosen again afterwards.
+class OnPaper : public ReceiptWindow
 {
 protected:
     void SetUp() override
@@ -646,9 +648,6 @@ protected:
         ASSERT_TRUE(PrintServer::running());
         ASSERT_TRUE(PrintServer::reset());
         ProgramPrinterTarget().setOpenPdf(false);
-        line(u"2026-03-15"_s, u"09:10"_s, kim, 15000);
-        line(u"2026-03-15"_s, u"09:20"_s, kim, 5000);
-        open();
     }
     void TearDown() override
     {
@@ -656,6 +655,20 @@ protected:
         SetShopPrinter(PrinterUse::A4, QString());
         SetShopPrinter(PrinterUse::Roll, QString());
         ReceiptWindow::TearDown();
+    }
+};
+
+class PaperReceipt : public OnPaper
+{
+protected:
+    void SetUp() override
+    {
+        OnPaper::SetUp();
+        if (HasFatalFailure())
+            return;
+        line(u"2026-03-15"_s, u"09:10"_s, kim, 15000);
+        line(u"2026-03-15"_s, u"09:20"_s, kim, 5000);
+        open();
     }
 
     // F8 in the receipt preview of the first line, in layout form (0 A4,
@@ -756,22 +769,15 @@ constexpr double kRowMm = 25.4 / 6;
 constexpr double kColumnMm = 25.4 / 15;
 constexpr double kRollMarginMm = 4;   // the roll page's side margin
 
-class PaperRoll : public ReceiptWindow
+class PaperRoll : public OnPaper
 {
 protected:
     void SetUp() override
     {
-        ReceiptWindow::SetUp();
-        ASSERT_TRUE(PrintServer::running());
-        ASSERT_TRUE(PrintServer::reset());
-        ProgramPrinterTarget().setOpenPdf(false);
+        OnPaper::SetUp();
+        if (HasFatalFailure())
+            return;
         product(3, kLongProduct, 45000, 0);
-    }
-    void TearDown() override
-    {
-        ProgramPrinterTarget().setOpenPdf(true);
-        SetShopPrinter(PrinterUse::Roll, QString());
-        ReceiptWindow::TearDown();
     }
 
     // An order of kim's: count lines, the first of the long-named product

@@ -63,7 +63,7 @@ int pdfPages(const QString &pdf);
 // Every word of a PDF with its box in millimetres from its page's top-left
 // corner (pdftotext -bbox), page by page. The program's PDFs write a blank
 // inside a text as a glyph that pdftotext does not take for a blank: a text
-// printed in one piece reads as one word, its blanks given back.
+// printed at once reads as one word, its blanks given back.
 struct Word {
     QString text;
     int page = 1;
