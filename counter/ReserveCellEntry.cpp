@@ -68,6 +68,16 @@ bool ReserveCellEntry::IsSearchColumn(int col) const
     return col == ResCol::ClientName || col == ResCol::ProductName;
 }
 
+int ReserveCellEntry::PartyColumn() const
+{
+    return ResCol::ClientName;
+}
+
+QString ReserveCellEntry::PartyFirstText() const
+{
+    return u"고객명을 먼저 입력하세요."_s;
+}
+
 // --- the checks of each column ---------------------------------------------------
 
 bool ReserveCellEntry::lookUp(PickerKind picker, const QString &kind, QString &typed, int row, int codeCol,
@@ -130,7 +140,7 @@ CellVerdict ReserveCellEntry::CellLeft(int col, int row, const QString &typed)
 CellVerdict ReserveCellEntry::entryRow(int col, int row)
 {
     if (col != ResCol::Date && col != ResCol::Time && col != ResCol::ClientName) {
-        MsgInfo(u"고객명을 먼저 입력하세요."_s);
+        MsgInfo(PartyFirstText());
         return CellVerdict::Refused;
     }
     const int client = int(number(ResCol::ClientCode, row));

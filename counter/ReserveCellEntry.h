@@ -44,6 +44,8 @@ public:
     bool IsSearchColumn(int col) const override;
     CellVerdict CellLeft(int col, int row, const QString &text) override;
     void LeaveCell(int col, int row, int newCol, int newRow, bool &cancel) override;
+    int PartyColumn() const override;
+    QString PartyFirstText() const override;
 
 private:
     bool checkColumn(int col, int row, QString &text);

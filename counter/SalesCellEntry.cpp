@@ -68,6 +68,16 @@ bool SalesCellEntry::IsSearchColumn(int col) const
     return col == ClientName || col == ProductName || col == EmployeName;
 }
 
+int SalesCellEntry::PartyColumn() const
+{
+    return ClientName;
+}
+
+QString SalesCellEntry::PartyFirstText() const
+{
+    return u"고객명을 먼저 입력하세요."_s;
+}
+
 void SalesCellEntry::CellEntered(int col, int row)
 {
     // An empty customer cell takes the next waiting caller's number. Asked
@@ -272,12 +282,18 @@ SalesCellEntry::Outcome SalesCellEntry::entryRow(int col, int row, int &saleCode
     if (col == SaleDate || col == ClientName) {
         clientCode = int(number(ClientCode, row));
         clientName = text(ClientName, row);
+    } else if (col == ProductName && row > 1 && !text(ClientName, row).isEmpty()) {
+        // The row names a customer of its own that no line has: the product
+        // waits for it, never goes to the customer of the row above.
+        MsgInfo(PartyFirstText(), g_sAppTitle);
+        m_host.list->SetActiveCell(ClientName, row);
+        return Outcome::Failed;
     } else if (col == ProductName && row > 1) {
         FindPrevClientCode(row, clientCode);
         clientName = FindPrevClientName(row);
         productCode = int(number(ProductCode, row));
     } else {
-        MsgInfo(u"고객명을 먼저 입력하세요."_s, g_sAppTitle);
+        MsgInfo(PartyFirstText(), g_sAppTitle);
         return Outcome::Failed;
     }
     if (clientCode < 1)

@@ -53,6 +53,8 @@ public:
     void CellRestored(int col, int row) override;
     void LeaveCell(int col, int row, int newCol, int newRow, bool &cancel) override;
     void KeyDown(int &key, Qt::KeyboardModifiers modifiers) override;
+    int PartyColumn() const override;
+    QString PartyFirstText() const override;
 
     // Stores the entry row as a new line and appends the next entry row.
     bool AutoFillNewRow(int row, int productCode, int clientCode, const QString &clientName, int &saleCode,

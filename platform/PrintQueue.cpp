@@ -29,7 +29,7 @@ QString stateMessage(const QString &printer)
     QString message;
     if (response) {
         if (ipp_attribute_t *attr = ippFindAttribute(response, "printer-state-message", IPP_TAG_TEXT))
-            message = QString::fromUtf8(ippGetString(attr, 0, nullptr)).trimmed();
+            message = QString::fromUtf8(ippGetString(attr, 0, nullptr)).simplified();
         ippDelete(response);
     }
     return message;
@@ -38,6 +38,15 @@ QString stateMessage(const QString &printer)
 } // namespace
 
 namespace PrintQueue {
+
+bool serviceRunning()
+{
+    http_t *http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 5000, nullptr);
+    if (!http)
+        return false;
+    httpClose(http);
+    return true;
+}
 
 QStringList printers()
 {
@@ -72,6 +81,9 @@ PrinterState state(const QString &printer)
     PrinterState s;
     if (printer.isEmpty())
         return s;
+    s.service = serviceRunning();
+    if (!s.service)
+        return s;
     cups_dest_t *dests = nullptr;
     const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
     const QByteArray name = printer.toUtf8();
@@ -105,7 +117,7 @@ Submission submit(const QString &printer, const QString &pdfFile, const QString 
                                 count, options);
     if (result.job <= 0) {
         result.job = 0;
-        result.error = QString::fromUtf8(cupsLastErrorString()).trimmed();
+        result.error = QString::fromUtf8(cupsLastErrorString()).simplified();
     }
     cupsFreeOptions(count, options);
     return result;

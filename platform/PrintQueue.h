@@ -16,11 +16,17 @@ QStringList printers();
 // installed).
 QString defaultPrinter();
 
+// True when the print service (its scheduler) answers now. When it does
+// not, nothing can be known of its printers: they may all be there.
+bool serviceRunning();
+
 struct PrinterState {
+    bool service = false;     // the print service answered
     bool exists = false;
     bool accepting = false;   // takes new jobs (not rejecting them)
     bool stopped = false;     // holds its jobs (disabled)
-    QString message;          // the service's word on the state, if any
+    QString message;          // the service's own text on the state, if any
+                              // (its language, often English: "Paused")
 };
 PrinterState state(const QString &printer);
 

@@ -114,6 +114,16 @@ QString quoted(const QString &printer)
     return u'"' + printer + u'"';
 }
 
+const QString kStartService =
+    u"인쇄 서비스를 시작한 뒤 다시 인쇄하세요. 시작하는 명령:\r\nsudo systemctl start cups"_s;
+
+// What the print service itself says of a printer, on a line of its own
+// after ours; nothing when it says nothing.
+QString serviceWords(const QString &text)
+{
+    return text.isEmpty() ? QString() : u"\r\n인쇄 서비스(CUPS)의 설명: "_s + text;
+}
+
 }
 
 QString NewReportPdfPath(const QString &documentName)
@@ -279,7 +289,9 @@ bool PrinterTarget::endDoc()
 }
 
 // Sends the finished PDF to the document's printer; tells the user when it
-// waits there, or where the PDF is and why when it did not go.
+// waits there, or where the PDF is and why when it did not go. Each reason
+// is said in our words; what the print service itself says about a printer
+// (its own text, often English) follows on a line of its own.
 void PrinterTarget::deliver()
 {
     const QString path = QDir::toNativeSeparators(m_file);
@@ -291,12 +303,30 @@ void PrinterTarget::deliver()
             MsgWarn(text + u"\r\n"_s + path);
         else
             MsgInfo(text + u"\r\n"_s + path);
-        if (m_openPdf)
-            ShellOpen(m_file);
+        if (m_openPdf && !ShellOpen(m_file))
+            MsgWarn(u"PDF 파일을 여는 프로그램이 없어 파일을 열지 못했습니다.\r\n파일은 이곳에 있습니다:\r\n"_s + path);
+    };
+    const auto serviceDown = [&] {
+        keep(Outcome::Refused,
+             u"인쇄 서비스(CUPS)가 실행되고 있지 않아 프린터 "_s + quoted(m_destination)
+                 + u"에 인쇄하지 못했습니다.\r\n"_s + kStartService + u"\r\n문서는 PDF 파일로 저장했습니다."_s,
+             true);
+    };
+    const auto gone = [&] {
+        keep(Outcome::Refused,
+             u"프린터 "_s + quoted(m_destination) + u"을(를) 찾을 수 없어 인쇄하지 못했습니다.\r\n"
+             "프린터가 삭제되었거나 이름이 바뀌었습니다.\r\n문서는 PDF 파일로 저장했습니다."_s,
+             true);
     };
 
     if (m_destination.isEmpty()) {
-        if (PrintQueue::printers().isEmpty()) {
+        if (!PrintQueue::serviceRunning()) {
+            // Whether there are printers cannot be known: say why none was found.
+            keep(Outcome::NoPrinter,
+                 u"인쇄 서비스(CUPS)가 실행되고 있지 않아 인쇄할 프린터가 없어 PDF 파일로 저장했습니다.\r\n"
+                 "프린터가 있다면 "_s + kStartService,
+                 false);
+        } else if (PrintQueue::printers().isEmpty()) {
             keep(Outcome::NoPrinter, u"인쇄할 프린터가 없어 PDF 파일로 저장했습니다."_s, false);
         } else {
             // Printers there are, but none for this document: not printed.
@@ -308,29 +338,31 @@ void PrinterTarget::deliver()
         return;
     }
     const PrintQueue::PrinterState before = PrintQueue::state(m_destination);
+    if (!before.service) {
+        serviceDown();
+        return;
+    }
     if (!before.exists) {
-        keep(Outcome::Refused,
-             u"프린터 "_s + quoted(m_destination) + u"을(를) 찾을 수 없어 인쇄하지 못했습니다."
-             "(프린터가 삭제되었거나 이름이 바뀌었습니다.)\r\n문서는 PDF 파일로 저장했습니다."_s,
-             true);
+        gone();
         return;
     }
     const QString title = m_docName.isEmpty() ? u"누리빗"_s : m_docName;
     const PrintQueue::Submission job = PrintQueue::submit(m_destination, m_file, title, m_copies, m_media);
     if (job.job == 0) {
         const PrintQueue::PrinterState now = PrintQueue::state(m_destination);
-        QString why;
-        if (!now.exists)
-            why = u"프린터를 찾을 수 없습니다."_s;
-        else if (!now.accepting)
-            why = u"프린터가 인쇄 작업을 받지 않는 상태입니다."_s;
-        else
-            why = u"인쇄 서비스가 작업을 받지 않았습니다."_s;
-        const QString detail = !now.message.isEmpty() ? now.message : job.error;
-        if (!detail.isEmpty())
-            why += u" ("_s + detail + u')';
+        if (!now.service) {
+            serviceDown();
+            return;
+        }
+        if (!now.exists) {
+            gone();
+            return;
+        }
+        const QString why = now.accepting ? u"인쇄 서비스가 작업을 받지 않았습니다."_s
+                                          : u"프린터가 인쇄 작업을 받지 않는 상태입니다."_s;
         keep(Outcome::Refused,
              u"프린터 "_s + quoted(m_destination) + u"이(가) 인쇄를 거부했습니다.\r\n사유: "_s + why
+                 + serviceWords(!now.message.isEmpty() ? now.message : job.error)
                  + u"\r\n문서는 PDF 파일로 저장했습니다."_s,
              true);
         return;
@@ -341,12 +373,9 @@ void PrinterTarget::deliver()
     const PrintQueue::PrinterState after = PrintQueue::state(m_destination);
     if (after.stopped) {
         m_outcome = Outcome::Waiting;
-        QString text = u"프린터 "_s + quoted(m_destination)
-            + u"이(가) 멈춰 있어 인쇄 작업이 그 프린터에서 기다리고 있습니다."_s;
-        if (!after.message.isEmpty())
-            text += u"\r\n사유: "_s + after.message;
-        text += u"\r\n프린터를 다시 시작하면 인쇄됩니다."_s;
-        MsgInfo(text);
+        MsgInfo(u"프린터 "_s + quoted(m_destination)
+                + u"이(가) 멈춰 있어 인쇄 작업이 그 프린터에서 기다리고 있습니다.\r\n상태: 멈춤"_s
+                + serviceWords(after.message) + u"\r\n프린터를 다시 시작하면 인쇄됩니다."_s);
         return;
     }
     m_outcome = Outcome::Printed;

@@ -4,11 +4,13 @@
 #include "platform/MsgBoxRouting.h"
 #include "records/RecordText.h"
 #include "screenkit/SpreadGrid.h"
+#include "screenkit/SpreadModel.h"
 #include "screenkit/WindowContracts.h"
 #include "screenkit/modBarCode.h"
 #include "screenkit/modRecordSearch.h"
 
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -34,6 +36,15 @@ EntryGridController::EntryGridController(SpreadGrid *grid, IEntryGridColumns *co
     connect(grid, &SpreadGrid::LeaveCell, this, [this](int col, int row, int newCol, int newRow, bool &cancel) {
         m_columns->LeaveCell(col, row, newCol, newRow, cancel);
     });
+    // A kept text belongs to its row: rows inserted or removed above it, or
+    // the grid loaded anew, leave nothing to resolve there.
+    QAbstractItemModel *model = grid->spreadModel();
+    const auto shifted = [this](const QModelIndex &, int first, int) {
+        m_unresolved.removeIf([first](const Kept &k) { return k.row - 1 >= first; });
+    };
+    connect(model, &QAbstractItemModel::rowsInserted, this, shifted);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, shifted);
+    connect(model, &QAbstractItemModel::modelReset, this, [this] { m_unresolved.clear(); });
 }
 
 void EntryGridController::onEditMode(int col, int row, int mode, bool changeMade)
@@ -58,12 +69,48 @@ void EntryGridController::RunCellLogic(int col, int row, bool changeMade)
         return;
     const QString text = m_grid->GetText(col, row);
     const bool search = text.isEmpty() && m_enterKey && m_columns->IsSearchColumn(col);
-    // A name kept after a look-up that could not read is looked up again
-    // when the cell is left again, changed or not.
-    const bool unresolved = m_unresolved.col == col && m_unresolved.row == row && m_unresolved.text == text;
+    // A text kept after a look-up that could not read is looked up again
+    // when its cell is left again, changed or not; a refusal then gives the
+    // cell the text it had before that text was typed.
+    QString oldText = m_oldText;
+    const bool unresolved = IsUnresolved(col, row);
+    if (unresolved) {
+        for (const Kept &k : std::as_const(m_unresolved))
+            if (k.col == col && k.row == row)
+                oldText = k.oldText;
+    }
     if (!changeMade && !search && !unresolved)
         return;
-    m_unresolved = {};
+    forget(col, row);
+
+    bool unread = false;
+    int pendingCol = 0;
+    if (!resolveRow(col, row, unread, pendingCol)) {
+        // The row's line cannot follow a text that is not resolved: this
+        // cell is refused and the cursor goes to what is still to resolve.
+        // An outage has already been told by the look-up itself.
+        restore(col, row, oldText);
+        if (!unread && pendingCol == m_columns->PartyColumn() && !m_columns->PartyFirstText().isEmpty())
+            MsgInfo(m_columns->PartyFirstText());
+        if (row <= m_grid->MaxRows())
+            m_grid->SetActiveCell(pendingCol, row);
+        return;
+    }
+    // A resolution that reloaded the rows has left nothing of this cell.
+    if (m_grid->GetText(col, row) != text)
+        return;
+
+    leave(col, row, text, oldText, unread);
+    // A text kept unresolved keeps the cursor: the line does not have it.
+    // The party's name lets the cursor go on; the row's next action
+    // resolves it first.
+    if (unread && col != m_columns->PartyColumn() && row <= m_grid->MaxRows())
+        m_grid->SetActiveCell(col, row);
+}
+
+CellVerdict EntryGridController::leave(int col, int row, const QString &text, const QString &oldText, bool &unread)
+{
+    unread = false;
     // A character no cell can show (a paste, a caller's number, a
     // scanner) is refused before any look-up or write sees it.
     QString refusal;
@@ -79,30 +126,79 @@ void EntryGridController::RunCellLogic(int col, int row, bool changeMade)
     }
     if (!refusal.isEmpty()) {
         m_saved.clear();
-        restore(col, row);
+        restore(col, row, oldText);
         MsgInfo(refusal);
-        return;
+        return CellVerdict::Refused;
     }
 
     ++m_depth;
     m_saved.clear();
-    if (m_depth == 1)
-        s_lookUpUnread = false;
+    s_lookUpUnread = false;
+    // What the cell held before, as the columns' follow-ups read it.
+    const QString entered = std::exchange(m_oldText, oldText);
     const CellVerdict verdict = m_columns->CellLeft(col, row, text);
+    m_oldText = entered;
     --m_depth;
     if (verdict == CellVerdict::Refused) {
-        restore(col, row);
+        restore(col, row, oldText);
         // A name that could not be looked up is neither wrong nor missing:
         // it stays in the cell for the user to leave again once the
         // records can be read.
         if (s_lookUpUnread && row <= m_grid->MaxRows()) {
             m_grid->SetText(col, row, text);
-            m_unresolved = {col, row, text};
+            m_unresolved.append({col, row, text, oldText});
+            unread = true;
         }
     }
-    if (m_depth == 0)
-        s_lookUpUnread = false;
+    s_lookUpUnread = false;
     m_saved.clear();
+    return verdict;
+}
+
+bool EntryGridController::resolveRow(int col, int row, bool &unread, int &failedCol)
+{
+    const int party = m_columns->PartyColumn();
+    // The party's own cell comes first anyway.
+    if (col == party)
+        return true;
+    QList<Kept> kept = keptOfRow(row);
+    // The party first: every other cell of the line is written for it.
+    std::stable_sort(kept.begin(), kept.end(), [party](const Kept &a, const Kept &b) {
+        return (a.col == party) > (b.col == party) || ((a.col == party) == (b.col == party) && a.col < b.col);
+    });
+    for (const Kept &k : std::as_const(kept)) {
+        if (k.col == col || !IsUnresolved(k.col, k.row))
+            continue;
+        forget(k.col, k.row);
+        if (leave(k.col, k.row, k.text, k.oldText, unread) != CellVerdict::Accepted) {
+            failedCol = k.col;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool EntryGridController::IsUnresolved(int col, int row) const
+{
+    if (row < 1 || row > m_grid->MaxRows())
+        return false;
+    return std::any_of(m_unresolved.cbegin(), m_unresolved.cend(), [&](const Kept &k) {
+        return k.col == col && k.row == row && m_grid->GetText(col, row) == k.text;
+    });
+}
+
+QList<EntryGridController::Kept> EntryGridController::keptOfRow(int row) const
+{
+    QList<Kept> kept;
+    for (const Kept &k : m_unresolved)
+        if (k.row == row && IsUnresolved(k.col, k.row))
+            kept.append(k);
+    return kept;
+}
+
+void EntryGridController::forget(int col, int row)
+{
+    m_unresolved.removeIf([&](const Kept &k) { return k.col == col && k.row == row; });
 }
 
 void EntryGridController::SetCell(int col, int row, const QString &text)
@@ -114,15 +210,16 @@ void EntryGridController::SetCell(int col, int row, const QString &text)
     m_grid->SetText(col, row, text);
 }
 
-void EntryGridController::restore(int col, int row)
+void EntryGridController::restore(int col, int row, const QString &oldText)
 {
     // Latest first, so a cell written twice ends with what it showed first.
     for (auto it = m_saved.crbegin(); it != m_saved.crend(); ++it) {
         if (it->row <= m_grid->MaxRows())
             m_grid->SetText(it->col, it->row, it->text);
     }
+    m_saved.clear();
     if (row <= m_grid->MaxRows())
-        m_grid->SetText(col, row, m_oldText);
+        m_grid->SetText(col, row, oldText);
     m_columns->CellRestored(col, row);
 }
 

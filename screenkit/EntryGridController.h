@@ -6,6 +6,14 @@
 // columns with its text; they accept it (and have written it through a
 // record) or refuse it, and a refused cell - with every cell the logic
 // changed on the way - gets its previous text back.
+//
+// A name whose look-up could not read the records (the server away) stays
+// in its cell unresolved. The row's line follows what is stored, never what
+// a cell merely shows: before any other cell of that row is written, the
+// kept text is looked up again (picker or registration as when it was
+// typed); when that does not resolve it, the other cell is refused and the
+// cursor goes to the kept text. Any other cell whose text is kept that way
+// keeps the cursor, so a line is never taken for complete.
 
 #include "screenkit/WindowRegistry.h"
 
@@ -42,6 +50,11 @@ public:
     }
     // Every key the grid gets, before anything else happens with it.
     virtual void KeyDown(int &key, Qt::KeyboardModifiers modifiers) { Q_UNUSED(key); Q_UNUSED(modifiers); }
+    // The column of the row's party (customer or supplier) name, 0 for none:
+    // its kept text is resolved before every other kept text of the row.
+    virtual int PartyColumn() const { return 0; }
+    // The message of a cell refused because its row's party is not known.
+    virtual QString PartyFirstText() const { return QString(); }
 };
 
 class EntryGridController : public QObject
@@ -66,15 +79,30 @@ public:
     // written into it from code). Does nothing while the logic already runs.
     void RunCellLogic(int col, int row, bool changeMade);
 
-private:
-    void onEditMode(int col, int row, int mode, bool changeMade);
-    void restore(int col, int row);
+    // The cell holds a text kept unresolved (see above).
+    bool IsUnresolved(int col, int row) const;
 
+private:
     struct Saved {
         int col;
         int row;
         QString text;
     };
+    // A text kept in its cell because its look-up could not read, with the
+    // text the cell had before it was typed.
+    struct Kept {
+        int col;
+        int row;
+        QString text;
+        QString oldText;
+    };
+
+    void onEditMode(int col, int row, int mode, bool changeMade);
+    CellVerdict leave(int col, int row, const QString &text, const QString &oldText, bool &unread);
+    bool resolveRow(int col, int row, bool &unread, int &failedCol);
+    void restore(int col, int row, const QString &oldText);
+    void forget(int col, int row);
+    QList<Kept> keptOfRow(int row) const;
 
     SpreadGrid *m_grid;
     IEntryGridColumns *m_columns;
@@ -82,8 +110,7 @@ private:
     bool m_enterKey = false;
     int m_depth = 0;
     QList<Saved> m_saved;
-    // The cell that keeps a name its look-up could not read.
-    Saved m_unresolved{0, 0, QString()};
+    QList<Kept> m_unresolved;
 };
 
 // The look-up of a typed name with registration on the spot: the scanner

@@ -1,5 +1,6 @@
 #include "screenkit/modTextPrint.h"
 
+#include "platform/PrintQueue.h"
 #include "platform/PrintTarget.h"
 #include "platform/PrinterTarget.h"
 #include "platform/ProgramPrinter.h"
@@ -167,7 +168,12 @@ void PrtFontSize(qint16 size)
 
 bool SelectPrinter(const QString &name)
 {
-    return SelectProgramPrinter(name);
+    // The printer named for the program's documents: the first step of the
+    // one rule that decides each document's printer when it starts.
+    if (!PrintQueue::printers().contains(name))
+        return false;
+    ProgramPrinterTarget().setPrinterName(name);
+    return true;
 }
 
 PrintTarget *PrtTarget()

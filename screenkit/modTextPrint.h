@@ -53,7 +53,9 @@ QStringList PrtFitRows(const QString &label, const QString &value, double col, d
 void PrtFontSize(qint16 size);
 
 // Makes the installed printer whose device name equals name exactly the
-// program's printer; when none matches, the printer stays as it was.
+// printer of the program's documents from now on (they go there in place of
+// the shop's printer or the system's default); when none matches, nothing
+// changes.
 bool SelectPrinter(const QString &name);
 
 // The target of the current layout (nullptr before the first PrtStart).

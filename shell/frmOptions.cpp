@@ -69,8 +69,10 @@ frmOptions::frmOptions(QWidget *parent)
     m_tbsOptions->setObjectName(u"tbsOptions"_s);
     // Every page change goes through changePage (input check, password).
     m_tbsOptions->tabBar()->setFocusPolicy(Qt::NoFocus);
-    const QString captions[pageCount] = {u"  사용자 등록  "_s, u"  포인트  "_s, u"  암호설정  "_s, u"  전표관련  "_s,
-                                         u"  기타  "_s, u"  프린터  "_s};
+    // The tab bar centres its captions itself: no padding blanks, so that
+    // every tab fits in the bar at once.
+    const QString captions[pageCount] = {u"사용자 등록"_s, u"포인트"_s, u"암호설정"_s, u"전표관련"_s, u"기타"_s,
+                                         u"프린터"_s};
     std::array<QWidget *, pageCount> tabs{};
     for (int i = 0; i < pageCount; ++i) {
         tabs[size_t(i)] = new QWidget;
@@ -114,6 +116,13 @@ frmOptions::frmOptions(QWidget *parent)
     column->setSpacing(6);
     column->addWidget(m_tbsOptions);
     column->addLayout(buttons);
+    // Every tab in sight without scrolling the bar: where the desktop's font
+    // makes the captions wider than the dialog, the dialog widens to them.
+    m_tbsOptions->setUsesScrollButtons(false);
+    const QMargins margins = column->contentsMargins();
+    const int tabsWidth = m_tbsOptions->tabBar()->sizeHint().width() + margins.left() + margins.right() + 4;
+    if (tabsWidth > width())
+        setFixedSize(tabsWidth, height());
     // Enter belongs to the inputs (a move to the next one), never to a button.
     for (QPushButton *button : findChildren<QPushButton *>())
         button->setAutoDefault(false);

@@ -51,6 +51,16 @@ bool PurchaseCellEntry::IsSearchColumn(int col) const
     return col == ClientName || col == ProductName;
 }
 
+int PurchaseCellEntry::PartyColumn() const
+{
+    return ClientName;
+}
+
+QString PurchaseCellEntry::PartyFirstText() const
+{
+    return u"상호명을 먼저 입력하세요."_s;
+}
+
 // --- the checks of each column ---------------------------------------------------
 
 bool PurchaseCellEntry::checkColumn(int col, int row, QString &typed)
@@ -101,7 +111,7 @@ CellVerdict PurchaseCellEntry::CellLeft(int col, int row, const QString &typed)
     if (entry) {
         // A new line starts with its supplier (a date may come first).
         if (col != Date && col != ClientName) {
-            MsgInfo(u"상호명을 먼저 입력하세요."_s, g_sAppTitle);
+            MsgInfo(PartyFirstText(), g_sAppTitle);
             return CellVerdict::Refused;
         }
         if (number(ClientCode, row) < 1)

@@ -46,6 +46,8 @@ public:
     void CellRestored(int col, int row) override;
     void LeaveCell(int col, int row, int newCol, int newRow, bool &cancel) override;
     void KeyDown(int &key, Qt::KeyboardModifiers modifiers) override;
+    int PartyColumn() const override;
+    QString PartyFirstText() const override;
 
 private:
     enum class Outcome { Saved, Failed, NotStored };

@@ -177,6 +177,28 @@ TEST_F(CellEntry, ProductBeforeACustomerIsRefused)
     expectTotalsHold();
 }
 
+// A name in the entry row that no look-up resolved (written there by
+// anything but an accepted entry) is the row's customer: a product typed
+// next never goes to the customer of the line above.
+TEST_F(CellEntry, AProductWaitsForTheNameItsOwnRowShows)
+{
+    MsgResponder boxes;
+    line(u"2026-03-15"_s, u"09:00"_s, kim, 12000);
+    open();
+    const int entry = list()->MaxRows();
+    ASSERT_GT(entry, 1);
+    const Money kimBefore = balance(kim);
+    list()->SetText(ClientName, entry, u"박서연"_s);
+    boxes.expect(u"MsgInfo"_s, u"고객명을 먼저 입력하세요."_s);
+    typeInto(ProductName, entry, u"커트"_s);
+    EXPECT_EQ(lines(), 1) << "no line under the customer above";
+    EXPECT_EQ(balance(kim), kimBefore);
+    EXPECT_EQ(list()->GetText(ProductName, entry), QString());
+    EXPECT_EQ(list()->ActiveCol(), ClientName);
+    EXPECT_EQ(list()->ActiveRow(), entry);
+    EXPECT_EQ(boxes.pending(), 0);
+}
+
 TEST_F(CellEntry, UnknownCustomerRegisteredOnTheSpotOrNot)
 {
     MsgResponder boxes;

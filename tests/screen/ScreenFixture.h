@@ -26,6 +26,18 @@ protected:
         RegisterTransactionWindows();
     }
 
+    // The shown top-level window of that name (the last when several are);
+    // null when there is none.
+    static QWidget *shownWindow(const QString &name)
+    {
+        QWidget *found = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == name && w->isVisible())
+                found = w;
+        }
+        return found;
+    }
+
     // Closes every shown top-level window the test left open but keep.
     static void closeWindowsBut(const QWidget *keep)
     {

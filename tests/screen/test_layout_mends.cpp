@@ -2,7 +2,7 @@
 // display at both screen sizes: the totals bars show their row, the purchase
 // window and the chart windows open inside the screen, the chart's filter
 // window keeps its bar at the bar's height, and the lists show telephone
-// numbers whole.
+// numbers whole, and the options dialog shows all its tabs at once.
 
 #include "tests/screen/ScreenFixture.h"
 
@@ -14,6 +14,7 @@
 #include "reports/ReportWindows.h"
 #include "transactions/TransactionWindows.h"
 #include "screenkit/SpreadDelegate.h"
+#include "shell/frmOptions.h"
 #include "tests/testkit/LedgerTestData.h"
 #include "tests/testkit/RealDisplay.h"
 
@@ -26,6 +27,9 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
 #include <QWindow>
 
 #include <cstdlib>
@@ -282,5 +286,25 @@ TEST_F(LayoutMends, TelephoneNumbersAreShownWhole)
         SettleEvents();
         expectWhole(shownWindow);
         delete shownWindow;
+    }
+}
+
+// The options dialog, at its own size, shows every tab of its bar at once:
+// no tab lies past the bar's edge and the bar needs no scroll buttons.
+TEST_F(LayoutMends, OptionsDialogShowsEveryTabAtOnce)
+{
+    frmOptions dialog(shownMain());
+    ASSERT_TRUE(ShowAndActivate(&dialog));
+    auto *tabs = dialog.findChild<QTabWidget *>(u"tbsOptions"_s);
+    ASSERT_NE(tabs, nullptr);
+    QTabBar *bar = tabs->tabBar();
+    ASSERT_EQ(bar->count(), int(frmOptions::pageCount));
+    EXPECT_LE(bar->geometry().right(), tabs->rect().right()) << "the bar runs past the dialog";
+    for (QToolButton *scroll : bar->findChildren<QToolButton *>())
+        EXPECT_FALSE(scroll->isVisible()) << "the tab bar scrolls";
+    for (int i = 0; i < bar->count(); ++i) {
+        EXPECT_TRUE(bar->rect().contains(bar->tabRect(i)))
+            << bar->tabText(i).trimmed().toStdString() << " at x " << bar->tabRect(i).x() << ", "
+            << bar->tabRect(i).width() << " wide; the bar is " << bar->width() << " wide";
     }
 }

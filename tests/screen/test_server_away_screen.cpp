@@ -6,55 +6,23 @@
 // figures; once the server is back the line goes and the same name starts
 // a line.
 
-#include "tests/screen/ScreenFixture.h"
+#include "tests/screen/ServerAwayScreen.h"
 
 #include "records/ServerOutage.h"
 #include "tests/testkit/RealDisplay.h"
-#include "tests/testkit/ServerTestCluster.h"
 
 #include <QLabel>
 #include <QScreen>
 
-#include <memory>
 
 using namespace Qt::StringLiterals;
 using namespace SalesCol;
 
 namespace {
 
-class ScreenServerAway : public ScreenTest
+class ScreenServerAway : public ServerAwayScreenTest
 {
 protected:
-    void SetUp() override
-    {
-        ScreenTest::SetUp();
-        ASSERT_FALSE(HasFatalFailure());
-        server = std::make_unique<ServerTestCluster::PrivateCluster>();
-        ASSERT_TRUE(server->started()) << server->error().toStdString();
-        QString error;
-        ASSERT_TRUE(openOnCluster(server->cluster(), &error)) << error.toStdString();
-        makeShop();
-        // A name a US keyboard types.
-        jane = recordtest::insertParty(u"Jane"_s);
-    }
-
-    void TearDown() override
-    {
-        closeWindowsBut(main.data());
-        ScreenTest::TearDown();
-    }
-
-    void halt()
-    {
-        QString error;
-        ASSERT_TRUE(server->halt(&error)) << error.toStdString();
-    }
-    void resume()
-    {
-        QString error;
-        ASSERT_TRUE(server->resume(&error)) << error.toStdString();
-    }
-
     // The cursor into the client cell of the entry row, and a name typed
     // there and left with Enter, through the X server.
     void typeClient(const QString &name)
@@ -86,8 +54,6 @@ protected:
         return seen.red() > 150 && seen.green() < 60 && seen.blue() < 60;
     }
 
-    std::unique_ptr<ServerTestCluster::PrivateCluster> server;
-    int jane = 0;
 };
 
 } // namespace

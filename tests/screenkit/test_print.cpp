@@ -73,12 +73,6 @@ int pdfPageCount(const QByteArray &pdf)
 
 class TextPrint : public ProgramTest
 {
-protected:
-    void TearDown() override
-    {
-        SetInstalledPrintersProvider({});
-        ProgramTest::TearDown();
-    }
 };
 
 class GridPrint : public ProgramTest
@@ -284,38 +278,6 @@ TEST_F(TextPrint, PreviewDrawsTheSameLayoutAndKeepsIt)
     EXPECT_TRUE(preview.ops().isEmpty());
 }
 
-TEST_F(TextPrint, PreviewLeavesTheProgramPrinterAlone)
-{
-    SetInstalledPrintersProvider([] { return QStringList{u"Office"_s, u"Counter"_s}; });
-    ProgramPrinter().setCopyCount(1);
-    const QString before = ProgramPrinterName();
-
-    PrintPreview preview;
-    PrtStart(&preview, u"Counter"_s, 0, 0, 3);
-    EXPECT_EQ(PrtTarget(), &preview);
-    EXPECT_EQ(ProgramPrinterName(), before);
-    EXPECT_EQ(ProgramPrinter().copyCount(), 1);
-}
-
-TEST_F(TextPrint, ChoosingThePrinterAndCopies)
-{
-    SetInstalledPrintersProvider([] { return QStringList{u"Office"_s, u"Counter"_s, u"Counter 2"_s}; });
-    EXPECT_EQ(ProgramPrinterName(), u"Office"_s) << "the first installed printer until one is chosen";
-
-    PrtStart(nullptr, u"Counter"_s, 0, 0, 2);
-    EXPECT_EQ(PrtTarget(), &ProgramPrinterTarget());
-    EXPECT_EQ(ProgramPrinterName(), u"Counter"_s);
-    EXPECT_EQ(ProgramPrinter().copyCount(), 2);
-
-    // No exact match: the printer in use stays; one copy is one copy again.
-    PrtStart(nullptr, u"counter"_s, 0, 0, 1);
-    EXPECT_EQ(ProgramPrinterName(), u"Counter"_s);
-    EXPECT_EQ(ProgramPrinter().copyCount(), 1);
-    EXPECT_FALSE(SelectPrinter(u"Counter 3"_s));
-    EXPECT_TRUE(SelectPrinter(u"Counter 2"_s));
-    EXPECT_EQ(ProgramPrinterName(), u"Counter 2"_s);
-}
-
 TEST_F(TextPrint, PrintedReceiptWithoutAPrinterBecomesAPdf)
 {
     LaunchRecorder launches;
@@ -334,6 +296,23 @@ TEST_F(TextPrint, PrintedReceiptWithoutAPrinterBecomesAPdf)
     ASSERT_EQ(launches.requests().size(), 1);
     EXPECT_EQ(launches.requests()[0].target, pdf);
     EXPECT_FALSE(printer.endDoc()) << "nothing more to end";
+}
+
+// With no program to open PDF files, the user is told so, and where the
+// kept file lies.
+TEST_F(TextPrint, AKeptPdfThatCannotBeOpenedIsNamed)
+{
+    LaunchRecorder noViewer(false);
+    layReceipt(nullptr, 0, 0);
+    msg.expect(u"MsgInfo"_s, u"PDF 파일로 저장했습니다."_s);
+    msg.expect(u"MsgWarn"_s, u"PDF 파일을 여는 프로그램이 없어 파일을 열지 못했습니다."_s);
+    EXPECT_TRUE(ProgramPrinterTarget().endDoc());
+    EXPECT_EQ(msg.pending(), 0);
+    const QString pdf = ProgramPrinterTarget().outputFile();
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    ASSERT_EQ(noViewer.requests().size(), 1);
+    ASSERT_EQ(msg.boxes().size(), 2);
+    EXPECT_TRUE(msg.boxes()[1].text.endsWith(QDir::toNativeSeparators(pdf))) << msg.boxes()[1].text.toStdString();
 }
 
 TEST_F(TextPrint, ClosedPreviewIsNoLongerDrawnOn)
@@ -435,7 +414,11 @@ TEST_F(GridPrint, PrintSpreadWithoutAPrinterWritesAPdfInRpt)
     const QString pdf = g_oPrint->lastOutputFile();
     EXPECT_EQ(pdf, folder->file(u"RPT/판매현황_260315_103000.pdf"_s)) << "named what is printed";
     ASSERT_EQ(msg.boxes().size(), 1);
-    EXPECT_EQ(msg.boxes()[0].text, u"인쇄할 프린터가 없어 PDF 파일로 저장했습니다.\r\n"_s + QDir::toNativeSeparators(pdf));
+    // No print service answers here: whether there are printers cannot be known.
+    EXPECT_EQ(msg.boxes()[0].text, u"인쇄 서비스(CUPS)가 실행되고 있지 않아 인쇄할 프린터가 없어 PDF 파일로 저장했습니다.\r\n"
+                                   "프린터가 있다면 인쇄 서비스를 시작한 뒤 다시 인쇄하세요. 시작하는 명령:\r\n"
+                                   "sudo systemctl start cups\r\n"_s
+                                       + QDir::toNativeSeparators(pdf));
     const QByteArray bytes = readAll(pdf);
     ASSERT_TRUE(bytes.startsWith("%PDF"));
     // As many pages as the layout makes on paper of that size.
@@ -712,4 +695,118 @@ TEST_F(PaperPrint, AStoppedPrinterKeepsTheJobAndTheUserIsToldItWaitsThere)
     const auto jobs = PrintServer::waitForPrinted(PrintServer::kA4, 1);
     ASSERT_EQ(jobs.size(), 1);
     EXPECT_EQ(jobs[0].id, ProgramPrinterTarget().lastJob());
+}
+
+// Each reason in the program's words: a print service that is not running
+// is told as such (with how to start it), never as a printer deleted; a
+// stopped printer's state is said in Korean, the service's own text only
+// added on a line of its own; no parenthesis runs across a line.
+TEST_F(PaperPrint, TheReasonIsToldInTheProgramsWords)
+{
+    const auto parenthesesClosedOnEachLine = [](const QString &text) {
+        for (const QString &line : text.split(u"\r\n"_s)) {
+            if (line.count(u'(') != line.count(u')'))
+                return false;
+        }
+        return true;
+    };
+    const QString start = u"sudo systemctl start cups"_s;
+    {
+        PrintServer::StoppedScheduler stopped;
+        ASSERT_TRUE(stopped.stopped());
+        // The shop's printer chosen: it is there, only the service is not.
+        SetShopPrinter(PrinterUse::A4, PrintServer::kA4);
+        msg.expect(u"MsgWarn"_s, u"인쇄 서비스(CUPS)가 실행되고 있지 않아 프린터 \"Nuribit-A4\"에 인쇄하지 못했습니다."_s);
+        EXPECT_FALSE(printReceipt());
+        EXPECT_EQ(msg.pending(), 0);
+        EXPECT_EQ(ProgramPrinterTarget().lastOutcome(), PrinterTarget::Outcome::Refused);
+        ASSERT_EQ(msg.boxes().size(), 1);
+        QString told = msg.boxes()[0].text;
+        EXPECT_TRUE(told.contains(start)) << told.toStdString();
+        EXPECT_FALSE(told.contains(u"삭제"_s)) << told.toStdString();
+        EXPECT_TRUE(parenthesesClosedOnEachLine(told)) << told.toStdString();
+        const QString pdf = ProgramPrinterTarget().outputFile();
+        EXPECT_TRUE(told.endsWith(QDir::toNativeSeparators(pdf))) << "the message names the kept file";
+        EXPECT_TRUE(PrintServer::pdfText(pdf).contains(u"고객명 : 홍길동"_s));
+
+        // None chosen: the system's default cannot be asked either.
+        SetShopPrinter(PrinterUse::A4, QString());
+        msg.clear();
+        msg.expect(u"MsgInfo"_s, u"인쇄 서비스(CUPS)가 실행되고 있지 않아"_s);
+        printReceipt();
+        EXPECT_EQ(msg.pending(), 0);
+        ASSERT_EQ(msg.boxes().size(), 1);
+        told = msg.boxes()[0].text;
+        EXPECT_TRUE(told.contains(start)) << told.toStdString();
+        EXPECT_TRUE(told.endsWith(QDir::toNativeSeparators(ProgramPrinterTarget().outputFile())));
+    }
+    // Started again, the chosen printer prints.
+    SetShopPrinter(PrinterUse::A4, PrintServer::kA4);
+    msg.clear();
+    EXPECT_TRUE(printReceipt());
+    EXPECT_TRUE(msg.boxes().isEmpty());
+    EXPECT_EQ(PrintServer::waitForPrinted(PrintServer::kA4, 1).size(), 1);
+
+    // A stopped printer with the service's own word on it ("Paused").
+    ASSERT_TRUE(PrintServer::admin(u"cupsdisable"_s, {PrintServer::kA4}));
+    msg.clear();
+    msg.expect(u"MsgInfo"_s, u"이(가) 멈춰 있어 인쇄 작업이 그 프린터에서 기다리고 있습니다."_s);
+    EXPECT_TRUE(printReceipt());
+    ASSERT_EQ(msg.boxes().size(), 1);
+    QString told = msg.boxes()[0].text;
+    const QStringList lines = told.split(u"\r\n"_s);
+    EXPECT_TRUE(lines.contains(u"상태: 멈춤"_s)) << told.toStdString();
+    EXPECT_TRUE(lines.contains(u"인쇄 서비스(CUPS)의 설명: Paused"_s)) << told.toStdString();
+    EXPECT_FALSE(told.contains(u"사유: Paused"_s)) << told.toStdString();
+    EXPECT_TRUE(parenthesesClosedOnEachLine(told)) << told.toStdString();
+
+    // A printer refusing jobs, with the service's words on why.
+    ASSERT_TRUE(PrintServer::reset());
+    ASSERT_TRUE(PrintServer::admin(u"cupsreject"_s, {u"-r"_s, u"Out of paper (tray 2)"_s, PrintServer::kA4}));
+    msg.clear();
+    msg.expect(u"MsgWarn"_s, u"프린터 \"Nuribit-A4\"이(가) 인쇄를 거부했습니다."_s);
+    EXPECT_FALSE(printReceipt());
+    ASSERT_EQ(msg.boxes().size(), 1);
+    told = msg.boxes()[0].text;
+    EXPECT_TRUE(told.split(u"\r\n"_s).contains(u"사유: 프린터가 인쇄 작업을 받지 않는 상태입니다."_s)) << told.toStdString();
+    EXPECT_TRUE(told.split(u"\r\n"_s).contains(u"인쇄 서비스(CUPS)의 설명: Out of paper (tray 2)"_s)) << told.toStdString();
+    EXPECT_TRUE(parenthesesClosedOnEachLine(told)) << told.toStdString();
+}
+
+// A device name given at the start of a printed layout sends the program's
+// documents to that printer, in place of the shop's or the system's
+// default; a name no printer has changes nothing; a preview leaves the
+// printer alone.
+TEST_F(PaperPrint, ADeviceNameSendsTheDocumentsToThatPrinter)
+{
+    ProgramPrinter().setCopyCount(1);
+    {
+        PrintPreview preview;
+        PrtStart(&preview, PrintServer::kRoll, 0, 0, 3);
+        EXPECT_EQ(PrtTarget(), &preview);
+    }
+    EXPECT_TRUE(ProgramPrinterTarget().printerName().isEmpty()) << "a preview leaves the printer alone";
+    EXPECT_EQ(ProgramPrinter().copyCount(), 1);
+
+    ProgramPrinterTarget().setDocumentName(u"영수증"_s);
+    PrtStart(nullptr, PrintServer::kRoll, 0, 0, 2);
+    EXPECT_EQ(PrtTarget(), &ProgramPrinterTarget());
+    EXPECT_EQ(ProgramPrinter().copyCount(), 2);
+    PrtText(1, 1, u"첫째 장"_s, 9, false);
+    ASSERT_TRUE(ProgramPrinterTarget().endDoc());
+    auto jobs = PrintServer::waitForPrinted(PrintServer::kRoll, 1);
+    ASSERT_EQ(jobs.size(), 1);
+    EXPECT_TRUE(PrintServer::pdfText(jobs[0].pdf).contains(u"첫째 장"_s));
+
+    // No printer has that name (names are exact): the next one goes where
+    // the last went.
+    PrtStart(nullptr, u"nuribit-roll"_s, 0, 0, 1);
+    EXPECT_EQ(ProgramPrinter().copyCount(), 1);
+    EXPECT_FALSE(SelectPrinter(u"Nuribit-Roll 2"_s));
+    PrtText(1, 1, u"둘째 장"_s, 9, false);
+    ASSERT_TRUE(ProgramPrinterTarget().endDoc());
+    jobs = PrintServer::waitForPrinted(PrintServer::kRoll, 2);
+    ASSERT_EQ(jobs.size(), 2);
+    EXPECT_TRUE(PrintServer::pdfText(jobs[1].pdf).contains(u"둘째 장"_s));
+    EXPECT_TRUE(PrintServer::printed(PrintServer::kA4).isEmpty()) << "not the system's default";
 }

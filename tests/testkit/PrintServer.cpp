@@ -112,6 +112,16 @@ bool removeAll()
     return serverScript(u"none"_s);
 }
 
+bool stopScheduler()
+{
+    return serverScript(u"halt"_s);
+}
+
+bool startScheduler()
+{
+    return serverScript(u"resume"_s);
+}
+
 bool admin(const QString &program, const QStringList &arguments)
 {
     const QString path = SystemProgram(program);

@@ -33,6 +33,24 @@ bool running();
 bool reset();
 // No queue at all.
 bool removeAll();
+// The print service not running: the scheduler stopped, its queues kept.
+bool stopScheduler();
+// The stopped scheduler started again, with its queues as they were.
+bool startScheduler();
+// Stops the scheduler for a scope and starts it again at the scope's end,
+// whatever the test did in between.
+class StoppedScheduler
+{
+public:
+    StoppedScheduler() { m_stopped = stopScheduler(); }
+    ~StoppedScheduler() { startScheduler(); }
+    StoppedScheduler(const StoppedScheduler &) = delete;
+    StoppedScheduler &operator=(const StoppedScheduler &) = delete;
+    bool stopped() const { return m_stopped; }
+
+private:
+    bool m_stopped = false;
+};
 // Runs one of CUPS's administration programs (lpadmin, cupsreject,
 // cupsdisable, ...) on the server; false with a failure when it failed.
 bool admin(const QString &program, const QStringList &arguments);
