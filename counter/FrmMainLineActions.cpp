@@ -186,9 +186,11 @@ void FrmMain::DeleteSale()
         ShowFloatMsg(u"자료를 삭제하였습니다."_s, 500, 1, 0x00FFFF00);
     }
     m_spList->SetOperationMode(SpreadGrid::OperationMode::Normal);
-    m_clientPanel->DispClientInfo_Dynamic(m_txtClientID->text().toInt());
-    // The receipt amount is that of the line the cursor stands on now, not
-    // the deleted line's.
+    // The panel and the receipt amount are those of the line the cursor
+    // stands on now, not the deleted line's (on a row without a customer
+    // the panel keeps the one it shows, with its figures read again).
+    if (!m_clientPanel->DispClientInfo(m_sheet->GetRowClientCode(m_spList->ActiveRow())))
+        m_clientPanel->DispClientInfo_Dynamic(m_txtClientID->text().toInt());
     ReadSaleDetail(m_spList->ActiveRow());
     m_spList->setFocus();
 }

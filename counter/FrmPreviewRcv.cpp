@@ -17,6 +17,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 using namespace Qt::StringLiterals;
 
@@ -60,8 +62,14 @@ FrmPreviewRcv::FrmPreviewRcv(SpreadGrid *list, QWidget *parent)
     m_btnClose->setAutoDefault(false);
     bar->addWidget(m_btnClose);
 
-    m_picView = new PrintPreview(this);
+    m_viewArea = new QScrollArea(this);
+    m_viewArea->setObjectName(u"picViewArea"_s);
+    m_viewArea->setWidgetResizable(true);
+    m_viewArea->setFocusPolicy(Qt::StrongFocus);
+    m_viewArea->setBackgroundRole(QPalette::Base);
+    m_picView = new PrintPreview;
     m_picView->setObjectName(u"picView"_s);
+    m_viewArea->setWidget(m_picView);
 
     connect(m_cmbForm, &QComboBox::currentIndexChanged, this, &FrmPreviewRcv::cmbForm_Click);
     connect(m_chkSkipCInfo, &QCheckBox::clicked, this, &FrmPreviewRcv::chkSkipCInfo_Click);
@@ -168,6 +176,19 @@ bool FrmPreviewRcv::eventFilter(QObject *watched, QEvent *event)
         }
         if (key == Qt::Key_Escape && watched == this)
             return true;   // Esc does not close the preview
+        // The receipt scrolls from wherever the focus is.
+        QScrollBar *bar = m_viewArea->verticalScrollBar();
+        const bool control = static_cast<QKeyEvent *>(event)->modifiers() & Qt::ControlModifier;
+        if (key == Qt::Key_PageDown || key == Qt::Key_PageUp) {
+            bar->triggerAction(key == Qt::Key_PageDown ? QAbstractSlider::SliderPageStepAdd
+                                                       : QAbstractSlider::SliderPageStepSub);
+            return true;
+        }
+        if (control && (key == Qt::Key_Home || key == Qt::Key_End)) {
+            bar->triggerAction(key == Qt::Key_End ? QAbstractSlider::SliderToMaximum
+                                                  : QAbstractSlider::SliderToMinimum);
+            return true;
+        }
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -188,8 +209,8 @@ void FrmPreviewRcv::ArrangeControls()
 {
     const int left = 2;
     m_fraTop->setGeometry(left, 0, width() - left, m_fraTop->height());
-    m_picView->setGeometry(left, m_fraTop->height() + 2, m_fraTop->width(),
-                           std::max(0, height() - m_fraTop->height() - 4));
+    m_viewArea->setGeometry(left, m_fraTop->height() + 2, m_fraTop->width(),
+                            std::max(0, height() - m_fraTop->height() - 4));
 }
 
 void FrmPreviewRcv::IssueReceipt(SpreadGrid *list, QWidget *parent)

@@ -10,13 +10,16 @@ class QCheckBox;
 class QComboBox;
 class QFrame;
 class QPushButton;
+class QScrollArea;
 class SpreadGrid;
 
 // The customer receipt's preview: the lines of one customer from the sales
 // grid, starting at the grid's active row, in the A4 or the roll layout,
 // with or without the customer block. Both choices are shop options and are
 // stored the moment they change. F5 draws again; F8 or "인쇄(F8)" prints on
-// the program's printer and closes the window.
+// the program's printer and closes the window. A receipt longer (or wider)
+// than the window scrolls: the wheel, the scroll bars, PageUp/PageDown and
+// Ctrl+Home/Ctrl+End wherever the focus is, the arrows in the view.
 class FrmPreviewRcv : public QDialog
 {
     Q_OBJECT
@@ -55,5 +58,6 @@ private:
     QCheckBox *m_chkSkipCInfo = nullptr;
     QPushButton *m_btnPrint = nullptr;
     QPushButton *m_btnClose = nullptr;
+    QScrollArea *m_viewArea = nullptr;   // scrolls picView when the receipt is longer than the window
     PrintPreview *m_picView = nullptr;
 };

@@ -15,6 +15,10 @@ constexpr double kMmPerInch = 25.4;
 constexpr double kRowsPerInch = 6;
 constexpr qint32 kFrameGrey = 0xB4B4B4;   // RGB(180, 180, 180)
 
+// The roll's texts end where its rules end (the middle of column 40), well
+// inside the paper's printable width.
+constexpr double kRollTextEnd = 40.5;
+
 QString pad(const QString &text, int bytes)
 {
     return LPad(text, bytes, u" "_s);
@@ -24,6 +28,62 @@ QString joined(const QString &first, const QString &second)
 {
     return first + u' ' + second;
 }
+
+// A layout written down before it is drawn, so that its length is known
+// before the first text reaches the page (the roll's paper is cut to it).
+// A text too wide for its room goes on over the rows below, and every row
+// after it moves down by as many.
+class Sheet
+{
+public:
+    // Adds label + value at (row, col), in rows that end before endCol;
+    // returns how many rows it took.
+    int text(int row, double col, const QString &label, const QString &value, qint16 size, bool bold,
+             double endCol)
+    {
+        const QStringList rows = PrtFitRows(label, value, col, endCol, size, bold);
+        for (int i = 0; i < rows.size(); ++i)
+            m_items.append({Item::Text, double(row + i), col, 0, 0, rows[i], size, bold});
+        return int(rows.size());
+    }
+    // A text as it stands (it fits its place).
+    void text(int row, double col, const QString &text, qint16 size, bool bold)
+    {
+        m_items.append({Item::Text, double(row), col, 0, 0, text, size, bold});
+    }
+    void rule(int row, double col1, double col2, qint16 width)
+    {
+        m_items.append({Item::Rule, double(row), col1, double(row), col2, QString(), width, false});
+    }
+    void fontSize(qint16 size) { m_items.append({Item::FontSize, 0, 0, 0, 0, QString(), size, false}); }
+
+    void draw() const
+    {
+        for (const Item &item : m_items) {
+            switch (item.kind) {
+            case Item::Text:
+                PrtText(item.row, item.col, item.text, item.size, item.bold);
+                break;
+            case Item::Rule:
+                PrtLine(item.row, item.col, item.row2, item.col2, item.size, kBlack, false);
+                break;
+            case Item::FontSize:
+                PrtFontSize(item.size);
+                break;
+            }
+        }
+    }
+
+private:
+    struct Item {
+        enum Kind { Text, Rule, FontSize } kind;
+        double row, col, row2, col2;
+        QString text;
+        qint16 size;   // a text's points, a rule's width
+        bool bold;
+    };
+    QList<Item> m_items;
+};
 
 // The printer sends its page; a preview gets its grey frame.
 void finish(double lastRow, double lastCol)
@@ -39,121 +99,139 @@ void finish(double lastRow, double lastCol)
     PrtLine(0, 0, lastRow, lastCol, 2, kFrameGrey, true);
 }
 
+// The lines of a receipt from row `row` on, the figures in their columns on
+// each line's first row, a name wider than the room before the quantity
+// going on in rows of its own below; returns the row after the last.
+struct LineColumns {
+    double name, quantity, price, total;
+    int quantityBytes, priceBytes, totalBytes;
+};
+
+int addLines(Sheet &sheet, const ReceiptLines &lines, int row, const LineColumns &at)
+{
+    for (const ReceiptLine &line : lines.lines) {
+        const int used = sheet.text(row, at.name, QString(), line.productName, 10, false, at.quantity);
+        sheet.text(row, at.quantity, pad(line.quantity, at.quantityBytes), 10, false);
+        sheet.text(row, at.price, pad(line.price, at.priceBytes), 10, false);
+        sheet.text(row, at.total, pad(line.total, at.totalBytes), 10, false);
+        row += used;
+    }
+    return row;
+}
+
 } // namespace
 
 void DrawReceiptA4(const ReceiptContent &receipt, PrintTarget *target)
 {
-    PrtStart(target, QString(), 0, 0, 1);
-    PrtText(2, 53, u"영 수 증"_s, 14, true);
-    PrtLine(3, 50, 3, 68, 1, kBlack, false);
+    Sheet sheet;
+    sheet.text(2, 53, u"영 수 증"_s, 14, true);
+    sheet.rule(3, 50, 68, 1);
 
-    PrtText(5, 23, u"품     목"_s, 12, true);
-    PrtText(5, 65, u"수량"_s, 12, true);
-    PrtText(5, 79, u"단 가"_s, 12, true);
-    PrtText(5, 95, u"금 액"_s, 12, true);
-    PrtLine(6, 10, 6, 110, 4, kBlack, false);
+    sheet.text(5, 23, u"품     목"_s, 12, true);
+    sheet.text(5, 65, u"수량"_s, 12, true);
+    sheet.text(5, 79, u"단 가"_s, 12, true);
+    sheet.text(5, 95, u"금 액"_s, 12, true);
+    sheet.rule(6, 10, 110, 4);
 
-    int row = 7;
-    for (const ReceiptLine &line : receipt.lines.lines) {
-        PrtText(row, 20, line.productName, 10, false);
-        PrtText(row, 60, pad(line.quantity, 9), 10, false);
-        PrtText(row, 71, pad(line.price, 13), 10, false);
-        PrtText(row, 86, pad(line.total, 14), 10, false);
-        ++row;
-    }
-    const int r = row;
-    PrtLine(r, 10, r, 110, 1, kBlack, false);
-    PrtText(r + 1, 76, u"합 계:"_s, 12, true);
-    PrtText(r + 1, 84, pad(FormatWholeAmount(receipt.lines.total), 12), 12, true);
-    PrtLine(r + 2, 10, r + 2, 110, 4, kBlack, false);
-    PrtFontSize(10);
+    const int r = addLines(sheet, receipt.lines, 7, {20, 60, 71, 86, 9, 13, 14});
+    sheet.rule(r, 10, 110, 1);
+    sheet.text(r + 1, 76, u"합 계:"_s, 12, true);
+    sheet.text(r + 1, 84, pad(FormatWholeAmount(receipt.lines.total), 12), 12, true);
+    sheet.rule(r + 2, 10, 110, 4);
+    sheet.fontSize(10);
 
     int t = r + 2;
     if (!receipt.skipClient) {
         const ReceiptClient &c = receipt.client;
-        PrtText(r + 3, 15, u"*고 객 명: "_s + c.name, 10, false);
-        PrtText(r + 3, 75, u"*전화번호: "_s + c.tel, 10, false);
-        PrtText(r + 4, 15, u"*고객주소: "_s + joined(c.address, c.addressDetail), 10, false);
-        PrtLine(r + 5, 10, r + 5, 110, 1, kBlack, false);
+        sheet.text(r + 3, 15, u"*고 객 명: "_s + c.name, 10, false);
+        sheet.text(r + 3, 75, u"*전화번호: "_s + c.tel, 10, false);
+        sheet.text(r + 4, 15, u"*고객주소: "_s + joined(c.address, c.addressDetail), 10, false);
+        sheet.rule(r + 5, 10, 110, 1);
         t = r + 5;
     }
 
     const ReceiptShop &s = receipt.shop;
-    PrtText(t + 1, 15, u"*등록번호: "_s + s.businessNo, 10, false);
-    PrtText(t + 2, 15, u"*상    호: "_s + s.name, 10, false);
-    PrtText(t + 2, 75, u"*대 표 자: "_s + s.owner, 10, false);
-    PrtText(t + 3, 15, u"*업    태: "_s + s.businessType, 10, false);
-    PrtText(t + 3, 75, u"*종    목: "_s + s.businessItem, 10, false);
-    PrtText(t + 4, 15, u"*주    소: "_s + joined(s.address, s.addressDetail), 10, false);
-    PrtText(t + 5, 15, u"*전화번호: "_s + s.tel, 10, false);
-    PrtLine(t + 6, 10, t + 6, 110, 1, kBlack, false);
+    sheet.text(t + 1, 15, u"*등록번호: "_s + s.businessNo, 10, false);
+    sheet.text(t + 2, 15, u"*상    호: "_s + s.name, 10, false);
+    sheet.text(t + 2, 75, u"*대 표 자: "_s + s.owner, 10, false);
+    sheet.text(t + 3, 15, u"*업    태: "_s + s.businessType, 10, false);
+    sheet.text(t + 3, 75, u"*종    목: "_s + s.businessItem, 10, false);
+    sheet.text(t + 4, 15, u"*주    소: "_s + joined(s.address, s.addressDetail), 10, false);
+    sheet.text(t + 5, 15, u"*전화번호: "_s + s.tel, 10, false);
+    sheet.rule(t + 6, 10, 110, 1);
 
-    PrtText(t + 7, 15, u"*이용해 주셔서 감사합니다."_s, 10, false);
-    PrtText(t + 7, 75, u"*발행일시: "_s + receipt.issued, 10, false);
+    sheet.text(t + 7, 15, u"*이용해 주셔서 감사합니다."_s, 10, false);
+    sheet.text(t + 7, 75, u"*발행일시: "_s + receipt.issued, 10, false);
+
+    PrtStart(target, QString(), 0, 0, 1);
+    sheet.draw();
     finish(t + 10, 120);
 }
 
 void DrawReceiptRoll(const ReceiptContent &receipt, PrintTarget *target)
 {
-    PrtStart(target, QString(), 0, 0, 1);
-    if (auto *printer = dynamic_cast<PrinterTarget *>(PrtTarget())) {
-        // The paper is the roll, as long as the receipt: down to the last
-        // row of the preview's frame, the paper feed included.
-        const int headings = receipt.skipClient ? 5 : 11;
-        const int lastRow = headings + 2 + int(receipt.lines.lines.size()) + 16;
-        printer->setRollPaper(kRollWidthMm, lastRow * kMmPerInch / kRowsPerInch);
-    }
-    PrtText(2, 16, u"영 수 증"_s, 14, true);
-    PrtLine(3, 14, 3, 30, 1, kBlack, false);
-    PrtFontSize(11);
+    // Every text of the roll stays inside the paper: what does not fit its
+    // row goes on in the rows below.
+    const auto block = [](Sheet &sheet, int row, const QString &label, const QString &value, qint16 size,
+                          bool bold) { return sheet.text(row, 2, label, value, size, bold, kRollTextEnd); };
+
+    Sheet sheet;
+    sheet.text(2, 16, u"영 수 증"_s, 14, true);
+    sheet.rule(3, 14, 30, 1);
+    sheet.fontSize(11);
 
     int h = 5;
     if (!receipt.skipClient) {
         const ReceiptClient &c = receipt.client;
-        PrtText(5, 2, u"*고 객 명: "_s + c.name, 11, true);
-        PrtText(6, 2, u"*전화번호: "_s + c.tel, 11, true);
-        PrtText(7, 2, u"*고객주소: "_s, 11, true);
-        PrtText(8, 2, u" "_s + c.address, 11, true);
-        PrtText(9, 2, u" "_s + c.addressDetail, 11, true);
-        PrtLine(10, 2, 10, 40, 1, kBlack, false);
-        h = 11;
+        int row = 5;
+        row += block(sheet, row, u"*고 객 명: "_s, c.name, 11, true);
+        row += block(sheet, row, u"*전화번호: "_s, c.tel, 11, true);
+        row += block(sheet, row, u"*고객주소: "_s, QString(), 11, true);
+        row += block(sheet, row, u" "_s, c.address, 11, true);
+        row += block(sheet, row, u" "_s, c.addressDetail, 11, true);
+        sheet.rule(row, 2, 40, 1);
+        h = row + 1;
     }
 
-    PrtText(h, 5, u"품목"_s, 12, true);
-    PrtText(h, 19, u"수량"_s, 12, true);
-    PrtText(h, 26, u"단가"_s, 12, true);
-    PrtText(h, 34, u"금액"_s, 12, true);
-    PrtLine(h + 1, 2, h + 1, 40, 4, kBlack, false);
+    sheet.text(h, 5, u"품목"_s, 12, true);
+    sheet.text(h, 19, u"수량"_s, 12, true);
+    sheet.text(h, 26, u"단가"_s, 12, true);
+    sheet.text(h, 34, u"금액"_s, 12, true);
+    sheet.rule(h + 1, 2, 40, 4);
 
-    int row = h + 2;
-    for (const ReceiptLine &line : receipt.lines.lines) {
-        PrtText(row, 2, line.productName, 10, false);
-        PrtText(row, 19, pad(line.quantity, 4), 10, false);
-        PrtText(row, 24, pad(line.price, 7), 10, false);
-        PrtText(row, 29, pad(line.total, 10), 10, false);
-        ++row;
-    }
-    const int r = row;
-    PrtLine(r, 2, r, 40, 1, kBlack, false);
-    PrtText(r + 1, 20, u"합계:"_s, 12, true);
-    PrtText(r + 1, 23, pad(FormatWholeAmount(receipt.lines.total), 12), 12, true);
-    PrtLine(r + 2, 2, r + 2, 40, 4, kBlack, false);
-    PrtFontSize(10);
+    const int r = addLines(sheet, receipt.lines, h + 2, {2, 19, 24, 29, 4, 7, 10});
+    sheet.rule(r, 2, 40, 1);
+    sheet.text(r + 1, 20, u"합계:"_s, 12, true);
+    sheet.text(r + 1, 23, pad(FormatWholeAmount(receipt.lines.total), 12), 12, true);
+    sheet.rule(r + 2, 2, 40, 4);
+    sheet.fontSize(10);
 
     const ReceiptShop &s = receipt.shop;
-    PrtText(r + 3, 2, u"*등록번호: "_s + s.businessNo, 10, false);
-    PrtText(r + 4, 2, u"*상    호: "_s + s.name, 10, false);
-    PrtText(r + 5, 2, u"*대 표 자: "_s + s.owner, 10, false);
-    PrtText(r + 6, 2, u"*업    태: "_s + s.businessType, 10, false);
-    PrtText(r + 7, 2, u"*종    목: "_s + s.businessItem, 10, false);
-    PrtText(r + 8, 2, u"*주    소: "_s + s.address, 10, false);
-    PrtText(r + 9, 2, QString(11, u' ') + s.addressDetail, 10, false);
-    PrtText(r + 10, 2, u"*전화번호: "_s + s.tel, 10, false);
-    PrtLine(r + 11, 2, r + 11, 40, 1, kBlack, false);
+    int row = r + 3;
+    row += block(sheet, row, u"*등록번호: "_s, s.businessNo, 10, false);
+    row += block(sheet, row, u"*상    호: "_s, s.name, 10, false);
+    row += block(sheet, row, u"*대 표 자: "_s, s.owner, 10, false);
+    row += block(sheet, row, u"*업    태: "_s, s.businessType, 10, false);
+    row += block(sheet, row, u"*종    목: "_s, s.businessItem, 10, false);
+    row += block(sheet, row, u"*주    소: "_s, s.address, 10, false);
+    // The detail under the address text, every label being 11 bytes wide.
+    row += block(sheet, row, QString(11, u' '), s.addressDetail, 10, false);
+    row += block(sheet, row, u"*전화번호: "_s, s.tel, 10, false);
+    sheet.rule(row, 2, 40, 1);
 
-    PrtText(r + 12, 2, u"*이용해 주셔서 감사합니다."_s, 10, false);
-    PrtText(r + 13, 2, u"*발행일시: "_s + receipt.issued, 10, false);
-    PrtText(r + 14, 2, QString(), 10, false);
-    PrtText(r + 15, 2, QString(), 10, false);
-    finish(r + 16, 42);
+    sheet.text(row + 1, 2, u"*이용해 주셔서 감사합니다."_s, 10, false);
+    block(sheet, row + 2, u"*발행일시: "_s, receipt.issued, 10, false);
+    // Paper feed.
+    sheet.text(row + 3, 2, QString(), 10, false);
+    sheet.text(row + 4, 2, QString(), 10, false);
+    const int lastRow = row + 5;
+
+    PrtStart(target, QString(), 0, 0, 1);
+    if (auto *printer = dynamic_cast<PrinterTarget *>(PrtTarget())) {
+        // The paper is the roll, as long as the receipt: down to the last
+        // row of the preview's frame, the paper feed included.
+        printer->setRollPaper(kRollWidthMm, lastRow * kMmPerInch / kRowsPerInch, 1 / kRowsPerInch);
+    }
+    sheet.draw();
+    finish(lastRow, 42);
 }

@@ -231,7 +231,15 @@ CellVerdict SalesCellEntry::CellLeft(int col, int row, const QString &typed)
     // What the screen does once the action has landed.
     auto &sub = m_host.sheet->subTotals();
     switch (col) {
+    case SaleDate:
+        // A line stored from the entry row is an order of its own.
+        if (entry)
+            sub.DispCurSubTot(row);
+        break;
     case ClientName:
+        // The line belongs to the customer's order now, a new line to one
+        // of its own: the totals row shows that order.
+        sub.DispCurSubTot(row);
         m_host.panel->DispClientInfo_Dynamic(m_host.panel->ShownClient());
         if (m_host.chkOnlyOne && m_host.chkOnlyOne->isChecked()) {
             m_host.refreshSheet(int(number(ClientCode, row)));

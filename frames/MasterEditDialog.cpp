@@ -151,9 +151,24 @@ bool MasterEditDialog::leaveFocusedInput()
     return afterLeave(input);
 }
 
+void MasterEditDialog::fitTextsToTheirBoxes()
+{
+    // A text the cursor never passed through (a name carried over from the
+    // grid that opened the dialog, its copy in the short name, a stored
+    // value) meets its box's length rule as a typed one does: told, then
+    // cut; never stored cut without a word, nor refused by its column.
+    for (HCText *box : findChildren<HCText *>()) {
+        if (box->window() == this && box->isEnabled() && !box->Locked() && box->PastMaxLength())
+            box->RunLeaveRules();
+    }
+}
+
 void MasterEditDialog::Save()
 {
-    if (m_unread || !leaveFocusedInput() || !checkRequiredInputs())
+    if (m_unread || !leaveFocusedInput())
+        return;
+    fitTextsToTheirBoxes();
+    if (!checkRequiredInputs())
         return;
     copyToRecord();
     const bool bAdd = m_mode == 1;

@@ -16,6 +16,7 @@ class QVBoxLayout;
 // "저장(F2)" and F2 —
 //   what leaving the focused input runs (its own rules, then the dialog's),
 //   so a save takes what the user sees once the cursor moves on
+//   → every text box past its length limit cut, with the box's message
 //   → required inputs (the first empty one is named and gets the cursor)
 //   → the inputs copied into the record → the record's Save (add when Mode
 //   is 1) → the call-back of CallForm → "자료가 저장되었습니다." → with
@@ -104,6 +105,8 @@ protected:
 private:
     // Runs what leaving the focused input runs; false when it was refused.
     bool leaveFocusedInput();
+    // Every text box past its length limit is cut with its message.
+    void fitTextsToTheirBoxes();
 
     QPointer<QWidget> m_callForm;
     int m_mode = 0;

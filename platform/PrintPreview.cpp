@@ -2,6 +2,9 @@
 
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 PrintPreview::PrintPreview(QWidget *parent)
     : QWidget(parent)
 {
@@ -26,20 +29,56 @@ void PrintPreview::clear()
     m_ops.clear();
     m_shownPage = 1;
     setCurrentPage(1);
+    updateGeometry();
     update();
 }
 
 void PrintPreview::showPage(int page)
 {
     m_shownPage = page;
+    updateGeometry();
     update();
 }
 
 void PrintPreview::output(const PrintOp &op)
 {
     m_ops << op;
-    if (op.page == m_shownPage)
+    if (op.page == m_shownPage) {
+        updateGeometry();
         update();
+    }
+}
+
+// Where an operation draws, in inches: a text as wide as its letters.
+QRectF PrintPreview::extent(const PrintOp &op) const
+{
+    switch (op.kind) {
+    case PrintOp::Text: {
+        QRectF box = op.rect.normalized();
+        box.setWidth(std::max(box.width(), PrintTarget::textWidth(op.text, op.font)));
+        box.setHeight(std::max(box.height(), PrintTarget::textHeight(op.font)));
+        return box;
+    }
+    case PrintOp::Line:
+        return QRectF(op.from, op.to).normalized();
+    case PrintOp::Box:
+        return op.rect.normalized();
+    }
+    return {};
+}
+
+QSize PrintPreview::sizeHint() const
+{
+    double right = 0, bottom = 0;
+    for (const PrintOp &op : m_ops) {
+        if (op.page != m_shownPage)
+            continue;
+        const QRectF box = extent(op);
+        const double pen = op.kind == PrintOp::Text ? 0 : op.lineWidth / kPixelsPerInch;
+        right = std::max(right, box.right() + pen);
+        bottom = std::max(bottom, box.bottom() + pen);
+    }
+    return QSize(std::max(1, int(std::ceil(right * logicalDpiX()))), std::max(1, int(std::ceil(bottom * logicalDpiY()))));
 }
 
 void PrintPreview::paintEvent(QPaintEvent *)

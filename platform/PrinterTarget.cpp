@@ -24,44 +24,78 @@ namespace {
 
 // The side margins of roll paper: an 80 mm roll prints 72 mm.
 constexpr double kRollSideMarginMm = 4;
-
-QList<QPageSize> offeredPages(const QString &printer)
-{
-    if (printer.isEmpty())
-        return {};
-    return QPrinterInfo::printerInfo(printer).supportedPageSizes();
-}
-
-// The page of a roll document: a paper of the roll's width that the
-// printer's driver offers (the shortest that is long enough), else exactly
-// the roll's width and the document's length.
-QPageLayout rollPage(const QString &printer, QSizeF roll)
-{
-    QPageSize page;
-    double shortest = 0;
-    for (const QPageSize &offered : offeredPages(printer)) {
-        const QSizeF mm = offered.size(QPageSize::Millimeter);
-        const bool fits = std::abs(mm.width() - roll.width()) <= 1.0 && mm.height() >= roll.height();
-        if (fits && (!page.isValid() || mm.height() < shortest)) {
-            page = offered;
-            shortest = mm.height();
-        }
-    }
-    if (!page.isValid())
-        page = QPageSize(roll, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
-    return QPageLayout(page, QPageLayout::Portrait, QMarginsF(kRollSideMarginMm, 0, kRollSideMarginMm, 0),
-                       QPageLayout::Millimeter);
-}
+constexpr double kMmPerInch = 25.4;
+constexpr double kPointsPerInch = 72;
 
 // The printer's own name for a page, when it offers that paper; empty
 // otherwise (the printer then goes by the document's page).
 QString mediaName(const QString &printer, const QPageSize &page)
 {
-    for (const QPageSize &offered : offeredPages(printer)) {
+    if (printer.isEmpty())
+        return QString();
+    for (const QPageSize &offered : QPrinterInfo::printerInfo(printer).supportedPageSizes()) {
         if (offered.isEquivalentTo(page) || (page.id() != QPageSize::Custom && offered.id() == page.id()))
             return offered.key();
     }
     return QString();
+}
+
+QPageLayout rollLayout(const QPageSize &page)
+{
+    return QPageLayout(page, QPageLayout::Portrait, QMarginsF(kRollSideMarginMm, 0, kRollSideMarginMm, 0),
+                       QPageLayout::Millimeter);
+}
+
+bool within(QSizeF size, QSizeF least, QSizeF most)
+{
+    constexpr double kSlackMm = 0.5;
+    return size.width() >= least.width() - kSlackMm && size.height() >= least.height() - kSlackMm
+        && size.width() <= most.width() + kSlackMm && size.height() <= most.height() + kSlackMm;
+}
+
+// The paper of a roll document on a printer, and its name for the print
+// service (empty: the document's own page, no paper named).
+struct RollPaper {
+    QPageLayout layout;
+    QString media;
+};
+
+RollPaper rollPaper(const QString &printer, QSizeF roll)
+{
+    const QPageSize exact(roll, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+    if (printer.isEmpty())
+        return {rollLayout(exact), QString()};
+    const QPrinterInfo info = QPrinterInfo::printerInfo(printer);
+    // Sent without a paper size, a page the printer does not offer is
+    // fitted onto its default paper by the print service: named, it comes
+    // out at its own size.
+    if (info.supportsCustomPageSizes()
+        && within(roll, info.minimumPhysicalPageSize().size(QPageSize::Millimeter),
+                  info.maximumPhysicalPageSize().size(QPageSize::Millimeter))) {
+        const QString media = u"Custom.%1x%2mm"_s.arg(QString::number(roll.width(), 'g', 6),
+                                                       QString::number(roll.height(), 'g', 6));
+        return {rollLayout(exact), media};
+    }
+    QPageSize shortest, longest;
+    for (const QPageSize &offered : info.supportedPageSizes()) {
+        const QSizeF mm = offered.size(QPageSize::Millimeter);
+        if (std::abs(mm.width() - roll.width()) > 1.0)
+            continue;
+        if (mm.height() >= roll.height()
+            && (!shortest.isValid() || mm.height() < shortest.size(QPageSize::Millimeter).height()))
+            shortest = offered;
+        if (!longest.isValid() || mm.height() > longest.size(QPageSize::Millimeter).height())
+            longest = offered;
+    }
+    const QPageSize page = shortest.isValid() ? shortest : longest;
+    if (page.isValid())
+        return {rollLayout(page), page.key()};
+    // No paper of the roll's width: pages of the roll's width on its own
+    // paper, no longer than that paper, so that they go on it as they are.
+    const QSizeF own = info.defaultPageSize().size(QPageSize::Millimeter);
+    if (own.isValid() && own.height() < roll.height())
+        roll.setHeight(own.height());
+    return {rollLayout(QPageSize(roll, QPageSize::Millimeter, QString(), QPageSize::ExactMatch)), QString()};
 }
 
 QString safeFileName(QString name)
@@ -148,11 +182,24 @@ bool PrinterTarget::begin()
     m_printer->setCreator(u"누리빗"_s);
     m_printer->setOutputFormat(QPrinter::PdfFormat);
     m_printer->setOutputFileName(m_file);
+    m_media.clear();
+    m_pageSpan = 0;
     if (m_roll.isValid()) {
         m_savedPage = m_printer->pageLayout();
-        m_printer->setPageLayout(rollPage(m_destination, m_roll));
+        const RollPaper paper = rollPaper(m_destination, m_roll);
+        m_printer->setPageLayout(paper.layout);
+        m_media = paper.media;
+        // A roll longer than its paper goes on over further pages, each
+        // holding whole rows. (A page of the roll's own length may come
+        // out a fraction of a point shorter, as PDF pages are whole points.)
+        const double pageInches = paper.layout.paintRect(QPageLayout::Inch).height();
+        if (m_roll.height() / kMmPerInch > pageInches + 1.0 / kPointsPerInch) {
+            m_pageSpan = m_rollRow > 0 ? std::max(1.0, std::floor(pageInches / m_rollRow + 1e-6)) * m_rollRow
+                                       : pageInches;
+        }
+    } else {
+        m_media = mediaName(m_destination, m_printer->pageLayout().pageSize());
     }
-    m_media = mediaName(m_destination, m_printer->pageLayout().pageSize());
     m_painter = std::make_unique<QPainter>();
     if (!m_painter->begin(m_printer)) {
         m_painter.reset();
@@ -177,12 +224,31 @@ void PrinterTarget::output(const PrintOp &op)
     if (!begin())
         return;
     const int dpi = m_printer->resolution();
-    PrintTarget::paint(*m_painter, op, dpi, dpi);
+    if (m_pageSpan <= 0) {
+        PrintTarget::paint(*m_painter, op, dpi, dpi);
+        return;
+    }
+    // A roll over several pages: the operation goes on the page of its
+    // row, moved up by the pages before it. The layout draws from the top
+    // down, so a page once left is never needed again.
+    const double top = op.kind == PrintOp::Line ? std::min(op.from.y(), op.to.y()) : op.rect.normalized().top();
+    const int page = std::max(0, int(std::floor(top / m_pageSpan + 1e-6)));
+    while (m_pageIndex < page) {
+        m_printer->newPage();
+        ++m_pageIndex;
+    }
+    const QPointF shift(0, -page * m_pageSpan);
+    PrintOp moved = op;
+    moved.rect.translate(shift);
+    moved.from += shift;
+    moved.to += shift;
+    PrintTarget::paint(*m_painter, moved, dpi, dpi);
 }
 
-void PrinterTarget::setRollPaper(double widthMm, double lengthMm)
+void PrinterTarget::setRollPaper(double widthMm, double lengthMm, double rowInches)
 {
-    m_roll = QSizeF(widthMm, lengthMm);
+    m_roll = QSizeF(widthMm, std::ceil(lengthMm * 10 - 1e-6) / 10);
+    m_rollRow = rowInches;
 }
 
 bool PrinterTarget::endDoc()
@@ -190,6 +256,9 @@ bool PrinterTarget::endDoc()
     const bool failed = m_failed;
     m_failed = false;
     m_roll = QSizeF();
+    m_rollRow = 0;
+    m_pageSpan = 0;
+    m_pageIndex = 0;
     setCurrentPage(1);
     resetState();
     m_outputFile.clear();

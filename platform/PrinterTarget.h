@@ -68,12 +68,18 @@ public:
     void setOpenPdf(bool open) { m_openPdf = open; }
 
     // The next document goes on roll paper widthMm wide, lengthMm long (the
-    // layout's length): on a printer whose driver offers a paper of that
-    // width (and long enough), that paper; otherwise, and always in a PDF,
-    // a page of exactly that size. The side margins leave the roll's
-    // printable width in the middle. The printer's own page comes back when
-    // the document ends.
-    void setRollPaper(double widthMm, double lengthMm);
+    // layout's length, taken up to a tenth of a millimetre). On a printer
+    // that takes paper of any size: a page of exactly that size, sent as
+    // such ("Custom.WxLmm"), so that the print service never fits it onto
+    // its default paper. On one that does not: a paper of that width it
+    // offers (the shortest long enough, else the longest), else pages of
+    // that width no longer than its default paper; a document longer than
+    // its pages goes on over further pages at its own size, each page ending on a multiple of rowInches
+    // from the top (a whole row of text; 0: anywhere), never scaled. With no printer (a
+    // PDF kept in place of paper): a page of exactly that size. The side
+    // margins leave the roll's printable width in the middle. The printer's
+    // own page comes back when the document ends.
+    void setRollPaper(double widthMm, double lengthMm, double rowInches = 0);
     bool isRollDocument() const { return m_roll.isValid(); }
 
 protected:
@@ -96,6 +102,9 @@ private:
     int m_lastJob = 0;
     Outcome m_outcome = Outcome::None;
     QSizeF m_roll;                          // mm; not valid: the printer's page
+    double m_rollRow = 0;                   // inches: where a roll's pages may end
+    double m_pageSpan = 0;                  // inches of the document on each page; 0: one page
+    int m_pageIndex = 0;                    // 0-based page a paged roll is on
     std::optional<QPageLayout> m_savedPage; // the printer's page during a roll document
     bool m_failed = false;
     bool m_openPdf = true;

@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPalette>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -210,6 +211,7 @@ QString HCText::Text() const
 
 void HCText::setText(const QString &text)
 {
+    fitTypingLimit(text.size());
     QLineEdit::setText(text);
     if (separatedNumbers()) {
         const QString formatted = formatText(QLineEdit::text(), true, m_decPlace);
@@ -238,8 +240,17 @@ void HCText::setDecPlace(short decPlace)
 void HCText::setMaxLength(int maxLength)
 {
     m_maxLength = maxLength;
-    // The characters limit typing; the bytes are checked when the box is left.
-    QLineEdit::setMaxLength(maxLength > 0 ? maxLength : 32767);
+    fitTypingLimit(QLineEdit::text().size());
+}
+
+void HCText::fitTypingLimit(qsizetype textLength)
+{
+    // The characters limit typing; the bytes are checked when the box is
+    // left. A longer text the program puts in (a name carried over from a
+    // search, a stored value) is kept whole until then: the platform box
+    // would cut it without a word, where the byte rule tells the user.
+    const int limit = m_maxLength > 0 ? m_maxLength : 32767;
+    QLineEdit::setMaxLength(int(std::max<qsizetype>(limit, std::min<qsizetype>(textLength, 32767))));
 }
 
 QColor HCText::ForeColor() const
@@ -501,6 +512,11 @@ void HCText::focusOutEvent(QFocusEvent *event)
     if (ignoredFocusReason(event->reason()) || !isVisible())
         return;
     leaveRules();
+}
+
+bool HCText::PastMaxLength() const
+{
+    return m_maxLength > 0 && LenByAnsi(TrimBlanks(text())) > m_maxLength;
 }
 
 void HCText::leaveRules()

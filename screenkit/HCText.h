@@ -91,6 +91,9 @@ public:
     // blanks trimmed, a text over the byte limit cut after a message), for
     // a save that runs while the cursor still stands in the box.
     void RunLeaveRules() { leaveRules(); }
+    // True when the text, blanks around it left out, is longer than the
+    // byte limit: leaving the box would tell and cut it.
+    bool PastMaxLength() const;
 
 Q_SIGNALS:
     // For every character key before the box filters it; the handler may
@@ -127,6 +130,9 @@ private:
     bool passes(int keyAscii) const;
     void refuse();
     void leaveRules();
+    // The platform box's character limit: the box's own, or the length of
+    // a longer text put in by the program.
+    void fitTypingLimit(qsizetype textLength);
     void applyBackColor();
     void selectWholeText();
 

@@ -5,9 +5,12 @@
 
 #include "screenkit/SpreadEntry.h"
 
+#include "platform/RuntimeErrors.h"
+#include "records/modRecordBasics.h"
 #include "screenkit/SpreadComboEditor.h"
 #include "screenkit/SpreadHost.h"
 #include "screenkit/SpreadModel.h"
+#include "screenkit/modMsgBox.h"
 
 #include <QApplication>
 #include <QDate>
@@ -19,6 +22,8 @@
 #include <QTableView>
 #include <QTimer>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -26,6 +31,21 @@ namespace {
 bool isNumeric(SpreadCellType type)
 {
     return type == SpreadCellType::Number || type == SpreadCellType::Currency;
+}
+
+// Why a figure typed into a number cell cannot go in: not a number at all
+// (a lone sign or separator), or past the range the cell holds; nothing
+// when it can.
+std::optional<ErrInfo> numberRefusal(QString typed, const SpreadCellFormat &format)
+{
+    typed.remove(u',');
+    bool ok = false;
+    const double v = typed.trimmed().toDouble(&ok);
+    if (!ok)
+        return RecordIO::TypeMismatch();
+    if (!(v >= format.min && v <= format.max))
+        return kErrOverflow;
+    return std::nullopt;
 }
 
 // A typed date in the forms a date cell takes ("2026-03-15", "20260315",
@@ -594,6 +614,7 @@ bool SpreadEntry::endEdit(bool commit)
     m_editing = false;
 
     bool changed = false;
+    std::optional<ErrInfo> refusal;
     if (!m_grid.validCell(col, row)) {
         commit = false;
     } else if (editor == m_lineEditor && commit) {
@@ -604,11 +625,8 @@ bool SpreadEntry::endEdit(bool commit)
             // An emptied number cell is no number: it keeps the one it had.
             accepted = m_editOrig.trimmed().isEmpty();
         } else if (isNumeric(format.type)) {
-            QString t = value;
-            t.remove(u',');
-            bool ok = false;
-            const double v = t.trimmed().toDouble(&ok);
-            accepted = ok && v >= format.min && v <= format.max;
+            refusal = numberRefusal(value, format);
+            accepted = !refusal;
         } else if (format.type == SpreadCellType::Date && !value.trimmed().isEmpty()) {
             const QDate d = readDate(value);
             accepted = d.isValid();
@@ -638,6 +656,14 @@ bool SpreadEntry::endEdit(bool commit)
     }
     if (!self)
         return changed;
+    if (refusal) {
+        // The cell keeps the figure it had; the user learns why the one
+        // typed did not go in, as a write the records refuse is told.
+        Busy busy(*this);
+        MsgError(u"자료를 수정하는 중 오류가 발생했습니다."_s, *refusal);
+        if (!self)
+            return changed;
+    }
     Busy busy(*this);
     m_grid.reportEditMode(col, row, 0, changed);
     return changed;

@@ -121,6 +121,44 @@ void PrtLine(double line1, double col1, double line2, double col2, qint16 width,
     target->draw(op);
 }
 
+QStringList PrtFitRows(const QString &label, const QString &value, double col, double endCol, qint16 size,
+                       bool bold)
+{
+    const QFont font = PrintTarget::textFont(size, bold);
+    const double room = (endCol - col) / kColumnsPerInch;
+    const auto fits = [&](const QString &text) { return PrintTarget::textWidth(text, font) <= room + 1e-9; };
+    if (fits(label + value))
+        return {label + value};
+
+    const double blank = PrintTarget::textWidth(u" "_s, font);
+    const QString indent(blank > 0 ? qRound(PrintTarget::textWidth(label, font) / blank) : 0, u' ');
+    QStringList rows;
+    qsizetype pos = 0;
+    while (pos < value.size()) {
+        const QString head = rows.isEmpty() ? label : indent;
+        // The most characters that fit after the head; at least one, so
+        // that a row too narrow for any still moves on.
+        qsizetype count = 0;
+        while (pos + count < value.size() && fits(head + value.mid(pos, count + 1)))
+            ++count;
+        if (count == 0)
+            count = 1;
+        qsizetype next = pos + count;
+        if (next < value.size() && !value.at(next).isSpace()) {
+            const qsizetype blankAt = value.lastIndexOf(u' ', next - 1);
+            if (blankAt > pos)
+                count = blankAt - pos, next = blankAt;
+        }
+        rows << head + value.mid(pos, count).trimmed();
+        pos = next;
+        while (pos < value.size() && value.at(pos).isSpace())
+            ++pos;
+    }
+    if (rows.isEmpty())
+        rows << label;
+    return rows;
+}
+
 void PrtFontSize(qint16 size)
 {
     PrintTarget *target = current();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 class PrintTarget;
@@ -38,6 +39,15 @@ void PrtText(double line, double col, const QString &text, qint16 size, bool bol
 // 0x00BBGGRR number.
 void PrtLine(double line1, double col1, double line2, double col2, qint16 width, qint32 colour,
              bool box);
+
+// A labelled text cut into rows that each fit between column col and column
+// endCol in `size` points (bold or not), to be printed one row below the
+// other. Rows break after a blank where one falls, else between two
+// characters; the label stays whole on the first row, and the rows after it
+// begin with blanks as wide as the label, so that they stand under the
+// value. A text that fits gives one row, label + value, as it stands.
+QStringList PrtFitRows(const QString &label, const QString &value, double col, double endCol, qint16 size,
+                       bool bold);
 
 // Sets the font size of the following texts (sizes below 1 are ignored).
 void PrtFontSize(qint16 size);

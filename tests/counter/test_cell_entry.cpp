@@ -12,6 +12,7 @@
 #include "records/ProductPicks.h"
 #include "records/CReceive.h"
 #include "records/ProgramOptions.h"
+#include "records/modString.h"
 #include "tests/testkit/InvariantCheck.h"
 #include "tests/testkit/LedgerTestData.h"
 #include "tests/testkit/MsgResponder.h"
@@ -23,6 +24,7 @@
 #include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTest>
@@ -786,7 +788,8 @@ TEST_F(CellEntry, CallerNumberThroughTheCallerIdSide)
 // F4 on a line that has a receipt: after "delete?" Yes, the receipt question
 // decides whether the receipt goes too (Yes) or stays, unlinked, against the
 // customer (No). Either way the line's own postings are taken back. A
-// quantity typed into the deleted line but not entered lands nowhere.
+// quantity typed into the deleted line but not entered lands nowhere. The
+// panel then shows the customer of the line the cursor stands on.
 TEST_F(CellEntry, DeleteOfALineWithALinkedReceipt)
 {
     MsgResponder boxes;
@@ -846,7 +849,14 @@ TEST_F(CellEntry, DeleteOfALineWithALinkedReceipt)
         }
         EXPECT_EQ(balance(c.customer), Money::fromWon(c.balanceAfter));
         EXPECT_EQ(points(c.customer), 0);
-        EXPECT_EQ(panel(u"pnlBalance"_s), FormatWholeAmount(Money::fromWon(c.balanceAfter)) + u' ')
+        // The panel shows the customer of the line the cursor now stands
+        // on (the other customer's), or, on the entry row, keeps the
+        // deleted line's customer; either way with the balance as stored.
+        const int onRow = list()->GetText(ClientCode, list()->ActiveRow()).toInt();
+        const int shown = onRow > 0 ? onRow : c.customer;
+        EXPECT_EQ(onRow, i == 0 ? cases[1].customer : 0) << "the line above, else the entry row";
+        EXPECT_EQ(main->findChild<QLineEdit *>(u"txtClientID"_s)->text().toInt(), shown);
+        EXPECT_EQ(panel(u"pnlBalance"_s), FormatWholeAmount(balance(shown)) + u' ')
             << "the panel re-read the balance";
         EXPECT_EQ(list()->GetOperationMode(), SpreadGrid::OperationMode::Normal);
         // The typed 7 went nowhere: not into the line that moved up, not
@@ -1147,6 +1157,11 @@ TEST_F(CellEntry, FiguresPastTheRangeOfTheirColumnsAreRefusedAndTheCellPutBack)
         {"99,999,999,999 pieces at 15,000", Quantity, u"99999999999"_s},
         {"pieces whose points pass 32 bits", Quantity, u"500000000"_s},
         {"a unit price of 1e15", Price, u"1000000000000000"_s},
+        // Past what the cell itself holds: told the same way.
+        {"a unit price of sixteen digits", Price, u"9999999999999999"_s},
+        {"a negative unit price of sixteen digits", Price, u"-1234567890123456"_s},
+        {"a quantity of seventeen digits", Quantity, u"12345678901234567"_s},
+        {"a discount of thirteen digits", Discount, u"1000000000000"_s},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -1163,4 +1178,65 @@ TEST_F(CellEntry, FiguresPastTheRangeOfTheirColumnsAreRefusedAndTheCellPutBack)
     EXPECT_EQ(balance(kim), Money::fromWon(15000));
     EXPECT_DOUBLE_EQ(stock(shampoo), 9);
     expectTotalsHold();
+}
+
+// A name longer than the registration dialog's name box holds, typed into
+// the grid and registered on the spot: the question quotes it whole, the
+// dialog shows it whole, and its save tells that the name is cut to the
+// box's limit before it stores the cut name; never a name cut without a
+// word; a customer's short name, a copy in a shorter box, likewise.
+// Customers, products and staff alike.
+TEST_F(CellEntry, ANameTooLongForTheDialogIsCutOnlyWithTheMessage)
+{
+    MsgResponder boxes;
+    const int sale = line(u"2026-03-15"_s, u"10:00"_s, kim, 15000, 1, 0, 0, 1);
+    open();
+    const QString latin = u"Grand Salon Premium Members Club Card Holder K"_s;   // 46 letters
+    const QString hangul = u"가나다라마바사아자차카타파하거너더러머버서"_s;        // 21 syllables, 42 bytes
+    ASSERT_EQ(latin.size(), 46);
+    const struct {
+        const char *name;
+        int col;
+        bool entryRow;
+        QString kind;
+        QString table;
+        QString nameColumn;
+        QString typed;
+        QString kept;    // what the 40-byte name box keeps
+        QString short_;  // a customer's short name, a copy in a 20-byte box
+    } cases[] = {
+        {"a customer in letters", ClientName, true, u"고객"_s, u"고객"_s, u"고객명"_s, latin, latin.left(40),
+         latin.left(20)},
+        {"a customer in Hangul", ClientName, true, u"고객"_s, u"고객"_s, u"고객명"_s, hangul, hangul.left(20),
+         hangul.left(10)},
+        {"a product in letters", ProductName, false, u"상품"_s, u"상품"_s, u"상품명"_s, latin, latin.left(40), {}},
+        {"staff in letters", EmployeName, false, u"담당자"_s, u"직원"_s, u"직원명"_s, latin, latin.left(40), {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int row = c.entryRow ? entryRow() : rowOf(sale);
+        boxes.expect(u"MsgYesNo"_s, u"["_s + c.typed + u"] "_s + c.kind + u"을 등록하시겠습니까?"_s, vbYes);
+        boxes.expect(u"MsgInfo"_s, u"현재입력된 길이는 "_s + QString::number(LenByAnsi(c.typed)) + u"이며,\r\n최대입력 길이는 40입니다."_s);
+        if (!c.short_.isEmpty())
+            boxes.expect(u"MsgInfo"_s, u"현재입력된 길이는 "_s + QString::number(LenByAnsi(c.typed)) + u"이며,\r\n최대입력 길이는 20입니다."_s);
+        QString shown;
+        OnNextModal([&](QWidget *dialog) {
+            auto *box = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+            ASSERT_NE(box, nullptr) << "the cursor is in the name";
+            shown = box->text();
+            QTest::keyClick(KeyTarget(dialog), Qt::Key_F2);
+        });
+        typeInto(c.col, row, c.typed);
+        EXPECT_EQ(boxes.pending(), 0) << "the cut is told";
+        EXPECT_EQ(shown, c.typed) << "the dialog shows the name as typed";
+        EXPECT_EQ(recordtest::scalar(u"SELECT COUNT(*) FROM "_s + c.table + u" WHERE "_s + c.nameColumn + u" = ?"_s,
+                                     {c.kept})
+                      .toInt(),
+                  1)
+            << "stored as the message said";
+        EXPECT_EQ(list()->GetText(c.col, row), c.kept);
+        if (!c.short_.isEmpty()) {
+            EXPECT_EQ(recordtest::scalar(u"SELECT 고객약명 FROM 고객 WHERE 고객명 = ?"_s, {c.kept}).toString(), c.short_);
+        }
+    }
 }

@@ -301,6 +301,130 @@ TEST(ReceiptLayout, RollRowsColumnsAndCutAmounts)
 
 namespace {
 
+const QString kLongProduct = u"프리미엄 케라틴 클리닉 트리트먼트 롱헤어"_s;
+
+// Where a recorded text ends, in columns of the text print.
+double endColumn(const PrintRecorder::RecordedText &t)
+{
+    return t.column + PrintTarget::textWidth(t.text, PrintTarget::textFont(t.pointSize, t.bold)) * 15;
+}
+
+// The texts of a recording that begin at column col, from line first to
+// line last, in order.
+QList<PrintRecorder::RecordedText> textsAt(const PrintRecorder &rec, double col, double first, double last)
+{
+    QList<PrintRecorder::RecordedText> found;
+    for (const auto &t : rec.texts())
+        if (std::abs(t.column - col) < 1e-9 && t.line >= first - 1e-9 && t.line <= last + 1e-9)
+            found << t;
+    return found;
+}
+
+// The rows of a text that went on over several, put back together.
+QString rejoined(const QList<PrintRecorder::RecordedText> &rows, const QString &label)
+{
+    QStringList parts;
+    for (const auto &t : rows)
+        parts << (parts.isEmpty() ? t.text.mid(label.size()) : t.text.trimmed());
+    return parts.join(u' ');
+}
+
+} // namespace
+
+// A name longer than its column goes on in rows of its own below its line,
+// the figures staying on the line's first row in their columns; every text
+// of the roll stays inside the paper, a long one going on in the rows below,
+// and what follows moves down by as many rows.
+TEST(ReceiptLayout, LongTextsGoOnInTheRowsBelowInsideTheirColumns)
+{
+    ReceiptContent receipt = sampleReceipt();
+    receipt.lines.lines[0] = {kLongProduct, u"1"_s, u"45,000"_s, u"45,000"_s};
+    receipt.lines.total = Money::fromWon(125000);
+    receipt.skipClient = true;
+    {
+        SCOPED_TRACE("roll, the lines");
+        PrintRecorder rec(QSizeF(3.15, 11.69));
+        DrawReceiptRoll(receipt, &rec);
+        // The headings at row 5, the lines from row 7: the long name's
+        // rows, then the next line.
+        const auto next = rec.find(u"염색(뿌리)"_s);
+        ASSERT_EQ(next.page, 1);
+        const auto names = textsAt(rec, 2, 7, next.line - 1);
+        const int n = int(names.size());
+        ASSERT_GE(n, 3) << "about eight syllables a row";
+        EXPECT_EQ(next.line, 7 + n) << "the next line below the name's last row";
+        EXPECT_EQ(names[0].text, u"프리미엄 케라틴"_s);
+        EXPECT_EQ(rejoined(names, QString()), kLongProduct) << "broken at blanks, nothing lost";
+        for (int i = 0; i < n; ++i) {
+            EXPECT_NEAR(names[i].line, 7 + i, 1e-9);
+            EXPECT_LE(endColumn(names[i]), 19 + 1e-9) << "inside the name's column";
+        }
+        EXPECT_EQ(rec.find(u"   1"_s).line, 7) << "the figures on the line's first row";
+        EXPECT_EQ(rec.find(u"   1"_s).column, 19);
+        EXPECT_EQ(rec.find(u" 45,000"_s).line, 7);
+        EXPECT_EQ(rec.find(u" 45,000"_s).column, 24);
+        EXPECT_EQ(rec.find(u"    45,000"_s).column, 29);
+        EXPECT_EQ(rec.find(u"    80,000"_s).line, 7 + n);
+        EXPECT_EQ(rec.find(u"합계:"_s).line, 7 + n + 2);
+        EXPECT_EQ(rec.find(u"합계:"_s).column, 20);
+        EXPECT_EQ(rec.find(u"*이용해 주셔서 감사합니다."_s).line, 7 + n + 13);
+        const auto rules = rec.lines();
+        ASSERT_FALSE(rules.isEmpty());
+        EXPECT_NEAR(rules.last().rect.bottom() * 6 - 0.5, 7 + n + 17, 1e-9) << "the frame as much longer";
+    }
+    {
+        SCOPED_TRACE("A4");
+        receipt.lines.lines[0].productName = kLongProduct + u" 앞머리 포함 특별 관리 서비스"_s;
+        PrintRecorder rec;
+        DrawReceiptA4(receipt, &rec);
+        const auto names = textsAt(rec, 20, 7, 8);
+        ASSERT_EQ(names.size(), 2);
+        EXPECT_EQ(rejoined(names, QString()), receipt.lines.lines[0].productName);
+        for (const auto &t : names)
+            EXPECT_LE(endColumn(t), 60 + 1e-9) << t.text.toStdString();
+        EXPECT_EQ(rec.find(u"        1"_s).line, 7);
+        EXPECT_EQ(rec.find(u"염색(뿌리)"_s).line, 9);
+        EXPECT_EQ(rec.find(u"합 계:"_s).line, 11);
+    }
+
+    receipt = sampleReceipt();
+    receipt.client = {u"김수한무 거북이와 두루미 삼천갑자 동방삭"_s, u"010-1111-2222"_s,
+                      u"서울특별시 종로구 세종대로 175 세종문화회관 별관"_s, u"지하 1층 미용실 옆 창고 안쪽 사무실 101호"_s};
+    receipt.shop.name = u"누리헤어 강남역 본점 두피 케어 클리닉 센터"_s;
+    receipt.shop.address = u"서울특별시 강남구 테헤란로 123 누리빌딩"_s;
+    {
+        SCOPED_TRACE("roll, the blocks");
+        PrintRecorder rec(QSizeF(3.15, 11.69));
+        DrawReceiptRoll(receipt, &rec);
+        for (const auto &t : rec.texts())
+            EXPECT_LE(endColumn(t), 40.5 + 1e-9) << t.text.toStdString() << " at line " << t.line;
+
+        const auto phone = rec.find(u"*전화번호: 010-1111-2222"_s);
+        ASSERT_EQ(phone.page, 1);
+        const auto name = textsAt(rec, 2, 5, phone.line - 1);
+        ASSERT_GE(name.size(), 2);
+        EXPECT_TRUE(name[0].text.startsWith(u"*고 객 명: 김수한무"_s));
+        EXPECT_TRUE(name[1].text.startsWith(QString(11, u' ')) && name[1].text.at(11) != u' ')
+            << "under the name: " << name[1].text.toStdString();
+        EXPECT_EQ(rejoined(name, u"*고 객 명: "_s), receipt.client.name);
+        EXPECT_EQ(rec.find(u"*고객주소: "_s).line, phone.line + 1);
+        // The headings come after the block as far down as it reaches.
+        const auto heading = rec.find(u"품목"_s);
+        const auto shopName = rec.find(u"*등록번호: 123-45-67890"_s);
+        EXPECT_GT(heading.line, 12);
+        EXPECT_EQ(rec.find(u"커트"_s).line, heading.line + 2);
+        const auto owner = rec.find(u"*대 표 자: 한누리"_s);
+        const auto shopRows = textsAt(rec, 2, shopName.line + 1, owner.line - 1);
+        ASSERT_GE(shopRows.size(), 2) << "the shop's name over two rows or more";
+        EXPECT_EQ(rejoined(shopRows, u"*상    호: "_s), receipt.shop.name);
+        const auto thanks = rec.find(u"*이용해 주셔서 감사합니다."_s);
+        EXPECT_NEAR(rec.lines().last().rect.bottom() * 6 - 0.5, thanks.line + 4, 1e-9)
+            << "the frame down to the paper feed";
+    }
+}
+
+namespace {
+
 class ReceiptWindow : public CounterTest
 {
 protected:
@@ -513,7 +637,9 @@ TEST_F(ReceiptWindow, RollReceiptIsPrintedOnRollPaperAsLongAsItsRows)
 
 namespace {
 
-class PaperReceipt : public ReceiptWindow
+// The receipt window printing through the run's print server, on freshly
+// reset queues, the shop's printers unchosen again afterwards.
+class OnPaper : public ReceiptWindow
 {
 protected:
     void SetUp() override
@@ -522,9 +648,6 @@ protected:
         ASSERT_TRUE(PrintServer::running());
         ASSERT_TRUE(PrintServer::reset());
         ProgramPrinterTarget().setOpenPdf(false);
-        line(u"2026-03-15"_s, u"09:10"_s, kim, 15000);
-        line(u"2026-03-15"_s, u"09:20"_s, kim, 5000);
-        open();
     }
     void TearDown() override
     {
@@ -532,6 +655,20 @@ protected:
         SetShopPrinter(PrinterUse::A4, QString());
         SetShopPrinter(PrinterUse::Roll, QString());
         ReceiptWindow::TearDown();
+    }
+};
+
+class PaperReceipt : public OnPaper
+{
+protected:
+    void SetUp() override
+    {
+        OnPaper::SetUp();
+        if (HasFatalFailure())
+            return;
+        line(u"2026-03-15"_s, u"09:10"_s, kim, 15000);
+        line(u"2026-03-15"_s, u"09:20"_s, kim, 5000);
+        open();
     }
 
     // F8 in the receipt preview of the first line, in layout form (0 A4,
@@ -619,4 +756,160 @@ TEST_F(PaperReceipt, AReceiptThePrinterRefusesIsKeptAndThePreviewStaysToTryAgain
     EXPECT_FALSE(closed) << "refused: the preview stays open";
     EXPECT_TRUE(printedOnRetry);
     EXPECT_EQ(PrintServer::waitForPrinted(PrintServer::kA4, 1).size(), 1);
+}
+
+// ------------------------------------------------------ long rolls on paper
+// Roll receipts through the run's print server, read back from what reached
+// the queue: their texts inside the paper and their columns, and a receipt
+// longer than the printer's paper at its own size.
+
+namespace {
+
+constexpr double kRowMm = 25.4 / 6;
+constexpr double kColumnMm = 25.4 / 15;
+constexpr double kRollMarginMm = 4;   // the roll page's side margin
+
+class PaperRoll : public OnPaper
+{
+protected:
+    void SetUp() override
+    {
+        OnPaper::SetUp();
+        if (HasFatalFailure())
+            return;
+        product(3, kLongProduct, 45000, 0);
+    }
+
+    // An order of kim's: count lines, the first of the long-named product
+    // when asked.
+    void order(int count, bool longFirst)
+    {
+        for (int i = 0; i < count; ++i) {
+            const bool isLong = longFirst && i == 0;
+            line(u"2026-03-15"_s, u"09:%1"_s.arg(QString::number(i).rightJustified(2, u'0')), kim,
+                 isLong ? 45000 : 10000, 1, 0, 0, isLong ? 3 : 1);
+        }
+    }
+
+    // F8 on the roll receipt of the order's first line, the shop's roll
+    // printer being queue; the job that reached it.
+    PrintServer::Job printRoll(const QString &queue)
+    {
+        SetShopPrinter(PrinterUse::Roll, queue);
+        if (!main)
+            open();
+        list()->SetActiveCell(SalesCol::ClientName, 1);
+        receipt([](FrmPreviewRcv *preview) {
+            auto *form = preview->findChild<QComboBox *>(u"cmbForm"_s);
+            form->setCurrentIndex(1);
+            QTest::keyClick(form, Qt::Key_F8);
+        });
+        EXPECT_TRUE(msg.boxes().isEmpty()) << "printed without a word";
+        const auto jobs = PrintServer::waitForPrinted(queue, 1);
+        return jobs.isEmpty() ? PrintServer::Job{} : jobs.last();
+    }
+
+    static QList<PrintServer::Word> wordsOf(const QList<PrintServer::Word> &words, const QString &text)
+    {
+        QList<PrintServer::Word> found;
+        for (const auto &w : words)
+            if (w.text == text)
+                found << w;
+        return found;
+    }
+};
+
+} // namespace
+
+TEST_F(PaperRoll, LongNamesAndAddressesStayInsideTheirColumnsAndThePaper)
+{
+    ASSERT_TRUE(recordtest::exec(u"UPDATE 고객 SET 고객명 = '김수한무 거북이와 두루미 삼천갑자 동방삭', "
+                                 "주소일반 = '서울특별시 종로구 세종대로 175 세종문화회관 별관' WHERE 고객코드 = ?"_s,
+                                 {kim}));
+    order(2, true);
+    const PrintServer::Job job = printRoll(PrintServer::kRoll);
+    ASSERT_FALSE(job.pdf.isEmpty());
+    const auto words = PrintServer::pdfWords(job.pdf);
+    ASSERT_FALSE(words.isEmpty());
+    const QSizeF page = PrintServer::pdfPageSizeMm(job.pdf);
+    EXPECT_NEAR(page.width(), 80, 0.5);
+    for (const auto &w : words)
+        EXPECT_LE(w.right, page.width() - kRollMarginMm) << w.text.toStdString() << " runs off the paper";
+
+    QString all;
+    for (const auto &w : words)
+        all += w.text + u' ';
+    for (const QString &part : (u"김수한무 거북이와 두루미 삼천갑자 동방삭 서울특별시 종로구 세종대로 175 세종문화회관 별관 "_s
+                                + kLongProduct)
+                                   .split(u' '))
+        EXPECT_TRUE(all.contains(part)) << part.toStdString() << " printed whole";
+
+    // The long name's line: its figures on the row of the name's first
+    // part, readable, and no part of the name reaching the quantity.
+    const auto first = wordsOf(words, u"프리미엄 케라틴"_s);
+    ASSERT_EQ(first.size(), 1) << all.toStdString();
+    const double quantityLeft = kRollMarginMm + 19 * kColumnMm;
+    QStringList figures;
+    for (const auto &w : words) {
+        if (std::abs(w.top - first[0].top) < 0.5 && w.left >= quantityLeft - 0.5)
+            figures << w.text.trimmed();
+    }
+    EXPECT_EQ(figures, QStringList({u"1"_s, u"45,000"_s, u"45,000"_s})) << "on the name's first row";
+    for (const auto &w : words) {
+        if (kLongProduct.contains(w.text.trimmed()) && !w.text.trimmed().isEmpty())
+            EXPECT_LT(w.right, quantityLeft + 0.1) << w.text.toStdString() << " reaches the figures";
+    }
+}
+
+// A thirty-line order runs past the roll printer's 200 mm paper. A printer
+// that takes any size gets the receipt's own length; one with that paper
+// only gets it over two pages; either way every text at its own place and
+// size, never fitted onto the paper.
+TEST_F(PaperRoll, ALongReceiptKeepsItsSizeOnPaper)
+{
+    struct Case {
+        const char *name;
+        QString queue, ppd;
+        int pages;
+        double pageLengthMm;
+    };
+    // Headings at row 11, lines from row 13 to 42, the total at 44, the
+    // thanks at 55, the date at 56, the paper's end at 59.
+    const QList<Case> cases = {
+        {"a printer of any paper size", u"Nuribit-RollAny"_s, u"cups-test-roll-any.ppd"_s, 1, 59 * kRowMm},
+        {"a printer of 200 mm paper only", u"Nuribit-RollFixed"_s, u"cups-test-roll-fixed.ppd"_s, 2, 200},
+    };
+    order(30, false);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(PrintServer::addQueue(c.queue, c.ppd));
+        const PrintServer::Job job = printRoll(c.queue);
+        ASSERT_FALSE(job.pdf.isEmpty());
+        const QSizeF page = PrintServer::pdfPageSizeMm(job.pdf);
+        EXPECT_NEAR(page.width(), 80, 0.5);
+        EXPECT_NEAR(page.height(), c.pageLengthMm, 0.5);
+        EXPECT_EQ(PrintServer::pdfPages(job.pdf), c.pages);
+
+        // 200 mm hold 47 whole rows: the second page starts at row 47.
+        const int rowsOnFirst = c.pages == 1 ? 1000 : 47;
+        const auto at = [&](const QString &text, int row, double col, double points) {
+            SCOPED_TRACE(text.toStdString());
+            QList<PrintServer::Word> found;
+            for (const auto &w : PrintServer::pdfWords(job.pdf))
+                if (w.text.startsWith(text))
+                    found << w;
+            ASSERT_EQ(found.size(), 1);
+            const int pageOfRow = row < rowsOnFirst ? 1 : 2;
+            EXPECT_EQ(found[0].page, pageOfRow);
+            const double top = (row - (pageOfRow - 1) * rowsOnFirst) * kRowMm;
+            EXPECT_NEAR(found[0].top, top, 1.0);
+            EXPECT_NEAR(found[0].left, kRollMarginMm + col * kColumnMm, 0.5);
+            EXPECT_NEAR(found[0].bottom - found[0].top, points * 25.4 / 72, 0.3) << "the letters at their own size";
+        };
+        at(u"영 수 증"_s, 2, 16, 14);
+        at(u"합계:"_s, 44, 20, 12);
+        at(u"*이용해"_s, 55, 2, 10);
+        at(u"*발행일시:"_s, 56, 2, 10);
+        ASSERT_TRUE(PrintServer::reset());
+    }
 }

@@ -583,6 +583,9 @@ TEST_F(ReserveEntry, FiguresPastTheMoneyRangeAreRefusedAndTheCellPutBack)
     } cases[] = {
         {"99,999,999,999 pieces at 15,000", ResCol::Quantity, u"99999999999"_s},
         {"a unit price of 1e15", ResCol::Price, u"1000000000000000"_s},
+        // Past what the cell itself holds: told the same way.
+        {"a unit price of sixteen digits", ResCol::Price, u"9999999999999999"_s},
+        {"a quantity of seventeen digits", ResCol::Quantity, u"12345678901234567"_s},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -595,4 +598,33 @@ TEST_F(ReserveEntry, FiguresPastTheMoneyRangeAreRefusedAndTheCellPutBack)
         EXPECT_EQ(grid()->GetText(c.col, row), shown) << "the cell is put back";
     }
     EXPECT_EQ(Money::fromVariant(stored(u"합계금액"_s, code)), Money::fromWon(15000));
+}
+
+// A customer's name longer than the registration dialog's name box holds:
+// the dialog shows it whole and its save tells that the name is cut before
+// it stores the cut name; so does the short name, its copy.
+TEST_F(ReserveEntry, ANameTooLongForTheDialogIsCutOnlyWithTheMessage)
+{
+    MsgResponder boxes;
+    openBook();
+    const QString typed = u"Grand Salon Premium Members Club Card Holder K"_s;   // 46 letters
+    boxes.expect(u"MsgYesNo"_s, u"[%1] 고객을 등록하시겠습니까?"_s.arg(typed), vbYes);
+    boxes.expect(u"MsgInfo"_s, u"현재입력된 길이는 46이며,\r\n최대입력 길이는 40입니다."_s);
+    boxes.expect(u"MsgInfo"_s, u"현재입력된 길이는 46이며,\r\n최대입력 길이는 20입니다."_s);
+    QString shown;
+    OnNextModal([&](QWidget *dialog) {
+        auto *box = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        ASSERT_NE(box, nullptr) << "the cursor is in the name";
+        shown = box->text();
+        QTest::keyClick(KeyTarget(dialog), Qt::Key_F2);
+    });
+    typeInto(ResCol::ClientName, 1, typed);
+    EXPECT_EQ(boxes.pending(), 0) << "the cut is told";
+    EXPECT_EQ(shown, typed) << "the dialog shows the name as typed";
+    ASSERT_EQ(reservations(), 1);
+    const int added = grid()->GetText(ResCol::ClientCode, 1).toInt();
+    EXPECT_EQ(recordtest::scalar(u"SELECT 고객명 FROM 고객 WHERE 고객코드 = ?"_s, {added}).toString(), typed.left(40));
+    EXPECT_EQ(grid()->GetText(ResCol::ClientName, 1), typed.left(40));
+    EXPECT_EQ(recordtest::scalar(u"SELECT 고객약명 FROM 고객 WHERE 고객코드 = ?"_s, {added}).toString(), typed.left(20))
+        << "the short name, a copy of the name, likewise";
 }

@@ -3,8 +3,10 @@
 // header sorts the lines and leaves the cursor on the line it was on (a
 // customer typed next into the entry row makes a new line, it does not move
 // a stored sale); the totals row shows the order of the line clicked after
-// F5; and F6 typed while a new product is still in the last line's cell
-// takes the receipt of that line, after the product was registered.
+// F5, and that of a new line started after a sort; F6 typed while a new
+// product is still in the last line's cell takes the receipt of that line,
+// after the product was registered; after F4 the customer panel shows the
+// customer of the line the cursor then stands on.
 
 #include "tests/screen/ScreenFixture.h"
 
@@ -17,6 +19,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 
 using namespace Qt::StringLiterals;
 using namespace SalesCol;
@@ -255,4 +259,72 @@ TEST_F(GridCursor, F6WithANewProductOnTheLastLineTakesTheReceiptOfThatLine)
     EXPECT_EQ(stored(u"SELECT COUNT(*) FROM 수금 WHERE 고객코드 = ? AND 매출코드 = ?"_s, {jane, sale}).toInt(), 1);
     EXPECT_EQ(stored(u"SELECT COUNT(*) FROM 수금 WHERE 매출코드 = 0"_s, {}).toInt(), 0);
     EXPECT_EQ(balance(jane), Money()) << "the receipt took the line's amount";
+}
+
+// A new line started for a customer in the entry row is an order of its
+// own: the totals row shows its subtotal, not that of the order the cursor
+// stood on before, also after a header click has sorted the lines (the sort
+// takes the entry row out and puts it back, which once left the figure of
+// the line above it).
+TEST_F(GridCursor, ANewLineAfterASortShowsItsOwnOrderSubtotal)
+{
+    const QString today = u"2026-03-15"_s;
+    line(today, u"09:00"_s, kim, 20000);
+    line(today, u"09:00"_s, kim, 30000);
+    line(today, u"09:10"_s, lee, 8000);
+    openMain();
+    SpreadGrid *grid = list();
+    ASSERT_EQ(grid->MaxRows(), 5) << "kim's two lines, their [소 계], lee's line, the entry row";
+    auto shown = [this] { return total()->GetText(ProductName, 1); };
+    ASSERT_TRUE(clickCell(grid, ProductName, 1));
+    ASSERT_EQ(shown(), u"[주문소계: 50,000]"_s);
+    ASSERT_TRUE(clickCell(grid, ClientName, grid->MaxRows()));
+    ASSERT_TRUE(clickHeader(grid, Total));
+    ASSERT_TRUE(WaitFor([&] { return column(grid, Total).value(0) == u"8000"_s; }))
+        << column(grid, Total).join(u' ').toStdString();
+    ASSERT_TRUE(WaitFor([grid] { return grid->ActiveRow() == grid->MaxRows(); })) << "the entry row";
+
+    ASSERT_TRUE(WaitExposedAndActive(main));
+    ASSERT_TRUE(clickCell(grid, ClientName, grid->MaxRows()));
+    ASSERT_TRUE(RealKeys::type(u"Jane"_s));
+    ASSERT_TRUE(RealKeys::click(Qt::Key_Return));
+    const int janeRow = grid->MaxRows() - 1;
+    ASSERT_TRUE(WaitFor([&] { return grid->GetText(ClientCode, janeRow).toInt() == jane; }));
+    SettleEvents();
+    EXPECT_EQ(grid->ActiveRow(), janeRow) << "the cursor is on the new line";
+    EXPECT_EQ(shown(), u"[주문소계: 0]"_s) << "the new line's order, not kim's";
+    EXPECT_TRUE(msg.boxes().isEmpty());
+}
+
+// F4 deletes a line together with its receipt; the cursor then stands on
+// the line above, another customer's, and the customer panel shows that
+// customer with her stored figures, not the deleted line's customer.
+TEST_F(GridCursor, AfterF4ThePanelShowsTheCustomerOfTheLineTheCursorIsOn)
+{
+    const QString today = u"2026-03-15"_s;
+    line(today, u"09:00"_s, lee, 8000, 1, 0, 4);
+    const int kimSale = line(today, u"09:10"_s, kim, 12000, 1, 0, 5);
+    ASSERT_GT(linkedReceipt(kim, kimSale, 12000), 0);
+    openMain();
+    SpreadGrid *grid = list();
+    ASSERT_EQ(grid->MaxRows(), 3);
+    auto panel = [this](const QString &name) { return main->findChild<QLabel *>(name)->text(); };
+    ASSERT_TRUE(clickCell(grid, ProductName, 2));
+    ASSERT_EQ(panel(u"pnlName0"_s), u"김민지"_s);
+
+    msg.expect(u"MsgYesNo"_s, u"선택된 매출자료를 정말로 삭제 하시겠습니까?"_s, vbYes);
+    msg.expect(u"MsgYesNo"_s, u"입금자료도 삭제 하시겠습니까?"_s, vbYes);
+    ASSERT_TRUE(RealKeys::click(Qt::Key_F4));
+    ASSERT_TRUE(WaitFor([grid] { return grid->MaxRows() == 2; })) << "the line is gone";
+    SettleEvents();
+    EXPECT_EQ(msg.pending(), 0);
+    EXPECT_EQ(stored(u"SELECT COUNT(*) FROM 매출 WHERE 매출코드 = ?"_s, {kimSale}).toInt(), 0);
+    EXPECT_EQ(stored(u"SELECT COUNT(*) FROM 수금 WHERE 고객코드 = ?"_s, {kim}).toInt(), 0);
+    ASSERT_EQ(grid->ActiveRow(), 1);
+    ASSERT_EQ(grid->GetText(ClientCode, 1).toInt(), lee);
+    EXPECT_EQ(panel(u"pnlName0"_s), u"이수진"_s);
+    EXPECT_EQ(main->findChild<QLineEdit *>(u"txtClientID"_s)->text().toInt(), lee);
+    EXPECT_EQ(panel(u"pnlBalance"_s), u"8,000 "_s);
+    EXPECT_EQ(panel(u"pnlPoint"_s), u"4 "_s);
+    EXPECT_EQ(panel(u"pnlReceive"_s), u"0 "_s);
 }

@@ -489,9 +489,20 @@ TEST_F(GridEvents, NumberCellsKeepThePlainValueAndRefuseWrongInput)
     EXPECT_EQ(grid->GetText(2, 1), u"1234.5"_s);
     EXPECT_EQ(grid->CellText(2, 1), u"1,234.50"_s);
     log->take();
-    // Beyond the money range: refused, the old amount stays, no change.
+    // Beyond the money range: refused with the overflow error, the old
+    // amount stays, no change.
+    msg.expect(u"MsgError"_s, u"오류번호 : 6\r\n오류내용 : 오버플로"_s);
     type(u"9999999999999"_s);
     press(Qt::Key_Tab);
+    EXPECT_EQ(msg.pending(), 0) << "the refusal is told";
+    EXPECT_EQ(grid->GetText(3, 1), u"500"_s);
+    EXPECT_EQ(log->take().filter(u"EditMode 3,1"_s), QStringList{u"EditMode 3,1 off"_s});
+    // A lone sign is no number: refused, and told so.
+    placeAt(3, 1);
+    msg.expect(u"MsgError"_s, u"오류번호 : 13\r\n오류내용 : 형식이 일치하지 않습니다."_s);
+    type(u"-"_s);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(msg.pending(), 0) << "the refusal is told";
     EXPECT_EQ(grid->GetText(3, 1), u"500"_s);
     EXPECT_EQ(log->take().filter(u"EditMode 3,1"_s), QStringList{u"EditMode 3,1 off"_s});
     // The same amount typed with separators is no change.

@@ -236,6 +236,52 @@ TEST_F(HCTextTyping, LeavingBoxesSetsZeroTrimsAndCutsToTheByteLimit)
     EXPECT_EQ(msg.boxes().size(), 1);
 }
 
+// A text the program puts into a box (a name carried over from a search, a
+// stored value) longer than the box holds is never cut without a word: it
+// stays whole until the box is left, which tells and cuts as for a typed
+// text; typing is held to the limit again afterwards. With the limit set
+// after the text, likewise.
+TEST_F(HCTextTyping, AProgramsTextPastTheLimitIsCutOnlyWithTheMessage)
+{
+    const struct {
+        const char *name;
+        bool limitFirst;
+        QString text;
+        QString told;
+        QString left;
+    } cases[] = {
+        {"fourteen letters into ten", true, u"Abcdefghijklmn"_s, u"현재입력된 길이는 14이며"_s, u"Abcdefghij"_s},
+        {"eleven syllables into ten", true, u"가나다라마바사아자차카"_s, u"현재입력된 길이는 22이며"_s,
+         u"가나다라마"_s},
+        {"the limit set after the text", false, u"Abcdefghijklmn"_s, u"현재입력된 길이는 14이며"_s,
+         u"Abcdefghij"_s},
+    };
+    HCText *name = form->second;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        name->setMaxLength(0);
+        if (c.limitFirst) {
+            name->setMaxLength(10);
+            name->setText(c.text);
+        } else {
+            name->setText(c.text);
+            name->setMaxLength(10);
+        }
+        EXPECT_EQ(name->text(), c.text) << "kept whole until the box is left";
+        name->setFocus(Qt::TabFocusReason);
+        msg.clear();
+        msg.expect(u"MsgInfo"_s, c.told);
+        form->third->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(msg.pending(), 0) << "the cut is told";
+        EXPECT_EQ(name->text(), c.left);
+        name->setFocus(Qt::TabFocusReason);
+        name->setText(u"Abcdefghij"_s);
+        name->setCursorPosition(10);
+        QTest::keyClicks(name, u"k"_s);
+        EXPECT_EQ(name->text(), u"Abcdefghij"_s) << "typing stops at the limit";
+    }
+}
+
 TEST_F(HCTextTyping, FiltersRefuseWithABeep)
 {
     HCText *letters = form->first;

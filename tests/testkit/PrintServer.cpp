@@ -128,6 +128,19 @@ bool admin(const QString &program, const QStringList &arguments)
     return !path.isEmpty() && run(path, arguments);
 }
 
+bool addQueue(const QString &queue, const QString &ppdFile)
+{
+    if (!PrintServer::running()) {
+        ADD_FAILURE() << "no print server for this run";
+        return false;
+    }
+    const QString kit = QFileInfo(QString::fromUtf8(NB_CUPS_TEST_SERVER)).absolutePath();
+    const QString out = state().out + u'/' + queue;
+    QDir().mkpath(out);
+    return admin(u"lpadmin"_s, {u"-p"_s, queue, u"-E"_s, u"-v"_s, u"nuribit-test-pdf:"_s + out, u"-P"_s,
+                                kit + u'/' + ppdFile});
+}
+
 QList<Job> printed(const QString &queue)
 {
     QList<Job> jobs;
@@ -197,6 +210,37 @@ QSizeF pdfPageSizeMm(const QString &pdf)
         return {};
     constexpr double kMmPerPoint = 25.4 / 72;
     return QSizeF(m.captured(1).toDouble() * kMmPerPoint, m.captured(2).toDouble() * kMmPerPoint);
+}
+
+QList<Word> pdfWords(const QString &pdf)
+{
+    const QString pdftotext = SystemProgram(u"pdftotext"_s);
+    if (pdftotext.isEmpty())
+        return {};
+    const QString html = RunForOutput(pdftotext, {u"-bbox"_s, pdf, u"-"_s});
+    static const QRegularExpression item(
+        u"<page |<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"_s);
+    constexpr double kMmPerPoint = 25.4 / 72;
+    QList<Word> words;
+    int page = 0;
+    for (auto it = item.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(1).isEmpty()) {
+            ++page;
+            continue;
+        }
+        Word w;
+        w.page = page;
+        w.left = m.captured(1).toDouble() * kMmPerPoint;
+        w.top = m.captured(2).toDouble() * kMmPerPoint;
+        w.right = m.captured(3).toDouble() * kMmPerPoint;
+        w.bottom = m.captured(4).toDouble() * kMmPerPoint;
+        w.text = m.captured(5);
+        w.text.replace(u"&amp;"_s, u"&"_s).replace(u"&lt;"_s, u"<"_s).replace(u"&gt;"_s, u">"_s)
+            .replace(u"&quot;"_s, u"\""_s).replace(QChar(0x0001), u' ');
+        words.append(w);
+    }
+    return words;
 }
 
 int pdfPages(const QString &pdf)

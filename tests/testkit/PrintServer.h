@@ -55,6 +55,11 @@ private:
 // cupsdisable, ...) on the server; false with a failure when it failed.
 bool admin(const QString &program, const QStringList &arguments);
 
+// Adds a queue driven by one of the kit's PPD files (a file name in
+// tests/testkit), printing into the server's output like the two others;
+// reset() removes it again.
+bool addQueue(const QString &queue, const QString &ppdFile);
+
 struct Job {
     int id = 0;
     QString title;
@@ -72,5 +77,16 @@ int waitingJobs(const QString &queue);
 QString pdfText(const QString &pdf);
 QSizeF pdfPageSizeMm(const QString &pdf);
 int pdfPages(const QString &pdf);
+
+// Every word of a PDF with its box in millimetres from its page's top-left
+// corner (pdftotext -bbox), page by page. The program's PDFs write a blank
+// inside a text as a glyph that pdftotext does not take for a blank: a text
+// printed at once reads as one word, its blanks given back.
+struct Word {
+    QString text;
+    int page = 1;
+    double left = 0, top = 0, right = 0, bottom = 0;
+};
+QList<Word> pdfWords(const QString &pdf);
 
 } // namespace PrintServer

@@ -879,6 +879,9 @@ TEST_F(PurchaseWindow, FiguresPastTheMoneyRangeAreRefusedAndTheCellPutBack)
     } cases[] = {
         {"99,999,999,999 pieces at 15,000", Quantity, u"99999999999"_s},
         {"a unit price of 1e15", Price, u"1000000000000000"_s},
+        // Past what the cell itself holds: told the same way.
+        {"a unit price of sixteen digits", Price, u"9999999999999999"_s},
+        {"a discount of thirteen digits", Discount, u"1000000000000"_s},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -892,5 +895,50 @@ TEST_F(PurchaseWindow, FiguresPastTheMoneyRangeAreRefusedAndTheCellPutBack)
         EXPECT_EQ(list()->GetText(c.col, 1), shown) << "the cell is put back";
     }
     EXPECT_EQ(storedTotal(code), Money::fromWon(15000));
+    expectTotals();
+}
+
+// A supplier's or a product's name longer than the registration dialog's
+// name box holds: the dialog shows it whole and its save tells that the
+// name (and a supplier's short name, its copy) is cut before it stores the
+// cut name.
+TEST_F(PurchaseWindow, ANameTooLongForTheDialogIsCutOnlyWithTheMessage)
+{
+    MsgResponder boxes;
+    open();
+    const QString typed = u"Grand Salon Premium Members Club Card Holder K"_s;   // 46 letters
+    const struct {
+        const char *name;
+        int col;
+        QString question;
+        QString table;
+        QString nameColumn;
+        QList<int> limits;   // the name's box, then a short name's
+    } cases[] = {
+        {"a supplier", ClientName, u"[%1]에 해당되는 자료를 찾을 수 없습니다.\r\n[%1] 거래처을 등록하시겠습니까?"_s, u"고객"_s,
+         u"고객명"_s, {40, 20}},
+        {"a product", ProductName, u"[%1] 상품을 등록하시겠습니까?"_s, u"상품"_s, u"상품명"_s, {40}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.expect(u"MsgYesNo"_s, c.question.arg(typed), vbYes);
+        for (int limit : c.limits)
+            boxes.expect(u"MsgInfo"_s, u"현재입력된 길이는 46이며,\r\n최대입력 길이는 %1입니다."_s.arg(limit));
+        QString shown;
+        OnNextModal([&](QWidget *dialog) {
+            auto *box = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+            ASSERT_NE(box, nullptr) << "the cursor is in the name";
+            shown = box->text();
+            QTest::keyClick(KeyTarget(dialog), Qt::Key_F2);
+        });
+        typeInto(c.col, 1, typed);
+        EXPECT_EQ(boxes.pending(), 0) << "the cut is told";
+        EXPECT_EQ(shown, typed) << "the dialog shows the name as typed";
+        EXPECT_EQ(recordtest::scalar(u"SELECT COUNT(*) FROM "_s + c.table + u" WHERE "_s + c.nameColumn + u" = ?"_s,
+                                     {typed.left(40)})
+                      .toInt(),
+                  1);
+        EXPECT_EQ(list()->GetText(c.col, 1), typed.left(40));
+    }
     expectTotals();
 }
