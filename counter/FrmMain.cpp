@@ -3,7 +3,7 @@
 #include "counter/CallerIdHook.h"
 #include "counter/FrmPreviewRcv.h"
 #include "counter/MainLayout.h"
-#include "records/ServerOutage.h"
+#include "engine/ServerOutage.h"
 #include "counter/MainMenuTable.h"
 #include "counter/SalesClientPanel.h"
 #include "counter/SalesColumns.h"

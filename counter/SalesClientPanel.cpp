@@ -3,7 +3,7 @@
 #include "counter/SalesTotals.h"
 #include "records/CClient.h"
 #include "records/FailedReads.h"
-#include "records/ServerOutage.h"
+#include "engine/ServerOutage.h"
 
 #include <QBoxLayout>
 #include <QFrame>

@@ -1,5 +1,6 @@
 #include "engine/DbEngine.h"
 
+#include "engine/ServerOutage.h"
 #include "engine/SqliteCodes.h"
 
 #include <QHash>
@@ -22,29 +23,6 @@ constexpr int kConstraintPrimaryKey = 1555;
 
 // The driver's property that holds the number of its server session.
 constexpr char kSessionProperty[] = "nuribitSession";
-
-// The causes of the server's present outage the user has been told of
-// (bits by outageBit), and why the last reconnect failed.
-std::atomic<unsigned> s_outageTold{0};
-std::atomic<int> s_reconnectFault{0};
-std::atomic<OutageEndHook> s_outageEndHook{nullptr};
-
-unsigned outageBit(Fault cause)
-{
-    if (isServerAway(cause))
-        cause = Fault::ConnectionLost;
-    return 1u << unsigned(cause);
-}
-
-// A server connection opened: the outage, if one was told, is over.
-void serverOpened()
-{
-    s_reconnectFault = int(Fault::None);
-    if (s_outageTold.exchange(0) != 0) {
-        if (const OutageEndHook hook = s_outageEndHook.load())
-            hook();
-    }
-}
 
 std::atomic<SessionEndHook> s_sessionEndHook{nullptr};
 
@@ -130,6 +108,14 @@ Fault faultFromSqlstate(const QString &state)
     return Fault::Other;
 }
 
+// Why a server connection did not open: the server's refusal, or else
+// the server being away.
+Fault openFault(const QSqlError &error)
+{
+    const Fault fault = faultOf(error);
+    return isServerRefusal(fault) ? fault : Fault::Unreachable;
+}
+
 bool isSqliteSyntaxText(const QString &text)
 {
     return text.contains(u"syntax error"_s) || text.contains(u"incomplete input"_s)
@@ -190,8 +176,10 @@ QSqlDatabase newConnection(Kind kind, const QString &name)
     return QSqlDatabase::addDatabase(kind == Kind::Server ? kServerDriver : kSqliteDriver, name);
 }
 
-bool openServer(QSqlDatabase &cn, const ServerAddress &address, ErrInfo &err)
+bool openServer(QSqlDatabase &cn, const ServerAddress &address, ErrInfo &err, Fault *fault)
 {
+    if (fault)
+        *fault = Fault::None;
     cn.close();
     // What the earlier session prepared went with it.
     endSession(cn.connectionName());
@@ -210,18 +198,17 @@ bool openServer(QSqlDatabase &cn, const ServerAddress &address, ErrInfo &err)
         options << u"passfile="_s + conninfoValue(address.passwordFile);
     cn.setConnectOptions(options.join(u';'));
     if (!cn.open()) {
-        const QSqlError error = cn.lastError();
-        Fault fault = faultOf(error);
-        if (fault == Fault::Other || fault == Fault::ConnectionLost)
-            fault = Fault::Unreachable;
-        err = {-1, serverFaultText(fault)};
+        const Fault why = openFault(cn.lastError());
+        err = {-1, serverFaultText(why)};
+        if (fault)
+            *fault = why;
         return false;
     }
     if (!setUpSession(cn, err)) {
         cn.close();
         return false;
     }
-    serverOpened();
+    ServerOutage::instance().connectionOpened();
     return true;
 }
 
@@ -486,16 +473,6 @@ QString likeOperator(const QSqlDatabase &cn)
     return kindOf(cn) == Kind::Server ? u"ILIKE"_s : u"LIKE"_s;
 }
 
-bool isServerError(const QSqlError &error)
-{
-    const QString code = error.nativeErrorCode();
-    if (code.size() == 5) {
-        // SQLite's codes have at most four digits; a SQLSTATE has five characters.
-        return true;
-    }
-    return code.isEmpty() && faultFromServerText(error.databaseText() + u' ' + error.driverText()) != Fault::Other;
-}
-
 Fault faultOf(const QSqlError &error)
 {
     if (!error.isValid())
@@ -571,37 +548,6 @@ int sqliteCode(const QSqlError &error)
     return -1;
 }
 
-QString serverFaultText(Fault fault)
-{
-    switch (fault) {
-    case Fault::Unreachable:
-        return u"데이터베이스 서버에 연결할 수 없습니다. 서버 컴퓨터가 켜져 있는지, 네트워크 연결과 서버 주소를 확인하세요."_s;
-    case Fault::WrongPassword:
-        return u"데이터베이스 서버의 접속 암호가 올바르지 않습니다. 설치 설정의 암호 파일을 확인하세요."_s;
-    case Fault::DatabaseMissing:
-        return u"데이터베이스 서버에 이 매장의 데이터베이스가 없습니다. 설치 설정의 데이터베이스 이름을 확인하세요."_s;
-    case Fault::NoEncryption:
-        return u"데이터베이스 서버가 암호화된 접속(TLS)을 제공하지 않아 연결하지 않았습니다. "
-               u"서버 컴퓨터에서 서버 설정(nuribit-setup --make-server)을 다시 실행하세요."_s;
-    case Fault::ConnectionLost:
-        return u"데이터베이스 서버와의 연결이 끊어졌습니다. 진행 중이던 작업은 저장되지 않았습니다.\r\n"
-               u"서버 컴퓨터가 켜져 있는지와 네트워크 연결을 확인하세요. "
-               u"서버에 다시 연결되면 다음 작업부터 그대로 계속할 수 있으니, 저장되지 않은 작업은 다시 하세요."_s;
-    default:
-        return QString();
-    }
-}
-
-bool isAlive(const QSqlDatabase &cn)
-{
-    if (kindOf(cn) == Kind::Sqlite)
-        return true;
-    if (!cn.isOpen())
-        return false;
-    QSqlQuery q(cn);
-    return q.exec(u"SELECT 1"_s);
-}
-
 bool reconnect(QSqlDatabase &cn)
 {
     if (kindOf(cn) == Kind::Sqlite)
@@ -609,43 +555,14 @@ bool reconnect(QSqlDatabase &cn)
     cn.close();
     endSession(cn.connectionName());
     if (!cn.open()) {
-        Fault fault = faultOf(cn.lastError());
-        if (fault != Fault::WrongPassword && fault != Fault::DatabaseMissing && fault != Fault::NoEncryption)
-            fault = Fault::Unreachable;
-        s_reconnectFault = int(fault);
+        ServerOutage::instance().reopenFailed(openFault(cn.lastError()));
         return false;
     }
     ErrInfo err;
     if (!setUpSession(cn, err))
         return false;
-    serverOpened();
+    ServerOutage::instance().connectionOpened();
     return true;
-}
-
-bool claimOutageNotice()
-{
-    return claimOutageNotice(Fault::ConnectionLost);
-}
-
-bool claimOutageNotice(Fault cause)
-{
-    const unsigned bit = outageBit(cause);
-    return (s_outageTold.fetch_or(bit) & bit) == 0;
-}
-
-bool outageTold()
-{
-    return s_outageTold.load() != 0;
-}
-
-Fault reconnectFault()
-{
-    return Fault(s_reconnectFault.load());
-}
-
-void setOutageEndHook(OutageEndHook hook)
-{
-    s_outageEndHook = hook;
 }
 
 bool ensureOpen(QSqlDatabase &cn)

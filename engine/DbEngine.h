@@ -9,6 +9,7 @@
 // unit, the key of an inserted row, a letter-case-blind LIKE and the
 // meaning of an engine's error.
 
+#include "engine/EngineFault.h"
 #include "platform/InstallSettings.h"
 #include "platform/MsgBoxRouting.h"
 
@@ -55,11 +56,13 @@ inline const QStringList kServerSecurity = {QStringLiteral("sslmode=require"),
 
 // Opens cn (made by newConnection(Kind::Server, ...)) on the server and sets
 // the session up. False with err in the program's words (server unreachable,
-// wrong password, database missing, no encryption offered) on failure.
+// wrong password, database missing, no encryption offered) on failure, and
+// that fault in fault when asked (Fault::None when the server let the
+// connection in and what failed came after).
 // Nothing of the process environment (PGPASSWORD, PGHOST, PGSSLMODE, ...)
 // changes where or how it connects: the address and its password file
 // decide (withoutServerEnvironment).
-bool openServer(QSqlDatabase &cn, const ServerAddress &address, ErrInfo &err);
+bool openServer(QSqlDatabase &cn, const ServerAddress &address, ErrInfo &err, Fault *fault = nullptr);
 
 // Removes every libpq variable (PG...) from the process environment but
 // PGPASSFILE, the password file of an installation that names none of its
@@ -156,23 +159,7 @@ QVariant insertedKey(const QSqlDatabase &cn, const QSqlQuery &q);
 // "ILIKE" on the server, which would otherwise tell them apart.
 QString likeOperator(const QSqlDatabase &cn);
 
-// What an engine error means to the program.
-enum class Fault {
-    None,
-    Syntax,           // the statement itself is malformed
-    ForeignKey,       // a relation refused the change
-    Unique,           // a unique key refused the change
-    Busy,             // another writer holds the database
-    ReadOnly,         // the database refuses writes
-    Corrupt,          // the database is damaged
-    Overflow,         // a number past the column's range (the server refuses it)
-    ConnectionLost,   // the server connection broke off
-    Unreachable,      // no server answered at the address
-    WrongPassword,    // the server refused the role's password
-    DatabaseMissing,  // the server has no database of that name
-    NoEncryption,     // the server offers no encrypted connection
-    Other,
-};
+// What an engine error means to the program (EngineFault.h).
 Fault faultOf(const QSqlError &error);
 
 // The error's number in SQLite's numbering (an extended result code), for
@@ -180,59 +167,15 @@ Fault faultOf(const QSqlError &error);
 // numbering. -1 when the error has none.
 int sqliteCode(const QSqlError &error);
 
-// True when the error came from a server (its code is a SQLSTATE).
-bool isServerError(const QSqlError &error);
-
-// The program's words for the server's connection faults; the empty text
-// for every other fault.
-QString serverFaultText(Fault fault);
-
-// The server is away: its connection broke off, or no server answered.
-inline bool isServerAway(Fault fault) { return fault == Fault::ConnectionLost || fault == Fault::Unreachable; }
-
-// One outage of the server, from the first failure it causes until a
-// server connection opens again (openServer, reconnect), is told to the
-// user once: the first failure claims the telling (true), every later one
-// of the same outage is quiet (false).
-bool claimOutageNotice();
-
-// After a failure: whether the server connection still answers, and
-// opening it again when it does not (the next unit or read goes on once
-// the server is back). Always true for SQLite.
-bool isAlive(const QSqlDatabase &cn);
+// After a failure: opening the server connection again (the next unit or
+// read goes on once the server is back). Every server connection that
+// opens (here or in openServer) ends the outage (ServerOutage), and a
+// reopening the server refused is kept there as the outage's cause.
+// Always true for an open SQLite connection.
 bool reconnect(QSqlDatabase &cn);
 // A server connection object that is valid but no longer open (the driver
 // closes it when the server has gone) is opened again. True when cn is
 // open afterwards.
 bool ensureOpen(QSqlDatabase &cn);
-
-}
-
-// What the engine knows of the server's present outage: which of its
-// causes the user has been told of, why the last attempt to open the
-// connection again failed, and who hears that it is over.
-namespace DbEngine {
-
-// One outage of the server, from the first failure it causes until a
-// server connection opens again (openServer, reconnect), is told to the
-// user once for each cause: the first failure of a cause claims the
-// telling (true), every later one of the same outage and cause is quiet
-// (false). The server gone away (ConnectionLost, Unreachable) is one cause;
-// a server that is back but refuses the connection (WrongPassword,
-// DatabaseMissing, NoEncryption) another each. claimOutageNotice() is the
-// server gone away.
-bool claimOutageNotice(Fault cause);
-// Whether an outage has been told and no server connection has opened
-// since.
-bool outageTold();
-// Why the last attempt to open the server connection again failed
-// (reconnect): a cause the start-up tells in its own words
-// (WrongPassword, DatabaseMissing, NoEncryption), Unreachable, or None when
-// the last attempt worked or none was made.
-Fault reconnectFault();
-// Called (on the thread that opened it) when a server connection opens
-// after an outage was told: the outage is over.
-using OutageEndHook = void (*)();
-void setOutageEndHook(OutageEndHook hook);
 
 }

@@ -2,14 +2,12 @@
 #include "records/FailedReads.h"
 
 #include "engine/DbEngine.h"
+#include "engine/ServerOutage.h"
 #include "platform/MsgFloat.h"
 #include "engine/SqliteCodes.h"
 #include "platform/RuntimeErrors.h"
-#include "records/ServerOutage.h"
 #include "records/WriteHold.h"
 
-#include <QCoreApplication>
-#include <QThread>
 
 using namespace Qt::StringLiterals;
 
@@ -54,25 +52,14 @@ bool IsServerAway(const QSqlDatabase &cn, const QSqlError &error)
 
 bool TellServerAway()
 {
-    // A server that is back but refused this workstation's connection is
-    // told with the reason the start-up gives, once for that reason.
-    const DbEngine::Fault cause = DbEngine::reconnectFault();
-    const bool refused = cause == DbEngine::Fault::WrongPassword || cause == DbEngine::Fault::DatabaseMissing
-                         || cause == DbEngine::Fault::NoEncryption;
-    const bool onProgramThread =
-        QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
-    if (onProgramThread)
-        ServerOutage::instance().setAway(true);
-    if (!DbEngine::claimOutageNotice(refused ? cause : DbEngine::Fault::ConnectionLost)) {
+    const ServerOutage::Notice notice = ServerOutage::instance().notice();
+    if (!notice.first) {
         // Told already: the action it refused says so briefly.
-        if (onProgramThread)
+        if (notice.onProgramThread)
             MsgFloat(ServerOutage::refusedText());
         return false;
     }
-    QString text = ServerAwayError().description;
-    if (refused)
-        text = text.section(u"\r\n"_s, 0, 0) + u"\r\n"_s + DbEngine::serverFaultText(cause);
-    MsgWarn(text, u"서버 연결 끊김"_s);
+    MsgWarn(ServerOutage::noticeText(notice.cause), u"서버 연결 끊김"_s);
     return true;
 }
 

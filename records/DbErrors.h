@@ -37,8 +37,10 @@ ErrInfo ClosedConnectionError(const QSqlDatabase &cn);
 ErrInfo ServerAwayError();
 bool IsServerAway(const ErrInfo &err);
 bool IsServerAway(const QSqlDatabase &cn, const QSqlError &error);
-// Tells the user that the server has gone away, the first time of an
-// outage; quiet for the rest of it. True when it was told now.
+// Tells the user that the server has gone away (or, back, refuses this
+// workstation), the first time of an outage for that cause; for the rest
+// of it the refused action only says so briefly (ServerOutage). True when
+// it was told now.
 bool TellServerAway();
 // The error box of an operation (MsgError with its prompt), except for the
 // server gone away, which is told as TellServerAway tells it.

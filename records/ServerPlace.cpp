@@ -125,10 +125,15 @@ namespace {
 
 // What connects with address and password (address's own password file
 // when password is empty): the password goes only into a temporary
-// owner-only file, removed when connect returns.
+// owner-only file, removed when connect returns. connect tells why the
+// server did not let it in (fault).
 bool withPassword(const DbEngine::ServerAddress &address, const QString &password, QString *problem,
-                  const std::function<bool(const DbEngine::ServerAddress &)> &connect)
+                  DbEngine::Fault *fault,
+                  const std::function<bool(const DbEngine::ServerAddress &, DbEngine::Fault *)> &connect)
 {
+    DbEngine::Fault why = DbEngine::Fault::None;
+    if (fault)
+        *fault = why;
     DbEngine::ServerAddress a = address;
     QTemporaryFile passFile(QDir::temp().filePath(u"nuribit-server-test-XXXXXX.pgpass"_s));
     if (!password.isEmpty()) {
@@ -142,10 +147,13 @@ bool withPassword(const DbEngine::ServerAddress &address, const QString &passwor
             return false;
         a.passwordFile = passFile.fileName();
     }
-    if (connect(a))
+    const bool connected = connect(a, &why);
+    if (fault)
+        *fault = why;
+    if (connected)
         return true;
     // Refused: the password given, not a file of the installation.
-    if (problem && !password.isEmpty() && *problem == DbEngine::serverFaultText(DbEngine::Fault::WrongPassword))
+    if (problem && !password.isEmpty() && why == DbEngine::Fault::WrongPassword)
         *problem = typedPasswordRefused();
     return false;
 }
@@ -157,21 +165,25 @@ QString typedPasswordRefused()
     return u"입력한 접속 암호가 올바르지 않습니다. 서버를 설정할 때 정한 접속 암호를 확인하세요."_s;
 }
 
-bool testConnection(const DbEngine::ServerAddress &address, const QString &password, QString *problem)
+bool testConnection(const DbEngine::ServerAddress &address, const QString &password, QString *problem,
+                    DbEngine::Fault *fault)
 {
-    return withPassword(address, password, problem,
-                        [&](const DbEngine::ServerAddress &a) { return checkDatabase(a, nullptr, problem); });
+    return withPassword(address, password, problem, fault,
+                        [&](const DbEngine::ServerAddress &a, DbEngine::Fault *why) {
+                            return checkDatabase(a, nullptr, problem, why);
+                        });
 }
 
-bool canLogIn(const DbEngine::ServerAddress &address, const QString &password, QString *problem)
+bool canLogIn(const DbEngine::ServerAddress &address, const QString &password, QString *problem,
+              DbEngine::Fault *fault)
 {
-    return withPassword(address, password, problem, [&](const DbEngine::ServerAddress &a) {
+    return withPassword(address, password, problem, fault, [&](const DbEngine::ServerAddress &a, DbEngine::Fault *why) {
         const QString name = u"server-login-test"_s;
         bool ok = false;
         {
             QSqlDatabase cn = DbEngine::newConnection(DbEngine::Kind::Server, name);
             ErrInfo err;
-            ok = DbEngine::openServer(cn, a, err);
+            ok = DbEngine::openServer(cn, a, err, why);
             if (!ok && problem)
                 *problem = err.description;
             cn.close();
@@ -182,12 +194,12 @@ bool canLogIn(const DbEngine::ServerAddress &address, const QString &password, Q
 }
 
 bool keepPasswordFile(const QString &file, const DbEngine::ServerAddress &address, const QString &password,
-                      QString *problem)
+                      QString *problem, DbEngine::Fault *fault)
 {
-    return canLogIn(address, password, problem) && writePasswordFile(file, address, password, problem);
+    return canLogIn(address, password, problem, fault) && writePasswordFile(file, address, password, problem);
 }
 
-bool checkDatabase(const DbEngine::ServerAddress &address, int *version, QString *problem)
+bool checkDatabase(const DbEngine::ServerAddress &address, int *version, QString *problem, DbEngine::Fault *fault)
 {
     if (problem)
         problem->clear();
@@ -196,7 +208,7 @@ bool checkDatabase(const DbEngine::ServerAddress &address, int *version, QString
     {
         QSqlDatabase cn = DbEngine::newConnection(DbEngine::Kind::Server, name);
         ErrInfo err;
-        ok = DbEngine::openServer(cn, address, err) && Schema::recogniseMainDatabase(cn, version, &err);
+        ok = DbEngine::openServer(cn, address, err, fault) && Schema::recogniseMainDatabase(cn, version, &err);
         if (!ok && problem)
             *problem = err.description;
         cn.close();

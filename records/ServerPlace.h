@@ -42,9 +42,10 @@ bool writePasswordFile(const QString &file, const DbEngine::ServerAddress &addre
 
 // Writes the password file only once the server let address's role in with
 // password: a mistyped password never replaces a working file. False with
-// the reason in the program's words (problem), the file untouched.
+// the reason in the program's words (problem), the file untouched; fault
+// gets the server's refusal (DbEngine::Fault::None when it let the role in).
 bool keepPasswordFile(const QString &file, const DbEngine::ServerAddress &address, const QString &password,
-                      QString *problem);
+                      QString *problem, DbEngine::Fault *fault = nullptr);
 
 // Stores this workstation as a network client of the server typed as
 // serverText ("서버 경로"; reached: the server the connection test reached,
@@ -71,17 +72,22 @@ QString typedPasswordRefused();
 // Whether the shop's database answers at address with password (the
 // password file of address when password is empty): the server reached,
 // the role let in, the program's tables there. problem gets the reason in
-// the program's words when not. The password goes only into a temporary
+// the program's words when not, and fault why the server did not let the
+// connection in (DbEngine::Fault::None when it did, or when it was never
+// reached for another reason). The password goes only into a temporary
 // owner-only password file, removed at once.
-bool testConnection(const DbEngine::ServerAddress &address, const QString &password, QString *problem);
+bool testConnection(const DbEngine::ServerAddress &address, const QString &password, QString *problem,
+                    DbEngine::Fault *fault = nullptr);
 
 // Whether the server lets address's role in with password (on any database
 // content: a new, empty one too). The password goes only into a temporary
 // owner-only file, removed at once.
-bool canLogIn(const DbEngine::ServerAddress &address, const QString &password, QString *problem);
+bool canLogIn(const DbEngine::ServerAddress &address, const QString &password, QString *problem,
+              DbEngine::Fault *fault = nullptr);
 
 // The same with address's own password file; version gets the database's
 // schema version.
-bool checkDatabase(const DbEngine::ServerAddress &address, int *version, QString *problem);
+bool checkDatabase(const DbEngine::ServerAddress &address, int *version, QString *problem,
+                   DbEngine::Fault *fault = nullptr);
 
 }

@@ -132,8 +132,9 @@ bool FrmNTSetup::keepTypedPassword(const QString &file, const DbEngine::ServerAd
     if (m_txtPassword->text().isEmpty())
         return true;
     QString problem;
-    if (!ServerPlace::keepPasswordFile(file, address, m_txtPassword->text(), &problem)) {
-        MsgWarn(u"서버 연결이 실패되어 설정을 저장하지 않았습니다.\r\n"_s + connectionProblem(problem),
+    DbEngine::Fault fault = DbEngine::Fault::None;
+    if (!ServerPlace::keepPasswordFile(file, address, m_txtPassword->text(), &problem, &fault)) {
+        MsgWarn(u"서버 연결이 실패되어 설정을 저장하지 않았습니다.\r\n"_s + connectionProblem(problem, fault),
                 u"네트워크 설정"_s);
         return false;
     }
@@ -153,8 +154,9 @@ void FrmNTSetup::onAutoConnect()
 {
     if (const std::optional<DbEngine::ServerAddress> own = ownServer()) {
         QString problem;
-        if (!ServerPlace::testConnection(*own, m_txtPassword->text(), &problem)) {
-            MsgWarn(u"서버 연결이 실패되었습니다.\r\n"_s + connectionProblem(problem), u"네트워크 설정"_s);
+        DbEngine::Fault fault = DbEngine::Fault::None;
+        if (!ServerPlace::testConnection(*own, m_txtPassword->text(), &problem, &fault)) {
+            MsgWarn(u"서버 연결이 실패되었습니다.\r\n"_s + connectionProblem(problem, fault), u"네트워크 설정"_s);
             return;
         }
         ShowFloatMsg(ServerPlace::format(*own) + u" 서버로 네트워크 연결이 되었습니다."_s, 500, 1, 0x00FFFF00);
@@ -166,9 +168,10 @@ void FrmNTSetup::onAutoConnect()
     }
     const std::optional<DbEngine::ServerAddress> address = ServerPlace::parse(m_txtInput[0]->Text());
     QString problem = u"서버 경로는 서버의 이름이나 주소입니다 (예: 192.168.0.10 또는 192.168.0.10:5432)."_s;
-    if (!address || !ServerPlace::testConnection(*address, m_txtPassword->text(), &problem)) {
+    DbEngine::Fault fault = DbEngine::Fault::None;
+    if (!address || !ServerPlace::testConnection(*address, m_txtPassword->text(), &problem, &fault)) {
         // The reason stays on screen until it has been read.
-        MsgWarn(u"서버 연결이 실패되었습니다.\r\n"_s + connectionProblem(problem), u"네트워크 설정"_s);
+        MsgWarn(u"서버 연결이 실패되었습니다.\r\n"_s + connectionProblem(problem, fault), u"네트워크 설정"_s);
         return;
     }
     const QString reached = ServerPlace::format(*address);
@@ -177,12 +180,11 @@ void FrmNTSetup::onAutoConnect()
     m_cmdAutoNTDrv->setEnabled(false);
 }
 
-QString FrmNTSetup::connectionProblem(const QString &problem) const
+QString FrmNTSetup::connectionProblem(const QString &problem, DbEngine::Fault fault) const
 {
     // The server refused the password this window tried: the one typed
     // into "접속 암호", or this computer's password file when none was.
-    if (problem != DbEngine::serverFaultText(DbEngine::Fault::WrongPassword)
-        && problem != ServerPlace::typedPasswordRefused())
+    if (fault != DbEngine::Fault::WrongPassword)
         return problem;
     if (m_txtPassword->text().isEmpty())
         return u"[접속 암호]가 비어 있습니다. 이 컴퓨터에 저장된 접속 암호가 없거나 서버의 접속 암호와 맞지 않습니다.\r\n"_s

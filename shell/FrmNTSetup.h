@@ -37,7 +37,7 @@ private:
     void onChangeServer();
     void onAutoConnect();
     // Why the connection test failed, worded for this window.
-    QString connectionProblem(const QString &problem) const;
+    QString connectionProblem(const QString &problem, DbEngine::Fault fault) const;
     void onTerminalHelp();
     void onSave();
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -10,7 +10,7 @@
 
 #include "engine/DbEngine.h"
 #include "masterdata/MasterDataWindows.h"
-#include "records/ServerOutage.h"
+#include "engine/ServerOutage.h"
 #include "records/AdoConnection.h"
 #include "tests/testkit/ServerTestCluster.h"
 #include "screenkit/HCText.h"

@@ -8,7 +8,7 @@
 
 #include "tests/screen/ServerAwayScreen.h"
 
-#include "records/ServerOutage.h"
+#include "engine/ServerOutage.h"
 #include "tests/testkit/RealDisplay.h"
 
 #include <QLabel>

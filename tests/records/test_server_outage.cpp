@@ -1,0 +1,135 @@
+// The server's outage as the user is told of it, driven by what the engine
+// reports (a connection opened, a reopening refused) without a server: each
+// cause is told once in an outage, a failure already told only says so
+// briefly, the main window's line follows the outage, and a connection that
+// opens ends it, with what it was told and why it was refused.
+
+#include "engine/ServerOutage.h"
+#include "records/DbErrors.h"
+#include "tests/testkit/ProgramFixture.h"
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using Fault = DbEngine::Fault;
+
+namespace {
+
+class ServerOutageNotice : public ProgramTest
+{
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        // An outage of an earlier test in this process ends here.
+        opened();
+        ASSERT_FALSE(outage().isAway());
+    }
+
+    static ServerOutage &outage() { return ServerOutage::instance(); }
+
+    // A server connection opened, and the program's thread went on.
+    static void opened()
+    {
+        outage().connectionOpened();
+        QCoreApplication::sendPostedEvents();
+    }
+};
+
+}
+
+// Along one outage: the server going away is one cause however it went,
+// each refusal of a server that is back is another, told with its own
+// reason; a cause told already says only that the action was refused.
+// A connection that opens ends the outage: the next failure is told anew,
+// as the server gone away, whatever the last refusal was.
+TEST_F(ServerOutageNotice, EachCauseIsToldOncePerOutageAndAnOpenedConnectionEndsIt)
+{
+    const QString away = DbEngine::serverFaultText(Fault::ConnectionLost);
+    const QString awayFirstLine = away.section(u"\r\n"_s, 0, 0);
+    struct Step {
+        const char *name;
+        std::function<void()> before;
+        QString box;   // the box told, empty for the short message alone
+    };
+    const Step steps[] = {
+        {"the connection broke off", [] {}, away},
+        {"again", [] {}, QString()},
+        {"no server answered the reopening", [] { outage().reopenFailed(Fault::Unreachable); }, QString()},
+        {"a reopening failed for no known reason", [] { outage().reopenFailed(Fault::Other); }, QString()},
+        {"the server back but refusing the password",
+         [] { outage().reopenFailed(Fault::WrongPassword); },
+         DbEngine::serverFaultText(Fault::WrongPassword)},
+        {"refusing it again", [] { outage().reopenFailed(Fault::WrongPassword); }, QString()},
+        {"then refusing an unencrypted connection",
+         [] { outage().reopenFailed(Fault::NoEncryption); },
+         DbEngine::serverFaultText(Fault::NoEncryption)},
+        {"away once more", [] { outage().reopenFailed(Fault::Unreachable); }, QString()},
+        {"the password refused once more", [] { outage().reopenFailed(Fault::WrongPassword); }, QString()},
+        {"a connection opened, and the password was refused before the next failure",
+         [] {
+             opened();
+             EXPECT_FALSE(outage().isAway()) << "the outage is over";
+             outage().reopenFailed(Fault::WrongPassword);
+         },
+         DbEngine::serverFaultText(Fault::WrongPassword)},
+        {"a connection opened, and the next one broke off",
+         [] {
+             opened();
+             EXPECT_FALSE(outage().isAway());
+         },
+         away},
+    };
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.name);
+        msg.clear();
+        s.before();
+        if (!s.box.isEmpty())
+            msg.expect(u"MsgWarn"_s, s.box);
+        EXPECT_EQ(TellServerAway(), !s.box.isEmpty());
+        EXPECT_TRUE(outage().isAway());
+        if (s.box.isEmpty()) {
+            EXPECT_TRUE(msg.boxes().isEmpty());
+            EXPECT_EQ(msg.floatMessages(), QStringList{ServerOutage::refusedText()});
+            continue;
+        }
+        ASSERT_EQ(msg.boxes().size(), 1);
+        const MsgBoxCall box = msg.boxes().first();
+        EXPECT_EQ(box.title, u"서버 연결 끊김"_s);
+        EXPECT_TRUE(box.text.startsWith(awayFirstLine)) << box.text.toStdString();
+        if (s.box != away)
+            EXPECT_FALSE(box.text.contains(away.section(u"\r\n"_s, 1))) << "the refusal, not the generic text";
+        EXPECT_TRUE(msg.floatMessages().isEmpty());
+    }
+}
+
+// The main window's line goes when the outage's end reaches the program's
+// thread; a failure told between a connection opening and that moment is
+// an outage of its own, and the line stays.
+TEST_F(ServerOutageNotice, TheLineStaysForAnOutageToldBeforeTheLastOneEndedOnScreen)
+{
+    QSignalSpy changes(&outage(), &ServerOutage::awayChanged);
+    msg.expect(u"MsgWarn"_s, u"연결이 끊어졌습니다"_s);
+    EXPECT_TRUE(TellServerAway());
+    ASSERT_EQ(changes.size(), 1);
+    EXPECT_TRUE(changes.at(0).at(0).toBool());
+
+    outage().connectionOpened();
+    msg.expect(u"MsgWarn"_s, u"연결이 끊어졌습니다"_s);
+    EXPECT_TRUE(TellServerAway()) << "a new outage is told";
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(outage().isAway());
+    EXPECT_EQ(changes.size(), 1) << "the line never went";
+
+    opened();
+    EXPECT_FALSE(outage().isAway());
+    ASSERT_EQ(changes.size(), 2);
+    EXPECT_FALSE(changes.at(1).at(0).toBool());
+    EXPECT_EQ(msg.boxes().size(), 2);
+}
