@@ -99,9 +99,10 @@ TEST_F(DesktopOpener, AReportsExportSaysWhereTheFileWentWhenNoProgramTakesIt)
         EXPECT_EQ(opener.addresses(), QStringList{written}) << "the opener was not given the file";
         const QList<MsgBoxCall> boxes = msg.boxes();
         ASSERT_EQ(boxes.size(), answer.told ? 2 : 1);
-        if (answer.told)
+        if (answer.told) {
             EXPECT_TRUE(boxes.last().text.endsWith(u"\r\n"_s + QDir::toNativeSeparators(written)))
                 << boxes.last().text.toStdString();
+        }
     }
     delete report;
 }

@@ -10,7 +10,7 @@
 #include "tests/screen/ServerAwayScreen.h"
 
 #include "counter/ReserveColumns.h"
-#include "records/ServerOutage.h"
+#include "engine/ServerOutage.h"
 #include "tests/testkit/RealDisplay.h"
 #include "transactions/PurchaseColumns.h"
 
