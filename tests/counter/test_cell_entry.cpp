@@ -1220,12 +1220,7 @@ TEST_F(CellEntry, ANameTooLongForTheDialogIsCutOnlyWithTheMessage)
         if (!c.short_.isEmpty())
             boxes.expect(u"MsgInfo"_s, u"현재입력된 길이는 "_s + QString::number(LenByAnsi(c.typed)) + u"이며,\r\n최대입력 길이는 20입니다."_s);
         QString shown;
-        OnNextModal([&](QWidget *dialog) {
-            auto *box = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-            ASSERT_NE(box, nullptr) << "the cursor is in the name";
-            shown = box->text();
-            QTest::keyClick(KeyTarget(dialog), Qt::Key_F2);
-        });
+        SaveNextDialogNotingFocusedText(&shown);
         typeInto(c.col, row, c.typed);
         EXPECT_EQ(boxes.pending(), 0) << "the cut is told";
         EXPECT_EQ(shown, c.typed) << "the dialog shows the name as typed";

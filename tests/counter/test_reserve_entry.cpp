@@ -612,12 +612,7 @@ TEST_F(ReserveEntry, ANameTooLongForTheDialogIsCutOnlyWithTheMessage)
     boxes.expect(u"MsgInfo"_s, u"현재입력된 길이는 46이며,\r\n최대입력 길이는 40입니다."_s);
     boxes.expect(u"MsgInfo"_s, u"현재입력된 길이는 46이며,\r\n최대입력 길이는 20입니다."_s);
     QString shown;
-    OnNextModal([&](QWidget *dialog) {
-        auto *box = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-        ASSERT_NE(box, nullptr) << "the cursor is in the name";
-        shown = box->text();
-        QTest::keyClick(KeyTarget(dialog), Qt::Key_F2);
-    });
+    SaveNextDialogNotingFocusedText(&shown);
     typeInto(ResCol::ClientName, 1, typed);
     EXPECT_EQ(boxes.pending(), 0) << "the cut is told";
     EXPECT_EQ(shown, typed) << "the dialog shows the name as typed";

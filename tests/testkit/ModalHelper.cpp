@@ -5,10 +5,12 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QLineEdit>
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
 
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -254,4 +256,14 @@ bool WaitFor(const std::function<bool()> &predicate, int timeoutMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     return true;
+}
+
+void SaveNextDialogNotingFocusedText(QString *shown)
+{
+    OnNextModal([shown](QWidget *dialog) {
+        auto *box = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        ASSERT_NE(box, nullptr) << "the cursor is in the name";
+        *shown = box->text();
+        QTest::keyClick(KeyTarget(dialog), Qt::Key_F2);
+    });
 }

@@ -17,6 +17,11 @@ void OnNextModal(std::function<void(QWidget *)> action, int timeoutMs = 5000, in
 // or the window itself.
 QWidget *KeyTarget(QWidget *modal);
 
+// Saves the next modal edit dialog with F2 as soon as it opens, noting into
+// *shown the text of the box the cursor is in then (a failure when the
+// cursor is not in a text box).
+void SaveNextDialogNotingFocusedText(QString *shown);
+
 // Watches for modal windows nobody armed an action for, and drops actions a
 // test armed but never saw run when that test ends. TestMain installs it once.
 void InstallModalGuard();

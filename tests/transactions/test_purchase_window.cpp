@@ -925,12 +925,7 @@ TEST_F(PurchaseWindow, ANameTooLongForTheDialogIsCutOnlyWithTheMessage)
         for (int limit : c.limits)
             boxes.expect(u"MsgInfo"_s, u"현재입력된 길이는 46이며,\r\n최대입력 길이는 %1입니다."_s.arg(limit));
         QString shown;
-        OnNextModal([&](QWidget *dialog) {
-            auto *box = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-            ASSERT_NE(box, nullptr) << "the cursor is in the name";
-            shown = box->text();
-            QTest::keyClick(KeyTarget(dialog), Qt::Key_F2);
-        });
+        SaveNextDialogNotingFocusedText(&shown);
         typeInto(c.col, 1, typed);
         EXPECT_EQ(boxes.pending(), 0) << "the cut is told";
         EXPECT_EQ(shown, typed) << "the dialog shows the name as typed";
