@@ -546,6 +546,8 @@ SaleListFilter FrmMain::CurrentFilter(int CCode) const
 
 void FrmMain::RefreshSheet(int CCode)
 {
+    if (CCode <= 0 && CmbResolvePending(m_cmbClient, [this] { return resolveClient(false); }) != PendingText::Ready)
+        return;
     if (!m_sheet->RefreshSheet(CurrentFilter(CCode)))
         return;
     // Lines may have come, gone or changed since the figures beside the
@@ -587,11 +589,8 @@ bool FrmMain::eventFilter(QObject *watched, QEvent *event)
         });
         if ((watched == m_cmbClient || watched == m_cmbClient->lineEdit())
             && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
-            // Enter resolves the typed customer and lists his sales.
-            if (resolveClient(false))
-                RefreshSheet(0);
-            else
-                m_cmbClient->setFocus();
+            // Enter lists the sales of the customer typed, as F5 does.
+            RefreshSheet(0);
             return true;
         }
         if (watched == m_cmbSaleType && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {

@@ -71,7 +71,9 @@ public:
     void RefreshShopName();
 
     // Reloads the list: CCode <= 0 the filter bar's period, customer and
-    // category; CCode > 0 every line of that customer.
+    // category (a name typed into the customer box is looked up first; the
+    // list stays as it is when it names nobody or none was chosen); CCode > 0
+    // every line of that customer.
     void RefreshSheet(int CCode);
 
     // The filter that RefreshSheet(CCode) uses.

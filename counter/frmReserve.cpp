@@ -235,6 +235,10 @@ ReserveListFilter frmReserve::CurrentFilter() const
 
 void frmReserve::RefreshSheet()
 {
+    // A customer typed into the box and not yet looked up: looked up first,
+    // and the list is his.
+    if (CmbResolvePending(m_cmbClient, [this] { return searchCombo(m_cmbClient, false); }) != PendingText::Ready)
+        return;
     WaitCursor wait;
     m_spList->SetMaxRows(0);
     const auto rows = LoadListRows(g_cnMain, ReserveListQuery::query(CurrentFilter()));

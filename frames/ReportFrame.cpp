@@ -446,21 +446,22 @@ bool ReportFrame::readFilters(ReportFilters &filters)
                                                {int(FilterKind::Employe), u"직원"_s}};
     filters = {};
     for (const Filter &f : std::as_const(m_filters)) {
-        // A word that resolves to nothing must not filter on code 0.
-        if (holdsTypedWord(f.combo)) {
+        // A word typed and not yet looked up is looked up first, as the
+        // entry windows do before they list.
+        const PendingText pending = CmbResolvePending(f.combo, [this, &f] {
             m_validating = true;
             const bool found = searchFilter(f, false);
             m_validating = false;
-            if (!found) {
-                f.combo->setFocus();
-                return false;
-            }
-            if (holdsTypedWord(f.combo)) {
-                MsgInfo(u"["_s + f.combo->currentText() + u"]"_s + kindWords.value(int(f.kind))
-                        + u"을(를) 목록에서 선택하세요."_s);
-                f.combo->setFocus();
-                return false;
-            }
+            return found;
+        });
+        if (pending == PendingText::NotFound)
+            return false;
+        // A word that resolves to nothing must not filter on code 0.
+        if (holdsTypedWord(f.combo)) {
+            MsgInfo(u"["_s + f.combo->currentText() + u"]"_s + kindWords.value(int(f.kind))
+                    + u"을(를) 목록에서 선택하세요."_s);
+            f.combo->setFocus();
+            return false;
         }
         const int code = GetCmbCode(f.combo);
         switch (f.kind) {

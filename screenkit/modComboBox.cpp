@@ -288,12 +288,30 @@ int CmbGetItemData(const QComboBox *cmb, int defaultValue)
     return cmb->itemData(cmb->currentIndex()).toInt();
 }
 
+bool IsSearchWord(const QString &text)
+{
+    return !text.contains(u' ') && !TrimBlanks(text).isEmpty();
+}
+
+PendingText CmbResolvePending(QComboBox *cmb, const std::function<bool()> &lookUp)
+{
+    const QString typed = cmb->currentText();
+    if (!IsSearchWord(typed))
+        return PendingText::Ready;
+    const bool found = lookUp();
+    // A record taken replaces the word with its "code name" text.
+    if (found && cmb->currentText() != typed)
+        return PendingText::Ready;
+    cmb->setFocus();
+    return found ? PendingText::LeftTyped : PendingText::NotFound;
+}
+
 bool CmbSearchData(QComboBox *cmb, PickerKind picker, const QString &sKind, bool bBrowse, int iFilter)
 {
     if (!cmb)
         return false;
     const QString text = cmb->currentText();
-    const bool searchWord = !text.contains(u' ') && !TrimBlanks(text).isEmpty();
+    const bool searchWord = IsSearchWord(text);
     if (!searchWord && !bBrowse)
         return true;
 

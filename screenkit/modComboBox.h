@@ -12,6 +12,7 @@
 
 #include <QString>
 #include <QVariantList>
+#include <functional>
 
 class QComboBox;
 class QListWidget;
@@ -49,6 +50,24 @@ QString GetCmbName(const QComboBox *cmb);
 int CmbFindItemData(QComboBox *cmb, int value, bool bSelect);
 // The data of the selected item; defaultValue when no item is selected.
 int CmbGetItemData(const QComboBox *cmb, int defaultValue = -1);
+
+// A search word: a text that is not blank and holds no blank, so not yet a
+// record's "code name" text. The look-ups below resolve such a word.
+bool IsSearchWord(const QString &text);
+
+// What a filter box holds as a list is about to load with it.
+enum class PendingText {
+    Ready,      // nothing typed to look up, or the word now names its record
+    NotFound,   // the word named nothing or could not be read (the user was told)
+    LeftTyped,  // the picker was closed without a choice: the word stays
+};
+// Before a list loads with a "code name" box as its filter: a search word
+// typed into the box and not yet looked up (the box was not left, Enter not
+// pressed) is looked up now through lookUp, as leaving the box looks it up,
+// so that the load reads the record the box is about to show, never the
+// bare word. lookUp is the box's own look-up (false: nothing found, told).
+// Unless Ready, the cursor is put back into the box and nothing is to load.
+PendingText CmbResolvePending(QComboBox *cmb, const std::function<bool()> &lookUp);
 
 // Resolves the text typed into a "code name" combo through a picker:
 // a search word (no blank) is looked up, a blank or "code name" text opens

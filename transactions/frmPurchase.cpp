@@ -260,6 +260,10 @@ PurchaseListFilter frmPurchase::CurrentFilter() const
 
 void frmPurchase::RefreshSheet()
 {
+    // A supplier typed into the box and not yet looked up: looked up first,
+    // and the list is his.
+    if (CmbResolvePending(m_cmbClient, [this] { return searchSupplier(); }) != PendingText::Ready)
+        return;
     WaitCursor wait;
     m_spList->SetMaxRows(0);
     const auto rows = LoadListRows(g_cnMain, PurchaseListQuery::query(CurrentFilter()));
@@ -448,17 +452,14 @@ void frmPurchase::ArrangeControls()
 
 // --- the supplier filter -----------------------------------------------------------
 
-// Resolves a typed supplier name in the filter box. Enter (leaving false)
-// views the list of the supplier found; leaving the box only writes the
-// supplier back. False when nothing matched (the user has been told).
-bool frmPurchase::searchSupplier(bool leaving)
+// Resolves a supplier name typed into the filter box (leaving the box, and
+// before the list loads): the box then shows the supplier found. False when
+// nothing matched (the user has been told) or the name could not be read.
+bool frmPurchase::searchSupplier()
 {
-    const QString text = m_cmbClient->currentText().trimmed();
-    if (text.isEmpty() || text.contains(u' ')) {
-        if (!leaving)
-            RefreshSheet();
+    if (m_searching || !IsSearchWord(m_cmbClient->currentText()))
         return true;
-    }
+    const QString text = m_cmbClient->currentText().trimmed();
     m_searching = true;
     int count = 0;
     int code = 0;
@@ -467,8 +468,6 @@ bool frmPurchase::searchSupplier(bool leaving)
     m_searching = false;
     if (found) {
         m_cmbClient->setEditText(CodeNameText(code, name));
-        if (!leaving)
-            RefreshSheet();
         return true;
     }
     if (count > 0)
@@ -491,8 +490,8 @@ bool frmPurchase::keyDown(QObject *watched, int key)
     }
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
     if (enter && (watched == m_cmbClient || watched == m_cmbClient->lineEdit())) {
-        if (!searchSupplier(false))
-            m_cmbClient->setFocus();
+        // The list of the supplier typed, as F5 gives it.
+        RefreshSheet();
         return true;
     }
     return false;
@@ -508,7 +507,7 @@ bool frmPurchase::eventFilter(QObject *watched, QEvent *event)
         m_frame.keyReleased();
     } else if (event->type() == QEvent::FocusOut) {
         if (FocusLeavesBox(watched, event, m_cmbClient) && !m_searching && isVisible()
-            && !QApplication::activeModalWidget() && !searchSupplier(true))
+            && !QApplication::activeModalWidget() && !searchSupplier())
             QMetaObject::invokeMethod(m_cmbClient, qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
         if (LeaveFilterBoxQuietly(watched, event, m_cmbClient))
             return true;

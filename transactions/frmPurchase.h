@@ -76,7 +76,7 @@ private:
     void RefreshClientBalance(int written);
     int GetRowClientCode(int row) const;
     int GetRowPurchaseCode(int row) const;
-    bool searchSupplier(bool leaving);
+    bool searchSupplier();
     bool keyDown(QObject *watched, int key);
 
     QFrame *m_pnlListSetup = nullptr;

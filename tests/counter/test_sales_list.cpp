@@ -7,6 +7,7 @@
 
 #include "shell/Globals.h"
 
+#include "masterdata/MasterDataWindows.h"
 #include "records/CClient.h"
 #include "records/CEmploye.h"
 #include "records/CProduct.h"
@@ -70,6 +71,7 @@ TEST_F(SalesList, LoadsTodayWithTheEntryRowLast)
 
 TEST_F(SalesList, FilterBarCombinations)
 {
+    RegisterMasterDataWindows();   // the customer picker looks a typed name up
     ASSERT_TRUE(recordtest::exec(u"UPDATE 고객 SET 고객명 = 'O''Brien' WHERE 고객코드 = ?"_s, {park}));
     ASSERT_TRUE(recordtest::exec(u"INSERT INTO 매출구분 (구분코드, 구분명, 구분색) VALUES (2, '50%', 0)"_s));
     line(u"2026-03-10"_s, u"10:00"_s, kim, 1000, 1, 0, 0, 1, 0);
@@ -93,8 +95,10 @@ TEST_F(SalesList, FilterBarCombinations)
         {"category named %", u"2026-01-01"_s, u"2026-03-31"_s, {}, 3, {u"4000"_s, u"3000"_s}},
         {"customer and category", u"2026-03-01"_s, u"2026-03-31"_s, CodeNameText(park, u"O'Brien"_s), 2,
          {u"2000"_s}},
-        {"text without a code: no customer condition", u"2026-03-10"_s, u"2026-03-11"_s, u"김"_s, 0,
+        {"text without a code: no customer condition", u"2026-03-10"_s, u"2026-03-11"_s, u"김 손님"_s, 0,
          {u"1000"_s, u"2000"_s}},
+        {"a name typed and not yet looked up: looked up first", u"2026-03-10"_s, u"2026-03-11"_s, u"김민"_s, 0,
+         {u"1000"_s}},
     };
     for (const auto &c : cases) {
         setPeriod(c.from, c.to);
