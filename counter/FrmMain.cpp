@@ -546,6 +546,8 @@ SaleListFilter FrmMain::CurrentFilter(int CCode) const
 
 void FrmMain::RefreshSheet(int CCode)
 {
+    // A customer typed into the box and not yet looked up: looked up first,
+    // and the list is his.
     if (CCode <= 0 && CmbResolvePending(m_cmbClient, [this] { return resolveClient(false); }) != PendingText::Ready)
         return;
     if (!m_sheet->RefreshSheet(CurrentFilter(CCode)))
