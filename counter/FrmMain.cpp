@@ -154,8 +154,26 @@ void FrmMain::showServerAway(bool away)
         statusBar()->addWidget(m_lblServerAway, 1);
         statusBar()->setSizeGripEnabled(false);
     }
-    statusBar()->setVisible(away);
+    m_lblServerAway->setVisible(away);
+    statusBar()->setVisible(away || m_lblManualPlace);
     // The line takes its height from the regions above it.
+    layout()->activate();
+    ArrangeControls();
+}
+
+void FrmMain::showManualPlace(const QString &place)
+{
+    if (!m_lblManualPlace) {
+        m_lblManualPlace = new QLabel(this);
+        m_lblManualPlace->setObjectName(u"lblManualPlace"_s);
+        m_lblManualPlace->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        statusBar()->addWidget(m_lblManualPlace, 1);
+        statusBar()->setSizeGripEnabled(false);
+    }
+    m_lblManualPlace->setText(u"설명서는 다음 위치에 있습니다: "_s + place);
+    if (statusBar()->isVisible())
+        return;
+    statusBar()->setVisible(true);
     layout()->activate();
     ArrangeControls();
 }
@@ -938,10 +956,12 @@ void FrmMain::onHelp()
         MsgWarn(path + u" 파일을 찾을 수 없습니다."_s, g_sAppTitle);
         return;
     }
-    // With no program to show it, the user still has to find the manual.
-    if (!ShellOpen(path))
-        MsgInfo(u"설명서를 열 프로그램이 없습니다.\r\n설명서는 다음 위치에 있습니다.\r\n"_s
-                    + QDir::toNativeSeparators(path),
+    // The program that took the manual may show nothing (a text browser
+    // needs a terminal): where it lies stays in the window's foot line.
+    const ShownFile shown = ShowFile(path);
+    showManualPlace(shown.place);
+    if (!shown.opened)
+        MsgInfo(shown.told(QString(), u"설명서를 열 프로그램이 없습니다.\r\n설명서는 다음 위치에 있습니다."_s),
                 g_sAppTitle);
 }
 

@@ -121,6 +121,9 @@ private:
     // The title and the line at the foot of the window while the server is
     // away (ServerOutage).
     void showServerAway(bool away);
+    // The manual's place in the line at the foot of the window, once help
+    // has handed it on.
+    void showManualPlace(const QString &place);
     void buildRegions();
     void buildButtonColumn();
     void buildClientInfo();
@@ -199,6 +202,7 @@ private:
     QCheckBox *m_chkHideTotal = nullptr;
     QLabel *m_pnlReceive = nullptr;
     QLabel *m_lblServerAway = nullptr;
+    QLabel *m_lblManualPlace = nullptr;
 
     // Numbers typed into the caller-ID test box, not yet handled.
     QStringList m_testNumbers;

@@ -1,7 +1,10 @@
 #include "platform/PrintTarget.h"
 
+#include "platform/CellFit.h"
+
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPainter>
 #include <QPen>
 #include <QScreen>
@@ -15,6 +18,22 @@ QSet<const PrintTarget *> &liveTargets()
 {
     static QSet<const PrintTarget *> targets;
     return targets;
+}
+
+// Printed text is measured at a printer's resolution, where glyphs take
+// their own widths (the screen's hinting widens or narrows them).
+constexpr double kMeasureDpi = 1200;
+
+const QImage &measuringSurface()
+{
+    static const QImage surface = [] {
+        QImage image(1, 1, QImage::Format_Mono);
+        const int dotsPerMeter = qRound(kMeasureDpi / 0.0254);
+        image.setDotsPerMeterX(dotsPerMeter);
+        image.setDotsPerMeterY(dotsPerMeter);
+        return image;
+    }();
+    return surface;
 }
 
 double screenDpi()
@@ -73,6 +92,14 @@ double PrintTarget::textWidth(const QString &text, const QFont &font)
 double PrintTarget::textHeight(const QFont &font)
 {
     return QFontMetricsF(font).height() / screenDpi();
+}
+
+QString PrintTarget::fitCellText(const QString &text, const QFont &font, double widthInches, bool figure)
+{
+    QFont measured = font;
+    measured.setHintingPreference(QFont::PreferNoHinting);
+    const QFontMetricsF metrics(measured, &measuringSurface());
+    return FitCellText(text, metrics, widthInches * kMeasureDpi, figure);
 }
 
 void PrintTarget::paint(QPainter &painter, const PrintOp &op, double dpiX, double dpiY)

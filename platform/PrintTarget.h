@@ -68,6 +68,10 @@ public:
     // Width and height of a text in inches in the given font.
     static double textWidth(const QString &text, const QFont &font);
     static double textHeight(const QFont &font);
+    // A grid cell's text fitted into widthInches (FitCellText: "###" for a
+    // figure, an ellipsis after any other text), measured as a printer sets
+    // the font, not as the screen's hinting does.
+    static QString fitCellText(const QString &text, const QFont &font, double widthInches, bool figure);
 
     // Paints an operation with a painter whose device has the given dots
     // per inch; the preview and the printer share it.

@@ -303,8 +303,13 @@ void PrinterTarget::deliver()
             MsgWarn(text + u"\r\n"_s + path);
         else
             MsgInfo(text + u"\r\n"_s + path);
-        if (m_openPdf && !ShellOpen(m_file))
-            MsgWarn(u"PDF 파일을 여는 프로그램이 없어 파일을 열지 못했습니다.\r\n파일은 이곳에 있습니다:\r\n"_s + path);
+        // The message above names the place whatever the viewer does: one
+        // that takes the file may still show nothing.
+        if (!m_openPdf)
+            return;
+        const ShownFile shown = ShowFile(m_file);
+        if (!shown.opened)
+            MsgWarn(shown.told(QString(), u"PDF 파일을 여는 프로그램이 없어 파일을 열지 못했습니다.\r\n파일은 이곳에 있습니다:"_s));
     };
     const auto serviceDown = [&] {
         keep(Outcome::Refused,

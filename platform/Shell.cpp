@@ -1,5 +1,6 @@
 #include "platform/Shell.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QUrl>
@@ -29,6 +30,19 @@ bool launch(const LaunchRequest &request)
 bool ShellOpen(const QString &target)
 {
     return launch({LaunchRequest::Open, target, {}});
+}
+
+QString ShownFile::told(const QString &whenOpened, const QString &whenNotOpened) const
+{
+    return (opened ? whenOpened : whenNotOpened) + QStringLiteral("\r\n") + place;
+}
+
+ShownFile ShowFile(const QString &file)
+{
+    ShownFile shown;
+    shown.opened = ShellOpen(file);
+    shown.place = QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
+    return shown;
 }
 
 bool StartProgram(const QString &program, const QStringList &arguments, const QString &workingFolder)

@@ -1,5 +1,6 @@
 #include "platform/SpreadPrinter.h"
 
+#include "platform/CellFit.h"
 #include "platform/PrintTarget.h"
 #include "platform/PrinterTarget.h"
 
@@ -98,8 +99,7 @@ int alignmentOf(const QVariant &value)
     return align | Qt::AlignVCenter;
 }
 
-void text(PrintTarget &target, const QRectF &box, const QString &s, const QFont &font, int align,
-          bool clip)
+void text(PrintTarget &target, const QRectF &box, const QString &s, const QFont &font, int align)
 {
     PrintOp op;
     op.kind = PrintOp::Text;
@@ -107,8 +107,16 @@ void text(PrintTarget &target, const QRectF &box, const QString &s, const QFont 
     op.text = s;
     op.font = font;
     op.alignment = align;
-    op.clip = clip;
     target.draw(op);
+}
+
+// A cell's text as the grid shows it: fitted into the cell whole
+// characters at a time ("###" for a figure, an ellipsis after a name), so
+// that the cell's edge never cuts a glyph in half.
+void cellText(PrintTarget &target, const QRectF &cell, const QString &s, const QFont &font, int align)
+{
+    const QRectF inside = cell.adjusted(kCellPadding, 0, -kCellPadding, 0);
+    text(target, inside, PrintTarget::fitCellText(s, font, inside.width(), IsFigureText(s)), font, align);
 }
 
 void box(PrintTarget &target, const QRectF &rect, const QColor &fill = QColor())
@@ -188,12 +196,12 @@ int SpreadPrinter::LayoutSpread(PrintTarget &target, const QTableView *grid, con
         if (p > 0)
             target.newPage();
         double y = 0;
-        text(target, QRectF(0, y, page.width(), titleHeight), title, titleFont, Qt::AlignCenter, false);
+        text(target, QRectF(0, y, page.width(), titleHeight), title, titleFont, Qt::AlignCenter);
         y += titleHeight;
-        text(target, QRectF(0, y, page.width(), lineHeight), subTitle, lineFont, Qt::AlignCenter, false);
+        text(target, QRectF(0, y, page.width(), lineHeight), subTitle, lineFont, Qt::AlignCenter);
         y += lineHeight;
         text(target, QRectF(0, y, page.width(), lineHeight), shopLine, lineFont,
-             Qt::AlignLeft | Qt::AlignVCenter, false);
+             Qt::AlignLeft | Qt::AlignVCenter);
         y += lineHeight * 1.5;
 
         // Column headers, on every page.
@@ -202,8 +210,7 @@ int SpreadPrinter::LayoutSpread(PrintTarget &target, const QTableView *grid, con
             const QRectF cell(x, y, col.width, rowHeight);
             box(target, cell, kHeaderFill);
             const QString head = model->headerData(col.index, Qt::Horizontal, Qt::DisplayRole).toString();
-            text(target, cell.adjusted(kCellPadding, 0, -kCellPadding, 0), head, headFont,
-                 Qt::AlignCenter, true);
+            cellText(target, cell, head, headFont, Qt::AlignCenter);
             x += col.width;
         }
         y += rowHeight;
@@ -223,8 +230,7 @@ int SpreadPrinter::LayoutSpread(PrintTarget &target, const QTableView *grid, con
                     const QVariant cellFontData = index.data(Qt::FontRole);
                     if (cellFontData.isValid())
                         f.setBold(cellFontData.value<QFont>().bold());
-                    text(target, cell.adjusted(kCellPadding, 0, -kCellPadding, 0), s, f,
-                         alignmentOf(index.data(Qt::TextAlignmentRole)), true);
+                    cellText(target, cell, s, f, alignmentOf(index.data(Qt::TextAlignmentRole)));
                 }
                 x += col.width;
             }
@@ -232,7 +238,7 @@ int SpreadPrinter::LayoutSpread(PrintTarget &target, const QTableView *grid, con
         }
 
         text(target, QRectF(0, page.height() - footHeight, page.width(), footHeight),
-             QString::number(p + 1) + u" / "_s + QString::number(pages), lineFont, Qt::AlignCenter, false);
+             QString::number(p + 1) + u" / "_s + QString::number(pages), lineFont, Qt::AlignCenter);
     }
     return pages;
 }

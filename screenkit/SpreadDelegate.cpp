@@ -2,10 +2,11 @@
 
 #include "screenkit/SpreadModel.h"
 
+#include "platform/CellFit.h"
+
 #include <QApplication>
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTableView>
@@ -15,34 +16,6 @@ const QColor kGridLine(192, 192, 192);
 }
 
 SpreadDelegate::SpreadDelegate(QTableView *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
-
-bool SpreadDelegate::isFigureText(const QString &text)
-{
-    static const QRegularExpression figure(QStringLiteral(R"(^\s*[-+]?(\d[\d,]*(\.\d*)?|\.\d+)%?\s*$)"));
-    return figure.match(text).hasMatch();
-}
-
-QString SpreadDelegate::fittedText(const QString &text, const QFontMetrics &metrics, int width, bool figure)
-{
-    if (text.contains(QLatin1Char('\n'))) {
-        QStringList lines = text.split(QLatin1Char('\n'));
-        for (QString &line : lines)
-            line = fittedText(line, metrics, width, figure);
-        return lines.join(QLatin1Char('\n'));
-    }
-    if (text.isEmpty() || metrics.horizontalAdvance(text) <= width)
-        return text;
-    if (figure) {
-        const int mark = std::max(1, metrics.horizontalAdvance(QLatin1Char('#')));
-        QString marks(std::max(1, width / mark), QLatin1Char('#'));
-        while (marks.size() > 1 && metrics.horizontalAdvance(marks) > width)
-            marks.chop(1);
-        return marks;
-    }
-    const QString cut = metrics.elidedText(text, Qt::ElideRight, std::max(width, 0));
-    // Not even the ellipsis fits: it is still the mark, never an empty cell.
-    return cut.isEmpty() ? QString(QChar(0x2026)) : cut;
-}
 
 void SpreadDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
@@ -80,9 +53,9 @@ void SpreadDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
         painter->setPen(fore.isValid() ? fore.value<QColor>() : QColor(Qt::black));
         const QRect textRect = r.adjusted(kCellTextMargin, 1, -kCellTextMargin, -1);
         const bool figure = type == SpreadCellType::Number || type == SpreadCellType::Currency
-                            || isFigureText(opt.text);
+                            || IsFigureText(opt.text);
         painter->drawText(textRect, int(opt.displayAlignment),
-                          fittedText(opt.text, painter->fontMetrics(), textRect.width(), figure));
+                          FitCellText(opt.text, QFontMetricsF(painter->fontMetrics()), textRect.width(), figure));
         painter->setClipping(false);
     }
 

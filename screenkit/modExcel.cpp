@@ -293,9 +293,10 @@ bool ExportToExcelFile(QTableView *grid, const QString &sheetName, bool lockedLi
         MsgWarn(u"엑셀로 내보내기에 실패했습니다."_s);
         return false;
     }
-    // With no program to show it, the user still has to find the file.
-    if (!ShellOpen(sheetFile))
-        MsgInfo(u"엑셀 파일을 열 프로그램이 없습니다.\r\n파일은 다음 위치에 저장되었습니다.\r\n"_s
-                + QDir::toNativeSeparators(sheetFile));
+    // Where the file went is told even when a program took it: that
+    // program may show nothing, and the file is the user's to find again.
+    const ShownFile shown = ShowFile(sheetFile);
+    MsgInfo(shown.told(u"엑셀 파일로 내보냈습니다.\r\n파일은 다음 위치에 저장되었습니다."_s,
+                       u"엑셀 파일을 열 프로그램이 없습니다.\r\n파일은 다음 위치에 저장되었습니다."_s));
     return true;
 }

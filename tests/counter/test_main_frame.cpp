@@ -16,6 +16,7 @@
 #include "shell/modOptions.h"
 #include "tests/testkit/LaunchRecorder.h"
 #include "tests/testkit/PrintServer.h"
+#include "tests/testkit/PrintedGrid.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -494,4 +495,44 @@ TEST_F(PaperScreenPrint, TheLinesGoOnTheA4PrinterWithoutTheEntryRow)
     static const QRegularExpression dateOnly(u"^\\s*\\d{4}-\\d{2}-\\d{2}\\s*$"_s);
     for (const QString &printed : text.split(u'\n'))
         EXPECT_FALSE(dateOnly.match(printed).hasMatch()) << "a line holding only a date: the entry row";
+}
+
+// A customer's or a product's name longer than its column ends, on paper as
+// on screen, in an ellipsis inside the column, never cut in a syllable.
+TEST_F(PaperScreenPrint, ALongNameEndsInsideItsColumnInAnEllipsis)
+{
+    ASSERT_TRUE(PrintServer::running());
+    ASSERT_TRUE(PrintServer::reset());
+    const QString clientName = u"김수한무 거북이와 두루미 삼천갑자 동방삭 치치카포 사리사리센타"_s;
+    const QString productName = u"프리미엄 케라틴 단백질 클리닉 트리트먼트 앤 헤드스파 코스"_s;
+    ASSERT_TRUE(recordtest::exec(u"UPDATE 고객 SET 고객명 = ? WHERE 고객코드 = ?"_s, {clientName, kim}));
+    ASSERT_TRUE(recordtest::exec(u"UPDATE 상품 SET 상품명 = ? WHERE 상품코드 = ?"_s, {productName, 1}));
+    line(u"2026-03-14"_s, u"09:00"_s, kim, 15000);
+    line(u"2026-03-14"_s, u"10:00"_s, lee, 5000);
+    auto printer = std::make_unique<PlacingSpreadPrinter>();
+    PlacingSpreadPrinter *placing = printer.get();
+    g_oPrint = std::move(printer);
+    g_oPrint->Init(g_sAppTitle);
+    open();
+    child<QWidget>(u"udDateCng0"_s)->findChild<QAbstractButton *>(u"up"_s)->click();
+    child<QPushButton>(u"btnView"_s)->click();
+    child<QPushButton>(u"btnPrint"_s)->click();
+    EXPECT_TRUE(msg.boxes().isEmpty());
+    const auto jobs = PrintServer::waitForPrinted(PrintServer::kA4, 1);
+    ASSERT_EQ(jobs.size(), 1);
+    ASSERT_EQ(placing->placed.size(), 1);
+    const auto words = PrintServer::pdfWords(jobs[0].pdf);
+    EXPECT_GT(ExpectWordsInsideTheirColumns(words, placing->placed[0]), 0);
+
+    QStringList names;
+    for (const auto &word : words) {
+        for (const QString &name : {clientName, productName}) {
+            if (!word.text.startsWith(name.first(4)))
+                continue;
+            names << name.first(4);
+            EXPECT_TRUE(word.text.endsWith(QChar(0x2026))) << word.text.toStdString();
+            EXPECT_TRUE(name.startsWith(word.text.chopped(1))) << word.text.toStdString() << ": whole syllables";
+        }
+    }
+    EXPECT_TRUE(names.contains(clientName.first(4))) << "the customer's long name is on the paper";
 }

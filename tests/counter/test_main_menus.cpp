@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -264,18 +265,32 @@ TEST_F(MainMenus, HelpOpensTheManualOrSaysItIsMissing)
     QFile manual(path);
     ASSERT_TRUE(manual.open(QIODevice::WriteOnly));
     manual.close();
+    // The window's foot line: where the manual lies, once it was handed on.
+    const auto footLine = [this]() -> QString {
+        auto *place = main->findChild<QLabel *>(u"lblManualPlace"_s);
+        return place && place->isVisible() ? place->text() : QString();
+    };
+    EXPECT_EQ(footLine(), QString()) << "a missing manual was handed on to nobody";
+
+    // Taken by a program, which may show nothing: the foot line says where
+    // the manual is, without a box.
+    const qsizetype boxesBefore = msg.boxes().size();
     LaunchRecorder launches;
     main->menuItem(u"mnuHelp_HanDoc"_s)->trigger();
     ASSERT_EQ(launches.requests().size(), 1);
     EXPECT_EQ(launches.requests()[0].kind, LaunchRequest::Open);
     EXPECT_EQ(launches.requests()[0].target, path);
+    EXPECT_EQ(msg.boxes().size(), boxesBefore);
+    EXPECT_EQ(footLine(), u"설명서는 다음 위치에 있습니다: "_s + path);
 
-    // No program on the desktop to show it: the user is told where it is.
+    // No program on the desktop to show it: the user is told so and where
+    // it is, and the foot line keeps the place.
     LaunchRecorder failing(false);
     msg.expect(u"MsgInfo"_s, u"설명서를 열 프로그램이 없습니다.\r\n설명서는 다음 위치에 있습니다.\r\n"_s + path);
     main->menuItem(u"mnuHelp_HanDoc"_s)->trigger();
     EXPECT_EQ(failing.requests().size(), 1);
     EXPECT_EQ(msg.pending(), 0);
+    EXPECT_EQ(footLine(), u"설명서는 다음 위치에 있습니다: "_s + path);
 }
 
 // The manual the build ships, laid out into the program folder as the set-up

@@ -177,6 +177,7 @@ TEST_F(ClientWindows, ListByKindAndLevelFindNextExportAndPrint)
     // F7 exports (the menu's shortcut, not the next search).
     LaunchRecorder launches;
     msg.expect(u"MsgYesNo"_s, u"엑셀로 자료를 내보내기 하시겠습니까?"_s, vbYes);
+    msg.expect(u"MsgInfo"_s, u"파일은 다음 위치에 저장되었습니다."_s);
     key(grid, Qt::Key_F7);
     const QString file = folder->file(u"ExpExcel/Exp260315_103000.XLS"_s);
     ASSERT_TRUE(QFile::exists(file));

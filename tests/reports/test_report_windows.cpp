@@ -23,6 +23,7 @@
 #include "tests/reports/ReportShop.h"
 #include "tests/testkit/LaunchRecorder.h"
 #include "tests/testkit/PrintServer.h"
+#include "tests/testkit/PrintedGrid.h"
 #include "tests/testkit/ScreenHelpers.h"
 
 #include <QCheckBox>
@@ -201,6 +202,7 @@ TEST_F(ReportWindows, FunctionKeysEscAndExportBeforeAndAfterAView)
     EXPECT_EQ(column(w, 7).last(), u"74000"_s);
 
     msg.expect(u"MsgYesNo"_s, u"엑셀로 자료를 내보내기 하시겠습니까?"_s, vbYes);
+    msg.expect(u"MsgInfo"_s, u"파일은 다음 위치에 저장되었습니다."_s);
     press(w, Qt::Key_F7);
     const QStringList files = QDir(folder->file(u"ExpExcel"_s)).entryList({u"Exp*.XLS"_s}, QDir::Files);
     EXPECT_EQ(files.size(), 1);
@@ -621,6 +623,7 @@ TEST_F(ReportWindows, LedgerAndBalancesPrintAndExportWithTheirSettings)
     EXPECT_EQ(recorder->calls[1].margins, (QList<double>{0.15, 0.15, 0.5, 0.5}));
 
     msg.expect(u"MsgYesNo"_s, u"엑셀로 자료를 내보내기 하시겠습니까?"_s, vbYes);
+    msg.expect(u"MsgInfo"_s, u"파일은 다음 위치에 저장되었습니다."_s);
     press(balances, Qt::Key_F7);
     EXPECT_EQ(QDir(folder->file(u"ExpExcel"_s)).entryList({u"Exp*.XLS"_s}, QDir::Files).size(), 1);
 
@@ -713,4 +716,53 @@ TEST_F(PaperReport, AReportPrintsOnTheA4PrinterUnderItsTitle)
     for (const QString &expected : {u"기간 매입집계"_s, u"2024-02-01 - 2024-02-03"_s, u"74,000"_s, u"1 / 1"_s})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " in\n" << text.toStdString();
     EXPECT_TRUE(PrintServer::printed(PrintServer::kRoll).isEmpty());
+}
+
+// A name longer than its column ends, on paper as on screen, in an
+// ellipsis inside the column: the column's edge never cuts a syllable.
+TEST_F(PaperReport, ALongNameEndsInsideItsColumnInAnEllipsis)
+{
+    ASSERT_TRUE(PrintServer::running());
+    ASSERT_TRUE(PrintServer::reset());
+    SetShopPrinter(PrinterUse::A4, PrintServer::kA4);
+    // The purchases list the supplier and the product: both names far wider
+    // than their columns.
+    const QString supplierName = u"미용재료 도매유통 주식회사 서울강남 본점 물류센터 제이동"_s;
+    const QString productName = u"프리미엄 케라틴 단백질 클리닉 샴푸 대용량 리필 팩 구백밀리"_s;
+    QSqlQuery q(g_cnMain);
+    ASSERT_TRUE(q.prepare(u"UPDATE 고객 SET 고객명 = ? WHERE 고객코드 = ?"_s));
+    q.addBindValue(supplierName);
+    q.addBindValue(supply);
+    ASSERT_TRUE(q.exec());
+    ASSERT_TRUE(q.prepare(u"UPDATE 상품 SET 상품명 = ? WHERE 상품코드 = ?"_s));
+    q.addBindValue(productName);
+    q.addBindValue(kShampoo);
+    ASSERT_TRUE(q.exec());
+
+    auto printer = std::make_unique<PlacingSpreadPrinter>();
+    PlacingSpreadPrinter *placing = printer.get();
+    g_oPrint = std::move(printer);
+    g_oPrint->Init(u"누리빗"_s);
+    auto *w = open<FrmListBuyByDate>();
+    setPeriod(w, u"2024-02-01"_s, u"2024-02-29"_s);
+    press(w, Qt::Key_F5);
+    press(w, Qt::Key_F8);
+    EXPECT_TRUE(msg.boxes().isEmpty());
+    const auto jobs = PrintServer::waitForPrinted(PrintServer::kA4, 1);
+    ASSERT_EQ(jobs.size(), 1);
+    ASSERT_EQ(placing->placed.size(), 1);
+    const auto words = PrintServer::pdfWords(jobs[0].pdf);
+    EXPECT_GT(ExpectWordsInsideTheirColumns(words, placing->placed[0]), 0);
+
+    QStringList names;
+    for (const auto &word : words) {
+        for (const QString &name : {supplierName, productName}) {
+            if (!word.text.startsWith(name.first(4)))
+                continue;
+            names << name.first(4);
+            EXPECT_TRUE(word.text.endsWith(QChar(0x2026))) << word.text.toStdString();
+            EXPECT_TRUE(name.startsWith(word.text.chopped(1))) << word.text.toStdString() << ": whole syllables";
+        }
+    }
+    EXPECT_TRUE(names.contains(supplierName.first(4))) << "the supplier's long name is on the paper";
 }

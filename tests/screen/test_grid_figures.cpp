@@ -8,6 +8,7 @@
 
 #include "tests/screen/ScreenFixture.h"
 
+#include "platform/CellFit.h"
 #include "screenkit/SpreadDelegate.h"
 #include "tests/testkit/RealDisplay.h"
 
@@ -135,7 +136,7 @@ int expectWholeOrMarked(SpreadGrid *grid)
                 continue;
             ++marked;
             const bool figure = type == SpreadCellType::Number || type == SpreadCellType::Currency
-                                || SpreadDelegate::isFigureText(shown);
+                                || IsFigureText(shown);
             if (figure) {
                 EXPECT_FALSE(drawn.text.isEmpty()) << where;
                 EXPECT_EQ(drawn.text, QString(drawn.text.size(), u'#')) << where;

@@ -2,10 +2,10 @@
 // fits, a row of '#' for a figure (never its last digits), the start of any
 // other text with an ellipsis; and which texts read as figures.
 
-#include "screenkit/SpreadDelegate.h"
+#include "platform/CellFit.h"
 
 #include <QFont>
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -36,33 +36,33 @@ TEST(CellFit, FiguresAreRecognisedByTheirForm)
         {u"3개"_s, false},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(SpreadDelegate::isFigureText(c.text), c.figure) << c.text.toStdString();
+        EXPECT_EQ(IsFigureText(c.text), c.figure) << c.text.toStdString();
 }
 
 TEST(CellFit, ATextTooWideIsMarkedNeverCutToAnotherFigure)
 {
     QFont font(u"NanumGothic"_s);
     font.setPixelSize(12);
-    const QFontMetrics fm(font);
+    const QFontMetricsF fm(font);
     const QString big = u"1,499,999,985,000"_s;
     const QString name = u"프리미엄 케라틴 클리닉"_s;
-    const int bigWidth = fm.horizontalAdvance(big);
-    const int nameWidth = fm.horizontalAdvance(name);
-    const int mark = fm.horizontalAdvance(u'#');
+    const qreal bigWidth = fm.horizontalAdvance(big);
+    const qreal nameWidth = fm.horizontalAdvance(name);
+    const qreal mark = fm.horizontalAdvance(u'#');
     ASSERT_GT(mark, 0);
 
     // Fits: the text itself, at its exact width and wider.
-    for (const int width : {bigWidth, bigWidth + 40}) {
-        EXPECT_EQ(SpreadDelegate::fittedText(big, fm, width, true), big);
-        EXPECT_EQ(SpreadDelegate::fittedText(big, fm, width, false), big);
+    for (const qreal width : {bigWidth, bigWidth + 40}) {
+        EXPECT_EQ(FitCellText(big, fm, width, true), big);
+        EXPECT_EQ(FitCellText(big, fm, width, false), big);
     }
-    EXPECT_EQ(SpreadDelegate::fittedText(name, fm, nameWidth, false), name);
-    EXPECT_EQ(SpreadDelegate::fittedText(QString(), fm, 0, true), QString());
+    EXPECT_EQ(FitCellText(name, fm, nameWidth, false), name);
+    EXPECT_EQ(FitCellText(QString(), fm, 0, true), QString());
 
     // A figure one pixel too wide down to no room at all: as many '#' as
     // fit, at least one, never any of its digits.
-    for (const int width : {bigWidth - 1, bigWidth / 2, mark * 3, mark, 1, 0}) {
-        const QString shown = SpreadDelegate::fittedText(big, fm, width, true);
+    for (const qreal width : {bigWidth - 1, bigWidth / 2, mark * 3, mark, qreal(1), qreal(0)}) {
+        const QString shown = FitCellText(big, fm, width, true);
         SCOPED_TRACE(width);
         EXPECT_FALSE(shown.isEmpty());
         EXPECT_EQ(shown, QString(shown.size(), u'#'));
@@ -73,16 +73,16 @@ TEST(CellFit, ATextTooWideIsMarkedNeverCutToAnotherFigure)
     }
 
     // Any other text keeps its start and ends in an ellipsis within the width.
-    for (const int width : {nameWidth - 1, nameWidth / 2}) {
-        const QString shown = SpreadDelegate::fittedText(name, fm, width, false);
+    for (const qreal width : {nameWidth - 1, nameWidth / 2}) {
+        const QString shown = FitCellText(name, fm, width, false);
         SCOPED_TRACE(width);
         ASSERT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
         EXPECT_TRUE(name.startsWith(shown.chopped(1))) << shown.toStdString();
         EXPECT_LE(fm.horizontalAdvance(shown), width);
     }
-    EXPECT_EQ(SpreadDelegate::fittedText(name, fm, 0, false), QString(QChar(0x2026)));
+    EXPECT_EQ(FitCellText(name, fm, 0, false), QString(QChar(0x2026)));
 
     // Lines each on their own.
-    EXPECT_EQ(SpreadDelegate::fittedText(big + u'\n' + u"15"_s, fm, fm.horizontalAdvance(u"15,000"_s), true),
-              QString(SpreadDelegate::fittedText(big, fm, fm.horizontalAdvance(u"15,000"_s), true)) + u"\n15"_s);
+    EXPECT_EQ(FitCellText(big + u'\n' + u"15"_s, fm, fm.horizontalAdvance(u"15,000"_s), true),
+              QString(FitCellText(big, fm, fm.horizontalAdvance(u"15,000"_s), true)) + u"\n15"_s);
 }

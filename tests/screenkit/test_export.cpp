@@ -189,6 +189,12 @@ protected:
         return folder->file(u"ExpExcel/Exp260315_103000"_s + suffix);
     }
 
+    // The closing message: where the sheet went, every time.
+    void expectClosingMessage()
+    {
+        msg.expect(u"MsgInfo"_s, u"파일은 다음 위치에 저장되었습니다.\r\n"_s + QDir::toNativeSeparators(expFile(u".XLS"_s)));
+    }
+
     QStringList exported() const
     {
         return QDir(folder->file(u"ExpExcel"_s)).entryList(QDir::Files);
@@ -206,10 +212,11 @@ TEST_F(Export, WritesHeadersThenRowsAsValuesAndOpensTheFile)
     const GridSnapshot before(grid);
     LaunchRecorder launches;
     msg.expect(u"MsgYesNo"_s, u"엑셀로 자료를 내보내기 하시겠습니까?"_s, vbYes);
+    expectClosingMessage();
 
     EXPECT_TRUE(ExportToExcelFile(&grid, u"Sheet1"_s, true, false));
 
-    ASSERT_EQ(msg.boxes().size(), 1);
+    ASSERT_EQ(msg.boxes().size(), 2);
     EXPECT_EQ(msg.boxes()[0].title, u"누리빗"_s);
     EXPECT_TRUE(msg.boxes()[0].style & vbYesNo);
     EXPECT_FALSE(msg.boxes()[0].style & vbDefaultButton2) << "Yes is the default";
@@ -266,19 +273,34 @@ TEST_F(Export, WritesHeadersThenRowsAsValuesAndOpensTheFile)
     EXPECT_TRUE(logText.contains(u"Data rows : 4"_s)) << logText.toStdString();
 }
 
-// No program opens the written file: the user is told where it lies.
-TEST_F(Export, WithNoProgramToOpenItTheUserIsToldWhereTheFileIs)
+// The file's place closes every export: a program that takes the file may
+// still show nothing (a spreadsheet program without a display), and with
+// no program at all the user is told that as well.
+TEST_F(Export, TheClosingMessageNamesTheFileWhetherAProgramTookItOrNot)
 {
+    const struct {
+        bool taken;
+        QString told;
+    } cases[] = {
+        {true, u"엑셀 파일로 내보냈습니다.\r\n파일은 다음 위치에 저장되었습니다.\r\n"_s},
+        {false, u"엑셀 파일을 열 프로그램이 없습니다.\r\n파일은 다음 위치에 저장되었습니다.\r\n"_s},
+    };
     fillList();
-    LaunchRecorder launches(false);
-    msg.expect(u"MsgInfo"_s, u"엑셀 파일을 열 프로그램이 없습니다.\r\n파일은 다음 위치에 저장되었습니다.\r\n"_s
-                                 + QDir::toNativeSeparators(expFile(u".XLS"_s)));
-    EXPECT_TRUE(ExportToExcelFile(&grid, u"Sheet1"_s, true, true));
-    ASSERT_EQ(launches.requests().size(), 1);
-    EXPECT_EQ(launches.requests()[0].target, expFile(u".XLS"_s));
-    EXPECT_TRUE(QFile::exists(expFile(u".XLS"_s)));
-    EXPECT_EQ(msg.pending(), 0);
-    EXPECT_EQ(msg.boxes().size(), 1);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.taken ? "taken" : "not taken");
+        QDir(folder->file(u"ExpExcel"_s)).removeRecursively();
+        msg.clear();
+        LaunchRecorder launches(c.taken);
+        msg.expect(u"MsgInfo"_s, c.told);
+        EXPECT_TRUE(ExportToExcelFile(&grid, u"Sheet1"_s, true, true));
+        ASSERT_EQ(launches.requests().size(), 1);
+        EXPECT_EQ(launches.requests()[0].target, expFile(u".XLS"_s));
+        EXPECT_TRUE(QFile::exists(expFile(u".XLS"_s)));
+        EXPECT_EQ(msg.pending(), 0);
+        ASSERT_EQ(msg.boxes().size(), 1);
+        EXPECT_EQ(msg.boxes()[0].text, c.told + QDir::toNativeSeparators(expFile(u".XLS"_s)));
+        EXPECT_EQ(msg.boxes()[0].title, u"누리빗"_s);
+    }
 }
 
 TEST_F(Export, NoQuestionWhenTheCallerSaysSoAndTheUnlockedGridStaysUnlocked)
@@ -286,8 +308,10 @@ TEST_F(Export, NoQuestionWhenTheCallerSaysSoAndTheUnlockedGridStaysUnlocked)
     fillList();
     const GridSnapshot before(grid);
     LaunchRecorder launches;
+    expectClosingMessage();
     EXPECT_TRUE(ExportToExcelFile(&grid, u"매입등록"_s, false, true));
-    EXPECT_TRUE(msg.boxes().isEmpty());
+    ASSERT_EQ(msg.boxes().size(), 1) << "no question, only the closing message";
+    EXPECT_EQ(msg.boxes()[0].routine, u"MsgInfo"_s);
     const Spreadsheet sheet(expFile(u".XLS"_s));
     ASSERT_TRUE(sheet.ok);
     EXPECT_EQ(sheet.sheetName, u"매입등록"_s);
@@ -357,6 +381,7 @@ TEST_F(Export, MissingFolderIsCreated)
     fillList();
     QDir(folder->file(u"ExpExcel"_s)).removeRecursively();
     LaunchRecorder launches;
+    expectClosingMessage();
     EXPECT_TRUE(ExportToExcelFile(&grid, u"Sheet1"_s, true, true));
     EXPECT_TRUE(QFile::exists(expFile(u".XLS"_s)));
 }
@@ -392,6 +417,7 @@ TEST_F(Export, ProgramGridGivesRawNumbersInItsOwnFormats)
 
     LaunchRecorder launches;
     msg.expect(u"MsgYesNo"_s, u"엑셀로 자료를 내보내기 하시겠습니까?"_s, vbYes);
+    expectClosingMessage();
     ASSERT_TRUE(ExportToExcelFile(&sheetGrid, u"Sheet1"_s, true, false));
     EXPECT_EQ(snapshot(), before) << "same rows, same texts, same lock state";
     EXPECT_EQ(sheetGrid.MaxRows(), 5);
@@ -417,6 +443,7 @@ TEST_F(Export, ShownNumbersKeepTheirSeparatorsAndDecimals)
 {
     fillList();
     LaunchRecorder launches;
+    expectClosingMessage();
     ASSERT_TRUE(ExportToExcelFile(&grid, u"Sheet1"_s, true, true));
     const Spreadsheet sheet(expFile(u".XLS"_s));
     ASSERT_TRUE(sheet.ok);

@@ -381,6 +381,56 @@ TEST_F(GridPrint, PagesCarryHeadersAndEveryRowOnce)
     EXPECT_EQ(cellBoxes, 3 * (120 + pages)) << "3 visible columns x (rows + one header row per page)";
 }
 
+// A text wider than its column is fitted as the screen fits it: a name
+// keeps its start and ends in an ellipsis, a figure becomes "###"; the
+// column's edge is left nothing to cut.
+TEST_F(GridPrint, TextsWiderThanTheirColumnAreFittedAsOnScreen)
+{
+    const QString name = u"김수한무 거북이와 두루미 삼천갑자 동방삭 치치카포 사리사리센타"_s;
+    const QString head = u"고객명 (법인명 또는 상호)"_s;
+    model->setHorizontalHeaderLabels({u"코드"_s, head, u"미수금"_s});
+    model->appendRow({new QStandardItem(u"C0001"_s), new QStandardItem(name),
+                      new QStandardItem(u"1,499,999,985,000"_s)});
+    model->appendRow({new QStandardItem(u"C0002"_s), new QStandardItem(u"이수진"_s), new QStandardItem(u"5,000"_s)});
+    grid.setColumnWidth(0, 60);
+    grid.setColumnWidth(1, 90);
+    grid.setColumnWidth(2, 60);
+    PrintRecorder paper(QSizeF(7.5, 10.5));
+    ASSERT_EQ(SpreadPrinter::LayoutSpread(paper, &grid, u"고객 관리"_s, QString(), QString()), 1);
+
+    const auto cellOf = [&](const QString &start) {
+        for (const PrintOp &op : paper.ops())
+            if (op.kind == PrintOp::Text && op.text.startsWith(start))
+                return op;
+        return PrintOp{};
+    };
+    const struct {
+        QString whole, start;
+        bool figure;
+    } cases[] = {
+        {name, u"김수한무"_s, false},
+        {head, u"고객명"_s, false},
+        {u"1,499,999,985,000"_s, u"#"_s, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.whole.toStdString());
+        const PrintOp printed = cellOf(c.start);
+        ASSERT_FALSE(printed.text.isEmpty()) << "not printed";
+        if (c.figure) {
+            EXPECT_EQ(printed.text, QString(printed.text.size(), u'#')) << printed.text.toStdString();
+        } else {
+            ASSERT_TRUE(printed.text.endsWith(QChar(0x2026))) << printed.text.toStdString();
+            EXPECT_TRUE(c.whole.startsWith(printed.text.chopped(1))) << printed.text.toStdString();
+            EXPECT_GT(printed.text.size(), 2) << "as much of the name as the column holds";
+        }
+        EXPECT_EQ(PrintTarget::fitCellText(printed.text, printed.font, printed.rect.width(), c.figure), printed.text)
+            << "it fits its box as the printer measures it";
+        EXPECT_FALSE(printed.clip) << "nothing left to cut";
+    }
+    EXPECT_EQ(paper.find(u"이수진"_s).page, 1) << "a name that fits stays whole";
+    EXPECT_EQ(paper.find(u"5,000"_s).page, 1) << "a figure that fits stays whole";
+}
+
 TEST_F(GridPrint, WideGridIsScaledToThePageWidth)
 {
     model->setColumnCount(12);

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+class QFontMetricsF;
+
+// What a grid cell shows of its text in the width it has, on screen and on
+// paper alike: the text itself when it fits, else, line by line, a row of
+// '#' as wide as fits for a figure (a figure cut on one side would read as
+// another figure), or the start of any other text ending in an ellipsis.
+// Whole characters only: nothing is left for the cell's edge to cut in half.
+// Widths are in the units of the metrics (pixels of the device measured).
+QString FitCellText(const QString &text, const QFontMetricsF &metrics, qreal width, bool figure);
+
+// Whether a text reads as a figure: digits with thousands separators, a
+// decimal point, a sign or a trailing percent.
+bool IsFigureText(const QString &text);

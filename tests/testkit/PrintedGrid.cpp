@@ -1,0 +1,66 @@
+#include "tests/testkit/PrintedGrid.h"
+
+#include "platform/PrintRecorder.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr double kMmPerInch = 25.4;
+
+}
+
+bool PlacingSpreadPrinter::PrintSpread(QTableView *grid, const QString &formName, const QString &title,
+                                       const QString &shopLine, const QString &subTitle, int orientation,
+                                       double m1, double m2, double m3, double m4, int printedRows)
+{
+    const QPageLayout page(QPageSize(QPageSize::A4),
+                           orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait,
+                           marginsFor(m1, m2, m3, m4, orientation), QPageLayout::Inch);
+    const QRectF area = page.paintRect(QPageLayout::Inch);
+    PrintRecorder paper(area.size());
+    LayoutSpread(paper, grid, title, shopLine, subTitle, printedRows);
+    Placed where;
+    bool first = true;
+    for (const PrintOp &op : paper.ops()) {
+        if (op.kind != PrintOp::Box || op.page != 1)
+            continue;
+        const QRectF box = op.rect.translated(area.topLeft());
+        // The header row is the filled one.
+        if (op.fill.isValid())
+            where.columns.append({box.left() * kMmPerInch, box.right() * kMmPerInch});
+        where.top = first ? box.top() * kMmPerInch : std::min(where.top, box.top() * kMmPerInch);
+        where.bottom = std::max(where.bottom, box.bottom() * kMmPerInch);
+        first = false;
+    }
+    placed.append(where);
+    return SpreadPrinter::PrintSpread(grid, formName, title, shopLine, subTitle, orientation, m1, m2, m3, m4,
+                                      printedRows);
+}
+
+int ExpectWordsInsideTheirColumns(const QList<PrintServer::Word> &words, const PlacingSpreadPrinter::Placed &grid)
+{
+    // A glyph's box may reach a hair past the text's own advance.
+    constexpr double kSlackMm = 0.05;
+    int looked = 0;
+    for (const PrintServer::Word &w : words) {
+        const double middle = (w.top + w.bottom) / 2;
+        if (w.page != 1 || middle < grid.top || middle > grid.bottom)
+            continue;
+        const auto column = std::find_if(grid.columns.begin(), grid.columns.end(), [&](const auto &c) {
+            return w.left >= c.first - kSlackMm && w.left < c.second;
+        });
+        if (column == grid.columns.end()) {
+            ADD_FAILURE() << w.text.toStdString() << " starts outside every column, at " << w.left << " mm";
+            continue;
+        }
+        ++looked;
+        EXPECT_LE(w.right, column->second + kSlackMm)
+            << w.text.toStdString() << " runs past its column's edge at " << column->second << " mm to " << w.right
+            << " mm";
+    }
+    return looked;
+}

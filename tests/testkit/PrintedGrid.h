@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/SpreadPrinter.h"
+#include "tests/testkit/PrintServer.h"
+
+#include <QList>
+#include <utility>
+
+// The print component as the windows call it: it prints as the program
+// does, and notes where each grid it printed lies on the paper (A4 in the
+// call's orientation, within the call's margins), as the layout places it.
+class PlacingSpreadPrinter : public SpreadPrinter
+{
+public:
+    // A printed grid's first page, in millimetres from the paper's top-left
+    // corner: each printed column's left and right edge, and the top of the
+    // header row and the bottom of the last row.
+    struct Placed {
+        QList<std::pair<double, double>> columns;
+        double top = 0, bottom = 0;
+    };
+    QList<Placed> placed;
+
+    bool PrintSpread(QTableView *grid, const QString &formName, const QString &title, const QString &shopLine,
+                     const QString &subTitle, int orientation, double m1, double m2, double m3, double m4,
+                     int printedRows = -1) override;
+};
+
+// Adds a failure for every word of a PDF's first page, within the grid's
+// rows, that reaches past the right edge of the column it starts in (a
+// text the column's edge would cut); returns how many words it looked at.
+int ExpectWordsInsideTheirColumns(const QList<PrintServer::Word> &words, const PlacingSpreadPrinter::Placed &grid);
