@@ -2,6 +2,7 @@
 
 #include "counter/SalesTotals.h"
 #include "platform/PrinterTarget.h"
+#include "platform/TextPrintGrid.h"
 #include "records/modString.h"
 #include "screenkit/modTextPrint.h"
 
@@ -12,7 +13,6 @@ namespace {
 constexpr qint32 kBlack = 0;
 constexpr double kRollWidthMm = 80;
 constexpr double kMmPerInch = 25.4;
-constexpr double kRowsPerInch = 6;
 constexpr qint32 kFrameGrey = 0xB4B4B4;   // RGB(180, 180, 180)
 
 // The roll's texts end where its rules end (the middle of column 40), well
@@ -230,7 +230,8 @@ void DrawReceiptRoll(const ReceiptContent &receipt, PrintTarget *target)
     if (auto *printer = dynamic_cast<PrinterTarget *>(PrtTarget())) {
         // The paper is the roll, as long as the receipt: down to the last
         // row of the preview's frame, the paper feed included.
-        printer->setRollPaper(kRollWidthMm, lastRow * kMmPerInch / kRowsPerInch, 1 / kRowsPerInch);
+        printer->setRollPaper(kRollWidthMm, lastRow * kMmPerInch / TextPrintGrid::kLinesPerInch,
+                              1 / TextPrintGrid::kLinesPerInch);
     }
     sheet.draw();
     finish(lastRow, 42);

@@ -59,10 +59,15 @@ bool containsAny(const QString &text, std::initializer_list<const char16_t *> ma
 // apart by libpq's and the server's texts, in English and in Korean.
 Fault faultFromServerText(const QString &text)
 {
-    // A server without TLS, or one whose rules let the role in without a
-    // SCRAM login bound to the TLS channel: its set-up is run again.
-    if (containsAny(text, {u"does not support SSL", u"SSL 기능을 지원하지 않", u"channel binding", u"채널 바인딩"}))
+    // A server without TLS (the session is required to be encrypted, so
+    // channel binding without TLS means the same): its set-up is run again.
+    if (containsAny(text, {u"does not support SSL", u"SSL 기능을 지원하지 않", u"SSL not in use", u"SSL 기능이 꺼져"}))
         return Fault::NoEncryption;
+    // An encrypted session whose server let the role in without a SCRAM
+    // login bound to it (its rules say trust, password or md5): libpq's
+    // channel binding refused it, after TLS was up.
+    if (containsAny(text, {u"channel binding", u"채널 바인딩"}))
+        return Fault::NoScramLogin;
     if (containsAny(text, {u"password authentication failed", u"password 인증을 실패", u"no password supplied",
                            u"authentication failed"}))
         return Fault::WrongPassword;
@@ -559,17 +564,26 @@ bool reconnect(QSqlDatabase &cn)
         return false;
     }
     ErrInfo err;
-    if (!setUpSession(cn, err))
+    if (!setUpSession(cn, err)) {
+        // A session that could not be set up is none: closed, it stays a
+        // closed server connection, opened again by the next unit or read.
+        cn.close();
         return false;
+    }
     ServerOutage::instance().connectionOpened();
     return true;
+}
+
+bool isClosedServerConnection(const QSqlDatabase &cn)
+{
+    return cn.isValid() && !cn.isOpen() && kindOf(cn) == Kind::Server && !cn.hostName().isEmpty();
 }
 
 bool ensureOpen(QSqlDatabase &cn)
 {
     if (cn.isOpen())
         return true;
-    if (!cn.isValid() || kindOf(cn) != Kind::Server || cn.hostName().isEmpty())
+    if (!isClosedServerConnection(cn))
         return false;
     return reconnect(cn);
 }

@@ -173,9 +173,16 @@ int sqliteCode(const QSqlError &error);
 // reopening the server refused is kept there as the outage's cause.
 // Always true for an open SQLite connection.
 bool reconnect(QSqlDatabase &cn);
-// A server connection object that is valid but no longer open (the driver
-// closes it when the server has gone) is opened again. True when cn is
-// open afterwards.
+// Whether cn is a server connection that is not open although it was given
+// a server's address: the driver closed it when the server went away, or
+// opening it (again) failed. Such a connection is the server being away,
+// never a connection that was not made, and ensureOpen opens it again;
+// every other connection that is not open was never made. The one answer
+// for the records (a statement on a connection that is not open) and for
+// the reopening here.
+bool isClosedServerConnection(const QSqlDatabase &cn);
+// A closed server connection (isClosedServerConnection) is opened again.
+// True when cn is open afterwards.
 bool ensureOpen(QSqlDatabase &cn);
 
 }

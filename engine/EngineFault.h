@@ -24,11 +24,17 @@ enum class Fault {
     WrongPassword,    // the server refused the role's password
     DatabaseMissing,  // the server has no database of that name
     NoEncryption,     // the server offers no encrypted connection
+    NoScramLogin,     // the session is encrypted, but the server's rules let the
+                      // role in without a SCRAM login bound to it (trust,
+                      // password, md5)
     Other,
 };
 
 // The program's words for the server's connection faults; the empty text
-// for every other fault.
+// for every other fault. Only a fault where the server may be off or out of
+// reach (Unreachable, ConnectionLost) asks to check that the server computer
+// is on and its network connected: a server that answered and refused is
+// told by its cause alone.
 QString serverFaultText(Fault fault);
 
 // The server is away: its connection broke off, or no server answered.
@@ -38,7 +44,8 @@ inline bool isServerAway(Fault fault) { return fault == Fault::ConnectionLost ||
 // a connection is the server being away (Unreachable).
 inline bool isServerRefusal(Fault fault)
 {
-    return fault == Fault::WrongPassword || fault == Fault::DatabaseMissing || fault == Fault::NoEncryption;
+    return fault == Fault::WrongPassword || fault == Fault::DatabaseMissing || fault == Fault::NoEncryption
+           || fault == Fault::NoScramLogin;
 }
 
 }

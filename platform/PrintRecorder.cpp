@@ -1,11 +1,14 @@
 #include "platform/PrintRecorder.h"
 
+#include "platform/TextPrintGrid.h"
+
 #include <cmath>
 
 namespace {
 
-// Cell positions come from divisions by 6 and 15; drop the binary noise so
-// that line 3 reads 3, not 2.9999999999999996.
+// Cell positions come from divisions by the text grid's lines and columns
+// to the inch; drop the binary noise so that line 3 reads 3, not
+// 2.9999999999999996.
 double cell(double inches, double perInch)
 {
     return std::round(inches * perInch * 1e6) / 1e6;
@@ -31,8 +34,8 @@ QList<PrintRecorder::RecordedText> PrintRecorder::texts() const
             continue;
         RecordedText t;
         t.text = op.text;
-        t.line = cell(op.rect.top(), 6);
-        t.column = cell(op.rect.left(), 15);
+        t.line = cell(op.rect.top(), TextPrintGrid::kLinesPerInch);
+        t.column = cell(op.rect.left(), TextPrintGrid::kColumnsPerInch);
         t.pointSize = op.font.pointSizeF();
         t.bold = op.font.bold();
         t.page = op.page;

@@ -26,9 +26,7 @@ ErrInfo NotDeclaredError()
 
 ErrInfo ClosedConnectionError(const QSqlDatabase &cn)
 {
-    // A server connection keeps its address after the driver closed it
-    // because the server went away.
-    if (cn.isValid() && DbEngine::isServer(cn) && !cn.hostName().isEmpty())
+    if (DbEngine::isClosedServerConnection(cn))
         return ServerAwayError();
     return NotDeclaredError();
 }
@@ -45,9 +43,7 @@ bool IsServerAway(const ErrInfo &err)
 
 bool IsServerAway(const QSqlDatabase &cn, const QSqlError &error)
 {
-    if (DbEngine::isServerAway(DbEngine::faultOf(error)))
-        return true;
-    return !cn.isOpen() && IsServerAway(ClosedConnectionError(cn));
+    return DbEngine::isServerAway(DbEngine::faultOf(error)) || DbEngine::isClosedServerConnection(cn);
 }
 
 bool TellServerAway()

@@ -25,9 +25,10 @@ inline constexpr long kServerUnreachable = 3043;  // no server, or its connectio
 ErrInfo ErrFromSql(const QSqlError &error);
 // The error of a statement given a connection that was never opened.
 ErrInfo NotDeclaredError();
-// The error of a statement given a connection that is not open: a server
-// connection that was open once is the server gone away (see
-// ServerAwayError); any other one was never opened (NotDeclaredError).
+// The error of a statement given a connection that is not open: a closed
+// server connection (DbEngine::isClosedServerConnection) is the server gone
+// away (see ServerAwayError); any other one was never opened
+// (NotDeclaredError).
 ErrInfo ClosedConnectionError(const QSqlDatabase &cn);
 
 // A server gone away: its connection broke off, or it does not answer.

@@ -4,6 +4,7 @@
 #include "platform/PrintTarget.h"
 #include "platform/PrinterTarget.h"
 #include "platform/ProgramPrinter.h"
+#include "platform/TextPrintGrid.h"
 
 #include <QColor>
 #include <QPrinter>
@@ -13,8 +14,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr double kColumnsPerInch = 15.0;
-constexpr double kLinesPerInch = 6.0;
+using TextPrintGrid::kColumnsPerInch;
+using TextPrintGrid::kLinesPerInch;
 
 struct Layout {
     PrintTarget *target = nullptr;

@@ -192,11 +192,13 @@ bool InitApp()
         return false;
     }
     if (onServer) {
+        // The fault's own words: only a server that may be off or out of
+        // reach asks to check the server computer and its network
+        // (DbEngine::serverFaultText); a refusal says its cause alone.
         QString problem;
         if (!ServerPlace::testConnection(server, QString(), &problem)) {
             offerNetworkSetup(u"서버에 연결할 수 없습니다.\r\n서버: "_s + ServerPlace::format(server) + u"\r\n"_s
-                              + problem
-                              + u"\r\n\r\n서버 컴퓨터가 켜져 있고 네트워크에 연결되어 있는지 확인하세요."_s);
+                              + problem);
             return false;
         }
     }

@@ -44,8 +44,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest/QTest>
+#include <functional>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -817,4 +819,104 @@ TEST_F(StartupOnServer, AClientLaidOutByTheSetUpToolOpensTheServersShopAtItsFirs
     EXPECT_TRUE(main->windowTitle().endsWith(u" 『 "_s + client.reached + u" 』"_s))
         << main->windowTitle().toStdString();
     EXPECT_FALSE(main->windowTitle().contains(folder->path())) << main->windowTitle().toStdString();
+}
+
+// A server's fault at start is told by its cause, once. A password the
+// server refuses, and a server whose rules let the shop's role in without
+// a SCRAM login bound to the encrypted session (trust, the password in
+// clear, md5), are no server that is off: their box does not send the
+// owner to check that the server is on and connected, and the rules are
+// told as the rules, not as a server without encryption (the session was
+// encrypted). A stopped server is told so, with that sentence once. On a
+// cluster of the test's own, since its rules change and it is stopped.
+TEST_F(StartupOnServer, AServersFaultAtStartIsToldByItsCauseOnce)
+{
+    ServerTestCluster::PrivateCluster server;
+    ASSERT_TRUE(server.started()) << server.error().toStdString();
+    const ServerTestCluster::Cluster c = server.cluster();
+    const QString role = u"nb_shop"_s;
+    const QString password = u"shop-password"_s;
+    const auto admin = [&](const QStringList &statements) {
+        const QString name = u"rules-admin"_s;
+        {
+            QSqlDatabase db = ServerTestCluster::adminConnection(c, name, u"postgres"_s);
+            ASSERT_TRUE(db.isOpen()) << db.lastError().text().toStdString();
+            QSqlQuery q(db);
+            for (const QString &sql : statements)
+                EXPECT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    };
+    admin({u"CREATE ROLE "_s + role + u" LOGIN PASSWORD '"_s + password + u'\''});
+    const QString hbaFile = c.dataDirectory + u"/pg_hba.conf"_s;
+    const QByteArray scramRules = fileBytes(hbaFile);
+    ASSERT_TRUE(scramRules.contains("scram-sha-256"));
+    // The role's own rule first, taken before the cluster's; a restart
+    // waits until the server reads it.
+    const auto rules = [&](const QByteArray &rule) {
+        QFile f(hbaFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(rule + scramRules), rule.size() + scramRules.size());
+        f.close();
+        QString output;
+        ASSERT_TRUE(server.restart(&output)) << output.toStdString();
+    };
+    const DbEngine::ServerAddress address{c.host, c.port, u"postgres"_s, role, QString()};
+    const QString serverOff = u"서버 컴퓨터가 켜져 있"_s;
+    const QString noEncryption = DbEngine::serverFaultText(DbEngine::Fault::NoEncryption);
+    const QString noScram = DbEngine::serverFaultText(DbEngine::Fault::NoScramLogin);
+    ASSERT_TRUE(noScram.contains(u"scram-sha-256"_s));
+
+    struct Case {
+        const char *name;
+        std::function<void()> arrange;
+        QString password;
+        QString told;
+        int serverOffSentences;
+    };
+    const Case cases[] = {
+        {"a password the server refuses", [] {}, u"not-the-password"_s,
+         DbEngine::serverFaultText(DbEngine::Fault::WrongPassword), 0},
+        {"trust", [&] { rules("hostssl all " + role.toUtf8() + " all trust\n"); }, password,
+         noScram, 0},
+        {"the password in clear", [&] { rules("hostssl all " + role.toUtf8() + " all password\n"); }, password,
+         noScram, 0},
+        {"md5",
+         [&] {
+             // Kept as md5: a SCRAM verifier would make the server ask for SCRAM anyway.
+             admin({u"SET password_encryption = 'md5'"_s,
+                    u"ALTER ROLE "_s + role + u" PASSWORD '"_s + password + u'\''});
+             rules("hostssl all " + role.toUtf8() + " all md5\n");
+         },
+         password, noScram, 0},
+        {"the server stopped",
+         [&] {
+             rules(QByteArray());
+             QString output;
+             ASSERT_TRUE(server.halt(&output)) << output.toStdString();
+         },
+         password, DbEngine::serverFaultText(DbEngine::Fault::Unreachable), 1},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        k.arrange();
+        ASSERT_FALSE(HasFatalFailure());
+        SaveAppSetting(u"CSType"_s, u"1"_s);
+        SaveAppSetting(u"네트웍경로"_s, ServerPlace::format(address));
+        QString error;
+        ASSERT_TRUE(ServerPlace::writePasswordFile(ServerPlace::clientPasswordFile(), address, k.password, &error))
+            << error.toStdString();
+        msg.clear();
+        msg.expect(u"MsgYesNo"_s, u"서버에 연결할 수 없습니다.\r\n서버: "_s + ServerPlace::format(address), vbNo);
+        EXPECT_EQ(start(false, false), nullptr);
+        ASSERT_EQ(msg.boxes().size(), 1);
+        const QString text = msg.boxes()[0].text;
+        EXPECT_EQ(msg.boxes()[0].title, u"서버 연결 오류"_s);
+        EXPECT_TRUE(text.contains(k.told)) << text.toStdString();
+        EXPECT_FALSE(text.contains(noEncryption)) << text.toStdString();
+        EXPECT_EQ(text.count(serverOff), k.serverOffSentences) << text.toStdString();
+        EXPECT_TRUE(text.endsWith(u"네트워크 설정을 하시겠습니까?"_s));
+        EXPECT_FALSE(g_cnMain.isOpen());
+    }
 }

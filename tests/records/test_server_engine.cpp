@@ -655,7 +655,8 @@ TEST_F(ServerEngine, AServerWithoutEncryptionIsRefusedWithWhatToDo)
 // session), and a server whose rules would let the role in without SCRAM
 // (a password sent in clear through the TLS channel, which a relay in the
 // middle could read and pass on) is refused with what to do, though TLS
-// alone would have let the connection through.
+// alone would have let the connection through: told as those rules, not as
+// a server without TLS (the session was encrypted).
 TEST_F(ServerEngine, TheLoginIsBoundToTheTlsChannel)
 {
     ServerTestCluster::PrivateCluster server;
@@ -724,6 +725,10 @@ TEST_F(ServerEngine, TheLoginIsBoundToTheTlsChannel)
     EXPECT_EQ(msg.pending(), 0);
     CloseAdoObject(cn);
     QString problem;
-    EXPECT_FALSE(ServerPlace::testConnection(address, QString(), &problem));
-    EXPECT_EQ(problem, DbEngine::serverFaultText(DbEngine::Fault::NoEncryption));
+    DbEngine::Fault fault = DbEngine::Fault::None;
+    EXPECT_FALSE(ServerPlace::testConnection(address, QString(), &problem, &fault));
+    EXPECT_EQ(fault, DbEngine::Fault::NoScramLogin);
+    EXPECT_EQ(problem, DbEngine::serverFaultText(DbEngine::Fault::NoScramLogin));
+    EXPECT_TRUE(problem.contains(u"scram-sha-256"_s)) << problem.toStdString();
+    EXPECT_FALSE(problem.contains(u"TLS"_s)) << problem.toStdString();
 }
