@@ -488,6 +488,7 @@ bool SpreadEntry::beginEdit(EditStart start, const QString &typed)
     if (m_editing || !m_grid.editableCell(col, row))
         return false;
     m_resting = false;
+    m_editDropped = false;
     QPointer<SpreadEntry> self(this);
     m_editing = true;
     m_editCol = col;
@@ -702,6 +703,7 @@ void SpreadEntry::dropEdit()
 {
     closeEditor();
     m_editing = false;
+    m_editDropped = true;
 }
 
 void SpreadEntry::cellWritten(int col, int row)
@@ -896,7 +898,9 @@ bool SpreadEntry::cellFramed() const
 {
     // Not inside a handler of the grid: its cell logic has just ended an edit
     // the user was typing, and the cell it places opens as ever.
-    return !m_busy && !m_editing && !m_settlePending && m_grid.EditModePermanent()
+    // Nor an edit the grid dropped as its rows went (a list loaded again):
+    // that cell was open, not framed.
+    return !m_busy && !m_editing && !m_editDropped && !m_settlePending && m_grid.EditModePermanent()
            && m_grid.editableCell(m_grid.ActiveCol(), m_grid.ActiveRow());
 }
 
@@ -908,6 +912,7 @@ void SpreadEntry::cursorPlaced(int col, int row)
     // them, the grid comes back as it went.
     if (!m_busy && m_grid.hasFocusWithin())
         m_resting = cellFramed();
+    m_editDropped = false;
     if (m_editing && (col != m_editCol || row != m_editRow)) {
         Busy busy(*this);
         endEdit(true);

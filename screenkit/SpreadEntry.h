@@ -170,6 +170,7 @@ private:
     bool m_focusAtStart = false;
     bool m_awaitFocus = false;
     bool m_resting = false;   // the cell stays framed: no editor opens by itself until the user asks
+    bool m_editDropped = false;   // an open edit was dropped since the last placement
     quint64 m_placements = 0;
     int m_keyRow = 0;
     int m_settleDepth = 0;

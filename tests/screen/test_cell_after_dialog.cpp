@@ -6,6 +6,8 @@
 // held up selected - also where the window moved the cursor meanwhile (the
 // line deleted, the receipt's lines chosen from the entry row); the next
 // key types over it as on any framed cell, and Esc puts its text back.
+// F5, which loads the list again under an open edit, leaves the entry row's
+// cell open after an open cell and framed after a framed one.
 
 #include "tests/screen/ScreenFixture.h"
 
@@ -261,3 +263,49 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, CellAfterDialog, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case> &info) {
                              return std::string(info.param.label);
                          });
+
+namespace {
+
+class CellAfterReload : public CounterScreenTest
+{
+};
+
+} // namespace
+
+// F5 loads the sales grid again and puts the cursor into the entry row's
+// customer cell: framed when the cell the user left was framed, open when
+// an edit was open on it (the reload drops that edit; the cell was not
+// framed for it).
+TEST_F(CellAfterReload, F5PutsTheCursorInTheEntryRowAsTheCellWasLeft)
+{
+    line(u"2026-03-15"_s, u"09:00"_s, lee, 8000);
+    line(u"2026-03-15"_s, u"09:10"_s, kim, 12000);
+    ASSERT_NO_FATAL_FAILURE(openMain());
+    SpreadGrid *grid = list();
+    const struct {
+        const char *what;
+        bool framed;
+    } cases[] = {{"a framed cell", true}, {"a cell being typed", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(clickCellOf(grid, SalesCol::ProductName, 2));
+        ASSERT_TRUE(WaitFor([grid] { return grid->ActiveRow() == 2 && grid->IsEditing(); }));
+        if (c.framed) {
+            ASSERT_TRUE(RealKeys::click(Qt::Key_Escape));
+            ASSERT_TRUE(WaitFor([grid] { return !grid->IsEditing(); }));
+        }
+        SettleEvents();
+        ASSERT_TRUE(RealKeys::click(Qt::Key_F5));
+        ASSERT_TRUE(WaitFor([grid] { return grid->ActiveRow() == grid->MaxRows(); })) << "the entry row";
+        SettleEvents();
+        EXPECT_EQ(grid->ActiveCol(), SalesCol::ClientName);
+        EXPECT_EQ(grid->IsEditing(), !c.framed);
+        // Either way the next key types over the cell.
+        ASSERT_TRUE(RealKeys::type(u"z"_s));
+        ASSERT_TRUE(WaitFor([grid] { return grid->IsEditing(); }));
+        EXPECT_EQ(grid->EditText(SalesCol::ClientName, grid->MaxRows()), u"z"_s);
+        ASSERT_TRUE(RealKeys::click(Qt::Key_Escape));
+        ASSERT_TRUE(WaitFor([grid] { return !grid->IsEditing(); }));
+        EXPECT_TRUE(grid->GetText(SalesCol::ClientName, grid->MaxRows()).isEmpty());
+    }
+}
