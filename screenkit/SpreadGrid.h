@@ -115,8 +115,9 @@
 // cursor meanwhile (a line deleted, the lines of a receipt chosen, a list
 // loaded again); the cell placed is framed in its turn. A cell whose editor
 // was open when the other window came opens again when the focus comes
-// back (RestCell closes it for good first). A number cell takes no composed text
-// from an input method, and a number cell emptied keeps the number it had.
+// back (RestCell closes it for good first).
+// A number cell takes no composed text from an input method, and a number
+// cell emptied keeps the number it had.
 // A text cell takes it also with no editor open (after Esc, a reload or a
 // placement from code): the first syllable opens the editor with the
 // composition in it, and the grid keeps the keyboard until that edit ends,
