@@ -488,6 +488,7 @@ bool SpreadEntry::beginEdit(EditStart start, const QString &typed)
     if (m_editing || !m_grid.editableCell(col, row))
         return false;
     m_resting = false;
+    m_editDropped = false;
     QPointer<SpreadEntry> self(this);
     m_editing = true;
     m_editCol = col;
@@ -702,6 +703,7 @@ void SpreadEntry::dropEdit()
 {
     closeEditor();
     m_editing = false;
+    m_editDropped = true;
 }
 
 void SpreadEntry::cellWritten(int col, int row)
@@ -885,10 +887,32 @@ void SpreadEntry::rest()
     m_resting = true;
 }
 
+// A FRAMED CELL (SpreadGrid.h) is opened by the user only. Anything else
+// that would open one is seen at one of two moments: the program places the
+// cursor, or the keys go to another window (a dialog, a question, a
+// preview) and come back from it. At either moment a cell the user left
+// framed keeps the grid at rest, so that neither the cell placed nor the
+// grid getting the keys back opens an editor; the user's typing, F2, click
+// or move ends the rest.
+bool SpreadEntry::cellFramed() const
+{
+    // Not inside a handler of the grid: its cell logic has just ended an edit
+    // the user was typing, and the cell it places opens as ever.
+    // Nor an edit the grid dropped as its rows went (a list loaded again):
+    // that cell was open, not framed.
+    return !m_busy && !m_editing && !m_editDropped && !m_settlePending && m_grid.EditModePermanent()
+           && m_grid.editableCell(m_grid.ActiveCol(), m_grid.ActiveRow());
+}
+
 void SpreadEntry::cursorPlaced(int col, int row)
 {
     ++m_placements;
-    m_resting = false;
+    // Placed while the grid has the keys: after a framed cell the cell placed
+    // is framed too, else it opens as ever. Placed while another window has
+    // them, the grid comes back as it went.
+    if (!m_busy && m_grid.hasFocusWithin())
+        m_resting = cellFramed();
+    m_editDropped = false;
     if (m_editing && (col != m_editCol || row != m_editRow)) {
         Busy busy(*this);
         endEdit(true);
@@ -914,6 +938,8 @@ void SpreadEntry::focusChanged(QWidget *old, QWidget *now)
     const bool isIn = now && (now == &m_view || m_view.isAncestorOf(now));
     if (wasIn && !isIn) {
         m_view.viewport()->update();
+        if ((!now || now->window() != m_view.window()) && cellFramed())
+            m_resting = true;   // see cellFramed
         if (!now || QApplication::activePopupWidget() || m_busy || !m_editing)
             return;
         if (m_comboEditor->view()->isVisible())

@@ -142,6 +142,8 @@ private:
     void openComboList();
     void revertEdit();
     void settleLater();
+    // The active cell is framed as the user left it (see cursorPlaced).
+    bool cellFramed() const;
     void onComboActivated(int index);
     void onComboClosed();
 
@@ -167,7 +169,8 @@ private:
     int m_busy = 0;
     bool m_focusAtStart = false;
     bool m_awaitFocus = false;
-    bool m_resting = false;   // no editor opens by itself until the user asks
+    bool m_resting = false;   // the cell stays framed: no editor opens by itself until the user asks
+    bool m_editDropped = false;   // an open edit was dropped since the last placement
     quint64 m_placements = 0;
     int m_keyRow = 0;
     int m_settleDepth = 0;

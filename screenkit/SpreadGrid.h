@@ -106,8 +106,18 @@
 // edge; Up, Down, Tab, Shift+Tab, Page keys and Ctrl+Home/End always move.
 // Esc puts the cell's text back and ends the edit (EditMode mode 0, no
 // change); typing, F2 or a click opens the cell again. A click on a column
-// header that sorts opens no editor. A number cell takes no composed text
-// from an input method, and a number cell emptied keeps the number it had.
+// header that sorts opens no editor.
+// A FRAMED CELL - the active cell of an entry grid with no editor open on
+// it (after Esc, after RestCell) - stays framed until the user opens it
+// (typing, which replaces its text, F2, a click on it) or moves the cursor.
+// Nothing else opens it: not another window (a dialog, a question, a
+// preview) taking the focus and giving it back, nor the program placing the
+// cursor meanwhile (a line deleted, the lines of a receipt chosen, a list
+// loaded again); the cell placed is framed in its turn. A cell whose editor
+// was open when the other window came opens again when the focus comes
+// back (RestCell closes it for good first).
+// A number cell takes no composed text from an input method, and a number
+// cell emptied keeps the number it had.
 // A text cell takes it also with no editor open (after Esc, a reload or a
 // placement from code): the first syllable opens the editor with the
 // composition in it, and the grid keeps the keyboard until that edit ends,
@@ -160,7 +170,8 @@
 //
 // SetActiveCell() from code ends an edit in progress (EditMode mode 0, no
 // LeaveCell) and moves without LeaveCell; on an entry grid with the focus
-// the new cell then starts editing.
+// the new cell then starts editing, unless the cell was framed (FRAMED CELL
+// above).
 
 #include "screenkit/SpreadHost.h"
 #include "screenkit/SpreadModel.h"

@@ -1,0 +1,311 @@
+// An entry grid's framed cell (the cursor on it, no editor open: Esc has
+// ended its edit) after a window's key has opened a dialog and the dialog
+// has gone, on the real display: the keys through the X server, the
+// program's own boxes on the screen and answered there. The cell the grid
+// comes back to is framed as the cell was before - no editor, its text not
+// held up selected - also where the window moved the cursor meanwhile (the
+// line deleted, the receipt's lines chosen from the entry row); the next
+// key types over it as on any framed cell, and Esc puts its text back.
+// F5, which loads the list again under an open edit, leaves the entry row's
+// cell open after an open cell and framed after a framed one.
+
+#include "tests/screen/ScreenFixture.h"
+
+#include "counter/ReserveColumns.h"
+#include "platform/MsgBoxRouting.h"
+#include "tests/testkit/LaunchRecorder.h"
+#include "tests/testkit/LedgerTestData.h"
+#include "tests/testkit/ModalHelper.h"
+#include "tests/testkit/RealDisplay.h"
+#include "transactions/PurchaseColumns.h"
+
+#include <QAction>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+
+#include <ostream>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+enum class Window { Sales, Reservations, Purchases };
+
+// What the user does once the cell is framed.
+enum class Dialog {
+    PreviewClosed,    // F9, the receipt preview closed with its 닫기 button
+    PreviewPrinted,   // F9, the receipt printed with F8 (no printer: kept as a PDF, told)
+    DeletedYesYes,    // F4, 예 to deleting the line and 예 to deleting its receipt
+    DeleteRefused,    // F4, 아니요 (Esc) to the window's delete question
+    ExportRefused,    // F7, 아니요 (Esc) to the export question
+};
+
+// Where the framed cell is: a stored line (the last one) or the entry row.
+enum class Row { LastLine, EntryRow };
+
+struct Case {
+    const char *label;
+    Window window;
+    Row row;
+    Dialog dialog;
+    int rowAfter;   // the row the cursor is on after the dialog, -1: the entry row
+};
+
+const Case kCases[] = {
+    {"SalesPreviewClosed", Window::Sales, Row::LastLine, Dialog::PreviewClosed, 2},
+    {"SalesPreviewClosedFromTheEntryRow", Window::Sales, Row::EntryRow, Dialog::PreviewClosed, -1},
+    {"SalesPreviewPrinted", Window::Sales, Row::LastLine, Dialog::PreviewPrinted, 2},
+    {"SalesLineAndReceiptDeleted", Window::Sales, Row::LastLine, Dialog::DeletedYesYes, 1},
+    {"ReservationDeleteRefused", Window::Reservations, Row::LastLine, Dialog::DeleteRefused, 1},
+    {"PurchaseExportRefused", Window::Purchases, Row::LastLine, Dialog::ExportRefused, 1},
+};
+
+void PrintTo(const Case &c, std::ostream *os)
+{
+    *os << c.label;
+}
+
+class CellAfterDialog : public CounterScreenTest, public ::testing::WithParamInterface<Case>
+{
+protected:
+    void SetUp() override
+    {
+        CounterScreenTest::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        // The program's own boxes, on the screen, answered there with keys.
+        SetMsgBoxResponder({});
+    }
+
+    void TearDown() override
+    {
+        if (window != main)
+            delete window.data();
+        CounterScreenTest::TearDown();
+    }
+
+    // The case's window with its lines, opened as the user opens it, its
+    // grid holding the keys.
+    void openWindow()
+    {
+        const Case &c = GetParam();
+        const char *menuItem = nullptr;
+        switch (c.window) {
+        case Window::Sales:
+            // Two orders: 이수진's line, then 김민지's, paid by a receipt
+            // linked to it.
+            line(u"2026-03-15"_s, u"09:00"_s, lee, 8000);
+            sale = line(u"2026-03-15"_s, u"09:10"_s, kim, 12000);
+            ASSERT_GT(linkedReceipt(kim, sale, 12000), 0);
+            col = SalesCol::ProductName;
+            entryCol = SalesCol::ClientName;
+            break;
+        case Window::Reservations:
+            ASSERT_TRUE(recordtest::exec(u"INSERT INTO 예약 (예약일자, 예약시간, 고객코드, 상품코드, 수량, 단가, "
+                                         u"판매구분, 최종수정일) VALUES ('2026-03-20', '18:00', ?, 3, 1, 20000, 0, "
+                                         u"'2026-03-15 10:00:00')"_s,
+                                         {jane}));
+            menuItem = "mnuBasic_Reserve";
+            col = ResCol::ProductName;
+            entryCol = ResCol::ClientName;
+            break;
+        case Window::Purchases:
+            ASSERT_GT(ledgertest::AddPurchaseLine(recordtest::insertParty(u"Hanbit"_s, 1), 3, 1, 100), 0);
+            menuItem = "mnuBasic_Purchase";
+            col = PurchaseCol::ProductName;
+            entryCol = PurchaseCol::ClientName;
+            break;
+        }
+        ASSERT_NO_FATAL_FAILURE(openMain());
+        window = main;
+        if (menuItem) {
+            QAction *action = main->menuItem(QString::fromLatin1(menuItem));
+            ASSERT_NE(action, nullptr);
+            action->trigger();
+            window = nullptr;
+            ASSERT_TRUE(WaitFor([this, c] {
+                const QString name = c.window == Window::Reservations ? u"frmReserve"_s : u"frmPurchase"_s;
+                window = shownWindow(name);
+                return window != nullptr;
+            }));
+        }
+        ASSERT_TRUE(WaitExposedAndActive(window));
+        grid = window->findChild<SpreadGrid *>(u"spList"_s);
+        ASSERT_NE(grid, nullptr);
+        ASSERT_TRUE(WaitFor([this] { return grid->MaxRows() >= 2 && hasKeys(); }));
+    }
+
+    // The grid or its cell editor has the keyboard.
+    bool hasKeys() const
+    {
+        QWidget *focus = QApplication::focusWidget();
+        return focus && (focus == grid || grid->isAncestorOf(focus));
+    }
+
+    // The cell clicked (its editor opens, its text selected), then Esc: the
+    // cell framed, as the user leaves it.
+    void frameCell(int c, int r)
+    {
+        ASSERT_TRUE(clickCellOf(grid, c, r));
+        ASSERT_TRUE(WaitFor([&] { return grid->ActiveCol() == c && grid->ActiveRow() == r && grid->IsEditing(); }))
+            << "column " << grid->ActiveCol() << ", row " << grid->ActiveRow();
+        ASSERT_TRUE(RealKeys::click(Qt::Key_Escape));
+        ASSERT_TRUE(WaitFor([this] { return !grid->IsEditing(); }));
+        SettleEvents();
+        ASSERT_FALSE(grid->IsEditing()) << "Esc framed the cell";
+        ASSERT_TRUE(hasKeys());
+    }
+
+    // Arms the answer to the next modal window: the keys typed in it, or a
+    // click on its button of that name; the window is expected to close.
+    void answerNext(const QString &what, std::function<void(QWidget *)> answer)
+    {
+        OnNextModal(
+            [this, what, answer = std::move(answer)](QWidget *modal) {
+                ASSERT_TRUE(WaitExposedAndActive(modal)) << what.toStdString();
+                seen << what;
+                answer(modal);
+                EXPECT_TRUE(WaitFor([modal] { return !modal->isVisible(); })) << what.toStdString();
+            },
+            5000, 10000);
+    }
+    static std::function<void(QWidget *)> keys(Qt::Key key)
+    {
+        return [key](QWidget *) { RealKeys::click(key); };
+    }
+    // The dialogs of the case, in the order they come, and the key that
+    // opens the first.
+    Qt::Key armDialogs()
+    {
+        switch (GetParam().dialog) {
+        case Dialog::PreviewClosed:
+            answerNext(u"the receipt preview"_s, [](QWidget *preview) {
+                auto *close = preview->findChild<QPushButton *>(u"btnClose"_s);
+                ASSERT_NE(close, nullptr);
+                EXPECT_TRUE(RealMouse::click(close, close->rect().center()));
+            });
+            return Qt::Key_F9;
+        case Dialog::PreviewPrinted:
+            answerNext(u"the receipt preview"_s, [this](QWidget *) {
+                // The receipt, with no printer, is kept as a PDF: the user is
+                // told where, and the preview closes.
+                answerNext(u"the printed receipt's message"_s, keys(Qt::Key_Return));
+                RealKeys::click(Qt::Key_F8);
+            });
+            return Qt::Key_F9;
+        case Dialog::DeletedYesYes:
+            answerNext(u"the delete question"_s, [this](QWidget *) {
+                answerNext(u"the receipt's delete question"_s, keys(Qt::Key_Return));
+                RealKeys::click(Qt::Key_Return);
+            });
+            return Qt::Key_F4;
+        case Dialog::DeleteRefused:
+            answerNext(u"the delete question"_s, keys(Qt::Key_Escape));
+            return Qt::Key_F4;
+        case Dialog::ExportRefused:
+            answerNext(u"the export question"_s, keys(Qt::Key_Escape));
+            return Qt::Key_F7;
+        }
+        return Qt::Key_unknown;
+    }
+
+    int dialogsOf(Dialog dialog) const
+    {
+        return dialog == Dialog::PreviewPrinted || dialog == Dialog::DeletedYesYes ? 2 : 1;
+    }
+
+    QPointer<QWidget> window;
+    SpreadGrid *grid = nullptr;
+    int col = 0;        // the cell framed on a line
+    int entryCol = 0;   // the cell framed in the entry row
+    int sale = 0;
+    QStringList seen;
+    LaunchRecorder launches;
+};
+
+} // namespace
+
+TEST_P(CellAfterDialog, TheFramedCellComesBackFramed)
+{
+    const Case &c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(openWindow());
+    const int entryRow = grid->MaxRows();
+    const int framedCol = c.row == Row::EntryRow ? entryCol : col;
+    ASSERT_NO_FATAL_FAILURE(frameCell(framedCol, c.row == Row::EntryRow ? entryRow : entryRow - 1));
+
+    // The key opens the dialog; its release goes to the window it blocks.
+    RealKeys::click(armDialogs());
+    ASSERT_TRUE(WaitFor([&] { return seen.size() == dialogsOf(c.dialog); }, 15000)) << seen.join(u", "_s).toStdString();
+    ASSERT_TRUE(WaitExposedAndActive(window));
+    ASSERT_TRUE(WaitFor([this] { return hasKeys(); })) << "the grid has the keys back";
+    SettleEvents();
+    if (c.dialog == Dialog::DeletedYesYes) {
+        EXPECT_EQ(recordtest::scalar(u"SELECT COUNT(*) FROM 매출 WHERE 매출코드 = ?"_s, {sale}).toInt(), 0);
+        EXPECT_EQ(recordtest::scalar(u"SELECT COUNT(*) FROM 수금 WHERE 매출코드 = ?"_s, {sale}).toInt(), 0);
+    }
+    const int row = c.rowAfter < 0 ? grid->MaxRows() : c.rowAfter;
+    EXPECT_EQ(grid->ActiveCol(), framedCol);
+    EXPECT_EQ(grid->ActiveRow(), row);
+    EXPECT_FALSE(grid->IsEditing()) << "the cell came back open, its text \"" << grid->EditText(framedCol, row).toStdString()
+                                    << "\" held up for replacing";
+
+    // The cell is framed as any: a key types over it, Esc puts it back.
+    const QString before = grid->GetText(framedCol, row);
+    ASSERT_TRUE(RealKeys::type(u"z"_s));
+    ASSERT_TRUE(WaitFor([this] { return grid->IsEditing(); }));
+    EXPECT_EQ(grid->EditText(framedCol, row), u"z"_s) << "the key replaced the text";
+    ASSERT_TRUE(RealKeys::click(Qt::Key_Escape));
+    ASSERT_TRUE(WaitFor([this] { return !grid->IsEditing(); }));
+    EXPECT_EQ(grid->GetText(framedCol, row), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, CellAfterDialog, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case> &info) {
+                             return std::string(info.param.label);
+                         });
+
+namespace {
+
+class CellAfterReload : public CounterScreenTest
+{
+};
+
+} // namespace
+
+// F5 loads the sales grid again and puts the cursor into the entry row's
+// customer cell: framed when the cell the user left was framed, open when
+// an edit was open on it (the reload drops that edit; the cell was not
+// framed for it).
+TEST_F(CellAfterReload, F5PutsTheCursorInTheEntryRowAsTheCellWasLeft)
+{
+    line(u"2026-03-15"_s, u"09:00"_s, lee, 8000);
+    line(u"2026-03-15"_s, u"09:10"_s, kim, 12000);
+    ASSERT_NO_FATAL_FAILURE(openMain());
+    SpreadGrid *grid = list();
+    const struct {
+        const char *what;
+        bool framed;
+    } cases[] = {{"a framed cell", true}, {"a cell being typed", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(clickCellOf(grid, SalesCol::ProductName, 2));
+        ASSERT_TRUE(WaitFor([grid] { return grid->ActiveRow() == 2 && grid->IsEditing(); }));
+        if (c.framed) {
+            ASSERT_TRUE(RealKeys::click(Qt::Key_Escape));
+            ASSERT_TRUE(WaitFor([grid] { return !grid->IsEditing(); }));
+        }
+        SettleEvents();
+        ASSERT_TRUE(RealKeys::click(Qt::Key_F5));
+        ASSERT_TRUE(WaitFor([grid] { return grid->ActiveRow() == grid->MaxRows(); })) << "the entry row";
+        SettleEvents();
+        EXPECT_EQ(grid->ActiveCol(), SalesCol::ClientName);
+        EXPECT_EQ(grid->IsEditing(), !c.framed);
+        // Either way the next key types over the cell.
+        ASSERT_TRUE(RealKeys::type(u"z"_s));
+        ASSERT_TRUE(WaitFor([grid] { return grid->IsEditing(); }));
+        EXPECT_EQ(grid->EditText(SalesCol::ClientName, grid->MaxRows()), u"z"_s);
+        ASSERT_TRUE(RealKeys::click(Qt::Key_Escape));
+        ASSERT_TRUE(WaitFor([grid] { return !grid->IsEditing(); }));
+        EXPECT_TRUE(grid->GetText(SalesCol::ClientName, grid->MaxRows()).isEmpty());
+    }
+}
