@@ -14,11 +14,8 @@
 
 #include "counter/ReserveColumns.h"
 #include "engine/ServerOutage.h"
-#include "shell/Globals.h"
 #include "tests/testkit/RealDisplay.h"
 #include "transactions/PurchaseColumns.h"
-
-#include <QSqlQuery>
 
 #include <ostream>
 
@@ -182,15 +179,17 @@ protected:
                 continue;   // a "[소 계]" row
             ++shown;
             SCOPED_TRACE(row);
-            QSqlQuery q(g_cnMain);
-            q.prepare(u"SELECT t.고객코드, c.고객명, COALESCE(p.상품명, '') FROM "_s + table
-                      + u" t JOIN 고객 c ON c.고객코드 = t.고객코드 LEFT JOIN 상품 p ON p.상품코드 = t.상품코드 WHERE t."_s
-                      + table + u"코드 = ?"_s);
-            q.addBindValue(code);
-            ASSERT_TRUE(q.exec() && q.next()) << "the row's line is stored";
-            EXPECT_EQ(grid->GetText(g.clientCode, row).toInt(), q.value(0).toInt());
-            EXPECT_EQ(grid->GetText(g.clientName, row), q.value(1).toString());
-            EXPECT_EQ(grid->GetText(g.productName, row), q.value(2).toString());
+            const QString where = u" FROM "_s + table + u" WHERE "_s + table + u"코드 = ?"_s;
+            const QVariant party = recordtest::scalar(u"SELECT 고객코드"_s + where, {code});
+            ASSERT_TRUE(party.isValid()) << "the row's line is stored";
+            const int product = recordtest::scalar(u"SELECT 상품코드"_s + where, {code}).toInt();
+            EXPECT_EQ(grid->GetText(g.clientCode, row).toInt(), party.toInt());
+            EXPECT_EQ(grid->GetText(g.clientName, row),
+                      recordtest::scalar(u"SELECT 고객명 FROM 고객 WHERE 고객코드 = ?"_s, {party}).toString());
+            EXPECT_EQ(grid->GetText(g.productName, row),
+                      product == 0
+                          ? QString()
+                          : recordtest::scalar(u"SELECT 상품명 FROM 상품 WHERE 상품코드 = ?"_s, {product}).toString());
         }
         EXPECT_EQ(shown, lines()) << "every line has its row";
     }
