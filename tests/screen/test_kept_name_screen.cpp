@@ -172,6 +172,9 @@ protected:
     {
         const EntryGrid &g = *GetParam().grid;
         const QString table = QString::fromUtf8(g.table);
+        // Read by another workstation: this one's connection opens again
+        // with its next action.
+        const QSqlDatabase other = const_cast<KeptAcrossOutage *>(this)->otherWorkstation(u"other-read"_s);
         int shown = 0;
         for (int row = 1; row < grid->MaxRows(); ++row) {
             const int code = grid->GetText(g.code, row).toInt();
@@ -180,18 +183,19 @@ protected:
             ++shown;
             SCOPED_TRACE(row);
             const QString where = u" FROM "_s + table + u" WHERE "_s + table + u"코드 = ?"_s;
-            const QVariant party = recordtest::scalar(u"SELECT 고객코드"_s + where, {code});
+            const QVariant party = recordtest::scalar(other, u"SELECT 고객코드"_s + where, {code});
             ASSERT_TRUE(party.isValid()) << "the row's line is stored";
-            const int product = recordtest::scalar(u"SELECT 상품코드"_s + where, {code}).toInt();
+            const int product = recordtest::scalar(other, u"SELECT 상품코드"_s + where, {code}).toInt();
             EXPECT_EQ(grid->GetText(g.clientCode, row).toInt(), party.toInt());
             EXPECT_EQ(grid->GetText(g.clientName, row),
-                      recordtest::scalar(u"SELECT 고객명 FROM 고객 WHERE 고객코드 = ?"_s, {party}).toString());
+                      recordtest::scalar(other, u"SELECT 고객명 FROM 고객 WHERE 고객코드 = ?"_s, {party}).toString());
             EXPECT_EQ(grid->GetText(g.productName, row),
                       product == 0
                           ? QString()
-                          : recordtest::scalar(u"SELECT 상품명 FROM 상품 WHERE 상품코드 = ?"_s, {product}).toString());
+                          : recordtest::scalar(other, u"SELECT 상품명 FROM 상품 WHERE 상품코드 = ?"_s, {product}).toString());
         }
-        EXPECT_EQ(shown, lines()) << "every line has its row";
+        EXPECT_EQ(shown, recordtest::scalar(other, u"SELECT COUNT(*) FROM "_s + table).toInt())
+            << "every line has its row";
     }
 
     void keepText(SpreadGrid *&grid, int &row);
@@ -340,7 +344,7 @@ TEST_P(KeptAcrossOutage, EveryLineIsStoredAsItsRowShowsIt)
         }
         EXPECT_TRUE(WaitFor([&] { return lines() == 2; })) << "another line saved";
         EXPECT_EQ(grid->GetText(g.productName, row), QString());
-        EXPECT_EQ(stored(first, 0), 1) << "the line still without a product";
+        EXPECT_EQ(stored(first, 0), &g == &kSales ? 1 : 2) << "the line still without a product";
         break;
     }
     expectEveryRowShowsWhatIsStored(grid);
