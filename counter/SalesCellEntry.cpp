@@ -277,9 +277,13 @@ CellVerdict SalesCellEntry::CellLeft(int col, int row, const QString &typed)
 
 void SalesCellEntry::CellRestored(int col, int row)
 {
-    Q_UNUSED(col);
-    // The panel shows the customer the line still has.
-    m_host.panel->DispClientInfo(int(number(ClientCode, row)));
+    // The panel shows the customer the line still has; a name refused on a
+    // row without one leaves it showing nobody, not whoever it showed before.
+    const int client = int(number(ClientCode, row));
+    if (client > 0)
+        m_host.panel->DispClientInfo(client);
+    else if (col == ClientName)
+        m_host.panel->ClearClientInfo();
     m_host.sheet->totals().Recompute();
 }
 

@@ -111,7 +111,12 @@ void SalesClientPanel::showUnread()
 
 void SalesClientPanel::ClearClientInfo()
 {
-    ClearBalancePoint();
+    // No customer has a balance of 0; while the server is away no figure is
+    // shown at all (until it is back, see above).
+    if (ServerOutage::instance().isAway())
+        showUnread();
+    else
+        ClearBalancePoint();
     m_txtClientID->clear();
     for (QLabel *l : {m_name[0], m_name[1], m_post, m_addr, m_memo, m_birthDay, m_memoDay})
         l->clear();

@@ -36,13 +36,22 @@ public:
     // in this outage (then the box noticeText(cause) is shown), and whether
     // it came on the program's thread (the main window then shows the
     // outage, and a later failure its short message).
+    // A later failure of the action whose failure the box told (before the
+    // program is back in its event loop) is quiet: the box has said it.
     struct Notice {
         DbEngine::Fault cause = DbEngine::Fault::ConnectionLost;
         bool first = false;
         bool onProgramThread = false;
+        bool quiet = false;
     };
     // Notes a failure of the outage and claims its telling.
     Notice notice();
+    // The box of a first failure was closed: what else the same action
+    // meets of the outage is not told again.
+    void boxClosed();
+    // How many failures the outage has caused so far (a caller compares two
+    // counts to learn whether its own action met the outage).
+    quint64 failures() const;
     // The box of the first failure of cause: the server gone away in the
     // program's own words, or, for a server that is back but refuses this
     // workstation, the reason the start-up gives.
@@ -65,6 +74,8 @@ private:
 
     mutable QMutex m_mutex;
     unsigned m_told = 0;   // the causes told in this outage, one bit each
+    quint64 m_failures = 0;
+    bool m_boxJustClosed = false;   // program's thread only
     DbEngine::Fault m_refusal = DbEngine::Fault::None;
     bool m_away = false;   // program's thread only
 };

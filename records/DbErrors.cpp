@@ -50,12 +50,14 @@ bool TellServerAway()
 {
     const ServerOutage::Notice notice = ServerOutage::instance().notice();
     if (!notice.first) {
-        // Told already: the action it refused says so briefly.
-        if (notice.onProgramThread)
+        // Told already: an action it refused later says so briefly; the
+        // action the box was about has been told.
+        if (notice.onProgramThread && !notice.quiet)
             MsgFloat(ServerOutage::refusedText());
         return false;
     }
     MsgWarn(ServerOutage::noticeText(notice.cause), u"서버 연결 끊김"_s);
+    ServerOutage::instance().boxClosed();
     return true;
 }
 

@@ -1,7 +1,9 @@
 #include "screenkit/EntryGridController.h"
 
+#include "engine/ServerOutage.h"
 #include "platform/EntryText.h"
 #include "platform/MsgBoxRouting.h"
+#include "records/FailedReads.h"
 #include "records/RecordText.h"
 #include "screenkit/SpreadGrid.h"
 #include "screenkit/SpreadModel.h"
@@ -36,15 +38,15 @@ EntryGridController::EntryGridController(SpreadGrid *grid, IEntryGridColumns *co
     connect(grid, &SpreadGrid::LeaveCell, this, [this](int col, int row, int newCol, int newRow, bool &cancel) {
         m_columns->LeaveCell(col, row, newCol, newRow, cancel);
     });
-    // A kept text belongs to its row: rows inserted or removed above it, or
-    // the grid loaded anew, leave nothing to resolve there.
-    QAbstractItemModel *model = grid->spreadModel();
-    const auto shifted = [this](const QModelIndex &, int first, int) {
-        m_unresolved.removeIf([first](const Kept &k) { return k.row - 1 >= first; });
-    };
-    connect(model, &QAbstractItemModel::rowsInserted, this, shifted);
-    connect(model, &QAbstractItemModel::rowsRemoved, this, shifted);
-    connect(model, &QAbstractItemModel::modelReset, this, [this] { m_unresolved.clear(); });
+    // A reload (every row removed, or the rows reset) leaves nothing the
+    // cell logic changed on the rows it had.
+    SpreadModel *model = grid->spreadModel();
+    connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this, model](const QModelIndex &, int first, int last) {
+                if (first == 0 && last == model->rowCount() - 1)
+                    ++m_reloads;
+            });
+    connect(model, &QAbstractItemModel::modelReset, this, [this] { ++m_reloads; });
 }
 
 void EntryGridController::onEditMode(int col, int row, int mode, bool changeMade)
@@ -63,48 +65,67 @@ void EntryGridController::onEditMode(int col, int row, int mode, bool changeMade
     RunCellLogic(col, row, changeMade);
 }
 
+bool EntryGridController::isEntryRow(int row) const
+{
+    return row >= 1 && row == m_grid->MaxRows();
+}
+
+bool EntryGridController::isKeptName(int col, int row) const
+{
+    // The row the name was typed into, still the entry row and still
+    // showing it: a row inserted, removed or sorted above leaves it so, the
+    // row made a line (a new entry row below it) or a reload does not.
+    return m_keptName.row != 0 && col == m_keptName.col && isEntryRow(row)
+           && m_grid->spreadModel()->rowId(row) == m_keptName.row && m_grid->GetText(col, row) == m_keptName.text;
+}
+
+void EntryGridController::keepName(int col, int row, const QString &text, const QString &oldText)
+{
+    m_grid->SetText(col, row, text);
+    m_keptName = {m_grid->spreadModel()->rowId(row), col, text, oldText};
+}
+
 void EntryGridController::RunCellLogic(int col, int row, bool changeMade)
 {
     if (m_depth > 0)
         return;
     const QString text = m_grid->GetText(col, row);
     const bool search = text.isEmpty() && m_enterKey && m_columns->IsSearchColumn(col);
-    // A text kept after a look-up that could not read is looked up again
+    // A name kept after a look-up that could not read is looked up again
     // when its cell is left again, changed or not; a refusal then gives the
-    // cell the text it had before that text was typed.
+    // cell the text it had before the name was typed.
     QString oldText = m_oldText;
-    const bool unresolved = IsUnresolved(col, row);
-    if (unresolved) {
-        for (const Kept &k : std::as_const(m_unresolved))
-            if (k.col == col && k.row == row)
-                oldText = k.oldText;
-    }
-    if (!changeMade && !search && !unresolved)
+    const bool kept = isKeptName(col, row);
+    if (kept)
+        oldText = m_keptName.oldText;
+    if (!changeMade && !search && !kept)
         return;
-    forget(col, row);
+    // The entry row's party cell left again: a name kept there goes with it.
+    if (kept || (col == m_keptName.col && isEntryRow(row)))
+        m_keptName = {};
 
     bool unread = false;
-    int pendingCol = 0;
-    if (!resolveRow(col, row, unread, pendingCol)) {
-        // The row's line cannot follow a text that is not resolved: this
-        // cell is refused and the cursor goes to what is still to resolve.
-        // An outage has already been told by the look-up itself.
+    if (!resolveEntryName(col, row, unread)) {
+        // The row's line cannot be made for a name that is not resolved:
+        // this cell is refused and the cursor goes to the name. An outage
+        // has already been told by the look-up itself.
         restore(col, row, oldText);
-        if (!unread && pendingCol == m_columns->PartyColumn() && !m_columns->PartyFirstText().isEmpty())
+        if (!unread && !m_columns->PartyFirstText().isEmpty())
             MsgInfo(m_columns->PartyFirstText());
         if (row <= m_grid->MaxRows())
-            m_grid->SetActiveCell(pendingCol, row);
+            m_grid->SetActiveCell(m_columns->PartyColumn(), row);
         return;
     }
     // A resolution that reloaded the rows has left nothing of this cell.
     if (m_grid->GetText(col, row) != text)
         return;
 
+    const bool entryRow = isEntryRow(row);
     leave(col, row, text, oldText, unread);
-    // A text kept unresolved keeps the cursor: the line does not have it.
-    // The party's name lets the cursor go on; the row's next action
-    // resolves it first.
-    if (unread && col != m_columns->PartyColumn() && row <= m_grid->MaxRows())
+    // A cell that could not be read or saved keeps the cursor, showing what
+    // is stored. The entry row's party name lets the cursor go on; the
+    // row's next action resolves it first.
+    if (unread && !(entryRow && col == m_columns->PartyColumn()) && row <= m_grid->MaxRows())
         m_grid->SetActiveCell(col, row);
 }
 
@@ -131,74 +152,56 @@ CellVerdict EntryGridController::leave(int col, int row, const QString &text, co
         return CellVerdict::Refused;
     }
 
+    // Whether the row is the entry row is decided before the logic, which
+    // may make it a line.
+    const bool entryRow = isEntryRow(row);
     ++m_depth;
     m_saved.clear();
     s_lookUpUnread = false;
+    const FailedReads failed;
+    const quint64 outageFailures = ServerOutage::instance().failures();
+    const quint64 reloads = m_reloads;
     // What the cell held before, as the columns' follow-ups read it.
     const QString entered = std::exchange(m_oldText, oldText);
-    const CellVerdict verdict = m_columns->CellLeft(col, row, text);
+    CellVerdict verdict = m_columns->CellLeft(col, row, text);
     m_oldText = entered;
     --m_depth;
+    // The records could not be read, or the outage refused the save.
+    unread = verdict != CellVerdict::Accepted
+             && (s_lookUpUnread || failed.any() || ServerOutage::instance().failures() != outageFailures);
+    const bool lookUpUnread = s_lookUpUnread;
+    s_lookUpUnread = false;
+    if (m_reloads != reloads) {
+        // The rows were read anew (or rebuilt after a save): they show what
+        // is stored, and row numbers kept before mean nothing now.
+        m_saved.clear();
+        return verdict;
+    }
+    // A stored line keeps no text it does not have.
+    if (verdict == CellVerdict::Kept && !entryRow)
+        verdict = CellVerdict::Refused;
     if (verdict == CellVerdict::Refused) {
         restore(col, row, oldText);
-        // A name that could not be looked up is neither wrong nor missing:
-        // it stays in the cell for the user to leave again once the
-        // records can be read.
-        if (s_lookUpUnread && row <= m_grid->MaxRows()) {
-            m_grid->SetText(col, row, text);
-            m_unresolved.append({col, row, text, oldText});
-            unread = true;
-        }
+        // A party name that could not be looked up is neither wrong nor
+        // missing: the entry row keeps it for the user to leave again once
+        // the records can be read.
+        if (lookUpUnread && entryRow && col == m_columns->PartyColumn() && isEntryRow(row))
+            keepName(col, row, text, oldText);
     }
-    s_lookUpUnread = false;
     m_saved.clear();
     return verdict;
 }
 
-bool EntryGridController::resolveRow(int col, int row, bool &unread, int &failedCol)
+// The entry row's kept name, looked up before another cell of the row is
+// written. False when it did not resolve.
+bool EntryGridController::resolveEntryName(int col, int row, bool &unread)
 {
     const int party = m_columns->PartyColumn();
-    // The party's own cell comes first anyway.
-    if (col == party)
+    // The party's own cell is this very look-up.
+    if (col == party || !isKeptName(party, row))
         return true;
-    QList<Kept> kept = keptOfRow(row);
-    // The party first: every other cell of the line is written for it.
-    std::stable_sort(kept.begin(), kept.end(), [party](const Kept &a, const Kept &b) {
-        return (a.col == party) > (b.col == party) || ((a.col == party) == (b.col == party) && a.col < b.col);
-    });
-    for (const Kept &k : std::as_const(kept)) {
-        if (k.col == col || !IsUnresolved(k.col, k.row))
-            continue;
-        forget(k.col, k.row);
-        if (leave(k.col, k.row, k.text, k.oldText, unread) != CellVerdict::Accepted) {
-            failedCol = k.col;
-            return false;
-        }
-    }
-    return true;
-}
-
-bool EntryGridController::IsUnresolved(int col, int row) const
-{
-    if (row < 1 || row > m_grid->MaxRows())
-        return false;
-    return std::any_of(m_unresolved.cbegin(), m_unresolved.cend(), [&](const Kept &k) {
-        return k.col == col && k.row == row && m_grid->GetText(col, row) == k.text;
-    });
-}
-
-QList<EntryGridController::Kept> EntryGridController::keptOfRow(int row) const
-{
-    QList<Kept> kept;
-    for (const Kept &k : m_unresolved)
-        if (k.row == row && IsUnresolved(k.col, k.row))
-            kept.append(k);
-    return kept;
-}
-
-void EntryGridController::forget(int col, int row)
-{
-    m_unresolved.removeIf([&](const Kept &k) { return k.col == col && k.row == row; });
+    const KeptName name = std::exchange(m_keptName, {});
+    return leave(party, row, name.text, name.oldText, unread) == CellVerdict::Accepted;
 }
 
 void EntryGridController::SetCell(int col, int row, const QString &text)

@@ -7,13 +7,22 @@
 // record) or refuse it, and a refused cell - with every cell the logic
 // changed on the way - gets its previous text back.
 //
-// A name whose look-up could not read the records (the server away) stays
-// in its cell unresolved. The row's line follows what is stored, never what
-// a cell merely shows: before any other cell of that row is written, the
-// kept text is looked up again (picker or registration as when it was
-// typed); when that does not resolve it, the other cell is refused and the
-// cursor goes to the kept text. Any other cell whose text is kept that way
-// keeps the cursor, so a line is never taken for complete.
+// Outside an open editor a stored line's cells show what is stored: the
+// grid is also what later steps read (the order a new line continues, the
+// row's party), so a text the line does not have must never stay there. A
+// cell of a stored line that is not accepted - its look-up could not read
+// the records, its save failed, the columns would keep it - gets its stored
+// text back at once; when the records could not be read the cursor stays in
+// it (the outage has been told, saying nothing was saved).
+// Only the entry row, the grid's last row, which has no line yet, keeps a
+// party name whose look-up could not read: before any other cell of that
+// row is written the name is looked up again (picker or registration as
+// when it was typed), and when that does not resolve it the other cell is
+// refused and the cursor goes to the name. The name is held by the row's
+// own identity in the grid's model, never by a row number, and counts only
+// while that row is the entry row and its party cell shows it: rows
+// inserted, removed or sorted above cannot misplace it, and a reload or the
+// row becoming a line drops it.
 
 #include "screenkit/WindowRegistry.h"
 
@@ -27,7 +36,8 @@ class QWidget;
 enum class CellVerdict {
     Accepted,   // written (or nothing to write): the cells keep what they show
     Refused,    // nothing written: every changed cell gets its old text back
-    Kept,       // nothing written, and the cell keeps what was typed
+    Kept,       // nothing written; the entry row keeps what was typed
+                // (on a stored line it is refused)
 };
 
 // What a window tells the controller about its columns.
@@ -51,7 +61,7 @@ public:
     // Every key the grid gets, before anything else happens with it.
     virtual void KeyDown(int &key, Qt::KeyboardModifiers modifiers) { Q_UNUSED(key); Q_UNUSED(modifiers); }
     // The column of the row's party (customer or supplier) name, 0 for none:
-    // its kept text is resolved before every other kept text of the row.
+    // the one text the entry row keeps when its look-up could not read.
     virtual int PartyColumn() const { return 0; }
     // The message of a cell refused because its row's party is not known.
     virtual QString PartyFirstText() const { return QString(); }
@@ -79,30 +89,28 @@ public:
     // written into it from code). Does nothing while the logic already runs.
     void RunCellLogic(int col, int row, bool changeMade);
 
-    // The cell holds a text kept unresolved (see above).
-    bool IsUnresolved(int col, int row) const;
-
 private:
     struct Saved {
         int col;
         int row;
         QString text;
     };
-    // A text kept in its cell because its look-up could not read, with the
-    // text the cell had before it was typed.
-    struct Kept {
-        int col;
-        int row;
+    // The party name the entry row keeps, with the text its cell had before
+    // it was typed.
+    struct KeptName {
+        quint64 row = 0;   // the row's number in the model, which moves with it
+        int col = 0;
         QString text;
         QString oldText;
     };
 
     void onEditMode(int col, int row, int mode, bool changeMade);
     CellVerdict leave(int col, int row, const QString &text, const QString &oldText, bool &unread);
-    bool resolveRow(int col, int row, bool &unread, int &failedCol);
+    bool resolveEntryName(int col, int row, bool &unread);
+    bool isEntryRow(int row) const;
+    bool isKeptName(int col, int row) const;
+    void keepName(int col, int row, const QString &text, const QString &oldText);
     void restore(int col, int row, const QString &oldText);
-    void forget(int col, int row);
-    QList<Kept> keptOfRow(int row) const;
 
     SpreadGrid *m_grid;
     IEntryGridColumns *m_columns;
@@ -110,7 +118,8 @@ private:
     bool m_enterKey = false;
     int m_depth = 0;
     QList<Saved> m_saved;
-    QList<Kept> m_unresolved;
+    KeptName m_keptName;
+    quint64 m_reloads = 0;   // reloads and resets of the rows so far
 };
 
 // The look-up of a typed name with registration on the spot: the scanner

@@ -161,6 +161,52 @@ TEST_F(CounterServerAway, ACustomerTypedWhileTheServerIsAwayIsNotOfferedForRegis
     EXPECT_EQ(count(u"고객"_s), 3);
 }
 
+// A stored line's customer typed while the server is away: the look-up
+// cannot read, so the cell shows the stored name again at once with the
+// cursor still in it, and the outage is told once - its box, and no short
+// message right after it. A later refused action says so briefly. Once the
+// server is back, a product typed into the entry row below continues the
+// order of the customer the row above shows and stores.
+TEST_F(CounterServerAway, AStoredLinesCustomerTypedWhileTheServerIsAwayShowsWhatIsStoredAndIsToldOnce)
+{
+    const int sale = line(u"2026-03-15"_s, u"09:00"_s, kim, 12000);
+    open();
+    ASSERT_EQ(list()->GetText(SaleCode, 1).toInt(), sale);
+
+    halt();
+    msg.expect(u"MsgWarn"_s, u"서버와의 연결이 끊어졌습니다"_s);
+    typeInto(ClientName, 1, u"박서연"_s);
+    EXPECT_EQ(msg.pending(), 0);
+    expectTheOneServerAwayBox();
+    EXPECT_TRUE(msg.floatMessages().isEmpty()) << "the box told it: " << msg.floatMessages().join(u'|').toStdString();
+    EXPECT_EQ(list()->GetText(ClientName, 1), u"김민지"_s) << "the stored name back at once";
+    EXPECT_EQ(list()->GetText(ClientCode, 1).toInt(), kim);
+    EXPECT_EQ(list()->ActiveCol(), ClientName);
+    EXPECT_EQ(list()->ActiveRow(), 1);
+
+    typeInto(Quantity, 1, u"3"_s);
+    EXPECT_EQ(msg.boxes().size(), 1);
+    EXPECT_TRUE(msg.floatMessages().contains(ServerOutage::refusedText())) << "a later action says so briefly";
+    EXPECT_DOUBLE_EQ(list()->GetFloat(Quantity, 1), 1);
+
+    resume();
+    const int entry = list()->MaxRows();
+    typeInto(ProductName, entry, u"커트"_s);
+    EXPECT_EQ(msg.boxes().size(), 1);
+    EXPECT_EQ(recordtest::scalar(u"SELECT COUNT(*) FROM 매출 WHERE 고객코드 = ?"_s, {kim}).toInt(), 2)
+        << "the new line under the customer the row above shows and stores";
+    EXPECT_EQ(recordtest::scalar(u"SELECT COUNT(*) FROM 매출 WHERE 고객코드 = ?"_s, {park}).toInt(), 0);
+    for (int row = 1; row < list()->MaxRows(); ++row) {
+        const int code = list()->GetText(SaleCode, row).toInt();
+        if (code <= 0)
+            continue;
+        EXPECT_EQ(list()->GetText(ClientCode, row).toInt(),
+                  recordtest::scalar(u"SELECT 고객코드 FROM 매출 WHERE 매출코드 = ?"_s, {code}).toInt());
+        EXPECT_EQ(list()->GetText(ClientName, row), u"김민지"_s) << row;
+    }
+    expectTotalsMatchStoredLines();
+}
+
 // The session cut inside the unit of a cell's save (the server ends it as a
 // restart would): one box in the program's words, the cell back to what was
 // stored, nothing of the unit written; the same edit then goes through.

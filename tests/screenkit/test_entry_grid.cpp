@@ -5,6 +5,7 @@
 // registering a text that matches nothing.
 
 #include "screenkit/EntryGridController.h"
+#include "records/FailedReads.h"
 #include "screenkit/SpreadGrid.h"
 #include "screenkit/WindowContracts.h"
 #include "screenkit/WindowRegistry.h"
@@ -32,11 +33,25 @@ public:
     QStringList written;          // what was "stored"
     int runs = 0;
     bool openModal = false;
+    bool lookUpNames = false;     // column 2 is the party, looked up
+    QWidget *caller = nullptr;
 
     bool IsSearchColumn(int col) const override { return col == 2; }
+    int PartyColumn() const override { return lookUpNames ? 2 : 0; }
     CellVerdict CellLeft(int col, int row, const QString &text) override
     {
         ++runs;
+        if (lookUpNames && col == 2) {
+            QString typed = text;
+            int code = 0;
+            QString name;
+            if (!LookUpRecord({PickerKind::Client, u"고객"_s}, typed, caller, code, name))
+                return CellVerdict::Refused;
+            ctl->SetCell(1, row, QString::number(code));
+            ctl->SetCell(2, row, name);
+            written << u"%1,%2=%3"_s.arg(col).arg(row).arg(name);
+            return CellVerdict::Accepted;
+        }
         if (openModal) {
             // A dialog inside the logic: its event loop takes the focus.
             QDialog box(QApplication::activeWindow());
@@ -102,26 +117,30 @@ protected:
 TEST_F(EntryGrid, VerdictsOnTheCellAndTheCellsChangedOnTheWay)
 {
     struct Case {
+        int row;                 // 1 a stored line, 2 the entry row (the last)
         int col;
         QString typed;
-        QStringList after;       // columns 1 to 3 of row 1
+        QStringList after;       // columns 1 to 3 of the row
         bool written;
     };
     const Case cases[] = {
-        {3, u"250"_s, {u"5"_s, u"old name"_s, u"250"_s}, true},
-        {3, u"-1"_s, {u"5"_s, u"old name"_s, u"100"_s}, false},            // refused: old text back
-        {3, u"9"_s, {u"5"_s, u"old name"_s, u"9"_s}, false},               // kept as typed
-        {2, u"refused"_s, {u"5"_s, u"old name"_s, u"100"_s}, false},       // code and amount back too
-        {2, u"new"_s, {u"77"_s, u"new"_s, u"500"_s}, true},
+        {1, 3, u"250"_s, {u"5"_s, u"old name"_s, u"250"_s}, true},
+        {1, 3, u"-1"_s, {u"5"_s, u"old name"_s, u"100"_s}, false},            // refused: old text back
+        {1, 3, u"9"_s, {u"5"_s, u"old name"_s, u"100"_s}, false},             // a stored line keeps nothing
+        {2, 3, u"9"_s, {u"5"_s, u"old name"_s, u"9"_s}, false},               // the entry row keeps it
+        {1, 2, u"refused"_s, {u"5"_s, u"old name"_s, u"100"_s}, false},       // code and amount back too
+        {1, 2, u"new"_s, {u"77"_s, u"new"_s, u"500"_s}, true},
     };
     for (const Case &c : cases) {
-        grid->SetText(1, 1, u"5"_s);
-        grid->SetText(2, 1, u"old name"_s);
-        grid->SetText(3, 1, u"100"_s);
+        for (int row = 1; row <= 2; ++row) {
+            grid->SetText(1, row, u"5"_s);
+            grid->SetText(2, row, u"old name"_s);
+            grid->SetText(3, row, u"100"_s);
+        }
         columns.written.clear();
-        typeInto(c.col, 1, c.typed);
-        EXPECT_EQ((QStringList{grid->GetText(1, 1), grid->GetText(2, 1), grid->GetText(3, 1)}), c.after)
-            << c.typed.toStdString();
+        typeInto(c.col, c.row, c.typed);
+        EXPECT_EQ((QStringList{grid->GetText(1, c.row), grid->GetText(2, c.row), grid->GetText(3, c.row)}), c.after)
+            << c.row << " " << c.typed.toStdString();
         EXPECT_EQ(!columns.written.isEmpty(), c.written) << c.typed.toStdString();
     }
 }
@@ -143,6 +162,21 @@ TEST_F(EntryGrid, AModalWindowInsideTheLogicStartsNoSecondRun)
     EXPECT_EQ(grid->GetText(3, 1), u"100"_s) << "the old text is the one the user began with";
     EXPECT_FALSE(ctl->InCellLogic());
 }
+
+// A picker whose read fails, as the real one's does when the records
+// cannot be read: the failure is counted, and it is not "no match".
+class UnreadablePicker : public QDialog, public IPicker
+{
+public:
+    explicit UnreadablePicker(QWidget *parent) : QDialog(parent) {}
+    int FindRecords(const QString &) override
+    {
+        FailedReads::note();
+        return kSearchFailed;
+    }
+    int ResultCode() const override { return -1; }
+    QString ResultName() const override { return QString(); }
+};
 
 // A picker over a fixed list of names.
 class ListPicker : public QDialog, public IPicker
@@ -192,6 +226,44 @@ TEST_F(EntryGrid, LookUpTakesOneMatchShowsThePickerForSeveralAndAsksForNone)
     EXPECT_EQ(boxes.pending(), 0);
     ASSERT_EQ(boxes.boxes().size(), 1);
     EXPECT_EQ(boxes.boxes().first().title, u"매출등록"_s);
+}
+
+// A name whose look-up cannot read: on a stored line the cell gets its old
+// text back at once and keeps the cursor; the entry row (the last) keeps
+// it, held for the entry row and not for a row number: a row inserted above
+// and the rows rebuilt in one step leave it to be looked up before the
+// row's next cell is written.
+TEST_F(EntryGrid, AFailedLookUpKeepsANameOnlyInTheEntryRow)
+{
+    columns.lookUpNames = true;
+    columns.caller = window.get();
+    grid->SetText(2, 2, QString());
+    SetPickerFactory(PickerKind::Client, [](QWidget *parent) -> QDialog * { return new UnreadablePicker(parent); });
+
+    typeInto(2, 1, u"김"_s);
+    EXPECT_EQ(grid->GetText(2, 1), u"old name"_s) << "a stored line shows what it stores";
+    EXPECT_EQ(grid->GetText(1, 1), u"5"_s);
+    EXPECT_EQ(grid->ActiveCol(), 2);
+    EXPECT_EQ(grid->ActiveRow(), 1);
+
+    typeInto(2, 2, u"이수"_s);
+    EXPECT_EQ(grid->GetText(2, 2), u"이수"_s) << "the entry row keeps what was typed";
+    EXPECT_TRUE(columns.written.isEmpty());
+
+    // A row inserted above as the grids insert one (a row more, then the
+    // rows from 1 moved down), and the rows rebuilt in one step.
+    grid->SetMaxRows(grid->MaxRows() + 1);
+    grid->InsertRows(1, 1);
+    grid->SetReDraw(false);
+    grid->SetReDraw(true);
+    ASSERT_EQ(grid->MaxRows(), 3);
+    ASSERT_EQ(grid->GetText(2, 3), u"이수"_s);
+
+    SetPickerFactory(PickerKind::Client, [](QWidget *parent) -> QDialog * { return new ListPicker(parent); });
+    typeInto(3, 3, u"700"_s);
+    EXPECT_EQ(columns.written, (QStringList{u"2,3=name3"_s, u"3,3=700"_s})) << "the name first, then the amount";
+    EXPECT_EQ(grid->GetText(1, 3), u"3"_s);
+    EXPECT_EQ(grid->GetText(2, 3), u"name3"_s);
 }
 
 } // namespace

@@ -1,0 +1,385 @@
+// Outside an open editor a stored line's cells show what is stored, in the
+// sales grid, the reservation book and the purchase window alike. A cell of
+// a stored line whose look-up could not read the records gets its stored
+// text back at once, the cursor staying in it; then the paths on which a
+// text the line does not have was read or moved by other rows - a product
+// typed into the entry row below (the order continued from the row above),
+// a line above deleted with F4 and the row's quantity changed, a sort by a
+// column header, Esc and the save of another line - leave every line as
+// stored and every row showing it. Only the entry row keeps a name it could
+// not look up, and the customer panel shows the row it is on once that
+// name is refused.
+
+#include "tests/counter/CounterFixture.h"
+
+#include "counter/CounterWindows.h"
+#include "counter/ReserveColumns.h"
+#include "masterdata/MasterDataWindows.h"
+#include "records/CPurchase.h"
+#include "records/CReserve.h"
+#include "records/FailedReads.h"
+#include "records/ProgramOptions.h"
+#include "screenkit/WindowContracts.h"
+#include "tests/testkit/MsgResponder.h"
+#include "transactions/PurchaseColumns.h"
+#include "transactions/TransactionWindows.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <ostream>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// One entry grid: where it is opened, its columns, its stored table and
+// what F4 asks there.
+struct EntryGrid {
+    const char *menuItem;     // nullptr: the main window's sales grid
+    const char *window;
+    const char *table;
+    const char *codeField;
+    int code;
+    int clientCode;
+    int clientName;
+    int productCode;
+    int productName;
+    int quantity;
+    int partyKind;            // 0 customers, 1 suppliers
+    const char *deleteRoutine;
+    const char *deleteQuestion;
+    int deleteAnswer;         // the answer that deletes the line
+};
+
+const EntryGrid kSales{nullptr, "FrmMain", "매출", "매출코드", SalesCol::SaleCode, SalesCol::ClientCode,
+                       SalesCol::ClientName, SalesCol::ProductCode, SalesCol::ProductName, SalesCol::Quantity, 0,
+                       "MsgYesNo", "정말로 삭제", vbYes};
+// "아니오" deletes the reservation only, without a sale line.
+const EntryGrid kReserve{"mnuBasic_Reserve", "frmReserve", "예약", "예약코드", ResCol::Code, ResCol::ClientCode,
+                         ResCol::ClientName, ResCol::ProductCode, ResCol::ProductName, ResCol::Quantity, 0,
+                         "MsgYesNoCancel", "선택된 예약 자료를 삭제", vbNo};
+const EntryGrid kPurchase{"mnuBasic_Purchase", "frmPurchase", "매입", "매입코드", PurchaseCol::Code,
+                          PurchaseCol::ClientCode, PurchaseCol::ClientName, PurchaseCol::ProductCode,
+                          PurchaseCol::ProductName, PurchaseCol::Quantity, 1,
+                          "MsgYesNo", "선택된 매입자료를 정말로 삭제 하시겠습니까?", vbYes};
+
+// What is done after the failed look-up.
+enum class Path {
+    EntryRowBelow,   // a product typed into the entry row below the line
+    DeleteAbove,     // F4 on the line above, then the line's quantity
+    SortByHeader,    // a click on the name column's header, then the quantity
+    ProductThenEsc,  // a product on a line without one; Esc; another line saved
+};
+
+struct Case {
+    const char *label;
+    const EntryGrid *grid;
+    Path path;
+};
+
+const Case kCases[] = {
+    {"SalesEntryRowBelow", &kSales, Path::EntryRowBelow},
+    {"SalesDeleteAbove", &kSales, Path::DeleteAbove},
+    {"SalesSortByHeader", &kSales, Path::SortByHeader},
+    {"SalesProductThenEsc", &kSales, Path::ProductThenEsc},
+    {"ReserveEntryRowBelow", &kReserve, Path::EntryRowBelow},
+    {"ReserveDeleteAbove", &kReserve, Path::DeleteAbove},
+    {"ReserveSortByHeader", &kReserve, Path::SortByHeader},
+    {"ReserveProductThenEsc", &kReserve, Path::ProductThenEsc},
+    {"PurchaseDeleteAbove", &kPurchase, Path::DeleteAbove},
+    {"PurchaseSortByHeader", &kPurchase, Path::SortByHeader},
+    {"PurchaseProductThenEsc", &kPurchase, Path::ProductThenEsc},
+};
+
+void PrintTo(const Case &c, std::ostream *os)
+{
+    *os << c.label;
+}
+
+// A picker whose read fails, as the real one's does when the records
+// cannot be read: the failure is counted, and it is not "no match".
+class UnreadablePicker : public QDialog, public IPicker
+{
+public:
+    explicit UnreadablePicker(QWidget *parent) : QDialog(parent) {}
+    int FindRecords(const QString &) override
+    {
+        FailedReads::note();
+        return kSearchFailed;
+    }
+    int ResultCode() const override { return -1; }
+    QString ResultName() const override { return QString(); }
+};
+
+class StoredLineCells : public CounterTest
+{
+protected:
+    void SetUp() override
+    {
+        CounterTest::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        RegisterMasterDataWindows();
+        RegisterCounterWindows();
+        RegisterTransactionWindows();
+    }
+    void TearDown() override
+    {
+        g_lDefaultCursor = 0;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w != main.data() && w->isVisible() && !qobject_cast<QDialog *>(w))
+                w->close();
+        CounterTest::TearDown();
+    }
+
+    // The grid's window opened as the user opens it.
+    SpreadGrid *openGrid(const EntryGrid &g)
+    {
+        open();
+        if (!g.menuItem)
+            return list();
+        QAction *item = main->menuItem(QString::fromUtf8(g.menuItem));
+        if (!item)
+            return nullptr;
+        item->trigger();
+        QWidget *window = nullptr;
+        WaitFor([&] {
+            for (QWidget *w : QApplication::allWidgets())
+                if (w->objectName() == QString::fromUtf8(g.window) && w->isVisible())
+                    window = w;
+            return window != nullptr;
+        });
+        if (!window)
+            return nullptr;
+        QApplication::setActiveWindow(window->window());
+        auto *grid = window->findChild<SpreadGrid *>(u"spList"_s);
+        if (grid)
+            WaitFor([grid] { return grid->MaxRows() >= 1; });
+        SettleEvents();
+        return grid;
+    }
+
+    // A line of the day for a party, with no product; its code.
+    int addLine(const EntryGrid &g, int party, const QString &time)
+    {
+        int code = 0;
+        if (&g == &kSales)
+            code = line(u"2026-03-15"_s, time, party, 0, 0, 0, 0, 0);
+        else if (&g == &kReserve)
+            EXPECT_TRUE(CReserve::AddReserve(party, u"2026-03-15"_s, time, code));
+        else
+            EXPECT_TRUE(CPurchase::AddPurchase(party, u"2026-03-15"_s, code));
+        return code;
+    }
+
+    QVariant storedOf(const EntryGrid &g, const QString &field, int code) const
+    {
+        return recordtest::scalar(u"SELECT "_s + field + u" FROM "_s + QString::fromUtf8(g.table) + u" WHERE "_s
+                                      + QString::fromUtf8(g.codeField) + u" = ?"_s,
+                                  {code});
+    }
+    int linesOf(const EntryGrid &g, int party, int product) const
+    {
+        return recordtest::scalar(u"SELECT COUNT(*) FROM "_s + QString::fromUtf8(g.table)
+                                      + u" WHERE 고객코드 = ? AND 상품코드 = ?"_s,
+                                  {party, product})
+            .toInt();
+    }
+
+    // Every row with a line shows that line's party and product as stored.
+    void expectEveryRowShowsWhatIsStored(const EntryGrid &g, SpreadGrid *grid) const
+    {
+        for (int row = 1; row < grid->MaxRows(); ++row) {
+            const int code = grid->GetText(g.code, row).toInt();
+            if (code <= 0)
+                continue;   // a "[소 계]" row
+            SCOPED_TRACE(row);
+            const int party = storedOf(g, u"고객코드"_s, code).toInt();
+            const int product = storedOf(g, u"상품코드"_s, code).toInt();
+            EXPECT_EQ(grid->GetText(g.clientCode, row).toInt(), party);
+            EXPECT_EQ(grid->GetText(g.clientName, row),
+                      recordtest::scalar(u"SELECT 고객명 FROM 고객 WHERE 고객코드 = ?"_s, {party}).toString());
+            EXPECT_EQ(grid->GetText(g.productCode, row).toInt(), product);
+            EXPECT_EQ(grid->GetText(g.productName, row),
+                      product == 0
+                          ? QString()
+                          : recordtest::scalar(u"SELECT 상품명 FROM 상품 WHERE 상품코드 = ?"_s, {product}).toString());
+        }
+    }
+
+    // The row of a line, 0 when it is not listed.
+    static int rowOf(const EntryGrid &g, SpreadGrid *grid, int code)
+    {
+        for (int row = 1; row <= grid->MaxRows(); ++row)
+            if (grid->GetText(g.code, row).toInt() == code)
+                return row;
+        return 0;
+    }
+
+    static void press(SpreadGrid *grid, Qt::Key k)
+    {
+        QWidget *w = FocusAfterQueue();
+        QTest::keyClick(w ? w : grid, k);
+        SettleEvents();
+    }
+};
+
+} // namespace
+
+class StoredLineAfterAFailedRead : public StoredLineCells, public ::testing::WithParamInterface<Case>
+{
+};
+
+TEST_P(StoredLineAfterAFailedRead, EveryRowShowsWhatIsStored)
+{
+    const Case &c = GetParam();
+    const EntryGrid &g = *c.grid;
+    MsgResponder boxes;
+    // The line's party, the party of the line above, the party typed.
+    int mine = kim, above = lee, typed = park;
+    QString mineName = u"김민지"_s, aboveName = u"이수진"_s, typedName = u"박서연"_s;
+    if (g.partyKind == 1) {
+        mineName = u"한빛상사"_s;
+        aboveName = u"누리유통"_s;
+        typedName = u"대한상사"_s;
+        mine = recordtest::insertParty(mineName, 1);
+        above = recordtest::insertParty(aboveName, 1);
+        typed = recordtest::insertParty(typedName, 1);
+    }
+    // Two lines of the day without a product, as the entry row makes them:
+    // the line above, then the line.
+    const int aboveLine = addLine(g, above, u"09:00"_s);
+    const int line = addLine(g, mine, u"09:10"_s);
+    SpreadGrid *grid = openGrid(g);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->MaxRows(), 3) << "two lines and the entry row";
+    ASSERT_EQ(grid->GetText(g.code, 1).toInt(), aboveLine);
+    ASSERT_EQ(grid->GetText(g.code, 2).toInt(), line);
+    ASSERT_EQ(grid->GetText(g.clientName, 2), mineName);
+    ASSERT_EQ(boxes.boxes().size(), 0);
+
+    // The look-up cannot read: the cell shows what is stored at once, and
+    // the cursor stays in it.
+    const bool product = c.path == Path::ProductThenEsc;
+    const int col = product ? g.productName : g.clientName;
+    SetPickerFactory(product ? PickerKind::Product : PickerKind::Client,
+                     [](QWidget *parent) -> QDialog * { return new UnreadablePicker(parent); });
+    TypeIntoCell(grid, col, 2, product ? u"파마"_s : typedName);
+    RegisterMasterDataWindows();
+    EXPECT_EQ(grid->GetText(g.clientName, 2), mineName) << "the stored name back";
+    EXPECT_EQ(grid->GetText(g.clientCode, 2).toInt(), mine);
+    EXPECT_EQ(grid->GetText(g.productName, 2), QString()) << "no product the line does not have";
+    EXPECT_EQ(grid->ActiveCol(), col);
+    EXPECT_EQ(grid->ActiveRow(), 2);
+    EXPECT_EQ(storedOf(g, u"고객코드"_s, line).toInt(), mine);
+    EXPECT_EQ(storedOf(g, u"상품코드"_s, line).toInt(), 0);
+    expectEveryRowShowsWhatIsStored(g, grid);
+
+    switch (c.path) {
+    case Path::EntryRowBelow: {
+        const int entry = grid->MaxRows();
+        if (&g == &kSales) {
+            // The order above continues: its stored customer, the one the
+            // row above shows.
+            TypeIntoCell(grid, g.productName, entry, u"커트"_s);
+            EXPECT_EQ(linesOf(g, mine, 1), 1) << "under the customer the row above shows and stores";
+            EXPECT_EQ(linesOf(g, typed, 1), 0);
+            EXPECT_EQ(grid->GetText(g.clientName, entry), mineName);
+        } else {
+            // A reservation starts with its own customer.
+            boxes.expect(u"MsgInfo"_s, u"고객명을 먼저 입력하세요."_s);
+            TypeIntoCell(grid, g.productName, entry, u"커트"_s);
+            EXPECT_EQ(recordtest::scalar(u"SELECT COUNT(*) FROM 예약 WHERE 상품코드 = 1"_s).toInt(), 0);
+        }
+        break;
+    }
+    case Path::DeleteAbove:
+    case Path::SortByHeader:
+        if (c.path == Path::DeleteAbove) {
+            grid->SetActiveCell(g.quantity, 1);
+            grid->setFocus();
+            SettleEvents();
+            boxes.expect(QString::fromUtf8(g.deleteRoutine), QString::fromUtf8(g.deleteQuestion), g.deleteAnswer);
+            press(grid, Qt::Key_F4);
+            ASSERT_EQ(boxes.pending(), 0);
+            ASSERT_TRUE(storedOf(g, QString::fromUtf8(g.codeField), aboveLine).isNull()) << "the line above deleted";
+        } else {
+            QHeaderView *header = grid->horizontalHeader();
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                              QPoint(header->sectionViewportPosition(g.clientName - 1) + 5, header->height() / 2));
+            SettleEvents();
+        }
+        expectEveryRowShowsWhatIsStored(g, grid);
+        {
+            const int row = rowOf(g, grid, line);
+            ASSERT_GT(row, 0);
+            TypeIntoCell(grid, g.quantity, row, u"3"_s);
+            EXPECT_DOUBLE_EQ(storedOf(g, u"수량"_s, line).toDouble(), 3) << "the line the row shows";
+            EXPECT_EQ(storedOf(g, u"고객코드"_s, line).toInt(), mine);
+            EXPECT_EQ(grid->GetText(g.clientName, row), mineName);
+        }
+        EXPECT_EQ(linesOf(g, typed, 0), 0);
+        break;
+    case Path::ProductThenEsc:
+        press(grid, Qt::Key_Escape);
+        EXPECT_EQ(grid->GetText(g.productName, 2), QString());
+        TypeIntoCell(grid, g.quantity, 1, u"2"_s);
+        EXPECT_DOUBLE_EQ(storedOf(g, u"수량"_s, aboveLine).toDouble(), 2);
+        EXPECT_EQ(grid->GetText(g.productName, 2), QString()) << "after another line was saved";
+        EXPECT_EQ(storedOf(g, u"상품코드"_s, line).toInt(), 0);
+        break;
+    }
+    expectEveryRowShowsWhatIsStored(g, grid);
+    EXPECT_EQ(boxes.pending(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Grids, StoredLineAfterAFailedRead, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case> &info) { return std::string(info.param.label); });
+
+// The entry row keeps a name it could not look up; once the records can be
+// read again and the name matches several customers, the picker closed
+// without a choice refuses it: the panel then shows the row the cursor is
+// on (no customer), not the customer of the line above.
+TEST_F(StoredLineCells, ARefusedKeptNameLeavesThePanelShowingTheRowItIsOn)
+{
+    MsgResponder boxes;
+    // The cursor goes to a new line's customer first.
+    g_lDefaultCursor = 1;
+    recordtest::insertParty(u"김민수"_s);
+    line(u"2026-03-15"_s, u"09:00"_s, kim, 0, 0, 0, 0, 0);
+    SpreadGrid *grid = openGrid(kSales);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->MaxRows(), 2);
+    // Up to the line, then down to the entry row: the panel shows the
+    // line's customer until the entry row has one.
+    grid->setFocus();
+    SettleEvents();
+    press(grid, Qt::Key_Up);
+    ASSERT_EQ(grid->ActiveRow(), 1);
+    press(grid, Qt::Key_Down);
+    ASSERT_EQ(grid->ActiveRow(), 2);
+    ASSERT_EQ(grid->ActiveCol(), SalesCol::ClientName);
+    auto *name = main->findChild<QLabel *>(u"pnlName0"_s);
+    ASSERT_NE(name, nullptr);
+    ASSERT_EQ(name->text(), u"김민지"_s);
+
+    SetPickerFactory(PickerKind::Client, [](QWidget *parent) -> QDialog * { return new UnreadablePicker(parent); });
+    TypeIntoCell(grid, SalesCol::ClientName, 2, u"김민"_s);
+    RegisterMasterDataWindows();
+    EXPECT_EQ(grid->GetText(SalesCol::ClientName, 2), u"김민"_s) << "the entry row keeps what was typed";
+
+    OnNextModal([](QWidget *picker) { static_cast<QDialog *>(picker)->reject(); });
+    boxes.expect(u"MsgInfo"_s, u"고객명을 먼저 입력하세요."_s);
+    TypeIntoCell(grid, SalesCol::ProductName, 2, u"커트"_s);
+    EXPECT_EQ(boxes.pending(), 0);
+    EXPECT_EQ(linesOf(kSales, kim, 1), 0) << "nothing under the line above";
+    EXPECT_EQ(grid->MaxRows(), 2);
+    EXPECT_EQ(grid->ActiveCol(), SalesCol::ClientName);
+    EXPECT_EQ(grid->ActiveRow(), 2);
+    EXPECT_EQ(name->text(), QString()) << "the row the cursor is on has no customer";
+    EXPECT_EQ(main->findChild<QLineEdit *>(u"txtClientID"_s)->text(), QString());
+    g_lDefaultCursor = 0;
+}
