@@ -109,7 +109,10 @@ public:
         if (!watched || !watched->isWidgetType())
             return ++m_numbers;
         const quint64 number = numberOf(watched, event);
-        return keptFromWindow(watched) ? 0 : number;
+        // Typed keys a grid keeps for after the dialog (see SpreadEntry's
+        // keys typed ahead); a window's function key acts now or never.
+        const bool functionKey = event->key() >= Qt::Key_F1 && event->key() <= Qt::Key_F35;
+        return functionKey && keptFromWindow(watched) ? 0 : number;
     }
 
     InHand m_hand[Kinds];

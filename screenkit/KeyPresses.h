@@ -15,8 +15,9 @@
 // the release of the one before, or, held down, to the widget with the
 // focus again.
 //
-// A key never reaches a window that a modal window blocks, nor one that was
-// closed. Qt keeps the keys
+// A function key never reaches a window that a modal window blocks, nor one
+// that was closed (other keys go on: a grid keeps what is typed ahead for
+// after the dialog). Qt keeps the keys
 // it reads from the display away from such a window, but an input method
 // hands a key back to the widget that had the focus when it was typed, past
 // that check: a key pressed twice in quick succession then reaches the
