@@ -1,6 +1,5 @@
 #include "screenkit/modFormKeys.h"
 
-#include "screenkit/KeyPresses.h"
 #include "screenkit/WindowContracts.h"
 #include "screenkit/modFormIni.h"
 
@@ -322,8 +321,7 @@ protected:
         if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent *>(event)->key() != Qt::Key_Escape)
             return false;
         auto *widget = qobject_cast<QWidget *>(watched);
-        if (!widget || widget->window() != m_window || !m_button || !m_button->isEnabled()
-            || KeyPressNumber(watched, static_cast<QKeyEvent *>(event)) == 0)
+        if (!widget || widget->window() != m_window || !m_button || !m_button->isEnabled())
             return false;
         m_button->click();
         return true;
