@@ -617,8 +617,6 @@ bool FrmMain::eventFilter(QObject *watched, QEvent *event)
             MoveFocusByKey(key->key());
             return true;
         }
-    } else if (event->type() == QEvent::KeyRelease) {
-        m_frame.keyReleased();
     } else if (event->type() == QEvent::FocusOut) {
         if (!m_resolvingClient && FocusLeavesBox(watched, event, m_cmbClient)) {
             QWidget *next = QApplication::focusWidget();

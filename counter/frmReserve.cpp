@@ -364,8 +364,6 @@ bool frmReserve::eventFilter(QObject *watched, QEvent *event)
         if (m_frame.keyPressed(watched, static_cast<QKeyEvent *>(event),
                                [this](QObject *target, int key) { return keyDown(target, key); }))
             return true;
-    } else if (event->type() == QEvent::KeyRelease) {
-        m_frame.keyReleased();
     } else if (event->type() == QEvent::FocusIn) {
         for (QLineEdit *box : m_txtTime) {
             if (watched == box)

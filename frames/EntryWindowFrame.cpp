@@ -2,6 +2,7 @@
 
 #include "platform/SpreadPrinter.h"
 #include "screenkit/GridMenu.h"
+#include "screenkit/KeyPresses.h"
 #include "screenkit/SpreadGrid.h"
 #include "screenkit/modDateBoxes.h"
 #include "screenkit/modFormIni.h"
@@ -27,6 +28,7 @@ void EntryWindowFrame::finishLoad()
 {
     LoadFormIni(m_window, false);
     m_loadPlacement = m_window->geometry();
+    InstallKeyPresses();
     if (m_preview == KeyPreview::Application) {
         qApp->installEventFilter(m_window);
         return;
@@ -79,24 +81,15 @@ void EntryWindowFrame::setKeys(QComboBox *partyBox, std::function<void()> remove
 bool EntryWindowFrame::keyPressed(QObject *watched, const QKeyEvent *key,
                                   const std::function<bool(QObject *watched, int key)> &windowKey)
 {
-    if (m_preview == KeyPreview::Application) {
-        if (firstAtFocus(watched, key)) {
-            const KeySeen seen = m_keySeen;
-            if (!frameKey(key->key()))
-                windowKey(watched, key->key());
-            // Keys handled meanwhile (in a dialog the action opened) are not
-            // this one: passed on to the parents, it is still seen.
-            m_keySeen = seen;
-        }
+    const bool first =
+        m_preview == KeyPreview::Application ? firstAtFocus(watched, key) : firstDelivery(watched, key);
+    if (!first)
         return false;
-    }
-    return firstDelivery(watched, key) && (frameKey(key->key()) || windowKey(watched, key->key()));
-}
-
-void EntryWindowFrame::keyReleased()
-{
-    m_keySeen = {};
-    m_keyReceiver = nullptr;
+    // Keys handled meanwhile (in a dialog the action opened) are not this
+    // one: passed on to the parents, it is still the same press.
+    const KeyPressHeld held;
+    const bool taken = frameKey(key->key()) || windowKey(watched, key->key());
+    return m_preview == KeyPreview::Controls && taken;
 }
 
 bool EntryWindowFrame::frameKey(int key)
@@ -125,33 +118,27 @@ bool EntryWindowFrame::frameKey(int key)
     }
 }
 
-EntryWindowFrame::KeySeen EntryWindowFrame::seenOf(const QKeyEvent *key)
-{
-    return {key, key->key(), key->modifiers(), key->timestamp()};
-}
-
 bool EntryWindowFrame::firstDelivery(QObject *watched, const QKeyEvent *key)
 {
-    auto *widget = qobject_cast<QWidget *>(watched);
-    const KeySeen seen = seenOf(key);
-    if (seen == m_keySeen && widget && m_keyReceiver && widget != m_keyReceiver
-        && widget->isAncestorOf(m_keyReceiver))
+    const quint64 press = KeyPressNumber(watched, key);
+    if (press == 0 || press == m_keyPress)
         return false;
-    m_keySeen = seen;
-    m_keyReceiver = widget;
+    m_keyPress = press;
     return true;
 }
 
 bool EntryWindowFrame::firstAtFocus(QObject *watched, const QKeyEvent *key)
 {
     auto *widget = qobject_cast<QWidget *>(watched);
-    const KeySeen seen = seenOf(key);
-    if (!widget || widget->window() != m_window || seen == m_keySeen)
+    if (!widget || widget->window() != m_window)
+        return false;
+    const quint64 press = KeyPressNumber(watched, key);
+    if (press == 0 || press == m_keyPress)
         return false;
     QWidget *focus = QApplication::focusWidget();
     const bool first = focus && focus->window() == m_window ? widget == focus : true;
     if (first)
-        m_keySeen = seen;
+        m_keyPress = press;
     return first;
 }
 

@@ -78,36 +78,19 @@ public:
     // A key press at the window's eventFilter: where it is seen (see
     // KeyPreview), the frame's keys, else the window's own (windowKey: true
     // when it took the key). True when the key was taken and goes no
-    // further.
+    // further. Each press is taken once (KeyPressNumber), and none while a
+    // modal window blocks the window.
     bool keyPressed(QObject *watched, const QKeyEvent *key,
                     const std::function<bool(QObject *watched, int key)> &windowKey);
-    // A key release at the window's eventFilter (either way of seeing keys):
-    // the next press is a key of its own, even when it comes with the same
-    // values.
-    void keyReleased();
 
 private:
     // A key passed up from a child comes to the window's filter again for
-    // each parent: true only where it was first delivered.
+    // each parent: true only where the window first sees it.
     bool firstDelivery(QObject *watched, const QKeyEvent *key);
     // Through the application's filter: true only as the key of the window
     // goes to the control with the focus, once.
     bool firstAtFocus(QObject *watched, const QKeyEvent *key);
     bool frameKey(int key);
-
-    // A key press as the frame tells it from another. A key passed on to the
-    // parents is the same event. A later key may come in an event at the
-    // same address - the program's event loop makes every key it gets in
-    // the same place - so its values tell them apart too: Esc that ended a
-    // cell's edit in the editor and F4 that follows at the grid are two keys.
-    struct KeySeen {
-        const QEvent *event = nullptr;
-        int key = 0;
-        Qt::KeyboardModifiers modifiers;
-        quint64 timestamp = 0;
-        bool operator==(const KeySeen &) const = default;
-    };
-    static KeySeen seenOf(const QKeyEvent *key);
 
     QWidget *m_window;
     KeyPreview m_preview;
@@ -117,10 +100,8 @@ private:
     std::function<bool()> m_narrowed;
     QRect m_loadPlacement;
     bool m_activated = false;
-    // The last key press seen, and where it was first delivered (through
-    // the controls).
-    KeySeen m_keySeen;
-    QPointer<QWidget> m_keyReceiver;
+    // The last key press the window took (its KeyPressNumber).
+    quint64 m_keyPress = 0;
 };
 
 // One column of an entry grid: its header and width (0: hidden).

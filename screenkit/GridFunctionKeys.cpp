@@ -1,5 +1,6 @@
 #include "screenkit/GridFunctionKeys.h"
 
+#include "screenkit/KeyPresses.h"
 #include "screenkit/SpreadHost.h"
 
 #include <QApplication>
@@ -29,33 +30,41 @@ protected:
     {
         switch (event->type()) {
         case QEvent::KeyPress:
-            if (m_ending == 0) {
-                m_handled = nullptr;
-                keyPressed(static_cast<QKeyEvent *>(event)->key());
-            }
-            return false;
         case QEvent::KeyRelease:
-            if (m_ending == 0) {
-                m_handled = nullptr;
-                forgetKeyRow();
-            }
-            return false;
         case QEvent::ShortcutOverride:
             break;
         default:
             return false;
         }
-        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (!watched->isWidgetType())
+            return false;
+        auto *keyEvent = static_cast<QKeyEvent *>(event);
+        // A key for a window that a modal window blocks is nobody's: it
+        // leaves the key in hand as it is.
+        const quint64 press = KeyPressNumber(watched, keyEvent);
+        if (press == 0)
+            return false;
+        if (event->type() == QEvent::KeyPress) {
+            if (m_ending == 0)
+                keyPressed(keyEvent->key());
+            return false;
+        }
+        if (event->type() == QEvent::KeyRelease) {
+            if (m_ending == 0)
+                forgetKeyRow();
+            return false;
+        }
+        const int key = keyEvent->key();
         if (key < Qt::Key_F1 || key > Qt::Key_F35)
             return false;
-        // Once per key: the check is passed on from the control to its
-        // parents, the same event each time (also after what ending the edit
-        // opened has come and gone).
+        // Once per press: the check is passed on from the control to its
+        // parents (also after what ending the edit opened has come and
+        // gone).
         auto *widget = qobject_cast<QWidget *>(watched);
-        const QEvent *&handled = m_ending > 0 ? m_nestedHandled : m_handled;
-        if (!widget || event == handled)
+        quint64 &handled = m_ending > 0 ? m_nestedHandled : m_handled;
+        if (!widget || press == handled)
             return false;
-        handled = event;
+        handled = press;
         // The grid that has the focus (itself or its cell editor).
         QWidget *focus = widget->window()->focusWidget();
         QWidget *gridWidget = focus ? focus : widget;
@@ -68,7 +77,10 @@ protected:
             // ended keeps its row.
             if (grid) {
                 ++m_ending;
-                grid->EndEdit();
+                {
+                    const KeyPressHeld held;
+                    grid->EndEdit();
+                }
                 --m_ending;
             }
             return false;
@@ -76,14 +88,17 @@ protected:
         forgetKeyRow();
         if (!grid)
             return false;
-        m_nestedHandled = nullptr;
+        m_nestedHandled = 0;
         m_keyGrid = grid;
         m_keyGridWidget = gridWidget;
         m_key = key;
         m_pressed = false;
         ++m_generation;
         ++m_ending;
-        grid->EndEditForKey();
+        {
+            const KeyPressHeld held;
+            grid->EndEditForKey();
+        }
         --m_ending;
         return false;
     }
@@ -117,8 +132,9 @@ private:
         m_key = 0;
     }
 
-    const QEvent *m_handled = nullptr;
-    const QEvent *m_nestedHandled = nullptr;
+    // The presses whose check was seen, at each depth (KeyPressNumber).
+    quint64 m_handled = 0;
+    quint64 m_nestedHandled = 0;
     // The grid whose edit the key ended, while it lives.
     SpreadHost *m_keyGrid = nullptr;
     QPointer<QWidget> m_keyGridWidget;
@@ -137,6 +153,7 @@ void EndEditsBeforeFunctionKeys()
     static QPointer<FunctionKeyEndsEdit> s_filter;
     if (s_filter || !qApp)
         return;
+    InstallKeyPresses();
     s_filter = new FunctionKeyEndsEdit(qApp);
     qApp->installEventFilter(s_filter);
 }

@@ -503,8 +503,6 @@ bool frmPurchase::eventFilter(QObject *watched, QEvent *event)
         if (m_frame.keyPressed(watched, static_cast<QKeyEvent *>(event),
                                [this](QObject *target, int key) { return keyDown(target, key); }))
             return true;
-    } else if (event->type() == QEvent::KeyRelease) {
-        m_frame.keyReleased();
     } else if (event->type() == QEvent::FocusOut) {
         if (FocusLeavesBox(watched, event, m_cmbClient) && !m_searching && isVisible()
             && !QApplication::activeModalWidget() && !searchSupplier())

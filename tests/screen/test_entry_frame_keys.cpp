@@ -103,8 +103,6 @@ protected:
                     return true;
                 }))
                 return true;
-        } else if (event->type() == QEvent::KeyRelease) {
-            m_frame.keyReleased();
         }
         return QWidget::eventFilter(watched, event);
     }

@@ -2,10 +2,12 @@
 
 #include "tests/testkit/ModalHelper.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QElapsedTimer>
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
+#include <QPointer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QScreen>
@@ -18,6 +20,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/Xatom.h>
 #include <X11/keysym.h>
+#include <xcb/xcb.h>
 // Xlib's macros that clash with Qt's names.
 #undef KeyPress
 #undef KeyRelease
@@ -48,6 +51,8 @@ QString sizeName()
     const QString name = qEnvironmentVariable("NURIBIT_SCREEN");
     return name.isEmpty() ? QStringLiteral("small") : name;
 }
+
+bool s_inputMethodRun = false;
 
 // Our own connection to the test's X server, for XTest, opened at the first
 // key (after the application has set Xlib up).
@@ -157,7 +162,89 @@ bool sendKey(KeySym sym, bool shift, Qt::KeyboardModifiers modifiers)
     return received;
 }
 
+KeyCode keycodeOf(Qt::Key key)
+{
+    Display *d = xDisplay();
+    const KeySym sym = keysymOf(key);
+    return d && sym != NoSymbol ? XKeysymToKeycode(d, sym) : 0;
+}
+
 } // namespace
+
+// Sees the key as Qt hands it to the program's widgets, and what the program
+// reads from the X server.
+struct KeyPressWatch::Watch : QObject, QAbstractNativeEventFilter {
+    unsigned keycode = 0;
+    int handed = 0;
+    int read = 0;
+    int sent = 0;
+    // The presses seen, each with the widget it was first handed to and
+    // that widget's parents (the widget may be gone meanwhile): Qt passes a
+    // key a widget does not take on to its parents, the same event again, in
+    // their order or not (a grid hands a key its cell editor did not take to
+    // the window at once), also after what the key opened (and the keys
+    // handed meanwhile) has gone.
+    struct Seen {
+        const QEvent *event;
+        const QObject *first;
+        QList<const QObject *> above;
+    };
+    QList<Seen> seen;
+
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        if (e->type() != QEvent::KeyPress || !watched->isWidgetType()
+            || static_cast<QKeyEvent *>(e)->nativeScanCode() != keycode)
+            return false;
+        for (const Seen &s : seen) {
+            if (e == s.event && (watched == s.first || s.above.contains(watched)))
+                return false;
+        }
+        Seen press{e, watched, {}};
+        for (const QObject *o = watched->parent(); o; o = o->parent())
+            press.above << o;
+        seen << press;
+        ++handed;
+        if (!e->spontaneous())
+            ++sent;
+        return false;
+    }
+
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if ((event->response_type & 0x7f) == XCB_KEY_PRESS
+            && reinterpret_cast<const xcb_key_press_event_t *>(event)->detail == keycode)
+            ++read;
+        return false;
+    }
+};
+
+KeyPressWatch::KeyPressWatch(Qt::Key key)
+    : m_watch(new Watch)
+{
+    m_watch->keycode = keycodeOf(key);
+    qApp->installEventFilter(m_watch);
+    qApp->installNativeEventFilter(m_watch);
+}
+
+KeyPressWatch::~KeyPressWatch()
+{
+    qApp->removeNativeEventFilter(m_watch);
+    delete m_watch;
+}
+
+int KeyPressWatch::arrived() const
+{
+    return s_inputMethodRun ? m_watch->handed : m_watch->read;
+}
+
+int KeyPressWatch::throughInputMethod() const
+{
+    return m_watch->sent;
+}
 
 namespace {
 
@@ -206,6 +293,11 @@ bool StackedAbove(const QWidget *upper, const QWidget *lower)
     return at >= 0 && bt >= 0 && at > bt;
 }
 
+bool InputMethodRun()
+{
+    return s_inputMethodRun;
+}
+
 bool UseRealDisplay(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("NURIBIT_TEST_BIN") && std::strlen(NURIBIT_TEST_BIN_DEFAULT) > 0)
@@ -230,8 +322,11 @@ bool UseRealDisplay(int argc, char **argv)
     const QByteArray number = file.readAll().trimmed();
     qputenv("DISPLAY", ':' + number);
     bool inputMethod = qEnvironmentVariable("NURIBIT_INPUT_METHOD") == u"ibus";
-    for (int i = 1; i < argc; ++i)
-        inputMethod = inputMethod || std::strncmp(argv[i], "--gtest_filter=HangulTyping.", 28) == 0;
+    for (int i = 1; i < argc; ++i) {
+        for (const char *named : {"--gtest_filter=HangulTyping.", "--gtest_filter=InputMethod/"})
+            inputMethod = inputMethod || std::strncmp(argv[i], named, std::strlen(named)) == 0;
+    }
+    s_inputMethodRun = inputMethod;
     if (inputMethod) {
         // The input method of this X server (tests/screen/inputmethod.sh):
         // Qt finds its bus through the address file under the config home.
@@ -376,6 +471,24 @@ bool click(Qt::Key key, Qt::KeyboardModifiers modifiers)
     if (key == Qt::Key_Backtab)
         return sendKey(XK_Tab, true, modifiers);
     return sendKey(keysymOf(key), false, modifiers);
+}
+
+bool clickTwice(Qt::Key key)
+{
+    Display *d = xDisplay();
+    const KeyCode code = keycodeOf(key);
+    if (!d || code == 0)
+        return false;
+    KeyPressWatch presses(key);
+    for (int i = 0; i < 2; ++i) {
+        XTestFakeKeyEvent(d, code, 1, CurrentTime);
+        XTestFakeKeyEvent(d, code, 0, CurrentTime);
+    }
+    XSync(d, 0);
+    const bool received = WaitFor([&presses] { return presses.arrived() >= 2; }, 5000);
+    for (int i = 0; i < 6; ++i)
+        QApplication::processEvents();
+    return received;
 }
 
 bool type(const QString &text)

@@ -49,11 +49,45 @@ bool SaveScreenPicture(QWidget *window, const QString &name);
 // did (no window of the program has the focus).
 namespace RealKeys {
 bool click(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// The key pressed twice as fast as a keyboard sends (both presses and both
+// releases sent at once, within the same millisecond): a user's hurried
+// double press. Waits until both presses have reached the program (see
+// KeyPressWatch); false when they did not.
+bool clickTwice(Qt::Key key);
 // Types Latin letters, digits, space and the usual punctuation of a US
 // keyboard, one key at a time. Under an input method in Hangul mode the
 // letters are its 2-beolsik keys ("rlaalswl" composes 김민지).
 bool type(const QString &text);
 }
+
+// Counts the presses of one key that reach the program while it lives. A
+// press has reached the program once it is handed to one of its widgets
+// (through an input method, once it has come back from it), or, in a run
+// without an input method, once the program has read it from the X server
+// (a window a modal window blocks gets no key: Qt drops it unseen). Presses
+// that come one after another, each done before the next, at the same
+// widget may be taken for one: it counts a double press whose first press
+// opened a window.
+class KeyPressWatch
+{
+public:
+    explicit KeyPressWatch(Qt::Key key);
+    ~KeyPressWatch();
+    KeyPressWatch(const KeyPressWatch &) = delete;
+    KeyPressWatch &operator=(const KeyPressWatch &) = delete;
+
+    int arrived() const;
+    // Of the presses handed to a widget, those that came back from the
+    // input method (sent by it, not by the X server).
+    int throughInputMethod() const;
+
+private:
+    struct Watch;
+    Watch *m_watch;
+};
+
+// Whether this run types through an input method (see the end of this file).
+bool InputMethodRun();
 
 // The left mouse button clicked through the X server at a point of the
 // widget; waits until the program has received the release.
@@ -61,8 +95,9 @@ namespace RealMouse {
 bool click(QWidget *widget, QPoint pos);
 }
 
-// The screen tests that type through an input method (HangulTyping.*, run
-// with a filter that names them, or any with NURIBIT_INPUT_METHOD=ibus):
+// The screen tests that type through an input method (the suite
+// HangulTyping and the instantiations named InputMethod/, run with a filter
+// that names them, or any with NURIBIT_INPUT_METHOD=ibus):
 // UseRealDisplay then connects the program to the ibus of its X server
 // (tests/screen/inputmethod.sh), in Hangul mode, and fails when there is
 // none.
