@@ -88,6 +88,9 @@ TEST_F(ServerOutageNotice, EachCauseIsToldOncePerOutageAndAnOpenedConnectionEnds
     };
     for (const Step &s : steps) {
         SCOPED_TRACE(s.name);
+        // Each step is an action of its own: the program was back in its
+        // event loop in between.
+        QCoreApplication::sendPostedEvents();
         msg.clear();
         s.before();
         if (!s.box.isEmpty())
@@ -106,6 +109,10 @@ TEST_F(ServerOutageNotice, EachCauseIsToldOncePerOutageAndAnOpenedConnectionEnds
         if (s.box != away)
             EXPECT_FALSE(box.text.contains(away.section(u"\r\n"_s, 1))) << "the refusal, not the generic text";
         EXPECT_TRUE(msg.floatMessages().isEmpty());
+        // What else the same action meets of the outage has been told by
+        // that box: no short message follows it.
+        EXPECT_FALSE(TellServerAway());
+        EXPECT_TRUE(msg.floatMessages().isEmpty()) << "told once, by the box";
     }
 }
 
