@@ -21,6 +21,7 @@
 #include "records/ProgramOptions.h"
 #include "screenkit/WindowContracts.h"
 #include "tests/testkit/MsgResponder.h"
+#include "tests/testkit/UnreadablePicker.h"
 #include "transactions/PurchaseColumns.h"
 #include "transactions/TransactionWindows.h"
 
@@ -99,21 +100,6 @@ void PrintTo(const Case &c, std::ostream *os)
 {
     *os << c.label;
 }
-
-// A picker whose read fails, as the real one's does when the records
-// cannot be read: the failure is counted, and it is not "no match".
-class UnreadablePicker : public QDialog, public IPicker
-{
-public:
-    explicit UnreadablePicker(QWidget *parent) : QDialog(parent) {}
-    int FindRecords(const QString &) override
-    {
-        FailedReads::note();
-        return kSearchFailed;
-    }
-    int ResultCode() const override { return -1; }
-    QString ResultName() const override { return QString(); }
-};
 
 class StoredLineCells : public CounterTest
 {

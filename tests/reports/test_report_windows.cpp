@@ -754,15 +754,6 @@ TEST_F(PaperReport, ALongNameEndsInsideItsColumnInAnEllipsis)
     const auto words = PrintServer::pdfWords(jobs[0].pdf);
     EXPECT_GT(ExpectWordsInsideTheirColumns(words, placing->placed[0]), 0);
 
-    QStringList names;
-    for (const auto &word : words) {
-        for (const QString &name : {supplierName, productName}) {
-            if (!word.text.startsWith(name.first(4)))
-                continue;
-            names << name.first(4);
-            EXPECT_TRUE(word.text.endsWith(QChar(0x2026))) << word.text.toStdString();
-            EXPECT_TRUE(name.startsWith(word.text.chopped(1))) << word.text.toStdString() << ": whole syllables";
-        }
-    }
+    const QStringList names = ExpectNamesEndInAnEllipsis(words, {supplierName, productName});
     EXPECT_TRUE(names.contains(supplierName.first(4))) << "the supplier's long name is on the paper";
 }

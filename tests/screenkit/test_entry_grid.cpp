@@ -11,6 +11,7 @@
 #include "screenkit/WindowRegistry.h"
 #include "tests/testkit/ModalHelper.h"
 #include "tests/testkit/MsgResponder.h"
+#include "tests/testkit/UnreadablePicker.h"
 #include "tests/testkit/ProgramFixture.h"
 #include "tests/testkit/ScreenHelpers.h"
 
@@ -162,21 +163,6 @@ TEST_F(EntryGrid, AModalWindowInsideTheLogicStartsNoSecondRun)
     EXPECT_EQ(grid->GetText(3, 1), u"100"_s) << "the old text is the one the user began with";
     EXPECT_FALSE(ctl->InCellLogic());
 }
-
-// A picker whose read fails, as the real one's does when the records
-// cannot be read: the failure is counted, and it is not "no match".
-class UnreadablePicker : public QDialog, public IPicker
-{
-public:
-    explicit UnreadablePicker(QWidget *parent) : QDialog(parent) {}
-    int FindRecords(const QString &) override
-    {
-        FailedReads::note();
-        return kSearchFailed;
-    }
-    int ResultCode() const override { return -1; }
-    QString ResultName() const override { return QString(); }
-};
 
 // A picker over a fixed list of names.
 class ListPicker : public QDialog, public IPicker

@@ -64,3 +64,18 @@ int ExpectWordsInsideTheirColumns(const QList<PrintServer::Word> &words, const P
     }
     return looked;
 }
+
+QStringList ExpectNamesEndInAnEllipsis(const QList<PrintServer::Word> &words, const QStringList &names)
+{
+    QStringList found;
+    for (const auto &word : words) {
+        for (const QString &name : names) {
+            if (!word.text.startsWith(name.first(4)))
+                continue;
+            found << name.first(4);
+            EXPECT_TRUE(word.text.endsWith(QChar(0x2026))) << word.text.toStdString();
+            EXPECT_TRUE(name.startsWith(word.text.chopped(1))) << word.text.toStdString() << ": whole syllables";
+        }
+    }
+    return found;
+}

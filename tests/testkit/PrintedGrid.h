@@ -4,6 +4,7 @@
 #include "tests/testkit/PrintServer.h"
 
 #include <QList>
+#include <QStringList>
 #include <utility>
 
 // The print component as the windows call it: it prints as the program
@@ -30,3 +31,8 @@ public:
 // rows, that reaches past the right edge of the column it starts in (a
 // text the column's edge would cut); returns how many words it looked at.
 int ExpectWordsInsideTheirColumns(const QList<PrintServer::Word> &words, const PlacingSpreadPrinter::Placed &grid);
+
+// Adds a failure for every printed word that begins one of the names (by its
+// first four characters) but does not end in "…" after whole characters of
+// it; returns the names (their first four characters) found on the paper.
+QStringList ExpectNamesEndInAnEllipsis(const QList<PrintServer::Word> &words, const QStringList &names);
