@@ -67,6 +67,14 @@ FrmRingvuStanbyList::FrmRingvuStanbyList(RingvuQueue *queue, QWidget *parent)
     addButton(u"btnDel"_s, u"삭제(&E)"_s, &FrmRingvuStanbyList::btnDel_Click);
     addButton(u"btnAllDel"_s, u"전체삭제(&A)"_s, &FrmRingvuStanbyList::btnAllDel_Click);
     layout->addLayout(buttons);
+    // Where the help file lies, once it has been handed to the desktop: the
+    // program that took it may show nothing.
+    m_lblHelpPlace = new QLabel(this);
+    m_lblHelpPlace->setObjectName(u"lblHelpPlace"_s);
+    m_lblHelpPlace->setWordWrap(true);
+    m_lblHelpPlace->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_lblHelpPlace->hide();
+    layout->addWidget(m_lblHelpPlace);
 
     // Load: the stored position (twips) when there is one, and the help
     // button only when its file is there.
@@ -115,10 +123,15 @@ void FrmRingvuStanbyList::btnAllList_Click()
 void FrmRingvuStanbyList::cmdHelp_Click()
 {
     const QString path = HelpFilePath();
-    if (QFileInfo::exists(path))
-        ShellOpen(path);
-    else
+    if (!QFileInfo::exists(path)) {
         MsgInfo(u"도움말 파일을 찾을 수 없습니다.\r\n"_s + path);
+        return;
+    }
+    const ShownFile shown = ShowFile(path);
+    m_lblHelpPlace->setText(u"도움말 파일: "_s + shown.place);
+    m_lblHelpPlace->show();
+    if (!shown.opened)
+        MsgInfo(shown.told(QString(), u"도움말 파일을 열 프로그램이 없습니다.\r\n도움말 파일은 다음 위치에 있습니다."_s));
 }
 
 void FrmRingvuStanbyList::Unload()

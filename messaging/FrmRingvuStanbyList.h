@@ -5,6 +5,7 @@
 
 class FrmRingvuList;
 class QListView;
+class QLabel;
 class QPushButton;
 class RingvuQueue;
 
@@ -34,5 +35,6 @@ private:
     RingvuQueue *m_queue;
     QListView *m_list;
     QPushButton *m_cmdHelp;
+    QLabel *m_lblHelpPlace;
     QPointer<FrmRingvuList> m_log;
 };

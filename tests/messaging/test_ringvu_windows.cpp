@@ -15,6 +15,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMainWindow>
@@ -169,13 +171,30 @@ TEST_F(RingvuWindowsTest, WaitingListPositionAndHelpButton)
     EXPECT_EQ(list.pos(), QPoint(40, 60));
     auto *cmdHelp = list.findChild<QPushButton *>(u"cmdHelp"_s);
     EXPECT_FALSE(cmdHelp->isHidden());
-    LaunchRecorder launches;
-    cmdHelp->click();
-    ASSERT_EQ(launches.requests().size(), 1);
-    EXPECT_EQ(launches.requests()[0].target, FrmRingvuStanbyList::HelpFilePath());
+    // Handed to the desktop, the file's place is named whatever the desktop
+    // answers (the program that took it may show nothing); a box says so
+    // when no program took it.
+    const QString place = QDir::toNativeSeparators(QFileInfo(FrmRingvuStanbyList::HelpFilePath()).absoluteFilePath());
+    auto *lblHelpPlace = list.findChild<QLabel *>(u"lblHelpPlace"_s);
+    ASSERT_NE(lblHelpPlace, nullptr);
+    EXPECT_TRUE(lblHelpPlace->isHidden());
+    for (const bool taken : {true, false}) {
+        SCOPED_TRACE(taken ? "a program took it" : "no program took it");
+        LaunchRecorder launches(taken);
+        if (!taken)
+            msg.expect(u"MsgInfo"_s,
+                       u"도움말 파일을 열 프로그램이 없습니다.\r\n도움말 파일은 다음 위치에 있습니다.\r\n"_s + place);
+        cmdHelp->click();
+        ASSERT_EQ(launches.requests().size(), 1);
+        EXPECT_EQ(launches.requests()[0].target, FrmRingvuStanbyList::HelpFilePath());
+        EXPECT_FALSE(lblHelpPlace->isHidden());
+        EXPECT_TRUE(lblHelpPlace->text().endsWith(place)) << lblHelpPlace->text().toStdString();
+        EXPECT_EQ(msg.pending(), 0) << "the box was shown";
+    }
 
+    LaunchRecorder launches;
     QFile::remove(FrmRingvuStanbyList::HelpFilePath());
     msg.expect(u"MsgInfo"_s, u"도움말 파일을 찾을 수 없습니다.\r\n"_s + FrmRingvuStanbyList::HelpFilePath());
     cmdHelp->click();
-    EXPECT_EQ(launches.requests().size(), 1);
+    EXPECT_TRUE(launches.requests().isEmpty());
 }
