@@ -509,21 +509,14 @@ TEST_F(PaperScreenPrint, ALongNameEndsInsideItsColumnInAnEllipsis)
     ASSERT_TRUE(recordtest::exec(u"UPDATE 상품 SET 상품명 = ? WHERE 상품코드 = ?"_s, {productName, 1}));
     line(u"2026-03-14"_s, u"09:00"_s, kim, 15000);
     line(u"2026-03-14"_s, u"10:00"_s, lee, 5000);
-    auto printer = std::make_unique<PlacingSpreadPrinter>();
-    PlacingSpreadPrinter *placing = printer.get();
-    g_oPrint = std::move(printer);
-    g_oPrint->Init(g_sAppTitle);
+    const PlacingSpreadPrinter *placing = InstallPlacingPrinter(g_sAppTitle);
     open();
     child<QWidget>(u"udDateCng0"_s)->findChild<QAbstractButton *>(u"up"_s)->click();
     child<QPushButton>(u"btnView"_s)->click();
     child<QPushButton>(u"btnPrint"_s)->click();
     EXPECT_TRUE(msg.boxes().isEmpty());
-    const auto jobs = PrintServer::waitForPrinted(PrintServer::kA4, 1);
-    ASSERT_EQ(jobs.size(), 1);
-    ASSERT_EQ(placing->placed.size(), 1);
-    const auto words = PrintServer::pdfWords(jobs[0].pdf);
-    EXPECT_GT(ExpectWordsInsideTheirColumns(words, placing->placed[0]), 0);
-
+    const auto words = ExpectOneGridPrintedInsideItsColumns(*placing);
+    ASSERT_FALSE(words.isEmpty());
     const QStringList names = ExpectNamesEndInAnEllipsis(words, {clientName, productName});
     EXPECT_TRUE(names.contains(clientName.first(4))) << "the customer's long name is on the paper";
 }

@@ -739,21 +739,14 @@ TEST_F(PaperReport, ALongNameEndsInsideItsColumnInAnEllipsis)
     q.addBindValue(kShampoo);
     ASSERT_TRUE(q.exec());
 
-    auto printer = std::make_unique<PlacingSpreadPrinter>();
-    PlacingSpreadPrinter *placing = printer.get();
-    g_oPrint = std::move(printer);
-    g_oPrint->Init(u"누리빗"_s);
+    const PlacingSpreadPrinter *placing = InstallPlacingPrinter(u"누리빗"_s);
     auto *w = open<FrmListBuyByDate>();
     setPeriod(w, u"2024-02-01"_s, u"2024-02-29"_s);
     press(w, Qt::Key_F5);
     press(w, Qt::Key_F8);
     EXPECT_TRUE(msg.boxes().isEmpty());
-    const auto jobs = PrintServer::waitForPrinted(PrintServer::kA4, 1);
-    ASSERT_EQ(jobs.size(), 1);
-    ASSERT_EQ(placing->placed.size(), 1);
-    const auto words = PrintServer::pdfWords(jobs[0].pdf);
-    EXPECT_GT(ExpectWordsInsideTheirColumns(words, placing->placed[0]), 0);
-
+    const auto words = ExpectOneGridPrintedInsideItsColumns(*placing);
+    ASSERT_FALSE(words.isEmpty());
     const QStringList names = ExpectNamesEndInAnEllipsis(words, {supplierName, productName});
     EXPECT_TRUE(names.contains(supplierName.first(4))) << "the supplier's long name is on the paper";
 }

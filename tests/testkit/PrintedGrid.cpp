@@ -1,10 +1,12 @@
 #include "tests/testkit/PrintedGrid.h"
 
 #include "platform/PrintRecorder.h"
+#include "shell/Globals.h"
 
 #include <QPageLayout>
 #include <QPageSize>
 #include <algorithm>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace {
@@ -78,4 +80,25 @@ QStringList ExpectNamesEndInAnEllipsis(const QList<PrintServer::Word> &words, co
         }
     }
     return found;
+}
+
+PlacingSpreadPrinter *InstallPlacingPrinter(const QString &title)
+{
+    auto printer = std::make_unique<PlacingSpreadPrinter>();
+    PlacingSpreadPrinter *placing = printer.get();
+    g_oPrint = std::move(printer);
+    g_oPrint->Init(title);
+    return placing;
+}
+
+QList<PrintServer::Word> ExpectOneGridPrintedInsideItsColumns(const PlacingSpreadPrinter &printer)
+{
+    const auto jobs = PrintServer::waitForPrinted(PrintServer::kA4, 1);
+    EXPECT_EQ(jobs.size(), 1);
+    EXPECT_EQ(printer.placed.size(), 1);
+    if (jobs.size() != 1 || printer.placed.size() != 1)
+        return {};
+    const auto words = PrintServer::pdfWords(jobs[0].pdf);
+    EXPECT_GT(ExpectWordsInsideTheirColumns(words, printer.placed[0]), 0);
+    return words;
 }

@@ -27,6 +27,16 @@ public:
                      int printedRows = -1) override;
 };
 
+// Puts a placing printer in as the program's print component, initialised
+// with the title, and hands it back (the component owns it).
+PlacingSpreadPrinter *InstallPlacingPrinter(const QString &title);
+
+// Waits for the one job on the A4 queue and the one grid the printer placed
+// (a failure unless there is exactly one of each), checks that its words
+// lie inside their columns (ExpectWordsInsideTheirColumns, at least one
+// word looked at) and returns the PDF's words (none after a failure).
+QList<PrintServer::Word> ExpectOneGridPrintedInsideItsColumns(const PlacingSpreadPrinter &printer);
+
 // Adds a failure for every word of a PDF's first page, within the grid's
 // rows, that reaches past the right edge of the column it starts in (a
 // text the column's edge would cut); returns how many words it looked at.
