@@ -64,8 +64,9 @@ Fault faultFromServerText(const QString &text)
     if (containsAny(text, {u"does not support SSL", u"SSL 기능을 지원하지 않", u"SSL not in use", u"SSL 기능이 꺼져"}))
         return Fault::NoEncryption;
     // An encrypted session whose server let the role in without a SCRAM
-    // login bound to it (its rules say trust, password or md5): libpq's
-    // channel binding refused it, after TLS was up.
+    // login bound to it (its rules say trust or password, or md5 for a
+    // password the server keeps as md5; md5 with a SCRAM verifier runs
+    // SCRAM): libpq's channel binding refused it, after TLS was up.
     if (containsAny(text, {u"channel binding", u"채널 바인딩"}))
         return Fault::NoScramLogin;
     if (containsAny(text, {u"password authentication failed", u"password 인증을 실패", u"no password supplied",

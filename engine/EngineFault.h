@@ -26,7 +26,7 @@ enum class Fault {
     NoEncryption,     // the server offers no encrypted connection
     NoScramLogin,     // the session is encrypted, but the server's rules let the
                       // role in without a SCRAM login bound to it (trust,
-                      // password, md5)
+                      // password; md5 with a password kept as md5)
     Other,
 };
 

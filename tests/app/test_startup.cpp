@@ -46,6 +46,7 @@
 #include <QSettings>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QtTest/QTest>
 #include <functional>
 #include <unistd.h>
@@ -824,11 +825,15 @@ TEST_F(StartupOnServer, AClientLaidOutByTheSetUpToolOpensTheServersShopAtItsFirs
 // A server's fault at start is told by its cause, once. A password the
 // server refuses, and a server whose rules let the shop's role in without
 // a SCRAM login bound to the encrypted session (trust, the password in
-// clear, md5), are no server that is off: their box does not send the
-// owner to check that the server is on and connected, and the rules are
-// told as the rules, not as a server without encryption (the session was
-// encrypted). A stopped server is told so, with that sentence once. On a
-// cluster of the test's own, since its rules change and it is stopped.
+// clear, md5 with a password kept as md5), are no server that is off: their
+// box does not send the owner to check that the server is on and
+// connected, and the rules are told as the rules, not as a server without
+// encryption (the session was encrypted). An md5 rule for a role whose
+// password the server keeps as a SCRAM verifier (as the server set-up
+// keeps it) is no refusal: the server logs the role in through SCRAM, bound
+// to the session, and the shop opens. A stopped server is told so, with
+// that sentence once. On a cluster of the test's own, since its rules
+// change and it is stopped.
 TEST_F(StartupOnServer, AServersFaultAtStartIsToldByItsCauseOnce)
 {
     ServerTestCluster::PrivateCluster server;
@@ -848,7 +853,40 @@ TEST_F(StartupOnServer, AServersFaultAtStartIsToldByItsCauseOnce)
         }
         QSqlDatabase::removeDatabase(name);
     };
-    admin({u"CREATE ROLE "_s + role + u" LOGIN PASSWORD '"_s + password + u'\''});
+    // The shop's database, its role's own, with the program's tables, as
+    // the server set-up and the move leave it.
+    const QString database = u"nb_shop_db"_s;
+    admin({u"CREATE ROLE "_s + role + u" LOGIN PASSWORD '"_s + password + u'\'',
+           u"CREATE DATABASE "_s + database + u" OWNER "_s + role
+               + u" TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'"_s});
+    QTemporaryDir serverFolder;
+    ASSERT_TRUE(serverFolder.isValid());
+    {
+        ProgramFolderSetup shop;
+        shop.folder = serverFolder.path();
+        shop.dataBasePassword = TempProgramFolder::password();
+        shop.server = {c.host, c.port, database, role, serverFolder.filePath(u"server.pgpass"_s)};
+        shop.serverPassword = password;
+        QString error;
+        ASSERT_TRUE(shop.run(&error)) << error.toStdString();
+    }
+    const auto keptAs = [&] {
+        const QString name = u"rules-verifier"_s;
+        QString kept;
+        {
+            QSqlDatabase db = ServerTestCluster::adminConnection(c, name, u"postgres"_s);
+            QSqlQuery q(db);
+            q.prepare(u"SELECT CASE WHEN rolpassword LIKE 'SCRAM-SHA-256$%' THEN 'SCRAM-SHA-256' "_s
+                      u"WHEN rolpassword LIKE 'md5%' THEN 'md5' END FROM pg_authid WHERE rolname = ?"_s);
+            q.addBindValue(role);
+            if (q.exec() && q.next())
+                kept = q.value(0).toString();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        return kept;
+    };
+    ASSERT_EQ(keptAs(), u"SCRAM-SHA-256"_s);
     const QString hbaFile = c.dataDirectory + u"/pg_hba.conf"_s;
     const QByteArray scramRules = fileBytes(hbaFile);
     ASSERT_TRUE(scramRules.contains("scram-sha-256"));
@@ -862,41 +900,47 @@ TEST_F(StartupOnServer, AServersFaultAtStartIsToldByItsCauseOnce)
         QString output;
         ASSERT_TRUE(server.restart(&output)) << output.toStdString();
     };
-    const DbEngine::ServerAddress address{c.host, c.port, u"postgres"_s, role, QString()};
+    const DbEngine::ServerAddress address{c.host, c.port, database, role, QString()};
     const QString serverOff = u"서버 컴퓨터가 켜져 있"_s;
     const QString noEncryption = DbEngine::serverFaultText(DbEngine::Fault::NoEncryption);
-    const QString noScram = DbEngine::serverFaultText(DbEngine::Fault::NoScramLogin);
-    ASSERT_TRUE(noScram.contains(u"scram-sha-256"_s));
+    ASSERT_TRUE(DbEngine::serverFaultText(DbEngine::Fault::NoScramLogin).contains(u"scram-sha-256"_s));
 
+    // fault: why the server did not let the workstation in, told at start
+    // in the fault's words; None when it let it in.
+    using DbEngine::Fault;
     struct Case {
         const char *name;
         std::function<void()> arrange;
         QString password;
-        QString told;
+        Fault fault;
         int serverOffSentences;
     };
     const Case cases[] = {
-        {"a password the server refuses", [] {}, u"not-the-password"_s,
-         DbEngine::serverFaultText(DbEngine::Fault::WrongPassword), 0},
-        {"trust", [&] { rules("hostssl all " + role.toUtf8() + " all trust\n"); }, password,
-         noScram, 0},
+        {"a password the server refuses", [] {}, u"not-the-password"_s, Fault::WrongPassword, 0},
+        {"trust", [&] { rules("hostssl all " + role.toUtf8() + " all trust\n"); }, password, Fault::NoScramLogin, 0},
         {"the password in clear", [&] { rules("hostssl all " + role.toUtf8() + " all password\n"); }, password,
-         noScram, 0},
-        {"md5",
+         Fault::NoScramLogin, 0},
+        {"md5, the password kept as SCRAM",
          [&] {
-             // Kept as md5: a SCRAM verifier would make the server ask for SCRAM anyway.
+             rules("hostssl all " + role.toUtf8() + " all md5\n");
+             ASSERT_EQ(keptAs(), u"SCRAM-SHA-256"_s);
+         },
+         password, Fault::None, 0},
+        {"md5, the password kept as md5",
+         [&] {
              admin({u"SET password_encryption = 'md5'"_s,
                     u"ALTER ROLE "_s + role + u" PASSWORD '"_s + password + u'\''});
              rules("hostssl all " + role.toUtf8() + " all md5\n");
+             ASSERT_EQ(keptAs(), u"md5"_s);
          },
-         password, noScram, 0},
+         password, Fault::NoScramLogin, 0},
         {"the server stopped",
          [&] {
              rules(QByteArray());
              QString output;
              ASSERT_TRUE(server.halt(&output)) << output.toStdString();
          },
-         password, DbEngine::serverFaultText(DbEngine::Fault::Unreachable), 1},
+         password, Fault::Unreachable, 1},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
@@ -907,13 +951,31 @@ TEST_F(StartupOnServer, AServersFaultAtStartIsToldByItsCauseOnce)
         QString error;
         ASSERT_TRUE(ServerPlace::writePasswordFile(ServerPlace::clientPasswordFile(), address, k.password, &error))
             << error.toStdString();
+        QString problem;
+        Fault fault = Fault::Other;
+        EXPECT_EQ(ServerPlace::testConnection(address, k.password, &problem, &fault), k.fault == Fault::None)
+            << problem.toStdString();
+        EXPECT_EQ(fault, k.fault) << problem.toStdString();
         msg.clear();
+        if (k.fault == Fault::None) {
+            // Let in: the shop opens on the server, without a box.
+            FrmMain *main = start();
+            ASSERT_NE(main, nullptr);
+            EXPECT_TRUE(msg.boxes().isEmpty());
+            EXPECT_TRUE(DbEngine::isServer(g_cnMain));
+            EXPECT_TRUE(g_cnMain.isOpen());
+            delete m_main.data();
+            CloseAdoObject(g_cnMain);
+            continue;
+        }
+        const QString told = DbEngine::serverFaultText(k.fault);
+        ASSERT_FALSE(told.isEmpty());
         msg.expect(u"MsgYesNo"_s, u"서버에 연결할 수 없습니다.\r\n서버: "_s + ServerPlace::format(address), vbNo);
         EXPECT_EQ(start(false, false), nullptr);
         ASSERT_EQ(msg.boxes().size(), 1);
         const QString text = msg.boxes()[0].text;
         EXPECT_EQ(msg.boxes()[0].title, u"서버 연결 오류"_s);
-        EXPECT_TRUE(text.contains(k.told)) << text.toStdString();
+        EXPECT_TRUE(text.contains(told)) << text.toStdString();
         EXPECT_FALSE(text.contains(noEncryption)) << text.toStdString();
         EXPECT_EQ(text.count(serverOff), k.serverOffSentences) << text.toStdString();
         EXPECT_TRUE(text.endsWith(u"네트워크 설정을 하시겠습니까?"_s));
