@@ -99,6 +99,16 @@ FrmNTSetup::FrmNTSetup(QWidget *parent)
         m_cmdAutoNTDrv->setEnabled(false);
 }
 
+void FrmNTSetup::setNotReached(DbEngine::Fault why)
+{
+    m_txtInput[1]->setText(QString());
+    m_cmdAutoNTDrv->setEnabled(m_optClient->isChecked() || ownServer().has_value());
+    HCText *repair = why == DbEngine::Fault::WrongPassword || !m_txtInput[0]->isEnabled() ? m_txtPassword
+                                                                                            : m_txtInput[0];
+    if (repair->isEnabled())
+        repair->setFocus(Qt::OtherFocusReason);
+}
+
 void FrmNTSetup::setClientInputs(bool enabled)
 {
     // The server workstation of a network installation keeps the password

@@ -25,6 +25,13 @@ class FrmNTSetup : public QDialog
 public:
     explicit FrmNTSetup(QWidget *parent = nullptr);
 
+    // Opened because this start did not reach the stored server (why: the
+    // server's refusal, or Fault::Unreachable): nothing is shown as
+    // reached and "자동연결" is offered at once; the cursor waits where the
+    // repair is typed, in "접속 암호" for a refused password (and on the
+    // server workstation), else in "서버 경로".
+    void setNotReached(DbEngine::Fault why);
+
     HCText *txtInput(int index) const { return m_txtInput[index]; }
     HCText *txtPassword() const { return m_txtPassword; }
 

@@ -26,6 +26,8 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -107,10 +109,14 @@ void startPageCheck()
 
 // The workstation cannot reach its shop's database: the user is told why
 // and may make the network set-up again (it takes effect at the next start).
-void offerNetworkSetup(const QString &why)
+// A start that did not reach the stored server (notReached: why) opens
+// the set-up ready for the repair.
+void offerNetworkSetup(const QString &why, std::optional<DbEngine::Fault> notReached = std::nullopt)
 {
     if (MsgYesNo(why + u"\r\n\r\n네트워크 설정을 하시겠습니까?"_s, u"서버 연결 오류"_s, true) == vbYes) {
         FrmNTSetup setup;
+        if (notReached)
+            setup.setNotReached(*notReached);
         setup.exec();
     }
 }
@@ -196,9 +202,11 @@ bool InitApp()
         // reach asks to check the server computer and its network
         // (DbEngine::serverFaultText); a refusal says its cause alone.
         QString problem;
-        if (!ServerPlace::testConnection(server, QString(), &problem)) {
+        DbEngine::Fault fault = DbEngine::Fault::None;
+        if (!ServerPlace::testConnection(server, QString(), &problem, &fault)) {
             offerNetworkSetup(u"서버에 연결할 수 없습니다.\r\n서버: "_s + ServerPlace::format(server) + u"\r\n"_s
-                              + problem);
+                                  + problem,
+                              fault);
             return false;
         }
     }

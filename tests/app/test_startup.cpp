@@ -46,7 +46,6 @@
 #include <QSettings>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QtTest/QTest>
 #include <functional>
 #include <unistd.h>
@@ -853,22 +852,11 @@ TEST_F(StartupOnServer, AServersFaultAtStartIsToldByItsCauseOnce)
         }
         QSqlDatabase::removeDatabase(name);
     };
-    // The shop's database, its role's own, with the program's tables, as
-    // the server set-up and the move leave it.
-    const QString database = u"nb_shop_db"_s;
-    admin({u"CREATE ROLE "_s + role + u" LOGIN PASSWORD '"_s + password + u'\'',
-           u"CREATE DATABASE "_s + database + u" OWNER "_s + role
-               + u" TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'"_s});
-    QTemporaryDir serverFolder;
-    ASSERT_TRUE(serverFolder.isValid());
+    // The shop's database, its role's own, with the program's tables.
+    DbEngine::ServerAddress address;
     {
-        ProgramFolderSetup shop;
-        shop.folder = serverFolder.path();
-        shop.dataBasePassword = TempProgramFolder::password();
-        shop.server = {c.host, c.port, database, role, serverFolder.filePath(u"server.pgpass"_s)};
-        shop.serverPassword = password;
         QString error;
-        ASSERT_TRUE(shop.run(&error)) << error.toStdString();
+        ASSERT_TRUE(MakeShopOnCluster(c, role, password, &address, &error)) << error.toStdString();
     }
     const auto keptAs = [&] {
         const QString name = u"rules-verifier"_s;
@@ -900,7 +888,6 @@ TEST_F(StartupOnServer, AServersFaultAtStartIsToldByItsCauseOnce)
         QString output;
         ASSERT_TRUE(server.restart(&output)) << output.toStdString();
     };
-    const DbEngine::ServerAddress address{c.host, c.port, database, role, QString()};
     const QString serverOff = u"서버 컴퓨터가 켜져 있"_s;
     const QString noEncryption = DbEngine::serverFaultText(DbEngine::Fault::NoEncryption);
     ASSERT_TRUE(DbEngine::serverFaultText(DbEngine::Fault::NoScramLogin).contains(u"scram-sha-256"_s));

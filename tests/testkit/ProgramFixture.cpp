@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSysInfo>
 
@@ -167,6 +168,41 @@ QSqlDatabase ProgramTest::otherWorkstation(const QString &name)
     if (db.open())
         DbEngine::setUpSession(db, err);
     return db;
+}
+
+bool MakeShopOnCluster(const ServerTestCluster::Cluster &cluster, const QString &role, const QString &password,
+                       InstallSettings::Server *address, QString *error)
+{
+    const QString database = role + u"_shop"_s;
+    const QString connection = u"test-admin-shop-"_s + role;
+    bool made = false;
+    {
+        QSqlDatabase admin = ServerTestCluster::adminConnection(cluster, connection, u"postgres"_s);
+        QSqlQuery q(admin);
+        QString quoted = password;
+        quoted.replace(u'\'', u"''"_s);
+        made = admin.isOpen() && q.exec(u"CREATE ROLE "_s + role + u" LOGIN PASSWORD '"_s + quoted + u'\'')
+               && q.exec(u"CREATE DATABASE "_s + database + u" OWNER "_s + role
+                         + u" TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'"_s);
+        if (!made && error)
+            *error = admin.isOpen() ? q.lastError().text() : admin.lastError().text();
+        admin.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    if (!made)
+        return false;
+    // The tables are made by the role itself, through the set-up of a
+    // server workstation's folder that is thrown away.
+    QTemporaryDir serverFolder;
+    ProgramFolderSetup shop;
+    shop.folder = serverFolder.path();
+    shop.dataBasePassword = TempProgramFolder::password();
+    shop.server = {cluster.host, cluster.port, database, role, serverFolder.filePath(u"server.pgpass"_s)};
+    shop.serverPassword = password;
+    if (!serverFolder.isValid() || !shop.run(error))
+        return false;
+    *address = {cluster.host, cluster.port, database, role, QString()};
+    return true;
 }
 
 bool WriteLockOfAKilledCopy(const QString &lockFile)

@@ -47,6 +47,13 @@ void SetUpperGlobalsReset(std::function<void()> reset);
 // the process it names is gone. False when it could not be written.
 bool WriteLockOfAKilledCopy(const QString &lockFile);
 
+// A shop of its own on cluster, as the server set-up leaves one: the login
+// role with password (kept by the server as a SCRAM verifier), its
+// database, owned by the role, with the program's tables. address names
+// it (without a password file). False with the reason in *error.
+bool MakeShopOnCluster(const ServerTestCluster::Cluster &cluster, const QString &role, const QString &password,
+                       InstallSettings::Server *address, QString *error);
+
 // Base of tests that need a program folder and answered message boxes. The
 // clock is fixed at 2026-03-15 10:30:00. A box nobody expected fails the
 // test; boxes still queued at the end fail it too.
