@@ -127,6 +127,12 @@ int MasterEditDialog::exec()
 {
     if (m_unread)
         return QDialog::Rejected;
+    // What the dialog was given (a name carried over from the grid that
+    // opened it, its copy in the short name, a stored value) meets its
+    // box's length rule before the dialog takes any input: told, then cut.
+    // Left for the first leave of its box, the message would come under a
+    // click into another box and take the keys typed after that click.
+    fitTextsToTheirBoxes();
     return QDialog::exec();
 }
 
@@ -153,10 +159,10 @@ bool MasterEditDialog::leaveFocusedInput()
 
 void MasterEditDialog::fitTextsToTheirBoxes()
 {
-    // A text the cursor never passed through (a name carried over from the
-    // grid that opened the dialog, its copy in the short name, a stored
-    // value) meets its box's length rule as a typed one does: told, then
-    // cut; never stored cut without a word, nor refused by its column.
+    // A text the cursor never passed through (what the dialog was given,
+    // or what it wrote itself, such as a postal search's address) meets
+    // its box's length rule as a typed one does: told, then cut; never
+    // stored cut without a word, nor refused by its column.
     for (HCText *box : findChildren<HCText *>()) {
         if (box->window() == this && box->isEnabled() && !box->Locked() && box->PastMaxLength())
             box->RunLeaveRules();

@@ -47,7 +47,9 @@ public:
 
     // A dialog whose record could not be read does not open (it would
     // show empty inputs that a save would write over the record): the
-    // failure has been told, and the user tries again.
+    // failure has been told, and the user tries again. The texts it was
+    // given that are past their boxes' length limits are cut, each with its
+    // box's message, before it opens.
     int exec() override;
 
 protected:

@@ -1181,11 +1181,12 @@ TEST_F(CellEntry, FiguresPastTheRangeOfTheirColumnsAreRefusedAndTheCellPutBack)
 }
 
 // A name longer than the registration dialog's name box holds, typed into
-// the grid and registered on the spot: the question quotes it whole, the
-// dialog shows it whole, and its save tells that the name is cut to the
-// box's limit before it stores the cut name; never a name cut without a
-// word; a customer's short name, a copy in a shorter box, likewise.
-// Customers, products and staff alike.
+// the grid and registered on the spot: the question quotes it whole, and
+// before the dialog takes any input its box's message tells that the name
+// is cut to the box's limit (so no box comes up later, under a click into
+// another box); the dialog shows and stores the cut name; never a name cut
+// without a word; a customer's short name, a copy in a shorter box,
+// likewise. Customers, products and staff alike.
 TEST_F(CellEntry, ANameTooLongForTheDialogIsCutOnlyWithTheMessage)
 {
     MsgResponder boxes;
@@ -1223,7 +1224,7 @@ TEST_F(CellEntry, ANameTooLongForTheDialogIsCutOnlyWithTheMessage)
         SaveNextDialogNotingFocusedText(&shown);
         typeInto(c.col, row, c.typed);
         EXPECT_EQ(boxes.pending(), 0) << "the cut is told";
-        EXPECT_EQ(shown, c.typed) << "the dialog shows the name as typed";
+        EXPECT_EQ(shown, c.kept) << "told and cut before the dialog takes input";
         EXPECT_EQ(recordtest::scalar(u"SELECT COUNT(*) FROM "_s + c.table + u" WHERE "_s + c.nameColumn + u" = ?"_s,
                                      {c.kept})
                       .toInt(),

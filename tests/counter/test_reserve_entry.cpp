@@ -601,8 +601,9 @@ TEST_F(ReserveEntry, FiguresPastTheMoneyRangeAreRefusedAndTheCellPutBack)
 }
 
 // A customer's name longer than the registration dialog's name box holds:
-// the dialog shows it whole and its save tells that the name is cut before
-// it stores the cut name; so does the short name, its copy.
+// before the dialog takes any input its box's message tells that the name
+// is cut, and the dialog shows and stores the cut name; so does the short
+// name, its copy.
 TEST_F(ReserveEntry, ANameTooLongForTheDialogIsCutOnlyWithTheMessage)
 {
     MsgResponder boxes;
@@ -615,7 +616,7 @@ TEST_F(ReserveEntry, ANameTooLongForTheDialogIsCutOnlyWithTheMessage)
     SaveNextDialogNotingFocusedText(&shown);
     typeInto(ResCol::ClientName, 1, typed);
     EXPECT_EQ(boxes.pending(), 0) << "the cut is told";
-    EXPECT_EQ(shown, typed) << "the dialog shows the name as typed";
+    EXPECT_EQ(shown, typed.left(40)) << "told and cut before the dialog takes input";
     ASSERT_EQ(reservations(), 1);
     const int added = grid()->GetText(ResCol::ClientCode, 1).toInt();
     EXPECT_EQ(recordtest::scalar(u"SELECT 고객명 FROM 고객 WHERE 고객코드 = ?"_s, {added}).toString(), typed.left(40));

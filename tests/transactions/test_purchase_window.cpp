@@ -899,9 +899,9 @@ TEST_F(PurchaseWindow, FiguresPastTheMoneyRangeAreRefusedAndTheCellPutBack)
 }
 
 // A supplier's or a product's name longer than the registration dialog's
-// name box holds: the dialog shows it whole and its save tells that the
-// name (and a supplier's short name, its copy) is cut before it stores the
-// cut name.
+// name box holds: before the dialog takes any input its box's message
+// tells that the name (and a supplier's short name, its copy) is cut, and
+// the dialog shows and stores the cut name.
 TEST_F(PurchaseWindow, ANameTooLongForTheDialogIsCutOnlyWithTheMessage)
 {
     MsgResponder boxes;
@@ -928,7 +928,7 @@ TEST_F(PurchaseWindow, ANameTooLongForTheDialogIsCutOnlyWithTheMessage)
         SaveNextDialogNotingFocusedText(&shown);
         typeInto(c.col, 1, typed);
         EXPECT_EQ(boxes.pending(), 0) << "the cut is told";
-        EXPECT_EQ(shown, typed) << "the dialog shows the name as typed";
+        EXPECT_EQ(shown, typed.left(40)) << "told and cut before the dialog takes input";
         EXPECT_EQ(recordtest::scalar(u"SELECT COUNT(*) FROM "_s + c.table + u" WHERE "_s + c.nameColumn + u" = ?"_s,
                                      {typed.left(40)})
                       .toInt(),
