@@ -6,6 +6,7 @@
 
 #include <QAbstractItemModel>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QHeaderView>
 #include <QPageLayout>
 #include <QPageSize>
@@ -89,16 +90,24 @@ ShownTexts shownTexts(const QTableView *grid, const QList<Column> &columns, cons
         const QString head = model->headerData(col.index, Qt::Horizontal, Qt::DisplayRole).toString();
         if (!head.isEmpty())
             texts.insert({FitCellText(head, QFontMetricsF(headFont, header), px - 2 * headerMargin, false), true});
+        // A column repeats its texts (days, names): each is measured once.
+        QHash<QString, QString> inGridFont;
         for (const int r : rows) {
             const QModelIndex index = model->index(r, col.index);
             const QString s = paperText(index);
             if (s.isEmpty())
                 continue;
             const QVariant fontData = index.data(Qt::FontRole);
-            const QString onScreen =
-                fontData.isValid()
-                    ? ShownCellText(s, QFontMetricsF(fontData.value<QFont>(), grid->viewport()), px, IsFigureText(s))
-                    : ShownCellText(s, gridMetrics, px, IsFigureText(s));
+            QString onScreen;
+            if (fontData.isValid()) {
+                onScreen = ShownCellText(s, QFontMetricsF(fontData.value<QFont>(), grid->viewport()), px,
+                                         IsFigureText(s));
+            } else {
+                auto known = inGridFont.find(s);
+                if (known == inGridFont.end())
+                    known = inGridFont.insert(s, ShownCellText(s, gridMetrics, px, IsFigureText(s)));
+                onScreen = *known;
+            }
             texts.insert({onScreen, isBold(index)});
         }
         shown << texts;

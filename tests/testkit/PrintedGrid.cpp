@@ -10,12 +10,6 @@
 #include <memory>
 #include <gtest/gtest.h>
 
-namespace {
-
-constexpr double kMmPerInch = 25.4;
-
-}
-
 bool PlacingSpreadPrinter::PrintSpread(QTableView *grid, const QString &formName, const QString &title,
                                        const QString &shopLine, const QString &subTitle, int orientation,
                                        double m1, double m2, double m3, double m4, int printedRows)
@@ -26,9 +20,10 @@ bool PlacingSpreadPrinter::PrintSpread(QTableView *grid, const QString &formName
     const QRectF area = page.paintRect(QPageLayout::Inch);
     PrintRecorder paper(area.size());
     LayoutSpread(paper, grid, title, shopLine, subTitle, printedRows);
+    const auto mm = [](double inches) { return inches * PrintTarget::kMmPerInch; };
     Placed where;
-    where.areaLeft = area.left() * kMmPerInch;
-    where.areaRight = area.right() * kMmPerInch;
+    where.areaLeft = mm(area.left());
+    where.areaRight = mm(area.right());
     bool first = true;
     for (const PrintOp &op : paper.ops()) {
         if (op.kind != PrintOp::Box || op.page != 1)
@@ -36,11 +31,11 @@ bool PlacingSpreadPrinter::PrintSpread(QTableView *grid, const QString &formName
         const QRectF box = op.rect.translated(area.topLeft());
         // The header row is the filled one.
         if (op.fill.isValid()) {
-            where.columns.append({box.left() * kMmPerInch, box.right() * kMmPerInch});
-            where.headerBottom = std::max(where.headerBottom, box.bottom() * kMmPerInch);
+            where.columns.append({mm(box.left()), mm(box.right())});
+            where.headerBottom = std::max(where.headerBottom, mm(box.bottom()));
         }
-        where.top = first ? box.top() * kMmPerInch : std::min(where.top, box.top() * kMmPerInch);
-        where.bottom = std::max(where.bottom, box.bottom() * kMmPerInch);
+        where.top = first ? mm(box.top()) : std::min(where.top, mm(box.top()));
+        where.bottom = std::max(where.bottom, mm(box.bottom()));
         first = false;
     }
     placed.append(where);
