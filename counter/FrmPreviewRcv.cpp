@@ -119,12 +119,10 @@ void FrmPreviewRcv::chkSkipCInfo_Click()
 void FrmPreviewRcv::btnPrint_Click()
 {
     DrawReceipt(nullptr);
-    // A receipt the printer did not take stays in the preview, to be printed
-    // again (the user has been told why, and where its PDF is).
-    const PrinterTarget::Outcome outcome = ProgramPrinterTarget().lastOutcome();
-    if (outcome == PrinterTarget::Outcome::Refused || outcome == PrinterTarget::Outcome::Failed)
-        return;
-    accept();
+    // A receipt that did not reach a printer stays in the preview, to be
+    // printed again (the user has been told why, and where its PDF is).
+    if (ProgramPrinterTarget().reachedPrinter())
+        accept();
 }
 
 ReceiptContent FrmPreviewRcv::Content() const
@@ -157,7 +155,10 @@ void FrmPreviewRcv::DrawReceipt(PrintTarget *target)
         DrawReceiptRoll(Content(), target);
         break;
     default:
-        // No layout chosen: nothing is drawn or printed.
+        // No layout chosen: nothing is drawn or printed (on the printer,
+        // an empty document ends: nothing reached it).
+        if (!target)
+            ProgramPrinterTarget().endDoc();
         break;
     }
 }

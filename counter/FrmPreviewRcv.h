@@ -17,7 +17,9 @@ class SpreadGrid;
 // grid, starting at the grid's active row, in the A4 or the roll layout,
 // with or without the customer block. Both choices are shop options and are
 // stored the moment they change. F5 draws again; F8 or "인쇄(F8)" prints on
-// the program's printer and closes the window. A receipt longer (or wider)
+// the program's printer and closes the window once the receipt reached a
+// printer; one kept as a PDF in place of paper (the user told why) leaves
+// the window open to print again. A receipt longer (or wider)
 // than the window scrolls: the wheel, the scroll bars, PageUp/PageDown and
 // Ctrl+Home/Ctrl+End wherever the focus is, the arrows in the view.
 class FrmPreviewRcv : public QDialog

@@ -12,7 +12,6 @@ namespace {
 
 constexpr qint32 kBlack = 0;
 constexpr double kRollWidthMm = 80;
-constexpr double kMmPerInch = 25.4;
 constexpr qint32 kFrameGrey = 0xB4B4B4;   // RGB(180, 180, 180)
 
 // The roll's texts end where its rules end (the middle of column 40), well
@@ -230,7 +229,7 @@ void DrawReceiptRoll(const ReceiptContent &receipt, PrintTarget *target)
     if (auto *printer = dynamic_cast<PrinterTarget *>(PrtTarget())) {
         // The paper is the roll, as long as the receipt: down to the last
         // row of the preview's frame, the paper feed included.
-        printer->setRollPaper(kRollWidthMm, lastRow * kMmPerInch / TextPrintGrid::kLinesPerInch,
+        printer->setRollPaper(kRollWidthMm, lastRow * PrintTarget::kMmPerInch / TextPrintGrid::kLinesPerInch,
                               1 / TextPrintGrid::kLinesPerInch);
     }
     sheet.draw();

@@ -1,7 +1,9 @@
 #include "platform/CellFit.h"
 
 #include <QFontMetricsF>
+#include <QList>
 #include <QRegularExpression>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 
@@ -30,7 +32,28 @@ QString FitCellText(const QString &text, const QFontMetricsF &metrics, qreal wid
             marks.chop(1);
         return marks;
     }
-    const QString cut = metrics.elidedText(text, Qt::ElideRight, std::max<qreal>(width, 0));
-    // Not even the ellipsis fits: it is still the mark, never an empty cell.
-    return cut.isEmpty() ? QString(QChar(0x2026)) : cut;
+    // The longest start, in whole characters, that fits with the mark, as
+    // these metrics measure it: a cell as wide as what it showed shows it
+    // again (so paper given the room of the screen's text shows as much).
+    // Not even the mark fits: it is still the mark, never an empty cell.
+    const QChar mark(0x2026);
+    QList<qsizetype> ends;
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype at = characters.toNextBoundary(); at > 0; at = characters.toNextBoundary())
+        ends << at;
+    const auto fits = [&](qsizetype count) { return metrics.horizontalAdvance(text.left(count) + mark) <= width; };
+    qsizetype low = 0, high = ends.size();   // the first `low` characters fit; more than `high` do not
+    while (low < high) {
+        const qsizetype middle = (low + high + 1) / 2;
+        if (fits(ends[middle - 1]))
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return text.left(low > 0 ? ends[low - 1] : 0) + mark;
+}
+
+QString ShownCellText(const QString &text, const QFontMetricsF &metrics, int cellWidth, bool figure)
+{
+    return FitCellText(text, metrics, cellWidth - 2 * kCellTextMargin, figure);
 }

@@ -4,6 +4,10 @@
 
 class QFontMetricsF;
 
+// The space a grid cell leaves left and right of its text on screen, in
+// pixels (the grid line takes one more on the right).
+inline constexpr int kCellTextMargin = 3;
+
 // What a grid cell shows of its text in the width it has, on screen and on
 // paper alike: the text itself when it fits, else, line by line, a row of
 // '#' as wide as fits for a figure (a figure cut on one side would read as
@@ -11,6 +15,11 @@ class QFontMetricsF;
 // Whole characters only: nothing is left for the cell's edge to cut in half.
 // Widths are in the units of the metrics (pixels of the device measured).
 QString FitCellText(const QString &text, const QFontMetricsF &metrics, qreal width, bool figure);
+
+// What a grid cell cellWidth pixels wide shows of its text on screen in the
+// font of the metrics: the text fitted into the room its margins leave. The
+// grid draws it; the paper gives each column room for what it shows.
+QString ShownCellText(const QString &text, const QFontMetricsF &metrics, int cellWidth, bool figure);
 
 // Whether a text reads as a figure: digits with thousands separators, a
 // decimal point, a sign or a trailing percent.

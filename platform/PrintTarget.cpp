@@ -43,6 +43,14 @@ double screenDpi()
     return PrintTarget::kPixelsPerInch;
 }
 
+// The metrics of a font as a printer sets it.
+QFontMetricsF printedMetrics(const QFont &font)
+{
+    QFont measured = font;
+    measured.setHintingPreference(QFont::PreferNoHinting);
+    return QFontMetricsF(measured, &measuringSurface());
+}
+
 }
 
 PrintTarget::PrintTarget()
@@ -96,10 +104,16 @@ double PrintTarget::textHeight(const QFont &font)
 
 QString PrintTarget::fitCellText(const QString &text, const QFont &font, double widthInches, bool figure)
 {
-    QFont measured = font;
-    measured.setHintingPreference(QFont::PreferNoHinting);
-    const QFontMetricsF metrics(measured, &measuringSurface());
-    return FitCellText(text, metrics, widthInches * kMeasureDpi, figure);
+    return FitCellText(text, printedMetrics(font), widthInches * kMeasureDpi, figure);
+}
+
+double PrintTarget::cellTextWidth(const QString &text, const QFont &font)
+{
+    const QFontMetricsF metrics = printedMetrics(font);
+    qreal widest = 0;
+    for (const QString &line : text.split(u'\n'))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    return widest / kMeasureDpi;
 }
 
 void PrintTarget::paint(QPainter &painter, const PrintOp &op, double dpiX, double dpiY)

@@ -35,6 +35,7 @@ class PrintTarget
 {
 public:
     static constexpr double kPixelsPerInch = 96.0;
+    static constexpr double kMmPerInch = 25.4;
 
     PrintTarget();
     virtual ~PrintTarget();
@@ -72,6 +73,9 @@ public:
     // figure, an ellipsis after any other text), measured as a printer sets
     // the font, not as the screen's hinting does.
     static QString fitCellText(const QString &text, const QFont &font, double widthInches, bool figure);
+    // The width in inches a grid cell's text takes on paper, measured as
+    // fitCellText measures it (the widest line of a text of several).
+    static double cellTextWidth(const QString &text, const QFont &font);
 
     // Paints an operation with a painter whose device has the given dots
     // per inch; the preview and the printer share it.

@@ -24,7 +24,6 @@ namespace {
 
 // The side margins of roll paper: an 80 mm roll prints 72 mm.
 constexpr double kRollSideMarginMm = 4;
-constexpr double kMmPerInch = 25.4;
 constexpr double kPointsPerInch = 72;
 
 // The printer's own name for a page, when it offers that paper; empty
@@ -193,7 +192,7 @@ bool PrinterTarget::begin()
         // holding whole rows. (A page of the roll's own length may come
         // out a fraction of a point shorter, as PDF pages are whole points.)
         const double pageInches = paper.layout.paintRect(QPageLayout::Inch).height();
-        if (m_roll.height() / kMmPerInch > pageInches + 1.0 / kPointsPerInch) {
+        if (m_roll.height() / PrintTarget::kMmPerInch > pageInches + 1.0 / kPointsPerInch) {
             m_pageSpan = m_rollRow > 0 ? std::max(1.0, std::floor(pageInches / m_rollRow + 1e-6)) * m_rollRow
                                        : pageInches;
         }

@@ -58,6 +58,12 @@ public:
     bool endDoc();
     bool isActive() const;
     Outcome lastOutcome() const { return m_outcome; }
+    // Whether the last document reached a printer: taken by it, or held at
+    // it while it is stopped. One kept as a PDF in place of paper did not,
+    // whatever the reason (no printer, a printer gone or refusing, a print
+    // service that cannot be asked); a window printing from a preview stays
+    // open for it, to print again.
+    bool reachedPrinter() const { return m_outcome == Outcome::Printed || m_outcome == Outcome::Waiting; }
     // The PDF kept by the last document in place of paper; empty when it
     // went to a printer.
     QString outputFile() const { return m_outputFile; }

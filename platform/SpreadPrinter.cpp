@@ -5,13 +5,19 @@
 #include "platform/PrinterTarget.h"
 
 #include <QAbstractItemModel>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QHeaderView>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
+#include <QSet>
+#include <QStyle>
 #include <QTableView>
 #include <algorithm>
 #include <cmath>
+#include <numeric>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -33,16 +39,174 @@ QFont printFont(double pointSize, bool bold = false)
 }
 
 struct Column {
-    int index;      // model column
-    double width;   // inches on paper
+    int index;            // model column
+    double screenWidth;   // inches on screen, at 96 pixels to the inch
+    double width;         // inches on paper
 };
 
-// What a grid puts on paper, read once from its model.
+// What a grid puts on paper, read once from its model and laid out on the
+// page's width.
 struct Sheet {
     QList<Column> columns;
     QList<int> rows;           // model rows to print
     double pointSize = 9;
 };
+
+// A cell's text as one line of paper holds it.
+QString paperText(const QModelIndex &index)
+{
+    QString s = index.data(Qt::DisplayRole).toString();
+    s.replace(u'\n', u' ');
+    return s;
+}
+
+bool isBold(const QModelIndex &index)
+{
+    const QVariant font = index.data(Qt::FontRole);
+    return font.isValid() && font.value<QFont>().bold();
+}
+
+// What each column must hold on paper: every text as the screen shows it
+// (whole, or cut with its mark), with whether it is printed bold. A text
+// the screen shows whole is thus whole on paper, one it cuts keeps at least
+// as much as the screen shows, and even a column too narrow for anything
+// but the mark holds the mark.
+using ShownTexts = QList<QSet<std::pair<QString, bool>>>;
+
+ShownTexts shownTexts(const QTableView *grid, const QList<Column> &columns, const QList<int> &rows)
+{
+    const QAbstractItemModel *model = grid->model();
+    const QHeaderView *header = grid->horizontalHeader();
+    const int headerMargin = grid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const QFontMetricsF gridMetrics(grid->font(), grid->viewport());
+    ShownTexts shown;
+    for (const Column &col : columns) {
+        QSet<std::pair<QString, bool>> texts;
+        const int px = header->sectionSize(col.index);
+        QFont headFont = header->font();
+        const QVariant headFontData = model->headerData(col.index, Qt::Horizontal, Qt::FontRole);
+        if (headFontData.isValid())
+            headFont = headFontData.value<QFont>();
+        const QString head = model->headerData(col.index, Qt::Horizontal, Qt::DisplayRole).toString();
+        if (!head.isEmpty())
+            texts.insert({FitCellText(head, QFontMetricsF(headFont, header), px - 2 * headerMargin, false), true});
+        // A column repeats its texts (days, names): each is measured once.
+        QHash<QString, QString> inGridFont;
+        for (const int r : rows) {
+            const QModelIndex index = model->index(r, col.index);
+            const QString s = paperText(index);
+            if (s.isEmpty())
+                continue;
+            const QVariant fontData = index.data(Qt::FontRole);
+            QString onScreen;
+            if (fontData.isValid()) {
+                onScreen = ShownCellText(s, QFontMetricsF(fontData.value<QFont>(), grid->viewport()), px,
+                                         IsFigureText(s));
+            } else {
+                auto known = inGridFont.find(s);
+                if (known == inGridFont.end())
+                    known = inGridFont.insert(s, ShownCellText(s, gridMetrics, px, IsFigureText(s)));
+                onScreen = *known;
+            }
+            texts.insert({onScreen, isBold(index)});
+        }
+        shown << texts;
+    }
+    return shown;
+}
+
+// The room (inches, without the cell's padding) each column's shown texts
+// take on paper in the print font of pointSize.
+QList<double> neededRoom(const ShownTexts &shown, double pointSize)
+{
+    const QFont plain = printFont(pointSize), bold = printFont(pointSize, true);
+    QList<double> needed;
+    for (const auto &texts : shown) {
+        double widest = 0;
+        for (const auto &[text, isBold] : texts)
+            widest = std::max(widest, PrintTarget::cellTextWidth(text, isBold ? bold : plain));
+        // A hair more, so that the text measured here is never taken for
+        // wider than its room when it is fitted.
+        needed << (widest > 0 ? widest + 1e-6 : 0);
+    }
+    return needed;
+}
+
+double sum(const QList<double> &values)
+{
+    return std::accumulate(values.begin(), values.end(), 0.0);
+}
+
+// Lays the columns out on the page's printable width. The print font keeps
+// the grid's size unless what the columns must hold is wider than the page;
+// then it is made smaller until it fits (not below kMinPointSize). Each
+// column gets at least the room its texts need; the rest of the width is
+// shared in proportion to the columns' widths on screen, so that the table
+// fills the page's width.
+void layOut(Sheet &sheet, const QTableView *grid, double printableWidth)
+{
+    QList<Column> &columns = sheet.columns;
+    if (columns.isEmpty())
+        return;
+    const ShownTexts shown = shownTexts(grid, columns, sheet.rows);
+    const double padding = 2 * kCellPadding * columns.size();
+    double points = sheet.pointSize;
+    QList<double> needed = neededRoom(shown, points);
+    // Text widths grow with the point size; a few steps take up the
+    // rounding of the glyphs' advances.
+    for (int step = 0; step < 6 && sum(needed) + padding > printableWidth && points > kMinPointSize; ++step) {
+        const double room = printableWidth - padding;
+        const double scale = room > 0 ? room / sum(needed) : 0;
+        points = std::max(kMinPointSize, std::min(points * scale, points * 0.99));
+        needed = neededRoom(shown, points);
+    }
+    sheet.pointSize = points;
+    QList<double> least;
+    for (const double n : std::as_const(needed))
+        least << n + 2 * kCellPadding;
+
+    const double total = sum(least);
+    if (total >= printableWidth) {
+        // Not even the smallest print font holds it all: every column in
+        // proportion to its need, the texts fitted (and cut) in what is left.
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            columns[i].width = least[i] * printableWidth / total;
+        return;
+    }
+    // The widths on screen, scaled to the page; a column that would get less
+    // than it needs gets what it needs, and the others share the rest.
+    QList<bool> pinned(columns.size(), false);
+    double scale = 0;
+    for (bool changed = true; changed;) {
+        changed = false;
+        double fixed = 0, free = 0;
+        for (qsizetype i = 0; i < columns.size(); ++i) {
+            if (pinned[i])
+                fixed += least[i];
+            else
+                free += columns[i].screenWidth;
+        }
+        if (free <= 0)
+            break;
+        scale = (printableWidth - fixed) / free;
+        for (qsizetype i = 0; i < columns.size(); ++i) {
+            if (!pinned[i] && columns[i].screenWidth * scale < least[i]) {
+                pinned[i] = true;
+                changed = true;
+            }
+        }
+    }
+    double used = 0;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        columns[i].width = pinned[i] ? least[i] : columns[i].screenWidth * scale;
+        used += columns[i].width;
+    }
+    // Every column pinned: the width left over goes to them in proportion.
+    if (used < printableWidth && used > 0 && std::all_of(pinned.begin(), pinned.end(), [](bool p) { return p; })) {
+        for (Column &col : columns)
+            col.width *= printableWidth / used;
+    }
+}
 
 Sheet readSheet(const QTableView *grid, double printableWidth, int printedRows)
 {
@@ -53,24 +217,14 @@ Sheet readSheet(const QTableView *grid, double printableWidth, int printedRows)
     const int cols = model->columnCount();
     const int rows = printedRows < 0 ? model->rowCount() : std::min(printedRows, model->rowCount());
 
-    double total = 0;
     for (int c = 0; c < cols; ++c) {
         if (grid->isColumnHidden(c))
             continue;
         const int px = grid->horizontalHeader()->sectionSize(c);
         if (px <= 0)
             continue;
-        const double w = px / PrintTarget::kPixelsPerInch;
-        sheet.columns << Column{c, w};
-        total += w;
+        sheet.columns << Column{c, px / PrintTarget::kPixelsPerInch, 0};
     }
-    const double scale = total > printableWidth && total > 0 ? printableWidth / total : 1.0;
-    for (Column &col : sheet.columns)
-        col.width *= scale;
-    double basePoints = grid->font().pointSizeF();
-    if (basePoints <= 0)
-        basePoints = 9;
-    sheet.pointSize = std::max(kMinPointSize, basePoints * scale);
 
     // Rows after the last one holding any text (an entry row, unused space)
     // stay off the paper.
@@ -87,6 +241,10 @@ Sheet readSheet(const QTableView *grid, double printableWidth, int printedRows)
         if (!grid->isRowHidden(r))
             sheet.rows << r;
     }
+
+    const double basePoints = grid->font().pointSizeF();
+    sheet.pointSize = basePoints > 0 ? basePoints : 9;
+    layOut(sheet, grid, printableWidth);
     return sheet;
 }
 
@@ -112,11 +270,20 @@ void text(PrintTarget &target, const QRectF &box, const QString &s, const QFont 
 
 // A cell's text as the grid shows it: fitted into the cell whole
 // characters at a time ("###" for a figure, an ellipsis after a name), so
-// that the cell's edge never cuts a glyph in half.
+// that the cell's edge never cuts a glyph in half. Only where the page
+// could not give a column room even for the mark is the mark cut at the
+// cell, as the screen cuts it: nothing runs into the next cell.
 void cellText(PrintTarget &target, const QRectF &cell, const QString &s, const QFont &font, int align)
 {
     const QRectF inside = cell.adjusted(kCellPadding, 0, -kCellPadding, 0);
-    text(target, inside, PrintTarget::fitCellText(s, font, inside.width(), IsFigureText(s)), font, align);
+    PrintOp op;
+    op.kind = PrintOp::Text;
+    op.rect = inside;
+    op.text = PrintTarget::fitCellText(s, font, inside.width(), IsFigureText(s));
+    op.font = font;
+    op.alignment = align;
+    op.clip = PrintTarget::cellTextWidth(op.text, font) > inside.width();
+    target.draw(op);
 }
 
 void box(PrintTarget &target, const QRectF &rect, const QColor &fill = QColor())
@@ -224,12 +391,10 @@ int SpreadPrinter::LayoutSpread(PrintTarget &target, const QTableView *grid, con
                 const QRectF cell(x, y, col.width, rowHeight);
                 box(target, cell);
                 const QModelIndex index = model->index(r, col.index);
-                const QString s = index.data(Qt::DisplayRole).toString();
+                const QString s = paperText(index);
                 if (!s.isEmpty()) {
                     QFont f = cellFont;
-                    const QVariant cellFontData = index.data(Qt::FontRole);
-                    if (cellFontData.isValid())
-                        f.setBold(cellFontData.value<QFont>().bold());
+                    f.setBold(isBold(index));
                     cellText(target, cell, s, f, alignmentOf(index.data(Qt::TextAlignmentRole)));
                 }
                 x += col.width;

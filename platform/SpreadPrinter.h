@@ -15,8 +15,15 @@ class QTableView;
 // large; the subtitle centred below it; the shop-name line at the left under
 // both), then the grid's column headers and as many of its rows as fit,
 // then "page / pages" at the foot. Hidden columns and hidden rows are left
-// out, and so are the empty rows after the last row holding data. A grid
-// wider than the page is scaled down to fit its width.
+// out, and so are the empty rows after the last row holding data.
+//
+// Paper shows what the screen shows: the table takes the page's printable
+// width, and each column is at least as wide as the texts it shows on
+// screen take in the print font, so a text the screen shows whole is whole
+// on paper, and one the screen cuts keeps at least as much before its "…"
+// (or its "###"), inside its column. The columns share the rest of the width
+// in proportion to their widths on screen. The print font keeps the grid's
+// size, made smaller only when the columns' texts would not fit the page.
 class SpreadPrinter
 {
 public:

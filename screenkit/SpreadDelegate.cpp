@@ -55,7 +55,7 @@ void SpreadDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
         const bool figure = type == SpreadCellType::Number || type == SpreadCellType::Currency
                             || IsFigureText(opt.text);
         painter->drawText(textRect, int(opt.displayAlignment),
-                          FitCellText(opt.text, QFontMetricsF(painter->fontMetrics()), textRect.width(), figure));
+                          ShownCellText(opt.text, QFontMetricsF(painter->fontMetrics()), r.width(), figure));
         painter->setClipping(false);
     }
 

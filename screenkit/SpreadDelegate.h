@@ -1,13 +1,11 @@
 #pragma once
 
+#include "platform/CellFit.h"
+
 #include <QColor>
 #include <QStyledItemDelegate>
 
 class QTableView;
-
-// The space left and right of a cell's text, in pixels (the grid line takes
-// one more on the right).
-inline constexpr int kCellTextMargin = 3;
 
 // Draws the cells of a grid: colours, fonts, check boxes, the grid lines,
 // the active cell's frame and merged cells (a cell merged with the one above

@@ -7,6 +7,8 @@
 #include "shell/Globals.h"
 
 #include "counter/MainLayout.h"
+#include "platform/CellFit.h"
+#include "platform/Clock.h"
 #include "platform/SpreadPrinter.h"
 #include "screenkit/modComboBox.h"
 #include "screenkit/modDateBoxes.h"
@@ -495,6 +497,69 @@ TEST_F(PaperScreenPrint, TheLinesGoOnTheA4PrinterWithoutTheEntryRow)
     static const QRegularExpression dateOnly(u"^\\s*\\d{4}-\\d{2}-\\d{2}\\s*$"_s);
     for (const QString &printed : text.split(u'\n'))
         EXPECT_FALSE(dateOnly.match(printed).hasMatch()) << "a line holding only a date: the entry row";
+}
+
+// What the screen shows whole is whole on paper: each line's date and time,
+// also on a desktop whose font sets figures narrower than the print font
+// (the screen's columns are only as wide as its own font needs), the table
+// spread over the page's printable width. A memo the screen cuts ends on
+// paper too in "…", inside its column, also when the column was dragged
+// nearly shut (only the mark shows; it stays within the table's border).
+TEST_F(PaperScreenPrint, WhatTheScreenShowsWholeIsWholeOnPaper)
+{
+    ASSERT_TRUE(PrintServer::running());
+    Clock::setFixed(QDateTime(QDate(2026, 12, 15), QTime(21, 30)));
+    const QString memo = u"다음 방문 때 염색 상담과 두피 진단 예약 요청"_s;
+    for (const int client : {kim, lee, park}) {
+        const int code = line(u"2026-12-15"_s, u"21:05"_s, client, 15000);
+        ASSERT_TRUE(recordtest::exec(u"UPDATE 매출 SET 메모 = ? WHERE 매출코드 = ?"_s, {memo, code}));
+    }
+    // The desktop's font, which the grid takes on screen.
+    const DesktopFont desktop(u"NanumGothicCoding"_s);
+    open();
+    const struct {
+        const char *name;
+        int memoPixels;   // 0: as designed
+    } cases[] = {{"the memo column as designed", 0}, {"the memo column dragged nearly shut", 8}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(PrintServer::reset());
+        msg.clear();
+        if (c.memoPixels > 0)
+            list()->SetColWidthPixels(SalesCol::Memo, c.memoPixels);
+        // The screen shows every date and time whole, and cuts the memo.
+        const auto shown = [this](int col) {
+            const QString text = list()->GetText(col, 1);
+            const QFontMetricsF metrics(list()->font(), list()->viewport());
+            return FitCellText(text, metrics, list()->ColWidthPixels(col) - 2 * kCellTextMargin, false);
+        };
+        ASSERT_EQ(shown(SalesCol::SaleDate), u"2026-12-15"_s);
+        ASSERT_EQ(shown(SalesCol::SaleTime), u"21:05"_s);
+        ASSERT_TRUE(shown(SalesCol::Memo).endsWith(QChar(0x2026))) << shown(SalesCol::Memo).toStdString();
+
+        const PlacingSpreadPrinter *placing = InstallPlacingPrinter(g_sAppTitle);
+        child<QPushButton>(u"btnPrint"_s)->click();
+        EXPECT_TRUE(msg.boxes().isEmpty());
+        const auto words = ExpectOneGridPrintedInsideItsColumns(*placing);
+        ASSERT_FALSE(words.isEmpty());
+        EXPECT_EQ(CountWords(words, u"2026-12-15"_s), 3) << "every line says when it was";
+        EXPECT_EQ(CountWords(words, u"21:05"_s), 3);
+        const PlacingSpreadPrinter::Placed &grid = placing->placed[0];
+        EXPECT_NEAR(grid.columns.first().first, grid.areaLeft, 0.1);
+        EXPECT_NEAR(grid.columns.last().second, grid.areaRight, 0.5) << "the table takes the page's width";
+        // The memo is the last printed column: its words end in the mark,
+        // after whole characters of the memo.
+        const auto memoWords = WordsInColumn(words, grid, int(grid.columns.size()) - 1);
+        int cut = 0;
+        for (const auto &w : memoWords) {
+            if ((w.top + w.bottom) / 2 < grid.headerBottom)
+                continue;   // the column's header
+            ++cut;
+            EXPECT_TRUE(w.text.endsWith(QChar(0x2026))) << w.text.toStdString();
+            EXPECT_TRUE(memo.startsWith(w.text.chopped(1))) << w.text.toStdString();
+        }
+        EXPECT_EQ(cut, 3) << "each line's memo, cut as on screen";
+    }
 }
 
 // A customer's or a product's name longer than its column ends, on paper as

@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QtTest/QTest>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -543,7 +544,10 @@ TEST_F(ReceiptWindow, FromTheEntryRowStoredChoicesAndRedraw)
     });
 }
 
-TEST_F(ReceiptWindow, F8PrintsToAPdfInRptAndCloses)
+// With no print service to ask (the kit's runs off paper), F8 keeps the
+// receipt as a PDF in RPT, says where, and leaves the preview open to print
+// again: nothing reached a printer.
+TEST_F(ReceiptWindow, F8PrintsToAPdfInRptAndThePreviewStaysOpen)
 {
     LaunchRecorder launches;
     line(u"2026-03-15"_s, u"09:10"_s, kim, 15000);
@@ -557,7 +561,7 @@ TEST_F(ReceiptWindow, F8PrintsToAPdfInRptAndCloses)
         QTest::keyClick(preview->findChild<QComboBox *>(u"cmbForm"_s), Qt::Key_F8);
         closed = !preview->isVisible();
     });
-    EXPECT_TRUE(closed);
+    EXPECT_FALSE(closed) << "kept as a PDF, not printed: the preview stays";
     EXPECT_EQ(list()->ActiveRow(), 2);
     const QString pdf = ProgramPrinterTarget().outputFile();
     ASSERT_TRUE(pdf.startsWith(folder->file(u"RPT/영수증_"_s))) << pdf.toStdString();
@@ -756,6 +760,62 @@ TEST_F(PaperReceipt, AReceiptThePrinterRefusesIsKeptAndThePreviewStaysToTryAgain
     EXPECT_FALSE(closed) << "refused: the preview stays open";
     EXPECT_TRUE(printedOnRetry);
     EXPECT_EQ(PrintServer::waitForPrinted(PrintServer::kA4, 1).size(), 1);
+}
+
+// A receipt that cannot reach a printer stays in the preview, whatever
+// kept it from one: the print service not running (with the shop's printer
+// chosen, or the system's default to be asked of it) or no printer at all.
+// It is kept as a PDF, the user told why; once a printer can be reached
+// the same preview prints it and closes.
+TEST_F(PaperReceipt, AReceiptThatReachesNoPrinterLeavesThePreviewOpen)
+{
+    const struct {
+        const char *name;
+        QString chosen;   // the shop's A4 printer; empty: the system's default
+        bool serviceDown;  // else no printer at all
+        QString routine, told;
+    } cases[] = {
+        {"service down, none chosen", QString(), true, u"MsgInfo"_s,
+         u"인쇄 서비스(CUPS)가 실행되고 있지 않아 인쇄할 프린터가 없어 PDF 파일로 저장했습니다."_s},
+        {"service down, the A4 printer chosen", PrintServer::kA4, true, u"MsgWarn"_s,
+         u"인쇄 서비스(CUPS)가 실행되고 있지 않아 프린터 \"Nuribit-A4\"에 인쇄하지 못했습니다."_s},
+        {"no printer at all", QString(), false, u"MsgInfo"_s, u"인쇄할 프린터가 없어 PDF 파일로 저장했습니다."_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(PrintServer::reset());
+        SetShopPrinter(PrinterUse::A4, c.chosen);
+        msg.clear();
+        std::optional<PrintServer::StoppedScheduler> stopped;
+        if (c.serviceDown) {
+            stopped.emplace();
+            ASSERT_TRUE(stopped->stopped());
+        } else {
+            ASSERT_TRUE(PrintServer::removeAll());
+        }
+        msg.expect(c.routine, c.told);
+        bool printedOnRetry = false;
+        const bool closed = printReceipt(0, [&](FrmPreviewRcv *preview) {
+            EXPECT_EQ(msg.pending(), 0);
+            EXPECT_TRUE(preview->isVisible());
+            EXPECT_FALSE(ProgramPrinterTarget().reachedPrinter());
+            const QString pdf = ProgramPrinterTarget().outputFile();
+            EXPECT_TRUE(pdf.startsWith(folder->file(u"RPT/영수증_"_s))) << pdf.toStdString();
+            EXPECT_TRUE(PrintServer::pdfText(pdf).contains(u"김민지"_s)) << "the receipt is kept whole";
+            // A printer can be reached again: the same preview prints.
+            if (c.serviceDown)
+                stopped.reset();
+            else
+                ASSERT_TRUE(PrintServer::reset());
+            msg.clear();
+            QTest::keyClick(preview->findChild<QComboBox *>(u"cmbForm"_s), Qt::Key_F8);
+            printedOnRetry = !preview->isVisible();
+        });
+        EXPECT_FALSE(closed) << "not printed: the preview stays open";
+        EXPECT_TRUE(printedOnRetry) << "printed: the preview closes";
+        EXPECT_TRUE(msg.boxes().isEmpty());
+        EXPECT_EQ(PrintServer::waitForPrinted(PrintServer::kA4, 1).size(), 1);
+    }
 }
 
 // ------------------------------------------------------ long rolls on paper

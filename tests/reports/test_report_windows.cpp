@@ -1,5 +1,6 @@
 // The report windows offscreen, driven through their keys and controls.
 
+#include "platform/CellFit.h"
 #include "platform/ShopPrinters.h"
 #include "platform/SpreadPrinter.h"
 #include "reports/FrmListBalance.h"
@@ -41,6 +42,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <functional>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -749,4 +751,80 @@ TEST_F(PaperReport, ALongNameEndsInsideItsColumnInAnEllipsis)
     ASSERT_FALSE(words.isEmpty());
     const QStringList names = ExpectNamesEndInAnEllipsis(words, {supplierName, productName});
     EXPECT_TRUE(names.contains(supplierName.first(4))) << "the supplier's long name is on the paper";
+}
+
+// What the screen shows whole is whole on paper: the 시간 and 일자 of
+// every line, whatever the desktop's font (one that sets figures narrower
+// than the print font makes the screen's columns narrower), the table over
+// the page's printable width; a staff name the screen cuts, in a column
+// dragged nearly shut, ends in "…" inside its column and the table's border.
+TEST_F(PaperReport, WhatTheScreenShowsWholeIsWholeOnPaper)
+{
+    ASSERT_TRUE(PrintServer::running());
+    SetShopPrinter(PrinterUse::A4, PrintServer::kA4);
+    for (const int client : {kim, obrien, park})
+        sale(u"2026-12-15"_s, u"21:05"_s, client, kCut, 1, 20000, 0, 20000, 0, kChoi);
+    const struct {
+        const char *name;
+        QString desktopFont;   // empty: the kit's own
+        int staffPixels;       // the 담당자 column; 0: as designed
+    } cases[] = {
+        {"the kit's desktop font", QString(), 0},
+        {"a desktop font with narrow figures", u"NanumGothicCoding"_s, 0},
+        {"the staff column dragged nearly shut", u"NanumGothicCoding"_s, 8},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(PrintServer::reset());
+        msg.clear();
+        std::optional<DesktopFont> desktop;
+        if (!c.desktopFont.isEmpty())
+            desktop.emplace(c.desktopFont);
+        const PlacingSpreadPrinter *placing = InstallPlacingPrinter(u"누리빗"_s);
+        auto *w = open<FrmListSaleByDate>();
+        setPeriod(w, u"2026-12-15"_s, u"2026-12-15"_s);
+        press(w, Qt::Key_F5);
+        SpreadGrid *grid = w->spList();
+        int timeCol = 0, staffCol = 0;
+        for (int col = 1; col <= grid->MaxCols(); ++col) {
+            if (grid->GetText(col, 0) == u"시간"_s)
+                timeCol = col;
+            if (grid->GetText(col, 0) == u"담당자"_s)
+                staffCol = col;
+        }
+        ASSERT_GT(timeCol, 0);
+        ASSERT_GT(staffCol, 0);
+        if (c.staffPixels > 0)
+            grid->SetColWidthPixels(staffCol, c.staffPixels);
+        // What the screen shows: the time whole, the staff name whole or cut.
+        const auto shown = [grid](int col) {
+            const QFontMetricsF metrics(grid->font(), grid->viewport());
+            return FitCellText(grid->CellText(col, 1), metrics, grid->ColWidthPixels(col) - 2 * kCellTextMargin,
+                               false);
+        };
+        ASSERT_EQ(shown(timeCol), u"21:05"_s);
+        ASSERT_EQ(shown(staffCol) == u"최유나"_s, c.staffPixels == 0) << shown(staffCol).toStdString();
+
+        press(w, Qt::Key_F8);
+        EXPECT_TRUE(msg.boxes().isEmpty());
+        const auto words = ExpectOneGridPrintedInsideItsColumns(*placing);
+        ASSERT_FALSE(words.isEmpty());
+        EXPECT_EQ(CountWords(words, u"21:05"_s), 3) << "every line says when it was";
+        EXPECT_GE(CountWords(words, u"2026-12-15"_s), 1);
+        for (const auto &word : words)
+            EXPECT_FALSE(word.text.startsWith(u"2026-12-"_s) && word.text != u"2026-12-15"_s) << word.text.toStdString();
+        const PlacingSpreadPrinter::Placed &placed = placing->placed[0];
+        EXPECT_NEAR(placed.columns.last().second, placed.areaRight, 0.5) << "the table takes the page's width";
+        // The staff column is the last printed one.
+        int staffWords = 0;
+        for (const auto &word : WordsInColumn(words, placed, int(placed.columns.size()) - 1)) {
+            if ((word.top + word.bottom) / 2 < placed.headerBottom)
+                continue;
+            ++staffWords;
+            const QString expected = c.staffPixels == 0 ? u"최유나"_s : QString(QChar(0x2026));
+            EXPECT_EQ(word.text, expected) << "the name whole, or only the mark as on screen";
+        }
+        EXPECT_EQ(staffWords, 3);
+        delete w;
+    }
 }

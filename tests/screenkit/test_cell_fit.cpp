@@ -6,6 +6,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QImage>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -85,4 +86,49 @@ TEST(CellFit, ATextTooWideIsMarkedNeverCutToAnotherFigure)
     // Lines each on their own.
     EXPECT_EQ(FitCellText(big + u'\n' + u"15"_s, fm, fm.horizontalAdvance(u"15,000"_s), true),
               QString(FitCellText(big, fm, fm.horizontalAdvance(u"15,000"_s), true)) + u"\n15"_s);
+}
+
+// A cell as wide as what it showed shows it again, and a wider one shows at
+// least as much: what the screen shows of a text is the least the paper
+// shows when each column gets the room of its texts. On the screen's
+// measures and on a printer's alike.
+TEST(CellFit, AWiderCellShowsAtLeastAsMuch)
+{
+    QImage printer(1, 1, QImage::Format_Mono);
+    printer.setDotsPerMeterX(qRound(1200 / 0.0254));
+    printer.setDotsPerMeterY(qRound(1200 / 0.0254));
+    QFont nanum(u"NanumGothic"_s, 9);
+    nanum.setHintingPreference(QFont::PreferNoHinting);
+    const struct {
+        const char *name;
+        QFontMetricsF metrics;
+    } measures[] = {
+        {"screen, NanumGothic", QFontMetricsF(QFont(u"NanumGothic"_s, 9))},
+        {"screen, NanumGothicCoding", QFontMetricsF(QFont(u"NanumGothicCoding"_s, 9))},
+        {"printer, NanumGothic", QFontMetricsF(nanum, &printer)},
+    };
+    const QString texts[] = {
+        u"김수한무 거북이와 두루미 삼천갑자 동방삭 치치카포 사리사리센타"_s,
+        u"다음 방문 때 염색 상담"_s,
+        u"O'Brien 헤어 (본점)"_s,
+        u"2026-12-15"_s,
+    };
+    for (const auto &m : measures) {
+        SCOPED_TRACE(m.name);
+        for (const QString &text : texts) {
+            SCOPED_TRACE(text.toStdString());
+            const qreal whole = m.metrics.horizontalAdvance(text);
+            const qreal step = std::max<qreal>(whole / 200, 0.25);
+            QString before;
+            for (qreal width = 0; width < whole; width += step) {
+                const QString shown = FitCellText(text, m.metrics, width, false);
+                ASSERT_TRUE(shown.endsWith(QChar(0x2026))) << width;
+                EXPECT_EQ(FitCellText(text, m.metrics, m.metrics.horizontalAdvance(shown), false), shown)
+                    << "in the room of " << shown.toStdString();
+                EXPECT_TRUE(shown.startsWith(before.chopped(std::min<qsizetype>(1, before.size()))))
+                    << shown.toStdString() << " after " << before.toStdString() << " at " << width;
+                before = shown;
+            }
+        }
+    }
 }

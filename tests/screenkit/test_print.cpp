@@ -1,6 +1,7 @@
 // Printing: the text print layer on its targets (recorder, preview, the
 // program's printer) and the grid printer.
 
+#include "platform/CellFit.h"
 #include "platform/PrintPreview.h"
 #include "platform/PrintRecorder.h"
 #include "platform/PrinterTarget.h"
@@ -383,18 +384,22 @@ TEST_F(GridPrint, PagesCarryHeadersAndEveryRowOnce)
 
 // A text wider than its column is fitted as the screen fits it: a name
 // keeps its start and ends in an ellipsis, a figure becomes "###"; the
-// column's edge is left nothing to cut.
+// column's edge is left nothing to cut. The grid is as wide as the page, so
+// that its columns are not widened.
 TEST_F(GridPrint, TextsWiderThanTheirColumnAreFittedAsOnScreen)
 {
     const QString name = u"김수한무 거북이와 두루미 삼천갑자 동방삭 치치카포 사리사리센타"_s;
     const QString head = u"고객명 (법인명 또는 상호)"_s;
-    model->setHorizontalHeaderLabels({u"코드"_s, head, u"미수금"_s});
+    model->setHorizontalHeaderLabels({u"코드"_s, head, u"미수금"_s, u"비고"_s});
     model->appendRow({new QStandardItem(u"C0001"_s), new QStandardItem(name),
-                      new QStandardItem(u"1,499,999,985,000"_s)});
-    model->appendRow({new QStandardItem(u"C0002"_s), new QStandardItem(u"이수진"_s), new QStandardItem(u"5,000"_s)});
+                      new QStandardItem(u"1,499,999,985,000"_s), new QStandardItem(u"단골"_s)});
+    model->appendRow({new QStandardItem(u"C0002"_s), new QStandardItem(u"이수진"_s), new QStandardItem(u"5,000"_s),
+                      new QStandardItem()});
     grid.setColumnWidth(0, 60);
+    grid.setColumnHidden(0, true);
     grid.setColumnWidth(1, 90);
     grid.setColumnWidth(2, 60);
+    grid.setColumnWidth(3, 570);
     PrintRecorder paper(QSizeF(7.5, 10.5));
     ASSERT_EQ(SpreadPrinter::LayoutSpread(paper, &grid, u"고객 관리"_s, QString(), QString()), 1);
 
@@ -404,13 +409,15 @@ TEST_F(GridPrint, TextsWiderThanTheirColumnAreFittedAsOnScreen)
                 return op;
         return PrintOp{};
     };
+    const QFontMetricsF screen(grid.font(), grid.viewport());
     const struct {
         QString whole, start;
         bool figure;
+        QString shown;   // what the screen shows of it
     } cases[] = {
-        {name, u"김수한무"_s, false},
-        {head, u"고객명"_s, false},
-        {u"1,499,999,985,000"_s, u"#"_s, true},
+        {name, u"김수한무"_s, false, ShownCellText(name, screen, 90, false)},
+        {head, u"고객명"_s, false, QString()},
+        {u"1,499,999,985,000"_s, u"#"_s, true, ShownCellText(u"1,499,999,985,000"_s, screen, 60, true)},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.whole.toStdString());
@@ -418,10 +425,15 @@ TEST_F(GridPrint, TextsWiderThanTheirColumnAreFittedAsOnScreen)
         ASSERT_FALSE(printed.text.isEmpty()) << "not printed";
         if (c.figure) {
             EXPECT_EQ(printed.text, QString(printed.text.size(), u'#')) << printed.text.toStdString();
+            EXPECT_GE(printed.text.size(), c.shown.size()) << "as many marks as the screen shows";
         } else {
             ASSERT_TRUE(printed.text.endsWith(QChar(0x2026))) << printed.text.toStdString();
             EXPECT_TRUE(c.whole.startsWith(printed.text.chopped(1))) << printed.text.toStdString();
             EXPECT_GT(printed.text.size(), 2) << "as much of the name as the column holds";
+            if (!c.shown.isEmpty()) {
+                EXPECT_TRUE(printed.text.startsWith(c.shown.chopped(1)))
+                    << printed.text.toStdString() << ": at least what the screen shows, " << c.shown.toStdString();
+            }
         }
         EXPECT_EQ(PrintTarget::fitCellText(printed.text, printed.font, printed.rect.width(), c.figure), printed.text)
             << "it fits its box as the printer measures it";
@@ -431,23 +443,159 @@ TEST_F(GridPrint, TextsWiderThanTheirColumnAreFittedAsOnScreen)
     EXPECT_EQ(paper.find(u"5,000"_s).page, 1) << "a figure that fits stays whole";
 }
 
+// A grid wider than the page fills its width; its print font is made
+// smaller only as far as the texts it shows whole need to stay whole.
 TEST_F(GridPrint, WideGridIsScaledToThePageWidth)
 {
-    model->setColumnCount(12);
-    model->setRowCount(3);
-    for (int c = 0; c < 12; ++c) {
-        model->setHeaderData(c, Qt::Horizontal, u"항목%1"_s.arg(c + 1));
-        grid.setColumnWidth(c, 200);
-        for (int r = 0; r < 3; ++r)
-            model->setItem(r, c, new QStandardItem(u"%1-%2"_s.arg(r).arg(c)));
+    const struct {
+        const char *name;
+        QString text;        // in each of the twelve columns, with its row and column
+        bool smallerFont;
+    } cases[] = {
+        {"short texts keep the grid's size", u"%1-%2"_s, false},
+        {"long texts are made smaller to stay whole", u"예약메모 %1-%2"_s, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        model->clear();
+        model->setColumnCount(12);
+        model->setRowCount(3);
+        for (int col = 0; col < 12; ++col) {
+            model->setHeaderData(col, Qt::Horizontal, u"항목%1"_s.arg(col + 1));
+            grid.setColumnWidth(col, 200);
+            for (int r = 0; r < 3; ++r)
+                model->setItem(r, col, new QStandardItem(c.text.arg(r).arg(col)));
+        }
+        PrintRecorder paper(QSizeF(7.5, 10.5));
+        EXPECT_EQ(SpreadPrinter::LayoutSpread(paper, &grid, u"T"_s, u"S"_s, QString()), 1);
+        double right = 0;
+        for (const PrintOp &op : paper.lines())
+            right = std::max(right, op.rect.right());
+        EXPECT_NEAR(right, 7.5, 1e-6) << "the twelve columns fill the width exactly";
+        for (int col = 0; col < 12; ++col) {
+            for (int r = 0; r < 3; ++r)
+                EXPECT_EQ(paper.find(c.text.arg(r).arg(col)).page, 1) << "whole on paper as on screen";
+        }
+        const double points = paper.find(c.text.arg(2).arg(11)).pointSize;
+        if (c.smallerFont) {
+            EXPECT_LT(points, grid.font().pointSizeF());
+            EXPECT_GE(points, 5.0);
+        } else {
+            EXPECT_EQ(points, grid.font().pointSizeF());
+        }
     }
-    PrintRecorder paper(QSizeF(7.5, 10.5));
-    EXPECT_EQ(SpreadPrinter::LayoutSpread(paper, &grid, u"T"_s, u"S"_s, QString()), 1);
-    double right = 0;
-    for (const PrintOp &op : paper.lines())
-        right = std::max(right, op.rect.right());
-    EXPECT_NEAR(right, 7.5, 1e-6) << "the twelve columns fill the width exactly";
-    EXPECT_LT(paper.find(u"2-11"_s).pointSize, grid.font().pointSizeF());
+}
+
+// The layout rule: each column gets on paper at least the room, in the
+// print font, of what it shows on screen, so a text the screen shows whole
+// is whole on paper and one the screen cuts keeps at least as much before
+// its mark; the table fills the page's width, the rest shared by the widths
+// on screen; the font is made smaller only when the page cannot hold it all.
+// The grid's font here sets figures narrower than the print font, and its
+// columns are only as wide as that font needs (as the program sizes its
+// date and time columns); the last one is dragged nearly shut.
+TEST_F(GridPrint, EachColumnHoldsOnPaperWhatTheScreenShows)
+{
+    grid.setFont(QFont(u"NanumGothicCoding"_s, 9));
+    const QFontMetricsF screen(grid.font(), grid.viewport());
+    const QString name = u"김수한무 거북이와 두루미 삼천갑자 동방삭"_s;
+    const struct {
+        QString head, text;
+        bool figure;
+        int width;   // pixels; 0: as wide as its text needs on screen
+    } columns[] = {
+        {u"매출일자"_s, u"2026-12-15"_s, false, 0},
+        {u"시간"_s, u"21:05"_s, false, 0},
+        {u"판매금액"_s, u"1,234,000"_s, true, 0},
+        {u"고객명"_s, name, false, 70},
+        {u"메모"_s, u"다음 방문 때 염색 상담"_s, false, 8},
+    };
+    QList<QStandardItem *> row;
+    for (int c = 0; c < int(std::size(columns)); ++c) {
+        model->setHorizontalHeaderItem(c, new QStandardItem(columns[c].head));
+        row << new QStandardItem(columns[c].text);
+        if (columns[c].figure)
+            row.last()->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    model->appendRow(row);
+    model->appendRow({new QStandardItem(u"2026-12-16"_s), new QStandardItem(u"09:30"_s), new QStandardItem(u"15,000"_s),
+                      new QStandardItem(u"이수진"_s), new QStandardItem()});
+    double screenTotal = 0;
+    for (int c = 0; c < int(std::size(columns)); ++c) {
+        const int width = columns[c].width > 0
+                              ? columns[c].width
+                              : int(std::ceil(screen.horizontalAdvance(columns[c].text))) + 2 * kCellTextMargin + 2;
+        grid.setColumnWidth(c, width);
+        screenTotal += width / PrintTarget::kPixelsPerInch;
+    }
+
+    const struct {
+        const char *name;
+        double pageWidth;   // inches
+        bool smallerFont;
+    } pages[] = {
+        {"a page wider than the grid", 10.69, false},
+        {"a page narrower than the grid's texts", 2.2, true},
+    };
+    for (const auto &page : pages) {
+        SCOPED_TRACE(page.name);
+        PrintRecorder paper(QSizeF(page.pageWidth, 7.27));
+        ASSERT_EQ(SpreadPrinter::LayoutSpread(paper, &grid, u"판매현황"_s, QString(), QString()), 1);
+        // The columns: the header row's boxes, left to right; the rows: the
+        // other boxes of the first column, top to bottom.
+        QList<QRectF> cells, rows;
+        for (const PrintOp &op : paper.ops()) {
+            if (op.kind == PrintOp::Box && op.fill.isValid())
+                cells << op.rect;
+            else if (op.kind == PrintOp::Box && op.rect.left() == 0)
+                rows << op.rect;
+        }
+        ASSERT_EQ(cells.size(), qsizetype(std::size(columns)));
+        ASSERT_EQ(rows.size(), 2);
+        EXPECT_NEAR(cells.first().left(), 0, 1e-9);
+        EXPECT_NEAR(cells.last().right(), page.pageWidth, 1e-6) << "the table fills the page's width";
+        const double points = paper.find(u"21:05"_s).pointSize;
+        if (page.smallerFont)
+            EXPECT_LT(points, grid.font().pointSizeF());
+        else
+            EXPECT_EQ(points, grid.font().pointSizeF());
+
+        int looked = 0;
+        for (const PrintOp &op : paper.ops()) {
+            if (op.kind != PrintOp::Text)
+                continue;
+            const auto column = std::find_if(cells.begin(), cells.end(), [&](const QRectF &cell) {
+                return op.rect.left() >= cell.left() && op.rect.left() < cell.right();
+            });
+            const auto row = std::find_if(rows.begin(), rows.end(), [&](const QRectF &cell) {
+                return op.rect.center().y() >= cell.top() && op.rect.center().y() < cell.bottom();
+            });
+            if (column == cells.end() || row == rows.end())
+                continue;   // the title, the header, the page's number
+            ++looked;
+            const int c = int(column - cells.begin());
+            const QString whole = model->item(int(row - rows.begin()), c)->text();
+            const QString shown = ShownCellText(whole, screen, grid.columnWidth(c), columns[c].figure);
+            SCOPED_TRACE(whole.toStdString());
+            EXPECT_LE(op.rect.right(), column->right() + 1e-9) << "the text's box inside its cell";
+            EXPECT_LE(PrintTarget::cellTextWidth(op.text, op.font), op.rect.width() + 1e-9)
+                << op.text.toStdString() << " runs out of its cell";
+            if (shown == whole) {
+                EXPECT_EQ(op.text, whole) << "whole on screen, whole on paper";
+            } else if (op.text != whole) {
+                EXPECT_EQ(op.text.back(), shown.back()) << op.text.toStdString() << ": cut as on screen";
+                EXPECT_TRUE(op.text.startsWith(shown.chopped(1)))
+                    << op.text.toStdString() << ": at least what the screen shows, " << shown.toStdString();
+            }
+        }
+        EXPECT_EQ(looked, 9) << "two rows of five, the second's memo empty";
+        if (!page.smallerFont) {
+            for (int c = 0; c < int(std::size(columns)); ++c)
+                EXPECT_GE(cells[c].width(), grid.columnWidth(c) / PrintTarget::kPixelsPerInch)
+                    << "column " << c << " at least as wide as on screen";
+        }
+        EXPECT_EQ(page.pageWidth > screenTotal, !page.smallerFont) << "the pages are as their cases say";
+    }
 }
 
 TEST_F(GridPrint, PrintSpreadWithoutAPrinterWritesAPdfInRpt)

@@ -3,17 +3,12 @@
 #include "platform/PrintRecorder.h"
 #include "shell/Globals.h"
 
+#include <QApplication>
 #include <QPageLayout>
 #include <QPageSize>
 #include <algorithm>
 #include <memory>
 #include <gtest/gtest.h>
-
-namespace {
-
-constexpr double kMmPerInch = 25.4;
-
-}
 
 bool PlacingSpreadPrinter::PrintSpread(QTableView *grid, const QString &formName, const QString &title,
                                        const QString &shopLine, const QString &subTitle, int orientation,
@@ -25,17 +20,22 @@ bool PlacingSpreadPrinter::PrintSpread(QTableView *grid, const QString &formName
     const QRectF area = page.paintRect(QPageLayout::Inch);
     PrintRecorder paper(area.size());
     LayoutSpread(paper, grid, title, shopLine, subTitle, printedRows);
+    const auto mm = [](double inches) { return inches * PrintTarget::kMmPerInch; };
     Placed where;
+    where.areaLeft = mm(area.left());
+    where.areaRight = mm(area.right());
     bool first = true;
     for (const PrintOp &op : paper.ops()) {
         if (op.kind != PrintOp::Box || op.page != 1)
             continue;
         const QRectF box = op.rect.translated(area.topLeft());
         // The header row is the filled one.
-        if (op.fill.isValid())
-            where.columns.append({box.left() * kMmPerInch, box.right() * kMmPerInch});
-        where.top = first ? box.top() * kMmPerInch : std::min(where.top, box.top() * kMmPerInch);
-        where.bottom = std::max(where.bottom, box.bottom() * kMmPerInch);
+        if (op.fill.isValid()) {
+            where.columns.append({mm(box.left()), mm(box.right())});
+            where.headerBottom = std::max(where.headerBottom, mm(box.bottom()));
+        }
+        where.top = first ? mm(box.top()) : std::min(where.top, mm(box.top()));
+        where.bottom = std::max(where.bottom, mm(box.bottom()));
         first = false;
     }
     placed.append(where);
@@ -67,6 +67,27 @@ int ExpectWordsInsideTheirColumns(const QList<PrintServer::Word> &words, const P
     return looked;
 }
 
+int CountWords(const QList<PrintServer::Word> &words, const QString &text)
+{
+    return int(std::count_if(words.begin(), words.end(), [&](const auto &w) { return w.text == text; }));
+}
+
+QList<PrintServer::Word> WordsInColumn(const QList<PrintServer::Word> &words, const PlacingSpreadPrinter::Placed &grid,
+                                       int column)
+{
+    constexpr double kSlackMm = 0.05;
+    QList<PrintServer::Word> found;
+    if (column < 0 || column >= grid.columns.size())
+        return found;
+    const auto [left, right] = grid.columns[column];
+    for (const PrintServer::Word &w : words) {
+        const double middle = (w.top + w.bottom) / 2;
+        if (w.page == 1 && middle >= grid.top && middle <= grid.bottom && w.left >= left - kSlackMm && w.left < right)
+            found << w;
+    }
+    return found;
+}
+
 QStringList ExpectNamesEndInAnEllipsis(const QList<PrintServer::Word> &words, const QStringList &names)
 {
     QStringList found;
@@ -80,6 +101,19 @@ QStringList ExpectNamesEndInAnEllipsis(const QList<PrintServer::Word> &words, co
         }
     }
     return found;
+}
+
+DesktopFont::DesktopFont(const QString &family)
+    : m_saved(QApplication::font())
+{
+    QFont font = m_saved;
+    font.setFamilies({family});
+    QApplication::setFont(font);
+}
+
+DesktopFont::~DesktopFont()
+{
+    QApplication::setFont(m_saved);
 }
 
 PlacingSpreadPrinter *InstallPlacingPrinter(const QString &title)

@@ -3,6 +3,7 @@
 #include "platform/SpreadPrinter.h"
 #include "tests/testkit/PrintServer.h"
 
+#include <QFont>
 #include <QList>
 #include <QStringList>
 #include <utility>
@@ -15,16 +16,36 @@ class PlacingSpreadPrinter : public SpreadPrinter
 public:
     // A printed grid's first page, in millimetres from the paper's top-left
     // corner: each printed column's left and right edge, and the top of the
-    // header row and the bottom of the last row.
+    // header row, the bottom of the header row and of the last row; and the
+    // left and right edge of the page's printable area (within the call's
+    // margins).
     struct Placed {
         QList<std::pair<double, double>> columns;
-        double top = 0, bottom = 0;
+        double top = 0, headerBottom = 0, bottom = 0;
+        double areaLeft = 0, areaRight = 0;
     };
     QList<Placed> placed;
 
     bool PrintSpread(QTableView *grid, const QString &formName, const QString &title, const QString &shopLine,
                      const QString &subTitle, int orientation, double m1, double m2, double m3, double m4,
                      int printedRows = -1) override;
+};
+
+// The desktop's font for a scope, as a user's desktop may have it: its
+// family at the application's size (the grid takes it on screen, the paper
+// keeps its own print font); the application's font comes back at the
+// scope's end. "NanumGothicCoding" sets figures narrower than the print
+// font does.
+class DesktopFont
+{
+public:
+    explicit DesktopFont(const QString &family);
+    ~DesktopFont();
+    DesktopFont(const DesktopFont &) = delete;
+    DesktopFont &operator=(const DesktopFont &) = delete;
+
+private:
+    QFont m_saved;
 };
 
 // Puts a placing printer in as the program's print component, initialised
@@ -41,6 +62,14 @@ QList<PrintServer::Word> ExpectOneGridPrintedInsideItsColumns(const PlacingSprea
 // rows, that reaches past the right edge of the column it starts in (a
 // text the column's edge would cut); returns how many words it looked at.
 int ExpectWordsInsideTheirColumns(const QList<PrintServer::Word> &words, const PlacingSpreadPrinter::Placed &grid);
+
+// The printed words that are exactly text.
+int CountWords(const QList<PrintServer::Word> &words, const QString &text);
+
+// The printed words lying in a printed column (their left edge in it), within
+// the grid's rows on the first page, the header's included.
+QList<PrintServer::Word> WordsInColumn(const QList<PrintServer::Word> &words, const PlacingSpreadPrinter::Placed &grid,
+                                       int column);
 
 // Adds a failure for every printed word that begins one of the names (by its
 // first four characters) but does not end in "…" after whole characters of
