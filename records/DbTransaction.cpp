@@ -67,6 +67,7 @@ DbTransaction::DbTransaction(const QSqlDatabase &cn)
     if (state.depth > 0) {
         ++state.depth;
         m_begun = true;
+        m_joinedDoomed = state.doomed;
         return;
     }
     QSqlDatabase reopened = cn;

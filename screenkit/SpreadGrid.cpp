@@ -144,6 +144,24 @@ void SpreadGrid::SetText(int col, int row, const QString &text)
         updateCorner();
 }
 
+void SpreadGrid::OpenJournal()
+{
+    m_model->openJournal();
+}
+
+void SpreadGrid::CloseJournal()
+{
+    m_model->closeJournal();
+}
+
+void SpreadGrid::UndoJournal()
+{
+    if (m_model->undoJournal())
+        m_entry->rowsMoved(1);
+    else
+        m_entry->cellsWritten();
+}
+
 double SpreadGrid::GetFloat(int col, int row) const
 {
     return m_model->number(col, row);

@@ -30,7 +30,7 @@ namespace {
 class Columns : public IEntryGridColumns
 {
 public:
-    EntryGridController *ctl = nullptr;
+    SpreadGrid *grid = nullptr;
     QStringList written;          // what was "stored"
     int runs = 0;
     bool openModal = false;
@@ -48,8 +48,8 @@ public:
             QString name;
             if (!LookUpRecord({PickerKind::Client, u"고객"_s}, typed, caller, code, name))
                 return CellVerdict::Refused;
-            ctl->SetCell(1, row, QString::number(code));
-            ctl->SetCell(2, row, name);
+            grid->SetText(1, row, QString::number(code));
+            grid->SetText(2, row, name);
             written << u"%1,%2=%3"_s.arg(col).arg(row).arg(name);
             return CellVerdict::Accepted;
         }
@@ -61,8 +61,8 @@ public:
         }
         if (col == 2) {
             // The look-up resolves the code first, then the store refuses it.
-            ctl->SetCell(1, row, u"77"_s);
-            ctl->SetCell(3, row, u"500"_s);
+            grid->SetText(1, row, u"77"_s);
+            grid->SetText(3, row, u"500"_s);
             if (text == u"refused"_s)
                 return CellVerdict::Refused;
         }
@@ -93,7 +93,7 @@ protected:
         grid->SetText(2, 1, u"old name"_s);
         grid->SetText(3, 1, u"100"_s);
         ctl = std::make_unique<EntryGridController>(grid, &columns);
-        columns.ctl = ctl.get();
+        columns.grid = grid;
         window->resize(520, 320);
         window->show();
         window->activateWindow();
