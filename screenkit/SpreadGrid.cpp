@@ -156,10 +156,14 @@ void SpreadGrid::CloseJournal()
 
 void SpreadGrid::UndoJournal()
 {
-    if (m_model->undoJournal())
+    if (m_model->undoJournal()) {
+        // The rows were reset (and laid out again with them).
         m_entry->rowsMoved(1);
-    else
-        m_entry->cellsWritten();
+        return;
+    }
+    // The rows' heights went back with them.
+    reapplyLayout();
+    m_entry->cellsWritten();
 }
 
 double SpreadGrid::GetFloat(int col, int row) const
