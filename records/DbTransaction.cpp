@@ -158,3 +158,9 @@ bool DbTransaction::isActive(const QSqlDatabase &cn)
     const auto it = states().constFind(cn.connectionName());
     return it != states().constEnd() && it->depth > 0;
 }
+
+bool DbTransaction::isDoomed(const QSqlDatabase &cn)
+{
+    const auto it = states().constFind(cn.connectionName());
+    return it != states().constEnd() && it->depth > 0 && it->doomed;
+}

@@ -39,6 +39,9 @@ public:
 
     // True while a unit is open on the connection.
     static bool isActive(const QSqlDatabase &cn);
+    // True while the unit open on the connection has failed (an inner unit
+    // doomed it): nothing more of it will land.
+    static bool isDoomed(const QSqlDatabase &cn);
 
 private:
     QString m_name;
