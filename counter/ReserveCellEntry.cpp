@@ -87,8 +87,8 @@ bool ReserveCellEntry::lookUp(PickerKind picker, const QString &kind, QString &t
     QString name;
     if (!LookUpRecord({picker, kind, -1, u"매출등록"_s}, typed, m_host.window, code, name))
         return false;
-    m_ctl.SetCell(codeCol, row, QString::number(code));
-    m_ctl.SetCell(nameCol, row, name);
+    m_host.list->SetText(codeCol, row, QString::number(code));
+    m_host.list->SetText(nameCol, row, name);
     m_host.list->setFocus();
     return true;
 }
@@ -99,13 +99,13 @@ bool ReserveCellEntry::checkColumn(int col, int row, QString &typed)
     case ResCol::Date:
         if (!CheckDateInput(typed))
             return false;
-        m_ctl.SetCell(col, row, typed);
+        m_host.list->SetText(col, row, typed);
         *m_host.defaultDate = typed;
         return true;
     case ResCol::Time:
         if (!CheckTimeInput(typed))
             return false;
-        m_ctl.SetCell(col, row, typed);
+        m_host.list->SetText(col, row, typed);
         *m_host.defaultTime = typed;
         return true;
     case ResCol::ClientName: {
@@ -115,7 +115,7 @@ bool ReserveCellEntry::checkColumn(int col, int row, QString &typed)
         // the next listing.
         CClient client;
         client.setFldCode(int(number(ResCol::ClientCode, row)));
-        m_ctl.SetCell(ResCol::Tel, row, client.Find() ? client.fldTel1() : QString());
+        m_host.list->SetText(ResCol::Tel, row, client.Find() ? client.fldTel1() : QString());
         return true;
     }
     case ResCol::ProductName:
@@ -177,8 +177,8 @@ CellVerdict ReserveCellEntry::storedRow(int col, int row)
         if (failed.any() || !CReserve::EditReserveProduct(code, product, quantityOne, price))
             return CellVerdict::Refused;
         if (quantityOne)
-            m_ctl.SetCell(ResCol::Quantity, row, u"1"_s);
-        m_ctl.SetCell(ResCol::Price, row, QString::number(price, 'g', 15));
+            m_host.list->SetText(ResCol::Quantity, row, u"1"_s);
+        m_host.list->SetText(ResCol::Price, row, QString::number(price, 'g', 15));
         if (row == entryRowNumber() - 1)
             list->SetActiveCell(ResCol::Time, entryRowNumber());
         return CellVerdict::Accepted;

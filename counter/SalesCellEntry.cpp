@@ -134,8 +134,8 @@ bool SalesCellEntry::checkColumn(int col, int row, QString &typed)
             m_host.state->m_sProductQueue = name.mid(1);
             PopQueuedProduct(code, name);
         }
-        m_ctl.SetCell(codeCol, row, QString::number(code));
-        m_ctl.SetCell(nameCol, row, name);
+        m_host.list->SetText(codeCol, row, QString::number(code));
+        m_host.list->SetText(nameCol, row, name);
         return true;
     };
 
@@ -143,7 +143,7 @@ bool SalesCellEntry::checkColumn(int col, int row, QString &typed)
     case SaleDate:
         if (!CheckDateInput(typed))
             return false;
-        m_ctl.SetCell(col, row, typed);
+        m_host.list->SetText(col, row, typed);
         m_host.state->m_sLastDate = typed;
         return true;
     case ClientName: {
@@ -151,9 +151,9 @@ bool SalesCellEntry::checkColumn(int col, int row, QString &typed)
             return false;
         SalesClientPanel::RowCopy copy;
         if (m_host.panel->DispClientInfo(int(number(ClientCode, row)), &copy)) {
-            m_ctl.SetCell(Address, row, copy.address);
-            m_ctl.SetCell(Tel1, row, copy.tel1);
-            m_ctl.SetCell(Tel2, row, copy.tel2);
+            m_host.list->SetText(Address, row, copy.address);
+            m_host.list->SetText(Tel1, row, copy.tel1);
+            m_host.list->SetText(Tel2, row, copy.tel2);
         }
         return true;
     }
@@ -164,12 +164,12 @@ bool SalesCellEntry::checkColumn(int col, int row, QString &typed)
     case EmployeName: {
         const bool found = lookUp(PickerKind::Employe, u"담당자"_s, -1, EmployeCode, EmployeName);
         if (text(EmployeCode, row) == u"0"_s)
-            m_ctl.SetCell(EmployeName, row, QString());
+            m_host.list->SetText(EmployeName, row, QString());
         return found;
     }
     case SaleTime:
         if (CheckTimeInput(typed)) {
-            m_ctl.SetCell(col, row, typed);
+            m_host.list->SetText(col, row, typed);
             return true;
         }
         if (!typed.isEmpty())
@@ -181,7 +181,7 @@ bool SalesCellEntry::checkColumn(int col, int row, QString &typed)
                 return false;
         }
         typed = NowHHMM();
-        m_ctl.SetCell(col, row, typed);
+        m_host.list->SetText(col, row, typed);
         return true;
     default:
         return true;
@@ -203,7 +203,6 @@ CellVerdict SalesCellEntry::CellLeft(int col, int row, const QString &typed)
     bool cursorMay = false;
     int workingRow = row;
 
-    m_rowsAdded = false;
     SaleEditBatch batch;
     Outcome outcome = entry ? entryRow(col, row, saleCode, clientCode, clientName) : storedLine(col, row, saleCode);
     if (outcome == Outcome::Saved && saleCode > 0) {
@@ -214,19 +213,12 @@ CellVerdict SalesCellEntry::CellLeft(int col, int row, const QString &typed)
         else if (col == SaleTime)
             timeFollowUp(row);
     }
-    const bool landed = batch.finish();
+    // Nothing of the action written, or all of it rolled back: the grid
+    // puts back what the action wrote into it (see EntryGridController).
+    if (!batch.finish() || outcome == Outcome::Failed)
+        return CellVerdict::Refused;
     if (outcome == Outcome::NotStored)
         return CellVerdict::Kept;
-    if (outcome == Outcome::Failed)
-        return CellVerdict::Refused;
-    if (!landed) {
-        // Nothing of the action was written: show what is stored.
-        if (m_rowsAdded) {
-            m_host.refreshSheet(0);
-            return CellVerdict::Kept;
-        }
-        return CellVerdict::Refused;
-    }
 
     // What the screen does once the action has landed.
     auto &sub = m_host.sheet->subTotals();
@@ -347,7 +339,7 @@ SalesCellEntry::Outcome SalesCellEntry::storedLine(int col, int row, int &saleCo
                 value = amount;
                 break;
             }
-            m_ctl.SetCell(col, row, rounded->toString());
+            m_host.list->SetText(col, row, rounded->toString());
         }
         value = text(col, row);
         break;
@@ -365,7 +357,7 @@ bool SalesCellEntry::saveCol(int saleCode, int col, int row, const QVariant &val
     QVariant v = value;
     if (!m_host.state->sale.EditCol(saleCode, m_host.list->ColID(col), v))
         return false;
-    m_ctl.SetCell(col, row, v.toString());
+    m_host.list->SetText(col, row, v.toString());
     return true;
 }
 
@@ -379,7 +371,7 @@ bool SalesCellEntry::saveTotal(int row, int saleCode)
     Money total;
     if (!m_host.state->sale.EditAmount(saleCode, number(Quantity, row), number(Price, row), discount, total))
         return false;
-    m_ctl.SetCell(Total, row, NumberText(total.toDouble()));
+    m_host.list->SetText(Total, row, NumberText(total.toDouble()));
     return true;
 }
 
@@ -422,15 +414,15 @@ void SalesCellEntry::productFollowUp(int editedRow, int clientCode, QString clie
         const int productCode = int(number(ProductCode, workingRow));
         if (st.m_dPickedQty == 0)
             st.m_dPickedQty = 1;
-        if (number(Quantity, workingRow) != st.m_dPickedQty)
-            saveCol(saleCode, Quantity, workingRow, st.m_dPickedQty);
+        // The first write refused ends the action: nothing more of it is
+        // read or written.
+        if (number(Quantity, workingRow) != st.m_dPickedQty
+            && !saveCol(saleCode, Quantity, workingRow, st.m_dPickedQty))
+            break;
         const FailedReads failed;
         const double price = st.product.GetPrice(productCode, true);
         // A price nobody could read is no price of 0.
-        if (failed.any())
-            break;
-        saveCol(saleCode, Price, workingRow, price);
-        if (!saveTotal(workingRow, saleCode))
+        if (failed.any() || !saveCol(saleCode, Price, workingRow, price) || !saveTotal(workingRow, saleCode))
             break;
         QVariant points = m_lastPoints;
         if (g_lPointMode == 0)
@@ -503,10 +495,10 @@ bool SalesCellEntry::AutoFillNewRow(int row, int productCode, int clientCode, co
                                     int &saleCode, const QString &saleTime)
 {
     if (productCode <= 0) {
-        m_ctl.SetCell(ProductCode, row, QString::number(productCode));
+        m_host.list->SetText(ProductCode, row, QString::number(productCode));
     } else {
-        m_ctl.SetCell(ClientCode, row, QString::number(clientCode));
-        m_ctl.SetCell(ClientName, row, clientName);
+        m_host.list->SetText(ClientCode, row, QString::number(clientCode));
+        m_host.list->SetText(ClientName, row, clientName);
     }
     CSale &sale = m_host.state->sale;
     sale.ClearField();
@@ -525,7 +517,6 @@ bool SalesCellEntry::AutoFillNewRow(int row, int productCode, int clientCode, co
     list->SetText(Discount, row, u"0"_s);
     list->SetText(EmployeCode, row, u"0"_s);
     m_host.sheet->AddBlankRow();
-    m_rowsAdded = true;
     return true;
 }
 

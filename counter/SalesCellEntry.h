@@ -87,6 +87,5 @@ private:
     SalesEntryHost m_host;
     EntryGridController m_ctl;
     int m_lastPoints = 0;
-    bool m_rowsAdded = false;
     bool m_placingCaller = false;
 };

@@ -24,13 +24,9 @@ SalesClientPanel::SalesClientPanel(QFrame *panel, QLineEdit *txtClientID)
     , m_txtClientID(txtClientID)
 {
     // While the server is away no figure here can be read again: none is
-    // shown. Once it is back the next refresh reads them.
-    connect(&ServerOutage::instance(), &ServerOutage::awayChanged, this, [this](bool away) {
-        if (away)
-            showUnread();
-        else if (ShownClient() <= 0)
-            ClearBalancePoint();
-    });
+    // shown, nor the name of a customer without them. Once it is back the
+    // next refresh reads him.
+    connect(&ServerOutage::instance(), &ServerOutage::awayChanged, this, [this] { showNothing(); });
     auto *grid = new QGridLayout;
     grid->setSpacing(2);
     auto label = [&](const QString &caption, int row, int col) {
@@ -96,53 +92,49 @@ QLabel *SalesClientPanel::field(const QString &name)
     return l;
 }
 
-void SalesClientPanel::ClearBalancePoint()
+void SalesClientPanel::showNothing()
 {
-    m_balance->setText(u"0 "_s);
-    m_point->setText(u"0 "_s);
-}
-
-void SalesClientPanel::showUnread()
-{
-    // A balance nobody could read is no balance of 0.
-    m_balance->clear();
-    m_point->clear();
-}
-
-void SalesClientPanel::ClearClientInfo()
-{
-    // No customer has a balance of 0; while the server is away no figure is
-    // shown at all (until it is back, see above).
-    if (ServerOutage::instance().isAway())
-        showUnread();
-    else
-        ClearBalancePoint();
-    m_txtClientID->clear();
     for (QLabel *l : {m_name[0], m_name[1], m_post, m_addr, m_memo, m_birthDay, m_memoDay})
         l->clear();
     for (QLabel *l : m_tel)
         l->clear();
+    // No customer has a balance of 0; one who could not be read has no
+    // figure, nor has anyone while the server is away.
+    if (ShownClient() <= 0 && !ServerOutage::instance().isAway()) {
+        m_balance->setText(u"0 "_s);
+        m_point->setText(u"0 "_s);
+    } else {
+        m_balance->clear();
+        m_point->clear();
+    }
+}
+
+void SalesClientPanel::ClearClientInfo()
+{
+    m_txtClientID->clear();
+    showNothing();
 }
 
 bool SalesClientPanel::DispClientInfo(int code, RowCopy *copy)
 {
     if (code <= 0)
         return false;
-    ClearClientInfo();
+    if (copy)
+        *copy = {};
     CClient client;
     client.setFldCode(code);
     const FailedReads failed;
     if (!client.Find()) {
-        if (failed.any()) {
-            // The customer is known, only not read: the next refresh reads
-            // him again.
+        // Not read: the customer is known, only not shown; the next refresh
+        // reads him again. Gone: no customer.
+        if (failed.any())
             m_txtClientID->setText(QString::number(code));
-            showUnread();
-        }
-        if (copy)
-            *copy = {};
+        else
+            m_txtClientID->clear();
+        showNothing();
         return true;
     }
+    // Everything below comes from this one read.
     m_txtClientID->setText(QString::number(code));
     m_name[0]->setText(client.fldName());
     m_name[1]->setText(client.fldShortName());
@@ -164,19 +156,7 @@ bool SalesClientPanel::DispClientInfo(int code, RowCopy *copy)
 
 void SalesClientPanel::DispClientInfo_Dynamic(int code)
 {
-    if (code <= 0)
-        return;
-    ClearBalancePoint();
-    CClient client;
-    client.setFldCode(code);
-    const FailedReads failed;
-    if (!client.Find()) {
-        if (failed.any())
-            showUnread();
-        return;
-    }
-    m_balance->setText(FormatWholeAmount(client.fldMoneyLeftCurrent()) + u' ');
-    m_point->setText(PanelAmount(client.fldPointCurrent()));
+    DispClientInfo(code);
 }
 
 int SalesClientPanel::ShownClient() const

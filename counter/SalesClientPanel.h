@@ -10,6 +10,13 @@ class QLineEdit;
 // The customer panel above the sales grid: the customer of the active line
 // with his stored balance and points, telephones, address, memo and days.
 // It shows what was stored at the last refresh and computes nothing.
+//
+// It shows a customer's name together with his figures, or nothing: one
+// routine fills every field from one read of the customer, so the name and
+// the figures can never be those of two reads (or of two customers). A
+// customer who could not be read is shown as nothing (his code stays, for
+// the next refresh to read him); no customer shows figures of 0 (nothing
+// while the server is away, when no figure can be read).
 class SalesClientPanel : public QObject
 {
     Q_OBJECT
@@ -26,18 +33,20 @@ public:
 
     // Shows a customer; code <= 0 leaves the panel as it is (false). True
     // when the panel was refilled; copy then holds the address and first
-    // two telephones (empty when the customer is gone).
+    // two telephones (empty when the customer is gone or not read).
     bool DispClientInfo(int code, RowCopy *copy = nullptr);
+    // No customer.
     void ClearClientInfo();
-    void ClearBalancePoint();
-    // Re-reads only the balance and the points.
+    // Shows the customer again after his figures may have moved: the whole
+    // panel from a new read, as DispClientInfo.
     void DispClientInfo_Dynamic(int code);
     // The code shown, 0 for none.
     int ShownClient() const;
 
 private:
-    // The customer could not be read: the figures show nothing.
-    void showUnread();
+    // Every field empty but the code; the figures are those of no customer
+    // when none is shown.
+    void showNothing();
     QLabel *field(const QString &name);
 
     QFrame *m_panel;

@@ -67,6 +67,7 @@ DbTransaction::DbTransaction(const QSqlDatabase &cn)
     if (state.depth > 0) {
         ++state.depth;
         m_begun = true;
+        m_joinedDoomed = state.doomed;
         return;
     }
     QSqlDatabase reopened = cn;
@@ -156,4 +157,10 @@ bool DbTransaction::isActive(const QSqlDatabase &cn)
 {
     const auto it = states().constFind(cn.connectionName());
     return it != states().constEnd() && it->depth > 0;
+}
+
+bool DbTransaction::isDoomed(const QSqlDatabase &cn)
+{
+    const auto it = states().constFind(cn.connectionName());
+    return it != states().constEnd() && it->depth > 0 && it->doomed;
 }

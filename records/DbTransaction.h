@@ -25,6 +25,9 @@ public:
     // False when the transaction could not be begun (see error()).
     bool begun() const { return m_begun; }
     bool isOutermost() const { return m_outermost; }
+    // Joined an outer unit that an inner one has already doomed: nothing
+    // of it will land, and its failure has been told.
+    bool joinedDoomed() const { return m_joinedDoomed; }
 
     // Commits (outermost) or hands over to the outer unit. False when the
     // whole unit was rolled back instead: because an inner unit failed or
@@ -36,11 +39,15 @@ public:
 
     // True while a unit is open on the connection.
     static bool isActive(const QSqlDatabase &cn);
+    // True while the unit open on the connection has failed (an inner unit
+    // doomed it): nothing more of it will land.
+    static bool isDoomed(const QSqlDatabase &cn);
 
 private:
     QString m_name;
     bool m_begun = false;
     bool m_outermost = false;
     bool m_done = false;
+    bool m_joinedDoomed = false;
     ErrInfo m_error;
 };

@@ -14,6 +14,8 @@ WriteUnit::WriteUnit(const QSqlDatabase &cn, QString errorPrompt)
 {
     if (!m_transaction.begun())
         fail(m_transaction.error());
+    else if (m_transaction.joinedDoomed())
+        failReported();
 }
 
 void WriteUnit::failQuery(const QString &sql, const QSqlError &error)

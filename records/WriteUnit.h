@@ -9,7 +9,10 @@
 //
 // A unit begun while another is open on the same connection joins it (see
 // DbTransaction): its own failure dooms the outer unit, which is then told
-// as already reported.
+// as already reported. One failed action is told once: a unit that joins
+// an outer unit already doomed runs nothing and tells nothing (the failure
+// that doomed it has been told), so the rest of the action - further
+// writes, postings, reads of the unit - neither runs nor adds a box.
 
 #include "platform/MsgBoxRouting.h"
 #include "records/DbTransaction.h"

@@ -4,6 +4,7 @@
 #include "engine/SqliteCodes.h"
 #include "platform/RuntimeErrors.h"
 #include "records/AdoConnection.h"
+#include "records/DbTransaction.h"
 #include "records/FailedReads.h"
 
 #include <QSqlRecord>
@@ -96,6 +97,10 @@ bool OpenAdoRecordset(const QSqlDatabase &cn, RecordsetPtr &rs, const QString &s
     Q_UNUSED(options);
     CloseAdoObject(rs);
     rs = std::make_unique<AdoRecordset>(cn);
+    if (DbTransaction::isDoomed(cn)) {
+        FailedReads::note();
+        return false;
+    }
 
     ReopenedForRead(cn);
     if (cn.isValid() && cn.isOpen() && rs->open(sql, params, cursorType))

@@ -59,6 +59,10 @@ private:
 
 using RecordsetPtr = std::unique_ptr<AdoRecordset>;
 
+// Opens a recordset; a failure is told (the recordset routine's boxes) and
+// counted as a failed read. Inside a write unit that has already failed
+// nothing more is read: the read fails quietly (that failure has been told,
+// and a read there is refused by the server anyway), counted all the same.
 bool OpenAdoRecordset(const QSqlDatabase &cn, RecordsetPtr &rs, const QString &sql,
                       const QVariantList &params = {}, int cursorType = adOpenForwardOnly,
                       int lockType = adLockReadOnly, int options = adCmdText);

@@ -11,7 +11,6 @@
 #include "screenkit/modBarCode.h"
 #include "screenkit/modRecordSearch.h"
 
-#include <algorithm>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -38,15 +37,6 @@ EntryGridController::EntryGridController(SpreadGrid *grid, IEntryGridColumns *co
     connect(grid, &SpreadGrid::LeaveCell, this, [this](int col, int row, int newCol, int newRow, bool &cancel) {
         m_columns->LeaveCell(col, row, newCol, newRow, cancel);
     });
-    // A reload (every row removed, or the rows reset) leaves nothing the
-    // cell logic changed on the rows it had.
-    SpreadModel *model = grid->spreadModel();
-    connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this,
-            [this, model](const QModelIndex &, int first, int last) {
-                if (first == 0 && last == model->rowCount() - 1)
-                    ++m_reloads;
-            });
-    connect(model, &QAbstractItemModel::modelReset, this, [this] { ++m_reloads; });
 }
 
 void EntryGridController::onEditMode(int col, int row, int mode, bool changeMade)
@@ -109,7 +99,7 @@ void EntryGridController::RunCellLogic(int col, int row, bool changeMade)
         // The row's line cannot be made for a name that is not resolved:
         // this cell is refused and the cursor goes to the name. An outage
         // has already been told by the look-up itself.
-        restore(col, row, oldText);
+        refuseCell(col, row, oldText);
         if (!unread && !m_columns->PartyFirstText().isEmpty())
             MsgInfo(m_columns->PartyFirstText());
         if (row <= m_grid->MaxRows())
@@ -146,49 +136,58 @@ CellVerdict EntryGridController::leave(int col, int row, const QString &text, co
             refusal = EntryTooLongText(text.size(), size);
     }
     if (!refusal.isEmpty()) {
-        m_saved.clear();
-        restore(col, row, oldText);
+        refuseCell(col, row, oldText);
         MsgInfo(refusal);
         return CellVerdict::Refused;
     }
 
     // Whether the row is the entry row is decided before the logic, which
-    // may make it a line.
+    // may make it a line; the row itself is known by its identity.
     const bool entryRow = isEntryRow(row);
+    const quint64 rowId = m_grid->spreadModel()->rowId(row);
     ++m_depth;
-    m_saved.clear();
     s_lookUpUnread = false;
     const FailedReads failed;
     const quint64 outageFailures = ServerOutage::instance().failures();
-    const quint64 reloads = m_reloads;
+    // Everything the action does to the grid, whoever does it, can be
+    // undone until the answer is known.
+    m_grid->OpenJournal();
     // What the cell held before, as the columns' follow-ups read it.
     const QString entered = std::exchange(m_oldText, oldText);
     CellVerdict verdict = m_columns->CellLeft(col, row, text);
     m_oldText = entered;
-    --m_depth;
     // The records could not be read, or the outage refused the save.
     unread = verdict != CellVerdict::Accepted
              && (s_lookUpUnread || failed.any() || ServerOutage::instance().failures() != outageFailures);
     const bool lookUpUnread = s_lookUpUnread;
     s_lookUpUnread = false;
-    if (m_reloads != reloads) {
-        // The rows were read anew (or rebuilt after a save): they show what
-        // is stored, and row numbers kept before mean nothing now.
-        m_saved.clear();
-        return verdict;
-    }
     // A stored line keeps no text it does not have.
     if (verdict == CellVerdict::Kept && !entryRow)
         verdict = CellVerdict::Refused;
-    if (verdict == CellVerdict::Refused) {
-        restore(col, row, oldText);
-        // A party name that could not be looked up is neither wrong nor
-        // missing: the entry row keeps it for the user to leave again once
-        // the records can be read.
-        if (lookUpUnread && entryRow && col == m_columns->PartyColumn() && isEntryRow(row))
-            keepName(col, row, text, oldText);
+    if (verdict == CellVerdict::Accepted) {
+        m_grid->CloseJournal();
+        --m_depth;
+        return verdict;
     }
-    m_saved.clear();
+    // The text the entry row keeps, as the columns left it (a date
+    // completed).
+    const QString kept = m_grid->GetText(col, row);
+    m_grid->UndoJournal();
+    --m_depth;
+    // The journal has put the row back where it was.
+    row = m_grid->spreadModel()->rowWithId(rowId);
+    if (row == 0)
+        return verdict;
+    if (verdict == CellVerdict::Kept) {
+        m_grid->SetText(col, row, kept);
+        return verdict;
+    }
+    refuseCell(col, row, oldText);
+    // A party name that could not be looked up is neither wrong nor
+    // missing: the entry row keeps it for the user to leave again once the
+    // records can be read.
+    if (lookUpUnread && entryRow && col == m_columns->PartyColumn() && isEntryRow(row))
+        keepName(col, row, text, oldText);
     return verdict;
 }
 
@@ -204,24 +203,9 @@ bool EntryGridController::resolveEntryName(int col, int row, bool &unread)
     return leave(party, row, name.text, name.oldText, unread) == CellVerdict::Accepted;
 }
 
-void EntryGridController::SetCell(int col, int row, const QString &text)
+void EntryGridController::refuseCell(int col, int row, const QString &oldText)
 {
-    const bool known = std::any_of(m_saved.cbegin(), m_saved.cend(),
-                                   [&](const Saved &s) { return s.col == col && s.row == row; });
-    if (!known && m_depth > 0)
-        m_saved.append({col, row, m_grid->GetText(col, row)});
-    m_grid->SetText(col, row, text);
-}
-
-void EntryGridController::restore(int col, int row, const QString &oldText)
-{
-    // Latest first, so a cell written twice ends with what it showed first.
-    for (auto it = m_saved.crbegin(); it != m_saved.crend(); ++it) {
-        if (it->row <= m_grid->MaxRows())
-            m_grid->SetText(it->col, it->row, it->text);
-    }
-    m_saved.clear();
-    if (row <= m_grid->MaxRows())
+    if (row >= 1 && row <= m_grid->MaxRows())
         m_grid->SetText(col, row, oldText);
     m_columns->CellRestored(col, row);
 }

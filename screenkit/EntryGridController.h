@@ -4,8 +4,18 @@
 // grid's event contract (see "WHERE AN ENTRY GRID'S LEAVE-EDIT LOGIC RUNS"
 // in SpreadGrid.h). A cell that leaves edit mode is handed to the window's
 // columns with its text; they accept it (and have written it through a
-// record) or refuse it, and a refused cell - with every cell the logic
-// changed on the way - gets its previous text back.
+// record) or refuse it.
+//
+// A refused action leaves the grid as it was before it. While the columns
+// run, the grid keeps a journal of its rows (SpreadGrid::OpenJournal):
+// whatever the action writes into the grid - through the columns, the
+// window's own code, a follow-up - and every row it adds or removes. When
+// the answer is not "accepted" (nothing was written, or the write unit was
+// rolled back) the controller undoes the journal: every cell shows what it
+// showed before the action, every row the action added is gone, and the
+// cell left gets its old text back. Nothing leans on reading the list
+// again. The window then gets CellRestored to bring what lies beside the
+// grid (totals, panel) up to date with it.
 //
 // Outside an open editor a stored line's cells show what is stored: the
 // grid is also what later steps read (the order a new line continues, the
@@ -15,9 +25,10 @@
 // text back at once; when the records could not be read the cursor stays in
 // it (the outage has been told, saying nothing was saved).
 // Only the entry row, the grid's last row, which has no line yet, keeps a
-// party name whose look-up could not read: before any other cell of that
-// row is written the name is looked up again (picker or registration as
-// when it was typed), and when that does not resolve it the other cell is
+// text that was not written: a date or time typed before its party (Kept),
+// and a party name whose look-up could not read. Before any other cell of
+// that row is written the name is looked up again (picker or registration
+// as when it was typed), and when that does not resolve it the other cell is
 // refused and the cursor goes to the name. The name is held by the row's
 // own identity in the grid's model, never by a row number, and counts only
 // while that row is the entry row and its party cell shows it: rows
@@ -26,18 +37,20 @@
 
 #include "screenkit/WindowRegistry.h"
 
-#include <QList>
 #include <QObject>
 #include <QString>
 
 class SpreadGrid;
 class QWidget;
 
+// The columns' answer for a cell left. Each means one thing for the grid.
 enum class CellVerdict {
-    Accepted,   // written (or nothing to write): the cells keep what they show
-    Refused,    // nothing written: every changed cell gets its old text back
-    Kept,       // nothing written; the entry row keeps what was typed
-                // (on a stored line it is refused)
+    Accepted,   // written (or nothing to write): the grid keeps what it shows
+    Refused,    // nothing written, or the write rolled back: the grid as it
+                // was before, the cell with its old text
+    Kept,       // nothing written; the entry row's cell keeps the text it
+                // shows, the rest of the grid is as it was (on a stored line
+                // it is refused)
 };
 
 // What a window tells the controller about its columns.
@@ -51,7 +64,7 @@ public:
     virtual void CellEntered(int col, int row) { Q_UNUSED(col); Q_UNUSED(row); }
     // The cell logic of a cell that left edit mode with the given text.
     virtual CellVerdict CellLeft(int col, int row, const QString &text) = 0;
-    // After a refusal has put the old texts back.
+    // After a refusal has put the grid back as it was.
     virtual void CellRestored(int col, int row) { Q_UNUSED(col); Q_UNUSED(row); }
     // The cursor rules: the active cell is about to move.
     virtual void LeaveCell(int col, int row, int newCol, int newRow, bool &cancel)
@@ -81,20 +94,11 @@ public:
     // The cell logic is running (a nested event loop may be open in it).
     bool InCellLogic() const { return m_depth > 0; }
 
-    // Sets a cell's text during the cell logic, keeping what it showed
-    // before so that a refusal puts it back.
-    void SetCell(int col, int row, const QString &text);
-
     // Runs the leave logic for a cell as if it had left edit mode (a text
     // written into it from code). Does nothing while the logic already runs.
     void RunCellLogic(int col, int row, bool changeMade);
 
 private:
-    struct Saved {
-        int col;
-        int row;
-        QString text;
-    };
     // The party name the entry row keeps, with the text its cell had before
     // it was typed.
     struct KeptName {
@@ -110,16 +114,14 @@ private:
     bool isEntryRow(int row) const;
     bool isKeptName(int col, int row) const;
     void keepName(int col, int row, const QString &text, const QString &oldText);
-    void restore(int col, int row, const QString &oldText);
+    void refuseCell(int col, int row, const QString &oldText);
 
     SpreadGrid *m_grid;
     IEntryGridColumns *m_columns;
     QString m_oldText;
     bool m_enterKey = false;
     int m_depth = 0;
-    QList<Saved> m_saved;
     KeptName m_keptName;
-    quint64 m_reloads = 0;   // reloads and resets of the rows so far
 };
 
 // The look-up of a typed name with registration on the spot: the scanner

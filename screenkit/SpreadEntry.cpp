@@ -718,6 +718,12 @@ void SpreadEntry::cellWritten(int col, int row)
         m_comboEditor->setCurrentIndex(m_model->comboIndex(col, row));
 }
 
+void SpreadEntry::cellsWritten()
+{
+    if (m_editing && m_grid.validCell(m_editCol, m_editRow))
+        cellWritten(m_editCol, m_editRow);
+}
+
 void SpreadEntry::setEditorFont(const QFont &font)
 {
     if (m_editor)

@@ -90,6 +90,8 @@ public:
     // --- what the grid's face tells ---------------------------------------------------------
     // The program wrote the cell: an edit open on it starts again from it.
     void cellWritten(int col, int row);
+    // The program wrote any cell: likewise, wherever the edit is.
+    void cellsWritten();
     // Rows from `row` down have moved: an edit open there is dropped
     // without events.
     void rowsMoved(int row);

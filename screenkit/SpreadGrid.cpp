@@ -144,6 +144,28 @@ void SpreadGrid::SetText(int col, int row, const QString &text)
         updateCorner();
 }
 
+void SpreadGrid::OpenJournal()
+{
+    m_model->openJournal();
+}
+
+void SpreadGrid::CloseJournal()
+{
+    m_model->closeJournal();
+}
+
+void SpreadGrid::UndoJournal()
+{
+    if (m_model->undoJournal()) {
+        // The rows were reset (and laid out again with them).
+        m_entry->rowsMoved(1);
+        return;
+    }
+    // The rows' heights went back with them.
+    reapplyLayout();
+    m_entry->cellsWritten();
+}
+
 double SpreadGrid::GetFloat(int col, int row) const
 {
     return m_model->number(col, row);

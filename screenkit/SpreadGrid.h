@@ -226,6 +226,17 @@ public:
     // firstRow + i), growing MaxRows and MaxCols as needed.
     void SetBlock(int firstCol, int firstRow, const QList<QStringList> &rows);
 
+    // --- the journal of an action -------------------------------------------------
+    // Between OpenJournal() and CloseJournal() or UndoJournal() the grid
+    // keeps what its rows held, whoever writes them (SpreadModel's
+    // journal): UndoJournal() puts every row back as it was at
+    // OpenJournal() - the cells written, the rows added and removed - and
+    // an edit open meanwhile starts again from its cell's text, or is
+    // dropped when rows came or went.
+    void OpenJournal();
+    void CloseJournal();
+    void UndoJournal();
+
     // --- cell types ---------------------------------------------------------------
     void SetCellType(int col, int row, const SpreadCellFormat &format);
     SpreadCellFormat CellFormat(int col, int row) const;

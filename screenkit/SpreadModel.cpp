@@ -10,6 +10,7 @@
 #include <atomic>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <numeric>
 
 using namespace Qt::StringLiterals;
@@ -237,6 +238,7 @@ void SpreadModel::setMaxRows(int rows)
         if (!m_batch)
             endInsertRows();
     } else {
+        keepRows(rows + 1, old);
         if (!m_batch)
             beginRemoveRows(QModelIndex(), rows, old - 1);
         m_rows.erase(m_rows.begin() + rows + 1, m_rows.end());
@@ -259,6 +261,7 @@ void SpreadModel::setMaxCols(int cols)
         if (!m_batch)
             endInsertColumns();
     } else {
+        keepRows(0, maxRows());
         if (!m_batch)
             beginRemoveColumns(QModelIndex(), cols, old - 1);
         m_cols.erase(m_cols.begin() + cols + 1, m_cols.end());
@@ -294,6 +297,9 @@ void SpreadModel::insertRows(int row, int count)
     if (row < 1 || row > rows || count <= 0)
         return;
     count = std::min(count, rows - row + 1);
+    // The rows pushed past the end go; formulas below follow the rows.
+    keepRows(rows - count + 1, rows);
+    keepRowsWithFormulas();
     if (!m_batch)
         beginInsertRows(QModelIndex(), row - 1, row + count - 2);
     m_rows.insert(m_rows.begin() + row, size_t(count), Row());
@@ -311,10 +317,15 @@ void SpreadModel::insertRows(int row, int count)
     changed();
 }
 
+namespace {
+
+std::atomic<quint64> s_nextRowId{1};
+
+} // namespace
+
 quint64 SpreadModel::newRowId()
 {
-    static std::atomic<quint64> s_next{1};
-    return s_next.fetch_add(1, std::memory_order_relaxed);
+    return s_nextRowId.fetch_add(1, std::memory_order_relaxed);
 }
 
 quint64 SpreadModel::rowId(int row) const
@@ -331,12 +342,119 @@ int SpreadModel::rowWithId(quint64 id) const
     return 0;
 }
 
+// --- the journal of an action -------------------------------------------------------
+
+void SpreadModel::openJournal()
+{
+    Q_ASSERT(!m_journal.open);
+    m_journal = Journal();
+    m_journal.open = true;
+    // Every row made from now on has a later number than any row there now.
+    m_journal.firstNewId = newRowId();
+    m_journal.order.reserve(size_t(maxRows()));
+    for (int r = 1; r <= maxRows(); ++r)
+        m_journal.order.push_back(m_rows[size_t(r)].id);
+}
+
+void SpreadModel::closeJournal()
+{
+    m_journal = Journal();
+}
+
+SpreadModel::Row SpreadModel::copyOfRow(const Row &row)
+{
+    Row copy = row;
+    // A formula is changed in place as rows move around it: the copy keeps
+    // one of its own.
+    for (CellFormula &f : copy.formulas)
+        f.formula = std::make_shared<SpreadFormula>(*f.formula);
+    return copy;
+}
+
+void SpreadModel::keepRow(int row)
+{
+    if (!m_journal.open || row < 0 || row > maxRows())
+        return;
+    const Row &r = m_rows[size_t(row)];
+    if (r.id >= m_journal.firstNewId || m_journal.kept.count(r.id))
+        return;
+    m_journal.kept.emplace(r.id, copyOfRow(r));
+}
+
+void SpreadModel::keepRows(int first, int last)
+{
+    if (!m_journal.open)
+        return;
+    for (int r = std::max(first, 0); r <= std::min(last, maxRows()); ++r)
+        keepRow(r);
+}
+
+void SpreadModel::keepRowsWithFormulas()
+{
+    if (!m_journal.open)
+        return;
+    for (int r = 0; r <= maxRows(); ++r) {
+        if (!m_rows[size_t(r)].formulas.empty())
+            keepRow(r);
+    }
+}
+
+bool SpreadModel::undoJournal()
+{
+    if (!m_journal.open)
+        return false;
+    Journal journal = std::move(m_journal);
+    m_journal = Journal();
+    // The rows as they are now, by number: a row that was there and was
+    // neither changed nor removed is still there.
+    std::unordered_map<quint64, size_t> now;
+    for (size_t r = 0; r < m_rows.size(); ++r)
+        now.emplace(m_rows[r].id, r);
+    auto back = [&](quint64 id) {
+        if (auto k = journal.kept.find(id); k != journal.kept.end())
+            return std::move(k->second);
+        const auto at = now.find(id);
+        Q_ASSERT(at != now.end());
+        if (at == now.end()) {
+            Row blank;
+            blank.id = id;
+            return blank;
+        }
+        return std::move(m_rows[at->second]);
+    };
+    // Whether the rows themselves come and go, or only what they hold.
+    bool sameRows = m_rows.size() == journal.order.size() + 1;
+    for (size_t i = 0; sameRows && i < journal.order.size(); ++i)
+        sameRows = m_rows[i + 1].id == journal.order[i];
+
+    std::vector<Row> rows;
+    rows.reserve(journal.order.size() + 1);
+    rows.push_back(back(m_rows[0].id));
+    for (quint64 id : journal.order)
+        rows.push_back(back(id));
+    const bool reset = !sameRows && !m_batch;
+    if (reset)
+        beginResetModel();
+    m_rows = std::move(rows);
+    // Every formula reports its value again, whatever it reported meanwhile.
+    for (SpreadFormula *f : cellFormulas())
+        f->lastReported = std::numeric_limits<double>::quiet_NaN();
+    if (reset)
+        endResetModel();
+    changed();
+    if (sameRows)
+        touched(0, 0, maxCols(), maxRows());
+    return !sameRows;
+}
+
 void SpreadModel::deleteRows(int row, int count)
 {
     const int rows = maxRows();
     if (row < 1 || row > rows || count <= 0)
         return;
     count = std::min(count, rows - row + 1);
+    keepRows(row, row + count - 1);
+    keepRowsWithFormulas();
     if (!m_batch)
         beginRemoveRows(QModelIndex(), row - 1, row + count - 2);
     m_rows.erase(m_rows.begin() + row, m_rows.begin() + row + count);
@@ -526,6 +644,7 @@ QString SpreadModel::coerce(const SpreadCellFormat &format, const QString &text)
 
 void SpreadModel::storeText(int col, int row, const QString &text)
 {
+    keepRow(row);
     if (row >= 1 && col >= 1) {
         if (ownFormula(col, row))
             removeOwnFormula(col, row, false);
@@ -559,6 +678,7 @@ void SpreadModel::setText(int col, int row, const QString &text)
 
 void SpreadModel::removeOwnFormula(int col, int row, bool keepValue)
 {
+    keepRow(row);
     Row &r = m_rows[size_t(row)];
     for (auto it = r.formulas.begin(); it != r.formulas.end(); ++it) {
         if (it->col != col)
@@ -584,6 +704,7 @@ bool SpreadModel::setFormula(int col, int row, const QString &formula)
             return false;
     }
     auto setOne = [&](int c, int r) {
+        keepRow(r);
         if (!parsed) {
             if (ownFormula(c, r)) {
                 removeOwnFormula(c, r, true);
@@ -602,6 +723,7 @@ bool SpreadModel::setFormula(int col, int row, const QString &formula)
     };
 
     if (row < 0) {
+        keepRows(1, maxRows());
         const int c1 = col < 0 ? 1 : col, c2 = col < 0 ? maxCols() : col;
         for (int c = c1; c <= c2; ++c) {
             Col &column = m_cols[size_t(c)];
@@ -801,6 +923,10 @@ void SpreadModel::setAttribute(int col, int row, quint16 field, const std::funct
 {
     if (col > maxCols() || row > maxRows())
         return;
+    if (col < 0 || row < 0)
+        keepRows(row < 0 ? 0 : row, row < 0 ? maxRows() : row);
+    else
+        keepRow(row);
     if (col < 0 && row < 0) {
         m_sheetAttr = withField(m_sheetAttr, field, set);
         for (Col &c : m_cols)
@@ -859,6 +985,7 @@ void SpreadModel::setCellFormat(int col, int row, const SpreadCellFormat &format
         || format.type == SpreadCellType::Date)
         return;
     for (int r = std::max(r1, 1); r <= r2; ++r) {
+        keepRow(r);
         Row &rr = m_rows[size_t(r)];
         for (int c = std::max(c1, 1); c <= c2 && size_t(c) < rr.cells.size(); ++c) {
             Cell &cell = rr.cells[size_t(c)];
@@ -898,6 +1025,7 @@ void SpreadModel::setBackColorBlock(int col, int row, int col2, int row2, const 
     const int c1 = std::min(col, col2), c2 = std::min(std::max(col, col2), maxCols());
     const int r1 = std::min(row, row2), r2 = std::min(std::max(row, row2), maxRows());
     for (int r = r1; r <= r2; ++r) {
+        keepRow(r);
         for (int c = c1; c <= c2; ++c) {
             Cell &cell = cellRef(c, r);
             cell.attr = withField(cell.attr, FBack, [rgb](Attr &a) { a.back = rgb; });
@@ -1068,12 +1196,15 @@ int SpreadModel::mergeState(int col, int row) const
 void SpreadModel::setRowHeightUnits(int row, double units)
 {
     if (row < 0) {
+        keepRows(0, maxRows());
         for (Row &r : m_rows)
             r.height = 0;
         return;
     }
-    if (row <= maxRows())
+    if (row <= maxRows()) {
+        keepRow(row);
         m_rows[size_t(row)].height = float(std::max(units, 0.0));
+    }
 }
 
 double SpreadModel::rowHeightUnits(int row) const
@@ -1295,6 +1426,7 @@ QList<int> SpreadModel::insertRowsBefore(const QList<int> &rows)
     QList<int> placed;
     if (rows.isEmpty())
         return placed;
+    keepRowsWithFormulas();
     const int old = maxRows();
     std::vector<Row> merged;
     merged.reserve(m_rows.size() + size_t(rows.size()));
@@ -1339,6 +1471,9 @@ void SpreadModel::removeRows(const QList<int> &rows)
     if (removed.isEmpty())
         return;
     std::sort(removed.begin(), removed.end());
+    for (int r : removed)
+        keepRow(r);
+    keepRowsWithFormulas();
     if (!m_batch)
         beginResetModel();
     size_t to = 1;

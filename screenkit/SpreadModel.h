@@ -195,6 +195,21 @@ public:
     quint64 rowId(int row) const;
     int rowWithId(quint64 id) const;
 
+    // --- the journal of an action -------------------------------------------
+    // While a journal is open the model keeps what each row held before its
+    // first change (cells, attributes, formulas, height) and the order of
+    // the rows, whoever changes them: undoJournal() then puts back every row
+    // as it was when the journal opened - rows added go, rows removed come
+    // back in their places, every cell shows what it showed - and
+    // closeJournal() keeps the changes. The column settings (types,
+    // widths, column formulas) are not kept. One journal at a time.
+    // undoJournal() is true when rows came back or went (the views were
+    // reset), false when only what they hold changed back.
+    void openJournal();
+    void closeJournal();
+    bool undoJournal();
+    bool journalOpen() const { return m_journal.open; }
+
     // A cell's number as formulas read it.
     double cellNumber(int col, int row) const;
     // A number in the plain form the grid keeps ("1234.5", "-3", no exponent).
@@ -317,6 +332,20 @@ private:
     };
     std::vector<AppendColumn> m_append;
     void readAppendColumns();
+
+    // What the open journal keeps (see openJournal()).
+    struct Journal {
+        bool open = false;
+        quint64 firstNewId = 0;                  // rows with this id or a later one came after it opened
+        std::vector<quint64> order;              // the rows 1 to MaxRows when it opened
+        std::unordered_map<quint64, Row> kept;   // a row before its first change, by its id
+    };
+    // The row is about to change or go: the journal keeps it first.
+    void keepRow(int row);
+    void keepRows(int first, int last);
+    void keepRowsWithFormulas();
+    static Row copyOfRow(const Row &row);
+    Journal m_journal;
 
     quint64 m_generation = 1;
     mutable int m_depth = 0;

@@ -74,8 +74,8 @@ bool PurchaseCellEntry::checkColumn(int col, int row, QString &typed)
             m_host.list->setFocus();
         if (!found)
             return false;
-        m_ctl.SetCell(codeCol, row, QString::number(code));
-        m_ctl.SetCell(nameCol, row, name);
+        m_host.list->SetText(codeCol, row, QString::number(code));
+        m_host.list->SetText(nameCol, row, name);
         return true;
     };
 
@@ -83,7 +83,7 @@ bool PurchaseCellEntry::checkColumn(int col, int row, QString &typed)
     case Date:
         if (!CheckDateInput(typed))
             return false;
-        m_ctl.SetCell(col, row, typed);
+        m_host.list->SetText(col, row, typed);
         *m_host.defaultDate = typed;
         return true;
     case ClientName: {
@@ -118,20 +118,12 @@ CellVerdict PurchaseCellEntry::CellLeft(int col, int row, const QString &typed)
             return CellVerdict::Kept;
     }
 
-    m_rowsAdded = false;
     SaleEditBatch batch;
     const Outcome outcome = entry ? entryRow(row) : storedLine(col, row);
-    const bool landed = batch.finish();
-    if (outcome == Outcome::Failed)
+    // Nothing of the cell written, or all of it rolled back: the grid puts
+    // back what the action wrote into it (see EntryGridController).
+    if (!batch.finish() || outcome == Outcome::Failed)
         return CellVerdict::Refused;
-    if (!landed) {
-        // Nothing of the cell was written: show what is stored.
-        if (m_rowsAdded) {
-            m_host.refreshSheet();
-            return CellVerdict::Kept;
-        }
-        return CellVerdict::Refused;
-    }
 
     switch (col) {
     case ClientName:
@@ -150,14 +142,6 @@ CellVerdict PurchaseCellEntry::CellLeft(int col, int row, const QString &typed)
 void PurchaseCellEntry::CellRestored(int col, int row)
 {
     Q_UNUSED(col);
-    // The entry row never keeps the code of a supplier or product that is
-    // not stored with a line: an edit of it later must not insert a line for
-    // a supplier the user no longer sees.
-    if (row == EntryRow()) {
-        m_host.list->SetText(Code, row, QString());
-        m_host.list->SetText(ClientCode, row, QString());
-        m_host.list->SetText(ProductCode, row, QString());
-    }
     m_host.dispClientBalance(int(number(ClientCode, row)));
 }
 
@@ -171,7 +155,6 @@ PurchaseCellEntry::Outcome PurchaseCellEntry::entryRow(int row)
     list->SetText(ProductCode, row, u"0"_s);
     list->SetText(Discount, row, u"0"_s);
     m_host.addBlankRow();
-    m_rowsAdded = true;
     return Outcome::Saved;
 }
 
@@ -191,7 +174,7 @@ PurchaseCellEntry::Outcome PurchaseCellEntry::storedLine(int col, int row)
         // Past the range the record refuses it with the overflow error.
         if (!rounded)
             return save(code, target, amount) ? Outcome::Saved : Outcome::Failed;
-        m_ctl.SetCell(col, row, rounded->toString());
+        m_host.list->SetText(col, row, rounded->toString());
     }
     if (!save(code, target, text(target, row)))
         return Outcome::Failed;
@@ -205,14 +188,14 @@ PurchaseCellEntry::Outcome PurchaseCellEntry::storedLine(int col, int row)
         if (number(Quantity, row) == 0) {
             if (!save(code, Quantity, 1))
                 return Outcome::Failed;
-            m_ctl.SetCell(Quantity, row, u"1"_s);
+            m_host.list->SetText(Quantity, row, u"1"_s);
         }
         const FailedReads failed;
         const double price = m_host.product->GetPrice(int(number(ProductCode, row)), false);
         // A price nobody could read is no price of 0.
         if (failed.any() || !save(code, Price, price))
             return Outcome::Failed;
-        m_ctl.SetCell(Price, row, NumberText(price));
+        m_host.list->SetText(Price, row, NumberText(price));
         return saveAmount(code, row) ? Outcome::Saved : Outcome::Failed;
     }
     case Quantity:

@@ -19,7 +19,6 @@ struct PurchaseEntryHost {
     QString *defaultDate = nullptr;        // the date of new entry rows
     std::function<void()> addBlankRow;     // a new entry row with the sums renewed
     std::function<void(int)> dispClientBalance;
-    std::function<void()> refreshSheet;
 };
 
 // Everything typed into the purchase grid: the date check, the supplier and
@@ -50,7 +49,7 @@ public:
     QString PartyFirstText() const override;
 
 private:
-    enum class Outcome { Saved, Failed, NotStored };
+    enum class Outcome { Saved, Failed };
 
     bool checkColumn(int col, int row, QString &text);
     Outcome entryRow(int row);
@@ -63,5 +62,4 @@ private:
     PurchaseEntryHost m_host;
     EntryGridController m_ctl;
     bool m_upInEntryRow = false;
-    bool m_rowsAdded = false;
 };

@@ -94,7 +94,6 @@ frmPurchase::frmPurchase(QWidget *parent)
     host.defaultDate = &m_defaultDate;
     host.addBlankRow = [this] { AddBlankRow(); };
     host.dispClientBalance = [this](int code) { DispClientBalance(code); };
-    host.refreshSheet = [this] { RefreshSheet(); };
     m_entry = new PurchaseCellEntry(host);
 
     // Load.

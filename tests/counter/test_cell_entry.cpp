@@ -508,9 +508,10 @@ TEST_F(CellEntry, RefusedCustomerSaveRestoresEveryCell)
     ASSERT_TRUE(recordtest::exec(u"CREATE TRIGGER refuse_customer BEFORE UPDATE OF 고객코드 ON 매출 "
                                  u"WHEN NEW.고객코드 = "_s + QString::number(lee)
                                  + u" BEGIN SELECT RAISE(ABORT, 'refused'); END"_s));
-    boxes.setLenient(true);
+    boxes.expect(u"MsgError"_s, u"refused"_s);
     typeInto(ClientName, 1, u"이수진"_s);
-    EXPECT_FALSE(boxes.boxes().isEmpty()) << "the refusal is told";
+    EXPECT_EQ(boxes.pending(), 0) << "the refusal is told";
+    EXPECT_EQ(boxes.boxes().size(), 1) << "once";
     EXPECT_EQ(stored(u"고객코드"_s, saleAt(1)).toInt(), kim);
     const QStringList after{list()->GetText(ClientCode, 1), list()->GetText(ClientName, 1),
                             list()->GetText(Address, 1), list()->GetText(Tel1, 1)};
@@ -527,11 +528,12 @@ TEST_F(CellEntry, ProductFollowUpLandsWholeOrNotAtAll)
     // The last write of the follow-up (the points) is refused.
     ASSERT_TRUE(recordtest::exec(u"CREATE TRIGGER refuse_points BEFORE UPDATE OF 포인트 ON 매출 "
                                  u"WHEN NEW.포인트 = 5 BEGIN SELECT RAISE(ABORT, 'refused'); END"_s));
-    boxes.setLenient(true);
 
     // On the stored line: product, quantity, price and amount go back too.
+    boxes.expect(u"MsgError"_s, u"refused"_s);
     typeInto(ProductName, 1, u"샴푸"_s);
-    EXPECT_FALSE(boxes.boxes().isEmpty()) << "the refusal is told";
+    EXPECT_EQ(boxes.pending(), 0) << "the refusal is told";
+    EXPECT_EQ(boxes.boxes().size(), 1) << "once";
     const int code = saleAt(1);
     EXPECT_EQ(stored(u"상품코드"_s, code).toInt(), 0);
     EXPECT_DOUBLE_EQ(stored(u"수량"_s, code).toDouble(), 0);
@@ -544,11 +546,14 @@ TEST_F(CellEntry, ProductFollowUpLandsWholeOrNotAtAll)
     expectTotalsHold();
 
     // From the entry row: the new line itself is not stored either, and the
-    // grid shows what is stored.
+    // grid is as it was.
+    boxes.expect(u"MsgError"_s, u"refused"_s);
     typeInto(ProductName, entryRow(), u"샴푸"_s);
+    EXPECT_EQ(boxes.boxes().size(), 2) << "once";
     EXPECT_EQ(lines(), 1);
     EXPECT_EQ(entryRow(), 2);
     EXPECT_EQ(list()->GetText(ProductName, 2), QString());
+    EXPECT_EQ(list()->GetText(SaleCode, 2), QString()) << "no code of a line that is not stored";
     expectTotalsHold();
 }
 

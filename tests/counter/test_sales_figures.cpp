@@ -23,6 +23,7 @@
 #include <QTest>
 
 #include <functional>
+#include <ostream>
 
 using namespace Qt::StringLiterals;
 using namespace SalesCol;
@@ -334,3 +335,59 @@ TEST_F(SalesFigures, FiguresAfterADeleteAndAReloadAreReadAgain)
     EXPECT_EQ(receiptAmount(), u"0 "_s);
     EXPECT_EQ(boxes.pending(), 0);
 }
+
+// The customer panel shows a customer's name together with his figures, or
+// nothing. The customer of the line the cursor comes to cannot be read: the
+// panel shows nothing (no name, no figure). Once he can be read again,
+// whatever reads the panel again - F5, a quantity saved on his line - shows
+// his name with his figures, both from that read.
+namespace {
+
+enum class ReadAgain { F5, QuantitySaved };
+
+void PrintTo(ReadAgain r, std::ostream *os)
+{
+    *os << (r == ReadAgain::F5 ? "F5" : "QuantitySaved");
+}
+
+class CustomerPanel : public SalesFigures, public ::testing::WithParamInterface<ReadAgain>
+{
+};
+
+} // namespace
+
+TEST_P(CustomerPanel, ShowsACustomersNameWithHisFiguresOrNothing)
+{
+    line(u"2026-03-15"_s, u"09:00"_s, kim, 12000, 1, 0, 5, shampoo);
+    auto panelText = [this](const QString &name) { return child<QLabel>(name)->text(); };
+    auto panelShows = [&] {
+        return QStringList{panelText(u"pnlName0"_s), panelText(u"pnlBalance"_s), panelText(u"pnlPoint"_s)};
+    };
+    MsgResponder boxes;
+    open();
+    list()->SetActiveCell(ClientName, list()->MaxRows());
+    list()->setFocus();
+    SettleEvents();
+    // The customers cannot be read while the cursor goes up to the line.
+    ASSERT_TRUE(recordtest::exec(u"CREATE TEMP TABLE 고객 (없음 INTEGER)"_s));
+    boxes.expect(u"MsgInfo"_s);
+    key(Qt::Key_Up);
+    ASSERT_EQ(list()->ActiveRow(), 1);
+    EXPECT_EQ(boxes.pending(), 0) << "the read that failed is told";
+    EXPECT_EQ(panelShows(), (QStringList{QString(), QString(), QString()})) << "nothing";
+    ASSERT_TRUE(recordtest::exec(u"DROP TABLE 고객"_s));
+
+    if (GetParam() == ReadAgain::F5)
+        key(Qt::Key_F5);
+    else
+        typeInto(Quantity, 1, u"2"_s);
+    EXPECT_EQ(panelShows(), (QStringList{u"김민지"_s, FormatWholeAmount(balance(kim)) + u' ',
+                                         QString::number(points(kim)) + u' '}))
+        << "his name with his figures";
+    EXPECT_EQ(boxes.boxes().size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(ReadAgain, CustomerPanel, ::testing::Values(ReadAgain::F5, ReadAgain::QuantitySaved),
+                         [](const ::testing::TestParamInfo<ReadAgain> &info) {
+                             return std::string(info.param == ReadAgain::F5 ? "F5" : "QuantitySaved");
+                         });

@@ -14,6 +14,7 @@
 
 #include "counter/CounterWindows.h"
 #include "counter/ReserveColumns.h"
+#include "engine/DbEngine.h"
 #include "masterdata/MasterDataWindows.h"
 #include "records/CPurchase.h"
 #include "records/CReserve.h"
@@ -26,6 +27,7 @@
 #include "transactions/TransactionWindows.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
@@ -369,3 +371,205 @@ TEST_F(StoredLineCells, ARefusedKeptNameLeavesThePanelShowingTheRowItIsOn)
     EXPECT_EQ(main->findChild<QLineEdit *>(u"txtClientID"_s)->text(), QString());
     g_lDefaultCursor = 0;
 }
+
+// A refused or rolled-back action leaves the grid as it was before it,
+// whatever the list meets afterwards. The line is inserted and the unit then
+// fails - a write after the insert refused (the product typed into the
+// sales entry row, whose quantity, price and points follow), or the unit's
+// commit refused (a full disk, a server lost) - with the list readable,
+// unreadable at that moment, or a word in the party filter box that
+// matches nobody: one box, every row as it was (no code of a line that is
+// not stored, no row added), and afterwards the next party's line and an
+// edit of every row land on the line of the party the row shows.
+namespace {
+
+enum class Failure {
+    FollowUp,   // an update of the line after its insert is refused
+    Commit,     // the unit's commit is refused
+};
+
+enum class ListAfter {
+    Readable,
+    Unreadable,          // the list cannot be read while the box is up
+    FilterWordOfNobody,  // the party box holds a word that names no record
+};
+
+struct RefusalCase {
+    const char *label;
+    const EntryGrid *grid;
+    Failure failure;
+    ListAfter list;
+};
+
+const RefusalCase kRefusals[] = {
+    {"SalesFollowUp", &kSales, Failure::FollowUp, ListAfter::Readable},
+    {"SalesFollowUpListUnreadable", &kSales, Failure::FollowUp, ListAfter::Unreadable},
+    {"SalesFollowUpFilterWord", &kSales, Failure::FollowUp, ListAfter::FilterWordOfNobody},
+    {"SalesCommit", &kSales, Failure::Commit, ListAfter::Readable},
+    {"SalesCommitListUnreadable", &kSales, Failure::Commit, ListAfter::Unreadable},
+    {"SalesCommitFilterWord", &kSales, Failure::Commit, ListAfter::FilterWordOfNobody},
+    {"PurchaseCommit", &kPurchase, Failure::Commit, ListAfter::Readable},
+    {"PurchaseCommitListUnreadable", &kPurchase, Failure::Commit, ListAfter::Unreadable},
+    {"PurchaseCommitFilterWord", &kPurchase, Failure::Commit, ListAfter::FilterWordOfNobody},
+    {"ReserveCommit", &kReserve, Failure::Commit, ListAfter::Readable},
+    {"ReserveCommitListUnreadable", &kReserve, Failure::Commit, ListAfter::Unreadable},
+    {"ReserveCommitFilterWord", &kReserve, Failure::Commit, ListAfter::FilterWordOfNobody},
+};
+
+void PrintTo(const RefusalCase &c, std::ostream *os)
+{
+    *os << c.label;
+}
+
+std::string BoxList(const MsgResponder &boxes)
+{
+    QStringList told;
+    for (const MsgBoxCall &box : boxes.boxes())
+        told << box.routine + u' ' + box.text;
+    return told.join(u" | "_s).toStdString();
+}
+
+// Every cell of every row.
+QList<QStringList> GridCells(SpreadGrid *grid)
+{
+    QList<QStringList> rows;
+    for (int row = 1; row <= grid->MaxRows(); ++row) {
+        QStringList cells;
+        for (int col = 1; col <= grid->MaxCols(); ++col)
+            cells << grid->GetText(col, row);
+        rows << cells;
+    }
+    return rows;
+}
+
+// A unit that inserts into the table is refused at its commit, as a full
+// disk or a server lost before the commit refuses it: the insert itself
+// goes through.
+void RefuseCommitsAfterInsertsInto(const QString &table)
+{
+    if (DbEngine::isServer(g_cnMain)) {
+        recordtest::exec(u"CREATE FUNCTION refuse_at_commit() RETURNS trigger LANGUAGE plpgsql AS "
+                         u"$$BEGIN RAISE EXCEPTION 'refused at commit'; END$$"_s);
+        recordtest::exec(u"CREATE CONSTRAINT TRIGGER refuse_commit AFTER INSERT ON "_s + table
+                         + u" DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION refuse_at_commit()"_s);
+        return;
+    }
+    // A relation checked at the commit, broken by every insert.
+    recordtest::exec(u"CREATE TEMP TABLE commit_parent (code INTEGER PRIMARY KEY)"_s);
+    recordtest::exec(u"CREATE TEMP TABLE commit_child (code INTEGER REFERENCES commit_parent (code) "
+                     u"DEFERRABLE INITIALLY DEFERRED)"_s);
+    recordtest::exec(u"CREATE TEMP TRIGGER refuse_commit AFTER INSERT ON "_s + table
+                     + u" BEGIN INSERT INTO commit_child VALUES (1); END"_s);
+}
+
+void AllowCommits(const QString &table)
+{
+    if (DbEngine::isServer(g_cnMain)) {
+        recordtest::exec(u"DROP TRIGGER refuse_commit ON "_s + table);
+        return;
+    }
+    recordtest::exec(u"DROP TRIGGER refuse_commit"_s);
+}
+
+} // namespace
+
+class RefusedAction : public StoredLineCells, public ::testing::WithParamInterface<RefusalCase>
+{
+};
+
+TEST_P(RefusedAction, LeavesTheGridAsItWasAndOneBox)
+{
+    const RefusalCase &c = GetParam();
+    const EntryGrid &g = *c.grid;
+    const QString table = QString::fromUtf8(g.table);
+    MsgResponder boxes;
+    boxes.setLenient(true);
+    // The party of the line above and of the action; the next party.
+    int mine = kim, next = park;
+    QString mineName = u"김민지"_s, nextName = u"박서연"_s;
+    if (g.partyKind == 1) {
+        mineName = u"한빛상사"_s;
+        nextName = u"대한상사"_s;
+        mine = recordtest::insertParty(mineName, 1);
+        next = recordtest::insertParty(nextName, 1);
+    }
+    const int firstLine = addLine(g, mine, u"09:00"_s);
+    SpreadGrid *grid = openGrid(g);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->MaxRows(), 2) << "the line and the entry row";
+    ASSERT_EQ(grid->GetText(g.code, 1).toInt(), firstLine);
+    ASSERT_EQ(boxes.boxes().size(), 0);
+    const int entry = grid->MaxRows();
+    const QList<QStringList> before = GridCells(grid);
+    const int linesBefore = recordtest::scalar(u"SELECT COUNT(*) FROM "_s + table).toInt();
+
+    if (c.failure == Failure::FollowUp) {
+        ASSERT_TRUE(recordtest::exec(u"CREATE TEMP TRIGGER refuse_line BEFORE UPDATE ON "_s + table
+                                     + u" BEGIN SELECT RAISE(ABORT, 'refused'); END"_s));
+    } else {
+        RefuseCommitsAfterInsertsInto(table);
+    }
+    bool unreadable = false;
+    if (c.list == ListAfter::Unreadable) {
+        // The list cannot be read from the moment the failure is told.
+        boxes.setWhileShown([&unreadable](const MsgBoxCall &) {
+            if (!unreadable)
+                unreadable = recordtest::exec(u"CREATE TEMP TABLE 상품 (없음 INTEGER)"_s);
+        });
+    }
+    QComboBox *filter = grid->window()->findChild<QComboBox *>(u"cmbClient"_s);
+    ASSERT_NE(filter, nullptr);
+    if (c.list == ListAfter::FilterWordOfNobody)
+        filter->setEditText(u"없는이름"_s);
+
+    // The product continues the order of the line above; a party starts a
+    // line of its own.
+    if (c.failure == Failure::FollowUp)
+        TypeIntoCell(grid, g.productName, entry, u"커트"_s);
+    else
+        TypeIntoCell(grid, g.clientName, entry, mineName);
+
+    EXPECT_EQ(boxes.boxes().size(), 1) << "one failed action, one box: " << BoxList(boxes);
+    EXPECT_EQ(recordtest::scalar(u"SELECT COUNT(*) FROM "_s + table).toInt(), linesBefore) << "nothing stored";
+    EXPECT_EQ(GridCells(grid), before) << "the grid as it was";
+    EXPECT_EQ(grid->ActiveRow(), entry);
+
+    boxes.setWhileShown({});
+    if (unreadable) {
+        ASSERT_TRUE(recordtest::exec(u"DROP TABLE 상품"_s));
+    }
+    ASSERT_GT(recordtest::scalar(u"SELECT COUNT(*) FROM 상품"_s).toInt(), 0) << "the products are read again";
+    if (c.failure == Failure::FollowUp) {
+        ASSERT_TRUE(recordtest::exec(u"DROP TRIGGER refuse_line"_s));
+    } else {
+        AllowCommits(table);
+    }
+
+    // The next party's line.
+    TypeIntoCell(grid, g.clientName, grid->MaxRows(), nextName);
+    ASSERT_EQ(recordtest::scalar(u"SELECT COUNT(*) FROM "_s + table).toInt(), linesBefore + 1);
+    EXPECT_EQ(recordtest::scalar(u"SELECT COUNT(*) FROM "_s + table + u" WHERE 고객코드 = ?"_s, {next}).toInt(), 1);
+    expectEveryRowShowsWhatIsStored(g, grid);
+
+    // An edit of every row with a line lands on the line of the party the
+    // row shows.
+    for (int row = 1; row < grid->MaxRows(); ++row) {
+        const int code = grid->GetText(g.code, row).toInt();
+        if (code <= 0)
+            continue;
+        SCOPED_TRACE(row);
+        const QString shown = grid->GetText(g.clientName, row);
+        TypeIntoCell(grid, g.quantity, row, QString::number(row + 1));
+        EXPECT_DOUBLE_EQ(storedOf(g, u"수량"_s, code).toDouble(), row + 1);
+        EXPECT_EQ(recordtest::scalar(u"SELECT 고객명 FROM 고객 WHERE 고객코드 = ?"_s,
+                                     {storedOf(g, u"고객코드"_s, code)})
+                      .toString(),
+                  shown);
+    }
+    expectEveryRowShowsWhatIsStored(g, grid);
+    EXPECT_EQ(recordtest::scalar(u"SELECT COUNT(*) FROM "_s + table + u" WHERE 고객코드 = ?"_s, {mine}).toInt(), 1);
+    EXPECT_EQ(boxes.boxes().size(), 1) << "nothing more was told";
+}
+
+INSTANTIATE_TEST_SUITE_P(Grids, RefusedAction, ::testing::ValuesIn(kRefusals),
+                         [](const ::testing::TestParamInfo<RefusalCase> &info) { return std::string(info.param.label); });

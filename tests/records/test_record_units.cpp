@@ -9,6 +9,8 @@
 #include "records/CReceive.h"
 #include "records/CSale.h"
 #include "records/Connections.h"
+#include "records/FailedReads.h"
+#include "records/SaleEditBatch.h"
 #include "tests/testkit/InvariantCheck.h"
 #include "tests/testkit/LedgerTestData.h"
 #include "tests/testkit/RecordFixture.h"
@@ -125,5 +127,55 @@ TEST_F(RecordUnits, ABoxRaisedInsideAnyRecordsUnitIsShownAfterTheUnitEnds)
         EXPECT_TRUE(probe.seen()[0].otherCouldWrite) << "shown while the unit held the write lock";
         EXPECT_FALSE(IsWriteUnitOpen());
     }
+    EXPECT_TRUE(InvariantCheck::TotalsHold(g_cnMain));
+}
+
+// One failed action is told once: after the first write of an action is
+// refused, its unit is lost, and nothing more of it runs or is told - the
+// further writes, a read of what would follow - on both engines alike (the
+// server refuses every statement of a transaction that failed, the
+// embedded file would run them). The read that did not run is a failed
+// read, never "not found".
+TEST_F(RecordUnits, AFailedActionIsToldOnceAndNothingMoreOfItRuns)
+{
+    const int customer = AddParty(u"고객"_s);
+    const int product = AddProduct(u"샴푸"_s, 10);
+    ASSERT_TRUE(Exec(g_cnMain, u"UPDATE 상품 SET 판매단가 = 15000 WHERE 상품코드 = ?"_s, {product}));
+    const int line = AddSale(customer, product, 1, Money::fromWon(1000), 10);
+    ASSERT_TRUE(Exec(g_cnMain, u"CREATE TEMP TRIGGER refuse_line BEFORE UPDATE ON 매출 "
+                               u"BEGIN SELECT RAISE(ABORT, 'refused'); END"_s));
+    msg.expect(u"MsgError"_s, u"refused"_s);
+    CSale sale;
+    CProduct products;
+    double price = -1;
+    bool unread = false;
+    {
+        SaleEditBatch batch;
+        QVariant quantity = 3;
+        EXPECT_FALSE(sale.EditCol(line, u"수량"_s, quantity));
+        const FailedReads failed;
+        price = products.GetPrice(product, true);
+        unread = failed.any();
+        QVariant discount = 100;
+        EXPECT_FALSE(sale.EditCol(line, u"할인금액"_s, discount));
+        EXPECT_FALSE(batch.finish());
+    }
+    EXPECT_EQ(msg.pending(), 0);
+    EXPECT_EQ(msg.boxes().size(), 1) << "one failed action, one box";
+    EXPECT_TRUE(unread) << "the price was not read, and that is known";
+    EXPECT_EQ(price, 0);
+    EXPECT_FALSE(IsWriteUnitOpen());
+    ASSERT_TRUE(Exec(g_cnMain, u"DROP TRIGGER refuse_line"_s));
+
+    // The next action runs whole.
+    {
+        SaleEditBatch batch;
+        QVariant quantity = 3;
+        EXPECT_TRUE(sale.EditCol(line, u"수량"_s, quantity));
+        EXPECT_EQ(products.GetPrice(product, true), 15000);
+        EXPECT_TRUE(batch.finish());
+    }
+    EXPECT_DOUBLE_EQ(recordtest::scalar(u"SELECT 수량 FROM 매출 WHERE 매출코드 = ?"_s, {line}).toDouble(), 3);
+    EXPECT_EQ(msg.boxes().size(), 1);
     EXPECT_TRUE(InvariantCheck::TotalsHold(g_cnMain));
 }

@@ -22,6 +22,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -30,26 +32,33 @@ namespace {
 class Columns : public IEntryGridColumns
 {
 public:
-    EntryGridController *ctl = nullptr;
+    SpreadGrid *grid = nullptr;
     QStringList written;          // what was "stored"
     int runs = 0;
     bool openModal = false;
     bool lookUpNames = false;     // column 2 is the party, looked up
     QWidget *caller = nullptr;
 
+    // When set, the whole logic of a cell left (what a window's columns do).
+    std::function<CellVerdict(int col, int row, const QString &text)> logic;
+    int restored = 0;
+
     bool IsSearchColumn(int col) const override { return col == 2; }
     int PartyColumn() const override { return lookUpNames ? 2 : 0; }
+    void CellRestored(int, int) override { ++restored; }
     CellVerdict CellLeft(int col, int row, const QString &text) override
     {
         ++runs;
+        if (logic)
+            return logic(col, row, text);
         if (lookUpNames && col == 2) {
             QString typed = text;
             int code = 0;
             QString name;
             if (!LookUpRecord({PickerKind::Client, u"고객"_s}, typed, caller, code, name))
                 return CellVerdict::Refused;
-            ctl->SetCell(1, row, QString::number(code));
-            ctl->SetCell(2, row, name);
+            grid->SetText(1, row, QString::number(code));
+            grid->SetText(2, row, name);
             written << u"%1,%2=%3"_s.arg(col).arg(row).arg(name);
             return CellVerdict::Accepted;
         }
@@ -61,8 +70,8 @@ public:
         }
         if (col == 2) {
             // The look-up resolves the code first, then the store refuses it.
-            ctl->SetCell(1, row, u"77"_s);
-            ctl->SetCell(3, row, u"500"_s);
+            grid->SetText(1, row, u"77"_s);
+            grid->SetText(3, row, u"500"_s);
             if (text == u"refused"_s)
                 return CellVerdict::Refused;
         }
@@ -93,7 +102,7 @@ protected:
         grid->SetText(2, 1, u"old name"_s);
         grid->SetText(3, 1, u"100"_s);
         ctl = std::make_unique<EntryGridController>(grid, &columns);
-        columns.ctl = ctl.get();
+        columns.grid = grid;
         window->resize(520, 320);
         window->show();
         window->activateWindow();
@@ -250,6 +259,68 @@ TEST_F(EntryGrid, AFailedLookUpKeepsANameOnlyInTheEntryRow)
     EXPECT_EQ(columns.written, (QStringList{u"2,3=name3"_s, u"3,3=700"_s})) << "the name first, then the amount";
     EXPECT_EQ(grid->GetText(1, 3), u"3"_s);
     EXPECT_EQ(grid->GetText(2, 3), u"name3"_s);
+}
+
+
+// A refusal takes back everything the action did to the grid, also what the
+// window's code wrote straight into it and the rows it added or removed;
+// the entry row's cell that is kept keeps the text the logic left in it.
+TEST_F(EntryGrid, ARefusalTakesBackEveryWriteAndEveryRowOfTheAction)
+{
+    struct Case {
+        const char *label;
+        int row;                                   // 1 a stored line, 2 the entry row
+        CellVerdict verdict;
+        std::function<void(SpreadGrid *, int)> writes;
+        QString shownAfter;                        // the cell left, after the answer
+    };
+    const Case cases[] = {
+        {"cells of other rows", 1, CellVerdict::Refused,
+         [](SpreadGrid *g, int) { g->SetText(1, 2, u"8"_s); g->SetText(2, 2, u"other"_s); }, u"100"_s},
+        {"a new entry row", 2, CellVerdict::Refused,
+         [](SpreadGrid *g, int row) {
+             g->SetText(1, row, u"2"_s);
+             g->SetMaxRows(g->MaxRows() + 1);
+             g->SetText(3, g->MaxRows(), u"0"_s);
+         }, u"100"_s},
+        {"a row removed and one inserted", 1, CellVerdict::Refused,
+         [](SpreadGrid *g, int) { g->DeleteRows(2, 1); g->InsertRows(1, 1); g->SetText(2, 1, u"inserted"_s); },
+         u"100"_s},
+        {"a line stored then refused keeps nothing", 1, CellVerdict::Kept,
+         [](SpreadGrid *g, int row) { g->SetText(1, row, u"9"_s); }, u"100"_s},
+        {"the entry row keeps the text left in its cell", 2, CellVerdict::Kept,
+         [](SpreadGrid *g, int row) { g->SetText(3, row, u"2,000"_s); g->SetText(1, row, u"3"_s); }, u"2000"_s},
+    };
+    grid->SetNumberCell(3, -1, 0, false);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        grid->SetMaxRows(2);
+        for (int row = 1; row <= 2; ++row) {
+            grid->SetText(1, row, u"5"_s);
+            grid->SetText(2, row, u"name %1"_s.arg(row));
+            grid->SetText(3, row, u"100"_s);
+        }
+        QList<QStringList> before;
+        for (int row = 1; row <= grid->MaxRows(); ++row)
+            before << QStringList{grid->GetText(1, row), grid->GetText(2, row), grid->GetText(3, row)};
+        columns.restored = 0;
+        columns.logic = [&c, this](int, int row, const QString &) {
+            c.writes(grid, row);
+            return c.verdict;
+        };
+        typeInto(3, c.row, u"2000"_s);
+        columns.logic = nullptr;
+        ASSERT_EQ(grid->MaxRows(), 2) << "no row added or lost";
+        EXPECT_EQ(grid->GetText(3, c.row), c.shownAfter);
+        for (int row = 1; row <= 2; ++row) {
+            SCOPED_TRACE(row);
+            EXPECT_EQ(grid->GetText(1, row), before[row - 1][0]);
+            EXPECT_EQ(grid->GetText(2, row), before[row - 1][1]);
+            if (row != c.row)
+                EXPECT_EQ(grid->GetText(3, row), before[row - 1][2]);
+        }
+        EXPECT_EQ(columns.restored, c.shownAfter == u"100"_s ? 1 : 0) << "the window told once of a refusal";
+    }
 }
 
 } // namespace

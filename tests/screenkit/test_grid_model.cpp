@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 
 #include <cmath>
+#include <functional>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -485,3 +486,125 @@ TEST(GridRows, RowsInsertedAndRemovedTogetherEqualOneAtATime)
     EXPECT_EQ(together.Formula(3, 8), u"R3C2+R7C2"_s);
 }
 
+
+namespace {
+
+// Everything a row of the grid holds, and which row it is.
+QStringList RowDump(SpreadGrid &grid, int row, bool withId)
+{
+    QStringList dump{withId ? QString::number(grid.spreadModel()->rowId(row)) : QString(),
+                     QString::number(grid.RowHeight(row))};
+    for (int col = 1; col <= grid.MaxCols(); ++col)
+        dump << grid.GetText(col, row) << grid.Formula(col, row) << grid.BackColor(col, row).name()
+             << QString::number(grid.IsBold(col, row));
+    return dump;
+}
+
+QList<QStringList> GridDump(SpreadGrid &grid, bool withIds = true)
+{
+    QList<QStringList> rows;
+    for (int row = 0; row <= grid.MaxRows(); ++row)
+        rows << RowDump(grid, row, withIds);
+    return rows;
+}
+
+} // namespace
+
+// The journal of an action puts every row back as it was when it opened,
+// whatever changed it meanwhile: cells and attributes written, formulas
+// set or moved by rows inserted above them, rows added, inserted, deleted,
+// cut off, sorted, removed and reloaded. Closed, it keeps the changes.
+TEST(GridJournal, UndoPutsEveryRowBackAsItWas)
+{
+    struct Case {
+        const char *label;
+        std::function<void(SpreadGrid &)> change;
+    };
+    const Case cases[] = {
+        {"cells", [](SpreadGrid &g) { g.SetText(1, 2, u"x"_s); g.SetText(2, 2, u"99"_s); g.SetText(1, 2, u"y"_s); }},
+        {"a header", [](SpreadGrid &g) { g.SetText(1, 0, u"새 제목"_s); }},
+        {"a whole row and column", [](SpreadGrid &g) { g.SetText(-1, 3, u"7"_s); g.SetText(2, -1, u"1"_s); }},
+        {"attributes", [](SpreadGrid &g) { g.SetBackColor(1, 1, Qt::red); g.SetBold(-1, 2, true);
+                                            g.SetBlockBackColor(1, 1, 2, 3, Qt::blue); g.SetRowHeight(2, 30); }},
+        {"a row added at the end", [](SpreadGrid &g) { g.SetMaxRows(g.MaxRows() + 1);
+                                                        g.SetText(1, g.MaxRows(), u"new"_s); }},
+        {"rows inserted above the total", [](SpreadGrid &g) { g.SetMaxRows(g.MaxRows() + 2); g.InsertRows(2, 2);
+                                                               g.SetText(2, 2, u"500"_s); }},
+        {"rows deleted and cut off", [](SpreadGrid &g) { g.DeleteRows(1, 2); g.SetMaxRows(2); }},
+        {"rows inserted and removed in one pass", [](SpreadGrid &g) {
+             g.spreadModel()->insertRowsBefore({1, 3});
+             g.spreadModel()->removeRows({2, 5});
+         }},
+        {"a sort", [](SpreadGrid &g) { g.spreadModel()->sortRows(1, 1, 3, false); }},
+        {"formulas", [](SpreadGrid &g) { g.SetFormula(3, 2, u"RC2*2"_s); g.SetFormula(2, 4, QString()); }},
+        {"a reload", [](SpreadGrid &g) {
+             g.SetReDraw(false);
+             g.SetMaxRows(0);
+             g.SetBlock(1, 1, {{u"a"_s, u"1"_s}, {u"b"_s, u"2"_s}});
+             g.SetReDraw(true);
+         }},
+    };
+    auto make = [](SpreadGrid &grid) {
+        grid.SetMaxCols(3);
+        grid.SetMaxRows(4);
+        grid.SetNumberCell(2, -1, 0, false);
+        grid.SetText(1, 0, u"이름"_s);
+        for (int r = 1; r <= 3; ++r) {
+            grid.SetText(1, r, u"r%1"_s.arg(r));
+            grid.SetText(2, r, QString::number(r * 10));
+        }
+        grid.SetBackColor(1, 3, Qt::green);
+        grid.SetFormula(2, 4, u"SUM(R1C2:R3C2)"_s);
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        SpreadGrid grid;
+        make(grid);
+        const QList<QStringList> before = GridDump(grid);
+        const QList<QStringList> shownBefore = GridDump(grid, false);
+        grid.OpenJournal();
+        c.change(grid);
+        const QList<QStringList> changed = GridDump(grid, false);
+        ASSERT_NE(changed, shownBefore) << "the change changes the grid";
+        grid.UndoJournal();
+        EXPECT_EQ(GridDump(grid), before);
+        EXPECT_EQ(grid.GetText(2, 4), u"60"_s) << "the total adds up the rows above it";
+        // The rows go on as before: the total follows a row inserted now.
+        grid.SetMaxRows(5);
+        grid.InsertRows(2, 1);
+        grid.SetText(2, 2, u"5"_s);
+        EXPECT_EQ(grid.GetText(2, 5), u"65"_s);
+
+        // Closed, the journal keeps the change.
+        SpreadGrid kept;
+        make(kept);
+        kept.OpenJournal();
+        c.change(kept);
+        kept.CloseJournal();
+        kept.UndoJournal();
+        EXPECT_EQ(GridDump(kept, false), changed);
+    }
+}
+
+// A formula's value reported while the journal was open is reported again
+// once the rows are put back, so what shows it elsewhere shows it again.
+TEST(GridJournal, FormulasReportTheirValuesAgainAfterAnUndo)
+{
+    SpreadGrid grid;
+    grid.SetMaxCols(1);
+    grid.SetMaxRows(3);
+    grid.SetText(1, 1, u"1"_s);
+    grid.SetText(1, 2, u"2"_s);
+    grid.SetFormula(1, 3, u"SUM(R1C1:R2C1)"_s);
+    SettleEvents(4);
+    QSignalSpy changed(&grid, &SpreadGrid::FormulaChanged);
+    grid.OpenJournal();
+    grid.SetText(1, 1, u"10"_s);
+    grid.Recalc();
+    ASSERT_EQ(changed.count(), 1);
+    grid.UndoJournal();
+    grid.Recalc();
+    ASSERT_EQ(changed.count(), 2);
+    EXPECT_EQ(changed.at(1).at(1).toInt(), 3);
+    EXPECT_EQ(grid.GetText(1, 3), u"3"_s);
+}

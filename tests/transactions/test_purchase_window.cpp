@@ -395,9 +395,10 @@ TEST_F(PurchaseWindow, AFailedPostingLeavesTheDatabaseAndTheCellsAsTheyWere)
     // The stock posting of the new product is refused.
     ASSERT_TRUE(recordtest::exec(u"CREATE TRIGGER refuse_stock BEFORE UPDATE OF 현재재고 ON 상품 "
                                  u"WHEN NEW.상품코드 = 12 BEGIN SELECT RAISE(ABORT, 'refused'); END"_s));
-    boxes.setLenient(true);
+    boxes.expect(u"MsgError"_s, u"refused"_s);
     typeInto(ProductName, 1, u"린스"_s);
-    EXPECT_FALSE(boxes.boxes().isEmpty()) << "the refusal is told";
+    EXPECT_EQ(boxes.pending(), 0) << "the refusal is told";
+    EXPECT_EQ(boxes.boxes().size(), 1) << "once";
     EXPECT_EQ(stored(u"상품코드"_s, code).toInt(), shampoo);
     EXPECT_DOUBLE_EQ(stock(shampoo), 12);
     EXPECT_DOUBLE_EQ(stock(rinse), 10);
@@ -410,7 +411,9 @@ TEST_F(PurchaseWindow, AFailedPostingLeavesTheDatabaseAndTheCellsAsTheyWere)
     ASSERT_TRUE(recordtest::exec(u"DROP TRIGGER refuse_stock"_s));
     ASSERT_TRUE(recordtest::exec(u"CREATE TRIGGER refuse_balance BEFORE UPDATE OF 현재미수금 ON 고객 "
                                  u"BEGIN SELECT RAISE(ABORT, 'refused'); END"_s));
+    boxes.expect(u"MsgError"_s, u"refused"_s);
     typeInto(Quantity, 1, u"5"_s);
+    EXPECT_EQ(boxes.boxes().size(), 2) << "once";
     EXPECT_DOUBLE_EQ(stored(u"수량"_s, code).toDouble(), 2);
     EXPECT_DOUBLE_EQ(stock(shampoo), 12);
     EXPECT_EQ(list()->GetText(Quantity, 1), u"2"_s);
