@@ -570,6 +570,8 @@ void FrmMain::RefreshSheet(int CCode)
         return;
     if (!m_sheet->RefreshSheet(CurrentFilter(CCode)))
         return;
+    if (CCode <= 0)
+        CmbFilterLoaded(m_cmbClient);
     // Lines may have come, gone or changed since the figures beside the
     // list were read (a reservation turned into a sale, another
     // workstation's work): they are read again with it.

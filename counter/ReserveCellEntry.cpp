@@ -2,7 +2,6 @@
 #include "records/FailedReads.h"
 
 #include "counter/ReserveColumns.h"
-#include "platform/MsgBoxRouting.h"
 #include "records/CClient.h"
 #include "records/ProgramOptions.h"
 #include "records/modDate.h"
@@ -78,6 +77,13 @@ QString ReserveCellEntry::PartyFirstText() const
     return u"고객명을 먼저 입력하세요."_s;
 }
 
+// A reservation starts with its customer; its date and time may come first.
+bool ReserveCellEntry::TakenBeforeParty(int col, int row) const
+{
+    Q_UNUSED(row);
+    return col == ResCol::Date || col == ResCol::Time || col == ResCol::ClientName;
+}
+
 // --- the checks of each column ---------------------------------------------------
 
 bool ReserveCellEntry::lookUp(PickerKind picker, const QString &kind, QString &typed, int row, int codeCol,
@@ -139,10 +145,8 @@ CellVerdict ReserveCellEntry::CellLeft(int col, int row, const QString &typed)
 // or time typed before stays there for it.
 CellVerdict ReserveCellEntry::entryRow(int col, int row)
 {
-    if (col != ResCol::Date && col != ResCol::Time && col != ResCol::ClientName) {
-        MsgInfo(PartyFirstText());
-        return CellVerdict::Refused;
-    }
+    if (!TakenBeforeParty(col, row))
+        return CellVerdict::PartyFirst;
     const int client = int(number(ResCol::ClientCode, row));
     if (client < 1)
         return CellVerdict::Kept;

@@ -46,6 +46,7 @@ public:
     void LeaveCell(int col, int row, int newCol, int newRow, bool &cancel) override;
     int PartyColumn() const override;
     QString PartyFirstText() const override;
+    bool TakenBeforeParty(int col, int row) const override;
 
 private:
     bool checkColumn(int col, int row, QString &text);

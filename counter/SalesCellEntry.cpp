@@ -78,6 +78,13 @@ QString SalesCellEntry::PartyFirstText() const
     return u"고객명을 먼저 입력하세요."_s;
 }
 
+// A new line starts with its customer and its date; below a line, also with
+// a product, sold to the customer of the line above.
+bool SalesCellEntry::TakenBeforeParty(int col, int row) const
+{
+    return col == SaleDate || col == ClientName || (col == ProductName && row > 1);
+}
+
 void SalesCellEntry::CellEntered(int col, int row)
 {
     // An empty customer cell takes the next waiting caller's number. Asked
@@ -219,6 +226,8 @@ CellVerdict SalesCellEntry::CellLeft(int col, int row, const QString &typed)
         return CellVerdict::Refused;
     if (outcome == Outcome::NotStored)
         return CellVerdict::Kept;
+    if (outcome == Outcome::PartyFirst)
+        return CellVerdict::PartyFirst;
 
     // What the screen does once the action has landed.
     auto &sub = m_host.sheet->subTotals();
@@ -289,16 +298,13 @@ SalesCellEntry::Outcome SalesCellEntry::entryRow(int col, int row, int &saleCode
     } else if (col == ProductName && row > 1 && !text(ClientName, row).isEmpty()) {
         // The row names a customer of its own that no line has: the product
         // waits for it, never goes to the customer of the row above.
-        MsgInfo(PartyFirstText(), g_sAppTitle);
-        m_host.list->SetActiveCell(ClientName, row);
-        return Outcome::Failed;
+        return Outcome::PartyFirst;
     } else if (col == ProductName && row > 1) {
         FindPrevClientCode(row, clientCode);
         clientName = FindPrevClientName(row);
         productCode = int(number(ProductCode, row));
     } else {
-        MsgInfo(PartyFirstText(), g_sAppTitle);
-        return Outcome::Failed;
+        return Outcome::PartyFirst;
     }
     if (clientCode < 1)
         return Outcome::NotStored;

@@ -55,6 +55,7 @@ public:
     void KeyDown(int &key, Qt::KeyboardModifiers modifiers) override;
     int PartyColumn() const override;
     QString PartyFirstText() const override;
+    bool TakenBeforeParty(int col, int row) const override;
 
     // Stores the entry row as a new line and appends the next entry row.
     bool AutoFillNewRow(int row, int productCode, int clientCode, const QString &clientName, int &saleCode,
@@ -67,7 +68,7 @@ public:
     void PopQueuedProduct(int &code, QString &name);
 
 private:
-    enum class Outcome { Saved, Failed, NotStored };
+    enum class Outcome { Saved, Failed, NotStored, PartyFirst };
 
     bool checkColumn(int col, int row, QString &text);
     Outcome entryRow(int col, int row, int &saleCode, int &clientCode, QString &clientName);

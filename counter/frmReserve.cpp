@@ -244,6 +244,7 @@ void frmReserve::RefreshSheet()
     const auto rows = LoadListRows(g_cnMain, ReserveListQuery::query(CurrentFilter()));
     if (!rows)
         return;   // told by the recordset routine; no rows, no entry row
+    CmbFilterLoaded(m_cmbClient);
     m_spList->SetReDraw(false);
     SetNumberCol(m_spList, ResCol::Code);
     SetNumberCol(m_spList, ResCol::ClientCode);

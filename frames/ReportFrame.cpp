@@ -454,13 +454,13 @@ bool ReportFrame::readFilters(ReportFilters &filters)
             m_validating = false;
             return found;
         });
-        if (pending == PendingText::NotFound)
+        if (pending != PendingText::Ready)
             return false;
         // A word that resolves to nothing must not filter on code 0.
         if (holdsTypedWord(f.combo)) {
             MsgInfo(u"["_s + f.combo->currentText() + u"]"_s + kindWords.value(int(f.kind))
                     + u"을(를) 목록에서 선택하세요."_s);
-            f.combo->setFocus();
+            CmbFilterRefused(f.combo);
             return false;
         }
         const int code = GetCmbCode(f.combo);
@@ -476,6 +476,9 @@ bool ReportFrame::readFilters(ReportFilters &filters)
             break;
         }
     }
+    // The report is made with what the boxes show now.
+    for (const Filter &f : std::as_const(m_filters))
+        CmbFilterLoaded(f.combo);
     return true;
 }
 

@@ -36,6 +36,7 @@ EntryGridController::EntryGridController(SpreadGrid *grid, IEntryGridColumns *co
             [this](int &key, Qt::KeyboardModifiers modifiers) { m_columns->KeyDown(key, modifiers); });
     connect(grid, &SpreadGrid::LeaveCell, this, [this](int col, int row, int newCol, int newRow, bool &cancel) {
         m_columns->LeaveCell(col, row, newCol, newRow, cancel);
+        refuseBeforeParty(col, row, newCol, newRow, cancel);
     });
 }
 
@@ -47,12 +48,50 @@ void EntryGridController::onEditMode(int col, int row, int mode, bool changeMade
         // kept is still the one the user began with.
         if (m_depth > 0)
             return;
+        m_entryCellRefused = false;
         m_oldText = m_grid->GetText(col, row);
         m_enterKey = false;
         m_columns->CellEntered(col, row);
         return;
     }
     RunCellLogic(col, row, changeMade);
+}
+
+// A move that ends on a cell of the entry row that waits for the row's
+// party, while the party cell is empty: where the user moved, or where the
+// window's cursor rule placed the cursor instead.
+void EntryGridController::refuseBeforeParty(int col, int row, int newCol, int newRow, bool &cancel)
+{
+    const bool leftRefused = std::exchange(m_entryCellRefused, false);
+    const int party = m_columns->PartyColumn();
+    if (party == 0)
+        return;
+    int toCol = newCol;
+    int toRow = newRow;
+    if (cancel) {
+        toCol = m_grid->ActiveCol();
+        toRow = m_grid->ActiveRow();
+        if (toCol == col && toRow == row)
+            return;   // the cursor stays where it was
+    }
+    if (!isEntryRow(toRow) || toCol == party || !m_grid->GetText(party, toRow).isEmpty()
+        || m_columns->TakenBeforeParty(toCol, toRow))
+        return;
+    cancel = true;
+    // The cell the user was told about keeps the cursor.
+    if (leftRefused && row == toRow)
+        m_grid->SetActiveCell(col, row);
+    else
+        tellPartyFirst(toRow);
+}
+
+// The entry row's party comes first: said, and the cursor put into its cell
+// (from code, so the move that ended an edit goes no further).
+void EntryGridController::tellPartyFirst(int row)
+{
+    MsgInfo(m_columns->PartyFirstText());
+    if (isEntryRow(row))
+        m_grid->SetActiveCell(m_columns->PartyColumn(), row);
 }
 
 bool EntryGridController::isEntryRow(int row) const
@@ -111,7 +150,12 @@ void EntryGridController::RunCellLogic(int col, int row, bool changeMade)
         return;
 
     const bool entryRow = isEntryRow(row);
-    leave(col, row, text, oldText, unread);
+    const CellVerdict verdict = leave(col, row, text, oldText, unread);
+    if (verdict == CellVerdict::PartyFirst) {
+        tellPartyFirst(row);
+        return;
+    }
+    m_entryCellRefused = verdict == CellVerdict::Refused && entryRow && isEntryRow(row);
     // A cell that could not be read or saved keeps the cursor, showing what
     // is stored. The entry row's party name lets the cursor go on; the
     // row's next action resolves it first.

@@ -34,6 +34,19 @@
 // while that row is the entry row and its party cell shows it: rows
 // inserted, removed or sorted above cannot misplace it, and a reload or the
 // row becoming a line drops it.
+//
+// The cursor is never let into a cell of the entry row that must wait for
+// the row's party while the party cell is empty: a click or a key that
+// would move it there - or the window's own cursor rule that placed it
+// there - is refused at once with the message typing there gives, and the
+// cursor goes to the party cell. Typing into such a cell (the cursor put
+// there from code) ends the same way: the message once, the cursor in the
+// party cell, never moved on by the Enter that ended the typing. A cell of
+// the entry row just refused for what was typed (its own question, picker
+// or message has told why) keeps the cursor without a second word when the
+// move that ended it would go on into such a cell. What is typed next
+// therefore goes where the user sees the cursor, never into the party cell
+// unannounced.
 
 #include "screenkit/WindowRegistry.h"
 
@@ -51,6 +64,9 @@ enum class CellVerdict {
     Kept,       // nothing written; the entry row's cell keeps the text it
                 // shows, the rest of the grid is as it was (on a stored line
                 // it is refused)
+    PartyFirst, // refused as the entry row's cell that waits for the row's
+                // party: the controller tells it (PartyFirstText) and puts
+                // the cursor into the party cell
 };
 
 // What a window tells the controller about its columns.
@@ -78,6 +94,15 @@ public:
     virtual int PartyColumn() const { return 0; }
     // The message of a cell refused because its row's party is not known.
     virtual QString PartyFirstText() const { return QString(); }
+    // A cell of the entry row that the row takes while its party cell is
+    // empty (a date typed first; the party's own cell always). Every other
+    // cell waits for the party: the cursor is not let into it.
+    virtual bool TakenBeforeParty(int col, int row) const
+    {
+        Q_UNUSED(col);
+        Q_UNUSED(row);
+        return true;
+    }
 };
 
 class EntryGridController : public QObject
@@ -109,6 +134,8 @@ private:
     };
 
     void onEditMode(int col, int row, int mode, bool changeMade);
+    void refuseBeforeParty(int col, int row, int newCol, int newRow, bool &cancel);
+    void tellPartyFirst(int row);
     CellVerdict leave(int col, int row, const QString &text, const QString &oldText, bool &unread);
     bool resolveEntryName(int col, int row, bool &unread);
     bool isEntryRow(int row) const;
@@ -122,6 +149,7 @@ private:
     bool m_enterKey = false;
     int m_depth = 0;
     KeptName m_keptName;
+    bool m_entryCellRefused = false;   // the entry row's cell just left was refused
 };
 
 // The look-up of a typed name with registration on the spot: the scanner

@@ -11,6 +11,7 @@
 #include "screenkit/modRecordSearch.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QSignalBlocker>
 #include <cmath>
@@ -19,6 +20,9 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// The box's property that keeps the filter its list was last loaded with.
+constexpr char kLoadedFilter[] = "nuribitLoadedFilter";
 
 // The error texts the fill routines report, as the user knows them.
 const ErrInfo kTypeMismatch{13, u"형식이 일치하지 않습니다."_s};
@@ -302,8 +306,23 @@ PendingText CmbResolvePending(QComboBox *cmb, const std::function<bool()> &lookU
     // A record taken replaces the word with its "code name" text.
     if (found && cmb->currentText() != typed)
         return PendingText::Ready;
-    cmb->setFocus();
+    CmbFilterRefused(cmb);
     return found ? PendingText::LeftTyped : PendingText::NotFound;
+}
+
+void CmbFilterLoaded(QComboBox *cmb)
+{
+    cmb->setProperty(kLoadedFilter, cmb->currentText());
+}
+
+void CmbFilterRefused(QComboBox *cmb)
+{
+    // The list still shows what it was loaded with; so does its box again.
+    // Typed text only: choosing an item would count as the user's choice.
+    cmb->setEditText(cmb->property(kLoadedFilter).toString());
+    cmb->setFocus();
+    if (QLineEdit *edit = cmb->lineEdit())
+        edit->selectAll();
 }
 
 bool CmbSearchData(QComboBox *cmb, PickerKind picker, const QString &sKind, bool bBrowse, int iFilter)

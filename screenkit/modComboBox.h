@@ -59,15 +59,24 @@ bool IsSearchWord(const QString &text);
 enum class PendingText {
     Ready,      // nothing typed to look up, or the word now names its record
     NotFound,   // the word named nothing or could not be read (the user was told)
-    LeftTyped,  // the picker was closed without a choice: the word stays
+    LeftTyped,  // the picker was closed without a choice
 };
 // Before a list loads with a "code name" box as its filter: a search word
 // typed into the box and not yet looked up (the box was not left, Enter not
 // pressed) is looked up now through lookUp, as leaving the box looks it up,
 // so that the load reads the record the box is about to show, never the
 // bare word. lookUp is the box's own look-up (false: nothing found, told).
-// Unless Ready, the cursor is put back into the box and nothing is to load.
+// Unless Ready nothing is to load, and the list and its box must still
+// agree: the box gets back the filter its list was last loaded with
+// (CmbFilterLoaded; empty, every record, before any), with the cursor in
+// it and its text selected for the next word.
 PendingText CmbResolvePending(QComboBox *cmb, const std::function<bool()> &lookUp);
+// The list filtered by the box has just been loaded with what it shows:
+// the filter a refused word gives way to.
+void CmbFilterLoaded(QComboBox *cmb);
+// A filter the box holds was refused before any load (told by the caller):
+// the box shows again the filter its list holds, the cursor in it.
+void CmbFilterRefused(QComboBox *cmb);
 
 // Resolves the text typed into a "code name" combo through a picker:
 // a search word (no blank) is looked up, a blank or "code name" text opens

@@ -1,7 +1,6 @@
 #include "transactions/PurchaseCellEntry.h"
 #include "records/FailedReads.h"
 
-#include "platform/MsgBoxRouting.h"
 #include "records/CProduct.h"
 #include "records/CPurchase.h"
 #include "records/Money.h"
@@ -61,6 +60,13 @@ QString PurchaseCellEntry::PartyFirstText() const
     return u"상호명을 먼저 입력하세요."_s;
 }
 
+// A new line starts with its supplier; a date may come first.
+bool PurchaseCellEntry::TakenBeforeParty(int col, int row) const
+{
+    Q_UNUSED(row);
+    return col == Date || col == ClientName;
+}
+
 // --- the checks of each column ---------------------------------------------------
 
 bool PurchaseCellEntry::checkColumn(int col, int row, QString &typed)
@@ -110,10 +116,8 @@ CellVerdict PurchaseCellEntry::CellLeft(int col, int row, const QString &typed)
     const bool entry = row == EntryRow();
     if (entry) {
         // A new line starts with its supplier (a date may come first).
-        if (col != Date && col != ClientName) {
-            MsgInfo(PartyFirstText(), g_sAppTitle);
-            return CellVerdict::Refused;
-        }
+        if (!TakenBeforeParty(col, row))
+            return CellVerdict::PartyFirst;
         if (number(ClientCode, row) < 1)
             return CellVerdict::Kept;
     }
@@ -229,19 +233,18 @@ bool PurchaseCellEntry::saveAmount(int code, int row)
 void PurchaseCellEntry::LeaveCell(int col, int row, int newCol, int newRow, bool &cancel)
 {
     Q_UNUSED(col);
+    Q_UNUSED(newCol);
     if (newRow == row)
         return;
     SpreadGrid *list = m_host.list;
     const int entry = EntryRow();
+    // A new line starts with its supplier: the entry grid keeps the cursor
+    // out of the cells that wait for it, telling why.
     if (row == entry && newRow == entry - 1 && m_upInEntryRow) {
         // Up from anywhere in the entry row lands on the last line's quantity.
         m_upInEntryRow = false;
         cancel = true;
         list->SetActiveCell(Quantity, newRow);
-    } else if (newRow == entry && newCol != ClientName && text(ClientName, entry).isEmpty()) {
-        // A new line starts with its supplier.
-        cancel = true;
-        list->SetActiveCell(ClientName, entry);
     }
     if (newRow >= 1 && newRow <= list->MaxRows())
         m_host.dispClientBalance(int(number(ClientCode, newRow)));

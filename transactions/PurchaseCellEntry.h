@@ -47,6 +47,7 @@ public:
     void KeyDown(int &key, Qt::KeyboardModifiers modifiers) override;
     int PartyColumn() const override;
     QString PartyFirstText() const override;
+    bool TakenBeforeParty(int col, int row) const override;
 
 private:
     enum class Outcome { Saved, Failed };

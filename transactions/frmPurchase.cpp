@@ -272,6 +272,7 @@ void frmPurchase::RefreshSheet()
             m_spTotal->SetText(sum[1], 1, QString());
         return;
     }
+    CmbFilterLoaded(m_cmbClient);
     m_spList->SetReDraw(false);
     setColumnTypes();
     m_spList->SetBlock(1, 1, *rows);

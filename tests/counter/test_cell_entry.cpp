@@ -176,6 +176,8 @@ TEST_F(CellEntry, ProductBeforeACustomerIsRefused)
     EXPECT_EQ(list()->GetText(ProductName, 1), QString());
     EXPECT_EQ(list()->GetText(ProductCode, 1), QString()) << "no code left on screen that is not stored";
     EXPECT_EQ(boxes.pending(), 0);
+    EXPECT_EQ(list()->ActiveCol(), ClientName) << "the cursor waits in the customer cell";
+    EXPECT_EQ(list()->ActiveRow(), 1);
     expectTotalsHold();
 }
 

@@ -171,12 +171,16 @@ TEST_F(ReserveEntry, EntryRowDateTimeAndCustomerMakeAReservation)
     EXPECT_EQ(grid()->GetText(ResCol::Date, 2), u"2026-03-20"_s);
     EXPECT_EQ(grid()->GetText(ResCol::Time, 2), u"14:00"_s);
 
-    // A product in the entry row: looked up, then refused for want of a customer.
+    // A product in the entry row: looked up, then refused for want of a
+    // customer, once; the cursor is then in the customer cell.
     boxes.expect(u"MsgInfo"_s, u"고객명을 먼저 입력하세요."_s);
     typeInto(ResCol::ProductName, 2, u"샴푸"_s);
     EXPECT_EQ(reservations(), 1);
     EXPECT_EQ(grid()->GetText(ResCol::ProductName, 2), QString());
     EXPECT_EQ(grid()->GetText(ResCol::ProductCode, 2), QString());
+    EXPECT_EQ(boxes.pending(), 0);
+    EXPECT_EQ(grid()->ActiveCol(), ResCol::ClientName);
+    EXPECT_EQ(grid()->ActiveRow(), 2);
 
     // Column writes of the stored reservation.
     typeInto(ResCol::Date, 1, u"0321"_s);

@@ -4,11 +4,16 @@
 // that party's lines only, with F5 and with "조회(F5)", and after a choice in
 // the picker when the name fits several. The Hangul name reaches the box as
 // an input method commits it; Esc then lists every party again.
+// A word that names nobody, or the picker closed without a choice, loads
+// nothing: the box then shows again the party its list was loaded with, in
+// these windows and in a report, so that the list never claims a filter its
+// box does not hold, and the next F5 loads what both show.
 
 #include "tests/screen/ScreenFixture.h"
 
 #include "counter/ReserveColumns.h"
 #include "counter/SalesColumns.h"
+#include "platform/MsgBoxRouting.h"
 #include "screenkit/modComboBox.h"
 #include "tests/testkit/LedgerTestData.h"
 #include "tests/testkit/ModalHelper.h"
@@ -18,6 +23,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSet>
 
@@ -201,5 +208,128 @@ TEST_F(FilterBoxReload, ANameTypedIntoThePartyBoxListsThatPartyAtOnce)
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "no picker left open";
         EXPECT_EQ(listedParties(grid, c.window.codeCol, c.window.partyCol), QSet<int>{code})
             << "the list holds the lines of " << c.party.toStdString() << " only";
+    }
+}
+
+namespace {
+
+// The party names a grid lists: its 고객명 column, without the subtotal and
+// total rows' labels.
+QSet<QString> listedNames(SpreadGrid *grid)
+{
+    QSet<QString> names;
+    for (int col = 1; col <= grid->MaxCols(); ++col) {
+        if (grid->ColID(col) != u"고객명"_s)
+            continue;
+        for (int row = 1; row <= grid->MaxRows(); ++row) {
+            const QString name = grid->GetText(col, row);
+            if (!name.isEmpty() && !name.startsWith(u'['))
+                names.insert(name);
+        }
+    }
+    return names;
+}
+
+} // namespace
+
+// In each window with a party filter box: a party listed, then a word that
+// names nobody and F5 (the box's message, answered on the screen), then a
+// word that fits several and F5 with the picker closed by Esc. After each
+// refusal the box shows the party the list still holds, the cursor in it;
+// F5 then lists that party again without a word.
+TEST_F(FilterBoxReload, ARefusedWordGivesTheBoxBackTheFilterItsListHolds)
+{
+    // The program's own boxes, on the screen, answered there with keys.
+    SetMsgBoxResponder({});
+    const struct {
+        QString name;
+        QString menuItem;
+        QString party;        // the party listed first
+        int code;
+        QString unknown;      // a word that names nobody
+        QString told;         // what the box says of it
+        QString several;      // a word that fits several
+    } windows[] = {
+        {u"FrmMain"_s, QString(), u"박서준"_s, seojun, u"최유진"_s, u"[최유진]고객은(는) 등록되어 있지 않습니다."_s,
+         u"박서"_s},
+        {u"frmReserve"_s, u"mnuBasic_Reserve"_s, u"박서준"_s, seojun, u"최유진"_s,
+         u"[최유진]고객은(는) 등록되어 있지 않습니다."_s, u"박서"_s},
+        {u"frmPurchase"_s, u"mnuBasic_Purchase"_s, u"한빛상사"_s, hanbit, u"없는곳"_s,
+         u"[없는곳]거래처는 등록되어 있지 않습니다."_s, u"한빛"_s},
+        {u"FrmList기간매출"_s, u"mnuList_SalebyDate"_s, u"박서준"_s, seojun, u"최유진"_s,
+         u"[최유진]고객은(는) 등록되어 있지 않습니다."_s, u"박서"_s},
+    };
+    for (const auto &w : windows) {
+        SCOPED_TRACE(w.name.toStdString());
+        QWidget *window = windowNamed(w.name, w.menuItem);
+        ASSERT_NE(window, nullptr);
+        auto *grid = window->findChild<SpreadGrid *>(u"spList"_s);
+        auto *box = window->findChild<QComboBox *>(u"cmbClient"_s);
+        ASSERT_TRUE(grid && box);
+        auto inBox = [box] {
+            QWidget *focus = QApplication::focusWidget();
+            return focus && (focus == box || box->isAncestorOf(focus));
+        };
+        // A word typed over what the box holds, and F5 (whose release goes
+        // to the window that the box or picker it may open blocks).
+        auto typeAndList = [&](const QString &word) {
+            ASSERT_TRUE(RealMouse::click(box->lineEdit(), box->lineEdit()->rect().center()));
+            ASSERT_TRUE(WaitFor(inBox));
+            ASSERT_TRUE(RealKeys::click(Qt::Key_End));
+            ASSERT_TRUE(RealKeys::click(Qt::Key_Home, Qt::ShiftModifier));
+            ASSERT_NO_FATAL_FAILURE(commitIntoFocus(word));
+            ASSERT_EQ(box->currentText(), word);
+            RealKeys::click(Qt::Key_F5);
+        };
+        const QString listed = CodeNameText(w.code, w.party);
+        auto boxAndListAgree = [&](const char *after) {
+            ASSERT_TRUE(WaitExposedAndActive(window)) << after;
+            EXPECT_TRUE(WaitFor([&] { return box->currentText() == listed; }))
+                << after << ": the box holds \"" << box->currentText().toStdString() << "\"";
+            SettleEvents();
+            EXPECT_EQ(listedNames(grid), QSet<QString>{w.party}) << after;
+            EXPECT_TRUE(inBox()) << after << ": the cursor is in the box";
+        };
+
+        // The party listed.
+        ASSERT_NO_FATAL_FAILURE(typeAndList(w.party));
+        ASSERT_TRUE(WaitFor([&] { return listedNames(grid) == QSet<QString>{w.party}; }));
+        ASSERT_EQ(box->currentText(), listed);
+
+        // A word that names nobody: told, nothing loaded, the box as the list.
+        QString told;
+        bool seen = false;
+        OnNextModal([&](QWidget *modal) {
+            ASSERT_TRUE(WaitExposedAndActive(modal));
+            seen = true;
+            if (auto *message = qobject_cast<QMessageBox *>(modal))
+                told = message->text();
+            EXPECT_TRUE(RealKeys::click(Qt::Key_Return));
+            EXPECT_TRUE(WaitFor([modal] { return !modal->isVisible(); }));
+        });
+        ASSERT_NO_FATAL_FAILURE(typeAndList(w.unknown));
+        ASSERT_TRUE(WaitFor([&] { return seen; })) << "the word was told";
+        EXPECT_EQ(told, w.told);
+        boxAndListAgree("a word that names nobody");
+
+        // A word that fits several, the picker closed without a choice.
+        seen = false;
+        OnNextModal([&](QWidget *picker) {
+            ASSERT_TRUE(WaitExposedAndActive(picker));
+            seen = true;
+            EXPECT_TRUE(RealKeys::click(Qt::Key_Escape));
+            EXPECT_TRUE(WaitFor([picker] { return !picker->isVisible(); }));
+        });
+        ASSERT_NO_FATAL_FAILURE(typeAndList(w.several));
+        ASSERT_TRUE(WaitFor([&] { return seen; })) << "the picker came";
+        boxAndListAgree("the picker closed");
+
+        // F5 lists what the box and the list show, without a word.
+        ASSERT_TRUE(RealKeys::click(Qt::Key_F5));
+        SettleEvents();
+        EXPECT_EQ(box->currentText(), listed);
+        EXPECT_EQ(listedNames(grid), QSet<QString>{w.party}) << "F5 again";
+        if (window != main)
+            delete window;
     }
 }

@@ -340,15 +340,23 @@ TEST_F(PurchaseWindow, EntryRowWantsTheSupplierFirstAndKeepsADateTypedBeforeIt)
     EXPECT_EQ(count(u"매입"_s), 0);
     EXPECT_EQ(window->defaultDate(), u"2026-03-10"_s);
 
-    // Anything but the date and the supplier asks for the supplier first.
+    // Anything but the date and the supplier asks for the supplier first,
+    // once, and the cursor is then in the supplier cell (the Enter that
+    // ended the typing takes it nowhere else).
     boxes.expect(u"MsgInfo"_s, u"상호명을 먼저 입력하세요."_s);
     typeInto(Quantity, 1, u"3"_s);
     EXPECT_EQ(list()->GetText(Quantity, 1), QString());
+    EXPECT_EQ(boxes.pending(), 0);
+    EXPECT_EQ(list()->ActiveCol(), ClientName);
+    EXPECT_EQ(list()->ActiveRow(), 1);
     boxes.expect(u"MsgInfo"_s, u"상호명을 먼저 입력하세요."_s);
     typeInto(ProductName, 1, u"샴푸"_s);
     EXPECT_EQ(list()->GetText(ProductName, 1), QString());
     EXPECT_EQ(list()->GetText(ProductCode, 1), QString());
     EXPECT_EQ(count(u"매입"_s), 0);
+    EXPECT_EQ(boxes.pending(), 0);
+    EXPECT_EQ(list()->ActiveCol(), ClientName);
+    EXPECT_EQ(list()->ActiveRow(), 1);
 
     // The line inserted afterwards carries the date; so do the next entry
     // rows, also after a reload.
@@ -481,7 +489,7 @@ TEST_F(PurchaseWindow, DeletingTheLastLineShowsItsSuppliersStoredBalance)
     EXPECT_EQ(boxes.pending(), 0);
 }
 
-TEST_F(PurchaseWindow, UpFromTheEntryRowAndTheRedirectIntoItsSupplierCell)
+TEST_F(PurchaseWindow, UpFromTheEntryRowAndDownIntoItOnlyThroughItsSupplier)
 {
     MsgResponder boxes;
     ledgertest::AddPurchaseLine(hanbit, shampoo, 1, 200);
@@ -508,14 +516,26 @@ TEST_F(PurchaseWindow, UpFromTheEntryRowAndTheRedirectIntoItsSupplierCell)
     press(Qt::Key_Down);
     EXPECT_EQ(balanceCell(), u"[누리유통]의 최종잔액: 300"_s);
 
-    // Into the entry row at another column: its supplier cell instead, and
-    // the bar keeps the supplier it showed.
+    // Into the entry row at a column that waits for the supplier: said, and
+    // the cursor in its supplier cell instead; the bar keeps the supplier it
+    // showed.
+    boxes.expect(u"MsgInfo"_s, u"상호명을 먼저 입력하세요."_s);
     press(Qt::Key_Down);
+    EXPECT_EQ(boxes.pending(), 0);
     EXPECT_EQ(list()->ActiveRow(), entry);
     EXPECT_EQ(list()->ActiveCol(), ClientName);
     EXPECT_EQ(balanceCell(), u"[누리유통]의 최종잔액: 300"_s);
-    // Within the entry row the cursor moves freely.
+    // The date comes before the supplier as it likes, from the row and from
+    // the line above.
     press(Qt::Key_Left);
+    EXPECT_EQ(list()->ActiveRow(), entry);
+    EXPECT_EQ(list()->ActiveCol(), Date);
+    press(Qt::Key_Up);
+    EXPECT_EQ(list()->ActiveRow(), entry - 1);
+    EXPECT_EQ(list()->ActiveCol(), Quantity);
+    list()->SetActiveCell(Date, entry - 1);
+    SettleEvents();
+    press(Qt::Key_Down);
     EXPECT_EQ(list()->ActiveRow(), entry);
     EXPECT_EQ(list()->ActiveCol(), Date);
     EXPECT_EQ(boxes.pending(), 0);

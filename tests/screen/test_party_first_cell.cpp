@@ -1,0 +1,228 @@
+// The entry row of the three entry grids before its party (customer or
+// supplier) is known, on the real display with clicks and keys through the
+// X server and the program's own boxes on the screen: a click or a key that
+// would put the cursor into a cell the row cannot take yet is refused at
+// once with the message typing there gives ("상호명을 먼저 입력하세요.",
+// "고객명을 먼저 입력하세요."), and the cursor is then in the party cell -
+// no editor open anywhere else, what is typed next goes there in plain
+// sight. Nothing is offered for registration and nothing is stored. The
+// cells the row takes first (a date, the reservation's time, a product
+// sold to the customer of the line above) open as clicked.
+
+#include "tests/screen/ScreenFixture.h"
+
+#include "counter/ReserveColumns.h"
+#include "counter/SalesColumns.h"
+#include "platform/MsgBoxRouting.h"
+#include "tests/testkit/LedgerTestData.h"
+#include "tests/testkit/ModalHelper.h"
+#include "tests/testkit/RealDisplay.h"
+#include "transactions/PurchaseColumns.h"
+
+#include <QAction>
+#include <QMessageBox>
+#include <QPointer>
+
+#include <ostream>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+enum class Window { Sales, Reservations, Purchases };
+
+// Where the cursor is before the move: the entry row's cell the window put
+// it in, or a cell of the stored line above, clicked first.
+enum class From { EntryRow, LineAbove };
+
+struct Case {
+    const char *label;
+    Window window;
+    From from;
+    int fromCol;       // the line's cell clicked first (From::LineAbove)
+    Qt::Key key;       // the key that moves the cursor, or Key_unknown for a click
+    int target;        // the entry row's cell clicked (or where the key goes)
+    bool refused;      // the move is refused with the party-first message
+};
+
+const Case kCases[] = {
+    {"PurchaseProductClickedFromTheLine", Window::Purchases, From::LineAbove, PurchaseCol::Memo, Qt::Key_unknown,
+     PurchaseCol::ProductName, true},
+    {"PurchaseQuantityClickedInTheRow", Window::Purchases, From::EntryRow, 0, Qt::Key_unknown,
+     PurchaseCol::Quantity, true},
+    {"PurchaseTabOutOfTheEmptySupplier", Window::Purchases, From::EntryRow, 0, Qt::Key_Tab,
+     PurchaseCol::ProductName, true},
+    {"PurchaseDownFromTheLinesProduct", Window::Purchases, From::LineAbove, PurchaseCol::ProductName, Qt::Key_Down,
+     PurchaseCol::ProductName, true},
+    {"PurchaseDateClickedFromTheLine", Window::Purchases, From::LineAbove, PurchaseCol::Memo, Qt::Key_unknown,
+     PurchaseCol::Date, false},
+    {"ReservationProductClickedInTheRow", Window::Reservations, From::EntryRow, 0, Qt::Key_unknown,
+     ResCol::ProductName, true},
+    {"SalesQuantityClickedInTheRow", Window::Sales, From::EntryRow, 0, Qt::Key_unknown, SalesCol::Quantity, true},
+    {"SalesProductClickedInTheRow", Window::Sales, From::EntryRow, 0, Qt::Key_unknown, SalesCol::ProductName,
+     false},
+};
+
+void PrintTo(const Case &c, std::ostream *os)
+{
+    *os << c.label;
+}
+
+class PartyFirstCell : public CounterScreenTest, public ::testing::WithParamInterface<Case>
+{
+protected:
+    void SetUp() override
+    {
+        CounterScreenTest::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        // The program's own boxes, on the screen, answered there with keys.
+        SetMsgBoxResponder({});
+    }
+
+    void TearDown() override
+    {
+        if (window != main)
+            delete window.data();
+        CounterScreenTest::TearDown();
+    }
+
+    // The case's window with one stored line, opened as the user opens it,
+    // its grid holding the keys.
+    void openWindow()
+    {
+        const Case &c = GetParam();
+        QString menuItem;
+        QString name;
+        switch (c.window) {
+        case Window::Sales:
+            line(u"2026-03-15"_s, u"09:00"_s, jane, 8000);
+            partyCol = SalesCol::ClientName;
+            partyFirst = u"고객명을 먼저 입력하세요."_s;
+            break;
+        case Window::Reservations:
+            ASSERT_TRUE(recordtest::exec(u"INSERT INTO 예약 (예약일자, 예약시간, 고객코드, 상품코드, 수량, 단가, "
+                                         u"판매구분, 최종수정일) VALUES ('2026-03-20', '18:00', ?, 3, 1, 20000, 0, "
+                                         u"'2026-03-15 10:00:00')"_s,
+                                         {jane}));
+            menuItem = u"mnuBasic_Reserve"_s;
+            name = u"frmReserve"_s;
+            partyCol = ResCol::ClientName;
+            partyFirst = u"고객명을 먼저 입력하세요."_s;
+            break;
+        case Window::Purchases:
+            ASSERT_GT(ledgertest::AddPurchaseLine(recordtest::insertParty(u"Hanbit"_s, 1), 3, 1, 100), 0);
+            menuItem = u"mnuBasic_Purchase"_s;
+            name = u"frmPurchase"_s;
+            partyCol = PurchaseCol::ClientName;
+            partyFirst = u"상호명을 먼저 입력하세요."_s;
+            break;
+        }
+        ASSERT_NO_FATAL_FAILURE(openMain());
+        window = main;
+        if (!menuItem.isEmpty()) {
+            QAction *action = main->menuItem(menuItem);
+            ASSERT_NE(action, nullptr);
+            action->trigger();
+            window = nullptr;
+            ASSERT_TRUE(WaitFor([&] { return (window = shownWindow(name)) != nullptr; }));
+        }
+        ASSERT_TRUE(WaitExposedAndActive(window));
+        grid = window->findChild<SpreadGrid *>(u"spList"_s);
+        ASSERT_NE(grid, nullptr);
+        ASSERT_TRUE(WaitFor([this] { return grid->MaxRows() >= 2 && hasKeys(); }));
+        SettleEvents();
+    }
+
+    bool hasKeys() const
+    {
+        QWidget *focus = QApplication::focusWidget();
+        return focus && (focus == grid || grid->isAncestorOf(focus));
+    }
+
+    // The stored rows of the case's window.
+    int storedRows() const
+    {
+        switch (GetParam().window) {
+        case Window::Sales:
+            return recordtest::scalar(u"SELECT COUNT(*) FROM 매출"_s).toInt();
+        case Window::Reservations:
+            return recordtest::scalar(u"SELECT COUNT(*) FROM 예약"_s).toInt();
+        case Window::Purchases:
+            return recordtest::scalar(u"SELECT COUNT(*) FROM 매입"_s).toInt();
+        }
+        return -1;
+    }
+
+    QPointer<QWidget> window;
+    SpreadGrid *grid = nullptr;
+    int partyCol = 0;
+    QString partyFirst;
+};
+
+} // namespace
+
+TEST_P(PartyFirstCell, AMoveIntoACellThatWaitsForTheRowsPartyIsRefusedAtOnce)
+{
+    const Case &c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(openWindow());
+    const int entryRow = grid->MaxRows();
+    const int parties = recordtest::scalar(u"SELECT COUNT(*) FROM 고객"_s).toInt();
+    const int stored = storedRows();
+    if (c.from == From::LineAbove) {
+        ASSERT_TRUE(clickCellOf(grid, c.fromCol, entryRow - 1));
+        ASSERT_TRUE(WaitFor([&] { return grid->ActiveCol() == c.fromCol && grid->ActiveRow() == entryRow - 1; }));
+    }
+    SettleEvents();
+    ASSERT_TRUE(grid->GetText(partyCol, entryRow).isEmpty());
+
+    // The one box the move may bring: read, and answered with Enter.
+    QString told;
+    bool seen = false;
+    if (c.refused) {
+        OnNextModal([&](QWidget *modal) {
+            ASSERT_TRUE(WaitExposedAndActive(modal));
+            seen = true;
+            if (auto *box = qobject_cast<QMessageBox *>(modal))
+                told = box->text();
+            EXPECT_TRUE(RealKeys::click(Qt::Key_Return));
+            EXPECT_TRUE(WaitFor([modal] { return !modal->isVisible(); }));
+        });
+    }
+    // A box opened by the press takes the keyboard and the pointer: the
+    // release then goes to the window it blocks, unseen.
+    const bool released = c.key == Qt::Key_unknown ? clickCellOf(grid, c.target, entryRow) : RealKeys::click(c.key);
+    EXPECT_TRUE(released || c.refused);
+    if (c.refused) {
+        EXPECT_TRUE(WaitFor([&] { return seen; })) << "the move was let through without a word: column "
+                                                   << grid->ActiveCol() << ", row " << grid->ActiveRow();
+        EXPECT_EQ(told, partyFirst);
+        ASSERT_TRUE(WaitExposedAndActive(window));
+        ASSERT_TRUE(WaitFor([this] { return hasKeys(); })) << "the grid has the keys back";
+    }
+    SettleEvents();
+
+    // The cursor: in the party cell after a refusal, in the cell clicked
+    // otherwise; an editor, if any, only there.
+    const int expectedCol = c.refused ? partyCol : c.target;
+    EXPECT_EQ(grid->ActiveRow(), entryRow);
+    EXPECT_EQ(grid->ActiveCol(), expectedCol);
+
+    // What is typed next goes where the cursor is seen.
+    ASSERT_TRUE(RealKeys::type(u"7"_s));
+    ASSERT_TRUE(WaitFor([this] { return grid->IsEditing(); }));
+    EXPECT_EQ(grid->ActiveCol(), expectedCol);
+    EXPECT_EQ(grid->EditText(expectedCol, entryRow), u"7"_s);
+    ASSERT_TRUE(RealKeys::click(Qt::Key_Escape));
+    ASSERT_TRUE(WaitFor([this] { return !grid->IsEditing(); }));
+    SettleEvents();
+
+    // Nothing registered, nothing stored.
+    EXPECT_EQ(recordtest::scalar(u"SELECT COUNT(*) FROM 고객"_s).toInt(), parties);
+    EXPECT_EQ(storedRows(), stored);
+    EXPECT_EQ(grid->MaxRows(), entryRow);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, PartyFirstCell, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case> &info) {
+                             return std::string(info.param.label);
+                         });
