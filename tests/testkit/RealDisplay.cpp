@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -36,6 +37,7 @@
 #include <cstdio>
 #include <cstring>
 #include <thread>
+#include <utility>
 
 #ifndef NURIBIT_XSERVER_STATE_DEFAULT
 #define NURIBIT_XSERVER_STATE_DEFAULT ""
@@ -489,6 +491,99 @@ bool clickTwice(Qt::Key key)
     for (int i = 0; i < 6; ++i)
         QApplication::processEvents();
     return received;
+}
+
+// What tells that the keys typed ahead have reached the program: the last
+// letter's release read from the X server; through the input method, which
+// hands on neither releases nor the letters it composes, the last syllable
+// it composes of them handed to a widget (composing or committed).
+struct TypedAhead::Watch : QObject, QAbstractNativeEventFilter {
+    unsigned keycode = 0;
+    QString syllable;
+    bool sent = false;
+    bool read = false;
+    bool handed = false;
+
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::InputMethod && !syllable.isEmpty()) {
+            const auto *im = static_cast<QInputMethodEvent *>(e);
+            if (im->preeditString().endsWith(syllable) || im->commitString().endsWith(syllable))
+                handed = true;
+        }
+        return false;
+    }
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if ((event->response_type & 0x7f) == XCB_KEY_RELEASE
+            && reinterpret_cast<const xcb_key_release_event_t *>(event)->detail == keycode)
+            read = true;
+        return false;
+    }
+};
+
+TypedAhead::TypedAhead(Qt::Key key, const QString &text, int afterMs, const QString &composed)
+    : m_watch(new Watch)
+{
+    m_watch->syllable = composed.right(1);
+    Display *d = xDisplay();
+    const KeyCode code = keycodeOf(key);
+    if (!d || code == 0 || text.isEmpty())
+        return;
+    struct Letter {
+        KeyCode code;
+        bool shift;
+    };
+    QList<Letter> letters;
+    for (QChar c : text) {
+        const ushort u = c.unicode();
+        if (u < 0x20 || u > 0x7e)
+            return;
+        const KeySym sym = u;
+        const KeyCode letter = XKeysymToKeycode(d, sym);
+        if (letter == 0)
+            return;
+        letters.append({letter, XkbKeycodeToKeysym(d, letter, 0, 0) != sym});
+    }
+    const KeyCode shift = XKeysymToKeycode(d, XK_Shift_L);
+    m_watch->keycode = letters.last().code;
+    qApp->installEventFilter(m_watch);
+    qApp->installNativeEventFilter(m_watch);
+
+    XTestFakeKeyEvent(d, code, 1, CurrentTime);
+    XTestFakeKeyEvent(d, code, 0, CurrentTime);
+    // The X server holds the first letter back for afterMs (this client
+    // alone): the program reads the key meanwhile.
+    unsigned long delay = afterMs > 0 ? static_cast<unsigned long>(afterMs) : CurrentTime;
+    for (const Letter &letter : letters) {
+        if (letter.shift)
+            XTestFakeKeyEvent(d, shift, 1, std::exchange(delay, CurrentTime));
+        XTestFakeKeyEvent(d, letter.code, 1, std::exchange(delay, CurrentTime));
+        XTestFakeKeyEvent(d, letter.code, 0, CurrentTime);
+        if (letter.shift)
+            XTestFakeKeyEvent(d, shift, 0, CurrentTime);
+    }
+    XFlush(d);
+    m_watch->sent = true;
+}
+
+TypedAhead::~TypedAhead()
+{
+    qApp->removeNativeEventFilter(m_watch);
+    delete m_watch;
+}
+
+bool TypedAhead::sent() const
+{
+    return m_watch->sent;
+}
+
+bool TypedAhead::arrived() const
+{
+    return s_inputMethodRun ? m_watch->handed : m_watch->read;
 }
 
 bool type(const QString &text)
