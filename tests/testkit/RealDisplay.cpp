@@ -1,5 +1,6 @@
 #include "tests/testkit/RealDisplay.h"
 
+#include "tests/testkit/KitApplication.h"
 #include "tests/testkit/ModalHelper.h"
 
 #include <QAbstractNativeEventFilter>
@@ -71,9 +72,9 @@ public:
     explicit ReleaseWatch(unsigned keycode)
         : m_keycode(keycode)
     {
-        qApp->installEventFilter(this);
+        KitApplication::watchFirst(this);
     }
-    ~ReleaseWatch() override { qApp->removeEventFilter(this); }
+    ~ReleaseWatch() override { KitApplication::stopWatching(this); }
 
     // The whole key has arrived; or its press has, and the release has not
     // come for a while: a key that closes its window (Esc, Enter in a
@@ -228,12 +229,13 @@ KeyPressWatch::KeyPressWatch(Qt::Key key)
     : m_watch(new Watch)
 {
     m_watch->keycode = keycodeOf(key);
-    qApp->installEventFilter(m_watch);
+    KitApplication::watchFirst(m_watch);
     qApp->installNativeEventFilter(m_watch);
 }
 
 KeyPressWatch::~KeyPressWatch()
 {
+    KitApplication::stopWatching(m_watch);
     qApp->removeNativeEventFilter(m_watch);
     delete m_watch;
 }
@@ -494,9 +496,11 @@ bool clickTwice(Qt::Key key)
 }
 
 // What tells that the keys typed ahead have reached the program: the last
-// letter's release read from the X server; through the input method, which
-// hands on neither releases nor the letters it composes, the last syllable
-// it composes of them handed to a widget (composing or committed).
+// letter's release read from the X server; in a run with the input method,
+// which hands on neither releases nor the letters it composes, also the
+// last syllable it composes of them handed to a widget (composing or
+// committed), or, when the focus had gone to a control that takes no text
+// (the keys then pass the input method by), the letter itself.
 struct TypedAhead::Watch : QObject, QAbstractNativeEventFilter {
     unsigned keycode = 0;
     QString syllable;
@@ -510,6 +514,9 @@ struct TypedAhead::Watch : QObject, QAbstractNativeEventFilter {
             const auto *im = static_cast<QInputMethodEvent *>(e);
             if (im->preeditString().endsWith(syllable) || im->commitString().endsWith(syllable))
                 handed = true;
+        } else if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) && e->spontaneous()
+                   && static_cast<QKeyEvent *>(e)->nativeScanCode() == keycode) {
+            handed = true;
         }
         return false;
     }
@@ -550,7 +557,7 @@ TypedAhead::TypedAhead(Qt::Key key, const QString &text, int afterMs, const QStr
     }
     const KeyCode shift = XKeysymToKeycode(d, XK_Shift_L);
     m_watch->keycode = letters.last().code;
-    qApp->installEventFilter(m_watch);
+    KitApplication::watchFirst(m_watch);
     qApp->installNativeEventFilter(m_watch);
 
     XTestFakeKeyEvent(d, code, 1, CurrentTime);
@@ -572,6 +579,7 @@ TypedAhead::TypedAhead(Qt::Key key, const QString &text, int afterMs, const QStr
 
 TypedAhead::~TypedAhead()
 {
+    KitApplication::stopWatching(m_watch);
     qApp->removeNativeEventFilter(m_watch);
     delete m_watch;
 }
@@ -583,7 +591,7 @@ bool TypedAhead::sent() const
 
 bool TypedAhead::arrived() const
 {
-    return s_inputMethodRun ? m_watch->handed : m_watch->read;
+    return m_watch->read && (!s_inputMethodRun || m_watch->handed);
 }
 
 bool type(const QString &text)

@@ -87,7 +87,9 @@ private:
 
 // Counts the presses of one key that reach the program while it lives. A
 // press has reached the program once it is handed to one of its widgets
-// (through an input method, once it has come back from it), or, in a run
+// (through an input method, once it has come back from it; seen before the
+// program's own rules drop it or send it on to a dialog, which counts a key
+// sent on twice - never a function key, which is only dropped), or, in a run
 // without an input method, once the program has read it from the X server
 // (a window a modal window blocks gets no key: Qt drops it unseen). Presses
 // that come one after another, each done before the next, at the same
