@@ -11,6 +11,7 @@
 #include "reports/ReportWindows.h"
 #include "shell/frmOptions.h"
 #include "transactions/TransactionWindows.h"
+#include "screenkit/ScreenApplication.h"
 #include "screenkit/ScreenRules.h"
 #include "screenkit/modMsgBox.h"
 #include "shell/modMain.h"
@@ -19,7 +20,7 @@
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    ScreenApplication app(argc, argv);
     InstallKoreanLocale();
     QApplication::setApplicationVersion(QStringLiteral(NURIBIT_VERSION));
     QApplication::setQuitOnLastWindowClosed(true);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 
 namespace {
 
@@ -76,23 +77,59 @@ bool isAbove(const QObject *upper, const QObject *lower)
     return false;
 }
 
-// Whether the key is for nobody: the widget's window was closed (a dialog
-// whose own key closed it), or a modal window blocks it - it is not the
-// modal window at the top, nor one of that window's own windows (a list it
-// popped up), nor, when that one is modal to its window only, other than
-// one of its parents.
+// Whether the widget's window was closed (a dialog whose own key closed
+// it).
+bool windowClosed(const QWidget *widget)
+{
+    const QWidget *window = widget->window();
+    return window->isHidden() && window->testAttribute(Qt::WA_WState_ExplicitShowHide);
+}
+
+// The modal window that blocks the widget's window: the modal window at the
+// top, unless the widget's window is that one or one of its own windows (a
+// list it popped up), or, when it is modal to its window only, other than
+// one of its parents. Null when nothing blocks it.
+QWidget *blockingModal(const QWidget *widget)
+{
+    const QWidget *window = widget->window();
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal || QApplication::activePopupWidget() || window == modal || isAbove(modal, window))
+        return nullptr;
+    return modal->windowModality() != Qt::WindowModal || isAbove(window, modal) ? modal : nullptr;
+}
+
+// Whether the key is for nobody: its window was closed or a modal window
+// blocks it.
 bool keptFromWindow(const QObject *watched)
 {
     auto *widget = qobject_cast<const QWidget *>(watched);
-    if (!widget)
-        return false;
-    const QWidget *window = widget->window();
-    if (window->isHidden() && window->testAttribute(Qt::WA_WState_ExplicitShowHide))
-        return true;
-    QWidget *modal = QApplication::activeModalWidget();
-    if (!modal || QApplication::activePopupWidget() || window == modal || isAbove(modal, window))
-        return false;
-    return modal->windowModality() != Qt::WindowModal || isAbove(window, modal);
+    return widget && (windowClosed(widget) || blockingModal(widget));
+}
+
+bool isFunctionKey(const QKeyEvent *event)
+{
+    return event->key() >= Qt::Key_F1 && event->key() <= Qt::Key_F35;
+}
+
+// Typed on the keyboard: read from the display (or made as if it were, as
+// a test does), or handed back by an input method with the key it was
+// typed on. A key the program makes itself has neither.
+bool isTyped(const QKeyEvent *event)
+{
+    return event->spontaneous() || event->nativeScanCode() != 0;
+}
+
+// Where what is typed for a blocked window goes in the modal window: the
+// control with its focus (the window itself for keys when none has it);
+// text only to a control that takes it. Null: nowhere.
+QWidget *typingTarget(QWidget *modal, bool text)
+{
+    QWidget *focus = modal->focusWidget();
+    if (focus && (!focus->isVisible() || !focus->isEnabled()))
+        focus = nullptr;
+    if (text)
+        return focus && focus->testAttribute(Qt::WA_InputMethodEnabled) ? focus : nullptr;
+    return focus ? focus : modal;
 }
 
 class KeyPressRule : public QObject
@@ -109,10 +146,7 @@ public:
         if (!watched || !watched->isWidgetType())
             return ++m_numbers;
         const quint64 number = numberOf(watched, event);
-        // Typed keys a grid keeps for after the dialog (see SpreadEntry's
-        // keys typed ahead); a window's function key acts now or never.
-        const bool functionKey = event->key() >= Qt::Key_F1 && event->key() <= Qt::Key_F35;
-        return functionKey && keptFromWindow(watched) ? 0 : number;
+        return isFunctionKey(event) && keptFromWindow(watched) ? 0 : number;
     }
 
     InHand m_hand[Kinds];
@@ -120,14 +154,9 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (!isKeyEvent(event->type()) || !watched->isWidgetType())
-            return false;
-        if (note(watched, static_cast<QKeyEvent *>(event)) != 0)
-            return false;
-        // Taken as a plain key of nobody: no shortcut runs for it either.
-        if (event->type() == QEvent::ShortcutOverride)
-            event->accept();
-        return true;
+        if (isKeyEvent(event->type()) && watched->isWidgetType())
+            note(watched, static_cast<QKeyEvent *>(event));
+        return false;
     }
 
 private:
@@ -163,6 +192,35 @@ void InstallKeyPresses()
         return;
     s_rule = new KeyPressRule(qApp);
     qApp->installEventFilter(s_rule);
+}
+
+bool TakeTypedForBlockedWindow(QObject *receiver, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    const bool key = isKeyEvent(type);
+    if ((!key && type != QEvent::InputMethod) || !receiver->isWidgetType())
+        return false;
+    auto *widget = static_cast<QWidget *>(receiver);
+    auto *keyEvent = key ? static_cast<QKeyEvent *>(event) : nullptr;
+    if (keyEvent && !isTyped(keyEvent))
+        return false;
+    QWidget *modal = blockingModal(widget);
+    const bool functionKey = keyEvent && isFunctionKey(keyEvent);
+    if (!modal && !(functionKey && windowClosed(widget)))
+        return false;
+    // Noted all the same: a release dropped here still parts the presses
+    // around it.
+    if (keyEvent && s_rule)
+        s_rule->note(receiver, keyEvent);
+    // Taken as a plain key: no shortcut runs for it either.
+    event->accept();
+    if (!modal || functionKey || type == QEvent::ShortcutOverride)
+        return true;
+    if (QWidget *target = typingTarget(modal, !key)) {
+        const std::unique_ptr<QEvent> copy(event->clone());
+        QCoreApplication::sendEvent(target, copy.get());
+    }
+    return true;
 }
 
 quint64 KeyPressNumber(QObject *watched, const QKeyEvent *event)

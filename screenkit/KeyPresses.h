@@ -15,26 +15,44 @@
 // the release of the one before, or, held down, to the widget with the
 // focus again.
 //
-// A function key never reaches a window that a modal window blocks, nor one
-// that was closed (other keys go on: a grid keeps what is typed ahead for
-// after the dialog). Qt keeps the keys
-// it reads from the display away from such a window, but an input method
-// hands a key back to the widget that had the focus when it was typed, past
-// that check: a key pressed twice in quick succession then reaches the
-// window again while the dialog its first press opened is open, and would
-// open a second one over it or act on the line a second time. Such a key is
-// dropped, as Qt drops it without an input method; the dialog's own keys
-// are the dialog's, and a dialog that its first key closed takes no second.
+// Nothing typed acts on a window that a modal window blocks. Qt keeps the
+// keys it reads from the display away from such a window, but an input
+// method hands what is typed to the widget that had the focus when it was
+// typed, past that check: the keys it does not take (sent back on their
+// own time) and the text it composes (to the focus of the moment, which is
+// still the window's until the window manager has activated the dialog).
+// A name typed straight after a key that opens a dialog would then be
+// written into the cell beneath the dialog, or a key pressed twice quickly
+// open a second dialog over the first. So every key typed and every
+// input-method text (composing or committed) for such a window goes to the
+// modal window instead, to the control that has its focus - where the same
+// keys go without an input method once the dialog is up - or, where that
+// control takes no text, nowhere. A function key is dropped, never sent on:
+// it was pressed for the window, whose dialog has keys of its own. A
+// function key for a window that was closed (a dialog whose own key closed
+// it) is dropped too. Keys the program sends itself (SpreadGrid::SendKey,
+// keys a grid replays after a dialog) are not typed: they carry no key of
+// the keyboard, and go where they are sent.
+//
+// The rule sees each event before anything else in the program does (no
+// window's key preview, filter or shortcut acts on a key it takes): the
+// application calls it first thing for every event it delivers (see
+// ScreenApplication).
 
 #include <QtGlobal>
 
+class QEvent;
 class QKeyEvent;
 class QObject;
 
-// Sets the rule up on the application, once: it sees every key event, and
-// drops those that go to a window a modal window blocks. Whoever acts on
-// keys calls it before its first key.
+// Sets the numbering of key presses up on the application, once: it sees
+// every key event. Whoever acts on keys calls it before its first key.
 void InstallKeyPresses();
+
+// The rule above for an event about to be delivered to receiver: true when
+// it took the event (sent it on to the modal window, or dropped it), which
+// then goes no further.
+bool TakeTypedForBlockedWindow(QObject *receiver, QEvent *event);
 
 // The number of the press that the key event (a press, its shortcut check
 // or its release) at watched belongs to: the same for the event passed on

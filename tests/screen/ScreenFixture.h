@@ -12,7 +12,32 @@
 #include "transactions/TransactionWindows.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QStringList>
 #include <QWidget>
+
+// Counts the dialogs (message boxes among them) that come on the screen
+// while it lives; not the self-closing notice that tells a line was
+// deleted.
+class DialogsShown : public QObject
+{
+public:
+    DialogsShown() { qApp->installEventFilter(this); }
+    int count = 0;
+    QStringList titles;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *dialog = qobject_cast<QDialog *>(watched);
+        if (event->type() == QEvent::Show && dialog && dialog->isWindow()
+            && dialog->objectName() != QStringLiteral("frmFloatMsg")) {
+            ++count;
+            titles << dialog->windowTitle();
+        }
+        return false;
+    }
+};
 
 class ScreenTest : public CounterTest
 {

@@ -29,28 +29,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Counts the dialogs (message boxes among them) that come on the screen;
-// not the self-closing notice that tells a line was deleted.
-class DialogsShown : public QObject
-{
-public:
-    DialogsShown() { qApp->installEventFilter(this); }
-    int count = 0;
-    QStringList titles;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        auto *dialog = qobject_cast<QDialog *>(watched);
-        if (event->type() == QEvent::Show && dialog && dialog->isWindow()
-            && dialog->objectName() != u"frmFloatMsg"_s) {
-            ++count;
-            titles << dialog->windowTitle();
-        }
-        return false;
-    }
-};
-
 enum class Window { ReservationBook, PurchaseWindow, SalesGrid };
 
 struct DoublePressCase {

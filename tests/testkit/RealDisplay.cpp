@@ -1,5 +1,6 @@
 #include "tests/testkit/RealDisplay.h"
 
+#include "tests/testkit/KitApplication.h"
 #include "tests/testkit/ModalHelper.h"
 
 #include <QAbstractNativeEventFilter>
@@ -9,6 +10,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -36,6 +38,7 @@
 #include <cstdio>
 #include <cstring>
 #include <thread>
+#include <utility>
 
 #ifndef NURIBIT_XSERVER_STATE_DEFAULT
 #define NURIBIT_XSERVER_STATE_DEFAULT ""
@@ -69,9 +72,9 @@ public:
     explicit ReleaseWatch(unsigned keycode)
         : m_keycode(keycode)
     {
-        qApp->installEventFilter(this);
+        KitApplication::watchFirst(this);
     }
-    ~ReleaseWatch() override { qApp->removeEventFilter(this); }
+    ~ReleaseWatch() override { KitApplication::stopWatching(this); }
 
     // The whole key has arrived; or its press has, and the release has not
     // come for a while: a key that closes its window (Esc, Enter in a
@@ -226,12 +229,13 @@ KeyPressWatch::KeyPressWatch(Qt::Key key)
     : m_watch(new Watch)
 {
     m_watch->keycode = keycodeOf(key);
-    qApp->installEventFilter(m_watch);
+    KitApplication::watchFirst(m_watch);
     qApp->installNativeEventFilter(m_watch);
 }
 
 KeyPressWatch::~KeyPressWatch()
 {
+    KitApplication::stopWatching(m_watch);
     qApp->removeNativeEventFilter(m_watch);
     delete m_watch;
 }
@@ -489,6 +493,105 @@ bool clickTwice(Qt::Key key)
     for (int i = 0; i < 6; ++i)
         QApplication::processEvents();
     return received;
+}
+
+// What tells that the keys typed ahead have reached the program: the last
+// letter's release read from the X server; in a run with the input method,
+// which hands on neither releases nor the letters it composes, also the
+// last syllable it composes of them handed to a widget (composing or
+// committed), or, when the focus had gone to a control that takes no text
+// (the keys then pass the input method by), the letter itself.
+struct TypedAhead::Watch : QObject, QAbstractNativeEventFilter {
+    unsigned keycode = 0;
+    QString syllable;
+    bool sent = false;
+    bool read = false;
+    bool handed = false;
+
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::InputMethod && !syllable.isEmpty()) {
+            const auto *im = static_cast<QInputMethodEvent *>(e);
+            if (im->preeditString().endsWith(syllable) || im->commitString().endsWith(syllable))
+                handed = true;
+        } else if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) && e->spontaneous()
+                   && static_cast<QKeyEvent *>(e)->nativeScanCode() == keycode) {
+            handed = true;
+        }
+        return false;
+    }
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if ((event->response_type & 0x7f) == XCB_KEY_RELEASE
+            && reinterpret_cast<const xcb_key_release_event_t *>(event)->detail == keycode)
+            read = true;
+        return false;
+    }
+};
+
+TypedAhead::TypedAhead(Qt::Key key, const QString &text, int afterMs, const QString &composed)
+    : m_watch(new Watch)
+{
+    m_watch->syllable = composed.right(1);
+    Display *d = xDisplay();
+    const KeyCode code = keycodeOf(key);
+    if (!d || code == 0 || text.isEmpty())
+        return;
+    struct Letter {
+        KeyCode code;
+        bool shift;
+    };
+    QList<Letter> letters;
+    for (QChar c : text) {
+        const ushort u = c.unicode();
+        if (u < 0x20 || u > 0x7e)
+            return;
+        const KeySym sym = u;
+        const KeyCode letter = XKeysymToKeycode(d, sym);
+        if (letter == 0)
+            return;
+        letters.append({letter, XkbKeycodeToKeysym(d, letter, 0, 0) != sym});
+    }
+    const KeyCode shift = XKeysymToKeycode(d, XK_Shift_L);
+    m_watch->keycode = letters.last().code;
+    KitApplication::watchFirst(m_watch);
+    qApp->installNativeEventFilter(m_watch);
+
+    XTestFakeKeyEvent(d, code, 1, CurrentTime);
+    XTestFakeKeyEvent(d, code, 0, CurrentTime);
+    // The X server holds the first letter back for afterMs (this client
+    // alone): the program reads the key meanwhile.
+    unsigned long delay = afterMs > 0 ? static_cast<unsigned long>(afterMs) : CurrentTime;
+    for (const Letter &letter : letters) {
+        if (letter.shift)
+            XTestFakeKeyEvent(d, shift, 1, std::exchange(delay, CurrentTime));
+        XTestFakeKeyEvent(d, letter.code, 1, std::exchange(delay, CurrentTime));
+        XTestFakeKeyEvent(d, letter.code, 0, CurrentTime);
+        if (letter.shift)
+            XTestFakeKeyEvent(d, shift, 0, CurrentTime);
+    }
+    XFlush(d);
+    m_watch->sent = true;
+}
+
+TypedAhead::~TypedAhead()
+{
+    KitApplication::stopWatching(m_watch);
+    qApp->removeNativeEventFilter(m_watch);
+    delete m_watch;
+}
+
+bool TypedAhead::sent() const
+{
+    return m_watch->sent;
+}
+
+bool TypedAhead::arrived() const
+{
+    return m_watch->read && (!s_inputMethodRun || m_watch->handed);
 }
 
 bool type(const QString &text)

@@ -58,11 +58,38 @@ bool clickTwice(Qt::Key key);
 // keyboard, one key at a time. Under an input method in Hangul mode the
 // letters are its 2-beolsik keys ("rlaalswl" composes 김민지).
 bool type(const QString &text);
+// The key pressed and released, then the text (as for type) typed afterMs
+// after it, its letters as fast as the X server takes them: a user typing
+// on straight after a key that opens a window. All is sent at once when it
+// is made; the program reads the keys as it goes on (from the event loop,
+// also from a window the key opened). composed is what an input method in
+// Hangul mode makes of the text (이수진 of "dltnwls").
+class TypedAhead
+{
+public:
+    TypedAhead(Qt::Key key, const QString &text, int afterMs, const QString &composed);
+    ~TypedAhead();
+    TypedAhead(const TypedAhead &) = delete;
+    TypedAhead &operator=(const TypedAhead &) = delete;
+
+    // Whether every key could be sent.
+    bool sent() const;
+    // Whether the last letter has reached the program: read from the X
+    // server, or, through an input method, its composition of the last
+    // syllable handed to a widget.
+    bool arrived() const;
+
+private:
+    struct Watch;
+    Watch *m_watch;
+};
 }
 
 // Counts the presses of one key that reach the program while it lives. A
 // press has reached the program once it is handed to one of its widgets
-// (through an input method, once it has come back from it), or, in a run
+// (through an input method, once it has come back from it; seen before the
+// program's own rules drop it or send it on to a dialog, which counts a key
+// sent on twice - never a function key, which is only dropped), or, in a run
 // without an input method, once the program has read it from the X server
 // (a window a modal window blocks gets no key: Qt drops it unseen). Presses
 // that come one after another, each done before the next, at the same

@@ -1,5 +1,6 @@
 // Entry point of the test programs of the screens and everything above them:
-// a headless application (for tests/screen: one on its own X server) with the
+// a headless application (for tests/screen: one on its own X server; the
+// program's own application object, with the kit's first look) with the
 // real boxes' presenter, quick password records, a guard against modal
 // windows nobody answers, then GoogleTest.
 // The record tests have their own main without widgets (CoreTestMain.cpp).
@@ -8,6 +9,7 @@
 #include "platform/PasswordRecord.h"
 #include "screenkit/ScreenRules.h"
 #include "screenkit/modMsgBox.h"
+#include "tests/testkit/KitApplication.h"
 #include "tests/testkit/ModalHelper.h"
 #include "tests/testkit/PrintServer.h"
 #include "tests/testkit/ProgramFixture.h"
@@ -16,7 +18,6 @@
 #include "tests/testkit/RealDisplay.h"
 #endif
 
-#include <QApplication>
 #include <gtest/gtest.h>
 
 int main(int argc, char **argv)
@@ -31,7 +32,7 @@ int main(int argc, char **argv)
     // The run's private print server, or no printer at all: never the
     // machine's own.
     PrintServer::aimPrintService();
-    QApplication app(argc, argv);
+    KitApplication app(argc, argv);
     InstallMsgBoxPresenter();
     InstallScreenRules();
     InstallDesktopOpener();

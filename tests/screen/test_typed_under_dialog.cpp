@@ -1,0 +1,240 @@
+// What is typed straight after a window's key that opens a dialog, on the
+// real display: a line's cell framed (clicked, then Esc), then F4 or F6 and
+// a name typed 0, 10 and 30 ms after the key, all through the X server. The
+// key opens its one question or dialog; the name reaches the program while
+// that window is being opened, and must not be written into the framed
+// cell beneath it (the line would become another customer's, or its memo
+// be overwritten) nor open a second window over it. Every case runs twice:
+// with the keys straight from the X server (Keyboard/) and through ibus with
+// its Hangul engine (InputMethod/, on the input-method fixture), where the
+// name is 이수진, a customer of the shop, composed syllable by syllable.
+
+#include "tests/screen/ScreenFixture.h"
+
+#include "counter/ReserveColumns.h"
+#include "counter/SalesColumns.h"
+#include "platform/MsgBoxRouting.h"
+#include "tests/testkit/LedgerTestData.h"
+#include "tests/testkit/ModalHelper.h"
+#include "tests/testkit/RealDisplay.h"
+#include "transactions/PurchaseColumns.h"
+
+#include <QAction>
+#include <QPointer>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <ostream>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+enum class Window { Sales, Reservations, Purchases };
+enum class Cell { Party, Memo };
+
+struct Case {
+    const char *name;
+    Window window;
+    Qt::Key key;
+    Cell cell;
+};
+
+void PrintTo(const Case &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+// F4 asks whether to delete the line; F6 opens the receipt (sales) or the
+// payment (purchases) dialog. The reservation book has no F6.
+const Case kCases[] = {
+    {"SalesF4Party", Window::Sales, Qt::Key_F4, Cell::Party},
+    {"SalesF4Memo", Window::Sales, Qt::Key_F4, Cell::Memo},
+    {"SalesF6Party", Window::Sales, Qt::Key_F6, Cell::Party},
+    {"SalesF6Memo", Window::Sales, Qt::Key_F6, Cell::Memo},
+    {"ReservationsF4Party", Window::Reservations, Qt::Key_F4, Cell::Party},
+    {"ReservationsF4Memo", Window::Reservations, Qt::Key_F4, Cell::Memo},
+    {"PurchasesF4Party", Window::Purchases, Qt::Key_F4, Cell::Party},
+    {"PurchasesF4Memo", Window::Purchases, Qt::Key_F4, Cell::Memo},
+    {"PurchasesF6Party", Window::Purchases, Qt::Key_F6, Cell::Party},
+    {"PurchasesF6Memo", Window::Purchases, Qt::Key_F6, Cell::Memo},
+};
+
+// 이수진 in 2-beolsik keys; without an input method, Latin letters that
+// name nobody (they would ask to register a customer).
+const QString kTyped = u"dltnwls"_s;
+
+class TypedUnderDialog : public CounterScreenTest, public ::testing::WithParamInterface<Case>
+{
+protected:
+    void SetUp() override
+    {
+        CounterScreenTest::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        // The program's own boxes, on the screen, answered there.
+        SetMsgBoxResponder({});
+    }
+
+    // The window of the case with its line (김민지's, or Hanbit's, with a
+    // memo) and the line's code, active, its grid holding the keys.
+    void openWindow()
+    {
+        const char *menuItem = nullptr;
+        switch (GetParam().window) {
+        case Window::Sales:
+            code = line(u"2026-03-15"_s, u"09:00"_s, kim, 8000);
+            table = u"매출"_s;
+            key = u"매출코드"_s;
+            cols = {SalesCol::ClientName, SalesCol::Memo};
+            break;
+        case Window::Reservations:
+            ASSERT_TRUE(recordtest::exec(u"INSERT INTO 예약 (예약일자, 예약시간, 고객코드, 상품코드, 수량, 단가, "
+                                         u"판매구분, 최종수정일) VALUES ('2026-03-20', '18:00', ?, 1, 1, 20000, 0, "
+                                         u"'2026-03-15 10:00:00')"_s,
+                                         {kim}));
+            code = recordtest::scalar(u"SELECT MAX(예약코드) FROM 예약"_s).toInt();
+            table = u"예약"_s;
+            key = u"예약코드"_s;
+            cols = {ResCol::ClientName, ResCol::Memo};
+            menuItem = "mnuBasic_Reserve";
+            break;
+        case Window::Purchases:
+            code = ledgertest::AddPurchaseLine(recordtest::insertParty(u"Hanbit"_s, 1), 3, 2, 5000);
+            table = u"매입"_s;
+            key = u"매입코드"_s;
+            cols = {PurchaseCol::ClientName, PurchaseCol::Memo};
+            menuItem = "mnuBasic_Purchase";
+            break;
+        }
+        ASSERT_GT(code, 0);
+        ASSERT_TRUE(recordtest::exec(u"UPDATE "_s + table + u" SET 메모 = ? WHERE "_s + key + u" = ?"_s,
+                                     {u"단골"_s, code}));
+        ASSERT_NO_FATAL_FAILURE(openMain());
+        window = main.data();
+        if (menuItem) {
+            QAction *action = main->menuItem(QString::fromLatin1(menuItem));
+            ASSERT_NE(action, nullptr);
+            action->trigger();
+            window = nullptr;
+            const QString name = GetParam().window == Window::Reservations ? u"frmReserve"_s : u"frmPurchase"_s;
+            ASSERT_TRUE(WaitFor([&] {
+                window = shownWindow(name);
+                return window != nullptr;
+            }));
+            ASSERT_TRUE(WaitExposedAndActive(window));
+        }
+        grid = window->findChild<SpreadGrid *>(u"spList"_s);
+        ASSERT_NE(grid, nullptr);
+        ASSERT_TRUE(WaitFor([this] { return grid->MaxRows() >= 2 && rowOfLine() > 0; }));
+    }
+
+    int rowOfLine() const
+    {
+        const int codeCol = GetParam().window == Window::Sales          ? int(SalesCol::SaleCode)
+                            : GetParam().window == Window::Reservations ? int(ResCol::Code)
+                                                                        : int(PurchaseCol::Code);
+        for (int row = 1; row <= grid->MaxRows(); ++row) {
+            if (grid->GetText(codeCol, row).toInt() == code)
+                return row;
+        }
+        return 0;
+    }
+
+    int col() const { return GetParam().cell == Cell::Party ? cols.first : cols.second; }
+
+    // The cell clicked (its editor opens), then Esc: framed, the grid
+    // holding the keys.
+    void frameCell()
+    {
+        const int row = rowOfLine();
+        ASSERT_GT(row, 0);
+        ASSERT_TRUE(clickCellOf(grid, col(), row));
+        ASSERT_TRUE(WaitFor([&] { return grid->ActiveCol() == col() && grid->ActiveRow() == row && grid->IsEditing(); }))
+            << "column " << grid->ActiveCol() << ", row " << grid->ActiveRow();
+        ASSERT_TRUE(RealKeys::click(Qt::Key_Escape));
+        ASSERT_TRUE(WaitFor([this] { return !grid->IsEditing(); }));
+        SettleEvents();
+        ASSERT_FALSE(grid->IsEditing());
+    }
+
+    // The line as stored, every column.
+    QStringList stored() const
+    {
+        QSqlQuery q(g_cnMain);
+        q.prepare(u"SELECT * FROM "_s + table + u" WHERE "_s + key + u" = ?"_s);
+        q.addBindValue(code);
+        QStringList values;
+        if (!q.exec() || !q.next())
+            return values;
+        const QSqlRecord record = q.record();
+        for (int i = 0; i < record.count(); ++i)
+            values << record.fieldName(i) + u'=' + q.value(i).toString();
+        return values;
+    }
+
+    static int rows(const QString &table) { return recordtest::scalar(u"SELECT COUNT(*) FROM "_s + table).toInt(); }
+
+    QPointer<QWidget> window;
+    SpreadGrid *grid = nullptr;
+    int code = 0;
+    QString table;
+    QString key;
+    std::pair<int, int> cols;
+};
+
+} // namespace
+
+TEST_P(TypedUnderDialog, NothingTypedActsBeneathTheDialog)
+{
+    ASSERT_NO_FATAL_FAILURE(openWindow());
+    const QStringList line = stored();
+    ASSERT_FALSE(line.isEmpty());
+    const int lines = rows(table);
+    const int parties = rows(u"고객"_s);
+    const int receipts = rows(u"수금"_s) + rows(u"지불"_s);
+
+    for (int afterMs : {0, 10, 30}) {
+        SCOPED_TRACE(afterMs);
+        ASSERT_NO_FATAL_FAILURE(frameCell());
+        const int row = grid->ActiveRow();
+        const QString shown = grid->GetText(col(), row);
+
+        DialogsShown dialogs;
+        RealKeys::TypedAhead typed(GetParam().key, kTyped, afterMs, u"이수진"_s);
+        QString answered;
+        int dialogsWhenAnswered = 0;
+        OnNextModal([&](QWidget *modal) {
+            ASSERT_TRUE(WaitExposedAndActive(modal));
+            // Everything typed has reached the program, and done what it
+            // does, before the window is closed.
+            ASSERT_TRUE(WaitFor([&] { return typed.arrived(); })) << "the keys typed did not arrive";
+            SettleEvents();
+            dialogsWhenAnswered = dialogs.count;
+            answered = modal->windowTitle();
+            // 아니요 to the question, the dialog closed: nothing done.
+            ASSERT_TRUE(RealKeys::click(Qt::Key_Escape));
+            EXPECT_TRUE(WaitFor([modal] { return !modal->isVisible(); }));
+        });
+        ASSERT_TRUE(typed.sent());
+        ASSERT_TRUE(WaitFor([&] { return !answered.isEmpty(); })) << "the key opened nothing";
+        ASSERT_TRUE(WaitExposedAndActive(window));
+        SettleEvents();
+
+        EXPECT_EQ(dialogsWhenAnswered, 1) << dialogs.titles.join(u", "_s).toStdString();
+        EXPECT_EQ(dialogs.count, 1) << dialogs.titles.join(u", "_s).toStdString();
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_EQ(stored(), line) << "the line beneath the dialog";
+        EXPECT_EQ(rows(table), lines);
+        EXPECT_EQ(rows(u"고객"_s), parties) << "nobody registered";
+        EXPECT_EQ(rows(u"수금"_s) + rows(u"지불"_s), receipts);
+        EXPECT_EQ(grid->GetText(col(), row), shown) << "the cell shows the line as stored";
+        EXPECT_FALSE(grid->IsEditing()) << "nothing typed into the cell: " << grid->EditText(col(), row).toStdString();
+        if (HasFailure())
+            break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Keyboard, TypedUnderDialog, ::testing::ValuesIn(kCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(InputMethod, TypedUnderDialog, ::testing::ValuesIn(kCases),
+                         [](const auto &info) { return std::string(info.param.name); });
