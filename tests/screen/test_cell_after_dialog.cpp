@@ -186,11 +186,20 @@ protected:
             });
             return Qt::Key_F9;
         case Dialog::PreviewPrinted:
-            answerNext(u"the receipt preview"_s, [this](QWidget *) {
-                // The receipt, with no printer, is kept as a PDF: the user is
-                // told where, and the preview closes.
+            answerNext(u"the receipt preview"_s, [this](QWidget *preview) {
+                // The receipt, with no printer to reach, is kept as a PDF:
+                // the user is told where, and the preview stays to print
+                // again; then it is closed.
                 answerNext(u"the printed receipt's message"_s, keys(Qt::Key_Return));
                 RealKeys::click(Qt::Key_F8);
+                ASSERT_TRUE(WaitFor([this, preview] {
+                    return seen.contains(u"the printed receipt's message"_s)
+                           && QApplication::activeModalWidget() == preview;
+                }));
+                EXPECT_TRUE(preview->isVisible()) << "not printed: the preview stays";
+                auto *close = preview->findChild<QPushButton *>(u"btnClose"_s);
+                ASSERT_NE(close, nullptr);
+                EXPECT_TRUE(RealMouse::click(close, close->rect().center()));
             });
             return Qt::Key_F9;
         case Dialog::DeletedYesYes:
