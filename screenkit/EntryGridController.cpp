@@ -214,8 +214,9 @@ CellVerdict EntryGridController::leave(int col, int row, const QString &text, co
         return verdict;
     }
     // The text the entry row keeps, as the columns left it (a date
-    // completed).
-    const QString kept = m_grid->GetText(col, row);
+    // completed), wherever rows added above have moved the row meanwhile.
+    const int rowNow = m_grid->spreadModel()->rowWithId(rowId);
+    const QString kept = rowNow > 0 ? m_grid->GetText(col, rowNow) : QString();
     m_grid->UndoJournal();
     --m_depth;
     // The journal has put the row back where it was.
