@@ -4,8 +4,11 @@
 #include "screenkit/modFloatMsg.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSet>
 
 using namespace Qt::StringLiterals;
 
@@ -15,6 +18,58 @@ namespace {
 // a sentence.
 constexpr short kFloatNoticeMs = 2500;
 
+// A warning tells that what the user did was not done (a line the
+// server's outage kept from being saved, a write that failed, a file that
+// could not be made): it must be seen before it goes. The user, typing on,
+// may already have pressed the next keys (the next product's name and
+// Enter) before it came on the screen, or press them in the moment after,
+// before anyone could have read it: such keys do not close it. A key counts
+// once the box has been on the screen for kWarningReadMs and is pressed
+// afresh on it: a press before that, a key held down from before
+// (repeating), or the release of a press it never got, does nothing. The
+// mouse works at once: a click is aimed at the box.
+class WarningKeys : public QObject
+{
+public:
+    explicit WarningKeys(QMessageBox *box)
+        : QObject(box)
+        , m_box(box)
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (watched == m_box && type == QEvent::Show)
+            m_shown.start();
+        if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
+            return false;
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (!widget || widget->window() != m_box)
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (!m_shown.isValid() || m_shown.elapsed() < kWarningReadMs) {
+            // Taken as a plain key of nobody: no button's shortcut runs.
+            event->accept();
+            return true;
+        }
+        // A press (its shortcut check comes first) made on the box.
+        if (type != QEvent::KeyRelease && !key->isAutoRepeat())
+            m_pressed.insert(key->key());
+        if (m_pressed.contains(key->key()))
+            return false;
+        event->accept();
+        return true;
+    }
+
+private:
+    QMessageBox *m_box;
+    QElapsedTimer m_shown;
+    QSet<int> m_pressed;   // the keys pressed on the box once it counted keys
+};
+
 int showReal(const QString &text, int style, const QString &title)
 {
     QMessageBox box(QApplication::activeWindow());
@@ -23,7 +78,10 @@ int showReal(const QString &text, int style, const QString &title)
     const int icon = style & 0x70;
     switch (icon) {
     case vbQuestion: box.setIcon(QMessageBox::Question); break;
-    case vbExclamation: box.setIcon(QMessageBox::Warning); break;
+    case vbExclamation:
+        box.setIcon(QMessageBox::Warning);
+        new WarningKeys(&box);
+        break;
     case vbInformation: box.setIcon(QMessageBox::Information); break;
     default: box.setIcon(QMessageBox::NoIcon); break;
     }

@@ -7,6 +7,8 @@
 #include "tests/screen/ScreenFixture.h"
 #include "tests/testkit/ServerTestCluster.h"
 
+#include <QAction>
+
 #include <memory>
 
 class ServerAwayScreenTest : public ScreenTest
@@ -39,6 +41,56 @@ protected:
     {
         QString error;
         ASSERT_TRUE(server->resume(&error)) << error.toStdString();
+    }
+
+    // The main window opened, and the grid of the entry window a menu item
+    // opens (the main window's own without one), as the user opens it;
+    // null when it did not come.
+    SpreadGrid *openGrid(const char *menuItem, const char *windowName)
+    {
+        open();
+        if (!ShowAndActivate(main))
+            return nullptr;
+        QWidget *window = main;
+        if (menuItem) {
+            QAction *action = main->menuItem(QString::fromUtf8(menuItem));
+            if (!action)
+                return nullptr;
+            action->trigger();
+            window = nullptr;
+            WaitFor([&] {
+                window = shownWindow(QString::fromUtf8(windowName));
+                return window != nullptr;
+            });
+            if (!window || !WaitExposedAndActive(window))
+                return nullptr;
+        }
+        auto *grid = window->findChild<SpreadGrid *>(QStringLiteral("spList"));
+        if (grid)
+            WaitFor([grid] { return grid->MaxRows() >= 1; });
+        return grid;
+    }
+
+    // The cursor into a cell, the grid holding the focus.
+    static bool placeCursor(SpreadGrid *grid, int col, int row)
+    {
+        grid->SetActiveCell(col, row);
+        grid->setFocus(Qt::MouseFocusReason);
+        const bool focused = WaitFor([grid] {
+            QWidget *focus = QApplication::focusWidget();
+            return focus && (focus == grid || grid->isAncestorOf(focus));
+        });
+        SettleEvents();
+        return focused && grid->ActiveCol() == col && grid->ActiveRow() == row;
+    }
+
+    // Text typed into the active cell and left with Enter, through the X
+    // server.
+    static bool typeEnter(const QString &text)
+    {
+        const bool typed = (text.isEmpty() || RealKeys::type(text)) && RealKeys::click(Qt::Key_Return);
+        SettleEvents();
+        return typed;
     }
 
     std::unique_ptr<ServerTestCluster::PrivateCluster> server;

@@ -106,52 +106,8 @@ protected:
     // The grid of the case's window, opened as the user opens it.
     SpreadGrid *openGrid()
     {
-        open();
-        if (!ShowAndActivate(main))
-            return nullptr;
         const EntryGrid &g = *GetParam().grid;
-        QWidget *window = main;
-        if (g.menuItem) {
-            QAction *action = main->menuItem(QString::fromUtf8(g.menuItem));
-            if (!action)
-                return nullptr;
-            action->trigger();
-            window = nullptr;
-            WaitFor([&] {
-                for (QWidget *w : QApplication::topLevelWidgets())
-                    if (w->objectName() == QString::fromUtf8(g.window) && w->isVisible())
-                        window = w;
-                return window != nullptr;
-            });
-            if (!window || !WaitExposedAndActive(window))
-                return nullptr;
-        }
-        auto *grid = window->findChild<SpreadGrid *>(u"spList"_s);
-        if (grid)
-            WaitFor([grid] { return grid->MaxRows() >= 1; });
-        return grid;
-    }
-
-    // The cursor into a cell, the grid holding the focus.
-    static bool placeCursor(SpreadGrid *grid, int col, int row)
-    {
-        grid->SetActiveCell(col, row);
-        grid->setFocus(Qt::MouseFocusReason);
-        const bool focused = WaitFor([grid] {
-            QWidget *focus = QApplication::focusWidget();
-            return focus && (focus == grid || grid->isAncestorOf(focus));
-        });
-        SettleEvents();
-        return focused && grid->ActiveCol() == col && grid->ActiveRow() == row;
-    }
-
-    // Text typed into the active cell and left with Enter, through the X
-    // server.
-    static bool typeEnter(const QString &text)
-    {
-        const bool typed = (text.isEmpty() || RealKeys::type(text)) && RealKeys::click(Qt::Key_Return);
-        SettleEvents();
-        return typed;
+        return ServerAwayScreenTest::openGrid(g.menuItem, g.window);
     }
 
     int stored(int client, int product) const

@@ -7,7 +7,8 @@
 // be overwritten) nor open a second window over it. Every case runs twice:
 // with the keys straight from the X server (Keyboard/) and through ibus with
 // its Hangul engine (InputMethod/, on the input-method fixture), where the
-// name is 이수진, a customer of the shop, composed syllable by syllable.
+// name is composed syllable by syllable: 이수진, a customer of the shop, or
+// 다음, nobody's name.
 
 #include "tests/screen/ScreenFixture.h"
 
@@ -33,11 +34,25 @@ namespace {
 enum class Window { Sales, Reservations, Purchases };
 enum class Cell { Party, Memo };
 
+// What is typed: 2-beolsik keys and the name the input method makes of
+// them; without an input method, Latin letters that name nobody (they
+// would ask to register a customer).
+struct Typed {
+    const char *keys;
+    const char *composed;
+};
+// 이수진, a customer of the shop: the line would become hers.
+constexpr Typed kCustomer{"dltnwls", "이수진"};
+// 다음, nobody: typed into a party cell it asks to register a customer, a
+// second window over the first.
+constexpr Typed kNobody{"ekdma", "다음"};
+
 struct Case {
     const char *name;
     Window window;
     Qt::Key key;
     Cell cell;
+    Typed typed = kCustomer;
 };
 
 void PrintTo(const Case &c, std::ostream *os)
@@ -53,16 +68,13 @@ const Case kCases[] = {
     {"SalesF6Party", Window::Sales, Qt::Key_F6, Cell::Party},
     {"SalesF6Memo", Window::Sales, Qt::Key_F6, Cell::Memo},
     {"ReservationsF4Party", Window::Reservations, Qt::Key_F4, Cell::Party},
+    {"ReservationsF4Nobody", Window::Reservations, Qt::Key_F4, Cell::Party, kNobody},
     {"ReservationsF4Memo", Window::Reservations, Qt::Key_F4, Cell::Memo},
     {"PurchasesF4Party", Window::Purchases, Qt::Key_F4, Cell::Party},
     {"PurchasesF4Memo", Window::Purchases, Qt::Key_F4, Cell::Memo},
     {"PurchasesF6Party", Window::Purchases, Qt::Key_F6, Cell::Party},
     {"PurchasesF6Memo", Window::Purchases, Qt::Key_F6, Cell::Memo},
 };
-
-// 이수진 in 2-beolsik keys; without an input method, Latin letters that
-// name nobody (they would ask to register a customer).
-const QString kTyped = u"dltnwls"_s;
 
 class TypedUnderDialog : public CounterScreenTest, public ::testing::WithParamInterface<Case>
 {
@@ -200,7 +212,9 @@ TEST_P(TypedUnderDialog, NothingTypedActsBeneathTheDialog)
         const QString shown = grid->GetText(col(), row);
 
         DialogsShown dialogs;
-        RealKeys::TypedAhead typed(GetParam().key, kTyped, afterMs, u"이수진"_s);
+        const Typed &text = GetParam().typed;
+        RealKeys::TypedAhead typed(GetParam().key, QString::fromLatin1(text.keys), afterMs,
+                                   QString::fromUtf8(text.composed));
         QString answered;
         int dialogsWhenAnswered = 0;
         OnNextModal([&](QWidget *modal) {

@@ -5,15 +5,20 @@
 #include "screenkit/modMsgBox.h"
 #include "shell/Globals.h"
 #include "tests/testkit/ModalHelper.h"
+#include "tests/testkit/ScreenHelpers.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -27,7 +32,8 @@ struct Seen {
     QStringList buttons;
 };
 
-// Answers the next real box with a key and records it.
+// Answers the next real box with a key and records it; a warning once it
+// takes keys, as a user who has read it.
 void answerWithKey(Seen &seen, Qt::Key key)
 {
     OnNextModal([&seen, key](QWidget *w) {
@@ -38,6 +44,8 @@ void answerWithKey(Seen &seen, Qt::Key key)
         seen.icon = box->icon();
         for (QAbstractButton *b : box->buttons())
             seen.buttons << b->text();
+        if (seen.icon == QMessageBox::Warning)
+            QTest::qWait(kWarningReadMs);
         QTest::keyClick(box, key);
     });
 }
@@ -102,6 +110,66 @@ TEST_F(MessageBoxes, ErrorBoxHasThreeLines)
     EXPECT_EQ(seen.title, u"오류"_s);
     EXPECT_EQ(seen.text, u"자료를 저장하는 중 오류가 발생했습니다.\r\n오류번호 : -2147217900\r\n오류내용 : "_s);
     EXPECT_EQ(seen.icon, QMessageBox::Warning);
+}
+
+// A warning tells that something was not done: keys typed on before anyone
+// could have read it do nothing; a key pressed afresh once it has been up a
+// moment closes it. Other boxes take keys at once.
+TEST_F(MessageBoxes, AWarningTakesNoKeyBeforeItCanBeRead)
+{
+    const auto key = [](QWidget *target, QEvent::Type type, Qt::Key k, bool autoRepeat = false) {
+        QKeyEvent event(type, k, Qt::NoModifier, k == Qt::Key_Return ? u"\r"_s : QString(), autoRepeat);
+        QCoreApplication::sendEvent(target, &event);
+        SettleEvents();
+    };
+    struct Step {
+        const char *what;
+        std::function<void(QWidget *)> act;
+        bool closes;
+    };
+    const std::vector<Step> steps = {
+        {"Enter at once", [](QWidget *b) { QTest::keyClick(b, Qt::Key_Return); }, false},
+        {"Esc at once", [](QWidget *b) { QTest::keyClick(b, Qt::Key_Escape); }, false},
+        // Space clicks the button on its release.
+        {"Space pressed at once", [&](QWidget *b) { key(b, QEvent::KeyPress, Qt::Key_Space); }, false},
+        // A key held down since before: it repeats.
+        {"Enter pressed at once, repeating once read",
+         [&](QWidget *b) {
+             key(b, QEvent::KeyPress, Qt::Key_Return);
+             QTest::qWait(kWarningReadMs);
+             key(b, QEvent::KeyPress, Qt::Key_Return, true);
+         },
+         false},
+        {"Space released once read", [&](QWidget *b) { key(b, QEvent::KeyRelease, Qt::Key_Space); }, false},
+        {"Enter pressed afresh once read", [](QWidget *b) { QTest::keyClick(b, Qt::Key_Return); }, true},
+    };
+    std::vector<bool> open;
+    OnNextModal([&](QWidget *w) {
+        QWidget *box = KeyTarget(w);
+        for (const Step &step : steps) {
+            step.act(box);
+            open.push_back(w->isVisible());
+            if (!w->isVisible())
+                return;
+        }
+    });
+    MsgWarn(u"서버와의 연결이 끊어졌습니다."_s, u"서버 연결 끊김"_s);
+    ASSERT_EQ(open.size(), steps.size());
+    for (size_t i = 0; i < steps.size(); ++i)
+        EXPECT_EQ(open[i], !steps[i].closes) << steps[i].what;
+
+    // An information box and a question answer the first key.
+    for (const std::function<int()> &show :
+         std::vector<std::function<int()>>{[] { MsgInfo(u"저장되었습니다."_s); return vbOK; },
+                                           [] { return MsgYesNo(u"삭제하시겠습니까?"_s, QString(), false); }}) {
+        bool closedAtOnce = false;
+        OnNextModal([&](QWidget *w) {
+            QTest::keyClick(KeyTarget(w), Qt::Key_Return);
+            closedAtOnce = !w->isVisible();
+        });
+        show();
+        EXPECT_TRUE(closedAtOnce);
+    }
 }
 
 TEST_F(MessageBoxes, UnexpectedErrorNamesProcedureAndModule)

@@ -499,8 +499,9 @@ bool clickTwice(Qt::Key key)
 // letter's release read from the X server; in a run with the input method,
 // which hands on neither releases nor the letters it composes, also the
 // last syllable it composes of them handed to a widget (composing or
-// committed), or, when the focus had gone to a control that takes no text
-// (the keys then pass the input method by), the letter itself.
+// committed), or the key itself: one the input method hands back (Enter),
+// or any when the focus had gone to a control that takes no text (the keys
+// then pass the input method by).
 struct TypedAhead::Watch : QObject, QAbstractNativeEventFilter {
     unsigned keycode = 0;
     QString syllable;
@@ -508,13 +509,13 @@ struct TypedAhead::Watch : QObject, QAbstractNativeEventFilter {
     bool read = false;
     bool handed = false;
 
-    bool eventFilter(QObject *, QEvent *e) override
+    bool eventFilter(QObject *o, QEvent *e) override
     {
         if (e->type() == QEvent::InputMethod && !syllable.isEmpty()) {
             const auto *im = static_cast<QInputMethodEvent *>(e);
             if (im->preeditString().endsWith(syllable) || im->commitString().endsWith(syllable))
                 handed = true;
-        } else if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) && e->spontaneous()
+        } else if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) && o->isWidgetType()
                    && static_cast<QKeyEvent *>(e)->nativeScanCode() == keycode) {
             handed = true;
         }
@@ -538,7 +539,7 @@ TypedAhead::TypedAhead(Qt::Key key, const QString &text, int afterMs, const QStr
     m_watch->syllable = composed.right(1);
     Display *d = xDisplay();
     const KeyCode code = keycodeOf(key);
-    if (!d || code == 0 || text.isEmpty())
+    if (!d || code == 0)
         return;
     struct Letter {
         KeyCode code;
@@ -547,16 +548,16 @@ TypedAhead::TypedAhead(Qt::Key key, const QString &text, int afterMs, const QStr
     QList<Letter> letters;
     for (QChar c : text) {
         const ushort u = c.unicode();
-        if (u < 0x20 || u > 0x7e)
+        if ((u < 0x20 || u > 0x7e) && u != '\r')
             return;
-        const KeySym sym = u;
+        const KeySym sym = u == '\r' ? KeySym(XK_Return) : KeySym(u);
         const KeyCode letter = XKeysymToKeycode(d, sym);
         if (letter == 0)
             return;
         letters.append({letter, XkbKeycodeToKeysym(d, letter, 0, 0) != sym});
     }
     const KeyCode shift = XKeysymToKeycode(d, XK_Shift_L);
-    m_watch->keycode = letters.last().code;
+    m_watch->keycode = letters.isEmpty() ? code : letters.last().code;
     KitApplication::watchFirst(m_watch);
     qApp->installNativeEventFilter(m_watch);
 

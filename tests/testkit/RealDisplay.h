@@ -58,12 +58,14 @@ bool clickTwice(Qt::Key key);
 // keyboard, one key at a time. Under an input method in Hangul mode the
 // letters are its 2-beolsik keys ("rlaalswl" composes 김민지).
 bool type(const QString &text);
-// The key pressed and released, then the text (as for type) typed afterMs
-// after it, its letters as fast as the X server takes them: a user typing
-// on straight after a key that opens a window. All is sent at once when it
-// is made; the program reads the keys as it goes on (from the event loop,
-// also from a window the key opened). composed is what an input method in
-// Hangul mode makes of the text (이수진 of "dltnwls").
+// The key pressed and released, then the text (as for type, "\r" Enter)
+// typed afterMs after it, its letters as fast as the X server takes them: a
+// user typing on straight after a key that opens a window. All is sent at
+// once when it is made; the program reads the keys as it goes on (from the
+// event loop, also from a window the key opened). composed is what an input
+// method in Hangul mode makes of the text (이수진 of "dltnwls"; empty when it
+// ends with a key the input method hands back, such as Enter). With no text,
+// the key alone, its arrival as a letter's.
 class TypedAhead
 {
 public:
@@ -75,8 +77,8 @@ public:
     // Whether every key could be sent.
     bool sent() const;
     // Whether the last letter has reached the program: read from the X
-    // server, or, through an input method, its composition of the last
-    // syllable handed to a widget.
+    // server and, through an input method, handed to a widget (itself, or
+    // the last syllable composed of it).
     bool arrived() const;
 
 private:
