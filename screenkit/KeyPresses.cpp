@@ -1,6 +1,7 @@
 #include "screenkit/KeyPresses.h"
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QList>
 #include <QPointer>
@@ -184,6 +185,58 @@ private:
 
 QPointer<KeyPressRule> s_rule;
 
+// The window what the input method composes is being typed for: the window
+// of the widget its text last went to, or the modal window it was taken
+// for. An input method may still hand over the end of a composition after
+// that window has gone: ibus commits the syllable it was composing when
+// the focus leaves, and again when it is reset, and the commit reaches the
+// program a moment later, addressed to whatever has the focus then - the
+// window behind a dialog closed meanwhile. Text composed for a window that
+// has gone is that window's: it is dropped, never committed to another.
+// The typing is over once another window gets a typed key or begins a
+// composition of its own (the input method hands keys back in the order
+// it had them, after what it committed before them).
+struct TypedFor {
+    QPointer<QWidget> window;
+    bool composing = false;
+};
+TypedFor s_typedFor;
+
+// The window the event's text is for: the modal window that blocks the
+// widget's own, or the widget's own.
+QWidget *typingWindow(QWidget *widget)
+{
+    QWidget *modal = blockingModal(widget);
+    return modal ? modal : widget->window();
+}
+
+// Whether the input-method event ends a composition made for a window that
+// has gone (then it is dropped); notes the window it is for otherwise.
+bool isTextForGoneWindow(QWidget *widget, const QInputMethodEvent *event)
+{
+    QWidget *window = typingWindow(widget);
+    const bool gone = s_typedFor.composing && s_typedFor.window != window
+                      && (!s_typedFor.window || !s_typedFor.window->isVisible());
+    if (!event->preeditString().isEmpty()) {
+        // A composition of its own begins here.
+        s_typedFor = {window, true};
+        return false;
+    }
+    if (gone)
+        return !event->commitString().isEmpty() || event->replacementLength() != 0;
+    if (!event->commitString().isEmpty())
+        s_typedFor = {window, true};
+    return false;
+}
+
+// A typed key reaching a window other than the one text was composed for:
+// the typing there is over.
+void noteTypedKey(QWidget *widget)
+{
+    if (s_typedFor.composing && typingWindow(widget) != s_typedFor.window)
+        s_typedFor = {};
+}
+
 }
 
 void InstallKeyPresses()
@@ -204,6 +257,12 @@ bool TakeTypedForBlockedWindow(QObject *receiver, QEvent *event)
     auto *keyEvent = key ? static_cast<QKeyEvent *>(event) : nullptr;
     if (keyEvent && !isTyped(keyEvent))
         return false;
+    if (keyEvent) {
+        noteTypedKey(widget);
+    } else if (isTextForGoneWindow(widget, static_cast<QInputMethodEvent *>(event))) {
+        event->accept();
+        return true;
+    }
     QWidget *modal = blockingModal(widget);
     const bool functionKey = keyEvent && isFunctionKey(keyEvent);
     if (!modal && !(functionKey && windowClosed(widget)))

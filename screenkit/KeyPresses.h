@@ -30,7 +30,11 @@
 // control takes no text, nowhere. A function key is dropped, never sent on:
 // it was pressed for the window, whose dialog has keys of its own. A
 // function key for a window that was closed (a dialog whose own key closed
-// it) is dropped too. Keys the program sends itself (SpreadGrid::SendKey,
+// it) is dropped too. What an input method composed for a window is that
+// window's to the end: a syllable it still commits after the window has
+// gone (a question closed with Esc while a name was being composed for it)
+// is dropped, never written into the window that has the focus then. Keys
+// the program sends itself (SpreadGrid::SendKey,
 // keys a grid replays after a dialog) are not typed: they carry no key of
 // the keyboard, and go where they are sent.
 //

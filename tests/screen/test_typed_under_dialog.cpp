@@ -76,14 +76,6 @@ const Case kCases[] = {
     {"PurchasesF6Memo", Window::Purchases, Qt::Key_F6, Cell::Memo},
 };
 
-// Through the input method, without the question on a framed memo cell: a
-// syllable still being composed when that question is closed with Esc can
-// still be committed to the cell behind it, not always. Until that is
-// mended, those cases would only flake; the X-server variant keeps them.
-const Case kInputMethodCases[] = {
-    kCases[0], kCases[2], kCases[3], kCases[4], kCases[5], kCases[7], kCases[9], kCases[10],
-};
-
 class TypedUnderDialog : public CounterScreenTest, public ::testing::WithParamInterface<Case>
 {
 protected:
@@ -258,5 +250,5 @@ TEST_P(TypedUnderDialog, NothingTypedActsBeneathTheDialog)
 
 INSTANTIATE_TEST_SUITE_P(Keyboard, TypedUnderDialog, ::testing::ValuesIn(kCases),
                          [](const auto &info) { return std::string(info.param.name); });
-INSTANTIATE_TEST_SUITE_P(InputMethod, TypedUnderDialog, ::testing::ValuesIn(kInputMethodCases),
+INSTANTIATE_TEST_SUITE_P(InputMethod, TypedUnderDialog, ::testing::ValuesIn(kCases),
                          [](const auto &info) { return std::string(info.param.name); });

@@ -1,10 +1,15 @@
-// Composed Hangul and the mouse in plain boxes: a click while a syllable is
-// being composed leaves the syllable in the box it was typed in, once.
+// Composed Hangul in plain boxes: a click while a syllable is being
+// composed leaves the syllable in the box it was typed in, once; a syllable
+// composed for a dialog is not committed behind it once it has closed.
 
+#include "tests/testkit/ModalHelper.h"
 #include "tests/testkit/ProgramFixture.h"
 #include "tests/testkit/ScreenHelpers.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QTest>
@@ -85,5 +90,69 @@ TEST_F(ComposeAndClick, TheSyllableStaysInItsBoxAndItsLateCopyIsDropped)
         }
         EXPECT_EQ(memo->text(), c.memoAfter);
         EXPECT_EQ(name->text(), c.typed);
+    }
+}
+
+// What an input method composed for a window that has gone since: ibus
+// commits the syllable it was composing when the focus leaves and again
+// when it is reset, and that commit may reach the program only after the
+// dialog it was typed for has closed, addressed to the box that has the
+// focus by then - the one behind the dialog.
+TEST_F(ComposeAndClick, TextComposedForAClosedDialogIsNotCommittedBehindIt)
+{
+    enum class Dialog { Question, TextBox };
+    struct Case {
+        const char *what;
+        Dialog dialog;
+        bool keyTypedAfter;   // a key typed in the box before the late text
+        QString nameAfter;
+    };
+    const Case cases[] = {
+        // Typed for a question (buttons only): composed at the box behind
+        // while the question opened, taken from it, committed after Esc.
+        {"question, late syllable", Dialog::Question, false, QString()},
+        // Typed into the dialog's own box, which keeps it; the copy the
+        // input method still sends after the dialog closed is dropped.
+        {"dialog box, late copy", Dialog::TextBox, false, QString()},
+        // A key typed in the window since: what comes now is the user's.
+        {"question, then a key typed behind", Dialog::Question, true, u"진"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        name->clear();
+        name->setFocus();
+        SettleEvents();
+
+        QDialog dialog(window.get());
+        auto *layout = new QVBoxLayout(&dialog);
+        QLineEdit *dialogBox = nullptr;
+        if (c.dialog == Dialog::TextBox) {
+            dialogBox = new QLineEdit(&dialog);
+            layout->addWidget(dialogBox);
+        }
+        layout->addWidget(new QPushButton(u"아니요"_s, &dialog));
+        OnNextModal([&](QWidget *modal) {
+            ComposeHangul(dialogBox ? static_cast<QWidget *>(dialogBox) : name, u"이수진"_s);
+            if (dialogBox)
+                send(dialogBox, u"진"_s);
+            qobject_cast<QDialog *>(modal)->reject();
+        });
+        dialog.exec();
+        SettleEvents();
+        ASSERT_EQ(QApplication::activeModalWidget(), nullptr);
+        if (c.keyTypedAfter) {
+            // A key the input method hands back (it carries its key code).
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier, 50, 0xffe1, 0);
+            QApplication::sendEvent(name, &press);
+        }
+        send(name, u"진"_s);
+        EXPECT_EQ(name->text(), c.nameAfter);
+        if (dialogBox)
+            EXPECT_EQ(dialogBox->text(), u"이수진"_s);
+
+        // Typing goes on in the box: composed there, committed there.
+        ComposeHangul(name, u"메모"_s);
+        send(name, u"모"_s);
+        EXPECT_EQ(name->text(), c.nameAfter + u"메모"_s);
     }
 }
