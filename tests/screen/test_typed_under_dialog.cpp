@@ -21,10 +21,12 @@
 #include "transactions/PurchaseColumns.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QPointer>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <memory>
 #include <ostream>
 
 using namespace Qt::StringLiterals;
@@ -251,4 +253,82 @@ TEST_P(TypedUnderDialog, NothingTypedActsBeneathTheDialog)
 INSTANTIATE_TEST_SUITE_P(Keyboard, TypedUnderDialog, ::testing::ValuesIn(kCases),
                          [](const auto &info) { return std::string(info.param.name); });
 INSTANTIATE_TEST_SUITE_P(InputMethod, TypedUnderDialog, ::testing::ValuesIn(kCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+namespace {
+
+// The question after F4 on a framed cell, a name typed straight after the
+// key through the input method, and the input method slow: the syllable it
+// was composing when the question took the focus is committed only after
+// the question has been closed with Esc, addressed to the cell behind it.
+class LateSyllable : public TypedUnderDialog
+{
+};
+
+const Case kLateCases[] = {kCases[0], kCases[1], kCases[4], kCases[6], kCases[7], kCases[8]};
+
+} // namespace
+
+TEST_P(LateSyllable, ASyllableCommittedAfterTheQuestionClosedIsNotWrittenBehindIt)
+{
+    ASSERT_NO_FATAL_FAILURE(openWindow());
+    const QStringList line = stored();
+    ASSERT_FALSE(line.isEmpty());
+    bool everHeld = false;
+    // The input method must be held after it has composed the name and
+    // before it drops the composition: tried again should the question take
+    // the focus before the name has arrived (then nothing is held).
+    for (int attempt = 0; attempt < 5 && !everHeld; ++attempt) {
+        SCOPED_TRACE(attempt);
+        ASSERT_NO_FATAL_FAILURE(frameCell());
+        const int row = grid->ActiveRow();
+        const QString shown = grid->GetText(col(), row);
+
+        const Typed &text = GetParam().typed;
+        RealKeys::TypedAhead typed(GetParam().key, QString::fromLatin1(text.keys), 0, QString::fromUtf8(text.composed));
+        std::unique_ptr<RealKeys::InputMethodHeld> held;
+        // The moment the question takes the focus, the program asks the
+        // input method to drop what it composed: held from then on.
+        const QMetaObject::Connection watch = QObject::connect(
+            qApp, &QApplication::focusChanged, qApp, [&](QWidget *, QWidget *now) {
+                QWidget *modal = QApplication::activeModalWidget();
+                if (!held && now && modal && now->window() == modal && typed.arrived())
+                    held = std::make_unique<RealKeys::InputMethodHeld>();
+            });
+        bool answered = false;
+        OnNextModal([&](QWidget *modal) {
+            ASSERT_TRUE(WaitExposedAndActive(modal));
+            ASSERT_TRUE(WaitFor([&] { return typed.arrived(); })) << "the keys typed did not arrive";
+            // Esc goes straight to the question's button, past the input
+            // method.
+            ASSERT_TRUE(RealKeys::click(Qt::Key_Escape));
+            EXPECT_TRUE(WaitFor([modal] { return !modal->isVisible(); }));
+            answered = true;
+        });
+        ASSERT_TRUE(typed.sent());
+        ASSERT_TRUE(WaitFor([&] { return answered; })) << "the key opened nothing";
+        QObject::disconnect(watch);
+        ASSERT_TRUE(WaitExposedAndActive(window));
+        SettleEvents();
+        if (held) {
+            ASSERT_TRUE(held->held());
+            everHeld = true;
+            held->letGo();
+        }
+        // A key through the input method: once it is back, everything the
+        // input method had been asked before has reached the program.
+        ASSERT_TRUE(RealKeys::click(Qt::Key_Shift));
+        SettleEvents();
+
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_FALSE(grid->IsEditing()) << "written into the cell: " << grid->EditText(col(), row).toStdString();
+        EXPECT_EQ(grid->GetText(col(), row), shown);
+        EXPECT_EQ(stored(), line) << "the line behind the question";
+        if (HasFailure())
+            break;
+    }
+    EXPECT_TRUE(everHeld) << "the input method was never held between the name and the question";
+}
+
+INSTANTIATE_TEST_SUITE_P(InputMethod, LateSyllable, ::testing::ValuesIn(kLateCases),
                          [](const auto &info) { return std::string(info.param.name); });

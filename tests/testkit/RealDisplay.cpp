@@ -17,6 +17,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <signal.h>
+
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -56,6 +58,8 @@ QString sizeName()
 }
 
 bool s_inputMethodRun = false;
+// The address file of the run's input method (it names the daemon).
+QString s_inputMethodBus;
 
 // Our own connection to the test's X server, for XTest, opened at the first
 // key (after the application has set Xlib up).
@@ -121,6 +125,7 @@ KeySym keysymOf(Qt::Key key)
     case Qt::Key_Up: return XK_Up;
     case Qt::Key_Down: return XK_Down;
     case Qt::Key_Space: return XK_space;
+    case Qt::Key_Shift: return XK_Shift_L;
     default: break;
     }
     if (key >= Qt::Key_F1 && key <= Qt::Key_F12)
@@ -345,6 +350,7 @@ bool UseRealDisplay(int argc, char **argv)
                          qPrintable(state), qPrintable(config + QStringLiteral("/ibus/bus")));
             return false;
         }
+        s_inputMethodBus = config + QStringLiteral("/ibus/bus/") + files.first();
         qputenv("XDG_CONFIG_HOME", config.toLocal8Bit());
         qputenv("QT_IM_MODULE", "ibus");
     } else {
@@ -616,6 +622,33 @@ bool type(const QString &text)
 }
 
 } // namespace RealKeys
+
+namespace RealKeys {
+InputMethodHeld::InputMethodHeld()
+{
+    QFile bus(s_inputMethodBus);
+    if (!s_inputMethodRun || !bus.open(QIODevice::ReadOnly))
+        return;
+    for (const QByteArray &line : bus.readAll().split('\n')) {
+        if (line.startsWith("IBUS_DAEMON_PID="))
+            m_pid = line.mid(int(std::strlen("IBUS_DAEMON_PID="))).trimmed().toLongLong();
+    }
+    if (m_pid <= 0 || ::kill(pid_t(m_pid), SIGSTOP) != 0)
+        m_pid = 0;
+}
+
+InputMethodHeld::~InputMethodHeld()
+{
+    letGo();
+}
+
+void InputMethodHeld::letGo()
+{
+    if (m_pid > 0)
+        ::kill(pid_t(m_pid), SIGCONT);
+    m_pid = 0;
+}
+}
 
 namespace RealMouse {
 

@@ -97,6 +97,28 @@ private:
 // that come one after another, each done before the next, at the same
 // widget may be taken for one: it counts a double press whose first press
 // opened a window.
+namespace RealKeys {
+// Holds the input method of an input-method run while it lives: its daemon
+// stopped, so that what the program asks of it meanwhile (to drop its
+// composition when the focus moves, a key) is answered only once it is let
+// go, as a busy input method answers late. held() is false outside such a
+// run or when the daemon could not be stopped.
+class InputMethodHeld
+{
+public:
+    InputMethodHeld();
+    ~InputMethodHeld();
+    InputMethodHeld(const InputMethodHeld &) = delete;
+    InputMethodHeld &operator=(const InputMethodHeld &) = delete;
+
+    bool held() const { return m_pid > 0; }
+    void letGo();
+
+private:
+    qint64 m_pid = 0;
+};
+}
+
 class KeyPressWatch
 {
 public:
