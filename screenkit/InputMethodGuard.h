@@ -9,7 +9,9 @@
 // The input method itself then finishes the composition it has been told
 // to drop and sends the same syllable once more, by then to whichever box
 // has the focus: that late copy is dropped, so the syllable is neither
-// carried into the clicked box nor doubled.
+// carried into the clicked box nor doubled. (What is committed after the
+// window it was composed for has gone is dropped by the key rule, see
+// KeyPresses.h.)
 //
 // Installed once on the application by the program's start-up (and by the
 // tests' main).
