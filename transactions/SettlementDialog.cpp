@@ -466,7 +466,7 @@ bool SettlementDialog::previewKey(QObject *watched, QKeyEvent *event)
 bool SettlementDialog::resolveParty()
 {
     const QString text = m_cmbClient->currentText();
-    if (text.contains(u' ') || text.trimmed().isEmpty() || m_resolving)
+    if (!IsSearchWord(text) || m_resolving)
         return true;
     int count = 0;
     int code = -1;

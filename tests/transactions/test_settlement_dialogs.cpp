@@ -239,6 +239,14 @@ TEST_F(SettlementDialogs, PartyTypedIsLookedUpAndEscClosesWithoutSaving)
     msg.expect(u"MsgBox"_s, u"[이공급]고객은 등록되어 있지 않습니다."_s);
     key(dlg.cmbClient(), Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), dlg.cmbClient());
+    // A wide blank (as a Korean input method types it) is no space: the box
+    // holds a word like any other party box, looked up and refused, never
+    // passed over as if nothing were typed.
+    dlg.cmbClient()->setEditText(u"\u3000"_s);
+    msg.expect(u"MsgBox"_s, u"[\u3000]고객은 등록되어 있지 않습니다."_s);
+    key(dlg.cmbClient(), Qt::Key_Return);
+    EXPECT_EQ(msg.pending(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), dlg.cmbClient());
     dlg.cmbClient()->setEditText(u"김고"_s);
     key(dlg.cmbClient(), Qt::Key_Return);
     EXPECT_EQ(dlg.GetClientCode(), kim);
