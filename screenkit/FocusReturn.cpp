@@ -29,7 +29,15 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::Hide || !watched->isWidgetType())
+        if (!watched->isWidgetType())
+            return false;
+        // Another window that takes the keyboard after a close (the next
+        // window opened, a box) has been given it: the return waiting for
+        // the closed window's owner is no longer due.
+        if (event->type() == QEvent::WindowActivate && static_cast<QWidget *>(watched)->isWindow()
+            && watched != m_owner)
+            ++m_pending;
+        if (event->type() != QEvent::Hide)
             return false;
         auto *closing = static_cast<QWidget *>(watched);
         if (!closing->isWindow() || !closing->parentWidget())
@@ -44,7 +52,16 @@ public:
         // The window manager gives the keyboard to the next window itself;
         // only when, a moment later, no window of the program has it (or the
         // owner has it with no control to type into) is it given back here.
-        QTimer::singleShot(kSettleMs, owner, [back] {
+        // Only the last window closed is answered for: a return still
+        // waiting from an earlier close would hand the keyboard to a window
+        // the user has left meanwhile (the main window, while a box closes
+        // over the window opened after the first one).
+        m_owner = owner;
+        const quint64 pending = ++m_pending;
+        QTimer::singleShot(kSettleMs, owner, [this, back, pending] {
+            if (pending != m_pending)
+                return;
+            m_owner = nullptr;
             QWidget *modal = QApplication::activeModalWidget();
             if (!back || !back->isVisible() || (modal && modal != back))
                 return;
@@ -58,6 +75,12 @@ public:
         });
         return false;
     }
+
+private:
+    // The owner the return waiting now is for, and the count that tells
+    // that return from those it replaced.
+    QPointer<QWidget> m_owner;
+    quint64 m_pending = 0;
 };
 
 } // namespace

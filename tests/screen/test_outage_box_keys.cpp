@@ -92,28 +92,25 @@ TEST_P(OutageBoxKeys, KeysTypedBeforeItIsSeenDoNotCloseIt)
     // (박서연) and its Enter typed straight after.
     RealKeys::TypedAhead typed(Qt::Key_Return, hangul ? u"qkrtjdus\r"_s : u"Bob\r"_s, 0, QString());
     QString title;
-    bool openAfterTypedOn = false;
-    bool openAfterEarlyKey = false;
+    bool openAfterKeys = false;
     qint64 earlyKeyMs = -1;
     bool closedByKey = false;
     OnNextModal(
         [&](QWidget *box) {
             title = box->windowTitle();
-            ASSERT_TRUE(WaitFor([&] { return typed.arrived(); })) << "the keys typed on did not arrive";
-            SettleEvents();
-            openAfterTypedOn = box->isVisible();
-            if (!openAfterTypedOn)
-                return;
             // Enter in the moment after the box came up (it is active: the
-            // key goes to it).
+            // key goes to it), pressed at once, so that the moment is not
+            // spent waiting here; the keys typed on were sent before it and
+            // reach the program first.
             {
                 RealKeys::TypedAhead early(Qt::Key_Return, QString(), 0, QString());
                 ASSERT_TRUE(WaitFor([&] { return early.arrived(); })) << "the early Enter did not arrive";
                 earlyKeyMs = shown.since.elapsed();
             }
+            ASSERT_TRUE(WaitFor([&] { return typed.arrived(); })) << "the keys typed on did not arrive";
             SettleEvents();
-            openAfterEarlyKey = box->isVisible();
-            if (!openAfterEarlyKey)
+            openAfterKeys = box->isVisible();
+            if (!openAfterKeys)
                 return;
             // Read: now Enter closes it.
             QTest::qWait(int(qMax<qint64>(0, kWarningReadMs + 100 - shown.since.elapsed())));
@@ -128,10 +125,10 @@ TEST_P(OutageBoxKeys, KeysTypedBeforeItIsSeenDoNotCloseIt)
     ASSERT_TRUE(WaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 10000));
 
     EXPECT_EQ(title, u"서버 연결 끊김"_s);
-    EXPECT_TRUE(openAfterTypedOn) << "the keys typed before the box was seen closed it";
+    EXPECT_TRUE(openAfterKeys) << "the keys typed before the box was seen, or the Enter " << earlyKeyMs
+                               << " ms after it came up, closed it";
     ASSERT_GE(earlyKeyMs, 0);
     EXPECT_LT(earlyKeyMs, kWarningReadMs) << "the early Enter came " << earlyKeyMs << " ms after the box";
-    EXPECT_TRUE(openAfterEarlyKey) << "Enter " << earlyKeyMs << " ms after the box came up closed it";
     EXPECT_TRUE(closedByKey) << "a deliberate Enter closes it";
     EXPECT_EQ(dialogs.count, 1) << dialogs.titles.join(u", "_s).toStdString();
     resume();
