@@ -19,9 +19,7 @@
 #include "tests/testkit/RealDisplay.h"
 #include "transactions/PurchaseColumns.h"
 
-#include <QAction>
 #include <QMessageBox>
-#include <QPointer>
 
 #include <ostream>
 
@@ -29,7 +27,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-enum class Window { Sales, Reservations, Purchases };
+using Window = EntryWindow;
 
 // Where the cursor is before the move: the entry row's cell the window put
 // it in, or a cell of the stored line above, clicked first.
@@ -68,7 +66,7 @@ void PrintTo(const Case &c, std::ostream *os)
     *os << c.label;
 }
 
-class PartyFirstCell : public CounterScreenTest, public ::testing::WithParamInterface<Case>
+class PartyFirstCell : public CounterScreenTest, public EntryScreen, public ::testing::WithParamInterface<Case>
 {
 protected:
     void SetUp() override
@@ -79,24 +77,14 @@ protected:
         SetMsgBoxResponder({});
     }
 
-    void TearDown() override
-    {
-        if (window != main)
-            delete window.data();
-        CounterScreenTest::TearDown();
-    }
-
     // The case's window with one stored line, opened as the user opens it,
     // its grid holding the keys.
     void openWindow()
     {
         const Case &c = GetParam();
-        QString menuItem;
-        QString name;
         switch (c.window) {
         case Window::Sales:
             line(u"2026-03-15"_s, u"09:00"_s, jane, 8000);
-            partyCol = SalesCol::ClientName;
             partyFirst = u"고객명을 먼저 입력하세요."_s;
             break;
         case Window::Reservations:
@@ -104,58 +92,19 @@ protected:
                                          u"판매구분, 최종수정일) VALUES ('2026-03-20', '18:00', ?, 3, 1, 20000, 0, "
                                          u"'2026-03-15 10:00:00')"_s,
                                          {jane}));
-            menuItem = u"mnuBasic_Reserve"_s;
-            name = u"frmReserve"_s;
-            partyCol = ResCol::ClientName;
             partyFirst = u"고객명을 먼저 입력하세요."_s;
             break;
         case Window::Purchases:
             ASSERT_GT(ledgertest::AddPurchaseLine(recordtest::insertParty(u"Hanbit"_s, 1), 3, 1, 100), 0);
-            menuItem = u"mnuBasic_Purchase"_s;
-            name = u"frmPurchase"_s;
-            partyCol = PurchaseCol::ClientName;
             partyFirst = u"상호명을 먼저 입력하세요."_s;
             break;
         }
-        ASSERT_NO_FATAL_FAILURE(openMain());
-        window = main;
-        if (!menuItem.isEmpty()) {
-            QAction *action = main->menuItem(menuItem);
-            ASSERT_NE(action, nullptr);
-            action->trigger();
-            window = nullptr;
-            ASSERT_TRUE(WaitFor([&] { return (window = shownWindow(name)) != nullptr; }));
-        }
-        ASSERT_TRUE(WaitExposedAndActive(window));
-        grid = window->findChild<SpreadGrid *>(u"spList"_s);
-        ASSERT_NE(grid, nullptr);
-        ASSERT_TRUE(WaitFor([this] { return grid->MaxRows() >= 2 && hasKeys(); }));
-        SettleEvents();
-    }
-
-    bool hasKeys() const
-    {
-        QWidget *focus = QApplication::focusWidget();
-        return focus && (focus == grid || grid->isAncestorOf(focus));
+        ASSERT_NO_FATAL_FAILURE(openEntryWindow(c.window, *this, 2));
     }
 
     // The stored rows of the case's window.
-    int storedRows() const
-    {
-        switch (GetParam().window) {
-        case Window::Sales:
-            return recordtest::scalar(u"SELECT COUNT(*) FROM 매출"_s).toInt();
-        case Window::Reservations:
-            return recordtest::scalar(u"SELECT COUNT(*) FROM 예약"_s).toInt();
-        case Window::Purchases:
-            return recordtest::scalar(u"SELECT COUNT(*) FROM 매입"_s).toInt();
-        }
-        return -1;
-    }
+    int storedRows() const { return recordtest::scalar(u"SELECT COUNT(*) FROM "_s + table()).toInt(); }
 
-    QPointer<QWidget> window;
-    SpreadGrid *grid = nullptr;
-    int partyCol = 0;
     QString partyFirst;
 };
 
@@ -173,7 +122,7 @@ TEST_P(PartyFirstCell, AMoveIntoACellThatWaitsForTheRowsPartyIsRefusedAtOnce)
         ASSERT_TRUE(WaitFor([&] { return grid->ActiveCol() == c.fromCol && grid->ActiveRow() == entryRow - 1; }));
     }
     SettleEvents();
-    ASSERT_TRUE(grid->GetText(partyCol, entryRow).isEmpty());
+    ASSERT_TRUE(grid->GetText(partyCol(), entryRow).isEmpty());
 
     // The one box the move may bring: read, and answered with Enter.
     QString told;
@@ -203,7 +152,7 @@ TEST_P(PartyFirstCell, AMoveIntoACellThatWaitsForTheRowsPartyIsRefusedAtOnce)
 
     // The cursor: in the party cell after a refusal, in the cell clicked
     // otherwise; an editor, if any, only there.
-    const int expectedCol = c.refused ? partyCol : c.target;
+    const int expectedCol = c.refused ? partyCol() : c.target;
     EXPECT_EQ(grid->ActiveRow(), entryRow);
     EXPECT_EQ(grid->ActiveCol(), expectedCol);
 
