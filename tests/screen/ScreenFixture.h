@@ -59,67 +59,34 @@ struct EntryScreen {
     QPointer<QWidget> window;
     SpreadGrid *grid = nullptr;
 
-    // The main window's menu item that opens the window (none for the
-    // sales grid), and the window's object name.
-    static QString menuItemOf(EntryWindow which)
+    // What the tests know of each entry window: the main window's menu item
+    // that opens it (none for the sales grid), its object name, the table
+    // its lines are stored in, and the grid's columns of the line's code,
+    // its party's name and its memo.
+    struct Parts {
+        const char *menuItem;
+        const char *name;
+        const char *table;
+        int codeCol;
+        int partyCol;
+        int memoCol;
+    };
+    static const Parts &partsOf(EntryWindow which)
     {
-        switch (which) {
-        case EntryWindow::Sales:
-            return {};
-        case EntryWindow::Reservations:
-            return QStringLiteral("mnuBasic_Reserve");
-        case EntryWindow::Purchases:
-            return QStringLiteral("mnuBasic_Purchase");
-        }
-        return {};
-    }
-    static QString nameOf(EntryWindow which)
-    {
-        switch (which) {
-        case EntryWindow::Sales:
-            return QStringLiteral("FrmMain");
-        case EntryWindow::Reservations:
-            return QStringLiteral("frmReserve");
-        case EntryWindow::Purchases:
-            return QStringLiteral("frmPurchase");
-        }
-        return {};
+        static const Parts parts[] = {
+            {nullptr, "FrmMain", "매출", SalesCol::SaleCode, SalesCol::ClientName, SalesCol::Memo},
+            {"mnuBasic_Reserve", "frmReserve", "예약", ResCol::Code, ResCol::ClientName, ResCol::Memo},
+            {"mnuBasic_Purchase", "frmPurchase", "매입", PurchaseCol::Code, PurchaseCol::ClientName, PurchaseCol::Memo},
+        };
+        return parts[int(which)];
     }
 
-    // The table the window's lines are stored in, and their code's field.
-    QString table() const
-    {
-        switch (which) {
-        case EntryWindow::Sales:
-            return QStringLiteral("매출");
-        case EntryWindow::Reservations:
-            return QStringLiteral("예약");
-        case EntryWindow::Purchases:
-            return QStringLiteral("매입");
-        }
-        return {};
-    }
+    QString table() const { return QString::fromUtf8(partsOf(which).table); }
+    // The field of the line's code.
     QString codeField() const { return table() + QStringLiteral("코드"); }
-
-    // The grid's columns of the line's code, its party's name and its memo.
-    int codeCol() const
-    {
-        return which == EntryWindow::Sales ? int(SalesCol::SaleCode)
-               : which == EntryWindow::Reservations ? int(ResCol::Code)
-                                                    : int(PurchaseCol::Code);
-    }
-    int partyCol() const
-    {
-        return which == EntryWindow::Sales ? int(SalesCol::ClientName)
-               : which == EntryWindow::Reservations ? int(ResCol::ClientName)
-                                                    : int(PurchaseCol::ClientName);
-    }
-    int memoCol() const
-    {
-        return which == EntryWindow::Sales ? int(SalesCol::Memo)
-               : which == EntryWindow::Reservations ? int(ResCol::Memo)
-                                                    : int(PurchaseCol::Memo);
-    }
+    int codeCol() const { return partsOf(which).codeCol; }
+    int partyCol() const { return partsOf(which).partyCol; }
+    int memoCol() const { return partsOf(which).memoCol; }
 
     // The grid or its cell editor has the keyboard.
     bool hasKeys() const
@@ -209,17 +176,18 @@ protected:
         if (!main || !main->isVisible()) {
             ASSERT_NO_FATAL_FAILURE(openMain());
         }
+        const EntryScreen::Parts &parts = EntryScreen::partsOf(which);
         if (which == EntryWindow::Sales) {
             screen.window = main.data();
         } else {
             if (userOpens) {
                 ASSERT_NO_FATAL_FAILURE(userOpens());
             } else {
-                QAction *action = main->menuItem(EntryScreen::menuItemOf(which));
+                QAction *action = main->menuItem(QString::fromLatin1(parts.menuItem));
                 ASSERT_NE(action, nullptr);
                 action->trigger();
             }
-            const QString name = EntryScreen::nameOf(which);
+            const QString name = QString::fromLatin1(parts.name);
             ASSERT_TRUE(WaitFor([&] { return (screen.window = shownWindow(name)) != nullptr; }))
                 << name.toStdString() << " did not open";
         }
@@ -244,6 +212,18 @@ protected:
         SettleEvents();
         ASSERT_FALSE(grid->IsEditing()) << "Esc framed the cell";
         ASSERT_TRUE(screen.hasKeys());
+    }
+
+    // A stored reservation for 2026-03-20 at that time, one of the product
+    // at 20,000 won; its code (0 when it was not stored).
+    static int storedReservation(int client, int product = 3, const QString &time = QStringLiteral("18:00"))
+    {
+        if (!recordtest::exec(QStringLiteral("INSERT INTO 예약 (예약일자, 예약시간, 고객코드, 상품코드, 수량, 단가, "
+                                             "판매구분, 최종수정일) VALUES ('2026-03-20', ?, ?, ?, 1, 20000, 0, "
+                                             "'2026-03-15 10:00:00')"),
+                              {time, client, product}))
+            return 0;
+        return recordtest::scalar(QStringLiteral("SELECT MAX(예약코드) FROM 예약")).toInt();
     }
 
     // Closes every shown top-level window the test left open but keep.

@@ -90,10 +90,7 @@ protected:
             col = SalesCol::ProductName;
             break;
         case Window::Reservations:
-            ASSERT_TRUE(recordtest::exec(u"INSERT INTO 예약 (예약일자, 예약시간, 고객코드, 상품코드, 수량, 단가, "
-                                         u"판매구분, 최종수정일) VALUES ('2026-03-20', '18:00', ?, 3, 1, 20000, 0, "
-                                         u"'2026-03-15 10:00:00')"_s,
-                                         {jane}));
+            ASSERT_GT(storedReservation(jane), 0);
             col = ResCol::ProductName;
             break;
         case Window::Purchases:

@@ -71,12 +71,8 @@ protected:
         std::function<void()> userOpens;
         switch (GetParam().window) {
         case EntryWindow::Reservations:
-            for (const QString &time : {u"18:00"_s, u"19:00"_s}) {
-                ASSERT_TRUE(recordtest::exec(u"INSERT INTO 예약 (예약일자, 예약시간, 고객코드, 상품코드, 수량, 단가, "
-                                             u"판매구분, 최종수정일) VALUES ('2026-03-20', ?, ?, 3, 1, 20000, 0, "
-                                             u"'2026-03-15 10:00:00')"_s,
-                                             {time, jane}));
-            }
+            for (const QString &time : {u"18:00"_s, u"19:00"_s})
+                ASSERT_GT(storedReservation(jane, 3, time), 0);
             // From the main window's left button.
             userOpens = [this] {
                 auto *button = main->findChild<QPushButton *>(u"btnShortCut8"_s);

@@ -100,11 +100,7 @@ protected:
             code = line(u"2026-03-15"_s, u"09:00"_s, kim, 8000);
             break;
         case Window::Reservations:
-            ASSERT_TRUE(recordtest::exec(u"INSERT INTO 예약 (예약일자, 예약시간, 고객코드, 상품코드, 수량, 단가, "
-                                         u"판매구분, 최종수정일) VALUES ('2026-03-20', '18:00', ?, 1, 1, 20000, 0, "
-                                         u"'2026-03-15 10:00:00')"_s,
-                                         {kim}));
-            code = recordtest::scalar(u"SELECT MAX(예약코드) FROM 예약"_s).toInt();
+            code = storedReservation(kim, 1);
             break;
         case Window::Purchases:
             code = ledgertest::AddPurchaseLine(recordtest::insertParty(u"Hanbit"_s, 1), 3, 2, 5000);

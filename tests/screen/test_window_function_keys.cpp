@@ -307,12 +307,7 @@ protected:
 // Esc in each state of its grid.
 TEST_F(WindowFunctionKeys, TheReservationBookTakesItsKeysInEveryStateOfItsGrid)
 {
-    const auto storeReservation = [this] {
-        ASSERT_TRUE(recordtest::exec(u"INSERT INTO 예약 (예약일자, 예약시간, 고객코드, 상품코드, 수량, 단가, 판매구분, "
-                                     u"최종수정일) VALUES ('2026-03-20', '18:00', ?, 3, 1, 20000, 0, "
-                                     u"'2026-03-15 10:00:00')"_s,
-                                     {jane}));
-    };
+    const auto storeReservation = [this] { ASSERT_GT(storedReservation(jane), 0); };
     storeReservation();
     ASSERT_NO_FATAL_FAILURE(openFromMain(EntryWindow::Reservations, [this] {
         auto *button = main->findChild<QPushButton *>(u"btnShortCut8"_s);
