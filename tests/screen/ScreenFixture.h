@@ -6,6 +6,7 @@
 #include "counter/CounterWindows.h"
 #include "counter/ReserveColumns.h"
 #include "counter/SalesColumns.h"
+#include "platform/MsgBoxRouting.h"
 #include "masterdata/MasterDataWindows.h"
 #include "reports/ReportWindows.h"
 #include "screenkit/SpreadGrid.h"
@@ -256,4 +257,18 @@ protected:
     }
 
     int jane = 0;
+};
+
+// The counter on the real display, the test itself an entry window's screen
+// (opened with openEntryWindow(which, *this)), the program's own boxes on
+// the screen and answered there with keys and clicks.
+class EntryWindowTest : public CounterScreenTest, public EntryScreen
+{
+protected:
+    void SetUp() override
+    {
+        CounterScreenTest::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        SetMsgBoxResponder({});
+    }
 };

@@ -12,7 +12,6 @@
 #include "tests/screen/ScreenFixture.h"
 
 #include "counter/ReserveColumns.h"
-#include "platform/MsgBoxRouting.h"
 #include "tests/testkit/LaunchRecorder.h"
 #include "tests/testkit/LedgerTestData.h"
 #include "tests/testkit/ModalHelper.h"
@@ -64,17 +63,9 @@ void PrintTo(const Case &c, std::ostream *os)
     *os << c.label;
 }
 
-class CellAfterDialog : public CounterScreenTest, public EntryScreen, public ::testing::WithParamInterface<Case>
+class CellAfterDialog : public EntryWindowTest, public ::testing::WithParamInterface<Case>
 {
 protected:
-    void SetUp() override
-    {
-        CounterScreenTest::SetUp();
-        ASSERT_FALSE(HasFatalFailure());
-        // The program's own boxes, on the screen, answered there with keys.
-        SetMsgBoxResponder({});
-    }
-
     // The case's window with its lines, opened as the user opens it, its
     // grid holding the keys.
     void openWindow()

@@ -10,13 +10,9 @@
 
 #include "tests/screen/ScreenFixture.h"
 
-#include "counter/ReserveColumns.h"
-#include "counter/SalesColumns.h"
-#include "platform/MsgBoxRouting.h"
 #include "tests/testkit/LedgerTestData.h"
 #include "tests/testkit/ModalHelper.h"
 #include "tests/testkit/RealDisplay.h"
-#include "transactions/PurchaseColumns.h"
 
 #include <QDialog>
 #include <QMessageBox>
@@ -27,7 +23,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
 
 struct DoublePressCase {
     const char *name;
@@ -53,16 +48,9 @@ const DoublePressCase kCases[] = {
     {"SalesGridF4", EntryWindow::Sales, Qt::Key_F4, u"매출 삭제"_s},
 };
 
-class DoublePress : public CounterScreenTest, public EntryScreen, public ::testing::WithParamInterface<DoublePressCase>
+class DoublePress : public EntryWindowTest, public ::testing::WithParamInterface<DoublePressCase>
 {
 protected:
-    void SetUp() override
-    {
-        CounterScreenTest::SetUp();
-        // The program's own boxes, on the screen, answered there.
-        SetMsgBoxResponder({});
-    }
-
     // The window of the case with its lines, active, the cursor in the first
     // line's party cell with its editor open (a text box: with an input
     // method the keys go through it).

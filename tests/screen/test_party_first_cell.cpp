@@ -13,7 +13,6 @@
 
 #include "counter/ReserveColumns.h"
 #include "counter/SalesColumns.h"
-#include "platform/MsgBoxRouting.h"
 #include "tests/testkit/LedgerTestData.h"
 #include "tests/testkit/ModalHelper.h"
 #include "tests/testkit/RealDisplay.h"
@@ -66,17 +65,9 @@ void PrintTo(const Case &c, std::ostream *os)
     *os << c.label;
 }
 
-class PartyFirstCell : public CounterScreenTest, public EntryScreen, public ::testing::WithParamInterface<Case>
+class PartyFirstCell : public EntryWindowTest, public ::testing::WithParamInterface<Case>
 {
 protected:
-    void SetUp() override
-    {
-        CounterScreenTest::SetUp();
-        ASSERT_FALSE(HasFatalFailure());
-        // The program's own boxes, on the screen, answered there with keys.
-        SetMsgBoxResponder({});
-    }
-
     // The case's window with one stored line, opened as the user opens it,
     // its grid holding the keys.
     void openWindow()

@@ -12,14 +12,10 @@
 
 #include "tests/screen/ScreenFixture.h"
 
-#include "counter/ReserveColumns.h"
-#include "counter/SalesColumns.h"
 #include "platform/MsgBoxRouting.h"
 #include "tests/testkit/LedgerTestData.h"
 #include "tests/testkit/ModalHelper.h"
 #include "tests/testkit/RealDisplay.h"
-#include "transactions/PurchaseColumns.h"
-
 
 #include <ostream>
 
