@@ -7,8 +7,6 @@
 #include "tests/screen/ScreenFixture.h"
 #include "tests/testkit/ServerTestCluster.h"
 
-#include <QAction>
-
 #include <memory>
 
 class ServerAwayScreenTest : public ScreenTest
@@ -43,32 +41,13 @@ protected:
         ASSERT_TRUE(server->resume(&error)) << error.toStdString();
     }
 
-    // The main window opened, and the grid of the entry window a menu item
-    // opens (the main window's own without one), as the user opens it;
-    // null when it did not come.
-    SpreadGrid *openGrid(const char *menuItem, const char *windowName)
+    // The grid of the entry window, opened as the user opens it; null when
+    // it did not come (the failure said).
+    SpreadGrid *openGrid(EntryWindow which)
     {
-        open();
-        if (!ShowAndActivate(main))
-            return nullptr;
-        QWidget *window = main;
-        if (menuItem) {
-            QAction *action = main->menuItem(QString::fromUtf8(menuItem));
-            if (!action)
-                return nullptr;
-            action->trigger();
-            window = nullptr;
-            WaitFor([&] {
-                window = shownWindow(QString::fromUtf8(windowName));
-                return window != nullptr;
-            });
-            if (!window || !WaitExposedAndActive(window))
-                return nullptr;
-        }
-        auto *grid = window->findChild<SpreadGrid *>(QStringLiteral("spList"));
-        if (grid)
-            WaitFor([grid] { return grid->MaxRows() >= 1; });
-        return grid;
+        EntryScreen screen;
+        openEntryWindow(which, screen);
+        return HasFatalFailure() ? nullptr : screen.grid;
     }
 
     // The cursor into a cell, the grid holding the focus.

@@ -12,16 +12,13 @@
 #include "tests/screen/ScreenFixture.h"
 
 #include "counter/ReserveColumns.h"
-#include "platform/MsgBoxRouting.h"
 #include "tests/testkit/LaunchRecorder.h"
 #include "tests/testkit/LedgerTestData.h"
 #include "tests/testkit/ModalHelper.h"
 #include "tests/testkit/RealDisplay.h"
 #include "transactions/PurchaseColumns.h"
 
-#include <QAction>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
 
 #include <ostream>
@@ -30,7 +27,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-enum class Window { Sales, Reservations, Purchases };
+using Window = EntryWindow;
 
 // What the user does once the cell is framed.
 enum class Dialog {
@@ -66,30 +63,14 @@ void PrintTo(const Case &c, std::ostream *os)
     *os << c.label;
 }
 
-class CellAfterDialog : public CounterScreenTest, public ::testing::WithParamInterface<Case>
+class CellAfterDialog : public EntryWindowTest, public ::testing::WithParamInterface<Case>
 {
 protected:
-    void SetUp() override
-    {
-        CounterScreenTest::SetUp();
-        ASSERT_FALSE(HasFatalFailure());
-        // The program's own boxes, on the screen, answered there with keys.
-        SetMsgBoxResponder({});
-    }
-
-    void TearDown() override
-    {
-        if (window != main)
-            delete window.data();
-        CounterScreenTest::TearDown();
-    }
-
     // The case's window with its lines, opened as the user opens it, its
     // grid holding the keys.
     void openWindow()
     {
         const Case &c = GetParam();
-        const char *menuItem = nullptr;
         switch (c.window) {
         case Window::Sales:
             // Two orders: 이수진's line, then 김민지's, paid by a receipt
@@ -98,62 +79,17 @@ protected:
             sale = line(u"2026-03-15"_s, u"09:10"_s, kim, 12000);
             ASSERT_GT(linkedReceipt(kim, sale, 12000), 0);
             col = SalesCol::ProductName;
-            entryCol = SalesCol::ClientName;
             break;
         case Window::Reservations:
-            ASSERT_TRUE(recordtest::exec(u"INSERT INTO 예약 (예약일자, 예약시간, 고객코드, 상품코드, 수량, 단가, "
-                                         u"판매구분, 최종수정일) VALUES ('2026-03-20', '18:00', ?, 3, 1, 20000, 0, "
-                                         u"'2026-03-15 10:00:00')"_s,
-                                         {jane}));
-            menuItem = "mnuBasic_Reserve";
+            ASSERT_GT(storedReservation(jane), 0);
             col = ResCol::ProductName;
-            entryCol = ResCol::ClientName;
             break;
         case Window::Purchases:
             ASSERT_GT(ledgertest::AddPurchaseLine(recordtest::insertParty(u"Hanbit"_s, 1), 3, 1, 100), 0);
-            menuItem = "mnuBasic_Purchase";
             col = PurchaseCol::ProductName;
-            entryCol = PurchaseCol::ClientName;
             break;
         }
-        ASSERT_NO_FATAL_FAILURE(openMain());
-        window = main;
-        if (menuItem) {
-            QAction *action = main->menuItem(QString::fromLatin1(menuItem));
-            ASSERT_NE(action, nullptr);
-            action->trigger();
-            window = nullptr;
-            ASSERT_TRUE(WaitFor([this, c] {
-                const QString name = c.window == Window::Reservations ? u"frmReserve"_s : u"frmPurchase"_s;
-                window = shownWindow(name);
-                return window != nullptr;
-            }));
-        }
-        ASSERT_TRUE(WaitExposedAndActive(window));
-        grid = window->findChild<SpreadGrid *>(u"spList"_s);
-        ASSERT_NE(grid, nullptr);
-        ASSERT_TRUE(WaitFor([this] { return grid->MaxRows() >= 2 && hasKeys(); }));
-    }
-
-    // The grid or its cell editor has the keyboard.
-    bool hasKeys() const
-    {
-        QWidget *focus = QApplication::focusWidget();
-        return focus && (focus == grid || grid->isAncestorOf(focus));
-    }
-
-    // The cell clicked (its editor opens, its text selected), then Esc: the
-    // cell framed, as the user leaves it.
-    void frameCell(int c, int r)
-    {
-        ASSERT_TRUE(clickCellOf(grid, c, r));
-        ASSERT_TRUE(WaitFor([&] { return grid->ActiveCol() == c && grid->ActiveRow() == r && grid->IsEditing(); }))
-            << "column " << grid->ActiveCol() << ", row " << grid->ActiveRow();
-        ASSERT_TRUE(RealKeys::click(Qt::Key_Escape));
-        ASSERT_TRUE(WaitFor([this] { return !grid->IsEditing(); }));
-        SettleEvents();
-        ASSERT_FALSE(grid->IsEditing()) << "Esc framed the cell";
-        ASSERT_TRUE(hasKeys());
+        ASSERT_NO_FATAL_FAILURE(openEntryWindow(c.window, *this, 2));
     }
 
     // Arms the answer to the next modal window: the keys typed in it, or a
@@ -223,10 +159,7 @@ protected:
         return dialog == Dialog::PreviewPrinted || dialog == Dialog::DeletedYesYes ? 2 : 1;
     }
 
-    QPointer<QWidget> window;
-    SpreadGrid *grid = nullptr;
     int col = 0;        // the cell framed on a line
-    int entryCol = 0;   // the cell framed in the entry row
     int sale = 0;
     QStringList seen;
     LaunchRecorder launches;
@@ -239,8 +172,9 @@ TEST_P(CellAfterDialog, TheFramedCellComesBackFramed)
     const Case &c = GetParam();
     ASSERT_NO_FATAL_FAILURE(openWindow());
     const int entryRow = grid->MaxRows();
-    const int framedCol = c.row == Row::EntryRow ? entryCol : col;
-    ASSERT_NO_FATAL_FAILURE(frameCell(framedCol, c.row == Row::EntryRow ? entryRow : entryRow - 1));
+    // In the entry row, its party cell.
+    const int framedCol = c.row == Row::EntryRow ? partyCol() : col;
+    ASSERT_NO_FATAL_FAILURE(frameCell(*this, framedCol, c.row == Row::EntryRow ? entryRow : entryRow - 1));
 
     // The key opens the dialog; its release goes to the window it blocks.
     RealKeys::click(armDialogs());

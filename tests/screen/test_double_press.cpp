@@ -10,17 +10,12 @@
 
 #include "tests/screen/ScreenFixture.h"
 
-#include "counter/ReserveColumns.h"
-#include "counter/SalesColumns.h"
-#include "platform/MsgBoxRouting.h"
 #include "tests/testkit/LedgerTestData.h"
 #include "tests/testkit/ModalHelper.h"
 #include "tests/testkit/RealDisplay.h"
-#include "transactions/PurchaseColumns.h"
 
 #include <QDialog>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
 
 #include <ostream>
@@ -29,11 +24,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-enum class Window { ReservationBook, PurchaseWindow, SalesGrid };
-
 struct DoublePressCase {
     const char *name;
-    Window window;
+    EntryWindow window;
     Qt::Key key;
     // The title of the one dialog the key opens.
     QString title;
@@ -47,82 +40,51 @@ void PrintTo(const DoublePressCase &c, std::ostream *os)
 const DoublePressCase kCases[] = {
     // F4: "예약 삭제", answered 예: the first of two reservations becomes a
     // sale, once.
-    {"ReservationBookF4", Window::ReservationBook, Qt::Key_F4, u"예약 삭제"_s},
+    {"ReservationBookF4", EntryWindow::Reservations, Qt::Key_F4, u"예약 삭제"_s},
     // F6: "출금 등록" with the supplier's 미지불액, closed: no payment (a
     // second dialog behind it would still show the old 미지불액).
-    {"PurchaseWindowF6", Window::PurchaseWindow, Qt::Key_F6, u"출금 등록"_s},
+    {"PurchaseWindowF6", EntryWindow::Purchases, Qt::Key_F6, u"출금 등록"_s},
     // F4: "매출 삭제", answered 예: one line deleted, the next one kept.
-    {"SalesGridF4", Window::SalesGrid, Qt::Key_F4, u"매출 삭제"_s},
+    {"SalesGridF4", EntryWindow::Sales, Qt::Key_F4, u"매출 삭제"_s},
 };
 
-class DoublePress : public CounterScreenTest, public ::testing::WithParamInterface<DoublePressCase>
+class DoublePress : public EntryWindowTest, public ::testing::WithParamInterface<DoublePressCase>
 {
 protected:
-    void SetUp() override
-    {
-        CounterScreenTest::SetUp();
-        // The program's own boxes, on the screen, answered there.
-        SetMsgBoxResponder({});
-    }
-
     // The window of the case with its lines, active, the cursor in the first
     // line's party cell with its editor open (a text box: with an input
     // method the keys go through it).
     void openWindow()
     {
+        std::function<void()> userOpens;
         switch (GetParam().window) {
-        case Window::ReservationBook:
-            for (const QString &time : {u"18:00"_s, u"19:00"_s}) {
-                ASSERT_TRUE(recordtest::exec(u"INSERT INTO 예약 (예약일자, 예약시간, 고객코드, 상품코드, 수량, 단가, "
-                                             u"판매구분, 최종수정일) VALUES ('2026-03-20', ?, ?, 3, 1, 20000, 0, "
-                                             u"'2026-03-15 10:00:00')"_s,
-                                             {time, jane}));
-            }
-            ASSERT_NO_FATAL_FAILURE(openMain());
-            {
+        case EntryWindow::Reservations:
+            for (const QString &time : {u"18:00"_s, u"19:00"_s})
+                ASSERT_GT(storedReservation(jane, 3, time), 0);
+            // From the main window's left button.
+            userOpens = [this] {
                 auto *button = main->findChild<QPushButton *>(u"btnShortCut8"_s);
                 ASSERT_NE(button, nullptr);
                 ASSERT_TRUE(RealMouse::click(button, button->rect().center()));
-            }
-            ASSERT_NO_FATAL_FAILURE(findWindow(u"frmReserve"_s));
-            partyCol = ResCol::ClientName;
+            };
             break;
-        case Window::PurchaseWindow: {
+        case EntryWindow::Purchases: {
             const int supplier = recordtest::insertParty(u"Hanbit"_s, 1);
             for (int i = 0; i < 2; ++i)
                 ASSERT_GT(ledgertest::AddPurchaseLine(supplier, 3, 2, 5000, u"2026-03-15"_s), 0);
-            ASSERT_NO_FATAL_FAILURE(openMain());
-            main->menuItem(u"mnuBasic_Purchase"_s)->trigger();
-            ASSERT_NO_FATAL_FAILURE(findWindow(u"frmPurchase"_s));
-            partyCol = PurchaseCol::ClientName;
             break;
         }
-        case Window::SalesGrid:
+        case EntryWindow::Sales:
             line(u"2026-03-15"_s, u"09:00"_s, jane, 1000, 1, 0, 0, 3);
             line(u"2026-03-15"_s, u"09:30"_s, jane, 2000, 1, 0, 0, 3);
-            ASSERT_NO_FATAL_FAILURE(openMain());
-            window = main.data();
-            grid = list();
-            partyCol = SalesCol::ClientName;
             break;
         }
-        ASSERT_TRUE(WaitFor([this] { return grid->MaxRows() >= 3; }));
-        ASSERT_TRUE(clickCellOf(grid, partyCol, 1));
+        ASSERT_NO_FATAL_FAILURE(openEntryWindow(GetParam().window, *this, 3, userOpens));
+        ASSERT_TRUE(clickCellOf(grid, partyCol(), 1));
         ASSERT_TRUE(WaitFor([this] {
-            return grid->ActiveCol() == partyCol && grid->ActiveRow() == 1 && grid->IsEditing();
+            return grid->ActiveCol() == partyCol() && grid->ActiveRow() == 1 && grid->IsEditing();
         })) << "column " << grid->ActiveCol() << ", row " << grid->ActiveRow();
         SettleEvents();
-    }
-
-    void findWindow(const QString &name)
-    {
-        ASSERT_TRUE(WaitFor([&] {
-            window = shownWindow(name);
-            return window != nullptr;
-        }));
-        ASSERT_TRUE(WaitExposedAndActive(window));
-        grid = window->findChild<SpreadGrid *>(u"spList"_s);
-        ASSERT_NE(grid, nullptr);
     }
 
     // The one dialog's answer: 예 clicked on a question; the payment dialog
@@ -145,9 +107,6 @@ protected:
         return recordtest::scalar(u"SELECT COUNT(*) FROM "_s + table).toInt();
     }
 
-    QPointer<QWidget> window;
-    SpreadGrid *grid = nullptr;
-    int partyCol = 0;
 };
 
 } // namespace
@@ -186,14 +145,14 @@ TEST_P(DoublePress, OpensOneDialogAndActsOnce)
         EXPECT_EQ(presses.throughInputMethod(), 0);
 
     switch (GetParam().window) {
-    case Window::ReservationBook:
+    case EntryWindow::Reservations:
         EXPECT_EQ(count(u"예약"_s), 1) << "one reservation converted, the other kept";
         EXPECT_EQ(count(u"매출"_s), sales + 1) << "into one sale";
         break;
-    case Window::PurchaseWindow:
+    case EntryWindow::Purchases:
         EXPECT_EQ(count(u"지불"_s), 0) << "no payment: the one dialog was closed";
         break;
-    case Window::SalesGrid:
+    case EntryWindow::Sales:
         EXPECT_EQ(count(u"매출"_s), sales - 1) << "one line deleted";
         EXPECT_EQ(grid->MaxRows(), 2) << "the other line and the entry row";
         break;

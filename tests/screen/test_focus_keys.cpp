@@ -50,14 +50,11 @@ protected:
     // grid holding the keys.
     void openReservationBook(QWidget *&book, SpreadGrid *&grid)
     {
-        ASSERT_NO_FATAL_FAILURE(openMain());
-        menu(u"mnuBasic_Reserve"_s);
-        book = openWindow(u"frmReserve"_s);
-        ASSERT_NE(book, nullptr);
-        ASSERT_TRUE(WaitExposedAndActive(book));
-        grid = book->findChild<SpreadGrid *>(u"spList"_s);
-        ASSERT_NE(grid, nullptr);
-        ASSERT_TRUE(WaitFor([grid] { return grid->MaxRows() >= 1 && grid->hasFocus(); }));
+        EntryScreen opened;
+        ASSERT_NO_FATAL_FAILURE(openEntryWindow(EntryWindow::Reservations, opened));
+        book = opened.window;
+        grid = opened.grid;
+        ASSERT_TRUE(WaitFor([grid] { return grid->hasFocus(); }));
     }
 };
 

@@ -16,7 +16,6 @@
 #include "tests/testkit/RealDisplay.h"
 #include "transactions/FrmRcvSub.h"
 
-#include <QAction>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -134,18 +133,10 @@ TEST_F(GridCursor, AHeaderSortInTheReservationBookKeepsTheEntryRowAndTheCursor)
         ASSERT_TRUE(CReserve::AddReserve(r.client, QString::fromUtf16(r.date), QString::fromUtf16(r.time), code));
         codes << code;
     }
-    openMain();
-    QAction *action = main->menuItem(u"mnuBasic_Reserve"_s);
-    ASSERT_NE(action, nullptr);
-    action->trigger();
-    QWidget *book = nullptr;
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == u"frmReserve"_s && w->isVisible())
-            book = w;
-    }
-    ASSERT_NE(book, nullptr);
-    ASSERT_TRUE(WaitExposedAndActive(book));
-    auto *grid = book->findChild<SpreadGrid *>(u"spList"_s);
+    EntryScreen opened;
+    ASSERT_NO_FATAL_FAILURE(openEntryWindow(EntryWindow::Reservations, opened));
+    QWidget *book = opened.window;
+    SpreadGrid *grid = opened.grid;
     ASSERT_TRUE(WaitFor([grid] { return grid->MaxRows() == 4 && grid->hasFocus(); }));
     ASSERT_EQ(grid->ActiveRow(), 4) << "the entry row, dated today";
     ASSERT_EQ(grid->GetText(ResCol::Date, 4), u"2026-03-15"_s);

@@ -68,20 +68,6 @@ protected:
         ASSERT_NE(action, nullptr);
         action->trigger();
     }
-    // The modeless window a menu item opened, on the screen and active.
-    QWidget *openedWindow(const QString &name)
-    {
-        QWidget *found = nullptr;
-        WaitFor([&] {
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (w->objectName() == name && w->isVisible())
-                    found = w;
-            return found != nullptr;
-        });
-        if (found && !WaitExposedAndActive(found))
-            return nullptr;
-        return found;
-    }
     // Keys typed onto the active cell of a grid that has the keyboard with
     // no editor open, then Enter.
     static void typeOnClosedCell(SpreadGrid *grid, const QString &keys)
@@ -219,17 +205,10 @@ TEST_F(HangulTyping, ANewCustomersNameAndMemoInTheDialog)
 // Enter; the picker for two matching customers, searched with a composed name.
 TEST_F(HangulTyping, ACustomerIntoTheReservationBookAndThroughThePicker)
 {
-    menu(u"mnuBasic_Reserve"_s);
-    QWidget *book = nullptr;
-    ASSERT_TRUE(WaitFor([&] {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->objectName() == u"frmReserve"_s && w->isVisible())
-                book = w;
-        return book != nullptr;
-    }));
-    ASSERT_TRUE(WaitExposedAndActive(book));
-    auto *grid = book->findChild<SpreadGrid *>(u"spList"_s);
-    ASSERT_TRUE(WaitFor([grid] { return grid->MaxRows() >= 1 && grid->hasFocus(); }));
+    EntryScreen book;
+    ASSERT_NO_FATAL_FAILURE(openEntryWindow(EntryWindow::Reservations, book));
+    SpreadGrid *grid = book.grid;
+    ASSERT_TRUE(WaitFor([grid] { return grid->hasFocus(); }));
     const int row = grid->MaxRows();
     ASSERT_TRUE(RealKeys::type(u"10:30"_s));
     ASSERT_TRUE(RealKeys::click(Qt::Key_Return));
@@ -369,11 +348,10 @@ TEST_F(HangulTyping, TheFirstSyllableOnACellWithNoEditorOpenIsComposedWhole)
         expectNewSaleOf(row, seojun);
     }
 
-    menu(u"mnuBasic_Reserve"_s);
-    QWidget *book = openedWindow(u"frmReserve"_s);
-    ASSERT_NE(book, nullptr);
-    auto *reserve = book->findChild<SpreadGrid *>(u"spList"_s);
-    ASSERT_TRUE(WaitFor([reserve] { return reserve->MaxRows() >= 1 && reserve->IsEditing(); }));
+    EntryScreen book;
+    ASSERT_NO_FATAL_FAILURE(openEntryWindow(EntryWindow::Reservations, book));
+    SpreadGrid *reserve = book.grid;
+    ASSERT_TRUE(WaitFor([reserve] { return reserve->IsEditing(); }));
     const int booked = reserve->MaxRows();
     {
         SCOPED_TRACE("reservation grid: Esc has ended the customer's edit");
@@ -398,14 +376,13 @@ TEST_F(HangulTyping, TheFirstSyllableOnACellWithNoEditorOpenIsComposedWhole)
                       .toString(),
                   u"다음주"_s);
     }
-    delete book;
+    delete book.window.data();
 
     ASSERT_TRUE(WaitExposedAndActive(main));
-    menu(u"mnuBasic_Purchase"_s);
-    QWidget *purchase = openedWindow(u"frmPurchase"_s);
-    ASSERT_NE(purchase, nullptr);
-    auto *bought = purchase->findChild<SpreadGrid *>(u"spList"_s);
-    ASSERT_TRUE(WaitFor([bought] { return bought->MaxRows() >= 1 && bought->IsEditing(); }));
+    EntryScreen purchase;
+    ASSERT_NO_FATAL_FAILURE(openEntryWindow(EntryWindow::Purchases, purchase));
+    SpreadGrid *bought = purchase.grid;
+    ASSERT_TRUE(WaitFor([bought] { return bought->IsEditing(); }));
     const auto expectSupplierLine = [&](int row, int lines) {
         EXPECT_TRUE(WaitFor([&] { return bought->GetText(PurchaseCol::Code, row).toInt() > 0; }))
             << bought->EditText(PurchaseCol::ClientName, row).toStdString();
@@ -422,16 +399,16 @@ TEST_F(HangulTyping, TheFirstSyllableOnACellWithNoEditorOpenIsComposedWhole)
     }
     {
         SCOPED_TRACE("purchase grid: Esc has emptied the supplier box");
-        chooseParty(purchase, u"대한상사"_s);
+        chooseParty(purchase.window, u"대한상사"_s);
         ASSERT_TRUE(RealKeys::click(Qt::Key_F5));
         ASSERT_TRUE(WaitFor([&] { return bought->MaxRows() == 2; })) << "the supplier's line and the entry row";
         ASSERT_TRUE(RealKeys::click(Qt::Key_Escape));
-        ASSERT_TRUE(WaitFor([&] { return partyBoxEmpty(purchase); }));
+        ASSERT_TRUE(WaitFor([&] { return partyBoxEmpty(purchase.window); }));
         const int row = bought->MaxRows();
         ASSERT_EQ(bought->ActiveRow(), row);
         typeOnClosedCell(bought, u"eogkstkdtk"_s);
         expectSupplierLine(row, 2);
     }
-    delete purchase;
+    delete purchase.window.data();
     EXPECT_EQ(msg.boxes().size(), 0) << "no picker, no registration question";
 }

@@ -25,8 +25,7 @@ namespace {
 
 // One entry grid: where it is opened, its columns and its stored table.
 struct EntryGrid {
-    const char *menuItem;     // nullptr: the main window's sales grid
-    const char *window;
+    EntryWindow window;
     const char *table;
     int clientCode;
     int clientName;
@@ -43,14 +42,14 @@ struct EntryGrid {
     int code;                 // the line's code, empty in the entry row
 };
 
-const EntryGrid kSales{nullptr, "FrmMain", "매출", SalesCol::ClientCode, SalesCol::ClientName,
+const EntryGrid kSales{EntryWindow::Sales, "매출", SalesCol::ClientCode, SalesCol::ClientName,
                        SalesCol::ProductName, 0, "Bob", "Jane", 0, "Tom", SalesCol::Quantity, "MsgYesNo", "정말로 삭제", vbYes,
                        SalesCol::SaleCode};
 // "아니오" deletes the reservation only, without a sale line.
-const EntryGrid kReserve{"mnuBasic_Reserve", "frmReserve", "예약", ResCol::ClientCode, ResCol::ClientName,
+const EntryGrid kReserve{EntryWindow::Reservations, "예약", ResCol::ClientCode, ResCol::ClientName,
                          ResCol::ProductName, ResCol::Time, "Bob", "Jane", 0, "Tom", ResCol::Quantity,
                          "MsgYesNoCancel", "선택된 예약 자료를 삭제", vbNo, ResCol::Code};
-const EntryGrid kPurchase{"mnuBasic_Purchase", "frmPurchase", "매입", PurchaseCol::ClientCode,
+const EntryGrid kPurchase{EntryWindow::Purchases, "매입", PurchaseCol::ClientCode,
                           PurchaseCol::ClientName, PurchaseCol::ProductName, 0, "Bolt", "Acme", 1, "Zeta",
                           PurchaseCol::Quantity, "MsgYesNo", "선택된 매입자료를 정말로 삭제 하시겠습니까?", vbYes,
                           PurchaseCol::Code};
@@ -107,7 +106,7 @@ protected:
     SpreadGrid *openGrid()
     {
         const EntryGrid &g = *GetParam().grid;
-        return ServerAwayScreenTest::openGrid(g.menuItem, g.window);
+        return ServerAwayScreenTest::openGrid(g.window);
     }
 
     int stored(int client, int product) const

@@ -30,8 +30,7 @@ namespace {
 
 struct Grid {
     const char *name;
-    const char *menuItem;   // nullptr: the main window's sales grid
-    const char *window;
+    EntryWindow window;
     int timeCol;            // a time the entry row asks first, 0 for none
     int partyCol;
 };
@@ -42,9 +41,9 @@ void PrintTo(const Grid &g, std::ostream *os)
 }
 
 const Grid kGrids[] = {
-    {"Sales", nullptr, "FrmMain", 0, SalesCol::ClientName},
-    {"Reservations", "mnuBasic_Reserve", "frmReserve", ResCol::Time, ResCol::ClientName},
-    {"Purchases", "mnuBasic_Purchase", "frmPurchase", 0, PurchaseCol::ClientName},
+    {"Sales", EntryWindow::Sales, 0, SalesCol::ClientName},
+    {"Reservations", EntryWindow::Reservations, ResCol::Time, ResCol::ClientName},
+    {"Purchases", EntryWindow::Purchases, 0, PurchaseCol::ClientName},
 };
 
 // When the first message box came on the screen.
@@ -72,7 +71,7 @@ class OutageBoxKeys : public ServerAwayScreenTest, public ::testing::WithParamIn
 TEST_P(OutageBoxKeys, KeysTypedBeforeItIsSeenDoNotCloseIt)
 {
     const Grid &g = GetParam();
-    SpreadGrid *grid = openGrid(g.menuItem, g.window);
+    SpreadGrid *grid = openGrid(g.window);
     ASSERT_NE(grid, nullptr);
     if (g.timeCol) {
         ASSERT_TRUE(placeCursor(grid, g.timeCol, grid->MaxRows()));

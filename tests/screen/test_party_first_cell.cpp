@@ -13,15 +13,12 @@
 
 #include "counter/ReserveColumns.h"
 #include "counter/SalesColumns.h"
-#include "platform/MsgBoxRouting.h"
 #include "tests/testkit/LedgerTestData.h"
 #include "tests/testkit/ModalHelper.h"
 #include "tests/testkit/RealDisplay.h"
 #include "transactions/PurchaseColumns.h"
 
-#include <QAction>
 #include <QMessageBox>
-#include <QPointer>
 
 #include <ostream>
 
@@ -29,7 +26,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-enum class Window { Sales, Reservations, Purchases };
+using Window = EntryWindow;
 
 // Where the cursor is before the move: the entry row's cell the window put
 // it in, or a cell of the stored line above, clicked first.
@@ -68,94 +65,34 @@ void PrintTo(const Case &c, std::ostream *os)
     *os << c.label;
 }
 
-class PartyFirstCell : public CounterScreenTest, public ::testing::WithParamInterface<Case>
+class PartyFirstCell : public EntryWindowTest, public ::testing::WithParamInterface<Case>
 {
 protected:
-    void SetUp() override
-    {
-        CounterScreenTest::SetUp();
-        ASSERT_FALSE(HasFatalFailure());
-        // The program's own boxes, on the screen, answered there with keys.
-        SetMsgBoxResponder({});
-    }
-
-    void TearDown() override
-    {
-        if (window != main)
-            delete window.data();
-        CounterScreenTest::TearDown();
-    }
-
     // The case's window with one stored line, opened as the user opens it,
     // its grid holding the keys.
     void openWindow()
     {
         const Case &c = GetParam();
-        QString menuItem;
-        QString name;
         switch (c.window) {
         case Window::Sales:
             line(u"2026-03-15"_s, u"09:00"_s, jane, 8000);
-            partyCol = SalesCol::ClientName;
             partyFirst = u"고객명을 먼저 입력하세요."_s;
             break;
         case Window::Reservations:
-            ASSERT_TRUE(recordtest::exec(u"INSERT INTO 예약 (예약일자, 예약시간, 고객코드, 상품코드, 수량, 단가, "
-                                         u"판매구분, 최종수정일) VALUES ('2026-03-20', '18:00', ?, 3, 1, 20000, 0, "
-                                         u"'2026-03-15 10:00:00')"_s,
-                                         {jane}));
-            menuItem = u"mnuBasic_Reserve"_s;
-            name = u"frmReserve"_s;
-            partyCol = ResCol::ClientName;
+            ASSERT_GT(storedReservation(jane), 0);
             partyFirst = u"고객명을 먼저 입력하세요."_s;
             break;
         case Window::Purchases:
             ASSERT_GT(ledgertest::AddPurchaseLine(recordtest::insertParty(u"Hanbit"_s, 1), 3, 1, 100), 0);
-            menuItem = u"mnuBasic_Purchase"_s;
-            name = u"frmPurchase"_s;
-            partyCol = PurchaseCol::ClientName;
             partyFirst = u"상호명을 먼저 입력하세요."_s;
             break;
         }
-        ASSERT_NO_FATAL_FAILURE(openMain());
-        window = main;
-        if (!menuItem.isEmpty()) {
-            QAction *action = main->menuItem(menuItem);
-            ASSERT_NE(action, nullptr);
-            action->trigger();
-            window = nullptr;
-            ASSERT_TRUE(WaitFor([&] { return (window = shownWindow(name)) != nullptr; }));
-        }
-        ASSERT_TRUE(WaitExposedAndActive(window));
-        grid = window->findChild<SpreadGrid *>(u"spList"_s);
-        ASSERT_NE(grid, nullptr);
-        ASSERT_TRUE(WaitFor([this] { return grid->MaxRows() >= 2 && hasKeys(); }));
-        SettleEvents();
-    }
-
-    bool hasKeys() const
-    {
-        QWidget *focus = QApplication::focusWidget();
-        return focus && (focus == grid || grid->isAncestorOf(focus));
+        ASSERT_NO_FATAL_FAILURE(openEntryWindow(c.window, *this, 2));
     }
 
     // The stored rows of the case's window.
-    int storedRows() const
-    {
-        switch (GetParam().window) {
-        case Window::Sales:
-            return recordtest::scalar(u"SELECT COUNT(*) FROM 매출"_s).toInt();
-        case Window::Reservations:
-            return recordtest::scalar(u"SELECT COUNT(*) FROM 예약"_s).toInt();
-        case Window::Purchases:
-            return recordtest::scalar(u"SELECT COUNT(*) FROM 매입"_s).toInt();
-        }
-        return -1;
-    }
+    int storedRows() const { return recordtest::scalar(u"SELECT COUNT(*) FROM "_s + table()).toInt(); }
 
-    QPointer<QWidget> window;
-    SpreadGrid *grid = nullptr;
-    int partyCol = 0;
     QString partyFirst;
 };
 
@@ -173,7 +110,7 @@ TEST_P(PartyFirstCell, AMoveIntoACellThatWaitsForTheRowsPartyIsRefusedAtOnce)
         ASSERT_TRUE(WaitFor([&] { return grid->ActiveCol() == c.fromCol && grid->ActiveRow() == entryRow - 1; }));
     }
     SettleEvents();
-    ASSERT_TRUE(grid->GetText(partyCol, entryRow).isEmpty());
+    ASSERT_TRUE(grid->GetText(partyCol(), entryRow).isEmpty());
 
     // The one box the move may bring: read, and answered with Enter.
     QString told;
@@ -203,7 +140,7 @@ TEST_P(PartyFirstCell, AMoveIntoACellThatWaitsForTheRowsPartyIsRefusedAtOnce)
 
     // The cursor: in the party cell after a refusal, in the cell clicked
     // otherwise; an editor, if any, only there.
-    const int expectedCol = c.refused ? partyCol : c.target;
+    const int expectedCol = c.refused ? partyCol() : c.target;
     EXPECT_EQ(grid->ActiveRow(), entryRow);
     EXPECT_EQ(grid->ActiveCol(), expectedCol);
 

@@ -12,7 +12,6 @@
 #include "tests/testkit/RealDisplay.h"
 #include "transactions/PurchaseColumns.h"
 
-#include <QAction>
 #include <QLineEdit>
 #include <QPointer>
 
@@ -36,18 +35,12 @@ protected:
         const int supplier = recordtest::insertParty(u"Hanbit"_s, 1);
         EXPECT_TRUE(recordtest::insertProduct(3, u"Shampoo"_s, false, 10, 10));
         line = ledgertest::AddPurchaseLine(supplier, 3, 2, 200, u"2026-03-15"_s);
-        open();
-        EXPECT_TRUE(ShowAndActivate(main));
-        main->menuItem(u"mnuBasic_Purchase"_s)->trigger();
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->objectName() == u"frmPurchase"_s && w->isVisible())
-                window = w;
-        if (!window || !WaitExposedAndActive(window))
+        EntryScreen opened;
+        openEntryWindow(EntryWindow::Purchases, opened);
+        window = opened.window;
+        if (HasFatalFailure() || opened.grid->GetText(PurchaseCol::Code, 1).toInt() != line)
             return nullptr;
-        auto *grid = window->findChild<SpreadGrid *>(u"spList"_s);
-        if (grid && grid->GetText(PurchaseCol::Code, 1).toInt() != line)
-            return nullptr;
-        return grid;
+        return opened.grid;
     }
 
     // F6 through the X server: the payment dialog, closed with Esc.

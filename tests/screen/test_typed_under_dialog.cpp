@@ -12,19 +12,12 @@
 
 #include "tests/screen/ScreenFixture.h"
 
-#include "counter/ReserveColumns.h"
-#include "counter/SalesColumns.h"
 #include "platform/MsgBoxRouting.h"
 #include "tests/testkit/LedgerTestData.h"
 #include "tests/testkit/ModalHelper.h"
 #include "tests/testkit/RealDisplay.h"
-#include "transactions/PurchaseColumns.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QPointer>
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 #include <memory>
 #include <ostream>
@@ -33,7 +26,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-enum class Window { Sales, Reservations, Purchases };
+using Window = EntryWindow;
 enum class Cell { Party, Memo };
 
 // What is typed: 2-beolsik keys and the name the input method makes of
@@ -93,107 +86,32 @@ protected:
     // memo) and the line's code, active, its grid holding the keys.
     void openWindow()
     {
-        const char *menuItem = nullptr;
         switch (GetParam().window) {
         case Window::Sales:
             code = line(u"2026-03-15"_s, u"09:00"_s, kim, 8000);
-            table = u"매출"_s;
-            key = u"매출코드"_s;
-            cols = {SalesCol::ClientName, SalesCol::Memo};
             break;
         case Window::Reservations:
-            ASSERT_TRUE(recordtest::exec(u"INSERT INTO 예약 (예약일자, 예약시간, 고객코드, 상품코드, 수량, 단가, "
-                                         u"판매구분, 최종수정일) VALUES ('2026-03-20', '18:00', ?, 1, 1, 20000, 0, "
-                                         u"'2026-03-15 10:00:00')"_s,
-                                         {kim}));
-            code = recordtest::scalar(u"SELECT MAX(예약코드) FROM 예약"_s).toInt();
-            table = u"예약"_s;
-            key = u"예약코드"_s;
-            cols = {ResCol::ClientName, ResCol::Memo};
-            menuItem = "mnuBasic_Reserve";
+            code = storedReservation(kim, 1);
             break;
         case Window::Purchases:
             code = ledgertest::AddPurchaseLine(recordtest::insertParty(u"Hanbit"_s, 1), 3, 2, 5000);
-            table = u"매입"_s;
-            key = u"매입코드"_s;
-            cols = {PurchaseCol::ClientName, PurchaseCol::Memo};
-            menuItem = "mnuBasic_Purchase";
             break;
         }
         ASSERT_GT(code, 0);
-        ASSERT_TRUE(recordtest::exec(u"UPDATE "_s + table + u" SET 메모 = ? WHERE "_s + key + u" = ?"_s,
+        screen.which = GetParam().window;
+        ASSERT_TRUE(recordtest::exec(u"UPDATE "_s + screen.table() + u" SET 메모 = ? WHERE "_s + screen.codeField()
+                                         + u" = ?"_s,
                                      {u"단골"_s, code}));
-        ASSERT_NO_FATAL_FAILURE(openMain());
-        window = main.data();
-        if (menuItem) {
-            QAction *action = main->menuItem(QString::fromLatin1(menuItem));
-            ASSERT_NE(action, nullptr);
-            action->trigger();
-            window = nullptr;
-            const QString name = GetParam().window == Window::Reservations ? u"frmReserve"_s : u"frmPurchase"_s;
-            ASSERT_TRUE(WaitFor([&] {
-                window = shownWindow(name);
-                return window != nullptr;
-            }));
-            ASSERT_TRUE(WaitExposedAndActive(window));
-        }
-        grid = window->findChild<SpreadGrid *>(u"spList"_s);
-        ASSERT_NE(grid, nullptr);
-        ASSERT_TRUE(WaitFor([this] { return grid->MaxRows() >= 2 && rowOfLine() > 0; }));
+        ASSERT_NO_FATAL_FAILURE(openEntryWindow(GetParam().window, screen, 2));
+        ASSERT_TRUE(WaitFor([this] { return screen.rowOfLine(code) > 0; }));
     }
 
-    int rowOfLine() const
-    {
-        const int codeCol = GetParam().window == Window::Sales          ? int(SalesCol::SaleCode)
-                            : GetParam().window == Window::Reservations ? int(ResCol::Code)
-                                                                        : int(PurchaseCol::Code);
-        for (int row = 1; row <= grid->MaxRows(); ++row) {
-            if (grid->GetText(codeCol, row).toInt() == code)
-                return row;
-        }
-        return 0;
-    }
-
-    int col() const { return GetParam().cell == Cell::Party ? cols.first : cols.second; }
-
-    // The cell clicked (its editor opens), then Esc: framed, the grid
-    // holding the keys.
-    void frameCell()
-    {
-        const int row = rowOfLine();
-        ASSERT_GT(row, 0);
-        ASSERT_TRUE(clickCellOf(grid, col(), row));
-        ASSERT_TRUE(WaitFor([&] { return grid->ActiveCol() == col() && grid->ActiveRow() == row && grid->IsEditing(); }))
-            << "column " << grid->ActiveCol() << ", row " << grid->ActiveRow();
-        ASSERT_TRUE(RealKeys::click(Qt::Key_Escape));
-        ASSERT_TRUE(WaitFor([this] { return !grid->IsEditing(); }));
-        SettleEvents();
-        ASSERT_FALSE(grid->IsEditing());
-    }
-
-    // The line as stored, every column.
-    QStringList stored() const
-    {
-        QSqlQuery q(g_cnMain);
-        q.prepare(u"SELECT * FROM "_s + table + u" WHERE "_s + key + u" = ?"_s);
-        q.addBindValue(code);
-        QStringList values;
-        if (!q.exec() || !q.next())
-            return values;
-        const QSqlRecord record = q.record();
-        for (int i = 0; i < record.count(); ++i)
-            values << record.fieldName(i) + u'=' + q.value(i).toString();
-        return values;
-    }
+    int col() const { return GetParam().cell == Cell::Party ? screen.partyCol() : screen.memoCol(); }
 
     static int rows(const QString &table) { return recordtest::scalar(u"SELECT COUNT(*) FROM "_s + table).toInt(); }
 
-    QPointer<QWidget> window;
-    SpreadGrid *grid = nullptr;
+    EntryScreen screen;
     int code = 0;
-    QString table;
-    QString key;
-    std::pair<int, int> cols;
 };
 
 } // namespace
@@ -201,17 +119,19 @@ protected:
 TEST_P(TypedUnderDialog, NothingTypedActsBeneathTheDialog)
 {
     ASSERT_NO_FATAL_FAILURE(openWindow());
-    const QStringList line = stored();
+    const QStringList line = screen.storedLine(code);
     ASSERT_FALSE(line.isEmpty());
-    const int lines = rows(table);
+    const int lines = rows(screen.table());
     const int parties = rows(u"고객"_s);
     const int receipts = rows(u"수금"_s) + rows(u"지불"_s);
 
     for (int afterMs : {0, 10, 30}) {
         SCOPED_TRACE(afterMs);
-        ASSERT_NO_FATAL_FAILURE(frameCell());
-        const int row = grid->ActiveRow();
-        const QString shown = grid->GetText(col(), row);
+        const int lineRow = screen.rowOfLine(code);
+        ASSERT_GT(lineRow, 0);
+        ASSERT_NO_FATAL_FAILURE(frameCell(screen, col(), lineRow));
+        const int row = screen.grid->ActiveRow();
+        const QString shown = screen.grid->GetText(col(), row);
 
         DialogsShown dialogs;
         const Typed &text = GetParam().typed;
@@ -233,18 +153,19 @@ TEST_P(TypedUnderDialog, NothingTypedActsBeneathTheDialog)
         });
         ASSERT_TRUE(typed.sent());
         ASSERT_TRUE(WaitFor([&] { return !answered.isEmpty(); })) << "the key opened nothing";
-        ASSERT_TRUE(WaitExposedAndActive(window));
+        ASSERT_TRUE(WaitExposedAndActive(screen.window));
         SettleEvents();
 
         EXPECT_EQ(dialogsWhenAnswered, 1) << dialogs.titles.join(u", "_s).toStdString();
         EXPECT_EQ(dialogs.count, 1) << dialogs.titles.join(u", "_s).toStdString();
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-        EXPECT_EQ(stored(), line) << "the line beneath the dialog";
-        EXPECT_EQ(rows(table), lines);
+        EXPECT_EQ(screen.storedLine(code), line) << "the line beneath the dialog";
+        EXPECT_EQ(rows(screen.table()), lines);
         EXPECT_EQ(rows(u"고객"_s), parties) << "nobody registered";
         EXPECT_EQ(rows(u"수금"_s) + rows(u"지불"_s), receipts);
-        EXPECT_EQ(grid->GetText(col(), row), shown) << "the cell shows the line as stored";
-        EXPECT_FALSE(grid->IsEditing()) << "nothing typed into the cell: " << grid->EditText(col(), row).toStdString();
+        EXPECT_EQ(screen.grid->GetText(col(), row), shown) << "the cell shows the line as stored";
+        EXPECT_FALSE(screen.grid->IsEditing())
+            << "nothing typed into the cell: " << screen.grid->EditText(col(), row).toStdString();
         if (HasFailure())
             break;
     }
@@ -272,7 +193,7 @@ const Case kLateCases[] = {kCases[0], kCases[1], kCases[4], kCases[6], kCases[7]
 TEST_P(LateSyllable, ASyllableCommittedAfterTheQuestionClosedIsNotWrittenBehindIt)
 {
     ASSERT_NO_FATAL_FAILURE(openWindow());
-    const QStringList line = stored();
+    const QStringList line = screen.storedLine(code);
     ASSERT_FALSE(line.isEmpty());
     bool everHeld = false;
     // The input method must be held after it has composed the name and
@@ -280,9 +201,11 @@ TEST_P(LateSyllable, ASyllableCommittedAfterTheQuestionClosedIsNotWrittenBehindI
     // the focus before the name has arrived (then nothing is held).
     for (int attempt = 0; attempt < 5 && !everHeld; ++attempt) {
         SCOPED_TRACE(attempt);
-        ASSERT_NO_FATAL_FAILURE(frameCell());
-        const int row = grid->ActiveRow();
-        const QString shown = grid->GetText(col(), row);
+        const int lineRow = screen.rowOfLine(code);
+        ASSERT_GT(lineRow, 0);
+        ASSERT_NO_FATAL_FAILURE(frameCell(screen, col(), lineRow));
+        const int row = screen.grid->ActiveRow();
+        const QString shown = screen.grid->GetText(col(), row);
 
         const Typed &text = GetParam().typed;
         RealKeys::TypedAhead typed(GetParam().key, QString::fromLatin1(text.keys), 0, QString::fromUtf8(text.composed));
@@ -308,7 +231,7 @@ TEST_P(LateSyllable, ASyllableCommittedAfterTheQuestionClosedIsNotWrittenBehindI
         ASSERT_TRUE(typed.sent());
         ASSERT_TRUE(WaitFor([&] { return answered; })) << "the key opened nothing";
         QObject::disconnect(watch);
-        ASSERT_TRUE(WaitExposedAndActive(window));
+        ASSERT_TRUE(WaitExposedAndActive(screen.window));
         SettleEvents();
         if (held) {
             ASSERT_TRUE(held->held());
@@ -321,9 +244,10 @@ TEST_P(LateSyllable, ASyllableCommittedAfterTheQuestionClosedIsNotWrittenBehindI
         SettleEvents();
 
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-        EXPECT_FALSE(grid->IsEditing()) << "written into the cell: " << grid->EditText(col(), row).toStdString();
-        EXPECT_EQ(grid->GetText(col(), row), shown);
-        EXPECT_EQ(stored(), line) << "the line behind the question";
+        EXPECT_FALSE(screen.grid->IsEditing())
+            << "written into the cell: " << screen.grid->EditText(col(), row).toStdString();
+        EXPECT_EQ(screen.grid->GetText(col(), row), shown);
+        EXPECT_EQ(screen.storedLine(code), line) << "the line behind the question";
         if (HasFailure())
             break;
     }

@@ -114,25 +114,17 @@ protected:
         }
     }
 
-    // The main window as after start-up, then the window named from the
+    // The main window as after start-up, then the entry window from the
     // left button (or the menu through its keys) of the main window.
-    void openFromMain(const std::function<void()> &userOpens, const QString &name)
+    void openFromMain(EntryWindow which, const std::function<void()> &userOpens)
     {
-        ASSERT_NO_FATAL_FAILURE(openMain());
-        userOpens();
-        ASSERT_TRUE(WaitFor([&] {
-            for (QWidget *w : QApplication::topLevelWidgets()) {
-                if (w->objectName() == name && w->isVisible())
-                    window = w;
-            }
-            return window != nullptr;
-        }));
-        ASSERT_TRUE(WaitExposedAndActive(window));
-        grid = window->findChild<SpreadGrid *>(u"spList"_s);
+        EntryScreen opened;
+        ASSERT_NO_FATAL_FAILURE(openEntryWindow(which, opened, 2, userOpens));
+        window = opened.window;
+        grid = opened.grid;
         party = window->findChild<QComboBox *>(u"cmbClient"_s);
-        ASSERT_NE(grid, nullptr);
         ASSERT_NE(party, nullptr);
-        ASSERT_TRUE(WaitFor([this] { return grid->MaxRows() >= 2 && grid->hasFocus(); }));
+        ASSERT_TRUE(WaitFor([this] { return grid->hasFocus(); }));
     }
 
     // The next modal window, closed with Esc once it is seen.
@@ -315,20 +307,13 @@ protected:
 // Esc in each state of its grid.
 TEST_F(WindowFunctionKeys, TheReservationBookTakesItsKeysInEveryStateOfItsGrid)
 {
-    const auto storeReservation = [this] {
-        ASSERT_TRUE(recordtest::exec(u"INSERT INTO 예약 (예약일자, 예약시간, 고객코드, 상품코드, 수량, 단가, 판매구분, "
-                                     u"최종수정일) VALUES ('2026-03-20', '18:00', ?, 3, 1, 20000, 0, "
-                                     u"'2026-03-15 10:00:00')"_s,
-                                     {jane}));
-    };
+    const auto storeReservation = [this] { ASSERT_GT(storedReservation(jane), 0); };
     storeReservation();
-    ASSERT_NO_FATAL_FAILURE(openFromMain(
-        [this] {
-            auto *button = main->findChild<QPushButton *>(u"btnShortCut8"_s);
-            ASSERT_NE(button, nullptr);
-            ASSERT_TRUE(RealMouse::click(button, button->rect().center()));
-        },
-        u"frmReserve"_s));
+    ASSERT_NO_FATAL_FAILURE(openFromMain(EntryWindow::Reservations, [this] {
+        auto *button = main->findChild<QPushButton *>(u"btnShortCut8"_s);
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(RealMouse::click(button, button->rect().center()));
+    }));
     partyCol = ResCol::ClientName;
     lockedCol = ResCol::Amount;
     dialogKey = Qt::Key_F4;
@@ -347,13 +332,11 @@ void WindowFunctionKeys::openPurchaseWindow()
 {
     supplier = recordtest::insertParty(u"Hanbit"_s, 1);
     storePurchase();
-    ASSERT_NO_FATAL_FAILURE(openFromMain(
-        [] {
-            // 자료등록(&I), 매입등록관리(&B).
-            ASSERT_TRUE(RealKeys::click(Qt::Key_I, Qt::AltModifier));
-            ASSERT_TRUE(RealKeys::type(u"b"_s));
-        },
-        u"frmPurchase"_s));
+    ASSERT_NO_FATAL_FAILURE(openFromMain(EntryWindow::Purchases, [] {
+        // 자료등록(&I), 매입등록관리(&B).
+        ASSERT_TRUE(RealKeys::click(Qt::Key_I, Qt::AltModifier));
+        ASSERT_TRUE(RealKeys::type(u"b"_s));
+    }));
     partyCol = PurchaseCol::ClientName;
     lockedCol = PurchaseCol::Amount;
     dialogKey = Qt::Key_F6;
