@@ -8,6 +8,11 @@ class QFontMetricsF;
 // pixels (the grid line takes one more on the right).
 inline constexpr int kCellTextMargin = 3;
 
+// The side of a check cell's box, in pixels on screen, centred in its cell
+// (smaller only in a cell too small for it); on paper as large, at 96
+// pixels to the inch.
+inline constexpr int kCheckBoxSide = 13;
+
 // What a grid cell shows of its text in the width it has, on screen and on
 // paper alike: the text itself when it fits, else, line by line, a row of
 // '#' as wide as fits for a figure (a figure cut on one side would read as

@@ -1,6 +1,7 @@
 #include "platform/SpreadPrinter.h"
 
 #include "platform/CellFit.h"
+#include "platform/GridCellRoles.h"
 #include "platform/PrintTarget.h"
 #include "platform/PrinterTarget.h"
 
@@ -66,12 +67,37 @@ bool isBold(const QModelIndex &index)
     return font.isValid() && font.value<QFont>().bold();
 }
 
+// A check cell's state (Qt::CheckStateRole); invalid for every other cell.
+QVariant checkState(const QModelIndex &index)
+{
+    return index.data(Qt::CheckStateRole);
+}
+
+bool isChecked(const QModelIndex &index)
+{
+    const QVariant state = checkState(index);
+    return state.isValid() && state.toInt() == Qt::Checked;
+}
+
+bool mergedAbove(const QModelIndex &index)
+{
+    return index.data(GridCellRole::Merge).toInt() & GridCellRole::MergedAbove;
+}
+
+// A check box's side on paper, as on screen.
+constexpr double kCheckSide = kCheckBoxSide / PrintTarget::kPixelsPerInch;
+
 // What each column must hold on paper: every text as the screen shows it
 // (whole, or cut with its mark), with whether it is printed bold. A text
 // the screen shows whole is thus whole on paper, one it cuts keeps at least
 // as much as the screen shows, and even a column too narrow for anything
 // but the mark holds the mark.
-using ShownTexts = QList<QSet<std::pair<QString, bool>>>;
+// A column that shows check boxes holds at least a box.
+struct ShownColumn {
+    QSet<std::pair<QString, bool>> texts;
+    bool checkBoxes = false;
+};
+using ShownTexts = QList<ShownColumn>;
 
 ShownTexts shownTexts(const QTableView *grid, const QList<Column> &columns, const QList<int> &rows)
 {
@@ -81,7 +107,8 @@ ShownTexts shownTexts(const QTableView *grid, const QList<Column> &columns, cons
     const QFontMetricsF gridMetrics(grid->font(), grid->viewport());
     ShownTexts shown;
     for (const Column &col : columns) {
-        QSet<std::pair<QString, bool>> texts;
+        ShownColumn column;
+        QSet<std::pair<QString, bool>> &texts = column.texts;
         const int px = header->sectionSize(col.index);
         QFont headFont = header->font();
         const QVariant headFontData = model->headerData(col.index, Qt::Horizontal, Qt::FontRole);
@@ -94,6 +121,8 @@ ShownTexts shownTexts(const QTableView *grid, const QList<Column> &columns, cons
         QHash<QString, QString> inGridFont;
         for (const int r : rows) {
             const QModelIndex index = model->index(r, col.index);
+            if (checkState(index).isValid())
+                column.checkBoxes = true;
             const QString s = paperText(index);
             if (s.isEmpty())
                 continue;
@@ -110,7 +139,7 @@ ShownTexts shownTexts(const QTableView *grid, const QList<Column> &columns, cons
             }
             texts.insert({onScreen, isBold(index)});
         }
-        shown << texts;
+        shown << column;
     }
     return shown;
 }
@@ -121,9 +150,9 @@ QList<double> neededRoom(const ShownTexts &shown, double pointSize)
 {
     const QFont plain = printFont(pointSize), bold = printFont(pointSize, true);
     QList<double> needed;
-    for (const auto &texts : shown) {
-        double widest = 0;
-        for (const auto &[text, isBold] : texts)
+    for (const ShownColumn &column : shown) {
+        double widest = column.checkBoxes ? kCheckSide : 0;
+        for (const auto &[text, isBold] : column.texts)
             widest = std::max(widest, PrintTarget::cellTextWidth(text, isBold ? bold : plain));
         // A hair more, so that the text measured here is never taken for
         // wider than its room when it is fitted.
@@ -226,12 +255,13 @@ Sheet readSheet(const QTableView *grid, double printableWidth, int printedRows)
         sheet.columns << Column{c, px / PrintTarget::kPixelsPerInch, 0};
     }
 
-    // Rows after the last one holding any text (an entry row, unused space)
-    // stay off the paper.
+    // Rows after the last one holding any text or a ticked box (an entry
+    // row, unused space) stay off the paper.
     int last = -1;
     for (int r = rows - 1; r >= 0 && last < 0; --r) {
         for (const Column &col : std::as_const(sheet.columns)) {
-            if (!model->index(r, col.index).data(Qt::DisplayRole).toString().trimmed().isEmpty()) {
+            const QModelIndex index = model->index(r, col.index);
+            if (!index.data(Qt::DisplayRole).toString().trimmed().isEmpty() || isChecked(index)) {
                 last = r;
                 break;
             }
@@ -286,14 +316,42 @@ void cellText(PrintTarget &target, const QRectF &cell, const QString &s, const Q
     target.draw(op);
 }
 
-void box(PrintTarget &target, const QRectF &rect, const QColor &fill = QColor())
+void box(PrintTarget &target, const QRectF &rect, const QColor &fill = QColor(), double lineWidth = 0.75)
 {
     PrintOp op;
     op.kind = PrintOp::Box;
     op.rect = rect;
-    op.lineWidth = 0.75;
+    op.lineWidth = lineWidth;
     op.fill = fill;
     target.draw(op);
+}
+
+void line(PrintTarget &target, const QPointF &from, const QPointF &to, double lineWidth)
+{
+    PrintOp op;
+    op.kind = PrintOp::Line;
+    op.from = from;
+    op.to = to;
+    op.lineWidth = lineWidth;
+    target.draw(op);
+}
+
+// A check cell as the grid draws it: a box in the middle of the cell, as
+// large as on screen (smaller only in a cell too small for it), with a tick
+// in it when the cell is ticked.
+void checkBox(PrintTarget &target, const QRectF &cell, bool checked)
+{
+    constexpr double pixel = 1 / PrintTarget::kPixelsPerInch;
+    const double side = std::min(kCheckSide, std::min(cell.width(), cell.height()) - 2 * pixel);
+    if (side <= 0)
+        return;
+    const QRectF square(cell.center().x() - side / 2, cell.center().y() - side / 2, side, side);
+    box(target, square, QColor(), 1);
+    if (!checked)
+        return;
+    const auto at = [&](double x, double y) { return square.topLeft() + QPointF(x * side, y * side); };
+    line(target, at(0.22, 0.52), at(0.42, 0.74), 1.6);
+    line(target, at(0.42, 0.74), at(0.80, 0.28), 1.6);
 }
 
 }
@@ -382,15 +440,34 @@ int SpreadPrinter::LayoutSpread(PrintTarget &target, const QTableView *grid, con
         }
         y += rowHeight;
 
+        // A cell merged with the one printed just above it on the page
+        // belongs to that cell's run: the run is one box, its text shown
+        // once, in its first cell, as the grid shows it (a run carried over
+        // from the page before shows its text again, as a run whose start is
+        // scrolled out of view does).
         const qsizetype first = qsizetype(p) * rowsPerPage;
         const qsizetype last = std::min<qsizetype>(sheet.rows.size(), first + rowsPerPage);
+        const auto continuesRun = [&](qsizetype i, int column) {
+            return i > first && sheet.rows[i] == sheet.rows[i - 1] + 1
+                   && mergedAbove(model->index(sheet.rows[i], column));
+        };
         for (qsizetype i = first; i < last; ++i) {
             const int r = sheet.rows[i];
             x = 0;
             for (const Column &col : sheet.columns) {
+                if (continuesRun(i, col.index)) {
+                    x += col.width;
+                    continue;
+                }
+                qsizetype runEnd = i + 1;
+                while (runEnd < last && continuesRun(runEnd, col.index))
+                    ++runEnd;
+                box(target, QRectF(x, y, col.width, rowHeight * double(runEnd - i)));
                 const QRectF cell(x, y, col.width, rowHeight);
-                box(target, cell);
                 const QModelIndex index = model->index(r, col.index);
+                const QVariant check = checkState(index);
+                if (check.isValid())
+                    checkBox(target, cell, check.toInt() == Qt::Checked);
                 const QString s = paperText(index);
                 if (!s.isEmpty()) {
                     QFont f = cellFont;

@@ -39,12 +39,12 @@ void SpreadDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
         showText = y + m_grid->rowHeight(above) <= 0;
     }
 
-    if (type == SpreadCellType::CheckBox) {
+    const QVariant check = index.data(Qt::CheckStateRole);
+    if (check.isValid()) {
         QStyleOptionButton box;
-        const int size = std::min(13, std::min(r.width(), r.height()) - 2);
+        const int size = std::min(kCheckBoxSide, std::min(r.width(), r.height()) - 2);
         box.rect = QRect(r.center().x() - size / 2, r.center().y() - size / 2, size, size);
-        box.state = QStyle::State_Enabled
-                    | (index.data(SpreadModel::CheckedRole).toBool() ? QStyle::State_On : QStyle::State_Off);
+        box.state = QStyle::State_Enabled | (check.toInt() == Qt::Checked ? QStyle::State_On : QStyle::State_Off);
         QApplication::style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, m_grid);
     } else if (showText && !opt.text.isEmpty()) {
         painter->setClipRect(r);

@@ -186,8 +186,10 @@ QVariant SpreadModel::data(const QModelIndex &index, int role) const
         return int(cellType(col, row));
     case MergeRole:
         return mergeState(col, row);
-    case CheckedRole:
-        return isChecked(col, row);
+    case Qt::CheckStateRole:
+        if (cellType(col, row) != SpreadCellType::CheckBox)
+            return QVariant();
+        return int(isChecked(col, row) ? Qt::Checked : Qt::Unchecked);
     case LockedRole:
         return isLocked(col, row);
     default:

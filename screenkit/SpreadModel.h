@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/GridCellRoles.h"
+
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QStringList>
@@ -59,11 +61,10 @@ class SpreadModel : public QAbstractTableModel
 public:
     enum Role {
         TypeRole = Qt::UserRole + 1,   // int(SpreadCellType)
-        MergeRole,                     // bit 1: merged with the row above, bit 2: with the row below
-        CheckedRole,                   // bool, check cells
+        MergeRole = GridCellRole::Merge,   // MergeBits (GridCellRoles.h); a check cell's state is Qt::CheckStateRole
         LockedRole,                    // bool
     };
-    enum MergeBits { MergedAbove = 1, MergedBelow = 2 };
+    enum MergeBits { MergedAbove = GridCellRole::MergedAbove, MergedBelow = GridCellRole::MergedBelow };
 
     explicit SpreadModel(QObject *parent = nullptr);
     ~SpreadModel() override;

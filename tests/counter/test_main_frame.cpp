@@ -9,6 +9,7 @@
 #include "counter/MainLayout.h"
 #include "platform/CellFit.h"
 #include "platform/Clock.h"
+#include "platform/PrintTarget.h"
 #include "platform/SpreadPrinter.h"
 #include "screenkit/modComboBox.h"
 #include "screenkit/modDateBoxes.h"
@@ -467,6 +468,26 @@ TEST_F(MainFrame, ClientAfterAStartedBackupClosesWithoutAQuestion)
 namespace {
 class PaperScreenPrint : public MainFrame
 {
+protected:
+    // How many times the list shows text in a column: once for each run of
+    // cells it merges.
+    int shownOnScreen(int col, const QString &text) const
+    {
+        int shown = 0;
+        for (int r = 1; r <= list()->MaxRows(); ++r)
+            shown += list()->CellText(col, r) == text && !list()->IsMergedWithAbove(col, r);
+        return shown;
+    }
+
+    // Where a column of the list stands among the printed columns (the
+    // shown ones, in order).
+    int printedColumn(int col) const
+    {
+        int at = 0;
+        for (int c = 1; c < col; ++c)
+            at += !list()->IsColHidden(c) && list()->ColWidthPixels(c) > 0;
+        return at;
+    }
 };
 } // namespace
 
@@ -542,7 +563,8 @@ TEST_F(PaperScreenPrint, WhatTheScreenShowsWholeIsWholeOnPaper)
         EXPECT_TRUE(msg.boxes().isEmpty());
         const auto words = ExpectOneGridPrintedInsideItsColumns(*placing);
         ASSERT_FALSE(words.isEmpty());
-        EXPECT_EQ(CountWords(words, u"2026-12-15"_s), 3) << "every line says when it was";
+        ASSERT_EQ(shownOnScreen(SalesCol::SaleDate, u"2026-12-15"_s), 1) << "the list shows the day once";
+        EXPECT_EQ(CountWords(words, u"2026-12-15"_s), 1) << "the day once, as on screen";
         EXPECT_EQ(CountWords(words, u"21:05"_s), 3);
         const PlacingSpreadPrinter::Placed &grid = placing->placed[0];
         EXPECT_NEAR(grid.columns.first().first, grid.areaLeft, 0.1);
@@ -559,6 +581,87 @@ TEST_F(PaperScreenPrint, WhatTheScreenShowsWholeIsWholeOnPaper)
             EXPECT_TRUE(memo.startsWith(w.text.chopped(1))) << w.text.toStdString();
         }
         EXPECT_EQ(cut, 3) << "each line's memo, cut as on screen";
+    }
+}
+
+// On paper as on screen: the list shows a date, and a customer's name,
+// once for each run of equal ones it merges (a name only within its date),
+// and each line's 완료 as a box, ticked or not, in the middle of its cell.
+// The cases are the lines, on two days; what the screen shows of each row
+// is read from the list (a customer's subtotal row included).
+TEST_F(PaperScreenPrint, MergedDatesAndCheckBoxesAreOnPaperAsOnScreen)
+{
+    ASSERT_TRUE(PrintServer::running());
+    ASSERT_TRUE(PrintServer::reset());
+    Clock::setFixed(QDateTime(QDate(2026, 12, 16), QTime(18, 0)));
+    const struct {
+        QString date, time;
+        int client;
+        bool done;
+    } lines[] = {
+        {u"2026-12-15"_s, u"10:00"_s, kim, true},   {u"2026-12-15"_s, u"10:30"_s, kim, false},
+        {u"2026-12-15"_s, u"11:00"_s, lee, true},   {u"2026-12-16"_s, u"09:00"_s, park, false},
+        {u"2026-12-16"_s, u"09:40"_s, park, true},  {u"2026-12-16"_s, u"13:00"_s, kim, true},
+    };
+    for (const auto &l : lines) {
+        const int code = line(l.date, l.time, l.client, 15000);
+        ASSERT_TRUE(recordtest::exec(u"UPDATE 매출 SET 판매완료 = ? WHERE 매출코드 = ?"_s, {l.done ? 1 : 0, code}));
+    }
+    const PlacingSpreadPrinter *placing = InstallPlacingPrinter(g_sAppTitle);
+    open();
+    child<QWidget>(u"udDateCng0"_s)->findChild<QAbstractButton *>(u"up"_s)->click();
+    child<QPushButton>(u"btnView"_s)->click();
+    const int printedRows = list()->MaxRows() - 1;   // all but the entry row
+    int linesShown = 0;
+    for (int r = 1; r <= printedRows; ++r)
+        linesShown += !list()->GetText(SalesCol::SaleTime, r).isEmpty();
+    ASSERT_EQ(linesShown, int(std::size(lines)));
+    for (const QString day : {u"2026-12-15"_s, u"2026-12-16"_s})
+        ASSERT_LT(shownOnScreen(SalesCol::SaleDate, day), 3) << "the list merges the day's lines";
+
+    child<QPushButton>(u"btnPrint"_s)->click();
+    EXPECT_TRUE(msg.boxes().isEmpty());
+    const auto words = ExpectOneGridPrintedInsideItsColumns(*placing);
+    ASSERT_FALSE(words.isEmpty());
+    const PlacingSpreadPrinter::Placed &grid = placing->placed[0];
+    for (const QString day : {u"2026-12-15"_s, u"2026-12-16"_s})
+        EXPECT_EQ(CountWords(words, day), shownOnScreen(SalesCol::SaleDate, day)) << day.toStdString();
+
+    constexpr int dpi = 300;
+    const QImage page = RenderPdfPage(PrintServer::printed(PrintServer::kA4).value(0).pdf, 1, dpi);
+    ASSERT_FALSE(page.isNull());
+    const double rowHeight = (grid.bottom - grid.headerBottom) / printedRows;
+    const double boxSide = kCheckBoxSide / PrintTarget::kPixelsPerInch * PrintTarget::kMmPerInch;
+    const auto [doneLeft, doneRight] = grid.columns.value(printedColumn(SalesCol::Complete));
+    ASSERT_GT(doneRight - doneLeft, boxSide) << "the 완료 column is printed";
+    for (int r = 1; r <= printedRows; ++r) {
+        const double top = grid.headerBottom + (r - 1) * rowHeight;
+        SCOPED_TRACE(u"row %1: %2 %3"_s.arg(r).arg(list()->CellText(SalesCol::SaleDate, r),
+                                              list()->CellText(SalesCol::SaleTime, r)).toStdString());
+        // The date and the name where the screen shows them, nowhere else.
+        for (const int col : {SalesCol::SaleDate, SalesCol::ClientName}) {
+            QStringList printed;
+            for (const auto &w : WordsInColumn(words, grid, printedColumn(col))) {
+                const double middle = (w.top + w.bottom) / 2;
+                if (middle > top && middle < top + rowHeight)
+                    printed << w.text;
+            }
+            const QString shown = list()->IsMergedWithAbove(col, r) ? QString() : list()->CellText(col, r);
+            EXPECT_EQ(printed, shown.isEmpty() ? QStringList() : QStringList{shown}) << "column " << col;
+        }
+        // The 완료 box: the ink inside the cell (its borders left out) is a
+        // square as large as on screen, in the middle of the cell, with ink
+        // in its middle only when the line is ticked.
+        const QRectF cell(doneLeft + 0.4, top + 0.4, doneRight - doneLeft - 0.8, rowHeight - 0.8);
+        const Ink box = InkWithin(page, dpi, cell);
+        ASSERT_GT(box.pixels, 0) << "a box is printed";
+        EXPECT_NEAR(box.bounds.width(), boxSide, 0.4);
+        EXPECT_NEAR(box.bounds.height(), boxSide, 0.4);
+        EXPECT_NEAR(box.bounds.center().x(), (doneLeft + doneRight) / 2, 0.3) << "centred as on screen";
+        EXPECT_NEAR(box.bounds.center().y(), top + rowHeight / 2, 0.3);
+        const QRectF middle(box.bounds.center() - QPointF(boxSide / 4, boxSide / 4), QSizeF(boxSide / 2, boxSide / 2));
+        EXPECT_EQ(InkWithin(page, dpi, middle).pixels > 0, list()->IsChecked(SalesCol::Complete, r))
+            << "ticked as on screen";
     }
 }
 

@@ -26,6 +26,7 @@
 #include <QRegularExpression>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTime>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 #include <cmath>
@@ -724,6 +725,138 @@ TEST_F(GridPrint, ProgramGridPrintsWhatItShows)
     const auto boxes = std::count_if(paper.ops().begin(), paper.ops().end(),
                                      [](const PrintOp &op) { return op.kind == PrintOp::Box; });
     EXPECT_EQ(boxes, 3 * 3) << "header row and two data rows; the blank rows stay off";
+}
+
+// Paper draws each cell as the grid does: a column that merges equal
+// neighbours shows each run's text once, in its first cell, the run one box
+// (a "Restricted" column only where the column left of it is merged too); a
+// run carried on to the next page shows its text again at the page's top,
+// as a run whose start is scrolled out of view does. A check cell is a box
+// as large as on screen, in the middle of its cell, with a tick only when
+// ticked. The cases are the grid's rows: what the screen shows of each.
+TEST_F(GridPrint, MergedRunsAndCheckBoxesPrintAsTheGridShowsThem)
+{
+    enum { Date = 1, Name = 2, Time = 3, Done = 4 };
+    const struct {
+        QString date, name, time;
+        bool done;
+        bool dateShown, nameShown;   // on screen
+    } rows[] = {
+        {u"2026-12-15"_s, u"김민지"_s, u"10:00"_s, true, true, true},
+        {u"2026-12-15"_s, u"김민지"_s, u"10:30"_s, false, false, false},
+        {u"2026-12-15"_s, u"이수진"_s, u"11:00"_s, true, false, true},
+        {u"2026-12-16"_s, u"이수진"_s, u"09:00"_s, false, true, true},
+        {u"2026-12-16"_s, u"박서연"_s, u"09:30"_s, true, false, true},
+        {u"2026-12-16"_s, u"박서연"_s, u"09:45"_s, true, false, false},
+    };
+    SpreadGrid sheet;
+    sheet.SetMaxCols(4);
+    sheet.SetMaxRows(int(std::size(rows)) + 1);   // and a blank entry row
+    sheet.SetText(Date, 0, u"매출일자"_s);
+    sheet.SetText(Name, 0, u"고객명"_s);
+    sheet.SetText(Time, 0, u"시간"_s);
+    sheet.SetText(Done, 0, u"완료"_s);
+    sheet.SetCheckCell(Done, -1);
+    sheet.SetColMerge(Date, SpreadMerge::Always);
+    sheet.SetColMerge(Name, SpreadMerge::Restricted);
+    for (int i = 0; i < int(std::size(rows)); ++i) {
+        sheet.SetText(Date, i + 1, rows[i].date);
+        sheet.SetText(Name, i + 1, rows[i].name);
+        sheet.SetText(Time, i + 1, rows[i].time);
+        sheet.SetText(Done, i + 1, rows[i].done ? u"1"_s : u"0"_s);
+    }
+
+    PrintRecorder paper(QSizeF(7.5, 10.5));
+    ASSERT_EQ(SpreadPrinter::LayoutSpread(paper, &sheet, u"판매현황"_s, QString(), QString()), 1);
+    // The columns' edges: the header row's boxes, the filled ones.
+    QList<QRectF> heads;
+    for (const PrintOp &op : paper.ops())
+        if (op.kind == PrintOp::Box && op.fill.isValid())
+            heads << op.rect;
+    ASSERT_EQ(heads.size(), 4);
+    const auto textsIn = [&](const QRectF &cell) {
+        QStringList found;
+        for (const auto &t : paper.texts())
+            if (cell.contains(t.rect.center()))
+                found << t.text;
+        return found;
+    };
+    for (int i = 0; i < int(std::size(rows)); ++i) {
+        const auto &row = rows[i];
+        SCOPED_TRACE((row.date + u' ' + row.name + u' ' + row.time).toStdString());
+        ASSERT_EQ(sheet.IsMergedWithAbove(Date, i + 1), !row.dateShown) << "the case is what the screen shows";
+        ASSERT_EQ(sheet.IsMergedWithAbove(Name, i + 1), !row.nameShown) << "the case is what the screen shows";
+        const auto time = paper.find(row.time);
+        ASSERT_EQ(time.page, 1);
+        const auto cell = [&](int col) {
+            return QRectF(heads[col - 1].left(), time.rect.top(), heads[col - 1].width(), time.rect.height());
+        };
+        EXPECT_EQ(textsIn(cell(Date)), row.dateShown ? QStringList{row.date} : QStringList{});
+        EXPECT_EQ(textsIn(cell(Name)), row.nameShown ? QStringList{row.name} : QStringList{});
+
+        // Within the 완료 cell: one square box, centred, as large as on screen;
+        // lines only inside it, and only when it is ticked.
+        const QRectF done = cell(Done);
+        QList<QRectF> squares;
+        QList<PrintOp> ticks;
+        for (const PrintOp &op : paper.ops()) {
+            if (op.kind == PrintOp::Box && done.contains(op.rect.center()) && op.rect.width() < done.width())
+                squares << op.rect;
+            if (op.kind == PrintOp::Line && done.contains(op.from))
+                ticks << op;
+        }
+        ASSERT_EQ(squares.size(), 1) << "a box in the cell";
+        const QRectF square = squares[0];
+        EXPECT_NEAR(square.width(), kCheckBoxSide / PrintTarget::kPixelsPerInch, 1e-9);
+        EXPECT_NEAR(square.height(), square.width(), 1e-9);
+        EXPECT_NEAR(square.center().x(), done.center().x(), 1e-6) << "centred as on screen";
+        EXPECT_NEAR(square.center().y(), done.center().y(), 1e-6);
+        EXPECT_EQ(!ticks.isEmpty(), row.done) << "ticked only when the cell is";
+        for (const PrintOp &tick : ticks) {
+            EXPECT_TRUE(square.contains(tick.from) && square.contains(tick.to)) << "the tick stays in its box";
+        }
+    }
+    // A run is one box: the first two rows' date cell is one box as high as
+    // both, and no line parts them.
+    const double rowHeight = paper.find(rows[1].time).rect.top() - paper.find(rows[0].time).rect.top();
+    const auto dateBoxes = std::count_if(paper.ops().begin(), paper.ops().end(), [&](const PrintOp &op) {
+        return op.kind == PrintOp::Box && !op.fill.isValid() && std::abs(op.rect.left() - heads[0].left()) < 1e-9
+               && std::abs(op.rect.width() - heads[0].width()) < 1e-9;
+    });
+    EXPECT_EQ(dateBoxes, 2) << "one box for each run of dates";
+    const auto firstRun = std::find_if(paper.ops().begin(), paper.ops().end(), [&](const PrintOp &op) {
+        return op.kind == PrintOp::Box && !op.fill.isValid() && std::abs(op.rect.left() - heads[0].left()) < 1e-9;
+    });
+    ASSERT_NE(firstRun, paper.ops().end());
+    EXPECT_NEAR(firstRun->rect.height(), 3 * rowHeight, 1e-6);
+
+    // A run longer than a page: its text again at the top of every page.
+    sheet.SetMaxRows(0);
+    sheet.SetMaxRows(120);
+    for (int r = 1; r <= 120; ++r) {
+        sheet.SetText(Date, r, u"2026-12-15"_s);
+        sheet.SetText(Name, r, u"김민지"_s);
+        sheet.SetText(Time, r, QTime(8, 0).addSecs(60 * r).toString(u"HH:mm"_s));
+    }
+    paper.clear();
+    const int pages = SpreadPrinter::LayoutSpread(paper, &sheet, u"판매현황"_s, QString(), QString());
+    ASSERT_GE(pages, 2);
+    for (int p = 1; p <= pages; ++p) {
+        SCOPED_TRACE(p);
+        QList<PrintRecorder::RecordedText> dates, times;
+        for (const auto &t : paper.texts()) {
+            if (t.page == p && t.text == u"2026-12-15"_s)
+                dates << t;
+            if (t.page == p && t.text.contains(u':'))
+                times << t;
+        }
+        ASSERT_EQ(dates.size(), 1) << "once on each page";
+        ASSERT_FALSE(times.isEmpty());
+        const auto firstTime = std::min_element(times.begin(), times.end(), [](const auto &a, const auto &b) {
+            return a.rect.top() < b.rect.top();
+        });
+        EXPECT_NEAR(dates[0].rect.center().y(), firstTime->rect.center().y(), 1e-6) << "in the page's first row";
+    }
 }
 
 // ------------------------------------------------------------- on paper

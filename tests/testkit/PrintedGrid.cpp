@@ -2,13 +2,19 @@
 
 #include "platform/PrintRecorder.h"
 #include "shell/Globals.h"
+#include "tests/testkit/OutsidePrograms.h"
 
 #include <QApplication>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QTemporaryDir>
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <memory>
 #include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
 
 bool PlacingSpreadPrinter::PrintSpread(QTableView *grid, const QString &formName, const QString &title,
                                        const QString &shopLine, const QString &subTitle, int orientation,
@@ -135,4 +141,43 @@ QList<PrintServer::Word> ExpectOneGridPrintedInsideItsColumns(const PlacingSprea
     const auto words = PrintServer::pdfWords(jobs[0].pdf);
     EXPECT_GT(ExpectWordsInsideTheirColumns(words, printer.placed[0]), 0);
     return words;
+}
+
+QImage RenderPdfPage(const QString &pdf, int page, int dpi)
+{
+    const QString pdftoppm = SystemProgram(u"pdftoppm"_s);
+    QTemporaryDir dir;
+    if (pdftoppm.isEmpty() || !dir.isValid())
+        return QImage();
+    const QString base = dir.filePath(u"page"_s);
+    RunForOutput(pdftoppm, {u"-png"_s, u"-r"_s, QString::number(dpi), u"-f"_s, QString::number(page), u"-l"_s,
+                            QString::number(page), u"-singlefile"_s, pdf, base});
+    QImage image(base + u".png"_s);
+    EXPECT_FALSE(image.isNull()) << "pdftoppm rendered no page " << page << " of " << pdf.toStdString();
+    return image.convertToFormat(QImage::Format_Grayscale8);
+}
+
+Ink InkWithin(const QImage &page, int dpi, const QRectF &mm)
+{
+    const double perMm = dpi / PrintTarget::kMmPerInch;
+    const QRect pixels = QRect(QPoint(int(std::ceil(mm.left() * perMm)), int(std::ceil(mm.top() * perMm))),
+                               QPoint(int(std::floor(mm.right() * perMm)), int(std::floor(mm.bottom() * perMm))))
+                             .intersected(page.rect());
+    Ink ink;
+    int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1;
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+        const uchar *line = page.constScanLine(y);
+        for (int x = pixels.left(); x <= pixels.right(); ++x) {
+            if (line[x] >= 128)
+                continue;
+            ++ink.pixels;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    if (ink.pixels > 0)
+        ink.bounds = QRectF(QPointF(left / perMm, top / perMm), QPointF((right + 1) / perMm, (bottom + 1) / perMm));
+    return ink;
 }

@@ -4,6 +4,7 @@
 #include "tests/testkit/PrintServer.h"
 
 #include <QFont>
+#include <QImage>
 #include <QList>
 #include <QStringList>
 #include <utility>
@@ -75,3 +76,16 @@ QList<PrintServer::Word> WordsInColumn(const QList<PrintServer::Word> &words, co
 // first four characters) but does not end in "…" after whole characters of
 // it; returns the names (their first four characters) found on the paper.
 QStringList ExpectNamesEndInAnEllipsis(const QList<PrintServer::Word> &words, const QStringList &names);
+
+// A PDF's page as pdftoppm renders it at dpi; a null image, with a failure
+// added, when it cannot.
+QImage RenderPdfPage(const QString &pdf, int page, int dpi);
+
+// The ink of a rendered page (pixels darker than mid-grey) within a
+// rectangle in millimetres from the page's top-left corner: how many pixels,
+// and the millimetres they span (null when none).
+struct Ink {
+    int pixels = 0;
+    QRectF bounds;
+};
+Ink InkWithin(const QImage &page, int dpi, const QRectF &mm);
