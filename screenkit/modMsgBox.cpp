@@ -24,7 +24,9 @@ constexpr short kFloatNoticeMs = 2500;
 // may already have pressed the next keys (the next product's name and
 // Enter) before it came on the screen, or press them in the moment after,
 // before anyone could have read it: such keys do not close it. A key counts
-// once the box has been on the screen for kWarningReadMs and is pressed
+// once the box has been on the screen with the keyboard (the active
+// window: a busy machine may take a while from showing it to that) for
+// kWarningReadMs and is pressed
 // afresh on it: a press before that, a key held down from before
 // (repeating), or the release of a press it never got, does nothing. The
 // mouse works at once: a click is aimed at the box.
@@ -42,7 +44,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         const QEvent::Type type = event->type();
-        if (watched == m_box && type == QEvent::Show)
+        if (watched == m_box && type == QEvent::WindowActivate && !m_shown.isValid())
             m_shown.start();
         if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
             return false;

@@ -46,7 +46,8 @@ const Grid kGrids[] = {
     {"Purchases", EntryWindow::Purchases, 0, PurchaseCol::ClientName},
 };
 
-// When the first message box came on the screen.
+// When the first message box came on the screen with the keyboard (the
+// moment the box counts its time to be read from).
 class BoxShown : public QObject
 {
 public:
@@ -56,7 +57,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Show && qobject_cast<QMessageBox *>(watched) && !since.isValid())
+        if (event->type() == QEvent::WindowActivate && qobject_cast<QMessageBox *>(watched) && !since.isValid())
             since.start();
         return false;
     }

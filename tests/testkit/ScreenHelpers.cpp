@@ -24,7 +24,9 @@ void ShowActive(QWidget *window)
 {
     window->show();
     window->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    // A machine busy with the rest of the suite may take seconds to
+    // activate a window; a window that never becomes active still fails.
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window, 30000));
     SettleEvents();
 }
 
