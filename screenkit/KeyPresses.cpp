@@ -202,19 +202,11 @@ struct TypedFor {
 };
 TypedFor s_typedFor;
 
-// The window the event's text is for: the modal window that blocks the
-// widget's own, or the widget's own.
-QWidget *typingWindow(QWidget *widget)
-{
-    QWidget *modal = blockingModal(widget);
-    return modal ? modal : widget->window();
-}
-
-// Whether the input-method event ends a composition made for a window that
+// Whether the input-method event for window (the modal window that blocks
+// the receiver's own, or its own) ends a composition made for a window that
 // has gone (then it is dropped); notes the window it is for otherwise.
-bool isTextForGoneWindow(QWidget *widget, const QInputMethodEvent *event)
+bool isTextForGoneWindow(QWidget *window, const QInputMethodEvent *event)
 {
-    QWidget *window = typingWindow(widget);
     const bool gone = s_typedFor.composing && s_typedFor.window != window
                       && (!s_typedFor.window || !s_typedFor.window->isVisible());
     if (!event->preeditString().isEmpty()) {
@@ -229,11 +221,11 @@ bool isTextForGoneWindow(QWidget *widget, const QInputMethodEvent *event)
     return false;
 }
 
-// A typed key reaching a window other than the one text was composed for:
-// the typing there is over.
-void noteTypedKey(QWidget *widget)
+// A typed key for a window (as above) other than the one text was composed
+// for: the typing there is over.
+void noteTypedKey(QWidget *window)
 {
-    if (s_typedFor.composing && typingWindow(widget) != s_typedFor.window)
+    if (s_typedFor.composing && window != s_typedFor.window)
         s_typedFor = {};
 }
 
@@ -257,13 +249,14 @@ bool TakeTypedForBlockedWindow(QObject *receiver, QEvent *event)
     auto *keyEvent = key ? static_cast<QKeyEvent *>(event) : nullptr;
     if (keyEvent && !isTyped(keyEvent))
         return false;
+    QWidget *modal = blockingModal(widget);
+    QWidget *typingWindow = modal ? modal : widget->window();
     if (keyEvent) {
-        noteTypedKey(widget);
-    } else if (isTextForGoneWindow(widget, static_cast<QInputMethodEvent *>(event))) {
+        noteTypedKey(typingWindow);
+    } else if (isTextForGoneWindow(typingWindow, static_cast<QInputMethodEvent *>(event))) {
         event->accept();
         return true;
     }
-    QWidget *modal = blockingModal(widget);
     const bool functionKey = keyEvent && isFunctionKey(keyEvent);
     if (!modal && !(functionKey && windowClosed(widget)))
         return false;

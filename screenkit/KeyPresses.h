@@ -34,9 +34,9 @@
 // window's to the end: a syllable it still commits after the window has
 // gone (a question closed with Esc while a name was being composed for it)
 // is dropped, never written into the window that has the focus then. Keys
-// the program sends itself (SpreadGrid::SendKey,
-// keys a grid replays after a dialog) are not typed: they carry no key of
-// the keyboard, and go where they are sent.
+// the program sends itself (SpreadGrid::SendKey, keys a grid replays after
+// a dialog) are not typed: they carry no key of the keyboard, and go where
+// they are sent.
 //
 // The rule sees each event before anything else in the program does (no
 // window's key preview, filter or shortcut acts on a key it takes): the

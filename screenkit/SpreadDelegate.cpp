@@ -23,7 +23,7 @@ void SpreadDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
     initStyleOption(&opt, index);
     const QRect r = opt.rect;
     const bool selected = opt.state & QStyle::State_Selected;
-    const int merge = index.data(SpreadModel::MergeRole).toInt();
+    const int merge = index.data(GridCellRole::Merge).toInt();
     const auto type = SpreadCellType(index.data(SpreadModel::TypeRole).toInt());
 
     painter->save();
@@ -33,7 +33,7 @@ void SpreadDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
     // A cell merged with the one above shows its text only when the cell
     // above is scrolled out of view.
     bool showText = true;
-    if (merge & SpreadModel::MergedAbove) {
+    if (merge & GridCellRole::MergedAbove) {
         const int above = index.row() - 1;
         const int y = m_grid->rowViewportPosition(above);
         showText = y + m_grid->rowHeight(above) <= 0;
@@ -61,7 +61,7 @@ void SpreadDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
 
     painter->setPen(kGridLine);
     painter->drawLine(r.topRight(), r.bottomRight());
-    if (!(merge & SpreadModel::MergedBelow))
+    if (!(merge & GridCellRole::MergedBelow))
         painter->drawLine(r.bottomLeft(), r.bottomRight());
 
     if (index == m_grid->currentIndex() && m_frameActive) {

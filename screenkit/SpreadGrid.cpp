@@ -479,12 +479,12 @@ SpreadMerge SpreadGrid::ColMerge(int col) const
 
 bool SpreadGrid::IsMergedWithAbove(int col, int row) const
 {
-    return m_model->mergeState(col, row) & SpreadModel::MergedAbove;
+    return m_model->mergeState(col, row) & GridCellRole::MergedAbove;
 }
 
 bool SpreadGrid::IsMergedWithBelow(int col, int row) const
 {
-    return m_model->mergeState(col, row) & SpreadModel::MergedBelow;
+    return m_model->mergeState(col, row) & GridCellRole::MergedBelow;
 }
 
 void SpreadGrid::SetRowHeight(int row, double height)

@@ -184,7 +184,7 @@ QVariant SpreadModel::data(const QModelIndex &index, int role) const
         return int(alignment(col, row));
     case TypeRole:
         return int(cellType(col, row));
-    case MergeRole:
+    case GridCellRole::Merge:
         return mergeState(col, row);
     case Qt::CheckStateRole:
         if (cellType(col, row) != SpreadCellType::CheckBox)
@@ -1187,9 +1187,9 @@ int SpreadModel::mergeState(int col, int row) const
 {
     int bits = 0;
     if (mergedAbove(col, row))
-        bits |= MergedAbove;
+        bits |= GridCellRole::MergedAbove;
     if (mergedAbove(col, row + 1))
-        bits |= MergedBelow;
+        bits |= GridCellRole::MergedBelow;
     return bits;
 }
 

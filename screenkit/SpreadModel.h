@@ -61,10 +61,10 @@ class SpreadModel : public QAbstractTableModel
 public:
     enum Role {
         TypeRole = Qt::UserRole + 1,   // int(SpreadCellType)
-        MergeRole = GridCellRole::Merge,   // MergeBits (GridCellRoles.h); a check cell's state is Qt::CheckStateRole
-        LockedRole,                    // bool
+        // GridCellRole::Merge (GridCellRoles.h) answers the merge bits; a
+        // check cell's state is Qt::CheckStateRole.
+        LockedRole = GridCellRole::Merge + 1,   // bool
     };
-    enum MergeBits { MergedAbove = GridCellRole::MergedAbove, MergedBelow = GridCellRole::MergedBelow };
 
     explicit SpreadModel(QObject *parent = nullptr);
     ~SpreadModel() override;

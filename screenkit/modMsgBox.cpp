@@ -24,12 +24,11 @@ constexpr short kFloatNoticeMs = 2500;
 // may already have pressed the next keys (the next product's name and
 // Enter) before it came on the screen, or press them in the moment after,
 // before anyone could have read it: such keys do not close it. A key counts
-// once the box has been on the screen with the keyboard (the active
-// window: a busy machine may take a while from showing it to that) for
-// kWarningReadMs and is pressed
-// afresh on it: a press before that, a key held down from before
-// (repeating), or the release of a press it never got, does nothing. The
-// mouse works at once: a click is aimed at the box.
+// once the box has been on the screen with the keyboard (the active window:
+// a busy machine may take a while from showing it to that) for
+// kWarningReadMs and is pressed afresh on it: a press before that, a key
+// held down from before (repeating), or the release of a press it never
+// got, does nothing. The mouse works at once: a click is aimed at the box.
 class WarningKeys : public QObject
 {
 public:

@@ -11,6 +11,6 @@ void InstallMsgBoxPresenter();
 
 // How long a warning box (MsgWarn, MsgError, a box with the warning icon)
 // takes no key once it is on the screen with the keyboard (the active
-// window): keys typed on before anyone could
-// have read it do not close it (see modMsgBox.cpp).
+// window): keys typed on before anyone could have read it do not close it
+// (see modMsgBox.cpp).
 inline constexpr int kWarningReadMs = 400;

@@ -124,7 +124,7 @@ int expectWholeOrMarked(SpreadGrid *grid)
             if (shown.isEmpty() || type == SpreadCellType::CheckBox || !view.contains(cell)
                 || cell.width() <= 2 * kCellTextMargin)
                 continue;
-            if (index.data(SpreadModel::MergeRole).toInt() & SpreadModel::MergedAbove)
+            if (index.data(GridCellRole::Merge).toInt() & GridCellRole::MergedAbove)
                 continue;
             ++checked;
             const DrawnText drawn = drawnInCell(grid, col, row);
