@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <iterator>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -185,48 +186,52 @@ private:
 
 QPointer<KeyPressRule> s_rule;
 
-// The window what the input method composes is being typed for: the window
-// of the widget its text last went to, or the modal window it was taken
-// for. An input method may still hand over the end of a composition after
-// that window has gone: ibus commits the syllable it was composing when
-// the focus leaves, and again when it is reset, and the commit reaches the
-// program a moment later, addressed to whatever has the focus then - the
-// window behind a dialog closed meanwhile. Text composed for a window that
-// has gone is that window's: it is dropped, never committed to another.
-// The typing is over once another window gets a typed key or begins a
-// composition of its own (the input method hands keys back in the order
-// it had them, after what it committed before them).
-struct TypedFor {
+// The composition an input method has under way (or has just ended) and
+// the window it is typed for: the window of the widget its pre-edit went
+// to, or the modal window it was taken for. An input method may still hand
+// over the end of a composition after that window has gone: ibus commits
+// the syllable it was composing when the focus leaves, and again when it
+// is reset, and that commit reaches the program a moment later, addressed
+// to whatever has the focus then - the window behind a dialog closed
+// meanwhile. That late syllable is the gone window's: it is dropped, never
+// committed to another. Nothing else is: text committed with no
+// composition before it (an input method that composes in a window of its
+// own, an on-screen keyboard) is no composition's, and goes to the focus.
+// The late text is the first that reaches another window: once another
+// window has had text or a typed key (the input method hands keys back in
+// the order it had them, after what it committed before them), or a new
+// composition has begun, the composition is forgotten.
+struct Composition {
     QPointer<QWidget> window;
-    bool composing = false;
+    QString syllable;   // its pre-edit, what a late commit repeats
+    bool open = false;  // one has been seen and not yet forgotten
 };
-TypedFor s_typedFor;
+Composition s_composition;
 
 // Whether the input-method event for window (the modal window that blocks
-// the receiver's own, or its own) ends a composition made for a window that
-// has gone (then it is dropped); notes the window it is for otherwise.
+// the receiver's own, or its own) is the late syllable of a composition
+// whose window has gone: then it is dropped.
 bool isTextForGoneWindow(QWidget *window, const QInputMethodEvent *event)
 {
-    const bool gone = s_typedFor.composing && s_typedFor.window != window
-                      && (!s_typedFor.window || !s_typedFor.window->isVisible());
     if (!event->preeditString().isEmpty()) {
-        // A composition of its own begins here.
-        s_typedFor = {window, true};
+        // A composition of its own begins (or goes on) here.
+        s_composition = {window, event->preeditString(), true};
         return false;
     }
-    if (gone)
-        return !event->commitString().isEmpty() || event->replacementLength() != 0;
-    if (!event->commitString().isEmpty())
-        s_typedFor = {window, true};
-    return false;
+    if (!s_composition.open || s_composition.window == window
+        || (event->commitString().isEmpty() && event->replacementLength() == 0))
+        return false;
+    const Composition composition = std::exchange(s_composition, {});
+    const bool gone = !composition.window || !composition.window->isVisible();
+    return gone && event->commitString() == composition.syllable;
 }
 
-// A typed key for a window (as above) other than the one text was composed
-// for: the typing there is over.
+// A typed key for a window (as above) other than the one a composition was
+// typed for: the typing there is over.
 void noteTypedKey(QWidget *window)
 {
-    if (s_typedFor.composing && window != s_typedFor.window)
-        s_typedFor = {};
+    if (s_composition.open && window != s_composition.window)
+        s_composition = {};
 }
 
 }

@@ -33,7 +33,9 @@
 // it) is dropped too. What an input method composed for a window is that
 // window's to the end: a syllable it still commits after the window has
 // gone (a question closed with Esc while a name was being composed for it)
-// is dropped, never written into the window that has the focus then. Keys
+// is dropped, never written into the window that has the focus then; that
+// syllable alone: text committed with no composition before it, or after
+// that syllable, goes to the focus as any text does. Keys
 // the program sends itself (SpreadGrid::SendKey, keys a grid replays after
 // a dialog) are not typed: they carry no key of the keyboard, and go where
 // they are sent.

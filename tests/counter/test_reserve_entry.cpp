@@ -566,6 +566,33 @@ TEST_F(ReserveEntry, AConversionShowsTheCustomersNewFiguresInTheMainWindow)
     EXPECT_EQ(boxes.pending(), 0);
 }
 
+// Names committed whole by an input method (one that composes in a window
+// of its own, an on-screen keyboard): after the book, where a customer and
+// a product were typed, has been closed, the customer and the product typed
+// into the sales grid reach it, with no key typed there first.
+TEST_F(ReserveEntry, NamesTypedAfterTheBookClosedReachTheSalesGrid)
+{
+    MsgResponder boxes;
+    openBook();
+    ASSERT_GT(typeReservation(u"이수진"_s, u"샴푸"_s), 0);
+    EXPECT_EQ(sales(), 0);
+    book->close();
+    ASSERT_TRUE(WaitFor([this] { return !book || !book->isVisible(); }));
+    QApplication::setActiveWindow(main);
+    main->activateWindow();
+    ASSERT_TRUE(WaitFor([this] { return main->isActiveWindow(); }));
+    SettleEvents();
+
+    const int row = list()->MaxRows();
+    TypeIntoCell(list(), SalesCol::ClientName, row, u"김민지"_s);
+    EXPECT_EQ(list()->GetText(SalesCol::ClientCode, row).toInt(), kim);
+    TypeIntoCell(list(), SalesCol::ProductName, row, u"린스"_s);
+    ASSERT_EQ(sales(), 1);
+    EXPECT_EQ(sold(u"고객코드"_s).toInt(), kim);
+    EXPECT_EQ(sold(u"상품코드"_s).toInt(), rinse);
+    EXPECT_EQ(boxes.pending(), 0);
+}
+
 // A quantity or price whose amount leaves the range the money columns hold
 // is refused before anything is written, with the overflow error; the cell
 // gets its text back.

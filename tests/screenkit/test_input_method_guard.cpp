@@ -1,6 +1,8 @@
 // Composed Hangul in plain boxes: a click while a syllable is being
 // composed leaves the syllable in the box it was typed in, once; a syllable
-// composed for a dialog is not committed behind it once it has closed.
+// composed for a dialog is not committed behind it once it has closed; any
+// other text committed after a window has closed reaches the box with the
+// focus.
 
 #include "tests/testkit/ModalHelper.h"
 #include "tests/testkit/ProgramFixture.h"
@@ -154,5 +156,74 @@ TEST_F(ComposeAndClick, TextComposedForAClosedDialogIsNotCommittedBehindIt)
         ComposeHangul(name, u"메모"_s);
         send(name, u"모"_s);
         EXPECT_EQ(name->text(), c.nameAfter + u"메모"_s);
+    }
+}
+
+// Text an input method commits with no composition before it (one that
+// composes in a window of its own, an on-screen keyboard) is nobody's late
+// syllable: after a window that had text has gone, it reaches the box that
+// has the focus, every time, with no key typed first. So does any text after
+// the one late copy of a composition for a closed dialog.
+TEST_F(ComposeAndClick, TextCommittedAfterAWindowClosedReachesTheFocus)
+{
+    enum class Closed { Dialog, Window };
+    struct Case {
+        const char *what;
+        Closed closed;
+        bool composed;      // composed there (the rest committed whole)
+        QString typedThere; // committed in the window that closes
+        QStringList behind; // committed in the box behind, one by one
+        QString nameAfter;
+    };
+    const Case cases[] = {
+        {"committed into a dialog's box, then behind it", Closed::Dialog, false, u"박서준"_s, {u"김민지"_s},
+         u"김민지"_s},
+        {"committed into a window closed since", Closed::Window, false, u"샴푸"_s, {u"펌"_s, u"커트"_s},
+         u"펌커트"_s},
+        {"composed in a dialog, other text behind it", Closed::Dialog, true, u"이수진"_s, {u"박서연"_s},
+         u"박서연"_s},
+        // One late copy only: the same syllable committed again is typed.
+        {"composed in a dialog, its late copy, then the same typed", Closed::Dialog, true, u"이수진"_s,
+         {u"진"_s, u"진"_s, u"주"_s}, u"진주"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        name->clear();
+        name->setFocus();
+        SettleEvents();
+
+        auto typeThere = [&c](QLineEdit *box) {
+            if (c.composed) {
+                ComposeHangul(box, c.typedThere);
+                send(box, c.typedThere.right(1));
+            } else {
+                send(box, c.typedThere);
+            }
+            EXPECT_EQ(box->text(), c.typedThere);
+        };
+        if (c.closed == Closed::Dialog) {
+            QDialog dialog(window.get());
+            auto *box = new QLineEdit(&dialog);
+            (new QVBoxLayout(&dialog))->addWidget(box);
+            OnNextModal([&](QWidget *modal) {
+                box->setFocus();
+                typeThere(box);
+                qobject_cast<QDialog *>(modal)->reject();
+            });
+            dialog.exec();
+        } else {
+            auto other = std::make_unique<QLineEdit>();
+            ShowActive(other.get());
+            typeThere(other.get());
+            other.reset();
+            window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+            name->setFocus();
+        }
+        SettleEvents();
+        ASSERT_EQ(QApplication::activeModalWidget(), nullptr);
+        for (const QString &text : c.behind)
+            send(name, text);
+        EXPECT_EQ(name->text(), c.nameAfter);
     }
 }
