@@ -836,6 +836,11 @@ TEST_F(CellEntry, ACustomerTypedOverALineWithALinkedReceiptAsksWhereTheReceiptGo
         const Money kimBefore = balance(kim);
         const qint64 leePoints = points(lee);
         const qint64 kimPoints = points(kim);
+        // The cursor onto the line as the user gets there: the foot shows
+        // its receipt.
+        upTo(sales[i]);
+        ASSERT_EQ(list()->ActiveRow(), rowOf(sales[i]));
+        EXPECT_EQ(main->findChild<QLabel *>(u"pnlReceive"_s)->text(), u"10,000 "_s);
         boxes.expect(u"MsgYesNoCancel"_s,
                      u"해당 매출에 관련된 입금자료가 있습니다.\r\n입금자료도 새 고객에게 옮기시겠습니까?"_s, c.answer);
         typeInto(ClientName, rowOf(sales[i]), u"김민지"_s);
@@ -858,8 +863,7 @@ TEST_F(CellEntry, ACustomerTypedOverALineWithALinkedReceiptAsksWhereTheReceiptGo
         EXPECT_EQ(balance(kim), *kimBefore.plus(Money::fromWon(moved)));
         EXPECT_EQ(points(lee), leePoints - (c.moved ? 40 : 0));
         EXPECT_EQ(points(kim), kimPoints + (c.moved ? 40 : 0));
-        list()->SetActiveCell(Quantity, row);
-        SettleEvents();
+        ASSERT_EQ(list()->ActiveRow(), row) << "the cursor stays on the line";
         EXPECT_EQ(main->findChild<QLabel *>(u"pnlReceive"_s)->text(), c.foot);
         expectTotalsHold();
         expectTotalsMatchStoredLines();
