@@ -5,22 +5,20 @@
 // a dialog used to keep for the next record (a unit, the non-stock tick, a
 // date, a fee, a kind, a party).
 
+#include "tests/transactions/TransactionFixture.h"
+
 #include "frames/MasterEditDialog.h"
 #include "masterdata/FrmClientSub.h"
 #include "masterdata/FrmCreditCardSub.h"
 #include "masterdata/FrmEmployeSub.h"
 #include "masterdata/FrmProductSub.h"
-#include "masterdata/MasterDataWindows.h"
 #include "screenkit/HCText.h"
 #include "screenkit/SpreadGrid.h"
-#include "screenkit/WindowRegistry.h"
 #include "screenkit/modDateBoxes.h"
-#include "tests/testkit/ProgramFixture.h"
 #include "tests/testkit/RecordFixture.h"
 #include "tests/testkit/ScreenHelpers.h"
 #include "transactions/FrmPaySub.h"
 #include "transactions/FrmRcvSub.h"
-#include "transactions/TransactionWindows.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -92,22 +90,7 @@ void chooseParty(QWidget *dialog, const QString &name)
     combo->setCurrentIndex(index);
 }
 
-class ContinueAdd : public ProgramTest
-{
-protected:
-    void SetUp() override
-    {
-        ProgramTest::SetUp();
-        ASSERT_TRUE(openDatabases());
-        RegisterMasterDataWindows();
-        RegisterTransactionWindows();
-    }
-    void TearDown() override
-    {
-        ClearWindowFactories();
-        ProgramTest::TearDown();
-    }
-};
+using ContinueAdd = TransactionTest;
 
 } // namespace
 
