@@ -204,6 +204,17 @@ CellVerdict SalesCellEntry::CellLeft(int col, int row, const QString &typed)
         return CellVerdict::Refused;
 
     const bool entry = row == m_host.sheet->EntryRow();
+    // A stored line given another customer: what becomes of a receipt
+    // linked to it is asked before the action's write unit begins. Cancel
+    // leaves the line as it was.
+    CSale::LinkedReceipt receipts = CSale::LinkedReceipt::Stays;
+    if (!entry && col == ClientName) {
+        const std::optional<CSale::LinkedReceipt> answer =
+            CSale::AskLinkedReceipt(m_host.sheet->GetRowSaleCode(row), int(number(ClientCode, row)));
+        if (!answer)
+            return CellVerdict::Refused;
+        receipts = *answer;
+    }
     int saleCode = 0;
     int clientCode = 0;
     QString clientName;
@@ -211,7 +222,8 @@ CellVerdict SalesCellEntry::CellLeft(int col, int row, const QString &typed)
     int workingRow = row;
 
     SaleEditBatch batch;
-    Outcome outcome = entry ? entryRow(col, row, saleCode, clientCode, clientName) : storedLine(col, row, saleCode);
+    Outcome outcome = entry ? entryRow(col, row, saleCode, clientCode, clientName)
+                            : storedLine(col, row, saleCode, receipts);
     if (outcome == Outcome::Saved && saleCode > 0) {
         if (col == ProductName)
             productFollowUp(row, clientCode, clientName, cursorMay, workingRow);
@@ -242,6 +254,9 @@ CellVerdict SalesCellEntry::CellLeft(int col, int row, const QString &typed)
         // of its own: the totals row shows that order.
         sub.DispCurSubTot(row);
         m_host.panel->DispClientInfo_Dynamic(m_host.panel->ShownClient());
+        // A receipt that stayed with the first customer is no longer the line's.
+        if (!entry)
+            m_host.readSaleDetail(row);
         if (m_host.chkOnlyOne && m_host.chkOnlyOne->isChecked()) {
             m_host.refreshSheet(int(number(ClientCode, row)));
             m_host.list->SetActiveCell(ProductName, lastLine());
@@ -313,7 +328,7 @@ SalesCellEntry::Outcome SalesCellEntry::entryRow(int col, int row, int &saleCode
     return Outcome::Saved;
 }
 
-SalesCellEntry::Outcome SalesCellEntry::storedLine(int col, int row, int &saleCode)
+SalesCellEntry::Outcome SalesCellEntry::storedLine(int col, int row, int &saleCode, CSale::LinkedReceipt receipts)
 {
     SpreadGrid *list = m_host.list;
     saleCode = m_host.sheet->GetRowSaleCode(row);
@@ -353,7 +368,7 @@ SalesCellEntry::Outcome SalesCellEntry::storedLine(int col, int row, int &saleCo
         value = text(col, row);
         break;
     }
-    if (!m_host.state->sale.EditCol(saleCode, list->ColID(idCol), value))
+    if (!m_host.state->sale.EditCol(saleCode, list->ColID(idCol), value, receipts))
         return Outcome::Failed;
     return Outcome::Saved;
 }

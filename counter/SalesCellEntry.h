@@ -1,5 +1,6 @@
 #pragma once
 
+#include "records/CSale.h"
 #include "screenkit/EntryGridController.h"
 
 #include <QObject>
@@ -72,7 +73,7 @@ private:
 
     bool checkColumn(int col, int row, QString &text);
     Outcome entryRow(int col, int row, int &saleCode, int &clientCode, QString &clientName);
-    Outcome storedLine(int col, int row, int &saleCode);
+    Outcome storedLine(int col, int row, int &saleCode, CSale::LinkedReceipt receipts);
     bool saveCol(int saleCode, int col, int row, const QVariant &value);
     void amountAndPoints(int col, int row, int saleCode);
     bool saveTotal(int row, int saleCode);

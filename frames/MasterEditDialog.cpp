@@ -3,12 +3,17 @@
 #include "frames/EditBoxes.h"
 #include "records/FailedReads.h"
 #include "screenkit/HCText.h"
+#include "screenkit/SpreadGrid.h"
 #include "screenkit/modFloatMsg.h"
 #include "screenkit/modFormDesign.h"
 #include "screenkit/modFormKeys.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QFrame>
@@ -16,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -104,6 +110,9 @@ QWidget *MasterEditDialog::firstInput() const
 void MasterEditDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // What the opener made of a new record's form, before the user types.
+    if (m_mode == 1 && !event->spontaneous())
+        keepNewForm();
     // The continue-adding box is made before the inputs, so it leads the
     // tab order: the cursor goes past it into the first input, where the
     // user's first key belongs.
@@ -183,10 +192,99 @@ void MasterEditDialog::Save()
     if (m_callForm)
         notifyCaller(m_callForm, bAdd);
     ShowFloatMsg(u"자료가 저장되었습니다."_s, 500, 1, 0x00FFFF00);
-    if (m_chkContinueAdd->isChecked())
+    if (m_chkContinueAdd->isChecked()) {
+        // The next record starts from the form a new one shows, nothing of
+        // the last one's kept (a unit, a tick, a date, a fee).
+        restoreNewForm();
         clearInput();
-    else
+    } else {
         accept();
+    }
+}
+
+namespace {
+
+// A control that is part of another input: a combo box's line edit, a
+// grid's cell editor, a spin box's text.
+bool partOfAnotherInput(const QWidget *w, const QWidget *dialog)
+{
+    for (const QWidget *p = w->parentWidget(); p && p != dialog; p = p->parentWidget()) {
+        if (qobject_cast<const QComboBox *>(p) || qobject_cast<const QAbstractItemView *>(p)
+            || qobject_cast<const QAbstractSpinBox *>(p))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void MasterEditDialog::keepNewForm()
+{
+    m_newForm.clear();
+    // In the order the inputs were made, so that one whose change clears
+    // another (a postal code its address) comes before it.
+    for (QWidget *w : findChildren<QWidget *>()) {
+        if (w->window() != this || w == m_chkContinueAdd || partOfAnotherInput(w, this))
+            continue;
+        QVariant value;
+        if (auto *box = qobject_cast<HCText *>(w)) {
+            if (box->Locked())
+                continue;
+            value = box->Text();
+        } else if (auto *edit = qobject_cast<QLineEdit *>(w)) {
+            if (edit->isReadOnly())
+                continue;
+            value = edit->text();
+        } else if (auto *button = qobject_cast<QAbstractButton *>(w)) {
+            if (!button->isCheckable())
+                continue;
+            value = button->isChecked();
+        } else if (auto *combo = qobject_cast<QComboBox *>(w)) {
+            value = QVariantList{combo->currentIndex(), combo->currentText()};
+        } else if (auto *grid = qobject_cast<SpreadGrid *>(w)) {
+            QStringList cells;
+            for (int row = 1; row <= grid->MaxRows(); ++row) {
+                for (int col = 1; col <= grid->MaxCols(); ++col)
+                    cells << grid->GetText(col, row);
+            }
+            value = cells;
+        } else {
+            continue;
+        }
+        m_newForm.append({w, value});
+    }
+}
+
+void MasterEditDialog::restoreNewForm()
+{
+    for (const InputValue &kept : std::as_const(m_newForm)) {
+        QWidget *w = kept.input;
+        if (!w)
+            continue;
+        if (auto *box = qobject_cast<HCText *>(w)) {
+            box->setText(kept.value.toString());
+        } else if (auto *edit = qobject_cast<QLineEdit *>(w)) {
+            edit->setText(kept.value.toString());
+        } else if (auto *button = qobject_cast<QAbstractButton *>(w)) {
+            // An option of an exclusive set is given back by ticking the
+            // one that was ticked.
+            const bool exclusive = button->autoExclusive() || (button->group() && button->group()->exclusive());
+            if (kept.value.toBool() || !exclusive)
+                button->setChecked(kept.value.toBool());
+        } else if (auto *combo = qobject_cast<QComboBox *>(w)) {
+            const QVariantList state = kept.value.toList();
+            combo->setCurrentIndex(state.value(0).toInt());
+            if (combo->isEditable())
+                combo->setEditText(state.value(1).toString());
+        } else if (auto *grid = qobject_cast<SpreadGrid *>(w)) {
+            const QStringList cells = kept.value.toStringList();
+            qsizetype i = 0;
+            for (int row = 1; row <= grid->MaxRows(); ++row) {
+                for (int col = 1; col <= grid->MaxCols() && i < cells.size(); ++col)
+                    grid->SetText(col, row, cells.at(i++));
+            }
+        }
+    }
 }
 
 void MasterEditDialog::watchKeys()

@@ -3,7 +3,9 @@
 #include "screenkit/WindowContracts.h"
 
 #include <QDialog>
+#include <QList>
 #include <QPointer>
+#include <QVariant>
 
 class QCheckBox;
 class QGridLayout;
@@ -20,8 +22,9 @@ class QVBoxLayout;
 //   → required inputs (the first empty one is named and gets the cursor)
 //   → the inputs copied into the record → the record's Save (add when Mode
 //   is 1) → the call-back of CallForm → "자료가 저장되었습니다." → with
-//   ChkContinueAdd ticked the inputs cleared for the next record, else the
-//   dialog closes.
+//   ChkContinueAdd ticked the form as a new one for the next record (every
+//   input as it was when the dialog was shown for a new record, then the
+//   dialog's own clearing), else the dialog closes.
 // A failed save keeps the dialog open with everything typed. "닫기(&C)" and
 // Esc close without saving. A window adds its inputs, its record and its
 // rules through the hooks below.
@@ -68,7 +71,9 @@ protected:
     virtual bool saveRecord(bool bNew) = 0;
     // The call-back member of the kind on CallForm (when it offers it).
     virtual void notifyCaller(QWidget *callForm, bool bAdd) = 0;
-    // Empties the inputs and the record for the next one, cursor in the first input.
+    // Empties the inputs and the record for the next one, cursor in the
+    // first input. After a save that goes on to the next record it runs
+    // once the base has given every input back its value of the new form.
     virtual void clearInput() = 0;
     // The input the cursor starts in when the dialog opens, unless the
     // dialog has put it in an input already: by default the first input
@@ -109,6 +114,18 @@ private:
     bool leaveFocusedInput();
     // Every text box past its length limit is cut with its message.
     void fitTextsToTheirBoxes();
+    // The value of every input (text and number boxes, check and option
+    // boxes, combo boxes, one-cell grids; not the displays a dialog fills
+    // itself, nor ChkContinueAdd) as the dialog shows a new record's form,
+    // and giving them back.
+    void keepNewForm();
+    void restoreNewForm();
+
+    struct InputValue {
+        QPointer<QWidget> input;
+        QVariant value;
+    };
+    QList<InputValue> m_newForm;
 
     QPointer<QWidget> m_callForm;
     int m_mode = 0;

@@ -75,6 +75,10 @@ FrmProductSub::FrmProductSub(QWidget *parent)
     layOut(panel);
 
     connect(m_chkNotManage, &QCheckBox::toggled, this, &FrmProductSub::onNotManageChanged);
+    // Only the user's own clicks are remembered, not the state a load or
+    // the next record's new form sets.
+    connect(m_chkNotManage, &QCheckBox::clicked, this,
+            [](bool ticked) { SaveAppSetting(kNotManageKey, ticked ? u"1"_s : u"0"_s); });
 
     // Loading: nothing of the per-user settings is written here.
     CenterForm(this, true);
@@ -101,9 +105,6 @@ void FrmProductSub::setInTabOrder(QWidget *box, bool enabled)
 
 void FrmProductSub::onNotManageChanged(bool ticked)
 {
-    // Only the user's own clicks are remembered, not the state a load sets.
-    if (isVisible())
-        SaveAppSetting(kNotManageKey, ticked ? u"1"_s : u"0"_s);
     setInTabOrder(m_txtQuantity, !ticked);
 }
 

@@ -19,21 +19,29 @@ constexpr int kCard = 1;
 constexpr int kPoints = 2;
 
 const QString kLineHasReceipt = u"해당 매출에 관련된 입금자료가 이미 있습니다."_s;
+const QString kLineOfAnotherClient = u"해당 매출자료의 고객과 입금 고객이 다릅니다."_s;
 
-// A receipt links only to a sale line that is there, and a line has at most
-// one receipt: read under the unit's lock, so that two workstations saving
-// a receipt for the same line at once cannot both pass.
-void checkSaleLink(WriteUnit &unit, int saleCode, int code)
+// A receipt links only to a sale line that is there and is its own
+// customer's, and a line has at most one receipt: read under the unit's
+// lock, so that two workstations saving a receipt for the same line at once
+// cannot both pass, nor a line change its customer meanwhile.
+void checkSaleLink(WriteUnit &unit, int saleCode, int code, int client)
 {
     if (saleCode == 0)
         return;
     const LineTable &sales = LineTable::Sales();
     const Settlement::Table &receipts = Settlement::Receipts();
     bool found = false;
-    if (unit.readRow(u"SELECT "_s + sales.key() + u" FROM "_s + sales.table() + u" WHERE "_s + sales.key() + u" = ?"_s,
-                     saleCode, found, [](RowReader &) {})
-        && !found) {
+    int lineClient = 0;
+    if (!unit.readRow(u"SELECT 고객코드 FROM "_s + sales.table() + u" WHERE "_s + sales.key() + u" = ?"_s, saleCode,
+                      found, [&lineClient](RowReader &row) { lineClient = row.integer(u"고객코드"_s); }))
+        return;
+    if (!found) {
         unit.warn(sales.NotFoundText(saleCode));
+        return;
+    }
+    if (lineClient != client) {
+        unit.warn(kLineOfAnotherClient);
         return;
     }
     if (unit.readRow(u"SELECT "_s + receipts.key + u" FROM "_s + receipts.table + u" WHERE "_s + receipts.saleLine
@@ -80,7 +88,7 @@ bool CReceive::Save(bool bNew)
                                 m_dc.toVariant(), m_charge.toVariant(), m_cardCode, m_saleCode, m_usePoint,
                                 RecordIO::NotNull(m_memo)};
         },
-        [this](WriteUnit &unit, int code) { checkSaleLink(unit, m_saleCode, code); });
+        [this](WriteUnit &unit, int code) { checkSaleLink(unit, m_saleCode, code, m_clientCode); });
 }
 
 bool CReceive::Delete()

@@ -93,11 +93,73 @@ bool CSale::Save(bool bNew)
     return true;
 }
 
-bool CSale::EditCol(int code, const QString &sColName, QVariant &vNewValue)
+namespace {
+
+const QString kClientColumn = u"고객코드"_s;
+
+// The receipts linked to the line that a customer other than client holds.
+QString otherClientsReceiptsSql()
+{
+    const Settlement::Table &side = Settlement::Receipts();
+    return u"SELECT "_s + side.key + u" FROM "_s + side.table + u" WHERE "_s + side.saleLine + u" = ? AND "_s
+           + side.client + u" <> ? ORDER BY "_s + side.key;
+}
+
+} // namespace
+
+std::optional<CSale::LinkedReceipt> CSale::AskLinkedReceipt(int code, int newClient)
+{
+    // 매출코드 0 is every receipt linked to no line.
+    if (code < 1)
+        return LinkedReceipt::Stays;
+    RecordsetPtr rs;
+    if (!OpenAdoRecordset(g_cnMain, rs, otherClientsReceiptsSql(), {code, newClient}, adOpenForwardOnly,
+                          adLockReadOnly))
+        return std::nullopt;
+    const bool linked = !rs->eof();
+    CloseAdoObject(rs);
+    if (!linked)
+        return LinkedReceipt::Stays;
+    switch (MsgYesNoCancel(u"해당 매출에 관련된 입금자료가 있습니다.\r\n입금자료도 새 고객에게 옮기시겠습니까?\r\n"_s
+                               u"(아니요: 입금자료는 원래 고객에게 남고 매출과의 연결이 풀립니다.)"_s,
+                           QString(), 0)) {
+    case vbYes:
+        return LinkedReceipt::Follows;
+    case vbNo:
+        return LinkedReceipt::Stays;
+    default:
+        return std::nullopt;
+    }
+}
+
+bool CSale::EditCol(int code, const QString &sColName, QVariant &vNewValue, LinkedReceipt receipts)
 {
     if (code != -1)
         m_code = code;
-    return LineTable::Sales().EditCol(code, sColName, vNewValue);
+    if (sColName != kClientColumn)
+        return LineTable::Sales().EditCol(code, sColName, vNewValue);
+    // Every receipt of another customer that carries the line when the unit
+    // holds the lock (another workstation may have linked one since the
+    // question) is settled once the line is the new customer's. Their own
+    // units join the line's and tell their own failures.
+    return LineTable::Sales().EditCol(code, sColName, vNewValue,
+                                      [code, receipts](WriteUnit &unit, const QVariant &written) {
+        const int newClient = written.toInt();
+        QList<int> linked;
+        if (!unit.readRows(otherClientsReceiptsSql(), {code, newClient},
+                           [&linked](RowReader &row) { linked << row.integer(Settlement::Receipts().key); }))
+            return false;
+        for (const int receiptCode : linked) {
+            CReceive receipt;
+            receipt.setFldCode(receiptCode);
+            const bool settled = receipts == LinkedReceipt::Follows
+                                     ? Settlement::moveToParty(Settlement::Receipts(), receiptCode, newClient)
+                                     : receipt.ClearSaleCode();
+            if (!settled)
+                return false;
+        }
+        return true;
+    });
 }
 
 bool CSale::EditAmount(int code, double quantity, double price, Money discount, Money &total)

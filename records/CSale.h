@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 // One sale line of 매출. Every insert, column edit and delete keeps the
 // customer's 현재미수금 and 현재포인트 and the product's 현재재고 in step
 // through their owners (CClient, CProduct). Each of these operations is one
@@ -52,11 +54,27 @@ public:
     // and an empty fldSaleTime the current "HH:MM".
     bool Save(bool bNew);
 
+    // What becomes of a receipt linked to a line whose customer changes: it
+    // goes with the line to the new customer, its postings with it, or it
+    // stays with the customer it has, no longer linked (as a delete's "No"
+    // leaves it).
+    enum class LinkedReceipt { Stays, Follows };
+    // The question asked before a line's customer changes, before any
+    // write unit: when a receipt of another customer than newClient is
+    // linked to the line, Yes makes it follow and No lets it stay;
+    // Cancel, or a read that failed, gives nothing and the change is not
+    // to be made. Without such a receipt nothing is asked.
+    static std::optional<LinkedReceipt> AskLinkedReceipt(int code, int newClient);
+
     // Writes one column of the stored line `code` with the postings that
     // its change requires, and stamps 최종수정일. For "합계금액" the value is
     // first rounded to a whole amount and handed back through vNewValue.
-    // Only the line's data columns can be written.
-    bool EditCol(int code, const QString &sColName, QVariant &vNewValue);
+    // Only the line's data columns can be written. A change of 고객코드
+    // settles, in the same unit, every receipt linked to the line that
+    // another customer holds, as receipts says, so no receipt is ever left
+    // linked to another customer's line.
+    bool EditCol(int code, const QString &sColName, QVariant &vNewValue,
+                 LinkedReceipt receipts = LinkedReceipt::Stays);
 
     // Writes 합계금액 of the line as quantity x unit price - discount, rounded
     // to a whole amount, with its postings; total receives it. An amount

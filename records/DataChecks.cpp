@@ -274,12 +274,14 @@ bool DataChecks::Check_SaleLink()
                               + u" LEFT JOIN 고객 ON 고객.고객코드 = "_s + of(r.table, r.client) + u" WHERE "_s
                               + of(r.table, r.saleLine) + u" <> 0 AND NOT EXISTS (SELECT 1 FROM "_s + sales.table()
                               + u" WHERE "_s + of(sales.table(), sales.key()) + u" = "_s + of(r.table, r.saleLine)
+                              + u" AND "_s + of(sales.table(), u"고객코드"_s) + u" = "_s + of(r.table, r.client)
                               + u") ORDER BY "_s + of(r.table, r.key)))
         return false;
     const QString unlink = u"UPDATE "_s + r.table + u" SET "_s + r.saleLine + u" = 0 WHERE "_s + r.key + u" = ?"_s;
     for (; !rs->eof(); rs->moveNext()) {
         ErrInfo err;
         // Only the link, as unlinking a receipt does: no posting, no stamp.
+        // The receipt stays its customer's, whose balance counts it.
         if (!ExecSql(g_cnMain, unlink, {rs->value(0)}, &err)) {
             CloseAdoObject(rs);
             return failPass(err, u"Check_SaleLink"_s);

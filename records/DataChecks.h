@@ -12,7 +12,7 @@
 // a row per party or product): line totals of purchase and sale lines
 // written since the last complete run, then every party's balance and
 // points, then every stock-managed product's stock, and last the receipts
-// whose sale line is gone. Each pass runs in one
+// whose sale line is gone or another customer's. Each pass runs in one
 // write transaction of the main database, so a posting made by another
 // workstation meanwhile waits for it instead of being overwritten by a
 // repair computed from older sums.
@@ -34,8 +34,9 @@ public:
     bool Check_Total(const QString &lastRun, const QString &table);
     bool Check_Client(int kind);
     bool Check_Stock();
-    // Receipts linked to a sale line that is no longer there: each link is
-    // cleared (the receipt and its postings stay) and listed.
+    // Receipts linked to a sale line that is no longer there, or that is a
+    // line of another customer: each link is cleared (the receipt and its
+    // postings stay its customer's) and listed.
     bool Check_SaleLink();
 
     // The repairs written so far, in order.

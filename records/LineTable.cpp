@@ -117,7 +117,7 @@ bool LineTable::postColumn(const QString &column, const QVariant &bound, const S
     return true;
 }
 
-bool LineTable::EditCol(int code, const QString &sColName, QVariant &vNewValue) const
+bool LineTable::EditCol(int code, const QString &sColName, QVariant &vNewValue, const Settle &settle) const
 {
     if (code == -1) {
         MsgWarn(BadCodeText());
@@ -146,7 +146,7 @@ bool LineTable::EditCol(int code, const QString &sColName, QVariant &vNewValue) 
     } else {
         bound = ColumnValue::Convert(*kind, vNewValue, valueError);
     }
-    return writeColumn(code, sColName, bound, valueError);
+    return writeColumn(code, sColName, bound, valueError, settle);
 }
 
 std::optional<Money> LineTable::LineAmount(double quantity, double price, Money discount)
@@ -175,7 +175,7 @@ bool LineTable::EditAmount(int code, double quantity, double price, Money discou
 }
 
 bool LineTable::writeColumn(int code, const QString &sColName, const std::optional<QVariant> &bound,
-                            const ErrInfo &valueError) const
+                            const ErrInfo &valueError, const Settle &settle) const
 {
     WriteUnit unit(g_cnMain, kEditFailed);
     Stored old;
@@ -195,9 +195,12 @@ bool LineTable::writeColumn(int code, const QString &sColName, const std::option
 
     // The column name is one of the table's own (checked by the callers),
     // never the caller's text as such.
-    if (unit.ok() && postColumn(sColName, *bound, old, unit) && unit.requireReferences({sColName}, {*bound}))
-        unit.run(u"UPDATE "_s + m_table + u" SET 최종수정일 = ?, "_s + sColName + u" = ? WHERE "_s + m_key + u" = ?"_s,
-                 {RecordIO::NowStamp(), *bound, code});
+    if (unit.ok() && postColumn(sColName, *bound, old, unit) && unit.requireReferences({sColName}, {*bound})
+        && unit.run(u"UPDATE "_s + m_table + u" SET 최종수정일 = ?, "_s + sColName + u" = ? WHERE "_s + m_key
+                        + u" = ?"_s,
+                    {RecordIO::NowStamp(), *bound, code})
+        && settle && !settle(unit, *bound))
+        unit.failReported();
     return unit.finish();
 }
 

@@ -42,7 +42,11 @@ public:
     // change requires, and stamps 최종수정일. For "합계금액" the value is
     // first rounded to a whole amount (half away from zero) and handed back
     // through vNewValue. Only the line's data columns can be written.
-    bool EditCol(int code, const QString &sColName, QVariant &vNewValue) const;
+    // settle, when given, runs inside the unit once the column is written,
+    // with the value written (what else the change moves, such as a sale
+    // line's linked receipts); false from it dooms the unit.
+    using Settle = std::function<bool(WriteUnit &, const QVariant &written)>;
+    bool EditCol(int code, const QString &sColName, QVariant &vNewValue, const Settle &settle = {}) const;
 
     // A line's amount: quantity x unit price - discount, rounded half away
     // from zero to a whole amount; nullopt when it lies past the range the
@@ -84,7 +88,7 @@ private:
               bool points);
 
     bool writeColumn(int code, const QString &sColName, const std::optional<QVariant> &bound,
-                     const ErrInfo &valueError) const;
+                     const ErrInfo &valueError, const Settle &settle = {}) const;
     bool readStored(int code, Stored &line, bool &found, WriteUnit &unit) const;
     bool postColumn(const QString &column, const QVariant &bound, const Stored &old, WriteUnit &unit) const;
 

@@ -174,3 +174,22 @@ bool Settlement::remove(const Table &t, int code)
                           [&] { unit.warn(notFoundText(t, code)); });
     return unit.finish();
 }
+
+bool Settlement::moveToParty(const Table &t, int code, int party)
+{
+    WriteUnit unit(g_cnMain, kSaveFailed);
+    Stored stored;
+    bool found = false;
+    if (readStored(t, code, stored, found, unit) && !found)
+        unit.warn(notFoundText(t, code));
+    // As a save that changes the party: the stored party first, points
+    // before the balance.
+    unit.ok() && stored.client != party
+        && Ledger::PostPoint(stored.client, stored.points, unit) && Ledger::PostBalance(stored.client, stored.sum, unit)
+        && Ledger::PostPoint(party, -qint64(stored.points), unit)
+        && Ledger::PostBalance(party, negated(stored.sum), unit) && unit.requireReferences({t.client}, {party})
+        && unit.changeOne(u"UPDATE "_s + t.table + u" SET 최종수정일 = ?, "_s + t.client + u" = ? WHERE "_s + t.key
+                              + u" = ?"_s,
+                          {RecordIO::NowStamp(), party, code}, [&] { unit.warn(notFoundText(t, code)); });
+    return unit.finish();
+}

@@ -63,6 +63,10 @@ public:
                      const std::function<void(WriteUnit &, int code)> &check = {});
     // Gives the stored row's sum (and points) back to its party and deletes it.
     static bool remove(const Table &t, int code);
+    // Moves the row code to another party: its sum (and points) given back
+    // to the party stored and taken off the new one, and its party and
+    // 최종수정일 written, in one write unit (joined to the caller's).
+    static bool moveToParty(const Table &t, int code, int party);
 
     static QString notFoundText(const Table &t, int code);
 };

@@ -797,6 +797,79 @@ TEST_F(CellEntry, CallerNumberThroughTheCallerIdSide)
 // customer (No). Either way the line's own postings are taken back. A
 // quantity typed into the deleted line but not entered lands nowhere. The
 // panel then shows the customer of the line the cursor stands on.
+// A customer typed over a line that carries a receipt: the question comes
+// before anything is written; Yes moves the receipt with the line to the new
+// customer, No leaves it the first customer's, unlinked, and Cancel leaves
+// the line, the receipt and the cell as they were.
+TEST_F(CellEntry, ACustomerTypedOverALineWithALinkedReceiptAsksWhereTheReceiptGoes)
+{
+    MsgResponder boxes;
+    struct Case {
+        const char *what;
+        QString time;
+        int answer;
+        bool moved;        // the line is 김민지's afterwards
+        int receiptOwner;  // 0: the first customer's, 1: the new one's
+        bool linked;
+        QString foot;      // "수금액:" of the line afterwards
+    };
+    // 이수진's lines of 40,000, each with her cash receipt of 10,000 linked;
+    // ten minutes apart, each line an order of its own.
+    const Case cases[] = {
+        {"Yes: the receipt goes with the line", u"10:00"_s, vbYes, true, 1, true, u"10,000 "_s},
+        {"No: the receipt stays, unlinked", u"10:20"_s, vbNo, true, 0, false, u"0 "_s},
+        {"Cancel: nothing changes", u"10:40"_s, vbCancel, false, 0, true, u"10,000 "_s},
+    };
+    QList<int> sales;
+    QList<int> linked;
+    for (const Case &c : cases) {
+        sales << line(u"2026-03-15"_s, c.time, lee, 40000, 1, 0, 40);
+        linked << linkedReceipt(lee, sales.last(), 10000);
+    }
+    expectTotalsHold();
+    open();
+
+    for (qsizetype i = 0; i < std::size(cases); ++i) {
+        const Case &c = cases[i];
+        SCOPED_TRACE(c.what);
+        const Money leeBefore = balance(lee);
+        const Money kimBefore = balance(kim);
+        const qint64 leePoints = points(lee);
+        const qint64 kimPoints = points(kim);
+        // The cursor onto the line as the user gets there: the foot shows
+        // its receipt.
+        upTo(sales[i]);
+        ASSERT_EQ(list()->ActiveRow(), rowOf(sales[i]));
+        EXPECT_EQ(main->findChild<QLabel *>(u"pnlReceive"_s)->text(), u"10,000 "_s);
+        boxes.expect(u"MsgYesNoCancel"_s,
+                     u"해당 매출에 관련된 입금자료가 있습니다.\r\n입금자료도 새 고객에게 옮기시겠습니까?"_s, c.answer);
+        typeInto(ClientName, rowOf(sales[i]), u"김민지"_s);
+        EXPECT_EQ(boxes.pending(), 0) << "the question came";
+        EXPECT_EQ(boxes.boxes().size(), 1) << "and nothing else";
+        boxes.clear();
+
+        const int row = rowOf(sales[i]);
+        ASSERT_GT(row, 0);
+        const int owner = c.moved ? kim : lee;
+        EXPECT_EQ(stored(u"고객코드"_s, sales[i]).toInt(), owner);
+        EXPECT_EQ(list()->GetText(ClientCode, row).toInt(), owner);
+        EXPECT_EQ(list()->GetText(ClientName, row), c.moved ? u"김민지"_s : u"이수진"_s);
+        EXPECT_EQ(receiptColumn(u"고객코드"_s, linked[i]).toInt(), c.receiptOwner == 1 ? kim : lee);
+        EXPECT_EQ(receiptColumn(u"매출코드"_s, linked[i]).toInt(), c.linked ? sales[i] : 0);
+        // What moved between the two customers: the line's 40,000 and 40
+        // points, less the receipt's 10,000 when it went along.
+        const qint64 moved = !c.moved ? 0 : c.receiptOwner == 1 ? 30000 : 40000;
+        EXPECT_EQ(balance(lee), *leeBefore.minus(Money::fromWon(moved)));
+        EXPECT_EQ(balance(kim), *kimBefore.plus(Money::fromWon(moved)));
+        EXPECT_EQ(points(lee), leePoints - (c.moved ? 40 : 0));
+        EXPECT_EQ(points(kim), kimPoints + (c.moved ? 40 : 0));
+        ASSERT_EQ(list()->ActiveRow(), row) << "the cursor stays on the line";
+        EXPECT_EQ(main->findChild<QLabel *>(u"pnlReceive"_s)->text(), c.foot);
+        expectTotalsHold();
+        expectTotalsMatchStoredLines();
+    }
+}
+
 TEST_F(CellEntry, DeleteOfALineWithALinkedReceipt)
 {
     MsgResponder boxes;

@@ -131,12 +131,17 @@ TEST_F(ProductWindows, DialogRemembersUnitAndNonStockOnlyFromTheUser)
     EXPECT_EQ(scalar(u"SELECT 초기재고 FROM 상품 WHERE 상품명 = ?"_s, {u"O'Brien 샴푸"_s}).toDouble(), 5)
         << "the value kept while the box was disabled";
     EXPECT_EQ(scalar(u"SELECT 비재고여부 FROM 상품 WHERE 상품명 = ?"_s, {u"O'Brien 샴푸"_s}).toInt(), 0);
-    // Cleared for the next one, unit and non-stock kept.
+    // The next one starts from the new form: no unit, non-stock ticked, as
+    // the dialog opened; the remembered unit and tick are those the user
+    // gave, for the next opening.
     EXPECT_EQ(name->text(), QString());
     EXPECT_EQ(Control<HCText>(&dlg, u"HCTxtPrice0"_s)->Text(), u"0"_s);
     EXPECT_EQ(quantity->Text(), u"0"_s);
-    EXPECT_EQ(Control<HCText>(&dlg, u"HCTxtUnitName"_s)->text(), u"병"_s);
-    EXPECT_FALSE(dlg.chkNotManage()->isChecked());
+    EXPECT_EQ(Control<HCText>(&dlg, u"HCTxtUnitName"_s)->text(), QString());
+    EXPECT_TRUE(dlg.chkNotManage()->isChecked());
+    EXPECT_FALSE(quantity->isEnabled());
+    EXPECT_EQ(setting(u"이전상품단위"_s), u"병"_s);
+    EXPECT_EQ(setting(u"비재고여부"_s), u"0"_s);
 
     // The same name again is refused by the record class; the dialog stays.
     typeAndLeave(name, u"O'Brien 샴푸"_s);

@@ -8,6 +8,7 @@
 #include "masterdata/FrmEmploye.h"
 #include "masterdata/FrmEmployeSearch.h"
 #include "masterdata/FrmEmployeSub.h"
+#include "frames/EditBoxes.h"
 #include "masterdata/MasterDataWindows.h"
 #include "records/CCreditCard.h"
 #include "records/CEmploye.h"
@@ -107,7 +108,7 @@ TEST_F(StaffCardWindows, StaffRowZeroIsOfferedOnlyByThePickerAndNeverChanged)
     EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM 직원 WHERE 직원코드 = 0"_s).toInt(), 1);
 }
 
-TEST_F(StaffCardWindows, StaffDialogEnterOrderAndContinueAddKeepsTheDates)
+TEST_F(StaffCardWindows, StaffDialogEnterOrderAndContinueAddStartsTheNextAsNew)
 {
     FrmEmploye list;
     ShowActive(&list);
@@ -146,16 +147,16 @@ TEST_F(StaffCardWindows, StaffDialogEnterOrderAndContinueAddKeepsTheDates)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         EXPECT_EQ(FocusAfterQueue()->objectName(), u"mbLeaveDay"_s);
         key(name, Qt::Key_F2);
-        // Cleared for the next one; the joining date stays.
+        // The next one starts from the new form, the joining date with it.
         EXPECT_EQ(name->text(), QString());
-        EXPECT_EQ(Control<QLineEdit>(dlg, u"mbJoinDay"_s)->text(), u"2025-03-01"_s);
+        EXPECT_EQ(MaskedDateText(Control<QLineEdit>(dlg, u"mbJoinDay"_s)), QString());
         name->setText(u"두번째"_s);
         key(name, Qt::Key_F2);
         key(name, Qt::Key_Escape);
     });
     key(list.spList(), Qt::Key_F2);
     EXPECT_EQ(ColumnTexts(*list.spList(), 2), (QStringList{u"이미용"_s, u"두번째"_s}));
-    EXPECT_EQ(ColumnTexts(*list.spList(), 3), (QStringList{u"2025-03-01"_s, u"2025-03-01"_s}));
+    EXPECT_EQ(ColumnTexts(*list.spList(), 3), (QStringList{u"2025-03-01"_s, QString()}));
     EXPECT_EQ(scalar(u"SELECT 생일 FROM 직원 WHERE 직원명 = '이미용'"_s).toString(), QString()) << "untouched date";
     EXPECT_EQ(scalar(u"SELECT 직원구분 FROM 직원 WHERE 직원명 = '이미용'"_s).toInt(), 1);
 
@@ -180,7 +181,8 @@ TEST_F(StaffCardWindows, CardFeeIsTheLeadingNumber)
     for (const auto &c : cases)
         EXPECT_DOUBLE_EQ(FrmCreditCardSub::FeeOf(c.text), c.fee) << c.text.toStdString();
 
-    // Adding from the list: the fee stays for the next card; the first code is 1.
+    // Adding from the list: the next card starts from the new form's fee;
+    // the first code is 1.
     FrmCreditCard list;
     ShowActive(&list);
     SettleEvents();
@@ -194,7 +196,7 @@ TEST_F(StaffCardWindows, CardFeeIsTheLeadingNumber)
         name->setText(u"국민카드"_s);
         fee->setText(u"3,5"_s);
         key(name, Qt::Key_F2);
-        EXPECT_EQ(fee->text(), u"3,5"_s);
+        EXPECT_EQ(fee->text(), u"2.5"_s);
         EXPECT_EQ(name->text(), QString());
         name->setText(u"O'Card"_s);
         key(name, Qt::Key_F2);
@@ -202,7 +204,8 @@ TEST_F(StaffCardWindows, CardFeeIsTheLeadingNumber)
     });
     key(list.spList(), Qt::Key_F2);
     EXPECT_EQ(ColumnTexts(*list.spList(), 1), (QStringList{u"1"_s, u"2"_s}));
-    EXPECT_EQ(scalar(u"SELECT 수수료율 FROM 신용카드 WHERE 카드이름 = ?"_s, {u"O'Card"_s}).toDouble(), 3);
+    EXPECT_EQ(scalar(u"SELECT 수수료율 FROM 신용카드 WHERE 카드이름 = ?"_s, {u"국민카드"_s}).toDouble(), 3);
+    EXPECT_EQ(scalar(u"SELECT 수수료율 FROM 신용카드 WHERE 카드이름 = ?"_s, {u"O'Card"_s}).toDouble(), 2.5);
 }
 
 TEST_F(StaffCardWindows, CardDeleteQuestionsAndThePickerWithoutFindBox)

@@ -243,8 +243,11 @@ QString RandomShop::editReceipt(bool &ok)
         return u"find receipt"_s;
     }
     const int saleCode = r.fldSaleCode();
-    fillReceipt(r, coin(30) ? pick(customers) : r.fldClientCode());
-    r.setFldSaleCode(saleCode);
+    const int client = r.fldClientCode();
+    fillReceipt(r, coin(30) ? pick(customers) : client);
+    // A receipt moved to another customer settles no line of the first
+    // (a link to another customer's line is refused).
+    r.setFldSaleCode(r.fldClientCode() == client ? saleCode : 0);
     ok = r.Save(false);
     return u"edit receipt %1"_s.arg(r.fldCode());
 }

@@ -97,6 +97,34 @@ TEST_F(DataChecksTest, EachPassRepairsWhatItRecomputesAndListsIt)
     EXPECT_TRUE(checks.repairs().isEmpty()) << "a second run finds everything in order";
 }
 
+// A receipt linked to a line of another customer is unlinked: it stays its
+// own customer's, whose balance counts it, so no balance is touched; a
+// receipt linked to its own customer's line keeps its link.
+TEST_F(DataChecksTest, AReceiptLinkedToAnotherCustomersLineIsUnlinked)
+{
+    exec(u"INSERT INTO 고객 (고객코드, 고객구분, 고객명, 초기미수금, 현재미수금, 초기포인트, 현재포인트, 최종수정일) "
+         u"VALUES (3, 0, '이웃', ?, ?, 0, 0, '2026-03-01 09:00:00')"_s, {won(0), won(-900)});
+    const int line = scalar(u"SELECT 매출코드 FROM 매출"_s).toInt();
+    exec(u"INSERT INTO 수금 (수금코드, 수금일자, 고객코드, 수금액, 할인금액, 사용포인트, 매출코드) "
+         u"VALUES (1, '2026-03-02', 1, ?, ?, 0, ?)"_s, {won(0), won(0), line});
+    exec(u"INSERT INTO 수금 (수금코드, 수금일자, 고객코드, 수금액, 할인금액, 사용포인트, 매출코드) "
+         u"VALUES (2, '2026-03-02', 3, ?, ?, 0, ?)"_s, {won(900), won(0), line});
+
+    ASSERT_TRUE(runAll());
+    EXPECT_EQ(checks.repairs(), QStringList{u"[입금연결 오류 수정] : 2026-03-02 이웃 900 매출코드 "_s
+                                            + QString::number(line) + u" ▷ 0 수정"_s});
+    EXPECT_EQ(scalar(u"SELECT 매출코드 FROM 수금 WHERE 수금코드 = 2"_s).toInt(), 0);
+    EXPECT_EQ(scalar(u"SELECT 고객코드 FROM 수금 WHERE 수금코드 = 2"_s).toInt(), 3);
+    EXPECT_EQ(scalar(u"SELECT 매출코드 FROM 수금 WHERE 수금코드 = 1"_s).toInt(), line);
+    EXPECT_EQ(Money::fromVariant(scalar(u"SELECT 현재미수금 FROM 고객 WHERE 고객코드 = 3"_s)), Money::fromWon(-900));
+    EXPECT_EQ(Money::fromVariant(scalar(u"SELECT 현재미수금 FROM 고객 WHERE 고객코드 = 1"_s)), Money::fromWon(2100));
+    EXPECT_TRUE(failures.isEmpty());
+
+    checks.clearRepairs();
+    ASSERT_TRUE(runAll());
+    EXPECT_TRUE(checks.repairs().isEmpty()) << "a second run finds everything in order";
+}
+
 // A total past the currency's range fails the pass: the repairs it made
 // before roll back with it, and the error goes to the caller once.
 TEST_F(DataChecksTest, AFailingPassWritesNothingAndHandsItsErrorOn)

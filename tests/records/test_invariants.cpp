@@ -87,6 +87,11 @@ TEST_F(RunningTotals, HoldAfterEveryOneOfThousandsOfRandomOperations)
         const QString what = shop.step(ok);
         ASSERT_TRUE(ok) << "step " << i << ": " << what.toStdString();
         ASSERT_TRUE(InvariantCheck::TotalsHold(g_cnMain)) << "after step " << i << ": " << what.toStdString();
+        // No receipt settles a line of another customer.
+        ASSERT_EQ(Scalar(u"SELECT COUNT(*) FROM 수금 JOIN 매출 ON 매출.매출코드 = 수금.매출코드 "
+                         u"WHERE 매출.고객코드 <> 수금.고객코드"_s).toInt(),
+                  0)
+            << "after step " << i << ": " << what.toStdString();
         ASSERT_FALSE(HasFailure()) << "after step " << i << ": " << what.toStdString();
     }
     // The run really exercised the tables.

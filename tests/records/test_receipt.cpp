@@ -321,9 +321,10 @@ TEST_F(ReceiptRecord, SaleLinkLookUpAndUnlink)
     EXPECT_FALSE(r.ClearSaleCode());
 }
 
-// A receipt links only to a sale line that is there, and a line has at most
-// one receipt; both are read inside the save's unit, so a receipt another
-// workstation saved for the line since the dialog looked wins.
+// A receipt links only to a sale line that is there and is its own
+// customer's, and a line has at most one receipt; all are read inside the
+// save's unit, so a receipt another workstation saved for the line since
+// the dialog looked wins.
 TEST_F(ReceiptRecord, SaleLinkIsCheckedInsideTheSave)
 {
     const int line = AddSale(first, 0, 0, won(20000), 0);
@@ -332,6 +333,7 @@ TEST_F(ReceiptRecord, SaleLinkIsCheckedInsideTheSave)
     const int receipts = Scalar(u"SELECT COUNT(*) FROM 수금"_s).toInt();
     const QString taken = u"해당 매출에 관련된 입금자료가 이미 있습니다."_s;
     const QString missing = u"매출코드[99999]에 해당하는 자료를 찾을 수 없습니다."_s;
+    const QString anotherCustomers = u"해당 매출자료의 고객과 입금 고객이 다릅니다."_s;
 
     CReceive linked;
     fill(linked, first, {kCash, 5000});
@@ -347,11 +349,14 @@ TEST_F(ReceiptRecord, SaleLinkIsCheckedInsideTheSave)
         bool bNew;
         int saleCode;
         QString warning;
+        int client;
     };
     const Case cases[] = {
-        {"a second receipt of the line", true, line, taken},
-        {"a receipt of a line that is not there", true, 99999, missing},
-        {"the receipt moved to a line that is not there", false, 99999, missing},
+        {"a second receipt of the line", true, line, taken, first},
+        {"a receipt of a line that is not there", true, 99999, missing, first},
+        {"the receipt moved to a line that is not there", false, 99999, missing, first},
+        {"a receipt linked to another customer's line", true, otherLine, anotherCustomers, second},
+        {"the receipt moved to another customer, still linked", false, line, anotherCustomers, second},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -364,14 +369,20 @@ TEST_F(ReceiptRecord, SaleLinkIsCheckedInsideTheSave)
             r.setFldAmount(won(9000));
         }
         r.setFldSaleCode(c.saleCode);
+        r.setFldClientCode(c.client);
         const Money before = BalanceOf(first);
         const int points = PointsOf(first);
+        const Money secondBefore = BalanceOf(second);
+        const int secondPoints = PointsOf(second);
         msg.expect(u"MsgWarn"_s, c.warning);
         EXPECT_FALSE(r.Save(c.bNew));
         EXPECT_EQ(boxCount(msg), 1);
         msg.clear();
         EXPECT_EQ(BalanceOf(first), before) << "nothing posted";
         EXPECT_EQ(PointsOf(first), points);
+        EXPECT_EQ(BalanceOf(second), secondBefore);
+        EXPECT_EQ(PointsOf(second), secondPoints);
+        EXPECT_EQ(receiptRow(linked.fldCode())[u"고객코드"_s].toInt(), first);
         EXPECT_EQ(Scalar(u"SELECT COUNT(*) FROM 수금"_s).toInt(), receipts + 1);
         EXPECT_EQ(receiptRow(linked.fldCode())[u"매출코드"_s].toInt(), line);
         EXPECT_EQ(Money::fromVariant(receiptRow(linked.fldCode())[u"수금액"_s]), won(7000));

@@ -382,6 +382,175 @@ TEST_F(SaleLine, FindLoadsTheStoredLineAndGetMemoFallsBackToZero)
     }
 }
 
+// ---- a line given another customer, with its linked receipt ---------------
+
+namespace {
+
+const QString kMoveQuestion = u"해당 매출에 관련된 입금자료가 있습니다.\r\n입금자료도 새 고객에게 옮기시겠습니까?"_s;
+
+// One customer's line of 40,000 and 40 points, with that customer's points
+// receipt of 10,000, a discount of 500 and 20 points spent linked to it.
+struct LinkedLine {
+    int first = -1;
+    int second = -1;
+    int line = -1;
+    int receipt = -1;
+};
+
+LinkedLine addLinkedLine(const QString &tag, int product)
+{
+    LinkedLine l;
+    l.first = AddParty(u"이수진"_s + tag, Money::fromWon(1000), 100);
+    l.second = AddParty(u"김하늘"_s + tag, Money::fromWon(2000), 200);
+    l.line = AddSale(l.first, product, 1, Money::fromWon(40000), 40);
+    CReceive receipt;
+    receipt.setFldClientCode(l.first);
+    receipt.setFldType(2);
+    receipt.setFldAmount(Money::fromWon(10000));
+    receipt.setFldDC(Money::fromWon(500));
+    receipt.setFldUsePoint(20);
+    receipt.setFldSaleCode(l.line);
+    receipt.setFldReceiveDate(u"2026-03-15"_s);
+    if (receipt.Save(true))
+        l.receipt = receipt.fldCode();
+    return l;
+}
+
+QVariantMap receiptRow(int code)
+{
+    return StoredRow(u"수금"_s, u"수금코드"_s, code);
+}
+
+} // namespace
+
+// Asked before the unit, then written in one unit with the line: Yes moves
+// the receipt with its sum and points to the new customer, still linked;
+// No leaves it the first customer's, unlinked.
+TEST_F(SaleLine, CustomerChangeTakesTheLinkedReceiptAlongOrLeavesItUnlinked)
+{
+    struct Case {
+        const char *what;
+        int answer;
+        CSale::LinkedReceipt expected;
+    };
+    const Case cases[] = {
+        {"Yes: the receipt goes with the line", vbYes, CSale::LinkedReceipt::Follows},
+        {"No: the receipt stays, unlinked", vbNo, CSale::LinkedReceipt::Stays},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        msg.clear();
+        const LinkedLine l = addLinkedLine(QString::number(++n), productA);
+        ASSERT_GT(l.receipt, 0);
+        ASSERT_EQ(BalanceOf(l.first), Money::fromWon(1000 + 40000 - 10500));
+        const double stock = StockOf(productA);
+
+        msg.expect(u"MsgYesNoCancel"_s, kMoveQuestion, c.answer);
+        const std::optional<CSale::LinkedReceipt> answer = CSale::AskLinkedReceipt(l.line, l.second);
+        ASSERT_EQ(boxCount(msg), 1);
+        EXPECT_EQ(msg.boxes().first().style & (vbDefaultButton2 | vbDefaultButton3), 0) << "Yes is the default";
+        ASSERT_EQ(answer, c.expected);
+
+        CSale sale;
+        QVariant value = l.second;
+        ASSERT_TRUE(sale.EditCol(l.line, u"고객코드"_s, value, *answer));
+        EXPECT_EQ(lineRow(l.line)[u"고객코드"_s].toInt(), l.second);
+        const QVariantMap receipt = receiptRow(l.receipt);
+        if (c.expected == CSale::LinkedReceipt::Follows) {
+            EXPECT_EQ(receipt[u"고객코드"_s].toInt(), l.second);
+            EXPECT_EQ(receipt[u"매출코드"_s].toInt(), l.line);
+            EXPECT_EQ(BalanceOf(l.first), Money::fromWon(1000));
+            EXPECT_EQ(PointsOf(l.first), 100);
+            EXPECT_EQ(BalanceOf(l.second), Money::fromWon(2000 + 40000 - 10500));
+            EXPECT_EQ(PointsOf(l.second), 200 + 40 - 20);
+        } else {
+            EXPECT_EQ(receipt[u"고객코드"_s].toInt(), l.first);
+            EXPECT_EQ(receipt[u"매출코드"_s].toInt(), 0);
+            EXPECT_EQ(BalanceOf(l.first), Money::fromWon(1000 - 10500));
+            EXPECT_EQ(PointsOf(l.first), 100 - 20);
+            EXPECT_EQ(BalanceOf(l.second), Money::fromWon(2000 + 40000));
+            EXPECT_EQ(PointsOf(l.second), 200 + 40);
+        }
+        EXPECT_DOUBLE_EQ(StockOf(productA), stock);
+        EXPECT_EQ(boxCount(msg), 1);
+        EXPECT_TRUE(InvariantCheck::TotalsHold(g_cnMain));
+    }
+}
+
+// Cancel changes nothing; no question when there is nothing to ask about;
+// and whoever changes a line's customer without asking (no answer given)
+// leaves no receipt linked to another customer's line.
+TEST_F(SaleLine, CustomerChangeAsksOnlyAboutAReceiptOfAnotherCustomer)
+{
+    const LinkedLine l = addLinkedLine(QString(), productA);
+    ASSERT_GT(l.receipt, 0);
+    const QString before = AllRows({u"매출"_s, u"수금"_s, u"고객"_s});
+
+    msg.expect(u"MsgYesNoCancel"_s, kMoveQuestion, vbCancel);
+    EXPECT_FALSE(CSale::AskLinkedReceipt(l.line, l.second).has_value());
+    EXPECT_EQ(AllRows({u"매출"_s, u"수금"_s, u"고객"_s}), before);
+
+    // The receipt's own customer, a line without a receipt, no line: no box.
+    const int plainLine = AddSale(l.first, productB, 1, Money::fromWon(5000), 0);
+    CReceive unlinked;
+    unlinked.setFldClientCode(l.first);
+    unlinked.setFldAmount(Money::fromWon(100));
+    ASSERT_TRUE(unlinked.Save(true));
+    msg.clear();
+    EXPECT_EQ(CSale::AskLinkedReceipt(l.line, l.first), CSale::LinkedReceipt::Stays);
+    EXPECT_EQ(CSale::AskLinkedReceipt(plainLine, l.second), CSale::LinkedReceipt::Stays);
+    EXPECT_EQ(CSale::AskLinkedReceipt(0, l.second), CSale::LinkedReceipt::Stays);
+    EXPECT_EQ(boxCount(msg), 0);
+
+    // Without an answer the receipt stays, unlinked.
+    CSale sale;
+    QVariant value = l.second;
+    ASSERT_TRUE(sale.EditCol(l.line, u"고객코드"_s, value));
+    EXPECT_EQ(receiptRow(l.receipt)[u"고객코드"_s].toInt(), l.first);
+    EXPECT_EQ(receiptRow(l.receipt)[u"매출코드"_s].toInt(), 0);
+    // Back to the first customer: nothing is linked any more, nothing asked.
+    EXPECT_EQ(CSale::AskLinkedReceipt(l.line, l.first), CSale::LinkedReceipt::Stays);
+    value = l.first;
+    ASSERT_TRUE(sale.EditCol(l.line, u"고객코드"_s, value, CSale::LinkedReceipt::Follows));
+    EXPECT_EQ(receiptRow(l.receipt)[u"매출코드"_s].toInt(), 0);
+    EXPECT_EQ(boxCount(msg), 0);
+    EXPECT_TRUE(InvariantCheck::TotalsHold(g_cnMain));
+}
+
+// The line, its postings and the receipt's are one unit: a refusal of any
+// of its writes leaves every row as it was.
+TEST_F(SaleLine, CustomerChangeWithItsReceiptIsOneUnit)
+{
+    struct Case {
+        const char *what;
+        QString trigger;
+        CSale::LinkedReceipt receipts;
+    };
+    const Case cases[] = {
+        {"the line's write", u"BEFORE UPDATE OF 고객코드 ON 매출"_s, CSale::LinkedReceipt::Follows},
+        {"the receipt's move", u"BEFORE UPDATE OF 고객코드 ON 수금"_s, CSale::LinkedReceipt::Follows},
+        {"the receipt's unlink", u"BEFORE UPDATE OF 매출코드 ON 수금"_s, CSale::LinkedReceipt::Stays},
+    };
+    const LinkedLine l = addLinkedLine(QString(), productA);
+    ASSERT_GT(l.receipt, 0);
+    const QStringList tables = {u"매출"_s, u"수금"_s, u"고객"_s, u"상품"_s};
+    const QString before = AllRows(tables);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        msg.clear();
+        ASSERT_TRUE(Exec(g_cnMain, u"CREATE TRIGGER 잠금 "_s + c.trigger + u" BEGIN SELECT RAISE(ABORT, 'locked'); END"_s));
+        msg.expect(u"MsgError"_s, u"오류가 발생했습니다."_s);
+        CSale sale;
+        QVariant value = l.second;
+        EXPECT_FALSE(sale.EditCol(l.line, u"고객코드"_s, value, c.receipts));
+        EXPECT_EQ(boxCount(msg), 1) << "told once";
+        EXPECT_EQ(AllRows(tables), before);
+        ASSERT_TRUE(Exec(g_cnMain, u"DROP TRIGGER 잠금"_s));
+    }
+    EXPECT_TRUE(InvariantCheck::TotalsHold(g_cnMain));
+}
+
 // ---- delete ---------------------------------------------------------------
 
 TEST_F(SaleLine, DeleteWithLinkedReceiptAnsweredYesDeletesTheReceiptToo)

@@ -217,6 +217,30 @@ TEST_F(Verify, ReceiptLinkedToAMissingLineIsUnlinked)
     w.btnStart_Click();
 }
 
+// A customer's receipt linked to a line that is now another customer's
+// (left by a release that moved the line alone): listed and unlinked; the
+// receipt stays its customer's and every balance stays as it is.
+TEST_F(Verify, ReceiptLinkedToAnotherCustomersLineIsUnlinked)
+{
+    consistentShop();
+    const QVariant line = value(u"SELECT MIN(매출코드) FROM 매출"_s);
+    sql(u"INSERT INTO 고객 (고객코드, 고객구분, 고객명, 초기미수금, 현재미수금, 초기포인트, 현재포인트) "
+        u"VALUES (3, 0, '이수진', ?, ?, 0, 0)"_s, {won(0), won(-1000)});
+    sql(u"INSERT INTO 수금 (수금일자, 고객코드, 수금액, 할인금액, 사용포인트, 매출코드) VALUES ('2026-03-03', 3, ?, ?, 0, ?)"_s,
+        {won(1000), won(0), line});
+    FrmVerify w;
+    msg.expect(u"MsgYesNo"_s, kFound, vbNo);
+    w.btnStart_Click();
+    EXPECT_EQ(listLines(w), QStringList{u"[입금연결 오류 수정] : 2026-03-03 이수진 1000 매출코드 "_s + line.toString()
+                                        + u" ▷ 0 수정"_s});
+    EXPECT_EQ(value(u"SELECT 매출코드 FROM 수금 WHERE 고객코드 = 3"_s).toInt(), 0);
+    EXPECT_EQ(Money::fromVariant(value(u"SELECT 현재미수금 FROM 고객 WHERE 고객코드 = 3"_s)), Money::fromWon(-1000));
+    EXPECT_EQ(Money::fromVariant(value(u"SELECT 현재미수금 FROM 고객 WHERE 고객코드 = 1"_s)), Money::fromWon(3502));
+
+    msg.expect(u"MsgInfo"_s, u"모든 자료가 정상입니다."_s);
+    w.btnStart_Click();
+}
+
 TEST_F(Verify, LinesWrittenBeforeTheLastRunAreNotExamined)
 {
     consistentShop();
