@@ -10,6 +10,7 @@
 #include "platform/MsgBoxRouting.h"
 #include "records/CClient.h"
 #include "records/CReceive.h"
+#include "records/LineTable.h"
 #include "records/ProgramOptions.h"
 #include "records/SaleEditBatch.h"
 #include "records/modConvert.h"
@@ -353,6 +354,10 @@ SalesCellEntry::Outcome SalesCellEntry::storedLine(int col, int row, int &saleCo
     case Discount:
         if (g_lDCInputMode == 1 && number(col, row) != 0) {
             // A percentage of quantity times unit price.
+            if (const QString refusal = LineTable::PercentRefusal(number(col, row)); !refusal.isEmpty()) {
+                MsgInfo(refusal);
+                return Outcome::Failed;
+            }
             const double amount = number(col, row) / 100.0 * number(Quantity, row) * number(Price, row);
             const std::optional<Money> rounded = Money::fromDouble(amount);
             if (!rounded) {

@@ -56,7 +56,6 @@ ServerOutage::Notice ServerOutage::notice()
         const unsigned bit = causeBit(n.cause);
         n.first = (m_told & bit) == 0;
         m_told |= bit;
-        ++m_failures;
     }
     if (n.onProgramThread) {
         n.quiet = !n.first && m_boxJustClosed;
@@ -73,12 +72,6 @@ void ServerOutage::boxClosed()
     // Until the program is back in its event loop: the next action the
     // outage refuses is told briefly again.
     QMetaObject::invokeMethod(this, [this] { m_boxJustClosed = false; }, Qt::QueuedConnection);
-}
-
-quint64 ServerOutage::failures() const
-{
-    QMutexLocker lock(&m_mutex);
-    return m_failures;
 }
 
 QString ServerOutage::noticeText(DbEngine::Fault cause)

@@ -49,9 +49,6 @@ public:
     // The box of a first failure was closed: what else the same action
     // meets of the outage is not told again.
     void boxClosed();
-    // How many failures the outage has caused so far (a caller compares two
-    // counts to learn whether its own action met the outage).
-    quint64 failures() const;
     // The box of the first failure of cause: the server gone away in the
     // program's own words, or, for a server that is back but refuses this
     // workstation, the reason the start-up gives.
@@ -74,7 +71,6 @@ private:
 
     mutable QMutex m_mutex;
     unsigned m_told = 0;   // the causes told in this outage, one bit each
-    quint64 m_failures = 0;
     bool m_boxJustClosed = false;   // program's thread only
     DbEngine::Fault m_refusal = DbEngine::Fault::None;
     bool m_away = false;   // program's thread only

@@ -6,6 +6,7 @@
 #include "platform/MsgFloat.h"
 #include "engine/SqliteCodes.h"
 #include "platform/RuntimeErrors.h"
+#include "records/DbTransaction.h"
 #include "records/WriteHold.h"
 
 
@@ -48,6 +49,8 @@ bool IsServerAway(const QSqlDatabase &cn, const QSqlError &error)
 
 bool TellServerAway()
 {
+    // Nothing could be read from a server gone away.
+    FailedReads::note();
     const ServerOutage::Notice notice = ServerOutage::instance().notice();
     if (!notice.first) {
         // Told already: an action it refused later says so briefly; the
@@ -82,6 +85,25 @@ bool FailedReads::any() const
 void FailedReads::note()
 {
     ++t_failedReads;
+}
+
+bool FailedReads::noteInUnit(const QSqlDatabase &cn, const ErrInfo &error)
+{
+    ++t_failedReads;
+    return DbTransaction::failRead(cn, error);
+}
+
+ErrInfo ReadError(const QSqlDatabase &cn, const QSqlError &error)
+{
+    if (IsServerAway(cn, error))
+        return ServerAwayError();
+    if (!cn.isValid() || !cn.isOpen())
+        return NotDeclaredError();
+    // The engine's message, without the lines a server adds that quote the
+    // statement.
+    ErrInfo err = ErrFromSql(error);
+    err.description = err.description.section(u'\n', 0, 0).trimmed();
+    return err;
 }
 
 int NativeCode(const QSqlError &error)

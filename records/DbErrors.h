@@ -43,6 +43,10 @@ bool IsServerAway(const QSqlDatabase &cn, const QSqlError &error);
 // of it the refused action only says so briefly (ServerOutage). True when
 // it was told now.
 bool TellServerAway();
+// The error of a read that failed, as a write unit tells it: the server
+// gone away, a connection never opened, or the engine's message (its first
+// line: never the statement).
+ErrInfo ReadError(const QSqlDatabase &cn, const QSqlError &error);
 // The error box of an operation (MsgError with its prompt), except for the
 // server gone away, which is told as TellServerAway tells it.
 void TellDbError(const QString &prompt, const ErrInfo &err);

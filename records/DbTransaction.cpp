@@ -8,6 +8,8 @@
 #include <QHash>
 #include <QSqlQuery>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -15,6 +17,8 @@ namespace {
 struct UnitState {
     int depth = 0;
     bool doomed = false;
+    std::optional<ErrInfo> readFailure;   // a read that failed, not yet told
+    bool readFailureKept = false;         // the first one has been kept
 };
 
 QHash<QString, UnitState> &states()
@@ -91,7 +95,8 @@ DbTransaction::DbTransaction(const QSqlDatabase &cn)
             return;
         }
     }
-    state = UnitState{1, false};
+    state = UnitState{};
+    state.depth = 1;
     m_begun = true;
     m_outermost = true;
     HoldInformationBoxes();
@@ -163,4 +168,27 @@ bool DbTransaction::isDoomed(const QSqlDatabase &cn)
 {
     const auto it = states().constFind(cn.connectionName());
     return it != states().constEnd() && it->depth > 0 && it->doomed;
+}
+
+bool DbTransaction::failRead(const QSqlDatabase &cn, const ErrInfo &error)
+{
+    const auto it = states().find(cn.connectionName());
+    if (it == states().end() || it->depth == 0)
+        return false;
+    it->doomed = true;
+    // The first failure is the one the action met; what failed after it
+    // only followed from it.
+    if (!it->readFailureKept) {
+        it->readFailureKept = true;
+        it->readFailure = error;
+    }
+    return true;
+}
+
+std::optional<ErrInfo> DbTransaction::takeReadFailure(const QSqlDatabase &cn)
+{
+    const auto it = states().find(cn.connectionName());
+    if (it == states().end())
+        return std::nullopt;
+    return std::exchange(it->readFailure, std::nullopt);
 }

@@ -4,6 +4,8 @@
 
 #include <QSqlDatabase>
 
+#include <optional>
+
 // One write unit: a record save or delete, a column edit, and every
 // running-total posting it causes land together or not at all.
 //
@@ -42,6 +44,14 @@ public:
     // True while the unit open on the connection has failed (an inner unit
     // doomed it): nothing more of it will land.
     static bool isDoomed(const QSqlDatabase &cn);
+    // A read inside the unit open on cn failed: the unit is doomed (nothing
+    // of it lands, nothing more of it runs), and the read's failure is kept
+    // until a unit of it tells it (takeReadFailure). False when no unit is
+    // open on cn.
+    static bool failRead(const QSqlDatabase &cn, const ErrInfo &error);
+    // The first failure kept by failRead that nobody has told yet; the
+    // caller tells it.
+    static std::optional<ErrInfo> takeReadFailure(const QSqlDatabase &cn);
 
 private:
     QString m_name;

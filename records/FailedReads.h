@@ -1,19 +1,31 @@
 #pragma once
 
+#include "platform/MsgBoxRouting.h"
+
+#include <QSqlDatabase>
 #include <QtGlobal>
 
-// Whether a read failed while this watch was alive (on this thread). A
-// caller that asked for a row and got none may say "not found" only when
-// no read failed meanwhile: a failed read has been told already (or is
-// part of an outage that was), and the row may well be there.
+// The one place that knows whether the records could not be read (on this
+// thread): every read that failed is noted here - the recordset routine, a
+// row that could not be read, a picker's list, the server found gone away.
+// A watch tells whether a read failed while it was alive. A caller that
+// asked for a row and got none may say "not found" only when no read failed
+// meanwhile: the row may well be there. A write unit commits only when no
+// read failed since it began (WriteUnit): a value that could not be read is
+// never written as 0.
 class FailedReads
 {
 public:
     FailedReads();
     bool any() const;
-    // Counts a read that failed and was told (the recordset routine, a
-    // row that could not be read).
+    // Counts a read that failed and was told (or is part of an outage that
+    // was told).
     static void note();
+    // Counts a read on cn that failed and has not been told. Inside a write
+    // unit on cn the failure is the unit's: it fails the unit at once, and
+    // the unit tells it once, in its own words, after it has rolled back
+    // (true). Outside one the caller tells it (false).
+    static bool noteInUnit(const QSqlDatabase &cn, const ErrInfo &error);
 
 private:
     quint64 m_start;

@@ -158,6 +158,20 @@ std::optional<Money> LineTable::LineAmount(double quantity, double price, Money 
     return Money::fromDouble(RoundNum(net->toDouble(), 0));
 }
 
+QString LineTable::DiscountRefusal(double quantity, double price, Money discount)
+{
+    const std::optional<Money> gross = Money::fromDouble(quantity * price);
+    if (!gross)
+        return QString();   // the range refuses it
+    const bool past = *gross >= Money() ? discount > *gross : discount < *gross;
+    return past ? u"할인금액은 금액(수량 × 단가)보다 클 수 없습니다."_s : QString();
+}
+
+QString LineTable::PercentRefusal(double percent)
+{
+    return percent > 100 ? u"할인율은 100%를 넘을 수 없습니다."_s : QString();
+}
+
 bool LineTable::EditAmount(int code, double quantity, double price, Money discount, Money &total) const
 {
     if (code == -1) {
@@ -165,6 +179,12 @@ bool LineTable::EditAmount(int code, double quantity, double price, Money discou
         return false;
     }
     const std::optional<Money> amount = LineAmount(quantity, price, discount);
+    if (const QString refusal = amount ? DiscountRefusal(quantity, price, discount) : QString(); !refusal.isEmpty()) {
+        // Refused inside the action's unit: nothing of the action lands.
+        WriteUnit unit(g_cnMain, kEditFailed);
+        unit.inform(refusal);
+        return unit.finish();
+    }
     std::optional<QVariant> bound;
     if (amount)
         bound = amount->toVariant();

@@ -53,11 +53,23 @@ public:
     // money columns hold.
     static std::optional<Money> LineAmount(double quantity, double price, Money discount);
 
+    // Why a line of quantity x unit price cannot carry the discount, or an
+    // empty text: a discount takes the line's amount at most to 0, never
+    // past it - a sale never becomes a credit, a return (a negative
+    // quantity) never a sale. A discount of the other sign (an amount added
+    // to a sale, to a return's credit) stays as it is given.
+    static QString DiscountRefusal(double quantity, double price, Money discount);
+    // Why a discount typed as a percentage of quantity x unit price cannot
+    // be taken, or an empty text: more than 100 %.
+    static QString PercentRefusal(double percent);
+
     // Writes 합계금액 of the stored line `code` as LineAmount of the figures
     // the line shows, with its balance posting, and hands the amount back
-    // through total. An amount past the range fails the unit with the
-    // overflow error, so an action that brought it (a quantity, a price, a
-    // discount) is refused whole.
+    // through total. Every action that changes a line's quantity, unit price
+    // or discount ends here, so the line's figures are checked here: an
+    // amount past the range fails the unit with the overflow error, and a
+    // discount past the amount (DiscountRefusal) with its information box,
+    // so that the action that brought it is refused whole.
     bool EditAmount(int code, double quantity, double price, Money discount, Money &total) const;
 
     // Deletes the stored line `code` and takes back its postings. settle,

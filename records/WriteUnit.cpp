@@ -162,7 +162,9 @@ bool WriteUnit::readRows(const QString &sql, const QVariantList &params, const s
         return false;
     AdoRecordset rs(m_cn);
     if (!rs.open(sql, params, adOpenForwardOnly)) {
-        failQuery(sql, rs.lastError());
+        // Told as the unit's failure, in its words.
+        fail(ReadError(m_cn, rs.lastError()));
+        FailedReads::note();
         return false;
     }
     for (; !rs.eof(); rs.moveNext()) {
@@ -178,8 +180,26 @@ bool WriteUnit::readRows(const QString &sql, const QVariantList &params, const s
     return true;
 }
 
+void WriteUnit::takeFailedRead()
+{
+    // A unit that joined one already doomed by the read has nothing of its
+    // own to tell: the unit the read failed in tells it.
+    if (!m_reads.any() || m_transaction.joinedDoomed())
+        return;
+    const std::optional<ErrInfo> read = DbTransaction::takeReadFailure(m_cn);
+    if (m_kind != Kind::None)
+        return;   // the unit failed before the read did; that is told
+    if (read) {
+        m_kind = Kind::Error;
+        m_error = *read;
+    } else {
+        m_kind = Kind::Reported;   // told where it failed
+    }
+}
+
 bool WriteUnit::finish()
 {
+    takeFailedRead();
     if (ok()) {
         if (m_transaction.commit())
             return true;

@@ -7,6 +7,11 @@
 // a rollback and then one box that tells what went wrong. Information boxes
 // raised while it is open wait until the outermost unit has ended.
 //
+// A read that fails while the unit is open - its own, or one a record or a
+// posting owner makes on its behalf - fails it (see FailedReads): the unit
+// commits only when no read failed since it began, and tells the first
+// read that failed as it tells a failed write, with its prompt.
+//
 // A unit begun while another is open on the same connection joins it (see
 // DbTransaction): its own failure dooms the outer unit, which is then told
 // as already reported. One failed action is told once: a unit that joins
@@ -16,6 +21,7 @@
 
 #include "platform/MsgBoxRouting.h"
 #include "records/DbTransaction.h"
+#include "records/FailedReads.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -37,8 +43,8 @@ public:
     WriteUnit(const WriteUnit &) = delete;
     WriteUnit &operator=(const WriteUnit &) = delete;
 
-    // True while nothing has failed.
-    bool ok() const { return m_kind == Kind::None; }
+    // True while nothing has failed, a read included.
+    bool ok() const { return m_kind == Kind::None && !m_reads.any(); }
 
     // The first failure is kept; later ones are passed over.
     // A query could not be opened: told as the recordset routine tells it.
@@ -87,7 +93,11 @@ public:
 private:
     enum class Kind { None, Query, Error, Warning, Information, Reported };
 
+    // A read that failed since the unit began is its first failure.
+    void takeFailedRead();
+
     QSqlDatabase m_cn;
+    FailedReads m_reads;   // watches from before the unit begins
     DbTransaction m_transaction;
     QString m_prompt;
     Kind m_kind = Kind::None;

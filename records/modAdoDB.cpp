@@ -105,7 +105,9 @@ bool OpenAdoRecordset(const QSqlDatabase &cn, RecordsetPtr &rs, const QString &s
     ReopenedForRead(cn);
     if (cn.isValid() && cn.isOpen() && rs->open(sql, params, cursorType))
         return true;
-    ShowQueryError(cn, rs->lastError(), sql);
+    // Inside a write unit the read fails the unit, which tells it.
+    if (!FailedReads::noteInUnit(cn, ReadError(cn, rs->lastError())))
+        ShowQueryError(cn, rs->lastError(), sql);
     return false;
 }
 

@@ -95,8 +95,9 @@ bool LoadRow(const QString &sql, const QVariantList &params, const std::function
     read(row);
     CloseAdoObject(rs);
     if (!row.ok()) {
-        FailedReads::note();
-        MsgError(u"자료를 찾는 중 오류가 발생했습니다."_s, row.error());
+        // Inside a write unit the read fails the unit, which tells it.
+        if (!FailedReads::noteInUnit(g_cnMain, row.error()))
+            MsgError(u"자료를 찾는 중 오류가 발생했습니다."_s, row.error());
         return false;
     }
     return true;

@@ -1,6 +1,5 @@
 #include "screenkit/EntryGridController.h"
 
-#include "engine/ServerOutage.h"
 #include "platform/EntryText.h"
 #include "platform/MsgBoxRouting.h"
 #include "records/FailedReads.h"
@@ -17,7 +16,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The look-up of the cell logic now running could not read the records.
+// The read that failed (FailedReads) in the cell logic now running was the
+// look-up's: the name is neither wrong nor missing.
 bool s_lookUpUnread = false;
 
 }
@@ -192,7 +192,6 @@ CellVerdict EntryGridController::leave(int col, int row, const QString &text, co
     ++m_depth;
     s_lookUpUnread = false;
     const FailedReads failed;
-    const quint64 outageFailures = ServerOutage::instance().failures();
     // Everything the action does to the grid, whoever does it, can be
     // undone until the answer is known.
     m_grid->OpenJournal();
@@ -200,9 +199,8 @@ CellVerdict EntryGridController::leave(int col, int row, const QString &text, co
     const QString entered = std::exchange(m_oldText, oldText);
     CellVerdict verdict = m_columns->CellLeft(col, row, text);
     m_oldText = entered;
-    // The records could not be read, or the outage refused the save.
-    unread = verdict != CellVerdict::Accepted
-             && (s_lookUpUnread || failed.any() || ServerOutage::instance().failures() != outageFailures);
+    // The records could not be read (a server gone away included).
+    unread = verdict != CellVerdict::Accepted && failed.any();
     const bool lookUpUnread = s_lookUpUnread;
     s_lookUpUnread = false;
     // A stored line keeps no text it does not have.

@@ -3,6 +3,7 @@
 
 #include "records/CProduct.h"
 #include "records/CPurchase.h"
+#include "records/LineTable.h"
 #include "records/Money.h"
 #include "records/ProgramOptions.h"
 #include "records/SaleEditBatch.h"
@@ -173,6 +174,10 @@ PurchaseCellEntry::Outcome PurchaseCellEntry::storedLine(int col, int row)
 
     if (col == Discount && g_lDCInputMode == 1 && number(col, row) != 0) {
         // A percentage of quantity times unit price, saved as the amount.
+        if (const QString refusal = LineTable::PercentRefusal(number(col, row)); !refusal.isEmpty()) {
+            MsgInfo(refusal);
+            return Outcome::Failed;
+        }
         const double amount = number(col, row) / 100.0 * (number(Price, row) * number(Quantity, row));
         const std::optional<Money> rounded = Money::fromDouble(amount);
         // Past the range the record refuses it with the overflow error.

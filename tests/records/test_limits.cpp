@@ -333,8 +333,10 @@ TEST_F(Limits, ALineAmountPastTheMoneyRangeRefusesTheActionAndOneAtTheEdgeIsStor
         {"returned pieces one past it", false, Money(), u"수량"_s, -edge - 1, -edge - 1, 1, Money(), std::nullopt},
         {"a unit price of the last whole won", false, Money(), u"단가"_s, edge, 1, edge, Money(), won(kLastWon)},
         {"a unit price of 1e15", false, Money(), u"단가"_s, 1e15, 1, 1e15, Money(), std::nullopt},
-        {"a discount taking the amount to the edge below zero", false, Money(), u"할인금액"_s,
-         u"922337203685476"_s, 0, 1, won(kLastWon - 1), won(-kLastWon + 1)},
+        // A discount takes a line at most to 0: a return's credit grows
+        // by a discount of the other sign.
+        {"a discount taking a return to the edge below zero", false, Money(), u"할인금액"_s,
+         u"922337203685475"_s, -1, 1, won(kLastWon - 2), won(-kLastWon + 1)},
         {"a discount taking it one past", false, Money(), u"할인금액"_s, u"922337203685477"_s, -1, 1,
          won(kLastWon), std::nullopt},
         {"an amount at the edge on a balance of 1,000", false, won(1000), u"수량"_s, edge, edge, 1, Money(),

@@ -226,8 +226,11 @@ TEST_F(ProductRecord, FailedRecomputationFailsTheSave)
     ASSERT_TRUE(other.isOpen());
     ASSERT_TRUE(exec(other, u"ALTER TABLE 매입 RENAME TO 매입_보관"_s));
 
-    msg.expect(u"MsgInfo"_s, u"매입"_s);   // the query's own report
+    // Told once, as the save's failure.
+    msg.expect(u"MsgError"_s, u"자료를 저장하는 중 오류가 발생했습니다."_s);
     EXPECT_FALSE(p.Save(false));
+    ASSERT_EQ(msg.boxes().size(), 1);
+    EXPECT_TRUE(msg.boxes().first().text.contains(u"매입"_s)) << msg.boxes().first().text.toStdString();
     EXPECT_EQ(scalar(u"SELECT 비재고여부 FROM 상품 WHERE 상품코드 = 4"_s).toInt(), 1);
     EXPECT_EQ(scalar(u"SELECT 상품명 FROM 상품 WHERE 상품코드 = 4"_s).toString(), u"염색약"_s);
     EXPECT_EQ(stockOf(4), 0);

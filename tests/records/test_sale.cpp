@@ -4,11 +4,13 @@
 
 #include "platform/Clock.h"
 #include "engine/DbEngine.h"
+#include "records/CPurchase.h"
 #include "records/CReceive.h"
 #include "records/CSale.h"
 #include "platform/ProgramTitle.h"
 #include "records/Connections.h"
 #include "records/ProgramOptions.h"
+#include "records/SaleEditBatch.h"
 #include "tests/testkit/InvariantCheck.h"
 #include "tests/testkit/LedgerTestData.h"
 
@@ -859,4 +861,114 @@ TEST_F(SaleLine, FailuresAreToldAfterTheLockIsReleased)
     EXPECT_TRUE(shown[0].contains(u"에 해당하는 자료를 찾을 수 없습니다."_s));
     EXPECT_EQ(shown[1], u"상품코드["_s + QString::number(gone) + u"]에 해당하는 자료를 찾을 수 없습니다."_s);
     EXPECT_EQ(writesWhileShown, 3);
+}
+
+// A discount takes a line's amount (quantity x unit price) at most to 0,
+// never past it: a sale never becomes a credit, a return (a negative
+// quantity) never a sale; a discount of the other sign stays as given. The
+// amount each action ends with checks the line's figures, on sale and
+// purchase lines alike, so a discount typed, and a quantity or a price that
+// leaves a stored discount past the amount, are refused whole with the
+// message, everything as it was.
+TEST_F(SaleLine, ADiscountNeverTakesALinePastZero)
+{
+    const QString kPastAmount = u"할인금액은 금액(수량 × 단가)보다 클 수 없습니다."_s;
+    struct Case {
+        const char *name;
+        bool purchase;
+        double quantity, price;   // the line before the action
+        Money discount;
+        QString column;           // the cell the action writes
+        QVariant typed;
+        std::optional<qint64> total;   // nullopt: refused
+    };
+    const auto won = [](qint64 w) { return Money::fromWon(w); };
+    const Case cases[] = {
+        {"30,000 off 20,000", false, 1, 20000, Money(), u"할인금액"_s, 30000, std::nullopt},
+        {"20,000 off 20,000", false, 1, 20000, Money(), u"할인금액"_s, 20000, 0},
+        {"20,001 off 20,000", false, 1, 20000, Money(), u"할인금액"_s, 20001, std::nullopt},
+        {"an amount added to a sale", false, 1, 20000, Money(), u"할인금액"_s, -5000, 25000},
+        {"anything off a line without an amount", false, 0, 20000, Money(), u"할인금액"_s, 1, std::nullopt},
+        {"a return: 2,000 of its credit off", false, -1, 20000, Money(), u"할인금액"_s, -2000, -18000},
+        {"a return: all of its credit off", false, -1, 20000, Money(), u"할인금액"_s, -20000, 0},
+        {"a return: more than its credit off", false, -1, 20000, Money(), u"할인금액"_s, -30000, std::nullopt},
+        {"a return: a discount of the other sign, as today", false, -1, 20000, Money(), u"할인금액"_s, 2000, -22000},
+        {"a quantity that leaves the discount past the amount", false, 2, 20000, won(30000), u"수량"_s, 1,
+         std::nullopt},
+        {"a quantity that keeps it within", false, 2, 20000, won(30000), u"수량"_s, 3, 30000},
+        {"a unit price that leaves it past the amount", false, 1, 20000, won(15000), u"단가"_s, 10000,
+         std::nullopt},
+        {"a return made of a discounted sale, as today", false, 1, 20000, won(2000), u"수량"_s, -1, -22000},
+        {"purchase: 30,000 off 20,000", true, 1, 20000, Money(), u"할인금액"_s, 30000, std::nullopt},
+        {"purchase: 5,000 off 20,000", true, 1, 20000, Money(), u"할인금액"_s, 5000, 15000},
+        {"purchase: a quantity that leaves the discount past the amount", true, 2, 20000, won(30000), u"수량"_s,
+         1, std::nullopt},
+        {"purchase: a return of more than its credit off", true, -1, 20000, Money(), u"할인금액"_s, -30000,
+         std::nullopt},
+    };
+
+    const int supplier = AddParty(u"한빛상사"_s, Money(), 0, 1);
+    const QStringList tables = {u"매출"_s, u"매입"_s, u"고객"_s, u"상품"_s};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // The line as it stands before the action.
+        int line = 0;
+        if (c.purchase) {
+            line = AddPurchaseLine(supplier, productA, c.quantity, c.price);
+        } else {
+            const std::optional<Money> gross = Money::fromDouble(c.quantity * c.price);
+            ASSERT_TRUE(gross);
+            line = AddSale(customer, productA, c.quantity, gross->minus(c.discount).value(), 0);
+            QVariant price = c.price;
+            ASSERT_TRUE(CSale().EditCol(line, u"단가"_s, price));
+        }
+        const auto edit = [&](const QString &column, const QVariant &value) {
+            QVariant v = value;
+            return c.purchase ? CPurchase::EditCol(line, column, v) : CSale().EditCol(line, column, v);
+        };
+        if (c.purchase && c.discount != Money()) {
+            Money total;
+            ASSERT_TRUE(edit(u"할인금액"_s, c.discount.toDouble()));
+            ASSERT_TRUE(CPurchase::EditAmount(line, c.quantity, c.price, c.discount, total));
+        } else if (c.discount != Money()) {
+            ASSERT_TRUE(edit(u"할인금액"_s, c.discount.toDouble()));
+        }
+        const QString before = AllRows(tables);
+        const qsizetype boxes = msg.boxes().size();
+        if (!c.total)
+            msg.expect(u"MsgInfo"_s, kPastAmount);
+
+        // One action: the typed cell and the amount it makes.
+        double quantity = c.quantity, price = c.price;
+        Money discount = c.discount;
+        if (c.column == u"수량"_s)
+            quantity = c.typed.toDouble();
+        else if (c.column == u"단가"_s)
+            price = c.typed.toDouble();
+        else
+            discount = Money::fromWon(c.typed.toLongLong());
+        bool landed = false;
+        Money total;
+        {
+            SaleEditBatch batch;
+            edit(c.column, c.typed)
+                && (c.purchase ? CPurchase::EditAmount(line, quantity, price, discount, total)
+                               : CSale().EditAmount(line, quantity, price, discount, total));
+            landed = batch.finish();
+        }
+
+        EXPECT_EQ(landed, c.total.has_value());
+        EXPECT_EQ(msg.boxes().size(), boxes + (c.total ? 0 : 1)) << "told once";
+        EXPECT_EQ(msg.pending(), 0);
+        if (c.total) {
+            EXPECT_EQ(total, won(*c.total));
+            EXPECT_EQ(Money::fromVariant(StoredRow(c.purchase ? u"매입"_s : u"매출"_s,
+                                                   c.purchase ? u"매입코드"_s : u"매출코드"_s, line)
+                                             .value(u"합계금액"_s)),
+                      won(*c.total));
+        } else {
+            EXPECT_EQ(AllRows(tables).toStdString(), before.toStdString()) << "nothing written";
+        }
+        EXPECT_TRUE(InvariantCheck::TotalsHold(g_cnMain));
+    }
 }

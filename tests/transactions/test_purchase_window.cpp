@@ -9,6 +9,7 @@
 
 #include "counter/FrmMain.h"
 #include "platform/SpreadPrinter.h"
+#include "masterdata/MasterDataWindows.h"
 #include "records/CPurchase.h"
 #include "records/PurchaseListQuery.h"
 #include "records/ProgramOptions.h"
@@ -17,6 +18,8 @@
 #include "screenkit/modFormIni.h"
 #include "shell/Globals.h"
 #include "shell/modAuthority.h"
+#include "screenkit/WindowRegistry.h"
+#include "tests/testkit/FoundPicker.h"
 #include "tests/testkit/LaunchRecorder.h"
 #include "tests/testkit/ModalHelper.h"
 #include "tests/testkit/MsgResponder.h"
@@ -243,6 +246,100 @@ TEST_F(PurchaseWindow, DiscountInPercentOrAmountAndTheTotalRoundedHalfAwayFromZe
         expectTotals();
     }
     EXPECT_EQ(boxes.pending(), 0);
+}
+
+// A discount past the line's amount - over 100 % in percent, or an amount
+// over quantity x unit price - is refused with its message, the cell gets
+// its previous value and nothing is stored; a return keeps its discount in
+// its own direction.
+TEST_F(PurchaseWindow, ADiscountPastTheAmountIsRefusedAndTheCellPutBack)
+{
+    const QString kPercent = u"할인율은 100%를 넘을 수 없습니다."_s;
+    const QString kAmount = u"할인금액은 금액(수량 × 단가)보다 클 수 없습니다."_s;
+    struct Case {
+        const char *name;
+        int mode;            // g_lDCInputMode: 1 percent, 0 amount
+        QString quantity;    // typed first, accepted
+        QString typed;       // the discount typed
+        QString refusal;     // empty: accepted
+        qint64 total;        // the line's amount after it (2 x 150 or -2 x 150)
+    };
+    const Case cases[] = {
+        {"150 % of 300", 1, u"2"_s, u"150"_s, kPercent, 300},
+        {"400 off 300", 0, u"2"_s, u"400"_s, kAmount, 300},
+        {"100 % of 300", 1, u"2"_s, u"100"_s, QString(), 0},
+        {"a return: 150 % of its credit", 1, u"-2"_s, u"150"_s, kPercent, -300},
+        {"a return: 400 of its 300 credit", 0, u"-2"_s, u"-400"_s, kAmount, -300},
+        {"a return: 10 % of its credit", 1, u"-2"_s, u"10"_s, QString(), -270},
+    };
+    MsgResponder boxes;
+    const int code = ledgertest::AddPurchaseLine(hanbit, shampoo, 2, 150);
+    open();
+    ASSERT_EQ(codeAt(1), code);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        g_lDCInputMode = 0;
+        typeInto(Discount, 1, u"0"_s);
+        typeInto(Quantity, 1, c.quantity);
+        const qsizetype told = boxes.boxes().size();
+        const QString before = ledgertest::AllRows({u"매입"_s, u"고객"_s, u"상품"_s});
+        g_lDCInputMode = c.mode;
+        if (!c.refusal.isEmpty())
+            boxes.expect(u"MsgInfo"_s, c.refusal);
+        typeInto(Discount, 1, c.typed);
+        EXPECT_EQ(boxes.pending(), 0);
+        EXPECT_EQ(boxes.boxes().size(), told + (c.refusal.isEmpty() ? 0 : 1));
+        if (!c.refusal.isEmpty()) {
+            EXPECT_EQ(ledgertest::AllRows({u"매입"_s, u"고객"_s, u"상품"_s}).toStdString(), before.toStdString());
+            EXPECT_EQ(list()->GetText(Discount, 1), u"0"_s) << "the cell put back";
+        }
+        EXPECT_EQ(storedTotal(code), Money::fromWon(c.total));
+        expectTotals();
+    }
+}
+
+// A product whose purchase price cannot be read at that moment (another
+// workstation renamed the column after the product was found) is no price
+// of 0: nothing is stored, the stock stays, the row is as it was, and one
+// box tells it as a failed write is told.
+TEST_F(PurchaseWindow, AProductWhosePriceCannotBeReadStoresNothing)
+{
+    MsgResponder boxes;
+    open();
+    typeInto(ClientName, entryRow(), u"한빛상사"_s);
+    ASSERT_EQ(entryRow(), 2);
+    const int code = codeAt(1);
+    ASSERT_GT(code, 0);
+    const QString before = ledgertest::AllRows({u"매입"_s, u"고객"_s, u"상품"_s});
+    QStringList row;
+    for (int col = 1; col <= list()->MaxCols(); ++col)
+        row << list()->GetText(col, 1);
+
+    SetPickerFactory(PickerKind::Product,
+                     [this](QWidget *parent) -> QDialog * { return new FoundPicker(parent, shampoo, u"샴푸"_s); });
+    ASSERT_TRUE(recordtest::exec(u"ALTER TABLE 상품 RENAME COLUMN 매입단가 TO 읽을수없음"_s));
+    boxes.expect(u"MsgError"_s, u"자료를 수정하는 중 오류가 발생했습니다."_s);
+    typeInto(ProductName, 1, u"샴푸"_s);
+    ASSERT_TRUE(recordtest::exec(u"ALTER TABLE 상품 RENAME COLUMN 읽을수없음 TO 매입단가"_s));
+    EXPECT_EQ(boxes.pending(), 0) << "told";
+    ASSERT_EQ(boxes.boxes().size(), 1) << "once";
+    EXPECT_FALSE(boxes.boxes().first().text.contains(u"SELECT"_s)) << boxes.boxes().first().text.toStdString();
+    EXPECT_EQ(ledgertest::AllRows({u"매입"_s, u"고객"_s, u"상품"_s}).toStdString(), before.toStdString());
+    EXPECT_EQ(stored(u"상품코드"_s, code).toInt(), 0);
+    EXPECT_DOUBLE_EQ(stock(shampoo), 10);
+    QStringList after;
+    for (int col = 1; col <= list()->MaxCols(); ++col)
+        after << list()->GetText(col, 1);
+    EXPECT_EQ(after, row) << "the row as it was";
+
+    // Readable again, the product lands with its price.
+    typeInto(ProductName, 1, u"샴푸"_s);
+    EXPECT_EQ(stored(u"상품코드"_s, code).toInt(), shampoo);
+    EXPECT_DOUBLE_EQ(stored(u"단가"_s, code).toDouble(), 200);
+    EXPECT_DOUBLE_EQ(stock(shampoo), 11);
+    EXPECT_EQ(boxes.boxes().size(), 1);
+    RegisterMasterDataWindows();
+    expectTotals();
 }
 
 TEST_F(PurchaseWindow, SupplierAndProductChangesMoveBalanceAndStock)
