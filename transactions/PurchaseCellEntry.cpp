@@ -3,6 +3,7 @@
 
 #include "records/CProduct.h"
 #include "records/CPurchase.h"
+#include "records/LineTable.h"
 #include "records/Money.h"
 #include "records/ProgramOptions.h"
 #include "records/SaleEditBatch.h"
@@ -65,6 +66,20 @@ bool PurchaseCellEntry::TakenBeforeParty(int col, int row) const
 {
     Q_UNUSED(row);
     return col == Date || col == ClientName;
+}
+
+std::optional<ShownLine> PurchaseCellEntry::LineShown(int row) const
+{
+    const int code = int(number(Code, row));
+    if (row < 1 || row >= EntryRow() || code <= 0)
+        return std::nullopt;
+    return LineTable::Purchases().Shown(code, int(number(ClientCode, row)), int(number(ProductCode, row)));
+}
+
+void PurchaseCellEntry::ShowStoredLine(int row, bool gone)
+{
+    if (m_host.showStoredLine)
+        m_host.showStoredLine(row, gone);
 }
 
 // --- the checks of each column ---------------------------------------------------
