@@ -162,6 +162,7 @@ private:
     void onReceive();
     // F8: the shown customer in the customer dialog.
     void onClientEdit();
+    void editShownClient();
     void buildCellEntry();
     void onCallerNumberTest();
     // The numbers of the test box, once the window is active again.

@@ -118,18 +118,25 @@ void FrmMain::onReceive()
     m_spList->EndEdit();
     const int sale = m_sheet->GetRowSaleCode(row);
     bool rowMode = false;
-    const bool opened = ExecPartyDialog(u"FrmRcvSub"_s, this, m_sheet->GetRowClientCode(row),
-                                        [&](QDialog *dialog) {
-                                            if (sale > 0) {
-                                                if (auto *linked = dynamic_cast<ISaleLinkedDialog *>(dialog))
-                                                    linked->setSaleCode(sale);
-                                                m_spList->SetOperationMode(SpreadGrid::OperationMode::RowMode);
-                                                rowMode = true;
-                                            } else if (auto *edit = dynamic_cast<IEditDialog *>(dialog)) {
-                                                // A new receipt linked to no line.
-                                                edit->setMode(1);
-                                            }
-                                        });
+    bool opened = false;
+    // Only for the line's customer as the row shows him: a line another
+    // workstation has given to another customer, or deleted, is shown as
+    // stored instead.
+    const bool current = m_cellEntry->controller().ActOnLine(row, false, [&] {
+        opened = ExecPartyDialog(u"FrmRcvSub"_s, this, m_sheet->GetRowClientCode(row), [&](QDialog *dialog) {
+            if (sale > 0) {
+                if (auto *linked = dynamic_cast<ISaleLinkedDialog *>(dialog))
+                    linked->setSaleCode(sale);
+                m_spList->SetOperationMode(SpreadGrid::OperationMode::RowMode);
+                rowMode = true;
+            } else if (auto *edit = dynamic_cast<IEditDialog *>(dialog)) {
+                // A new receipt linked to no line.
+                edit->setMode(1);
+            }
+        });
+    });
+    if (!current)
+        m_spList->setFocus();
     if (!opened)
         return;
     if (rowMode)
@@ -142,6 +149,14 @@ void FrmMain::onReceive()
 }
 
 void FrmMain::onClientEdit()
+{
+    // The customer shown is the active line's only while the line still has
+    // him; a line another workstation has changed is shown as stored.
+    if (!m_cellEntry->controller().ActOnLine(m_spList->ActiveRow(), false, [this] { editShownClient(); }))
+        m_spList->setFocus();
+}
+
+void FrmMain::editShownClient()
 {
     const int code = m_txtClientID->text().toInt();
     if (code > 0) {
@@ -174,18 +189,26 @@ void FrmMain::DeleteSale()
         m_spList->setFocus();
         return;
     }
-    m_spList->SetOperationMode(SpreadGrid::OperationMode::RowMode);
-    if (MsgYesNo(u"선택된 매출자료를 정말로 삭제 하시겠습니까?"_s, u"매출 삭제"_s, true) != vbYes) {
-        m_spList->SetOperationMode(SpreadGrid::OperationMode::Normal);
+    // Only the line as the row shows it: one another workstation has given
+    // to another customer, or deleted, is shown as stored instead.
+    bool asked = true;
+    m_cellEntry->controller().ActOnLine(row, false, [&] {
+        m_spList->SetOperationMode(SpreadGrid::OperationMode::RowMode);
+        if (MsgYesNo(u"선택된 매출자료를 정말로 삭제 하시겠습니까?"_s, u"매출 삭제"_s, true) != vbYes) {
+            asked = false;
+            return;
+        }
+        m_state.sale.setFldCode(code);
+        if (m_state.sale.Delete()) {
+            m_sheet->RemoveLine(row);
+            ShowFloatMsg(u"자료를 삭제하였습니다."_s, 500, 1, 0x00FFFF00);
+        }
+    });
+    m_spList->SetOperationMode(SpreadGrid::OperationMode::Normal);
+    if (!asked) {
         m_spList->setFocus();
         return;
     }
-    m_state.sale.setFldCode(code);
-    if (m_state.sale.Delete()) {
-        m_sheet->RemoveLine(row);
-        ShowFloatMsg(u"자료를 삭제하였습니다."_s, 500, 1, 0x00FFFF00);
-    }
-    m_spList->SetOperationMode(SpreadGrid::OperationMode::Normal);
     // The panel and the receipt amount are those of the line the cursor
     // stands on now, not the deleted line's (on a row without a customer
     // the panel keeps the one it shows, with its figures read again).

@@ -62,6 +62,20 @@ ReserveLine ReserveCellEntry::LineOfRow(int row) const
     return line;
 }
 
+std::optional<ShownLine> ReserveCellEntry::LineShown(int row) const
+{
+    const int code = int(number(ResCol::Code, row));
+    if (row < 1 || row >= entryRowNumber() || code <= 0)
+        return std::nullopt;
+    return CReserve::Shown(code, int(number(ResCol::ClientCode, row)), int(number(ResCol::ProductCode, row)));
+}
+
+void ReserveCellEntry::ShowStoredLine(int row, bool gone)
+{
+    if (m_host.showStoredLine)
+        m_host.showStoredLine(row, gone);
+}
+
 bool ReserveCellEntry::IsSearchColumn(int col) const
 {
     return col == ResCol::ClientName || col == ResCol::ProductName;

@@ -18,6 +18,9 @@ struct ReserveEntryHost {
     QString *defaultDate = nullptr;     // the entry row's date and time, set by every accepted entry
     QString *defaultTime = nullptr;
     std::function<void()> addBlankRow;  // appends the next entry row
+    // The row shows its reservation as stored now, or goes (see
+    // IEntryGridColumns).
+    std::function<void(int row, bool gone)> showStoredLine;
 };
 
 // Everything typed into the reservation book's grid: dates and times
@@ -47,6 +50,8 @@ public:
     int PartyColumn() const override;
     QString PartyFirstText() const override;
     bool TakenBeforeParty(int col, int row) const override;
+    std::optional<ShownLine> LineShown(int row) const override;
+    void ShowStoredLine(int row, bool gone) override;
 
 private:
     bool checkColumn(int col, int row, QString &text);

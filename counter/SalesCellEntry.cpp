@@ -86,6 +86,21 @@ bool SalesCellEntry::TakenBeforeParty(int col, int row) const
     return col == SaleDate || col == ClientName || (col == ProductName && row > 1);
 }
 
+std::optional<ShownLine> SalesCellEntry::LineShown(int row) const
+{
+    const int code = m_host.sheet->GetRowSaleCode(row);
+    if (row < 1 || row >= m_host.sheet->EntryRow() || code <= 0)
+        return std::nullopt;
+    return LineTable::Sales().Shown(code, int(number(ClientCode, row)), int(number(ProductCode, row)));
+}
+
+void SalesCellEntry::ShowStoredLine(int row, bool gone)
+{
+    m_host.sheet->ShowStoredLine(row, gone);
+    // The panel shows the customer of the line the cursor stands on now.
+    m_host.panel->DispClientInfo(m_host.sheet->GetRowClientCode(m_host.list->ActiveRow()));
+}
+
 void SalesCellEntry::CellEntered(int col, int row)
 {
     // An empty customer cell takes the next waiting caller's number. Asked

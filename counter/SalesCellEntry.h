@@ -57,6 +57,8 @@ public:
     int PartyColumn() const override;
     QString PartyFirstText() const override;
     bool TakenBeforeParty(int col, int row) const override;
+    std::optional<ShownLine> LineShown(int row) const override;
+    void ShowStoredLine(int row, bool gone) override;
 
     // Stores the entry row as a new line and appends the next entry row.
     bool AutoFillNewRow(int row, int productCode, int clientCode, const QString &clientName, int &saleCode,

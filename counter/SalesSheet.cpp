@@ -183,6 +183,28 @@ void SalesSheet::RemoveLine(int row)
     m_totals.Recompute();
 }
 
+void SalesSheet::ShowStoredLine(int row, bool gone)
+{
+    row = rowOf(row);
+    if (row < 1 || row >= EntryRow())
+        return;
+    if (!gone) {
+        SaleListFilter filter;
+        filter.line = GetRowSaleCode(row);
+        QList<QStringList> rows;
+        // Not read: the query's box has told why; the row stays as it is.
+        if (!SaleListQuery::load(g_cnMain, filter, rows))
+            return;
+        if (!rows.isEmpty()) {
+            m_list->SetBlock(1, row, rows);
+            m_subTotals.DispSubTotUpdate(row);
+            m_totals.Recompute();
+            return;
+        }
+    }
+    RemoveLine(row);
+}
+
 int SalesSheet::rowOf(int row) const
 {
     return row == kActiveCell ? m_list->ActiveRow() : row;

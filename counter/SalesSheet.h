@@ -37,6 +37,10 @@ public:
     // brings the orders around it up to date.
     void RemoveLine(int row);
 
+    // Shows the line of a row as it is stored now (another workstation
+    // changed it), or removes the row when the line is gone.
+    void ShowStoredLine(int row, bool gone);
+
     // Column 3 and column 1 of a row (-2: the active row) as whole numbers;
     // 0 when the grid has no rows.
     int GetRowClientCode(int row) const;

@@ -79,7 +79,8 @@ frmReserve::frmReserve(QWidget *parent)
     m_defaultTime.clear();
     InitSheet();
     InitControls();
-    m_cellEntry = new ReserveCellEntry({this, m_spList, &m_defaultDate, &m_defaultTime, [this] { AddBlankRow(); }});
+    m_cellEntry = new ReserveCellEntry({this, m_spList, &m_defaultDate, &m_defaultTime, [this] { AddBlankRow(); },
+                                        [this](int row, bool gone) { showStoredLine(row, gone); }});
     m_frame.setKeys(m_cmbClient, [this] { ActionDelete(); }, [this] { RefreshSheet(); });
     m_frame.finishLoad();
 }
@@ -272,6 +273,24 @@ void frmReserve::AddBlankRow()
     m_spList->SetFormula(ResCol::Amount, row, u"RC9*RC10"_s);
 }
 
+void frmReserve::showStoredLine(int row, bool gone)
+{
+    if (!gone) {
+        ReserveListFilter filter;
+        filter.line = m_cellEntry->GetRowReserveCode(row);
+        const auto rows = LoadListRows(g_cnMain, ReserveListQuery::query(filter));
+        // Not read: told by the recordset routine; the row stays as it is.
+        if (!rows)
+            return;
+        if (!rows->isEmpty()) {
+            m_spList->SetBlock(1, row, *rows);
+            m_spList->SetFormula(ResCol::Amount, row, u"RC9*RC10"_s);
+            return;
+        }
+    }
+    DeleteSpreadRow(m_spList, row, false, true);
+}
+
 void frmReserve::ActionDelete()
 {
     const int row = m_spList->ActiveRow();
@@ -281,26 +300,31 @@ void frmReserve::ActionDelete()
         m_spList->setFocus();
         return;
     }
-    m_spList->SetOperationMode(SpreadGrid::OperationMode::RowMode);
-    const int answer = MsgYesNoCancel(u"선택된 예약 자료를 삭제 후 매출에 자동 등록 하시겠습니까?       \r\n"
-                                      u"\r\n"
-                                      u"  【   예   】: 예약삭제 후 매출 자동 등록\r\n"
-                                      u"  【아니오】: 예약만 삭제\r\n"
-                                      u"  【 취 소 】: 삭제취소"_s,
-                                      u"예약 삭제"_s, vbDefaultButton3);
-    bool deleted = false;
-    if (answer == vbYes) {
-        // The sale line and the delete land together or not at all: a sale
-        // that cannot be saved leaves the reservation where it is.
-        CSale sale;
-        deleted = CReserve::SaleOf(m_cellEntry->LineOfRow(row), sale) && CReserve::ConvertToSale(code, sale);
+    // Only the reservation as the row shows it (its customer and product,
+    // of which a sale may be made): one another workstation has changed or
+    // deleted is shown as stored instead.
+    m_cellEntry->controller().ActOnLine(row, true, [&] {
+        m_spList->SetOperationMode(SpreadGrid::OperationMode::RowMode);
+        const int answer = MsgYesNoCancel(u"선택된 예약 자료를 삭제 후 매출에 자동 등록 하시겠습니까?       \r\n"
+                                          u"\r\n"
+                                          u"  【   예   】: 예약삭제 후 매출 자동 등록\r\n"
+                                          u"  【아니오】: 예약만 삭제\r\n"
+                                          u"  【 취 소 】: 삭제취소"_s,
+                                          u"예약 삭제"_s, vbDefaultButton3);
+        bool deleted = false;
+        if (answer == vbYes) {
+            // The sale line and the delete land together or not at all: a
+            // sale that cannot be saved leaves the reservation where it is.
+            CSale sale;
+            deleted = CReserve::SaleOf(m_cellEntry->LineOfRow(row), sale) && CReserve::ConvertToSale(code, sale);
+            if (deleted)
+                g_bRefreshSale = true;
+        } else if (answer == vbNo) {
+            deleted = CReserve::DeleteReserve(code);
+        }
         if (deleted)
-            g_bRefreshSale = true;
-    } else if (answer == vbNo) {
-        deleted = CReserve::DeleteReserve(code);
-    }
-    if (deleted)
-        DeleteSpreadRow(m_spList, row, true, true);
+            DeleteSpreadRow(m_spList, row, true, true);
+    });
     m_spList->SetOperationMode(SpreadGrid::OperationMode::Normal);
     m_spList->update();
     m_spList->setFocus();

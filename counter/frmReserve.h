@@ -61,6 +61,7 @@ private:
     void InitSheet();
     void InitControls();
     void AddBlankRow();
+    void showStoredLine(int row, bool gone);
     bool checkTimeBox(QLineEdit *box);
     bool searchCombo(QComboBox *combo, bool browse);
     void onPrint();

@@ -14,6 +14,8 @@
 #include "records/modRecordIO.h"
 
 #include <QHash>
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -25,9 +27,12 @@ const QString kEditFailed = u"자료를 수정하는 중 오류가 발생했습�
 const QString kDeleteFailed = u"자료를 삭제하는 중 오류가 발생했습니다."_s;
 const QString kBadCode = u"예약코드 정의 오류입니다."_s;
 
+const QString kTable = u"예약"_s;
+const QString kKey = u"예약코드"_s;
+
 QString notFoundText(int code)
 {
-    return RecordIO::NotFoundText(u"예약코드"_s, code);
+    return RecordIO::NotFoundText(kKey, code);
 }
 
 // The columns the book writes one at a time. The key, the amount (the list
@@ -43,6 +48,13 @@ std::optional<ColumnKind> editableColumn(const QString &name)
     if (it == columns.constEnd())
         return std::nullopt;
     return *it;
+}
+
+// A figure the grid shows is the one it read (the engines may differ in the
+// last bit of a REAL).
+bool sameNumber(double a, double b)
+{
+    return std::abs(a - b) <= 1e-9 * std::max({1.0, std::abs(a), std::abs(b)});
 }
 
 // Deletes the reservation inside an open unit; a missing row is kept there
@@ -88,19 +100,16 @@ bool CReserve::EditReserveCol(int code, const QString &colName, const QVariant &
         valueError = ColumnValue::NoSuchColumn();
 
     WriteUnit unit(g_cnMain, kEditFailed);
-    bool found = false;
-    if (unit.readRow(u"SELECT 예약코드 FROM 예약 WHERE 예약코드 = ?"_s, code, found, [](RowReader &) {})) {
-        if (!found)
-            unit.warn(notFoundText(code));
-        else if (!bound)
-            unit.fail(valueError);
-    }
+    // The reservation is still the one the row that edits it shows.
+    if (unit.requireLine(kTable, kKey, code) && !bound)
+        unit.fail(valueError);
     if (unit.ok())
-        unit.checkTexts(u"예약"_s, {colName}, {*bound}) && unit.requireReferences({colName}, {*bound});
+        unit.checkTexts(kTable, {colName}, {*bound}) && unit.requireReferences({colName}, {*bound});
     // The column name is one of the table's own (checked above).
-    if (unit.ok())
-        unit.run(u"UPDATE 예약 SET 최종수정일 = ?, "_s + colName + u" = ? WHERE 예약코드 = ?"_s,
-                 {RecordIO::NowStamp(), *bound, code});
+    if (unit.ok()
+        && unit.run(u"UPDATE 예약 SET 최종수정일 = ?, "_s + colName + u" = ? WHERE 예약코드 = ?"_s,
+                    {RecordIO::NowStamp(), *bound, code}))
+        WriteUnit::lineWritten(kTable, code, colName, *bound);
     // The amount stored is the one the book shows: quantity x unit price,
     // written with either of them.
     if (unit.ok() && (colName == u"수량"_s || colName == u"단가"_s)) {
@@ -139,8 +148,13 @@ bool CReserve::DeleteReserve(int code)
         return false;
     }
     WriteUnit unit(g_cnMain, kDeleteFailed);
-    deleteRow(unit, code);
+    unit.requireLine(kTable, kKey, code) && deleteRow(unit, code);
     return unit.finish();
+}
+
+ShownLine CReserve::Shown(int code, int client, int product)
+{
+    return {kTable, kKey, code, client, product};
 }
 
 bool CReserve::SaleOf(const ReserveLine &line, CSale &sale)
@@ -186,7 +200,26 @@ bool CReserve::ConvertToSale(int code, CSale &sale)
     // this one; when it fails it has told the user, and the delete is
     // rolled back with it.
     WriteUnit unit(g_cnMain, kDeleteFailed);
-    if (deleteRow(unit, code) && !sale.Save(true))
+    // The sale is made of what the row shows: only while that is what the
+    // reservation holds under the lock (its customer and product, and the
+    // quantity, price and category the sale takes).
+    ReserveLine stored;
+    bool found = false;
+    unit.readRow(u"SELECT 고객코드, 상품코드, 수량, 단가, 판매구분 FROM 예약 WHERE 예약코드 = ?"_s, code, found,
+                 [&stored](RowReader &row) {
+                     stored.client = row.integer(u"고객코드"_s);
+                     stored.product = row.integer(u"상품코드"_s);
+                     stored.quantity = row.real(u"수량"_s);
+                     stored.price = row.real(u"단가"_s);
+                     stored.saleType = row.integer(u"판매구분"_s);
+                 })
+        && unit.requireLine(kTable, kKey, code, found, stored.client, stored.product);
+    if (unit.ok()
+        && (stored.client != sale.fldCCode() || stored.product != sale.fldPCode()
+            || !sameNumber(stored.quantity, sale.fldQuantity()) || !sameNumber(stored.price, sale.fldPrice())
+            || stored.saleType != sale.fldSaleType()))
+        unit.lineChanged(kTable, code);
+    if (unit.ok() && deleteRow(unit, code) && !sale.Save(true))
         unit.failReported();
     return unit.finish();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/WriteUnit.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -52,6 +54,10 @@ public:
     // information box "코딩누락" and none). The reception time is stamped
     // when the line is saved. False (told) when the amount is out of range.
     static bool SaleOf(const ReserveLine &line, CSale &sale);
+
+    // What a row of the book shows of reservation code: its customer and
+    // product.
+    static ShownLine Shown(int code, int client, int product);
 
     // Turns reservation code into the sale line: the line is inserted with
     // its postings and the reservation deleted in one write unit. When

@@ -177,20 +177,14 @@ bool CSale::Delete()
         MsgWarn(lines.BadCodeText());
         return false;
     }
-    // Everything the user is asked comes before the unit takes the lock.
+    // Everything the user is asked comes before the unit takes the lock;
+    // nobody is asked about a line that is gone, or is no longer the one
+    // the row deleting it shows.
     {
-        RecordsetPtr rs;
-        if (!OpenAdoRecordset(g_cnMain, rs,
-                              u"SELECT "_s + lines.key() + u" FROM "_s + lines.table() + u" WHERE "_s + lines.key()
-                                  + u" = ?"_s,
-                              {code}, adOpenForwardOnly, adLockReadOnly))
+        WriteUnit unit(g_cnMain, u"자료를 삭제하는 중 오류가 발생했습니다."_s);
+        unit.requireLine(lines.table(), lines.key(), code);
+        if (!unit.finish())
             return false;
-        const bool exists = !rs->eof();
-        CloseAdoObject(rs);
-        if (!exists) {
-            MsgWarn(lines.NotFoundText(code));
-            return false;
-        }
     }
     CReceive receipt;
     bool deleteReceipts = false;

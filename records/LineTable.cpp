@@ -200,12 +200,10 @@ bool LineTable::writeColumn(int code, const QString &sColName, const std::option
     WriteUnit unit(g_cnMain, kEditFailed);
     Stored old;
     bool found = false;
-    if (readStored(code, old, found, unit)) {
-        if (!found)
-            unit.warn(NotFoundText(code));
-        else if (!bound)
-            unit.fail(valueError);
-    }
+    // The line is still the one the row that edits it shows.
+    if (readStored(code, old, found, unit) && unit.requireLine(m_table, m_key, code, found, old.client, old.product)
+        && !bound)
+        unit.fail(valueError);
     // A text the column cannot hold is told in the program's words before
     // the engine would refuse it; so is a record the new value names that
     // another workstation has deleted (looked for once the postings are
@@ -218,9 +216,11 @@ bool LineTable::writeColumn(int code, const QString &sColName, const std::option
     if (unit.ok() && postColumn(sColName, *bound, old, unit) && unit.requireReferences({sColName}, {*bound})
         && unit.run(u"UPDATE "_s + m_table + u" SET 최종수정일 = ?, "_s + sColName + u" = ? WHERE "_s + m_key
                         + u" = ?"_s,
-                    {RecordIO::NowStamp(), *bound, code})
-        && settle && !settle(unit, *bound))
-        unit.failReported();
+                    {RecordIO::NowStamp(), *bound, code})) {
+        WriteUnit::lineWritten(m_table, code, sColName, *bound);
+        if (settle && !settle(unit, *bound))
+            unit.failReported();
+    }
     return unit.finish();
 }
 
@@ -235,8 +235,8 @@ bool LineTable::Delete(int code, const std::function<bool(WriteUnit &)> &settle)
     bool found = false;
     // Read under the lock: another workstation may have changed the line
     // since the user chose it.
-    if (readStored(code, line, found, unit) && !found)
-        unit.warn(NotFoundText(code));
+    if (readStored(code, line, found, unit))
+        unit.requireLine(m_table, m_key, code, found, line.client, line.product);
 
     if (unit.ok()) {
         const bool settled = !settle || settle(unit);

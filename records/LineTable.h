@@ -2,6 +2,7 @@
 
 #include "records/ColumnValue.h"
 #include "records/Money.h"
+#include "records/WriteUnit.h"
 
 #include <QHash>
 #include <QString>
@@ -77,6 +78,9 @@ public:
     // false from it dooms the unit (it has told the user, or kept its
     // failure in the unit).
     bool Delete(int code, const std::function<bool(WriteUnit &)> &settle = {}) const;
+
+    // What a grid row shows of the stored line code: its party and product.
+    ShownLine Shown(int code, int party, int product) const { return {m_table, m_key, code, party, product}; }
 
     // "매출코드 정의 오류입니다." and the text for a line that is not there.
     QString BadCodeText() const;

@@ -15,6 +15,7 @@ struct PurchaseListFilter {
     QString fromDate;     // "YYYY-MM-DD", inclusive
     QString toDate;
     int supplier = -1;    // <= 0: every supplier
+    int line = 0;         // > 0: this one line, whatever the rest says
 };
 
 class PurchaseListQuery

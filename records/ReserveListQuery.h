@@ -21,6 +21,7 @@ struct ReserveListFilter {
     QString toTime = QStringLiteral("23:59");
     int customer = 0;            // <= 0: every customer
     int saleType = -1;           // < 0: every category
+    int line = 0;                // > 0: this one reservation, whatever the rest says
 };
 
 class ReserveListQuery

@@ -78,6 +78,11 @@ QString SaleListQuery::sql(const SaleListFilter &filter, QVariantList &params)
  FROM ((%1 LEFT JOIN 고객 ON %1.고객코드 = 고객.고객코드)
  LEFT JOIN 상품 ON %1.상품코드 = 상품.상품코드)
  LEFT JOIN 직원 ON %1.담당자 = 직원.직원코드)"_s.arg(t, lines.key(), lines.dateColumn());
+    if (filter.line > 0) {
+        sql += u" WHERE "_s + in(lines.key()) + u" = ?"_s;
+        params << filter.line;
+        return sql;
+    }
     if (filter.customerOnly > 0) {
         sql += u" WHERE "_s + in(u"고객코드"_s) + u" = ?"_s;
         params << filter.customerOnly;

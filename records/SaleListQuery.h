@@ -25,6 +25,8 @@ struct SaleListFilter {
     int customer = -1;
     // The sale category's code; < 0: every category.
     int saleType = -1;
+    // > 0: this one line, as it is stored; the other fields play no part.
+    int line = 0;
 };
 
 class SaleListQuery

@@ -1,5 +1,6 @@
 #include "records/WriteUnit.h"
 
+#include "records/Connections.h"
 #include "records/RecordText.h"
 #include "records/RowReader.h"
 #include "records/modAdoDB.h"
@@ -8,6 +9,65 @@
 #include <QHash>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// The scope of the action now running (on this thread), innermost first.
+thread_local ShownLineScope *t_shownLine = nullptr;
+
+} // namespace
+
+ShownLineScope::ShownLineScope(std::optional<ShownLine> line)
+    : m_line(std::move(line)), m_outer(t_shownLine)
+{
+    t_shownLine = this;
+}
+
+ShownLineScope::~ShownLineScope()
+{
+    t_shownLine = m_outer;
+}
+
+QString ShownLineScope::ChangedText()
+{
+    return u"다른 컴퓨터에서 이 줄을 바꾸었습니다. 지금 저장된 내용을 보여 줍니다."_s;
+}
+
+ShownLineScope *ShownLineScope::find(const QString &table, int code)
+{
+    for (ShownLineScope *scope = t_shownLine; scope; scope = scope->m_outer) {
+        if (scope->m_line && scope->m_line->code == code && scope->m_line->table == table)
+            return scope;
+    }
+    return nullptr;
+}
+
+bool ShownLineScope::check()
+{
+    if (!m_line)
+        return true;
+    // Read as the writes read it; the questions and dialogs of the action
+    // come after this, before any write unit takes the lock.
+    const QString sql = u"SELECT 고객코드, 상품코드 FROM "_s + m_line->table + u" WHERE "_s + m_line->key + u" = ?"_s;
+    RecordsetPtr rs;
+    if (!OpenAdoRecordset(g_cnMain, rs, sql, {m_line->code}, adOpenForwardOnly, adLockReadOnly))
+        return false;
+    const bool found = !rs->eof();
+    const int party = found ? rs->value(0).toInt() : 0;
+    const int product = found ? rs->value(1).toInt() : 0;
+    CloseAdoObject(rs);
+    if (!found) {
+        m_changed = m_gone = true;
+        MsgWarn(RecordIO::NotFoundText(m_line->key, m_line->code));
+        return false;
+    }
+    if (party != m_line->party || (m_line->product && product != *m_line->product)) {
+        m_changed = true;
+        MsgWarn(ChangedText());
+        return false;
+    }
+    return true;
+}
 
 WriteUnit::WriteUnit(const QSqlDatabase &cn, QString errorPrompt)
     : m_cn(cn), m_transaction(cn), m_prompt(std::move(errorPrompt))
@@ -102,6 +162,60 @@ bool WriteUnit::requireReferences(const QStringList &columns, const QVariantList
             warn(RecordIO::NotFoundText(referred->key, code));
     }
     return ok();
+}
+
+bool WriteUnit::requireLine(const QString &table, const QString &key, int code, bool found, int party, int product)
+{
+    if (!ok())
+        return false;
+    ShownLineScope *scope = ShownLineScope::find(table, code);
+    if (!found) {
+        if (scope)
+            scope->m_changed = scope->m_gone = true;
+        warn(RecordIO::NotFoundText(key, code));
+        return false;
+    }
+    if (scope
+        && (party != scope->m_line->party || (scope->m_line->product && product != *scope->m_line->product))) {
+        lineChanged(table, code);
+        return false;
+    }
+    return true;
+}
+
+bool WriteUnit::requireLine(const QString &table, const QString &key, int code)
+{
+    int party = 0;
+    int product = 0;
+    bool found = false;
+    // Table and key are the program's own constants.
+    if (!readRow(u"SELECT 고객코드, 상품코드 FROM "_s + table + u" WHERE "_s + key + u" = ?"_s, code, found,
+                 [&party, &product](RowReader &row) {
+                     party = row.integer(u"고객코드"_s);
+                     product = row.integer(u"상품코드"_s);
+                 }))
+        return false;
+    return requireLine(table, key, code, found, party, product);
+}
+
+void WriteUnit::lineChanged(const QString &table, int code)
+{
+    if (!ok())
+        return;
+    if (ShownLineScope *scope = ShownLineScope::find(table, code))
+        scope->m_changed = true;
+    warn(ShownLineScope::ChangedText());
+}
+
+void WriteUnit::lineWritten(const QString &table, int code, const QString &column, const QVariant &value)
+{
+    ShownLineScope *scope = ShownLineScope::find(table, code);
+    if (!scope)
+        return;
+    if (column == u"고객코드"_s)
+        scope->m_line->party = value.toInt();
+    else if (column == u"상품코드"_s && scope->m_line->product)
+        scope->m_line->product = value.toInt();
 }
 
 bool WriteUnit::run(const QString &sql, const QVariantList &params, int *rowsAffected, QVariant *insertId)

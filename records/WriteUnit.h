@@ -31,8 +31,55 @@
 #include <QVariantList>
 
 #include <functional>
+#include <optional>
 
 class RowReader;
+
+// What a row of an entry grid shows of its stored line: the line (its
+// table, key column and code), its party (고객코드) and, when the action is
+// built on it, its product (상품코드).
+struct ShownLine {
+    QString table;
+    QString key;
+    int code = 0;
+    int party = 0;
+    std::optional<int> product;
+};
+
+// The line a user's action on a grid row acts on, for as long as the action
+// runs (its questions and dialogs included). Every write unit of the action
+// that touches that line checks under its lock that the line is still what
+// the row shows (WriteUnit::requireLine): a row older than its line - the
+// line given to another party or product at another workstation, or
+// deleted there - writes nothing. The scope then knows it, so that the row
+// can be shown as the line is stored now, or go.
+class ShownLineScope
+{
+public:
+    explicit ShownLineScope(std::optional<ShownLine> line);
+    ~ShownLineScope();
+    ShownLineScope(const ShownLineScope &) = delete;
+    ShownLineScope &operator=(const ShownLineScope &) = delete;
+
+    // Reads the line before the action asks or opens anything: false when
+    // it is no longer what the row shows (told once, as a unit would) or
+    // could not be read (told by the read). True without a line.
+    bool check();
+    // What the user is told when the line has changed.
+    static QString ChangedText();
+    // A unit of the action found the line changed, or gone.
+    bool changed() const { return m_changed; }
+    bool gone() const { return m_gone; }
+
+private:
+    friend class WriteUnit;
+    static ShownLineScope *find(const QString &table, int code);
+
+    std::optional<ShownLine> m_line;
+    ShownLineScope *m_outer = nullptr;
+    bool m_changed = false;
+    bool m_gone = false;
+};
 
 class WriteUnit
 {
@@ -69,6 +116,22 @@ public:
     // warning of that record ("상품코드[n]에 해당하는 자료를 찾을 수
     // 없습니다."). Columns that name no such row are passed over.
     bool requireReferences(const QStringList &columns, const QVariantList &values);
+    // The stored line code of table (key its key column), as this unit has
+    // read it under its lock: found, with its party and product. A line
+    // that is gone keeps the not-found warning ("매출코드[n]에 해당하는 자료를
+    // 찾을 수 없습니다."); a line whose party, or product where the action
+    // counts it, is no longer what the row the user acts on shows
+    // (ShownLineScope) keeps the warning that another workstation changed
+    // it. Either way the scope learns it.
+    bool requireLine(const QString &table, const QString &key, int code, bool found, int party, int product);
+    // The same, reading the line's party and product itself.
+    bool requireLine(const QString &table, const QString &key, int code);
+    // The line is not what the row the user acts on shows, in a figure the
+    // action is built on (see requireLine).
+    void lineChanged(const QString &table, int code);
+    // The unit has written the line's party or product for the action: the
+    // row shows that one now.
+    static void lineWritten(const QString &table, int code, const QString &column, const QVariant &value);
 
     // Runs one statement, quietly; a failure is kept. A text that no
     // column may hold is refused before the engine sees it.

@@ -10,6 +10,7 @@
 #include "screenkit/modBarCode.h"
 #include "screenkit/modRecordSearch.h"
 
+#include <algorithm>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -197,6 +198,8 @@ CellVerdict EntryGridController::leave(int col, int row, const QString &text, co
     m_grid->OpenJournal();
     // What the cell held before, as the columns' follow-ups read it.
     const QString entered = std::exchange(m_oldText, oldText);
+    // The line as the row shows it before the action: what its writes expect.
+    const ShownLineScope shown(entryRow ? std::nullopt : m_columns->LineShown(row));
     CellVerdict verdict = m_columns->CellLeft(col, row, text);
     m_oldText = entered;
     // The records could not be read (a server gone away included).
@@ -226,6 +229,10 @@ CellVerdict EntryGridController::leave(int col, int row, const QString &text, co
         return verdict;
     }
     refuseCell(col, row, oldText);
+    if (shown.changed()) {
+        showStoredLine(rowId, shown);
+        return verdict;
+    }
     // A party name that could not be looked up is neither wrong nor
     // missing: the entry row keeps it for the user to leave again once the
     // records can be read.
@@ -244,6 +251,42 @@ bool EntryGridController::resolveEntryName(int col, int row, bool &unread)
         return true;
     const KeptName name = std::exchange(m_keptName, {});
     return leave(party, row, name.text, name.oldText, unread) == CellVerdict::Accepted;
+}
+
+bool EntryGridController::ActOnLine(int row, bool withProduct, const std::function<void()> &action)
+{
+    std::optional<ShownLine> line =
+        row >= 1 && row < m_grid->MaxRows() ? m_columns->LineShown(row) : std::optional<ShownLine>();
+    if (line && !withProduct)
+        line->product.reset();
+    const quint64 rowId = line ? m_grid->spreadModel()->rowId(row) : 0;
+    ShownLineScope shown(line);
+    if (shown.check())
+        action();
+    if (!shown.changed())
+        return true;
+    showStoredLine(rowId, shown);
+    return false;
+}
+
+// The row of a line that another workstation changed or deleted shows it as
+// stored now, or goes.
+void EntryGridController::showStoredLine(quint64 rowId, const ShownLineScope &scope)
+{
+    const int row = m_grid->spreadModel()->rowWithId(rowId);
+    if (row < 1 || isEntryRow(row))
+        return;
+    const int col = std::max(m_grid->ActiveCol(), 1);
+    m_columns->ShowStoredLine(row, scope.gone());
+    if (!scope.gone())
+        return;
+    // The cursor goes to the line above the gap; with none above, to the
+    // party cell of the row now in its place (from code: the move that
+    // ended the edit goes no further).
+    if (row > 1)
+        m_grid->SetActiveCell(col, row - 1);
+    else if (m_grid->MaxRows() >= 1)
+        m_grid->SetActiveCell(m_columns->PartyColumn(), 1);
 }
 
 void EntryGridController::refuseCell(int col, int row, const QString &oldText)

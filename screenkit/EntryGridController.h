@@ -24,6 +24,13 @@
 // the records, its save failed, the columns would keep it - gets its stored
 // text back at once; when the records could not be read the cursor stays in
 // it (the outage has been told, saying nothing was saved).
+// A row older than its line never writes: what a stored line's row shows
+// of the line (its party and product, LineShown) is the expectation of
+// every write unit of the action (ShownLineScope); when another workstation
+// has changed or deleted the line since the row was loaded, the unit writes
+// nothing and says so once, and the row then shows the line as stored, or
+// goes (ShowStoredLine). The window's own actions on a row take the same
+// rule through ActOnLine.
 // Only the entry row, the grid's last row, which has no line yet, keeps a
 // text that was not written: a date or time typed before its party (Kept),
 // and a party name whose look-up could not read. Before any other cell of
@@ -48,10 +55,14 @@
 // therefore goes where the user sees the cursor, never into the party cell
 // unannounced.
 
+#include "records/WriteUnit.h"
 #include "screenkit/WindowRegistry.h"
 
 #include <QObject>
 #include <QString>
+
+#include <functional>
+#include <optional>
 
 class SpreadGrid;
 class QWidget;
@@ -103,6 +114,15 @@ public:
         Q_UNUSED(row);
         return true;
     }
+    // The stored line a row shows, with its party and product as the row
+    // shows them; none for the entry row and a row without a line.
+    virtual std::optional<ShownLine> LineShown(int row) const
+    {
+        Q_UNUSED(row);
+        return std::nullopt;
+    }
+    // The row shows its line as it is stored now, or goes when it is gone.
+    virtual void ShowStoredLine(int row, bool gone) { Q_UNUSED(row); Q_UNUSED(gone); }
 };
 
 class EntryGridController : public QObject
@@ -123,6 +143,18 @@ public:
     // written into it from code). Does nothing while the logic already runs.
     void RunCellLogic(int col, int row, bool changeMade);
 
+    // Runs an action of the window on the stored line of row (a delete, a
+    // dialog opened from the row, a conversion), as a cell edit runs: it
+    // acts only on a line that is still what the row shows - its party, and
+    // its product when withProduct (the action is built on it). The line is
+    // read before the action asks or opens anything, and every write unit
+    // of the action on it checks it again under its lock. When another
+    // workstation has given it to another party or product, or deleted it,
+    // nothing is written, the user is told once, and the row shows the line
+    // as stored now, or goes. A row without a line runs the action as it
+    // is. False when the line was no longer what the row showed.
+    bool ActOnLine(int row, bool withProduct, const std::function<void()> &action);
+
 private:
     // The party name the entry row keeps, with the text its cell had before
     // it was typed.
@@ -142,6 +174,7 @@ private:
     bool isKeptName(int col, int row) const;
     void keepName(int col, int row, const QString &text, const QString &oldText);
     void refuseCell(int col, int row, const QString &oldText);
+    void showStoredLine(quint64 rowId, const ShownLineScope &scope);
 
     SpreadGrid *m_grid;
     IEntryGridColumns *m_columns;

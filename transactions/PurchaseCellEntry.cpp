@@ -68,6 +68,20 @@ bool PurchaseCellEntry::TakenBeforeParty(int col, int row) const
     return col == Date || col == ClientName;
 }
 
+std::optional<ShownLine> PurchaseCellEntry::LineShown(int row) const
+{
+    const int code = int(number(Code, row));
+    if (row < 1 || row >= EntryRow() || code <= 0)
+        return std::nullopt;
+    return LineTable::Purchases().Shown(code, int(number(ClientCode, row)), int(number(ProductCode, row)));
+}
+
+void PurchaseCellEntry::ShowStoredLine(int row, bool gone)
+{
+    if (m_host.showStoredLine)
+        m_host.showStoredLine(row, gone);
+}
+
 // --- the checks of each column ---------------------------------------------------
 
 bool PurchaseCellEntry::checkColumn(int col, int row, QString &typed)

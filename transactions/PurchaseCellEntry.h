@@ -19,6 +19,8 @@ struct PurchaseEntryHost {
     QString *defaultDate = nullptr;        // the date of new entry rows
     std::function<void()> addBlankRow;     // a new entry row with the sums renewed
     std::function<void(int)> dispClientBalance;
+    // The row shows its line as stored now, or goes (see IEntryGridColumns).
+    std::function<void(int row, bool gone)> showStoredLine;
 };
 
 // Everything typed into the purchase grid: the date check, the supplier and
@@ -48,6 +50,8 @@ public:
     int PartyColumn() const override;
     QString PartyFirstText() const override;
     bool TakenBeforeParty(int col, int row) const override;
+    std::optional<ShownLine> LineShown(int row) const override;
+    void ShowStoredLine(int row, bool gone) override;
 
 private:
     enum class Outcome { Saved, Failed };

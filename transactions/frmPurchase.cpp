@@ -94,6 +94,7 @@ frmPurchase::frmPurchase(QWidget *parent)
     host.defaultDate = &m_defaultDate;
     host.addBlankRow = [this] { AddBlankRow(); };
     host.dispClientBalance = [this](int code) { DispClientBalance(code); };
+    host.showStoredLine = [this](int row, bool gone) { showStoredLine(row, gone); };
     m_entry = new PurchaseCellEntry(host);
 
     // Load.
@@ -383,17 +384,43 @@ void frmPurchase::ActionDelete()
         return;
     }
     const int supplier = GetRowClientCode(-2);
-    m_spList->SetOperationMode(SpreadGrid::OperationMode::RowMode);
-    if (MsgYesNo(u"선택된 매입자료를 정말로 삭제 하시겠습니까?"_s, u"매입 삭제"_s, true) == vbYes
-        && CPurchase::DeletePurchase(code)) {
-        DeleteSpreadRow(m_spList, m_spList->ActiveRow(), true, true);
-        SetSumFormulas();
-    }
+    // Only the line as the row shows it: one another workstation has given
+    // to another supplier, or deleted, is shown as stored instead.
+    m_entry->controller().ActOnLine(m_spList->ActiveRow(), false, [&] {
+        m_spList->SetOperationMode(SpreadGrid::OperationMode::RowMode);
+        if (MsgYesNo(u"선택된 매입자료를 정말로 삭제 하시겠습니까?"_s, u"매입 삭제"_s, true) == vbYes
+            && CPurchase::DeletePurchase(code)) {
+            DeleteSpreadRow(m_spList, m_spList->ActiveRow(), true, true);
+            SetSumFormulas();
+        }
+    });
     m_spList->SetOperationMode(SpreadGrid::OperationMode::Normal);
     // The delete moved the balance of the deleted line's supplier: when the
     // cursor now stands on the entry row, the bar shows that supplier again.
     RefreshClientBalance(supplier);
     m_spList->setFocus();
+}
+
+void frmPurchase::showStoredLine(int row, bool gone)
+{
+    if (!gone) {
+        PurchaseListFilter filter;
+        filter.line = GetRowPurchaseCode(row);
+        const auto rows = LoadListRows(g_cnMain, PurchaseListQuery::query(filter));
+        // Not read: told by the recordset routine; the row stays as it is.
+        if (!rows)
+            return;
+        if (!rows->isEmpty()) {
+            m_spList->SetBlock(1, row, *rows);
+            m_spList->SetFormula(Amount, row, u"RC7*RC8-RC9"_s);
+            m_spList->Recalc();
+            RefreshClientBalance(0);
+            return;
+        }
+    }
+    DeleteSpreadRow(m_spList, row, false, true);
+    SetSumFormulas();
+    RefreshClientBalance(0);
 }
 
 void frmPurchase::onPay()
@@ -402,9 +429,14 @@ void frmPurchase::onPay()
     // the dialog with its cell closed, so the next key does not replace a
     // price that was merely held up for editing.
     m_spList->RestCell();
-    const bool shown = ExecPartyDialog(u"FrmPaySub"_s, this, GetRowClientCode(-2), [](QDialog *dialog) {
-        if (auto *edit = dynamic_cast<IEditDialog *>(dialog))
-            edit->setMode(1);
+    bool shown = false;
+    // The supplier of the line as the row shows him: a line another
+    // workstation has given to another supplier is shown as stored instead.
+    m_entry->controller().ActOnLine(m_spList->ActiveRow(), false, [&] {
+        shown = ExecPartyDialog(u"FrmPaySub"_s, this, GetRowClientCode(-2), [](QDialog *dialog) {
+            if (auto *edit = dynamic_cast<IEditDialog *>(dialog))
+                edit->setMode(1);
+        });
     });
     // A payment entered from the entry row may be for the supplier the bar shows.
     if (shown)

@@ -65,6 +65,7 @@ private:
     void setColumnTypes();
     void copyColWidths(int col1, int col2);
     void ActionDelete();
+    void showStoredLine(int row, bool gone);
     void onPay();
     void onPrint();
     void onExport();

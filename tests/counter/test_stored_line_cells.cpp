@@ -20,7 +20,9 @@
 #include "records/CReserve.h"
 #include "records/FailedReads.h"
 #include "records/ProgramOptions.h"
+#include "records/WriteUnit.h"
 #include "screenkit/WindowContracts.h"
+#include "tests/testkit/LedgerTestData.h"
 #include "tests/testkit/MsgResponder.h"
 #include "tests/testkit/UnreadablePicker.h"
 #include "transactions/PurchaseColumns.h"
@@ -573,3 +575,160 @@ TEST_P(RefusedAction, LeavesTheGridAsItWasAndOneBox)
 
 INSTANTIATE_TEST_SUITE_P(Grids, RefusedAction, ::testing::ValuesIn(kRefusals),
                          [](const ::testing::TestParamInfo<RefusalCase> &info) { return std::string(info.param.label); });
+
+// A row older than its line never writes. The list is loaded; another
+// workstation then gives the row's line to another party, or deletes it -
+// before the user acts on the row, or while the action's question is up.
+// A quantity typed on the row, F4 (a delete, or a reservation turned into a
+// sale), F6 (the receipt or payment dialog) and F8 (the customer dialog)
+// write nothing and open nothing then: one box says why, and the row shows
+// the line as it is stored now, or is gone.
+namespace {
+
+enum class RowAction { Quantity, Delete, Convert, PartyDialog, ClientEdit };
+enum class Elsewhere { OtherParty, Deleted };
+enum class When { BeforeTheAction, WhileAsked };
+
+struct OlderRowCase {
+    const char *label;
+    const EntryGrid *grid;
+    RowAction action;
+    Elsewhere elsewhere;
+    When when;
+};
+
+const OlderRowCase kOlderRows[] = {
+    {"SalesQuantityOtherCustomer", &kSales, RowAction::Quantity, Elsewhere::OtherParty, When::BeforeTheAction},
+    {"SalesQuantityDeleted", &kSales, RowAction::Quantity, Elsewhere::Deleted, When::BeforeTheAction},
+    {"SalesDeleteOtherCustomer", &kSales, RowAction::Delete, Elsewhere::OtherParty, When::BeforeTheAction},
+    {"SalesDeleteOtherCustomerWhileAsked", &kSales, RowAction::Delete, Elsewhere::OtherParty, When::WhileAsked},
+    {"SalesDeleteDeletedWhileAsked", &kSales, RowAction::Delete, Elsewhere::Deleted, When::WhileAsked},
+    {"SalesReceiptOtherCustomer", &kSales, RowAction::PartyDialog, Elsewhere::OtherParty, When::BeforeTheAction},
+    {"SalesReceiptDeleted", &kSales, RowAction::PartyDialog, Elsewhere::Deleted, When::BeforeTheAction},
+    {"SalesClientEditOtherCustomer", &kSales, RowAction::ClientEdit, Elsewhere::OtherParty, When::BeforeTheAction},
+    {"ReserveQuantityOtherCustomer", &kReserve, RowAction::Quantity, Elsewhere::OtherParty, When::BeforeTheAction},
+    {"ReserveQuantityDeleted", &kReserve, RowAction::Quantity, Elsewhere::Deleted, When::BeforeTheAction},
+    {"ReserveDeleteOtherCustomer", &kReserve, RowAction::Delete, Elsewhere::OtherParty, When::BeforeTheAction},
+    {"ReserveConvertOtherCustomerWhileAsked", &kReserve, RowAction::Convert, Elsewhere::OtherParty,
+     When::WhileAsked},
+    {"ReserveConvertDeletedWhileAsked", &kReserve, RowAction::Convert, Elsewhere::Deleted, When::WhileAsked},
+    {"PurchaseQuantityOtherSupplier", &kPurchase, RowAction::Quantity, Elsewhere::OtherParty,
+     When::BeforeTheAction},
+    {"PurchaseQuantityDeleted", &kPurchase, RowAction::Quantity, Elsewhere::Deleted, When::BeforeTheAction},
+    {"PurchaseDeleteOtherSupplierWhileAsked", &kPurchase, RowAction::Delete, Elsewhere::OtherParty,
+     When::WhileAsked},
+    {"PurchasePaymentOtherSupplier", &kPurchase, RowAction::PartyDialog, Elsewhere::OtherParty,
+     When::BeforeTheAction},
+};
+
+void PrintTo(const OlderRowCase &c, std::ostream *os)
+{
+    *os << c.label;
+}
+
+} // namespace
+
+class RowOlderThanItsLine : public StoredLineCells, public ::testing::WithParamInterface<OlderRowCase>
+{
+};
+
+TEST_P(RowOlderThanItsLine, WritesNothingAndShowsTheLineAsStored)
+{
+    const OlderRowCase &c = GetParam();
+    const EntryGrid &g = *c.grid;
+    const QString table = QString::fromUtf8(g.table);
+    const QString key = QString::fromUtf8(g.codeField);
+    MsgResponder boxes;
+    int mine = kim, theirs = park;
+    QString mineName = u"김민지"_s, theirName = u"박서연"_s;
+    if (g.partyKind == 1) {
+        mineName = u"한빛상사"_s;
+        theirName = u"대한상사"_s;
+        mine = recordtest::insertParty(mineName, 1);
+        theirs = recordtest::insertParty(theirName, 1);
+    }
+    const int code = addLine(g, mine, u"09:00"_s);
+    SpreadGrid *grid = openGrid(g);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->MaxRows(), 2) << "the line and the entry row";
+    ASSERT_EQ(grid->GetText(g.code, 1).toInt(), code);
+    ASSERT_EQ(grid->GetText(g.clientName, 1), mineName);
+    ASSERT_EQ(boxes.boxes().size(), 0);
+
+    // What another workstation does, and what is stored once it has.
+    const bool deleted = c.elsewhere == Elsewhere::Deleted;
+    QSqlDatabase other = otherWorkstation();
+    const QStringList tables = {u"매출"_s, u"매입"_s, u"예약"_s, u"고객"_s, u"상품"_s, u"수금"_s, u"지불"_s};
+    QString stored;
+    const auto elsewhere = [&] {
+        if (deleted)
+            ledgertest::Exec(other, u"DELETE FROM "_s + table + u" WHERE "_s + key + u" = ?"_s, {code});
+        else
+            ledgertest::Exec(other, u"UPDATE "_s + table + u" SET 고객코드 = ? WHERE "_s + key + u" = ?"_s,
+                             {theirs, code});
+        stored = ledgertest::AllRows(tables);
+    };
+    if (c.when == When::BeforeTheAction) {
+        elsewhere();
+    } else {
+        const QString question = c.action == RowAction::Convert ? u"MsgYesNoCancel"_s
+                                                                 : QString::fromUtf8(g.deleteRoutine);
+        boxes.expect(question, QString::fromUtf8(g.deleteQuestion),
+                     c.action == RowAction::Convert ? int(vbYes) : g.deleteAnswer);
+        boxes.setWhileShown([&, question](const MsgBoxCall &call) {
+            if (stored.isEmpty() && call.routine == question)
+                elsewhere();
+        });
+    }
+    boxes.expect(u"MsgWarn"_s, deleted ? key + u'[' + QString::number(code) + u"]에 해당하는 자료를 찾을 수 없습니다."_s
+                                       : ShownLineScope::ChangedText());
+
+    switch (c.action) {
+    case RowAction::Quantity:
+        TypeIntoCell(grid, g.quantity, 1, u"2"_s);
+        break;
+    case RowAction::Delete:
+    case RowAction::Convert:
+    case RowAction::PartyDialog:
+    case RowAction::ClientEdit:
+        // Up from the entry row to the line, as the user goes there.
+        grid->setFocus();
+        SettleEvents();
+        press(grid, Qt::Key_Up);
+        ASSERT_EQ(grid->ActiveRow(), 1);
+        press(grid, c.action == RowAction::PartyDialog  ? Qt::Key_F6
+                    : c.action == RowAction::ClientEdit ? Qt::Key_F8
+                                                        : Qt::Key_F4);
+        break;
+    }
+    boxes.setWhileShown({});
+
+    EXPECT_EQ(boxes.pending(), 0) << BoxList(boxes);
+    EXPECT_EQ(boxes.boxes().size(), c.when == When::WhileAsked ? 2 : 1) << "told once: " << BoxList(boxes);
+    ASSERT_FALSE(stored.isEmpty());
+    EXPECT_EQ(ledgertest::AllRows(tables), stored) << "nothing written";
+    if (deleted) {
+        EXPECT_EQ(rowOf(g, grid, code), 0) << "the row of a deleted line goes";
+        EXPECT_EQ(grid->MaxRows(), 1) << "the entry row alone";
+    } else {
+        const int row = rowOf(g, grid, code);
+        ASSERT_GT(row, 0);
+        EXPECT_EQ(grid->GetText(g.clientName, row), theirName) << "the line as stored now";
+        EXPECT_EQ(grid->GetText(g.clientCode, row).toInt(), theirs);
+        EXPECT_EQ(grid->GetText(g.quantity, row).toDouble(), storedOf(g, u"수량"_s, code).toDouble());
+    }
+    expectEveryRowShowsWhatIsStored(g, grid);
+
+    // The row as it stands now takes the quantity.
+    if (!deleted) {
+        TypeIntoCell(grid, g.quantity, rowOf(g, grid, code), u"3"_s);
+        EXPECT_DOUBLE_EQ(storedOf(g, u"수량"_s, code).toDouble(), 3);
+        EXPECT_EQ(storedOf(g, u"고객코드"_s, code).toInt(), theirs);
+        EXPECT_EQ(boxes.boxes().size(), c.when == When::WhileAsked ? 2 : 1) << "nothing more told";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Grids, RowOlderThanItsLine, ::testing::ValuesIn(kOlderRows),
+                         [](const ::testing::TestParamInfo<OlderRowCase> &info) {
+                             return std::string(info.param.label);
+                         });
