@@ -65,6 +65,15 @@ FrmMain *RunStartup(std::unique_ptr<QLockFile> &lock)
             MsgInfo(u"이미 프로그램이 실행 중입니다."_s, QString());
             lock.reset();
             return nullptr;
+        case LockRefusal::HeldByBackupProgram:
+            // No copy runs: the backup program still has a window open.
+            MsgInfo(u"데이터 백업 프로그램("_s + kBackupProgramName
+                        + u")이 아직 열려 있어 프로그램을 시작할 수 없습니다.\r\n"
+                          "화면이나 작업 표시줄에 열려 있는 백업 프로그램의 창(백업 완료 메시지, 폴더 선택 창 등)을 "
+                          "닫은 뒤 다시 시작하세요."_s,
+                    QString());
+            lock.reset();
+            return nullptr;
         case LockRefusal::FolderNotWritable:
             // Without its lock a second copy could start beside this one.
             MsgWarn(u"프로그램 폴더에 쓸 수 없어 프로그램을 시작할 수 없습니다.\r\n"_s + ProgramFolder()

@@ -6,6 +6,11 @@
 #include "records/modString.h"
 #include "screenkit/modTextPrint.h"
 
+#include <QPageSize>
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -29,9 +34,9 @@ QString joined(const QString &first, const QString &second)
 }
 
 // A layout written down before it is drawn, so that its length is known
-// before the first text reaches the page (the roll's paper is cut to it).
-// A text too wide for its room goes on over the rows below, and every row
-// after it moves down by as many.
+// before the first text reaches the page (the roll's paper is cut to it, the
+// A4 receipt breaks its pages by it). A text too wide for its room goes on
+// over the rows below, and every row after it moves down by as many.
 class Sheet
 {
 public:
@@ -42,60 +47,89 @@ public:
     {
         const QStringList rows = PrtFitRows(label, value, col, endCol, size, bold);
         for (int i = 0; i < rows.size(); ++i)
-            m_items.append({Item::Text, double(row + i), col, 0, 0, rows[i], size, bold});
+            m_items.append({Item::Text, m_page, double(row + i), col, 0, 0, rows[i], size, bold});
         return int(rows.size());
     }
     // A text as it stands (it fits its place).
     void text(int row, double col, const QString &text, qint16 size, bool bold)
     {
-        m_items.append({Item::Text, double(row), col, 0, 0, text, size, bold});
+        m_items.append({Item::Text, m_page, double(row), col, 0, 0, text, size, bold});
     }
     void rule(int row, double col1, double col2, qint16 width)
     {
-        m_items.append({Item::Rule, double(row), col1, double(row), col2, QString(), width, false});
+        m_items.append({Item::Rule, m_page, double(row), col1, double(row), col2, QString(), width, false});
     }
-    void fontSize(qint16 size) { m_items.append({Item::FontSize, 0, 0, 0, 0, QString(), size, false}); }
+    void fontSize(qint16 size) { m_items.append({Item::FontSize, m_page, 0, 0, 0, 0, QString(), size, false}); }
 
-    void draw() const
+    // What is added from now on goes on the next page.
+    void newPage() { ++m_page; }
+    int pages() const { return m_page; }
+    // Adds a text to a page already written.
+    void textOn(int page, int row, double col, const QString &text, qint16 size, bool bold)
     {
-        for (const Item &item : m_items) {
-            switch (item.kind) {
-            case Item::Text:
-                PrtText(item.row, item.col, item.text, item.size, item.bold);
-                break;
-            case Item::Rule:
-                PrtLine(item.row, item.col, item.row2, item.col2, item.size, kBlack, false);
-                break;
-            case Item::FontSize:
-                PrtFontSize(item.size);
-                break;
+        m_items.append({Item::Text, page, double(row), col, 0, 0, text, size, bold});
+    }
+
+    // Draws page after page on the layout's target; pageDone runs after
+    // each page's own items.
+    void draw(const std::function<void(int page)> &pageDone = {}) const
+    {
+        for (int page = 1; page <= m_page; ++page) {
+            if (page > 1) {
+                if (PrintTarget *target = PrtTarget())
+                    target->newPage();
             }
+            for (const Item &item : m_items) {
+                if (item.page == page)
+                    drawItem(item);
+            }
+            if (pageDone)
+                pageDone(page);
         }
     }
 
 private:
     struct Item {
         enum Kind { Text, Rule, FontSize } kind;
+        int page;
         double row, col, row2, col2;
         QString text;
         qint16 size;   // a text's points, a rule's width
         bool bold;
     };
+
+    static void drawItem(const Item &item)
+    {
+        switch (item.kind) {
+        case Item::Text:
+            PrtText(item.row, item.col, item.text, item.size, item.bold);
+            break;
+        case Item::Rule:
+            PrtLine(item.row, item.col, item.row2, item.col2, item.size, kBlack, false);
+            break;
+        case Item::FontSize:
+            PrtFontSize(item.size);
+            break;
+        }
+    }
+
     QList<Item> m_items;
+    int m_page = 1;
 };
 
-// The printer sends its page; a preview gets its grey frame.
-void finish(double lastRow, double lastCol)
+// A preview's page gets its grey frame, down to lastRow.
+void frame(double lastRow, double lastCol)
 {
     PrintTarget *target = PrtTarget();
-    if (!target)
-        return;
-    if (target->isPrinter()) {
-        if (auto *printer = dynamic_cast<PrinterTarget *>(target))
-            printer->endDoc();
-        return;
-    }
-    PrtLine(0, 0, lastRow, lastCol, 2, kFrameGrey, true);
+    if (target && !target->isPrinter())
+        PrtLine(0, 0, lastRow, lastCol, 2, kFrameGrey, true);
+}
+
+// The printer sends its pages.
+void endDocument()
+{
+    if (auto *printer = dynamic_cast<PrinterTarget *>(PrtTarget()))
+        printer->endDoc();
 }
 
 // The lines of a receipt from row `row` on, the figures in their columns on
@@ -106,33 +140,89 @@ struct LineColumns {
     int quantityBytes, priceBytes, totalBytes;
 };
 
+// How many rows a line takes: its name's.
+int lineRows(const ReceiptLine &line, const LineColumns &at)
+{
+    return int(PrtFitRows(QString(), line.productName, at.name, at.quantity, 10, false).size());
+}
+
+int addLine(Sheet &sheet, const ReceiptLine &line, int row, const LineColumns &at)
+{
+    const int used = sheet.text(row, at.name, QString(), line.productName, 10, false, at.quantity);
+    sheet.text(row, at.quantity, pad(line.quantity, at.quantityBytes), 10, false);
+    sheet.text(row, at.price, pad(line.price, at.priceBytes), 10, false);
+    sheet.text(row, at.total, pad(line.total, at.totalBytes), 10, false);
+    return row + used;
+}
+
 int addLines(Sheet &sheet, const ReceiptLines &lines, int row, const LineColumns &at)
 {
-    for (const ReceiptLine &line : lines.lines) {
-        const int used = sheet.text(row, at.name, QString(), line.productName, 10, false, at.quantity);
-        sheet.text(row, at.quantity, pad(line.quantity, at.quantityBytes), 10, false);
-        sheet.text(row, at.price, pad(line.price, at.priceBytes), 10, false);
-        sheet.text(row, at.total, pad(line.total, at.totalBytes), 10, false);
-        row += used;
-    }
+    for (const ReceiptLine &line : lines.lines)
+        row = addLine(sheet, line, row, at);
     return row;
 }
 
 } // namespace
 
+QPageLayout A4ReceiptPage()
+{
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
+                       QPageLayout::Millimeter);
+}
+
+int A4ReceiptPageRows()
+{
+    return int(std::floor(A4ReceiptPage().paintRect(QPageLayout::Inch).height() * TextPrintGrid::kLinesPerInch
+                          + 1e-9));
+}
+
 void DrawReceiptA4(const ReceiptContent &receipt, PrintTarget *target)
 {
+    const int pageRows = A4ReceiptPageRows();
+    const LineColumns at{20, 60, 71, 86, 9, 13, 14};
+    // The lines' headings and their rule; returns the row of the first line.
+    const auto headings = [](Sheet &sheet, int row) {
+        sheet.text(row, 23, u"품     목"_s, 12, true);
+        sheet.text(row, 65, u"수량"_s, 12, true);
+        sheet.text(row, 79, u"단 가"_s, 12, true);
+        sheet.text(row, 95, u"금 액"_s, 12, true);
+        sheet.rule(row + 1, 10, 110, 4);
+        return row + 2;
+    };
+    // From the rule under the last line down to the thanks.
+    const int closingRows = receipt.skipClient ? 10 : 13;
+    // The first line on the first page, and on each further page (under
+    // the headings again).
+    constexpr int kFirstLine = 7;
+    constexpr int kFirstLineAfter = 4;
+
     Sheet sheet;
     sheet.text(2, 53, u"영 수 증"_s, 14, true);
     sheet.rule(3, 50, 68, 1);
+    int r = headings(sheet, 5);
 
-    sheet.text(5, 23, u"품     목"_s, 12, true);
-    sheet.text(5, 65, u"수량"_s, 12, true);
-    sheet.text(5, 79, u"단 가"_s, 12, true);
-    sheet.text(5, 95, u"금 액"_s, 12, true);
-    sheet.rule(6, 10, 110, 4);
+    int lineRowsAll = 0;
+    for (const ReceiptLine &line : receipt.lines.lines)
+        lineRowsAll += lineRows(line, at);
+    const bool onePage = kFirstLine + lineRowsAll + closingRows <= pageRows;
+    // On a receipt of several pages the foot of each page holds its number
+    // (row pageRows - 2) with a blank row above it.
+    const int lastRow = onePage ? pageRows - 1 : pageRows - 4;
+    for (qsizetype i = 0; i < receipt.lines.lines.size(); ++i) {
+        const ReceiptLine &line = receipt.lines.lines[i];
+        const bool last = i + 1 == receipt.lines.lines.size();
+        // A line and the rule under it, the last line with the total and
+        // the closing lines, stay on one page.
+        const int need = lineRows(line, at) + (last ? closingRows : 1);
+        const int first = sheet.pages() == 1 ? kFirstLine : kFirstLineAfter;
+        if (r + need - 1 > lastRow && r > first) {
+            sheet.rule(r, 10, 110, 1);
+            sheet.newPage();
+            r = headings(sheet, 2);
+        }
+        r = addLine(sheet, line, r, at);
+    }
 
-    const int r = addLines(sheet, receipt.lines, 7, {20, 60, 71, 86, 9, 13, 14});
     sheet.rule(r, 10, 110, 1);
     sheet.text(r + 1, 76, u"합 계:"_s, 12, true);
     sheet.text(r + 1, 84, pad(FormatWholeAmount(receipt.lines.total), 12), 12, true);
@@ -162,9 +252,21 @@ void DrawReceiptA4(const ReceiptContent &receipt, PrintTarget *target)
     sheet.text(t + 7, 15, u"*이용해 주셔서 감사합니다."_s, 10, false);
     sheet.text(t + 7, 75, u"*발행일시: "_s + receipt.issued, 10, false);
 
+    const int pages = sheet.pages();
+    if (pages > 1) {
+        for (int page = 1; page <= pages; ++page) {
+            const QString number = QString::number(page) + u" / "_s + QString::number(pages);
+            sheet.textOn(page, pageRows - 2, 60 - number.size() / 2.0, number, 10, false);
+        }
+    }
+
     PrtStart(target, QString(), 0, 0, 1);
-    sheet.draw();
-    finish(t + 10, 120);
+    if (auto *printer = dynamic_cast<PrinterTarget *>(PrtTarget()))
+        printer->setDocumentPage(A4ReceiptPage());
+    // A preview's page is framed down to the end of its receipt, a page of
+    // several down to the page's last row: never past the printable area.
+    sheet.draw([&](int page) { frame(pages > 1 ? pageRows - 1 : std::min(t + 10, pageRows - 1), 120); });
+    endDocument();
 }
 
 void DrawReceiptRoll(const ReceiptContent &receipt, PrintTarget *target)
@@ -232,6 +334,6 @@ void DrawReceiptRoll(const ReceiptContent &receipt, PrintTarget *target)
         printer->setRollPaper(kRollWidthMm, lastRow * PrintTarget::kMmPerInch / TextPrintGrid::kLinesPerInch,
                               1 / TextPrintGrid::kLinesPerInch);
     }
-    sheet.draw();
-    finish(lastRow, 42);
+    sheet.draw([lastRow](int) { frame(lastRow, 42); });
+    endDocument();
 }

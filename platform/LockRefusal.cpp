@@ -1,5 +1,7 @@
 #include "platform/LockRefusal.h"
 
+#include "platform/ProgramFolder.h"
+
 #include <QLockFile>
 #include <QSysInfo>
 
@@ -22,6 +24,16 @@ bool ownerGone(const QLockFile &lock)
     return ::kill(pid_t(pid), 0) == -1 && errno == ESRCH;
 }
 
+// The running holder is the backup program: its program file's name, as
+// the lock records it.
+bool heldByBackupProgram(const QLockFile &lock)
+{
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    return lock.getLockInfo(&pid, &host, &application) && application == kBackupProgramName;
+}
+
 }
 
 LockRefusal WhyNotLocked(const QLockFile &lock)
@@ -30,7 +42,9 @@ LockRefusal WhyNotLocked(const QLockFile &lock)
     case QLockFile::NoError:
         return LockRefusal::None;
     case QLockFile::LockFailedError:
-        return ownerGone(lock) ? LockRefusal::FolderNotWritable : LockRefusal::HeldByRunningCopy;
+        if (ownerGone(lock))
+            return LockRefusal::FolderNotWritable;
+        return heldByBackupProgram(lock) ? LockRefusal::HeldByBackupProgram : LockRefusal::HeldByRunningCopy;
     case QLockFile::PermissionError:
     case QLockFile::UnknownError:
         break;

@@ -27,15 +27,7 @@ void PrintPreview::newPage()
 void PrintPreview::clear()
 {
     m_ops.clear();
-    m_shownPage = 1;
     setCurrentPage(1);
-    updateGeometry();
-    update();
-}
-
-void PrintPreview::showPage(int page)
-{
-    m_shownPage = page;
     updateGeometry();
     update();
 }
@@ -43,10 +35,8 @@ void PrintPreview::showPage(int page)
 void PrintPreview::output(const PrintOp &op)
 {
     m_ops << op;
-    if (op.page == m_shownPage) {
-        updateGeometry();
-        update();
-    }
+    updateGeometry();
+    update();
 }
 
 // Where an operation draws, in inches: a text as wide as its letters.
@@ -67,16 +57,35 @@ QRectF PrintPreview::extent(const PrintOp &op) const
     return {};
 }
 
-QSize PrintPreview::sizeHint() const
+QPointF PrintPreview::pageEnd(int page) const
 {
     double right = 0, bottom = 0;
     for (const PrintOp &op : m_ops) {
-        if (op.page != m_shownPage)
+        if (op.page != page)
             continue;
         const QRectF box = extent(op);
         const double pen = op.kind == PrintOp::Text ? 0 : op.lineWidth / kPixelsPerInch;
         right = std::max(right, box.right() + pen);
         bottom = std::max(bottom, box.bottom() + pen);
+    }
+    return {right, bottom};
+}
+
+double PrintPreview::pageTop(int page) const
+{
+    double top = 0;
+    for (int p = 1; p < page; ++p)
+        top += pageEnd(p).y() + kPageGap;
+    return top;
+}
+
+QSize PrintPreview::sizeHint() const
+{
+    double right = 0, bottom = 0;
+    for (int page = 1; page <= pageCount(); ++page) {
+        const QPointF end = pageEnd(page);
+        right = std::max(right, end.x());
+        bottom = (page > 1 ? bottom + kPageGap : 0) + end.y();
     }
     return QSize(std::max(1, int(std::ceil(right * logicalDpiX()))), std::max(1, int(std::ceil(bottom * logicalDpiY()))));
 }
@@ -86,8 +95,13 @@ void PrintPreview::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    for (const PrintOp &op : std::as_const(m_ops)) {
-        if (op.page == m_shownPage)
-            PrintTarget::paint(painter, op, logicalDpiX(), logicalDpiY());
+    for (int page = 1; page <= pageCount(); ++page) {
+        painter.save();
+        painter.translate(0, pageTop(page) * logicalDpiY());
+        for (const PrintOp &op : std::as_const(m_ops)) {
+            if (op.page == page)
+                PrintTarget::paint(painter, op, logicalDpiX(), logicalDpiY());
+        }
+        painter.restore();
     }
 }

@@ -196,6 +196,10 @@ bool PrinterTarget::begin()
             m_pageSpan = m_rollRow > 0 ? std::max(1.0, std::floor(pageInches / m_rollRow + 1e-6)) * m_rollRow
                                        : pageInches;
         }
+    } else if (m_documentPage) {
+        m_savedPage = m_printer->pageLayout();
+        m_printer->setPageLayout(*m_documentPage);
+        m_media = mediaName(m_destination, m_documentPage->pageSize());
     } else {
         m_media = mediaName(m_destination, m_printer->pageLayout().pageSize());
     }
@@ -256,6 +260,7 @@ bool PrinterTarget::endDoc()
     m_failed = false;
     m_roll = QSizeF();
     m_rollRow = 0;
+    m_documentPage.reset();
     m_pageSpan = 0;
     m_pageIndex = 0;
     setCurrentPage(1);

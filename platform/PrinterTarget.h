@@ -87,6 +87,11 @@ public:
     // own page comes back when the document ends.
     void setRollPaper(double widthMm, double lengthMm, double rowInches = 0);
     bool isRollDocument() const { return m_roll.isValid(); }
+    // The next document goes on this page (paper and margins), whatever
+    // page the printer had, so that a layout that breaks its own pages
+    // knows them before it draws. The printer's own page comes back when
+    // the document ends.
+    void setDocumentPage(const QPageLayout &page) { m_documentPage = page; }
 
 protected:
     void output(const PrintOp &op) override;
@@ -111,7 +116,8 @@ private:
     double m_rollRow = 0;                   // inches: where a roll's pages may end
     double m_pageSpan = 0;                  // inches of the document on each page; 0: one page
     int m_pageIndex = 0;                    // 0-based page a paged roll is on
-    std::optional<QPageLayout> m_savedPage; // the printer's page during a roll document
+    std::optional<QPageLayout> m_documentPage; // the next document's page; none: the printer's own
+    std::optional<QPageLayout> m_savedPage; // the printer's page during a roll document or one of its own page
     bool m_failed = false;
     bool m_openPdf = true;
 };

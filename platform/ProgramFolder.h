@@ -16,3 +16,7 @@ inline const QString kMainDBFileName = QStringLiteral("dbMain.db");
 // The single-copy lock of the counter program; the backup program waits for
 // it and holds it while it works.
 QString SingleCopyLockPath();
+
+// The file name of the companion backup program (backup, after-service copy
+// and restore), in the program folder or beside the installed program.
+inline const QString kBackupProgramName = QStringLiteral("데이터압축");

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
 #include <QTimer>
@@ -41,9 +42,41 @@ FrmLogin::FrmLogin(QWidget *parent)
     m_txtUser = makeBox(this, u"txtUser"_s, QRect(87, 156, 89, 21));
     setTabOrder(m_txtPass, m_txtUser);
     m_txtPass->installEventFilter(this);
-    LoadLoginBG(this);
+    // The picture names the boxes; without it the window names them itself.
+    if (!LoadLoginBG(this))
+        AddCaptions();
     if (QScreen *screen = QApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
+}
+
+void FrmLogin::AddCaptions()
+{
+    // Each label as large as its text needs at the desktop's font.
+    const auto label = [this](const QString &name, const QString &text, double points, bool bold) {
+        auto *caption = new QLabel(text, this);
+        caption->setObjectName(name);
+        QFont font = caption->font();
+        if (points > 0)
+            font.setPointSizeF(points);
+        font.setBold(bold);
+        caption->setFont(font);
+        caption->resize(caption->sizeHint());
+        return caption;
+    };
+    const auto centred = [this](QLabel *caption, int top) {
+        caption->move((width() - caption->width()) / 2, top);
+        return caption->geometry().bottom() + 1;
+    };
+    int top = centred(label(u"lblTitle"_s, u"누리빗"_s, 20, true), 24);
+    centred(label(u"lblSubTitle"_s, u"일반 사용자 로그인"_s, 0, false), top + 6);
+
+    // The caption above its box, starting where the box does.
+    for (QLineEdit *box : {m_txtUser, m_txtPass}) {
+        QLabel *caption = label(box == m_txtUser ? u"lblUser"_s : u"lblPass"_s,
+                                box == m_txtUser ? u"상호"_s : u"암호"_s, 0, true);
+        caption->setBuddy(box);
+        caption->move(box->x(), box->y() - caption->height() - 3);
+    }
 }
 
 void FrmLogin::showEvent(QShowEvent *event)

@@ -6,7 +6,9 @@ class QLineEdit;
 
 // The login window: the shop name and one password box. A right password,
 // or Enter while no login password is set, lets the program start; three
-// wrong tries or a confirmed Escape end it.
+// wrong tries or a confirmed Escape end it. Without its background picture
+// the window shows the program's name and a caption above each box ("상호",
+// "암호").
 class FrmLogin : public QDialog
 {
     Q_OBJECT
@@ -24,6 +26,8 @@ protected:
 
 private:
     void InitLogin();
+    // Names the window and its two boxes where no background picture does.
+    void AddCaptions();
     void onEnter();
 
     QLineEdit *m_txtPass = nullptr;

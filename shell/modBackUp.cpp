@@ -77,8 +77,8 @@ QString BackUpToolPath()
     // The installed backup program beside the running one; the copy in the
     // program folder serves where there is none (a program run from
     // elsewhere, as the tests are).
-    const QString installed = CompanionProgram(u"데이터압축"_s);
-    return installed.isEmpty() ? ProgramPath(u"데이터압축"_s) : installed;
+    const QString installed = CompanionProgram(kBackupProgramName);
+    return installed.isEmpty() ? ProgramPath(kBackupProgramName) : installed;
 }
 
 void ResetBackUpStarted()

@@ -279,20 +279,21 @@ QString MainDatabasePlace()
     return server.isSet() ? ServerPlace::format(server) : g_sDBPath;
 }
 
-void LoadLoginBG(QWidget *window)
+bool LoadLoginBG(QWidget *window)
 {
     if (!window)
-        return;
+        return false;
     const QString file = ProgramPath(u"Image/loginbg.jpg"_s);
     if (!QFileInfo::exists(file))
-        return;
+        return false;
     const QPixmap picture(file);
     if (picture.isNull())
-        return;
+        return false;
     QPalette pal = window->palette();
     pal.setBrush(QPalette::Window, QBrush(picture));
     window->setPalette(pal);
     window->setAutoFillBackground(true);
+    return true;
 }
 
 BackgroundPageCheck::Outcome MainPageCheckOutcome()

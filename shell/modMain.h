@@ -44,8 +44,9 @@ void CheckUserInfo();
 // database folder.
 QString MainDatabasePlace();
 
-// Gives a window the login background picture when there is one.
-void LoadLoginBG(QWidget *window);
+// Gives a window the login background picture when there is one; true when
+// it got it.
+bool LoadLoginBG(QWidget *window);
 
 // The window that CheckUserInfo opens for a shop without its details. Set by
 // the options dialog when it is part of the program.

@@ -24,6 +24,7 @@
 #include "tests/testkit/LaunchRecorder.h"
 #include "tests/testkit/ModalHelper.h"
 #include "tests/testkit/NoPermissionOverride.h"
+#include "tests/testkit/OutsidePrograms.h"
 #include "tests/testkit/ProgramFixture.h"
 #include "tests/testkit/ServerTestCluster.h"
 #include "tools/ClientFolderSetup.h"
@@ -348,6 +349,73 @@ TEST_F(Startup, SecondCopyIsRefused)
     EXPECT_EQ(msg.boxes()[0].title, u"누리빗"_s);
     EXPECT_FALSE(g_cnMain.isValid()) << "the second copy set nothing up";
     first.unlock();
+}
+
+// Who holds the single-copy lock decides what a new start says: the backup
+// program, its closing message or its folder chooser still open after the
+// program has closed, is told as the open backup (no copy of the program
+// runs); a running copy of the program as before.
+TEST_F(Startup, ALockHeldByTheBackupProgramIsToldAsTheOpenBackup)
+{
+    const QString backupTold = u"데이터 백업 프로그램(데이터압축)이 아직 열려 있어 프로그램을 시작할 수 없습니다."_s;
+    const struct {
+        const char *name;
+        QStringList backupArguments;   // the backup program holds the lock; none: this copy of the program
+        QString told;
+    } cases[] = {
+        {"the backup's closing message", {u"SERVERUP"_s}, backupTold},
+        {"the backup's folder chooser", {u""_s}, backupTold},
+        {"a running copy of the program", {}, u"이미 프로그램이 실행 중입니다."_s},
+    };
+    const QString backupProgram = BuiltProgram(u"데이터압축"_s);
+    ASSERT_FALSE(backupProgram.isEmpty());
+    // Where the backup program finds the database, as a start writes it.
+    ASSERT_TRUE(SaveSetting(u"Backup"_s, u"DB경로"_s, u"경로"_s, folder->file(u"DBS/"_s)));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QProcess backup;
+        QLockFile copy(SingleCopyLockPath());
+        if (c.backupArguments.isEmpty()) {
+            ASSERT_TRUE(copy.tryLock(0));
+        } else {
+            backup.setProcessChannelMode(QProcess::ForwardedChannels);
+            backup.start(backupProgram, c.backupArguments.first().isEmpty() ? QStringList() : c.backupArguments);
+            ASSERT_TRUE(backup.waitForStarted());
+            // The backup has taken the lock and waits at its window: the
+            // closing message once its file is written, the chooser at once.
+            QLockFile probe(SingleCopyLockPath());
+            const bool closing = c.backupArguments.first() == u"SERVERUP"_s;
+            ASSERT_TRUE(WaitFor(
+                [&] {
+                    qint64 pid = 0;
+                    QString host, application;
+                    const bool held = probe.getLockInfo(&pid, &host, &application) && pid == backup.processId();
+                    return held
+                           && (!closing
+                               || !QDir(folder->file(u"Backup"_s)).entryList({u"*.nbk"_s}, QDir::Files).isEmpty());
+                },
+                30000))
+                << "the backup program did not get to its window";
+            ASSERT_EQ(backup.state(), QProcess::Running);
+        }
+
+        msg.clear();
+        msg.expect(u"MsgInfo"_s, c.told);
+        EXPECT_EQ(start(false, false), nullptr);
+        ASSERT_EQ(msg.boxes().size(), 1);
+        EXPECT_EQ(msg.boxes()[0].title, u"누리빗"_s);
+        if (c.told == backupTold)
+            EXPECT_TRUE(msg.boxes()[0].text.contains(u"백업 완료 메시지, 폴더 선택 창"_s)) << "and where it is";
+        EXPECT_FALSE(g_cnMain.isValid()) << "the start set nothing up";
+
+        if (backup.state() != QProcess::NotRunning) {
+            backup.kill();
+            backup.waitForFinished(10000);
+        }
+        copy.unlock();
+    }
+    // Once the backup program is gone the program starts.
+    EXPECT_NE(start(), nullptr);
 }
 
 // An upgrade of an older main database asks for a new start: the start-up

@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTime>
 #include <QtTest/QTest>
 #include <optional>
 
@@ -426,6 +427,150 @@ TEST(ReceiptLayout, LongTextsGoOnInTheRowsBelowInsideTheirColumns)
 
 namespace {
 
+// An order of count lines "L01", "L02", ... of 1,000 each.
+ReceiptContent longReceipt(int count, bool skipClient)
+{
+    ReceiptContent r = sampleReceipt();
+    r.lines.lines.clear();
+    for (int i = 1; i <= count; ++i)
+        r.lines.lines << ReceiptLine{u"L%1"_s.arg(i, 2, 10, QChar(u'0')), u"1"_s, u"1,000"_s, u"1,000"_s};
+    r.lines.total = Money::fromWon(1000 * count);
+    r.skipClient = skipClient;
+    return r;
+}
+
+// The texts of one page of a recording.
+QList<PrintRecorder::RecordedText> pageTexts(const PrintRecorder &rec, int page)
+{
+    QList<PrintRecorder::RecordedText> found;
+    for (const auto &t : rec.texts())
+        if (t.page == page)
+            found << t;
+    return found;
+}
+
+} // namespace
+
+// An order longer than an A4 page goes on over further pages: each begins
+// with the lines' headings, the total and the closing lines come after the
+// last line, every page is numbered at its foot, and nothing is drawn below
+// the page's printable area. An order that fits stays on one page without a
+// number.
+TEST(ReceiptLayout, A4LongOrdersGoOnOverNumberedPages)
+{
+    // 277 mm of printable height hold 65 rows of a sixth of an inch.
+    ASSERT_EQ(A4ReceiptPageRows(), 65);
+    const QSizeF printable = A4ReceiptPage().paintRect(QPageLayout::Inch).size();
+    const struct {
+        int lines;
+        bool skipClient;
+        int pages;
+        int onFirst;        // lines on page 1 (rows 7 on); the rest on page 2 from row 4
+        int totalRow;       // "합 계:" on the last page
+        int issuedRow;      // "*발행일시: " on the last page
+    } cases[] = {
+        {45, false, 1, 45, 53, 64},   // the thanks on the page's last row
+        {46, false, 2, 45, 6, 17},    // one line more: it goes over with the total
+        {50, false, 2, 49, 6, 17},
+        {62, false, 2, 54, 13, 24},
+        {62, true, 2, 54, 13, 21},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.lines << " lines" << (c.skipClient ? ", no customer" : ""));
+        const ReceiptContent receipt = longReceipt(c.lines, c.skipClient);
+        PrintRecorder rec(printable);
+        DrawReceiptA4(receipt, &rec);
+        ASSERT_EQ(rec.pageCount(), c.pages);
+
+        // Each line on its page and row, its figures beside it.
+        for (int i = 0; i < c.lines; ++i) {
+            const auto name = rec.find(receipt.lines.lines[i].productName);
+            const bool first = i < c.onFirst;
+            SCOPED_TRACE(name.text.toStdString());
+            EXPECT_EQ(name.page, first ? 1 : 2);
+            EXPECT_EQ(name.line, first ? 7 + i : 4 + (i - c.onFirst));
+            EXPECT_EQ(name.column, 20);
+        }
+        // The headings on every page: under the title on the first, at the
+        // top of the next; the title once.
+        for (int page = 1; page <= c.pages; ++page) {
+            SCOPED_TRACE(page);
+            const double row = page == 1 ? 5 : 2;
+            QList<PrintRecorder::RecordedText> heads;
+            for (const auto &t : pageTexts(rec, page))
+                if (t.line == row && t.bold)
+                    heads << t;
+            ASSERT_EQ(heads.size(), 4);
+            EXPECT_EQ(heads[0].text, u"품     목"_s);
+            EXPECT_EQ(heads[1].text, u"수량"_s);
+            EXPECT_EQ(heads[2].text, u"단 가"_s);
+            EXPECT_EQ(heads[3].text, u"금 액"_s);
+            const QString number = QString::number(page) + u" / "_s + QString::number(c.pages);
+            int numbers = 0;
+            for (const auto &t : pageTexts(rec, page)) {
+                if (t.text.contains(u" / "_s)) {
+                    ++numbers;
+                    EXPECT_EQ(t.text, number);
+                    EXPECT_EQ(t.line, 63) << "at the page's foot";
+                    EXPECT_NEAR(t.column, 57.5, 1e-9);
+                }
+            }
+            EXPECT_EQ(numbers, c.pages > 1 ? 1 : 0) << "a page of several is numbered, a single page not";
+        }
+        int titles = 0;
+        for (const auto &t : rec.texts())
+            titles += t.text == u"영 수 증"_s;
+        EXPECT_EQ(titles, 1);
+
+        // The total and the closing lines after the last line, on its page.
+        const auto lastLine = rec.find(receipt.lines.lines.last().productName);
+        const auto total = rec.find(u"합 계:"_s);
+        EXPECT_EQ(total.page, c.pages);
+        EXPECT_EQ(total.line, c.totalRow);
+        EXPECT_EQ(total.line, lastLine.line + 2);
+        EXPECT_EQ(rec.find(u"      %1,000"_s.arg(c.lines)).line, c.totalRow);
+        const auto issued = rec.find(u"*발행일시: 2026.03.15 10:30"_s);
+        EXPECT_EQ(issued.page, c.pages);
+        EXPECT_EQ(issued.line, c.issuedRow);
+        EXPECT_EQ(rec.find(u"*이용해 주셔서 감사합니다."_s).line, c.issuedRow);
+        EXPECT_EQ(rec.find(u"*상    호: 누리헤어"_s).page, c.pages);
+        EXPECT_EQ(rec.find(u"*고 객 명: 김민지"_s).page, c.skipClient ? 0 : c.pages);
+
+        // Rules: under each page's headings, under a page's last line.
+        for (int page = 1; page <= c.pages; ++page) {
+            QList<double> thick;
+            for (const PrintOp &op : rec.lines())
+                if (op.page == page && op.kind == PrintOp::Line && op.lineWidth == 4)
+                    thick << op.from.y() * 6 - 0.5;
+            ASSERT_FALSE(thick.isEmpty());
+            EXPECT_EQ(thick.first(), page == 1 ? 6 : 3) << "the headings' rule on page " << page;
+        }
+        if (c.pages > 1) {
+            bool ruled = false;
+            for (const PrintOp &op : rec.lines())
+                ruled |= op.page == 1 && op.kind == PrintOp::Line && op.lineWidth == 1
+                         && std::abs(op.from.y() * 6 - 0.5 - (7 + c.onFirst)) < 1e-9;
+            EXPECT_TRUE(ruled) << "a rule under the first page's last line";
+        }
+
+        // Nothing below the printable area; nothing but the preview's frame
+        // beside it.
+        for (const PrintOp &op : rec.ops()) {
+            SCOPED_TRACE(op.text.toStdString());
+            const double bottom = op.kind == PrintOp::Text
+                                      ? op.rect.top() + PrintTarget::textHeight(op.font)
+                                      : std::max(op.from.y(), op.to.y()) + op.lineWidth / PrintTarget::kPixelsPerInch;
+            EXPECT_LE(bottom, printable.height()) << "on page " << op.page;
+            if (op.kind == PrintOp::Text)
+                EXPECT_LE(op.rect.left() + PrintTarget::textWidth(op.text, op.font), printable.width());
+            else if (op.kind == PrintOp::Line)
+                EXPECT_LE(std::max(op.from.x(), op.to.x()), printable.width());
+        }
+    }
+}
+
+namespace {
+
 class ReceiptWindow : public CounterTest
 {
 protected:
@@ -633,6 +778,40 @@ TEST_F(ReceiptWindow, RollReceiptIsPrintedOnRollPaperAsLongAsItsRows)
     EXPECT_NEAR(shorter.height(), 26 * 72.0 / 6, 0.5) << "without the customer block six rows fewer";
 
     EXPECT_EQ(print(0, false), page) << "the printer's own page is back";
+}
+
+// A fifty-line order in the A4 layout: the preview shows the two pages the
+// printer gets, one below the other, drawn by the same layout.
+TEST_F(ReceiptWindow, ThePreviewShowsTheA4PagesOfALongOrder)
+{
+    for (int i = 0; i < 50; ++i)
+        line(u"2026-03-15"_s, QTime(9, 0).addSecs(60 * i).toString(u"HH:mm"_s), kim, 1000);
+    open();
+    list()->SetActiveCell(SalesCol::ClientName, 1);
+    receipt([&](FrmPreviewRcv *preview) {
+        ASSERT_EQ(preview->findChild<QComboBox *>(u"cmbForm"_s)->currentIndex(), 0);
+        PrintPreview *view = preview->picView();
+        ASSERT_EQ(view->pageCount(), 2);
+        PrintRecorder rec(A4ReceiptPage().paintRect(QPageLayout::Inch).size());
+        DrawReceiptA4(preview->Content(), &rec);
+        ASSERT_EQ(rec.ops().size(), view->ops().size());
+        for (qsizetype i = 0; i < rec.ops().size(); ++i) {
+            const PrintOp &a = rec.ops()[i], &b = view->ops()[i];
+            SCOPED_TRACE(a.text.toStdString());
+            EXPECT_EQ(a.page, b.page);
+            EXPECT_EQ(a.text, b.text);
+            EXPECT_EQ(a.rect, b.rect);
+            EXPECT_EQ(a.from, b.from);
+        }
+        // The second page below the first one's frame.
+        double firstBottom = 0;
+        for (const PrintOp &op : view->ops())
+            if (op.page == 1 && op.kind == PrintOp::Box)
+                firstBottom = op.rect.bottom();
+        EXPECT_GT(view->pageTop(2), firstBottom);
+        EXPECT_GE(view->sizeHint().height(),
+                  int((view->pageTop(2) + firstBottom) * view->logicalDpiY())) << "room for both pages";
+    });
 }
 
 // ------------------------------------------------------------- on paper
@@ -971,5 +1150,92 @@ TEST_F(PaperRoll, ALongReceiptKeepsItsSizeOnPaper)
         at(u"*이용해"_s, 55, 2, 10);
         at(u"*발행일시:"_s, 56, 2, 10);
         ASSERT_TRUE(PrintServer::reset());
+    }
+}
+
+// ------------------------------------------------------ long A4 on paper
+// A4 receipts of long orders through the run's print server: over two
+// numbered pages, the total and the closing lines on the last, every word
+// inside the page's printable area.
+
+namespace {
+
+class PaperA4 : public OnPaper
+{
+protected:
+    // An order of kim's of count lines, printed in the A4 layout with F8;
+    // the job that reached the A4 queue.
+    PrintServer::Job printOrder(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            line(u"2026-03-15"_s, QTime(9, 0).addSecs(60 * i).toString(u"HH:mm"_s), kim, 1000);
+        if (main)
+            child<QPushButton>(u"btnView"_s)->click();
+        else
+            open();
+        list()->SetActiveCell(SalesCol::ClientName, 1);
+        bool closed = false;
+        receipt([&closed](FrmPreviewRcv *preview) {
+            auto *form = preview->findChild<QComboBox *>(u"cmbForm"_s);
+            form->setCurrentIndex(0);
+            QTest::keyClick(form, Qt::Key_F8);
+            closed = !preview->isVisible();
+        });
+        EXPECT_TRUE(closed) << "printed: the preview closes";
+        EXPECT_TRUE(msg.boxes().isEmpty()) << "printed without a word";
+        const auto jobs = PrintServer::waitForPrinted(PrintServer::kA4, 1);
+        return jobs.isEmpty() ? PrintServer::Job{} : jobs.last();
+    }
+};
+
+} // namespace
+
+TEST_F(PaperA4, ALongOrderGoesOnOverNumberedPagesWithItsTotalAfterTheLastLine)
+{
+    const struct {
+        int lines;
+        int onFirst;   // lines on the first page
+    } cases[] = {{50, 49}, {62, 54}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.lines << " lines");
+        ASSERT_TRUE(PrintServer::reset());
+        ASSERT_TRUE(recordtest::exec(u"DELETE FROM 매출"_s));
+        const PrintServer::Job job = printOrder(c.lines);
+        ASSERT_FALSE(job.pdf.isEmpty());
+        ASSERT_EQ(PrintServer::pdfPages(job.pdf), 2);
+        const QSizeF page = PrintServer::pdfPageSizeMm(job.pdf);
+        EXPECT_NEAR(page.width(), 210, 1);
+        EXPECT_NEAR(page.height(), 297, 1);
+
+        QStringList onPage[3];
+        for (const auto &w : PrintServer::pdfWords(job.pdf)) {
+            SCOPED_TRACE(w.text.toStdString());
+            ASSERT_TRUE(w.page == 1 || w.page == 2);
+            onPage[w.page] << w.text.trimmed();
+            // Inside the margins of 10 mm.
+            EXPECT_GE(w.top, 10 - 0.5);
+            EXPECT_LE(w.bottom, page.height() - 10 + 0.5) << "on page " << w.page;
+            EXPECT_LE(w.right, page.width() - 10 + 0.5);
+        }
+        EXPECT_EQ(onPage[1].count(u"커트"_s), c.onFirst);
+        EXPECT_EQ(onPage[2].count(u"커트"_s), c.lines - c.onFirst);
+        EXPECT_EQ(onPage[1].count(u"품     목"_s), 1);
+        EXPECT_EQ(onPage[2].count(u"품     목"_s), 1) << "the headings again";
+        EXPECT_TRUE(onPage[1].contains(u"1 / 2"_s));
+        EXPECT_TRUE(onPage[2].contains(u"2 / 2"_s));
+        for (const QString &closing : {u"합 계:"_s, u"*고 객 명: 김민지"_s, u"*상    호: 누리헤어"_s,
+                                       u"*이용해 주셔서 감사합니다."_s}) {
+            EXPECT_FALSE(onPage[1].contains(closing)) << closing.toStdString();
+            EXPECT_TRUE(onPage[2].contains(closing)) << closing.toStdString() << " on the last page";
+        }
+        EXPECT_TRUE(onPage[2].contains(u"%1,000"_s.arg(c.lines)));
+        bool issued = false;
+        for (const QString &w : onPage[2])
+            issued |= w.startsWith(u"*발행일시: "_s);
+        EXPECT_TRUE(issued);
+        // As pdftotext reads the last page.
+        const QString lastPage = PrintServer::pdfText(job.pdf).section(QChar(u'\f'), 1, 1);
+        EXPECT_TRUE(lastPage.contains(u"합 계:"_s)) << lastPage.toStdString();
+        EXPECT_TRUE(lastPage.contains(u"*발행일시:"_s)) << lastPage.toStdString();
     }
 }

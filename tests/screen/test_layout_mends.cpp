@@ -14,7 +14,9 @@
 #include "reports/ReportWindows.h"
 #include "transactions/TransactionWindows.h"
 #include "screenkit/SpreadDelegate.h"
+#include "shell/FrmLogin.h"
 #include "shell/frmOptions.h"
+#include "tests/testkit/LayoutAudit.h"
 #include "tests/testkit/LedgerTestData.h"
 #include "tests/testkit/RealDisplay.h"
 
@@ -24,6 +26,12 @@
 #include <QChart>
 #include <QCheckBox>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QScreen>
@@ -306,5 +314,69 @@ TEST_F(LayoutMends, OptionsDialogShowsEveryTabAtOnce)
         EXPECT_TRUE(bar->rect().contains(bar->tabRect(i)))
             << bar->tabText(i).trimmed().toStdString() << " at x " << bar->tabRect(i).x() << ", "
             << bar->tabRect(i).width() << " wide; the bar is " << bar->width() << " wide";
+    }
+}
+
+// The login window without its background picture names what it shows: the
+// program, and above each box what the box is ("상호", "암호"), every caption
+// whole on the screen; with the picture, the picture does.
+TEST_F(LayoutMends, LoginWindowNamesItsBoxesWhereNoPictureDoes)
+{
+    const QString picture = folder->file(u"Image/loginbg.jpg"_s);
+    for (const bool withPicture : {false, true}) {
+        SCOPED_TRACE(withPicture ? "with the picture" : "without the picture");
+        QFile::remove(picture);
+        if (withPicture) {
+            QDir().mkpath(QFileInfo(picture).absolutePath());
+            QImage image(356, 230, QImage::Format_RGB32);
+            image.fill(Qt::darkCyan);
+            ASSERT_TRUE(image.save(picture, "JPG"));
+        }
+        bool seen = false;
+        OnNextModal([&](QWidget *w) {
+            seen = true;
+            ASSERT_EQ(w->objectName(), u"FrmLogin"_s);
+            ASSERT_TRUE(WaitExposedAndActive(w));
+            SaveScreenPicture(w, withPicture ? u"LoginWithPicture"_s : u"LoginCaptions"_s);
+            const struct {
+                const char *label, *box;
+                QString text;
+            } captions[] = {{"lblUser", "txtUser", u"상호"_s}, {"lblPass", "txtPass", u"암호"_s}};
+            for (const auto &c : captions) {
+                SCOPED_TRACE(c.label);
+                auto *label = w->findChild<QLabel *>(QString::fromLatin1(c.label));
+                auto *box = w->findChild<QLineEdit *>(QString::fromLatin1(c.box));
+                ASSERT_NE(box, nullptr);
+                if (withPicture) {
+                    EXPECT_EQ(label, nullptr);
+                    continue;
+                }
+                ASSERT_NE(label, nullptr);
+                EXPECT_TRUE(label->isVisible());
+                EXPECT_EQ(label->text(), c.text);
+                EXPECT_EQ(label->buddy(), box) << "the caption names its box";
+                // Above its box, beginning where the box begins.
+                EXPECT_LT(label->geometry().bottom(), box->geometry().top());
+                EXPECT_EQ(label->x(), box->x());
+                // Whole: inside the window and as large as its text needs.
+                EXPECT_TRUE(w->rect().contains(label->geometry()));
+                EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
+                EXPECT_GE(label->height(), label->fontMetrics().height());
+            }
+            auto *title = w->findChild<QLabel *>(u"lblTitle"_s);
+            if (!withPicture) {
+                ASSERT_NE(title, nullptr);
+                EXPECT_TRUE(title->isVisible());
+                EXPECT_EQ(title->text(), u"누리빗"_s);
+            }
+            const QStringList faults = AuditWindowLayout(w);
+            EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+            static_cast<QDialog *>(w)->reject();
+        });
+        {
+            FrmLogin login(shownMain());
+            login.exec();
+        }
+        EXPECT_TRUE(seen);
     }
 }

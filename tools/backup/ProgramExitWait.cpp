@@ -31,7 +31,7 @@ bool ProgramExitWait::acquire(int timeoutMs, const std::function<bool(int)> &tic
         if (m_lock.tryLock(0))
             return true;
         // A lock whose program is gone but which cannot be removed stays.
-        if (WhyNotLocked(m_lock) != LockRefusal::HeldByRunningCopy)
+        if (WhyNotLocked(m_lock) == LockRefusal::FolderNotWritable)
             return false;
         if (waited.elapsed() >= timeoutMs) {
             m_stillRunning = true;
