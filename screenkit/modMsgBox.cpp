@@ -1,6 +1,7 @@
 #include "screenkit/modMsgBox.h"
 
 #include "platform/MsgFloat.h"
+#include "platform/UnsavedWork.h"
 #include "screenkit/modFloatMsg.h"
 
 #include <QApplication>
@@ -71,17 +72,54 @@ private:
     QSet<int> m_pressed;   // the keys pressed on the box once it counted keys
 };
 
-int showReal(const QString &text, int style, const QString &title)
+// A box that says work was not saved closes by a deliberate answer only:
+// a click on its button. The user typing lines on does not look up at
+// every box, and every key of a line (its letters, digits and Enter, Esc
+// and Space alike) may come at any moment of the box's life, so no key
+// counts, however long the box has been up; nothing typed reaches the
+// window behind it either.
+class ClickOnly : public QObject
 {
+public:
+    explicit ClickOnly(QMessageBox *box)
+        : QObject(box)
+        , m_box(box)
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
+            return false;
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (!widget || widget->window() != m_box)
+            return false;
+        event->accept();
+        return true;
+    }
+
+private:
+    QMessageBox *m_box;
+};
+
+int showReal(const MsgBoxCall &call)
+{
+    const int style = call.style;
     QMessageBox box(QApplication::activeWindow());
-    box.setWindowTitle(title);
-    box.setText(text);
+    box.setWindowTitle(call.title);
+    box.setText(call.text);
     const int icon = style & 0x70;
     switch (icon) {
     case vbQuestion: box.setIcon(QMessageBox::Question); break;
     case vbExclamation:
         box.setIcon(QMessageBox::Warning);
-        new WarningKeys(&box);
+        if (IsUnsavedWorkBox(call))
+            new ClickOnly(&box);
+        else
+            new WarningKeys(&box);
         break;
     case vbInformation: box.setIcon(QMessageBox::Information); break;
     default: box.setIcon(QMessageBox::NoIcon); break;
@@ -116,7 +154,7 @@ int showReal(const QString &text, int style, const QString &title)
 
 void InstallMsgBoxPresenter()
 {
-    SetMsgBoxPresenter([](const MsgBoxCall &call) { return showReal(call.text, call.style, call.title); });
+    SetMsgBoxPresenter([](const MsgBoxCall &call) { return showReal(call); });
     // Modeless: the user goes on working while it closes by itself.
     SetMsgFloatPresenter([](const QString &text) { ShowFloatMsg(text, kFloatNoticeMs, 0); });
 }
