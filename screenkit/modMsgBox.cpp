@@ -30,12 +30,19 @@ constexpr short kFloatNoticeMs = 2500;
 // kWarningReadMs and is pressed afresh on it: a press before that, a key
 // held down from before (repeating), or the release of a press it never
 // got, does nothing. The mouse works at once: a click is aimed at the box.
+//
+// A box that says work was not saved closes by a deliberate answer only
+// (clickOnly): a click on its button. The user typing lines on does not
+// look up at every box, and every key of a line (its letters, digits and
+// Enter; Esc and Space alike) may come at any moment of the box's life, so
+// no key counts, however long the box has been up.
 class WarningKeys : public QObject
 {
 public:
-    explicit WarningKeys(QMessageBox *box)
+    WarningKeys(QMessageBox *box, bool clickOnly)
         : QObject(box)
         , m_box(box)
+        , m_clickOnly(clickOnly)
     {
         qApp->installEventFilter(this);
     }
@@ -52,7 +59,7 @@ protected:
         if (!widget || widget->window() != m_box)
             return false;
         auto *key = static_cast<QKeyEvent *>(event);
-        if (!m_shown.isValid() || m_shown.elapsed() < kWarningReadMs) {
+        if (m_clickOnly || !m_shown.isValid() || m_shown.elapsed() < kWarningReadMs) {
             // Taken as a plain key of nobody: no button's shortcut runs.
             event->accept();
             return true;
@@ -68,41 +75,9 @@ protected:
 
 private:
     QMessageBox *m_box;
+    const bool m_clickOnly;
     QElapsedTimer m_shown;
     QSet<int> m_pressed;   // the keys pressed on the box once it counted keys
-};
-
-// A box that says work was not saved closes by a deliberate answer only:
-// a click on its button. The user typing lines on does not look up at
-// every box, and every key of a line (its letters, digits and Enter, Esc
-// and Space alike) may come at any moment of the box's life, so no key
-// counts, however long the box has been up; nothing typed reaches the
-// window behind it either.
-class ClickOnly : public QObject
-{
-public:
-    explicit ClickOnly(QMessageBox *box)
-        : QObject(box)
-        , m_box(box)
-    {
-        qApp->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        const QEvent::Type type = event->type();
-        if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
-            return false;
-        auto *widget = qobject_cast<QWidget *>(watched);
-        if (!widget || widget->window() != m_box)
-            return false;
-        event->accept();
-        return true;
-    }
-
-private:
-    QMessageBox *m_box;
 };
 
 int showReal(const MsgBoxCall &call)
@@ -116,10 +91,7 @@ int showReal(const MsgBoxCall &call)
     case vbQuestion: box.setIcon(QMessageBox::Question); break;
     case vbExclamation:
         box.setIcon(QMessageBox::Warning);
-        if (IsUnsavedWorkBox(call))
-            new ClickOnly(&box);
-        else
-            new WarningKeys(&box);
+        new WarningKeys(&box, IsUnsavedWorkBox(call));
         break;
     case vbInformation: box.setIcon(QMessageBox::Information); break;
     default: box.setIcon(QMessageBox::NoIcon); break;

@@ -238,6 +238,18 @@ protected:
         return opened && listed && found && int(rows.size()) == sales;
     }
 
+    // The program on a cluster of the test's own (which it halts and
+    // starts), with a customer and a sale of his.
+    void onOwnClusterWithASale(const ServerTestCluster::PrivateCluster &server, int &customer)
+    {
+        ASSERT_TRUE(server.started()) << server.error().toStdString();
+        QString error;
+        ASSERT_TRUE(openOnCluster(server.cluster(), &error)) << error.toStdString();
+        customer = insertParty(u"가"_s);
+        ASSERT_GT(customer, 0);
+        ASSERT_TRUE(saveSale(customer));
+    }
+
     // The one box the server's going away gets: the program's own words on
     // what happened, that nothing was saved and what to do; no statement.
     void expectServerAwayBox(const MsgBoxCall &box)
@@ -316,12 +328,10 @@ TEST_F(ServerEngine, ACutInsideASaveIsToldOnceAndTheReadsAfterItGoOn)
 TEST_F(ServerEngine, AServerAwayIsToldOncePerOutageAndTheFirstActionAfterItReconnects)
 {
     ServerTestCluster::PrivateCluster server;
-    ASSERT_TRUE(server.started()) << server.error().toStdString();
+    int customer = 0;
+    onOwnClusterWithASale(server, customer);
+    ASSERT_FALSE(HasFatalFailure());
     QString error;
-    ASSERT_TRUE(openOnCluster(server.cluster(), &error)) << error.toStdString();
-    const int customer = insertParty(u"가"_s);
-    ASSERT_GT(customer, 0);
-    ASSERT_TRUE(saveSale(customer));
 
     for (int outage = 1; outage <= 2; ++outage) {
         SCOPED_TRACE(outage);
@@ -396,12 +406,10 @@ private:
 TEST_F(ServerEngine, AnOutageWritesNothingOfTheDriverToStandardError)
 {
     ServerTestCluster::PrivateCluster server;
-    ASSERT_TRUE(server.started()) << server.error().toStdString();
+    int customer = 0;
+    onOwnClusterWithASale(server, customer);
+    ASSERT_FALSE(HasFatalFailure());
     QString error;
-    ASSERT_TRUE(openOnCluster(server.cluster(), &error)) << error.toStdString();
-    const int customer = insertParty(u"가"_s);
-    ASSERT_GT(customer, 0);
-    ASSERT_TRUE(saveSale(customer));
     int sales = -1;
     ASSERT_TRUE(readsOfTheCounter(customer, sales));
     ASSERT_GE(StatementLease::keptCount(g_cnMain.connectionName()), 4);
