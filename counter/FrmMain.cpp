@@ -142,20 +142,32 @@ void FrmMain::destroyApp()
 
 // --- opening -------------------------------------------------------------------
 
-void FrmMain::showServerAway(bool away)
+void FrmMain::showServerAway()
 {
+    const ServerOutage &outage = ServerOutage::instance();
+    const bool away = outage.isAway();
+    const bool unsaved = outage.hasUnsaved();
     setWindowTitle(away ? MainCaption() + u" - [서버 연결 끊김]"_s : MainCaption());
-    if (!away && !m_lblServerAway)
+    if (!away && !unsaved && !m_lblServerAway)
         return;
     if (!m_lblServerAway) {
-        m_lblServerAway = new QLabel(ServerOutage::awayLine(), this);
+        m_lblServerAway = new QLabel(this);
         m_lblServerAway->setObjectName(u"lblServerAway"_s);
         m_lblServerAway->setStyleSheet(u"QLabel { color: white; background: #C00000; padding: 2px 6px; }"_s);
         statusBar()->addWidget(m_lblServerAway, 1);
+        // Work the outage refused stays on the line until the user says
+        // he has seen it: only a click does (no key typed on reaches it).
+        m_btnUnsavedSeen = new QPushButton(u"확인"_s, this);
+        m_btnUnsavedSeen->setObjectName(u"btnUnsavedSeen"_s);
+        m_btnUnsavedSeen->setFocusPolicy(Qt::NoFocus);
+        connect(m_btnUnsavedSeen, &QPushButton::clicked, this, [] { ServerOutage::instance().unsavedSeen(); });
+        statusBar()->addWidget(m_btnUnsavedSeen);
         statusBar()->setSizeGripEnabled(false);
     }
-    m_lblServerAway->setVisible(away);
-    statusBar()->setVisible(away || m_lblManualPlace);
+    m_lblServerAway->setText(outage.footLine());
+    m_lblServerAway->setVisible(away || unsaved);
+    m_btnUnsavedSeen->setVisible(unsaved);
+    statusBar()->setVisible(away || unsaved || m_lblManualPlace);
     // The line takes its height from the regions above it.
     layout()->activate();
     ArrangeControls();
@@ -190,7 +202,8 @@ void FrmMain::Form_Load()
     // Queued: the outage is noticed inside a read, perhaps in the middle of
     // a cell's logic; the window changes its regions after it.
     connect(&outage, &ServerOutage::awayChanged, this, &FrmMain::showServerAway, Qt::QueuedConnection);
-    showServerAway(outage.isAway());
+    connect(&outage, &ServerOutage::unsavedChanged, this, &FrmMain::showServerAway, Qt::QueuedConnection);
+    showServerAway();
 
     m_state.m_sLastDate = Clock::today().toString(u"yyyy-MM-dd"_s);
     m_state.m_bUpInEntryRow = false;

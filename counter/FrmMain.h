@@ -120,7 +120,7 @@ private:
     void Form_Load();
     // The title and the line at the foot of the window while the server is
     // away (ServerOutage).
-    void showServerAway(bool away);
+    void showServerAway();
     // The manual's place in the line at the foot of the window, once help
     // has handed it on.
     void showManualPlace(const QString &place);
@@ -203,6 +203,7 @@ private:
     QCheckBox *m_chkHideTotal = nullptr;
     QLabel *m_pnlReceive = nullptr;
     QLabel *m_lblServerAway = nullptr;
+    QPushButton *m_btnUnsavedSeen = nullptr;
     QLabel *m_lblManualPlace = nullptr;
 
     // Numbers typed into the caller-ID test box, not yet handled.

@@ -25,8 +25,12 @@ SalesClientPanel::SalesClientPanel(QFrame *panel, QLineEdit *txtClientID)
 {
     // While the server is away no figure here can be read again: none is
     // shown, nor the name of a customer without them. Once it is back the
-    // next refresh reads him.
-    connect(&ServerOutage::instance(), &ServerOutage::awayChanged, this, [this] { showNothing(); });
+    // next refresh reads him (the news of its return comes after the
+    // action that opened the connection again, which may have shown one).
+    connect(&ServerOutage::instance(), &ServerOutage::awayChanged, this, [this](bool away) {
+        if (away)
+            showNothing();
+    });
     auto *grid = new QGridLayout;
     grid->setSpacing(2);
     auto label = [&](const QString &caption, int row, int col) {

@@ -228,9 +228,10 @@ void SalesSheet::beforeUserSort(int col, bool &cancel)
 {
     Q_UNUSED(col);
     Q_UNUSED(cancel);
-    // The entry row stays out of the sort, and so do the "[소 계]" rows:
-    // sorted in among the lines they would add up groups that are no
-    // longer above them. Both are made anew afterwards.
+    // The entry row stays out of the sort (the grid keeps it last, as it
+    // is), and so do the "[소 계]" rows: sorted in among the lines they
+    // would add up groups that are no longer above them. They are made
+    // anew afterwards.
     m_list->SetReDraw(false);
     QList<int> subTotals;
     for (int row = 1; row < m_list->MaxRows(); ++row) {
@@ -239,17 +240,12 @@ void SalesSheet::beforeUserSort(int col, bool &cancel)
     }
     // All in one pass: the rows below each are moved once.
     m_list->spreadModel()->removeRows(subTotals);
-    m_list->SetMaxRows(m_list->DataRowCnt());
-    if (m_list->MaxRows() >= 1)
-        m_list->DeleteRows(m_list->MaxRows(), 1);
-    m_list->SetMaxRows(m_list->DataRowCnt());
     m_list->SetReDraw(true);
 }
 
 void SalesSheet::afterUserSort(int col)
 {
     Q_UNUSED(col);
-    AddBlankRow();
     m_subTotals.InsertSheetSubTotals(1, m_byDate);
     m_totals.Recompute();
 }

@@ -200,13 +200,8 @@ void frmReserve::InitSheet()
     SetDateBoxText(m_spDate[1], from.addDays(30).toString(u"yyyy-MM-dd"_s));
 
     CommonSpreadDesign(m_spList, false, true, true, false, false);
-    // A header sort orders the reservations; the entry row stays out of it
-    // and comes back last, with the date and time it had.
-    connect(m_spList, &SpreadGrid::BeforeUserSort, this, [this](int, bool &) {
-        if (m_spList->MaxRows() > 0)
-            m_spList->SetMaxRows(m_spList->MaxRows() - 1);
-    });
-    connect(m_spList, &SpreadGrid::AfterUserSort, this, [this](int) { AddBlankRow(); });
+    // A header sort orders the reservations; the entry row stays out of it,
+    // last, with what it holds (the entry grid keeps it so).
     m_spList->SetMaxCols(ResCol::Count);
     m_spList->SetRowHeadersShow(false);
     SetEntryGridColumns(this, m_spList, columnSpecs(), ReserveListQuery::fieldNames());

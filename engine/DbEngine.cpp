@@ -1,4 +1,5 @@
 #include "engine/DbEngine.h"
+#include "engine/EndedSession.h"
 
 #include "engine/ServerOutage.h"
 #include "engine/SqliteCodes.h"
@@ -265,6 +266,47 @@ bool setUpSession(const QSqlDatabase &cn, ErrInfo &err)
         }
     }
     return true;
+}
+
+namespace {
+
+thread_local int t_endedSessionReleases = 0;
+QtMessageHandler s_previousHandler = nullptr;
+
+// The warning of Qt's PostgreSQL driver when its DEALLOCATE fails.
+void withoutEndedSessionReleases(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg && t_endedSessionReleases > 0
+        && message.startsWith(QLatin1StringView("Unable to free statement:")))
+        return;
+    s_previousHandler(type, context, message);
+}
+
+}
+
+EndedSessionRelease::EndedSessionRelease()
+{
+    // Installed once, on the first release of an ended session; every
+    // message goes on to the handler there was before.
+    static const bool installed = [] {
+        s_previousHandler = qInstallMessageHandler(&withoutEndedSessionReleases);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    ++t_endedSessionReleases;
+}
+
+EndedSessionRelease::~EndedSessionRelease()
+{
+    --t_endedSessionReleases;
+}
+
+bool sessionEnded(const QSqlQuery &query, quint64 session)
+{
+    const QSqlDriver *driver = query.driver();
+    if (!driver || driver->dbmsType() != QSqlDriver::PostgreSQL)
+        return false;
+    return !driver->isOpen() || driver->property(kSessionProperty).value<quint64>() != session;
 }
 
 quint64 sessionOf(const QSqlDatabase &cn)

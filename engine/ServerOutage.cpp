@@ -1,5 +1,7 @@
 #include "engine/ServerOutage.h"
 
+#include "platform/UnsavedWork.h"
+
 #include <QCoreApplication>
 #include <QMutexLocker>
 #include <QThread>
@@ -37,7 +39,20 @@ ServerOutage::ServerOutage()
 
 QString ServerOutage::awayLine()
 {
-    return u"서버 연결 끊김 — 데이터베이스 서버에 연결되어 있지 않습니다. 서버에 다시 연결되면 이 줄이 사라지고 다음 작업부터 그대로 계속할 수 있습니다."_s;
+    return u"서버 연결 끊김 — 데이터베이스 서버에 연결되어 있지 않습니다. 서버에 다시 연결되면 다음 작업부터 그대로 계속할 수 있습니다."_s;
+}
+
+QString ServerOutage::unsavedLine()
+{
+    return u"저장되지 않은 작업이 있습니다 — 서버 연결이 끊긴 동안 저장되지 않은 것을 확인해 다시 입력한 뒤 "
+           u"[확인]을 누르세요."_s;
+}
+
+QString ServerOutage::footLine() const
+{
+    if (m_away)
+        return m_unsaved ? awayLine() + u" 저장되지 않은 작업이 있습니다."_s : awayLine();
+    return m_unsaved ? unsavedLine() : QString();
 }
 
 QString ServerOutage::refusedText()
@@ -53,6 +68,7 @@ ServerOutage::Notice ServerOutage::notice()
         QMutexLocker lock(&m_mutex);
         if (m_refusal != DbEngine::Fault::None)
             n.cause = m_refusal;
+        n.saving = SavingWork::active();
         const unsigned bit = causeBit(n.cause);
         n.first = (m_told & bit) == 0;
         m_told |= bit;
@@ -60,8 +76,15 @@ ServerOutage::Notice ServerOutage::notice()
     if (n.onProgramThread) {
         n.quiet = !n.first && m_boxJustClosed;
         setAway(true);
+        if (n.saving)
+            setUnsaved(true);
     }
     return n;
+}
+
+void ServerOutage::unsavedSeen()
+{
+    setUnsaved(false);
 }
 
 void ServerOutage::boxClosed()
@@ -74,9 +97,12 @@ void ServerOutage::boxClosed()
     QMetaObject::invokeMethod(this, [this] { m_boxJustClosed = false; }, Qt::QueuedConnection);
 }
 
-QString ServerOutage::noticeText(DbEngine::Fault cause)
+QString ServerOutage::noticeText(DbEngine::Fault cause, bool saving)
 {
-    const QString away = DbEngine::serverFaultText(DbEngine::Fault::ConnectionLost);
+    const QString away = saving ? DbEngine::serverFaultText(DbEngine::Fault::ConnectionLost)
+                                : u"데이터베이스 서버와의 연결이 끊어졌습니다. 지금은 서버에 연결할 수 없습니다.\r\n"
+                                  u"서버 컴퓨터가 켜져 있는지와 네트워크 연결을 확인하세요. "
+                                  u"서버에 다시 연결되면 다음 작업부터 그대로 계속할 수 있습니다."_s;
     if (!DbEngine::isServerRefusal(cause))
         return away;
     return away.section(u"\r\n"_s, 0, 0) + u"\r\n"_s + DbEngine::serverFaultText(cause);
@@ -115,6 +141,14 @@ bool ServerOutage::anyTold() const
 {
     QMutexLocker lock(&m_mutex);
     return m_told != 0;
+}
+
+void ServerOutage::setUnsaved(bool unsaved)
+{
+    if (m_unsaved == unsaved)
+        return;
+    m_unsaved = unsaved;
+    emit unsavedChanged(unsaved);
 }
 
 void ServerOutage::setAway(bool away)

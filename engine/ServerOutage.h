@@ -25,21 +25,35 @@ public:
     // Whether the main window shows the outage (read on the program's
     // thread).
     bool isAway() const { return m_away; }
-    // What the main window shows while the outage lasts.
+    // Whether work the user was saving was refused by an outage and the
+    // user has not yet said so (unsavedSeen): the main window keeps showing
+    // it, also once the server is back (program's thread).
+    bool hasUnsaved() const { return m_unsaved; }
+    void unsavedSeen();
+    // What the main window shows while the outage lasts, and, once the
+    // server is back, while work it refused is not yet seen.
     static QString awayLine();
+    static QString unsavedLine();
+    // The line the main window shows now: the outage (saying that work was
+    // not saved, when it refused some), or, once the server is back, the
+    // work not saved; empty for none.
+    QString footLine() const;
     // The self-closing message of an action the outage refused.
     static QString refusedText();
 
     // A failure the outage caused, as it is to be told: its cause (the
     // server gone away, DbEngine::Fault::ConnectionLost, or the refusal of
-    // the last reopening), whether it is the first failure of that cause
-    // in this outage (then the box noticeText(cause) is shown), and whether
-    // it came on the program's thread (the main window then shows the
-    // outage, and a later failure its short message).
+    // the last reopening), whether work was being saved (SavingWork: the
+    // main window then keeps showing that work was not saved until the
+    // user has seen it), whether it is the first failure of that cause in
+    // this outage (then the box noticeText(cause, saving) is shown), and
+    // whether it came on the program's thread (the main window then shows
+    // the outage, and a later failure its short message).
     // A later failure of the action whose failure the box told (before the
     // program is back in its event loop) is quiet: the box has said it.
     struct Notice {
         DbEngine::Fault cause = DbEngine::Fault::ConnectionLost;
+        bool saving = false;
         bool first = false;
         bool onProgramThread = false;
         bool quiet = false;
@@ -50,9 +64,11 @@ public:
     // meets of the outage is not told again.
     void boxClosed();
     // The box of the first failure of cause: the server gone away in the
-    // program's own words, or, for a server that is back but refuses this
-    // workstation, the reason the start-up gives.
-    static QString noticeText(DbEngine::Fault cause);
+    // program's own words (that the work being saved was not saved, or,
+    // when nothing was being saved, that the server cannot be reached),
+    // or, for a server that is back but refuses this workstation, the
+    // reason the start-up gives.
+    static QString noticeText(DbEngine::Fault cause, bool saving = true);
 
     // What the engine reports: a server connection opened (the outage, if
     // one was told, is over), or an attempt to open one again failed for
@@ -63,10 +79,12 @@ public:
 
 signals:
     void awayChanged(bool away);
+    void unsavedChanged(bool unsaved);
 
 private:
     ServerOutage();
     void setAway(bool away);
+    void setUnsaved(bool unsaved);
     bool anyTold() const;
 
     mutable QMutex m_mutex;
@@ -74,4 +92,5 @@ private:
     bool m_boxJustClosed = false;   // program's thread only
     DbEngine::Fault m_refusal = DbEngine::Fault::None;
     bool m_away = false;   // program's thread only
+    bool m_unsaved = false;   // program's thread only
 };

@@ -1,5 +1,6 @@
 #include "platform/MsgBoxRouting.h"
 #include "platform/MsgFloat.h"
+#include "platform/UnsavedWork.h"
 
 #include "platform/ProgramTitle.h"
 
@@ -35,9 +36,11 @@ int present(const MsgBoxCall &call)
     return DefaultAnswer(call.style);
 }
 
-int show(const QString &routine, const QString &text, int style, const QString &title)
+thread_local int t_savingWork = 0;
+
+int show(MsgBoxCall call)
 {
-    MsgBoxCall call{routine, text, title, style};
+    const int style = call.style;
     const int buttons = style & 0x0F;
     if (s_holdDepth > 0) {
         if (buttons == vbOKOnly) {
@@ -53,6 +56,21 @@ int show(const QString &routine, const QString &text, int style, const QString &
         return DefaultAnswer(style);
     }
     return present(call);
+}
+
+int show(const QString &routine, const QString &text, int style, const QString &title)
+{
+    return show(MsgBoxCall{routine, text, title, style});
+}
+
+QString errorText(const QString &prompt, const ErrInfo &err)
+{
+    return prompt + u"\r\n오류번호 : "_s + QString::number(err.number) + u"\r\n오류내용 : "_s + err.description;
+}
+
+MsgBoxCall unsavedCall(const QString &routine, const QString &text, const QString &title)
+{
+    return {routine, text + u"\r\n\r\n"_s + kUnsavedBoxClosing, title, vbOKOnly | vbExclamation | kUnsavedWorkStyle};
 }
 
 }
@@ -81,9 +99,32 @@ int MsgYesNoCancel(const QString &prompt, const QString &title, int defaultButto
 
 void MsgError(const QString &prompt, const ErrInfo &err)
 {
-    const QString text = prompt + u"\r\n오류번호 : "_s + QString::number(err.number)
-                         + u"\r\n오류내용 : "_s + err.description;
-    show(u"MsgError"_s, text, vbOKOnly | vbExclamation, u"오류"_s);
+    show(u"MsgError"_s, errorText(prompt, err), vbOKOnly | vbExclamation, u"오류"_s);
+}
+
+void MsgWarnUnsaved(const QString &prompt, const QString &title)
+{
+    show(unsavedCall(u"MsgWarn"_s, prompt, effectiveTitle(title)));
+}
+
+void MsgErrorUnsaved(const QString &prompt, const ErrInfo &err)
+{
+    show(unsavedCall(u"MsgError"_s, errorText(prompt, err), u"오류"_s));
+}
+
+SavingWork::SavingWork()
+{
+    ++t_savingWork;
+}
+
+SavingWork::~SavingWork()
+{
+    --t_savingWork;
+}
+
+bool SavingWork::active()
+{
+    return t_savingWork > 0 || IsWriteUnitOpen();
 }
 
 int MsgBox(const QString &prompt, int style, const QString &title)
@@ -110,7 +151,7 @@ void ReleaseInformationBoxes()
         return;
     const QList<MsgBoxCall> held = std::exchange(s_held, {});
     for (const MsgBoxCall &call : held)
-        show(call.routine, call.text, call.style, call.title);
+        show(call);
 }
 
 bool IsWriteUnitOpen()

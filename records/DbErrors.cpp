@@ -4,6 +4,7 @@
 #include "engine/DbEngine.h"
 #include "engine/ServerOutage.h"
 #include "platform/MsgFloat.h"
+#include "platform/UnsavedWork.h"
 #include "engine/SqliteCodes.h"
 #include "platform/RuntimeErrors.h"
 #include "records/DbTransaction.h"
@@ -59,15 +60,22 @@ bool TellServerAway()
             MsgFloat(ServerOutage::refusedText());
         return false;
     }
-    MsgWarn(ServerOutage::noticeText(notice.cause), u"서버 연결 끊김"_s);
+    const QString text = ServerOutage::noticeText(notice.cause, notice.saving);
+    if (notice.saving)
+        MsgWarnUnsaved(text, u"서버 연결 끊김"_s);
+    else
+        MsgWarn(text, u"서버 연결 끊김"_s);
     ServerOutage::instance().boxClosed();
     return true;
 }
 
+// While work is being saved the box says it was not.
 void TellDbError(const QString &prompt, const ErrInfo &err)
 {
     if (IsServerAway(err))
         TellServerAway();
+    else if (SavingWork::active())
+        MsgErrorUnsaved(prompt, err);
     else
         MsgError(prompt, err);
 }

@@ -1,12 +1,14 @@
 #include "records/StatementLease.h"
 
 #include "engine/DbEngine.h"
+#include "engine/EndedSession.h"
 #include "engine/SqliteHandle.h"
 
 #include <QHash>
 #include <QSqlDriver>
 #include <QSqlResult>
 #include <algorithm>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -129,6 +131,8 @@ StatementLease StatementLease::acquire(const QSqlDatabase &cn, const QString &sq
                 lease.m_prepared = true;
                 return lease;
             }
+            // Of a session that has ended.
+            const DbEngine::EndedSessionRelease ended;
             statements.erase(it);
         }
     }
@@ -184,12 +188,20 @@ void StatementLease::release()
         return;
     m_statement->query.finish();
     m_statement->lent = false;
+    // A statement lent out when its session ended goes now (the kept ones
+    // went with the session).
+    std::optional<DbEngine::EndedSessionRelease> ended;
+    if (m_statement.use_count() == 1 && DbEngine::sessionEnded(m_statement->query, m_statement->session))
+        ended.emplace();
     m_statement.reset();
     m_prepared = false;
 }
 
 void StatementLease::forgetConnection(const QString &connectionName)
 {
+    // The connection is closed or about to be: what its statements
+    // prepared goes with its session.
+    const DbEngine::EndedSessionRelease ended;
     Statements &statements = kept();
     for (auto it = statements.begin(); it != statements.end();) {
         if (it.key().connection == connectionName)

@@ -1,5 +1,6 @@
 #include "records/WriteUnit.h"
 
+#include "platform/UnsavedWork.h"
 #include "records/Connections.h"
 #include "records/RecordText.h"
 #include "records/RowReader.h"
@@ -329,6 +330,9 @@ bool WriteUnit::finish()
     }
     const Kind kind = m_kind;
     m_kind = Kind::Reported;   // told once
+    // The unit saved the user's work: its failure says the work was not
+    // saved.
+    const SavingWork saving;
     switch (kind) {
     case Kind::Query:
         ShowQueryError(m_cn, m_sqlError, m_sql);

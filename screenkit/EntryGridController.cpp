@@ -2,6 +2,7 @@
 
 #include "platform/EntryText.h"
 #include "platform/MsgBoxRouting.h"
+#include "platform/UnsavedWork.h"
 #include "records/FailedReads.h"
 #include "records/RecordText.h"
 #include "screenkit/SpreadGrid.h"
@@ -28,6 +29,8 @@ EntryGridController::EntryGridController(SpreadGrid *grid, IEntryGridColumns *co
     , m_grid(grid)
     , m_columns(columns)
 {
+    // A header sort leaves the entry row last, with what was typed there.
+    grid->SetUserSortKeepsLastRow(true);
     connect(grid, &SpreadGrid::EditMode, this, &EntryGridController::onEditMode);
     connect(grid, &SpreadGrid::KeyPress, this, [this](int &keyAscii) {
         if (keyAscii == 13)
@@ -190,6 +193,9 @@ CellVerdict EntryGridController::leave(int col, int row, const QString &text, co
     // may make it a line; the row itself is known by its identity.
     const bool entryRow = isEntryRow(row);
     const quint64 rowId = m_grid->spreadModel()->rowId(row);
+    // What was typed is to be stored: a failure told meanwhile says it was
+    // not saved.
+    const SavingWork saving;
     ++m_depth;
     s_lookUpUnread = false;
     const FailedReads failed;

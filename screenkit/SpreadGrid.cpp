@@ -826,7 +826,9 @@ void SpreadGrid::onHeaderClicked(int section)
             return;
         m_sortCol = col;
         m_sortAscending = ascending;
-        m_model->sortRows(col, 1, MaxRows(), ascending);
+        const int lastSorted = MaxRows() - (m_userSortKeepsLastRow ? 1 : 0);
+        if (lastSorted > 1)
+            m_model->sortRows(col, 1, lastSorted, ascending);
         horizontalHeader()->setSortIndicatorShown(true);
         horizontalHeader()->setSortIndicator(section, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
         emit AfterUserSort(col);

@@ -344,6 +344,9 @@ public:
     // reverses the order).
     void SetUserColActionSort(bool sort) { m_userSort = sort; }
     bool UserColActionSort() const { return m_userSort; }
+    // The last row (an entry grid's entry row) stays out of a header sort,
+    // last and as it is (what is typed there, the row itself).
+    void SetUserSortKeepsLastRow(bool keep) { m_userSortKeepsLastRow = keep; }
     // See SpreadModel::searchCol.
     int SearchCol(int col, int afterRow, int lastRow, const QString &text, bool partial,
                   bool caseSensitive = false) const;
@@ -442,6 +445,7 @@ private:
     EnterAction m_enterAction = EnterAction::None;
     OperationMode m_operationMode = OperationMode::Normal;
     bool m_userSort = false;
+    bool m_userSortKeepsLastRow = false;
     int m_sortCol = 0;
     bool m_sortAscending = true;
     bool m_redrawOff = false;

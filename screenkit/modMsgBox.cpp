@@ -1,6 +1,7 @@
 #include "screenkit/modMsgBox.h"
 
 #include "platform/MsgFloat.h"
+#include "platform/UnsavedWork.h"
 #include "screenkit/modFloatMsg.h"
 
 #include <QApplication>
@@ -29,12 +30,19 @@ constexpr short kFloatNoticeMs = 2500;
 // kWarningReadMs and is pressed afresh on it: a press before that, a key
 // held down from before (repeating), or the release of a press it never
 // got, does nothing. The mouse works at once: a click is aimed at the box.
+//
+// A box that says work was not saved closes by a deliberate answer only
+// (clickOnly): a click on its button. The user typing lines on does not
+// look up at every box, and every key of a line (its letters, digits and
+// Enter; Esc and Space alike) may come at any moment of the box's life, so
+// no key counts, however long the box has been up.
 class WarningKeys : public QObject
 {
 public:
-    explicit WarningKeys(QMessageBox *box)
+    WarningKeys(QMessageBox *box, bool clickOnly)
         : QObject(box)
         , m_box(box)
+        , m_clickOnly(clickOnly)
     {
         qApp->installEventFilter(this);
     }
@@ -51,7 +59,7 @@ protected:
         if (!widget || widget->window() != m_box)
             return false;
         auto *key = static_cast<QKeyEvent *>(event);
-        if (!m_shown.isValid() || m_shown.elapsed() < kWarningReadMs) {
+        if (m_clickOnly || !m_shown.isValid() || m_shown.elapsed() < kWarningReadMs) {
             // Taken as a plain key of nobody: no button's shortcut runs.
             event->accept();
             return true;
@@ -67,21 +75,23 @@ protected:
 
 private:
     QMessageBox *m_box;
+    const bool m_clickOnly;
     QElapsedTimer m_shown;
     QSet<int> m_pressed;   // the keys pressed on the box once it counted keys
 };
 
-int showReal(const QString &text, int style, const QString &title)
+int showReal(const MsgBoxCall &call)
 {
+    const int style = call.style;
     QMessageBox box(QApplication::activeWindow());
-    box.setWindowTitle(title);
-    box.setText(text);
+    box.setWindowTitle(call.title);
+    box.setText(call.text);
     const int icon = style & 0x70;
     switch (icon) {
     case vbQuestion: box.setIcon(QMessageBox::Question); break;
     case vbExclamation:
         box.setIcon(QMessageBox::Warning);
-        new WarningKeys(&box);
+        new WarningKeys(&box, IsUnsavedWorkBox(call));
         break;
     case vbInformation: box.setIcon(QMessageBox::Information); break;
     default: box.setIcon(QMessageBox::NoIcon); break;
@@ -116,7 +126,7 @@ int showReal(const QString &text, int style, const QString &title)
 
 void InstallMsgBoxPresenter()
 {
-    SetMsgBoxPresenter([](const MsgBoxCall &call) { return showReal(call.text, call.style, call.title); });
+    SetMsgBoxPresenter([](const MsgBoxCall &call) { return showReal(call); });
     // Modeless: the user goes on working while it closes by itself.
     SetMsgFloatPresenter([](const QString &text) { ShowFloatMsg(text, kFloatNoticeMs, 0); });
 }

@@ -11,6 +11,7 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QSysInfo>
 #include <QTextStream>
 
@@ -18,6 +19,8 @@
 
 #include <arpa/inet.h>
 #include <ifaddrs.h>
+#include <pwd.h>
+#include <unistd.h>
 #include <netinet/in.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
@@ -76,6 +79,47 @@ QProcessEnvironment toolEnvironment()
     return env;
 }
 
+// The system's folders of programs, searched whatever PATH the caller has
+// (sudo, or a root shell, may lack the sbin folders).
+const QStringList kSystemToolFolders = {u"/usr/local/sbin"_s, u"/usr/local/bin"_s, u"/usr/sbin"_s,
+                                        u"/usr/bin"_s,       u"/sbin"_s,           u"/bin"_s};
+
+// The server's tools the step runs, by their full paths.
+struct Tools {
+    QString lsclusters;
+    QString createcluster;
+    QString dropcluster;
+    QString ctlcluster;
+    QString runuser;
+    QString psql;
+};
+
+// Finds every tool the step may run before it changes anything: a tool
+// missing half-way would leave the cluster changed and the step undone.
+bool findTools(const QStringList &folders, Tools &tools, QString *error)
+{
+    const QStringList where = folders.isEmpty() ? kSystemToolFolders : folders;
+    QStringList missing;
+    const auto find = [&](const QString &name, QString &path) {
+        path = QStandardPaths::findExecutable(name, where);
+        if (path.isEmpty())
+            missing << name;
+    };
+    find(u"pg_lsclusters"_s, tools.lsclusters);
+    find(u"pg_createcluster"_s, tools.createcluster);
+    find(u"pg_dropcluster"_s, tools.dropcluster);
+    find(u"pg_ctlcluster"_s, tools.ctlcluster);
+    find(u"runuser"_s, tools.runuser);
+    find(u"psql"_s, tools.psql);
+    if (missing.isEmpty())
+        return true;
+    if (error)
+        *error = u"서버 설정에 필요한 프로그램을 찾을 수 없습니다: "_s + missing.join(u", "_s) + u" ("_s
+                 + where.join(u':') + u"에서 찾았습니다). PostgreSQL 서버(postgresql)와 util-linux 꾸러미가 "_s
+                   u"설치되어 있는지 확인하세요. 아무것도 바꾸지 않았습니다."_s;
+    return false;
+}
+
 bool run(const QString &program, const QStringList &args, const QByteArray &input, QString *output, QString *error)
 {
     QProcess p;
@@ -106,12 +150,18 @@ struct Cluster {
     int port = 0;
 };
 
+// What the step did to the cluster before changing its settings: the
+// state to put it back to when the step fails.
+enum class ClusterChange { None, Started, Created };
+
 // The first cluster pg_lsclusters lists, started when it is down; one is
-// made when there is none.
-bool findCluster(Cluster &c, QTextStream &log, QString *error)
+// made when there is none. change says what was done to it (also when
+// this fails after doing it).
+bool findCluster(const Tools &tools, Cluster &c, ClusterChange &change, QTextStream &log, QString *error)
 {
+    change = ClusterChange::None;
     QString out;
-    if (!run(u"pg_lsclusters"_s, {u"-h"_s}, {}, &out, error))
+    if (!run(tools.lsclusters, {u"-h"_s}, {}, &out, error))
         return false;
     QStringList fields = out.split(u'\n', Qt::SkipEmptyParts).value(0).split(u' ', Qt::SkipEmptyParts);
     if (fields.size() < 3) {
@@ -124,8 +174,11 @@ bool findCluster(Cluster &c, QTextStream &log, QString *error)
         }
         log << u"클러스터를 만듭니다: "_s << versions.last() << u"/main\n"_s;
         log.flush();
-        if (!run(u"pg_createcluster"_s, {versions.last(), u"main"_s, u"--start"_s}, {}, nullptr, error)
-            || !run(u"pg_lsclusters"_s, {u"-h"_s}, {}, &out, error))
+        c.version = versions.last();
+        c.name = u"main"_s;
+        change = ClusterChange::Created;
+        if (!run(tools.createcluster, {versions.last(), u"main"_s, u"--start"_s}, {}, nullptr, error)
+            || !run(tools.lsclusters, {u"-h"_s}, {}, &out, error))
             return false;
         fields = out.split(u'\n', Qt::SkipEmptyParts).value(0).split(u' ', Qt::SkipEmptyParts);
     }
@@ -141,10 +194,46 @@ bool findCluster(Cluster &c, QTextStream &log, QString *error)
     if (fields.value(3) != u"online"_s) {
         log << u"클러스터를 시작합니다: "_s << c.version << u'/' << c.name << u'\n';
         log.flush();
-        if (!run(u"pg_ctlcluster"_s, {c.version, c.name, u"start"_s}, {}, nullptr, error))
+        if (change == ClusterChange::None)
+            change = ClusterChange::Started;
+        if (!run(tools.ctlcluster, {c.version, c.name, u"start"_s}, {}, nullptr, error))
             return false;
     }
     return true;
+}
+
+// Whether pg_lsclusters lists the cluster as running.
+bool clusterOnline(const Tools &tools, const Cluster &c)
+{
+    QString out;
+    if (!run(tools.lsclusters, {u"-h"_s}, {}, &out, nullptr))
+        return true;
+    for (const QString &line : out.split(u'\n', Qt::SkipEmptyParts)) {
+        const QStringList fields = line.split(u' ', Qt::SkipEmptyParts);
+        if (fields.value(0) == c.version && fields.value(1) == c.name)
+            return fields.value(3) == u"online"_s;
+    }
+    return false;
+}
+
+// A step that failed leaves the cluster as it found it: one it started is
+// stopped again, one it made is removed. What was done is added to error.
+void leaveClusterAsFound(const Tools &tools, const Cluster &c, ClusterChange change, QString *error)
+{
+    QString why;
+    QString said;
+    if (change == ClusterChange::Started) {
+        // A restart that failed has left it down already.
+        said = run(tools.ctlcluster, {c.version, c.name, u"stop"_s}, {}, nullptr, &why) || !clusterOnline(tools, c)
+                   ? u"시작했던 클러스터("_s + c.version + u'/' + c.name + u")를 다시 멈추었습니다."_s
+                   : u"시작했던 클러스터("_s + c.version + u'/' + c.name + u")를 다시 멈추지 못했습니다: "_s + why;
+    } else if (change == ClusterChange::Created) {
+        said = run(tools.dropcluster, {c.version, c.name, u"--stop"_s}, {}, nullptr, &why)
+                   ? u"새로 만들었던 클러스터("_s + c.version + u'/' + c.name + u")를 지웠습니다."_s
+                   : u"새로 만들었던 클러스터("_s + c.version + u'/' + c.name + u")를 지우지 못했습니다: "_s + why;
+    }
+    if (error && !said.isEmpty())
+        *error += u'\n' + said;
 }
 
 // The cluster's files this step reads or changes, as the server names them.
@@ -216,6 +305,18 @@ KeptFile keepFile(const QString &path)
     return kept;
 }
 
+// Gives a file to the server's system user (when there is one and this
+// runs as root; otherwise it stays as it is).
+void ownedByServer(const QString &path)
+{
+    if (const passwd *server = getpwnam("postgres")) {
+        const QByteArray native = QFile::encodeName(path);
+        if (::chown(native.constData(), server->pw_uid, server->pw_gid) != 0) {
+            // Not root (a test of the step): the file stays the caller's.
+        }
+    }
+}
+
 // Writes one of the server's files whole (never half) with its
 // permissions, owned by the server's system user.
 bool writeServerFile(const QString &path, const QByteArray &bytes, QFileDevice::Permissions permissions)
@@ -225,7 +326,7 @@ bool writeServerFile(const QString &path, const QByteArray &bytes, QFileDevice::
         || !out.commit())
         return false;
     // QSaveFile made a new file (owned by root): the server must read it.
-    run(u"chown"_s, {u"postgres:postgres"_s, path}, {}, nullptr, nullptr);
+    ownedByServer(path);
     return true;
 }
 
@@ -543,21 +644,20 @@ QStringList clientAddresses(const QStringList &networks)
     return inside.isEmpty() ? loopback : inside;
 }
 
-bool makeServer(const Options &options, QTextStream &log, QString *error)
+namespace {
+
+// The step on a cluster that is running (change: what findCluster did to
+// it): the role and database, TLS, the access rules and the restart. A
+// cluster that does not restart with the changes gets its files back, and
+// is started again when it was running before the step.
+bool configureCluster(const Tools &tools, const Options &options, const QStringList &networks,
+                      const QStringList &notes, const Cluster &cluster, ClusterChange change, QTextStream &log,
+                      QString *error)
 {
-    // What was given is checked before anything is touched.
-    QStringList networks;
-    QStringList notes;
-    if (!checkOptions(options, &networks, error, &notes))
-        return false;
-    Cluster cluster;
-    if (!findCluster(cluster, log, error))
-        return false;
-    log << u"클러스터: "_s << cluster.version << u'/' << cluster.name << u", 포트 "_s << cluster.port << u'\n';
     const PsqlRunner asServer = [&](const QStringList &args, const QByteArray &input, QString *output,
                                     QString *err) {
-        return run(u"runuser"_s,
-                   QStringList{u"-u"_s, u"postgres"_s, u"--"_s, u"psql"_s, u"-p"_s, QString::number(cluster.port)}
+        return run(tools.runuser,
+                   QStringList{u"-u"_s, u"postgres"_s, u"--"_s, tools.psql, u"-p"_s, QString::number(cluster.port)}
                        + args,
                    input, output, err);
     };
@@ -604,7 +704,8 @@ bool makeServer(const Options &options, QTextStream &log, QString *error)
             return false;
         }
         made << certificate << key;
-        run(u"chown"_s, {u"postgres:postgres"_s, certificate, key}, {}, nullptr, nullptr);
+        ownedByServer(certificate);
+        ownedByServer(key);
         log << u"서버 인증서를 만들었습니다: "_s << certificate << u'\n';
     }
     if (!asServer({u"-X"_s, u"-q"_s, u"-d"_s, u"postgres"_s, u"-f"_s, u"-"_s},
@@ -630,17 +731,50 @@ bool makeServer(const Options &options, QTextStream &log, QString *error)
         log << note << u'\n';
 
     QString why;
-    if (!run(u"pg_ctlcluster"_s, {cluster.version, cluster.name, u"restart"_s}, {}, nullptr, &why)) {
-        // The server stays as it was rather than down for every workstation.
+    if (!run(tools.ctlcluster, {cluster.version, cluster.name, u"restart"_s}, {}, nullptr, &why)) {
         undo();
+        if (change != ClusterChange::None) {
+            // It was down before the step: it is left so (by the caller).
+            if (error)
+                *error = u"서버가 바뀐 설정으로 시작되지 않아 설정 파일을 원래대로 되돌렸습니다.\n"_s + why;
+            return false;
+        }
+        // The server stays as it was rather than down for every workstation.
         QString again;
-        const bool started = run(u"pg_ctlcluster"_s, {cluster.version, cluster.name, u"start"_s}, {}, nullptr,
+        const bool started = run(tools.ctlcluster, {cluster.version, cluster.name, u"start"_s}, {}, nullptr,
                                  &again);
         if (error)
             *error = u"서버가 바뀐 설정으로 시작되지 않아 설정 파일을 원래대로 되돌렸습니다"_s
                      + (started ? u" (서버는 이전 설정으로 다시 시작했습니다)."_s
                                 : u". 서버를 다시 시작하지 못했습니다: "_s + again)
                      + u"\n"_s + why;
+        return false;
+    }
+    return true;
+}
+
+}
+
+bool makeServer(const Options &options, QTextStream &log, QString *error)
+{
+    // What was given is checked, and every tool found, before anything is
+    // touched.
+    QStringList networks;
+    QStringList notes;
+    if (!checkOptions(options, &networks, error, &notes))
+        return false;
+    Tools tools;
+    if (!findTools(options.toolFolders, tools, error))
+        return false;
+    Cluster cluster;
+    ClusterChange change = ClusterChange::None;
+    if (!findCluster(tools, cluster, change, log, error)) {
+        leaveClusterAsFound(tools, cluster, change, error);
+        return false;
+    }
+    log << u"클러스터: "_s << cluster.version << u'/' << cluster.name << u", 포트 "_s << cluster.port << u'\n';
+    if (!configureCluster(tools, options, networks, notes, cluster, change, log, error)) {
+        leaveClusterAsFound(tools, cluster, change, error);
         return false;
     }
     log << u"서버를 다시 시작했습니다. 포트 "_s << cluster.port << u'\n';

@@ -6,8 +6,10 @@
 // certificate made for this machine when the cluster has none), the server
 // listening on the network with one access rule per local network for that
 // role and database only (hostssl, scram-sha-256), and the cluster
-// restarted. A cluster that does not start with the changes gets its files
-// back as they were and is started again. The role's password reaches the
+// restarted. Every tool it runs is found first. A cluster that does not
+// start with the changes gets its files back as they were and is started
+// again; a step that fails leaves a cluster it started stopped, and one it
+// made removed. The role's password reaches the
 // server only as its SCRAM verifier; it is never on a command line.
 
 #include <QString>
@@ -80,6 +82,11 @@ struct Options {
     // A network of every address (0.0.0.0/0, ::/0) is refused unless the
     // shop says it means it (--allow-every-address).
     bool everyAddress = false;
+    // Where the server's tools (pg_lsclusters, pg_ctlcluster, runuser,
+    // psql, ...) are looked for; empty: the system's folders of programs
+    // (/usr/local/sbin, /usr/local/bin, /usr/sbin, /usr/bin, /sbin, /bin),
+    // whatever PATH says.
+    QStringList toolFolders;
 };
 
 // Checks what was given (names, password, networks as networkAddress()

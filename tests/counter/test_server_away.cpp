@@ -66,13 +66,19 @@ protected:
         return recordtest::scalar(other, u"SELECT COUNT(*) FROM "_s + table).toInt();
     }
 
-    void expectTheOneServerAwayBox()
+    // The box says that the work was not saved when the user was saving
+    // it (a cell typed), and that the server cannot be reached when
+    // nothing was being saved (a reload, a dialog opened).
+    enum class Saving { No, Yes };
+    void expectTheOneServerAwayBox(Saving saving)
     {
         ASSERT_EQ(msg.boxes().size(), 1);
         const MsgBoxCall &box = msg.boxes().first();
         EXPECT_EQ(box.routine, u"MsgWarn"_s);
-        for (const QString &part : {u"서버와의 연결이 끊어졌습니다"_s, u"저장되지 않았습니다"_s, u"확인하세요"_s})
+        for (const QString &part : {u"서버와의 연결이 끊어졌습니다"_s, u"확인하세요"_s})
             EXPECT_TRUE(box.text.contains(part)) << box.text.toStdString();
+        EXPECT_EQ(box.text.contains(u"저장되지 않았습니다"_s), saving == Saving::Yes) << box.text.toStdString();
+        EXPECT_EQ(box.text.contains(u"서버에 연결할 수 없습니다"_s), saving == Saving::No) << box.text.toStdString();
         for (const QString &sql : {u"SELECT"_s, u"UPDATE"_s, u"FROM"_s, u"선언되지"_s, u"MDB"_s})
             EXPECT_FALSE(box.text.contains(sql) || box.title.contains(sql)) << box.text.toStdString();
     }
@@ -115,7 +121,7 @@ TEST_F(CounterServerAway, F5KeepsTheListWhileTheServerIsAwayAndReadsItOnceItIsBa
     key(Qt::Key_F5);
     EXPECT_EQ(msg.pending(), 0);
     key(Qt::Key_F5);
-    expectTheOneServerAwayBox();
+    expectTheOneServerAwayBox(Saving::No);
     EXPECT_EQ(column(ClientName), names);
     EXPECT_EQ(column(SaleCode), codes);
     ASSERT_EQ(list()->MaxRows(), 3);
@@ -145,7 +151,7 @@ TEST_F(CounterServerAway, ACustomerTypedWhileTheServerIsAwayIsNotOfferedForRegis
     typeInto(ClientName, 1, u"김민지"_s);
     EXPECT_EQ(msg.pending(), 0);
     typeInto(ClientName, 1, u"김민지"_s);
-    expectTheOneServerAwayBox();
+    expectTheOneServerAwayBox(Saving::Yes);
     EXPECT_TRUE(msg.floatMessages().contains(ServerOutage::refusedText())) << "the second try says so briefly";
     EXPECT_EQ(list()->MaxRows(), 1);
     EXPECT_EQ(list()->GetText(ClientName, 1), u"김민지"_s) << "what was typed stays";
@@ -177,7 +183,7 @@ TEST_F(CounterServerAway, AStoredLinesCustomerTypedWhileTheServerIsAwayShowsWhat
     msg.expect(u"MsgWarn"_s, u"서버와의 연결이 끊어졌습니다"_s);
     typeInto(ClientName, 1, u"박서연"_s);
     EXPECT_EQ(msg.pending(), 0);
-    expectTheOneServerAwayBox();
+    expectTheOneServerAwayBox(Saving::Yes);
     EXPECT_TRUE(msg.floatMessages().isEmpty()) << "the box told it: " << msg.floatMessages().join(u'|').toStdString();
     EXPECT_EQ(list()->GetText(ClientName, 1), u"김민지"_s) << "the stored name back at once";
     EXPECT_EQ(list()->GetText(ClientCode, 1).toInt(), kim);
@@ -225,7 +231,7 @@ TEST_F(CounterServerAway, ACutInsideAGridSaveIsToldOnceAndLeavesNothing)
     msg.expect(u"MsgWarn"_s, u"서버와의 연결이 끊어졌습니다"_s);
     typeInto(Quantity, 1, u"3"_s);
     EXPECT_EQ(msg.pending(), 0);
-    expectTheOneServerAwayBox();
+    expectTheOneServerAwayBox(Saving::Yes);
     EXPECT_DOUBLE_EQ(list()->GetFloat(Quantity, 1), 1) << "the cell shows what is stored";
     EXPECT_EQ(Money::fromVariant(recordtest::scalar(u"SELECT 합계금액 FROM 매출 WHERE 매출코드 = ?"_s, {sale})),
               Money::fromWon(12000));
@@ -281,7 +287,7 @@ TEST_F(CounterServerAway, AReceiptSavedWhileTheServerIsAwayKeepsItsInputsAndIsSa
     EXPECT_TRUE(openAfterFailure);
     EXPECT_EQ(partyAfter, partyBefore);
     EXPECT_EQ(amountAfter, u"10,000"_s);
-    expectTheOneServerAwayBox();
+    expectTheOneServerAwayBox(Saving::Yes);
     EXPECT_TRUE(msg.floatMessages().contains(u"자료가 저장되었습니다."_s));
     ASSERT_EQ(receipts(), 1);
     EXPECT_EQ(recordtest::scalar(u"SELECT 매출코드 FROM 수금"_s).toInt(), sale);
@@ -308,7 +314,7 @@ TEST_F(CounterServerAway, TheReceiptDialogDoesNotOpenOnWhatCouldNotBeRead)
     msg.expect(u"MsgWarn"_s, u"서버와의 연결이 끊어졌습니다"_s);
     // A dialog that opened would meet no armed action and fail the test.
     key(Qt::Key_F6);
-    expectTheOneServerAwayBox();
+    expectTheOneServerAwayBox(Saving::No);
     EXPECT_EQ(main->findChild<QLabel *>(u"pnlBalance"_s)->text(), QString()) << "no figure rather than 0";
     EXPECT_EQ(main->findChild<QLabel *>(u"pnlPoint"_s)->text(), QString());
 

@@ -20,12 +20,16 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 #include <functional>
 #include <QSet>
 #include <QUuid>
 #include <atomic>
 #include <thread>
+
+#include <cstdio>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using namespace recordtest;
@@ -234,6 +238,18 @@ protected:
         return opened && listed && found && int(rows.size()) == sales;
     }
 
+    // The program on a cluster of the test's own (which it halts and
+    // starts), with a customer and a sale of his.
+    void onOwnClusterWithASale(const ServerTestCluster::PrivateCluster &server, int &customer)
+    {
+        ASSERT_TRUE(server.started()) << server.error().toStdString();
+        QString error;
+        ASSERT_TRUE(openOnCluster(server.cluster(), &error)) << error.toStdString();
+        customer = insertParty(u"가"_s);
+        ASSERT_GT(customer, 0);
+        ASSERT_TRUE(saveSale(customer));
+    }
+
     // The one box the server's going away gets: the program's own words on
     // what happened, that nothing was saved and what to do; no statement.
     void expectServerAwayBox(const MsgBoxCall &box)
@@ -312,12 +328,10 @@ TEST_F(ServerEngine, ACutInsideASaveIsToldOnceAndTheReadsAfterItGoOn)
 TEST_F(ServerEngine, AServerAwayIsToldOncePerOutageAndTheFirstActionAfterItReconnects)
 {
     ServerTestCluster::PrivateCluster server;
-    ASSERT_TRUE(server.started()) << server.error().toStdString();
+    int customer = 0;
+    onOwnClusterWithASale(server, customer);
+    ASSERT_FALSE(HasFatalFailure());
     QString error;
-    ASSERT_TRUE(openOnCluster(server.cluster(), &error)) << error.toStdString();
-    const int customer = insertParty(u"가"_s);
-    ASSERT_GT(customer, 0);
-    ASSERT_TRUE(saveSale(customer));
 
     for (int outage = 1; outage <= 2; ++outage) {
         SCOPED_TRACE(outage);
@@ -338,6 +352,94 @@ TEST_F(ServerEngine, AServerAwayIsToldOncePerOutageAndTheFirstActionAfterItRecon
         EXPECT_TRUE(saveSale(customer));
         EXPECT_EQ(msg.boxes().size(), outage);
     }
+}
+
+namespace {
+
+// What the process writes to its standard error while one lives (Qt's
+// messages go there).
+class StandardErrorCapture
+{
+public:
+    StandardErrorCapture()
+    {
+        std::fflush(stderr);
+        if (m_file.open()) {
+            m_saved = ::dup(STDERR_FILENO);
+            ::dup2(m_file.handle(), STDERR_FILENO);
+        }
+    }
+    ~StandardErrorCapture() { restore(); }
+    StandardErrorCapture(const StandardErrorCapture &) = delete;
+    StandardErrorCapture &operator=(const StandardErrorCapture &) = delete;
+
+    bool capturing() const { return m_saved >= 0; }
+    // What was written; the standard error is the process's own again.
+    QString text()
+    {
+        restore();
+        QFile written(m_file.fileName());
+        return written.open(QIODevice::ReadOnly) ? QString::fromUtf8(written.readAll()) : QString();
+    }
+
+private:
+    void restore()
+    {
+        if (m_saved < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(m_saved, STDERR_FILENO);
+        ::close(m_saved);
+        m_saved = -1;
+    }
+
+    QTemporaryFile m_file;
+    int m_saved = -1;
+};
+
+}
+
+// A run through two outages writes nothing of the driver to the standard
+// error: what the ended sessions prepared goes with them, the statements
+// kept for the connection and one lent out while its session ended alike;
+// the outage is told once, in the program's words.
+TEST_F(ServerEngine, AnOutageWritesNothingOfTheDriverToStandardError)
+{
+    ServerTestCluster::PrivateCluster server;
+    int customer = 0;
+    onOwnClusterWithASale(server, customer);
+    ASSERT_FALSE(HasFatalFailure());
+    QString error;
+    int sales = -1;
+    ASSERT_TRUE(readsOfTheCounter(customer, sales));
+    ASSERT_GE(StatementLease::keptCount(g_cnMain.connectionName()), 4);
+
+    StandardErrorCapture captured;
+    ASSERT_TRUE(captured.capturing());
+    for (int outage = 1; outage <= 2; ++outage) {
+        SCOPED_TRACE(outage);
+        // Lent out (a recordset being read) when the session ends.
+        StatementLease lent = StatementLease::acquire(g_cnMain, u"SELECT 고객명 FROM 고객 WHERE 고객코드 = ?"_s);
+        ASSERT_TRUE(lent.prepared());
+        ASSERT_TRUE(lent.bindValues({customer}) && lent.query().exec() && lent.query().next());
+        ASSERT_TRUE(server.halt(&error)) << error.toStdString();
+        msg.expect(u"MsgWarn"_s, u"연결이 끊어졌습니다"_s);
+        EXPECT_FALSE(saveSale(customer));
+        EXPECT_FALSE(readsOfTheCounter(customer, sales));
+        ASSERT_TRUE(server.resume(&error)) << error.toStdString();
+        EXPECT_TRUE(readsOfTheCounter(customer, sales));
+        lent.release();
+        EXPECT_TRUE(saveSale(customer));
+        EXPECT_TRUE(readsOfTheCounter(customer, sales));
+        EXPECT_EQ(sales, outage + 1);
+    }
+    EXPECT_EQ(msg.boxes().size(), 2);
+    // The same words outside the release of an ended session are written
+    // as ever (and show that the capture sees the driver's warnings).
+    qWarning("Unable to free statement: written by the test");
+    const QString written = captured.text();
+    EXPECT_EQ(written.count(u"Unable to free statement"_s), 1) << written.toStdString();
+    EXPECT_TRUE(written.contains(u"Unable to free statement: written by the test"_s)) << written.toStdString();
 }
 
 // A read after the connection was lost between units opens it again.

@@ -6,12 +6,14 @@
 
 #include "engine/ServerOutage.h"
 #include "records/DbErrors.h"
+#include "platform/UnsavedWork.h"
 #include "tests/testkit/ProgramFixture.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
 
 #include <functional>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -51,7 +53,8 @@ protected:
 // as the server gone away, whatever the last refusal was.
 TEST_F(ServerOutageNotice, EachCauseIsToldOncePerOutageAndAnOpenedConnectionEndsIt)
 {
-    const QString away = DbEngine::serverFaultText(Fault::ConnectionLost);
+    // Nothing was being saved: the server cannot be reached.
+    const QString away = ServerOutage::noticeText(Fault::ConnectionLost, false);
     const QString awayFirstLine = away.section(u"\r\n"_s, 0, 0);
     struct Step {
         const char *name;
@@ -139,4 +142,66 @@ TEST_F(ServerOutageNotice, TheLineStaysForAnOutageToldBeforeTheLastOneEndedOnScr
     ASSERT_EQ(changes.size(), 2);
     EXPECT_FALSE(changes.at(1).at(0).toBool());
     EXPECT_EQ(msg.boxes().size(), 2);
+}
+
+// What the box of the outage says depends on what the user was doing: a
+// failure while work was being saved (a cell typed into an entry grid, a
+// write unit) says that the work was not saved, in a box that only a click
+// closes; one while nothing was being saved (a reload, a window opened)
+// says that the server cannot be reached, and nothing of lost work. Every
+// failure that refused work being saved, the first or one told briefly,
+// leaves the main window saying so, also once the server is back, until
+// the user has seen it.
+TEST_F(ServerOutageNotice, WhatWasNotSavedIsToldAndShownUntilSeen)
+{
+    QSignalSpy unsaved(&outage(), &ServerOutage::unsavedChanged);
+    const struct {
+        const char *name;
+        bool saving;
+    } outages[] = {{"a reload", false}, {"a line typed", true}};
+    for (const auto &o : outages) {
+        SCOPED_TRACE(o.name);
+        QCoreApplication::sendPostedEvents();
+        msg.clear();
+        msg.expect(u"MsgWarn"_s, u"서버와의 연결이 끊어졌습니다"_s);
+        {
+            std::optional<SavingWork> saving;
+            if (o.saving)
+                saving.emplace();
+            EXPECT_TRUE(TellServerAway());
+        }
+        ASSERT_EQ(msg.boxes().size(), 1);
+        const MsgBoxCall box = msg.boxes().first();
+        EXPECT_EQ(box.text.contains(u"저장되지 않았습니다"_s), o.saving) << box.text.toStdString();
+        EXPECT_EQ(box.text.contains(u"서버에 연결할 수 없습니다"_s), !o.saving) << box.text.toStdString();
+        EXPECT_EQ(IsUnsavedWorkBox(box), o.saving);
+        EXPECT_EQ(box.text.endsWith(kUnsavedBoxClosing), o.saving) << box.text.toStdString();
+        EXPECT_EQ(outage().hasUnsaved(), o.saving);
+        EXPECT_EQ(outage().footLine().contains(u"저장되지 않은 작업이 있습니다"_s), o.saving)
+            << outage().footLine().toStdString();
+        opened();
+        EXPECT_FALSE(outage().isAway());
+        EXPECT_EQ(outage().footLine(), o.saving ? ServerOutage::unsavedLine() : QString())
+            << "back: what was not saved is still shown";
+        outage().unsavedSeen();
+        EXPECT_EQ(outage().footLine(), QString());
+    }
+    EXPECT_EQ(unsaved.size(), 2);
+
+    // Told briefly after a box of a reload: still shown until seen.
+    QCoreApplication::sendPostedEvents();
+    msg.clear();
+    msg.expect(u"MsgWarn"_s, u"서버에 연결할 수 없습니다"_s);
+    EXPECT_TRUE(TellServerAway());
+    QCoreApplication::sendPostedEvents();
+    {
+        const SavingWork saving;
+        EXPECT_FALSE(TellServerAway());
+    }
+    EXPECT_EQ(msg.floatMessages(), QStringList{ServerOutage::refusedText()});
+    EXPECT_TRUE(outage().hasUnsaved());
+    opened();
+    EXPECT_EQ(outage().footLine(), ServerOutage::unsavedLine());
+    outage().unsavedSeen();
+    EXPECT_FALSE(outage().hasUnsaved());
 }

@@ -1,14 +1,15 @@
 // An entry grid while the server is away (the test's own cluster, halted
 // and started again). A name typed into the entry row stays there
-// unresolved; once the server is back the row's next action looks it up
-// first, so the line is stored under the party the row shows, never under
-// the line above. A stored line's cells show what is stored: a name or a
-// product typed into a stored line while the server is away gets the
-// stored text back at once, the cursor staying in that cell, and what other
-// rows do next - a product typed into the entry row below, F4 on a line
-// above and the row's quantity changed, Esc and the save of another line -
-// leaves every line as stored and every row showing it. The sales grid,
-// the reservation book and the purchase window, keys through the X server.
+// unresolved, also through a header sort; once the server is back the
+// row's next action looks it up first, so the line is stored under the
+// party the row shows, never under the line above. A stored line's cells
+// show what is stored: a name or a product typed into a stored line while
+// the server is away gets the stored text back at once, the cursor staying
+// in that cell, and what other rows do next - a product typed into the
+// entry row below, F4 on a line above and the row's quantity changed, Esc
+// and the save of another line - leaves every line as stored and every row
+// showing it. The sales grid, the reservation book and the purchase window,
+// keys through the X server.
 
 #include "tests/screen/ServerAwayScreen.h"
 
@@ -16,6 +17,8 @@
 #include "engine/ServerOutage.h"
 #include "tests/testkit/RealDisplay.h"
 #include "transactions/PurchaseColumns.h"
+
+#include <QHeaderView>
 
 #include <ostream>
 
@@ -59,7 +62,15 @@ enum class Kept {
     NameOnStoredLine,   // a stored line's name changed, then a product below
     NameThenDeleteAbove,// a stored line's name changed, F4 above, its quantity
     ProductOnLine,      // a stored line's product, then Esc and another line
+    NameThenSort,       // a new line's name, a header sort while the server
+                        // is away, then its product after the outage
 };
+
+// The cases whose kept text is a new line's name in the entry row.
+bool inEntryRow(Kept kept)
+{
+    return kept == Kept::NameInEntryRow || kept == Kept::NameThenSort;
+}
 
 struct Case {
     const char *label;
@@ -72,10 +83,12 @@ const Case kCases[] = {
     {"SalesStoredLine", &kSales, Kept::NameOnStoredLine},
     {"SalesDeleteAbove", &kSales, Kept::NameThenDeleteAbove},
     {"SalesProduct", &kSales, Kept::ProductOnLine},
+    {"SalesSortedNewLine", &kSales, Kept::NameThenSort},
     {"ReserveNewLine", &kReserve, Kept::NameInEntryRow},
     {"ReserveStoredLine", &kReserve, Kept::NameOnStoredLine},
     {"ReserveDeleteAbove", &kReserve, Kept::NameThenDeleteAbove},
     {"ReserveProduct", &kReserve, Kept::ProductOnLine},
+    {"ReserveSortedNewLine", &kReserve, Kept::NameThenSort},
     {"PurchaseNewLine", &kPurchase, Kept::NameInEntryRow},
     {"PurchaseDeleteAbove", &kPurchase, Kept::NameThenDeleteAbove},
     {"PurchaseProduct", &kPurchase, Kept::ProductOnLine},
@@ -190,8 +203,8 @@ void KeptAcrossOutage::keepText(SpreadGrid *&grid, int &row)
     ASSERT_TRUE(WaitFor([&] { return grid->GetText(g.clientCode, firstRow).toInt() == first; }))
         << grid->GetText(g.clientName, firstRow).toStdString();
     ASSERT_EQ(grid->MaxRows(), firstRow + 1) << "a new entry row";
-    row = c.kept == Kept::NameInEntryRow ? grid->MaxRows() : firstRow;
-    if (c.kept == Kept::NameInEntryRow && g.timeCol && grid->GetText(g.timeCol, row).isEmpty()) {
+    row = inEntryRow(c.kept) ? grid->MaxRows() : firstRow;
+    if (inEntryRow(c.kept) && g.timeCol && grid->GetText(g.timeCol, row).isEmpty()) {
         ASSERT_TRUE(placeCursor(grid, g.timeCol, row));
         ASSERT_TRUE(typeEnter(u"11:00"_s));
     }
@@ -211,11 +224,29 @@ void KeptAcrossOutage::keepText(SpreadGrid *&grid, int &row)
     ASSERT_TRUE(typeEnter(keptText));
     EXPECT_EQ(msg.pending(), 0) << "the one notice of the outage";
     EXPECT_TRUE(msg.floatMessages().isEmpty()) << msg.floatMessages().join(u'|').toStdString();
-    EXPECT_EQ(grid->GetText(keptCol, row), c.kept == Kept::NameInEntryRow ? keptText : textBefore);
+    EXPECT_EQ(grid->GetText(keptCol, row), inEntryRow(c.kept) ? keptText : textBefore);
     EXPECT_EQ(grid->GetText(g.clientCode, row), codeBefore);
-    if (c.kept != Kept::NameInEntryRow) {
+    if (!inEntryRow(c.kept)) {
         EXPECT_TRUE(WaitFor([&] { return grid->ActiveRow() == row && grid->ActiveCol() == keptCol; }))
             << "the cursor stays in the cell: " << grid->ActiveCol() << "," << grid->ActiveRow();
+    }
+    if (c.kept == Kept::NameThenSort) {
+        // A click on the party's header sorts the lines while the server is
+        // still away: the entry row stays last, keeping the name and the
+        // cursor.
+        const int activeCol = grid->ActiveCol();
+        QHeaderView *header = grid->horizontalHeader();
+        const int section = g.clientName - 1;
+        const QPoint middle(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
+                            header->height() / 2);
+        ASSERT_TRUE(RealMouse::click(header->viewport(), middle));
+        SettleEvents();
+        ASSERT_TRUE(grid->horizontalHeader()->isSortIndicatorShown()) << "the lines were sorted";
+        EXPECT_EQ(grid->MaxRows(), row) << "the entry row stays the last row";
+        EXPECT_EQ(grid->GetText(keptCol, grid->MaxRows()), keptText) << "the kept name stays";
+        EXPECT_EQ(grid->ActiveRow(), grid->MaxRows());
+        EXPECT_EQ(grid->ActiveCol(), activeCol);
+        row = grid->MaxRows();
     }
     resume();
 }
@@ -232,6 +263,7 @@ TEST_P(KeptAcrossOutage, EveryLineIsStoredAsItsRowShowsIt)
 
     switch (c.kept) {
     case Kept::NameInEntryRow:
+    case Kept::NameThenSort:
         // The cursor went on to the product, as the user saw it; the product
         // typed there once the server is back is the row's next action: the
         // kept name is looked up first.

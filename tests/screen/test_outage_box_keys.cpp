@@ -1,28 +1,40 @@
 // The box that tells that what was typed was not saved (the server gone:
-// the test's own cluster really stopped) must be seen before it goes. A
-// name typed into an entry grid's entry row and Enter, then straight away
-// the next name and Enter, as a user types on: the first Enter meets the
-// outage, and the keys typed on reach the program while the box is being
-// opened (before it is on the screen) and one more Enter in the moment
-// after it came up. None of them closes it; a deliberate Enter once it has
-// been on the screen a while does. The sales grid, the reservation book and
-// the purchase window, the keys straight from the X server (Keyboard/) and
-// through ibus with its Hangul engine (InputMethod/), the box on the screen.
+// the test's own cluster really stopped) is answered on purpose: no key
+// typed on closes it, a click on its 확인 does. A name typed into an entry
+// grid's entry row and Enter, then straight away the next name and Enter,
+// as a user types on: the first Enter meets the outage, and the keys typed
+// on reach the program while the box is being opened (before it is on the
+// screen), one more Enter in the moment after it came up and one once it
+// has been up a good while. None of them closes it. The sales grid, the
+// reservation book and the purchase window, the keys straight from the X
+// server (Keyboard/) and through ibus with its Hangul engine
+// (InputMethod/), the box on the screen. And lines typed at an ordinary
+// pace through an outage: each is stored or shown as not saved, and once
+// the server is back the window still says what was not saved until the
+// user has seen it.
 
 #include "tests/screen/ServerAwayScreen.h"
 
 #include "counter/ReserveColumns.h"
+#include "engine/ServerOutage.h"
 #include "counter/SalesColumns.h"
 #include "platform/MsgBoxRouting.h"
+#include "platform/UnsavedWork.h"
 #include "screenkit/modMsgBox.h"
 #include "tests/testkit/ModalHelper.h"
 #include "tests/testkit/RealDisplay.h"
 #include "transactions/PurchaseColumns.h"
 
+#include <QAbstractButton>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QAbstractNativeEventFilter>
 #include <QMessageBox>
 
 #include <ostream>
+
+#include <xcb/xcb.h>
 
 using namespace Qt::StringLiterals;
 
@@ -95,9 +107,13 @@ TEST_P(OutageBoxKeys, KeysTypedBeforeItIsSeenDoNotCloseIt)
     bool openAfterKeys = false;
     qint64 earlyKeyMs = -1;
     bool closedByKey = false;
+    bool closedByClick = false;
+    QString text;
     OnNextModal(
         [&](QWidget *box) {
             title = box->windowTitle();
+            if (auto *message = qobject_cast<QMessageBox *>(box))
+                text = message->text();
             // Enter in the moment after the box came up (it is active: the
             // key goes to it), pressed at once, so that the moment is not
             // spent waiting here; the keys typed on were sent before it and
@@ -112,10 +128,22 @@ TEST_P(OutageBoxKeys, KeysTypedBeforeItIsSeenDoNotCloseIt)
             openAfterKeys = box->isVisible();
             if (!openAfterKeys)
                 return;
-            // Read: now Enter closes it.
-            QTest::qWait(int(qMax<qint64>(0, kWarningReadMs + 100 - shown.since.elapsed())));
-            ASSERT_TRUE(RealKeys::click(Qt::Key_Return));
-            closedByKey = WaitFor([box] { return !box->isVisible(); });
+            // Up a good while: Enter, a letter and Esc still do nothing; a
+            // click on 확인 closes it.
+            QTest::qWait(int(qMax<qint64>(0, 2 * kWarningReadMs - shown.since.elapsed())));
+            for (Qt::Key key : {Qt::Key_Return, Qt::Key_A, Qt::Key_1, Qt::Key_Escape, Qt::Key_Space}) {
+                RealKeys::click(key);
+                SettleEvents();
+            }
+            closedByKey = !box->isVisible();
+            if (closedByKey)
+                return;
+            auto *message = qobject_cast<QMessageBox *>(box);
+            ASSERT_NE(message, nullptr);
+            QAbstractButton *ok = message->buttons().value(0);
+            ASSERT_NE(ok, nullptr);
+            ASSERT_TRUE(RealMouse::click(ok, ok->rect().center()));
+            closedByClick = WaitFor([box] { return !box->isVisible(); });
         },
         5000, 10000);
     ASSERT_TRUE(typed.sent());
@@ -129,7 +157,10 @@ TEST_P(OutageBoxKeys, KeysTypedBeforeItIsSeenDoNotCloseIt)
                                << " ms after it came up, closed it";
     ASSERT_GE(earlyKeyMs, 0);
     EXPECT_LT(earlyKeyMs, kWarningReadMs) << "the early Enter came " << earlyKeyMs << " ms after the box";
-    EXPECT_TRUE(closedByKey) << "a deliberate Enter closes it";
+    EXPECT_FALSE(closedByKey) << "a key typed once it had been up a good while closed it";
+    EXPECT_TRUE(closedByClick) << "a click on 확인 closes it";
+    EXPECT_TRUE(text.contains(u"저장되지 않았습니다"_s)) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(kUnsavedBoxClosing)) << "it says how it closes: " << text.toStdString();
     EXPECT_EQ(dialogs.count, 1) << dialogs.titles.join(u", "_s).toStdString();
     resume();
 }
@@ -138,3 +169,124 @@ INSTANTIATE_TEST_SUITE_P(Keyboard, OutageBoxKeys, ::testing::ValuesIn(kGrids),
                          [](const auto &info) { return std::string(info.param.name); });
 INSTANTIATE_TEST_SUITE_P(InputMethod, OutageBoxKeys, ::testing::ValuesIn(kGrids),
                          [](const auto &info) { return std::string(info.param.name); });
+
+namespace {
+
+// Counts the presses of Enter the program reads from the X server, and of
+// those the ones read while a modal window (the outage's box) was up.
+class EntersRead : public QAbstractNativeEventFilter
+{
+public:
+    EntersRead() { qApp->installNativeEventFilter(this); }
+    ~EntersRead() override { qApp->removeNativeEventFilter(this); }
+    int all = 0;
+    int underBox = 0;
+
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if ((event->response_type & 0x7f) == XCB_KEY_PRESS
+            && reinterpret_cast<const xcb_key_press_event_t *>(event)->detail == m_enter) {
+            ++all;
+            if (QApplication::activeModalWidget())
+                ++underBox;
+        }
+        return false;
+    }
+
+private:
+    const unsigned m_enter = RealKeys::keyCode(Qt::Key_Return);
+};
+
+class OutagePace : public ServerAwayScreenTest
+{
+};
+
+constexpr int kCut = 5;
+constexpr int kLines = 10;
+
+} // namespace
+
+// A product and Enter about every 0.7 s into the sales grid's entry row,
+// below a line of Jane's (each continues her order), while the server
+// stops for 1.7 s: the first line the outage refuses brings its box, which
+// the next lines' keys do not close; so every line is stored, or it is the
+// line the box reports, or its keys went into the box on the screen. The
+// server back, the box closed with a click: the main window still says
+// that work was not saved until its 확인 is clicked, and the first line
+// saved after the outage shows its customer in the panel.
+TEST_F(OutagePace, EveryLineTypedThroughAnOutageIsStoredOrShownAsNotSaved)
+{
+    ASSERT_TRUE(recordtest::insertProduct(kCut, u"Cut"_s, true, 0, 0));
+    SpreadGrid *grid = openGrid(EntryWindow::Sales);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(placeCursor(grid, SalesCol::ClientName, grid->MaxRows()));
+    ASSERT_TRUE(typeEnter(u"Jane"_s));
+    const auto lines = [] { return recordtest::scalar(u"SELECT COUNT(*) FROM 매출 WHERE 상품코드 = ?"_s, {kCut}).toInt(); };
+    ASSERT_TRUE(WaitFor([&] { return grid->MaxRows() == 2; })) << "Jane's line";
+    // Each product typed into the entry row continues her order; the
+    // cursor comes back to the entry row's product after each.
+    ASSERT_TRUE(placeCursor(grid, SalesCol::ProductName, grid->MaxRows()));
+
+    SetMsgBoxResponder({});
+    EntersRead enters;
+    ASSERT_TRUE(RealKeys::typeAtPace(QStringList(kLines, u"Cut\r"_s), 700));
+    // Three lines in, the server stops.
+    ASSERT_TRUE(WaitFor([&] { return enters.all >= 3; }, 10000));
+    halt();
+    QElapsedTimer stopped;
+    stopped.start();
+    QString title;
+    bool openAfterEveryKey = false;
+    bool closedByClick = false;
+    OnNextModal(
+        [&](QWidget *box) {
+            title = box->windowTitle();
+            // The server back 1.7 s after it stopped; the lines typed on
+            // meanwhile and after.
+            QTest::qWait(int(qMax<qint64>(0, 1700 - stopped.elapsed())));
+            resume();
+            ASSERT_TRUE(WaitFor([&] { return enters.all == kLines; }, 15000)) << enters.all << " Enters read";
+            SettleEvents();
+            openAfterEveryKey = box->isVisible();
+            if (!openAfterEveryKey)
+                return;
+            QAbstractButton *ok = qobject_cast<QMessageBox *>(box)->buttons().value(0);
+            ASSERT_TRUE(RealMouse::click(ok, ok->rect().center()));
+            closedByClick = WaitFor([box] { return !box->isVisible(); });
+        },
+        10000, 30000);
+    ASSERT_TRUE(WaitFor([&] { return enters.all == kLines && !QApplication::activeModalWidget(); }, 30000));
+    SettleEvents();
+
+    EXPECT_EQ(title, u"서버 연결 끊김"_s);
+    EXPECT_TRUE(openAfterEveryKey) << "the keys of the lines typed on closed the box";
+    EXPECT_TRUE(closedByClick);
+    const int stored = lines();
+    EXPECT_GE(stored, 2);
+    EXPECT_GE(enters.underBox, 1) << "no line was typed while the box was up: the pace did not meet it";
+    EXPECT_EQ(stored + 1 + enters.underBox, kLines)
+        << stored << " stored, " << enters.underBox << " typed into the box: a line was lost unseen";
+
+    // The server back: the window says that work was not saved, also once
+    // a line has been saved again, until its 확인 is clicked.
+    auto *line = main->findChild<QLabel *>(u"lblServerAway"_s);
+    auto *seen = main->findChild<QPushButton *>(u"btnUnsavedSeen"_s);
+    ASSERT_NE(line, nullptr);
+    ASSERT_NE(seen, nullptr);
+    ASSERT_TRUE(ShowAndActivate(main));
+    ASSERT_TRUE(placeCursor(grid, SalesCol::ProductName, grid->MaxRows()));
+    ASSERT_TRUE(typeEnter(u"Cut"_s));
+    EXPECT_TRUE(WaitFor([&] { return lines() == stored + 1; })) << "a line saved once the server is back";
+    SettleEvents();
+    EXPECT_EQ(main->findChild<QLabel *>(u"pnlName0"_s)->text().trimmed(), u"Jane"_s)
+        << "the panel shows the customer of the line saved";
+    EXPECT_TRUE(WaitFor([&] { return line->isVisible() && line->text() == ServerOutage::unsavedLine(); }))
+        << line->text().toStdString();
+    EXPECT_TRUE(seen->isVisible());
+    ASSERT_TRUE(RealMouse::click(seen, seen->rect().center()));
+    EXPECT_TRUE(WaitFor([&] { return !line->isVisible() && !seen->isVisible(); }));
+    EXPECT_FALSE(main->windowTitle().contains(u"서버 연결 끊김"_s));
+}

@@ -3,8 +3,8 @@
 // window shows the outage in its title and in a line at its foot that
 // covers nothing of the window, a name typed into the sales grid stays in
 // its cell, the refused action says so briefly, the customer panel shows no
-// figures; once the server is back the line goes and the same name starts
-// a line.
+// figures; once the server is back the line says that work was not saved
+// until its 확인 is clicked, and the same name starts a line.
 
 #include "tests/screen/ServerAwayScreen.h"
 
@@ -12,6 +12,7 @@
 #include "tests/testkit/RealDisplay.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 
 
@@ -98,12 +99,26 @@ TEST_F(ScreenServerAway, TheWindowShowsTheOutageUntilTheServerIsBackAndKeepsWhat
     EXPECT_EQ(panelText(u"pnlBalance"_s), QString());
     EXPECT_EQ(panelText(u"pnlPoint"_s), QString());
 
+    // The name was not saved: the line says so.
+    EXPECT_TRUE(WaitFor([line] { return line->text().contains(u"저장되지 않은 작업이 있습니다"_s); }))
+        << line->text().toStdString();
+
     resume();
     ASSERT_TRUE(ShowAndActivate(main));
     ASSERT_TRUE(RealKeys::click(Qt::Key_F5));
     SettleEvents();
     EXPECT_EQ(msg.boxes().size(), 1);
-    EXPECT_TRUE(WaitFor([&] { return !line->isVisible() && main->windowTitle() == caption; }));
+    // Back: the title says so, the line keeps saying that work was not
+    // saved until its 확인 is clicked.
+    EXPECT_TRUE(WaitFor([&] { return main->windowTitle() == caption; }));
+    EXPECT_TRUE(line->isVisible());
+    EXPECT_EQ(line->text(), ServerOutage::unsavedLine());
+    auto *seen = main->findChild<QPushButton *>(u"btnUnsavedSeen"_s);
+    ASSERT_NE(seen, nullptr);
+    ASSERT_TRUE(seen->isVisible());
+    EXPECT_EQ(seen->focusPolicy(), Qt::NoFocus) << "no key typed on reaches it";
+    ASSERT_TRUE(RealMouse::click(seen, seen->rect().center()));
+    EXPECT_TRUE(WaitFor([&] { return !line->isVisible() && !seen->isVisible(); }));
     EXPECT_EQ(detail->geometry(), detailBefore) << "the regions take the room back";
 
     typeClient(u"Jane"_s);

@@ -2,6 +2,7 @@
 
 #include "screenkit/frmFloatMsg.h"
 #include "screenkit/modFloatMsg.h"
+#include "platform/UnsavedWork.h"
 #include "screenkit/modMsgBox.h"
 #include "shell/Globals.h"
 #include "tests/testkit/ModalHelper.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
@@ -169,6 +171,51 @@ TEST_F(MessageBoxes, AWarningTakesNoKeyBeforeItCanBeRead)
         });
         show();
         EXPECT_TRUE(closedAtOnce);
+    }
+}
+
+// A box that says work was not saved takes no key however long it has been
+// up - the keys of lines typed on (letters, digits, Enter), Esc and Space
+// alike - and says so; a click on its 확인 closes it. MsgWarn's and
+// MsgError's, each with its own text first.
+TEST_F(MessageBoxes, ABoxOfUnsavedWorkClosesOnlyByAClick)
+{
+    const struct {
+        const char *name;
+        std::function<void()> show;
+        QString first;
+    } boxes[] = {
+        {"warning", [] { MsgWarnUnsaved(u"작업은 저장되지 않았습니다."_s, u"서버 연결 끊김"_s); },
+         u"작업은 저장되지 않았습니다."_s},
+        {"error", [] { MsgErrorUnsaved(u"자료를 저장하는 중 오류가 발생했습니다."_s, {5, u"disk I/O error"_s}); },
+         u"자료를 저장하는 중 오류가 발생했습니다.\r\n오류번호 : 5\r\n오류내용 : disk I/O error"_s},
+    };
+    for (const auto &b : boxes) {
+        SCOPED_TRACE(b.name);
+        Seen seen;
+        QStringList stillOpen;
+        bool closedByClick = false;
+        OnNextModal([&](QWidget *w) {
+            auto *box = qobject_cast<QMessageBox *>(w);
+            ASSERT_NE(box, nullptr);
+            seen.text = box->text();
+            seen.icon = box->icon();
+            QTest::qWait(2 * kWarningReadMs);
+            for (Qt::Key key : {Qt::Key_A, Qt::Key_1, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape, Qt::Key_Space}) {
+                QTest::keyClick(KeyTarget(w), key);
+                SettleEvents();
+                if (w->isVisible())
+                    stillOpen << QKeySequence(key).toString();
+            }
+            QTest::mouseClick(box->buttons().value(0), Qt::LeftButton);
+            SettleEvents();
+            closedByClick = !w->isVisible();
+        });
+        b.show();
+        EXPECT_EQ(stillOpen.size(), 6) << "open after " << stillOpen.join(u' ').toStdString();
+        EXPECT_TRUE(closedByClick);
+        EXPECT_EQ(seen.icon, QMessageBox::Warning);
+        EXPECT_EQ(seen.text, b.first + u"\r\n\r\n"_s + kUnsavedBoxClosing);
     }
 }
 

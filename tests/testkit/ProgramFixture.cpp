@@ -1,5 +1,6 @@
 #include "tests/testkit/ProgramFixture.h"
 
+#include "engine/ServerOutage.h"
 #include "platform/Clock.h"
 #include "platform/FileSystemType.h"
 #include "platform/ProgramFolder.h"
@@ -92,6 +93,8 @@ void ResetGlobals()
     g_lPointUseMode = 0;
     g_lPointUseValue = 1;
     FileSystemType::setReader({});
+    // Work an outage of an earlier test refused is no concern of the next.
+    ServerOutage::instance().unsavedSeen();
     if (s_upperReset)
         s_upperReset();
 }

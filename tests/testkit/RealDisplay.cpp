@@ -584,6 +584,41 @@ TypedAhead::TypedAhead(Qt::Key key, const QString &text, int afterMs, const QStr
     m_watch->sent = true;
 }
 
+unsigned keyCode(Qt::Key key)
+{
+    return keycodeOf(key);
+}
+
+bool typeAtPace(const QStringList &lines, int everyMs)
+{
+    Display *d = xDisplay();
+    if (!d)
+        return false;
+    const KeyCode shift = XKeysymToKeycode(d, XK_Shift_L);
+    unsigned long delay = CurrentTime;
+    for (const QString &line : lines) {
+        for (QChar c : line) {
+            const ushort u = c.unicode();
+            if ((u < 0x20 || u > 0x7e) && u != '\r')
+                return false;
+            const KeySym sym = u == '\r' ? KeySym(XK_Return) : KeySym(u);
+            const KeyCode letter = XKeysymToKeycode(d, sym);
+            if (letter == 0)
+                return false;
+            const bool shifted = XkbKeycodeToKeysym(d, letter, 0, 0) != sym;
+            if (shifted)
+                XTestFakeKeyEvent(d, shift, 1, std::exchange(delay, CurrentTime));
+            XTestFakeKeyEvent(d, letter, 1, std::exchange(delay, CurrentTime));
+            XTestFakeKeyEvent(d, letter, 0, CurrentTime);
+            if (shifted)
+                XTestFakeKeyEvent(d, shift, 0, CurrentTime);
+        }
+        delay = static_cast<unsigned long>(everyMs);
+    }
+    XFlush(d);
+    return true;
+}
+
 TypedAhead::~TypedAhead()
 {
     KitApplication::stopWatching(m_watch);

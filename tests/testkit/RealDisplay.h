@@ -8,6 +8,7 @@
 #include <QPoint>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <Qt>
 
 class QWidget;
@@ -85,6 +86,19 @@ private:
     struct Watch;
     Watch *m_watch;
 };
+}
+
+namespace RealKeys {
+// Lines typed at a pace, as a user types on: each text (as for type, "\r"
+// Enter) typed everyMs after the one before (the first at once), its
+// letters as fast as the X server takes them. All is sent at once (the X
+// server holds each line back, for this client alone): the program reads
+// the keys as it goes on, from whatever window has the keyboard. False
+// when a key could not be sent.
+bool typeAtPace(const QStringList &lines, int everyMs);
+// The X server's code of the key (what its key events carry); 0 when
+// there is none.
+unsigned keyCode(Qt::Key key);
 }
 
 // Counts the presses of one key that reach the program while it lives. A

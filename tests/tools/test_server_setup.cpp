@@ -279,24 +279,45 @@ protected:
         ASSERT_TRUE(QDir().mkpath(m_data));
         writeFile(m_hba, kHba);
         writeFile(m_autoConf, kAutoConf);
-        script(u"pg_lsclusters"_s, "echo '15 main 5433 down postgres /var/lib/postgresql/15/main /var/log/x.log'\n");
-        script(u"pg_ctlcluster"_s, "case \"$3\" in restart) [ -e '" + m_tools.filePath(u"fail-restart"_s).toUtf8()
-                                       + "' ] && { echo 'pg_ctl: could not start server' >&2; exit 1; } ;; esac\n"
-                                         "exit 0\n");
-        script(u"chown"_s, "exit 0\n");
-        script(u"runuser"_s, "case \"$*\" in *pg_settings*) printf 'data_directory|%s\\nhba_file|%s\\nssl|off\\n"
+        // The cluster runs while the file "online" is there.
+        const QByteArray online = m_tools.filePath(u"online"_s).toUtf8();
+        script(u"pg_lsclusters"_s, "if [ -e '" + online + "' ]; then state=online; else state=down; fi\n"
+                                   "echo \"15 main 5433 $state postgres /var/lib/postgresql/15/main /var/log/x.log\"\n");
+        script(u"pg_ctlcluster"_s, "case \"$3\" in\n"
+                                   "start) touch '" + online + "' ;;\n"
+                                   "stop) [ -e '" + online + "' ] || { echo 'Cluster is not running.' >&2; exit 2; }\n"
+                                   "      rm -f '" + online + "' ;;\n"
+                                   "restart) rm -f '" + online + "'\n"
+                                   "      [ -e '" + m_tools.filePath(u"fail-restart"_s).toUtf8()
+                                       + "' ] && { echo 'pg_ctl: could not start server' >&2; exit 1; }\n"
+                                         "      touch '" + online + "' ;;\n"
+                                         "esac\nexit 0\n");
+        script(u"pg_createcluster"_s, "exit 0\n");
+        script(u"pg_dropcluster"_s, "exit 0\n");
+        // psql runs only through runuser, which stands in for both.
+        script(u"psql"_s, "exit 1\n");
+        // psql fails when its arguments hold the text of the file
+        // "fail-psql".
+        const QByteArray failPsql = m_tools.filePath(u"fail-psql"_s).toUtf8();
+        script(u"runuser"_s, "if [ -e '" + failPsql + "' ] && printf '%s\\n' \"$*\" | grep -q -e \"$(cat '" + failPsql
+                                 + "')\"; then echo 'psql: error' >&2; exit 2; fi\n"
+                             "case \"$*\" in *pg_settings*) printf 'data_directory|%s\\nhba_file|%s\\nssl|off\\n"
                              "ssl_cert_file|server.crt\\nssl_key_file|server.key\\n' '"
                                  + m_data.toUtf8() + "' '" + m_hba.toUtf8()
                                  + "' ;; *) tee -a '" + m_log.toUtf8() + "' | grep '^ALTER SYSTEM' >> '"
                                  + m_autoConf.toUtf8() + "' ;; esac\nexit 0\n");
         m_oldPath = qgetenv("PATH");
-        qputenv("PATH", m_tools.path().toUtf8() + ':' + m_oldPath);
+        // The tools are taken from their folder, never from PATH.
+        m_options.toolFolders = {m_tools.path()};
         m_options.database = u"nuribit"_s;
         m_options.role = u"nuribit"_s;
         m_options.password = u"가게암호-1234"_s;
         m_options.networks = {u"192.168.0.0/24"_s};
     }
     void TearDown() override { qputenv("PATH", m_oldPath); }
+
+    bool online() const { return QFile::exists(m_tools.filePath(u"online"_s)); }
+    QString psqlAsServer() const { return u"runuser -u postgres -- "_s + m_tools.filePath(u"psql"_s); }
 
     void script(const QString &name, const QByteArray &body)
     {
@@ -363,7 +384,7 @@ TEST_F(FakeClusterTools, TheWholeStepStartsAStoppedClusterTurnsTlsOnAndRestartsI
     EXPECT_GT(role, start) << log.toStdString();
     EXPECT_GT(tls, role) << log.toStdString();
     EXPECT_GT(restart, tls) << log.toStdString();
-    EXPECT_TRUE(log.contains(u"runuser -u postgres -- psql -p 5433"_s)) << log.toStdString();
+    EXPECT_TRUE(log.contains(psqlAsServer() + u" -p 5433"_s)) << log.toStdString();
     EXPECT_FALSE(log.contains(m_options.password)) << "the password in clear";
 
     // The certificate made for the server, named in its settings.
@@ -444,7 +465,7 @@ TEST_F(FakeClusterTools, TheServersToolsGetNoneOfTheCallersLibpqVariables)
         qunsetenv(name);
     ASSERT_TRUE(made) << error.toStdString();
     const QString log = calls();
-    EXPECT_TRUE(log.contains(u"runuser -u postgres -- psql"_s)) << log.toStdString();
+    EXPECT_TRUE(log.contains(psqlAsServer())) << log.toStdString();
     EXPECT_TRUE(log.contains(u"pg_ctlcluster 15 main restart"_s)) << log.toStdString();
     EXPECT_FALSE(log.contains(u"env PG"_s)) << log.toStdString();
 }
@@ -522,6 +543,7 @@ TEST_F(FakeClusterTools, ARoleThatServesAnotherShopKeepsItsPassword)
 // says so in the program's words.
 TEST_F(FakeClusterTools, AClusterThatDoesNotRestartGetsItsFilesBackAndIsStartedAgain)
 {
+    writeFile(m_tools.filePath(u"online"_s), "");
     writeFile(m_tools.filePath(u"fail-restart"_s), "");
     QString error;
     EXPECT_FALSE(makeServer(&error));
@@ -535,6 +557,64 @@ TEST_F(FakeClusterTools, AClusterThatDoesNotRestartGetsItsFilesBackAndIsStartedA
     const qsizetype restart = log.indexOf(u"pg_ctlcluster 15 main restart"_s);
     ASSERT_GE(restart, 0) << log.toStdString();
     EXPECT_GT(log.indexOf(u"pg_ctlcluster 15 main start"_s, restart), restart) << log.toStdString();
+}
+
+// The tools are found before anything changes, in the system's folders of
+// programs whatever PATH the caller has: a tool that is not there refuses
+// the step before any tool runs, with the cluster as it was; with a PATH
+// that names none of the tools' folders the step runs them all by their
+// full paths.
+TEST_F(FakeClusterTools, TheToolsAreFoundBeforeAnythingChangesWhateverPathSays)
+{
+    qputenv("PATH", "/usr/bin:/bin");
+    QString error;
+    ASSERT_TRUE(makeServer(&error)) << error.toStdString();
+    EXPECT_TRUE(calls().contains(psqlAsServer() + u" -p 5433"_s)) << calls().toStdString();
+    EXPECT_TRUE(online());
+
+    ASSERT_TRUE(QFile::remove(m_log));
+    ASSERT_TRUE(QFile::remove(m_tools.filePath(u"online"_s)));
+    ASSERT_TRUE(QFile::remove(m_tools.filePath(u"runuser"_s)));
+    EXPECT_FALSE(makeServer(&error));
+    EXPECT_TRUE(error.startsWith(u"서버 설정에 필요한 프로그램을 찾을 수 없습니다: runuser ("_s + m_tools.path()))
+        << error.toStdString();
+    EXPECT_TRUE(error.endsWith(u"아무것도 바꾸지 않았습니다."_s)) << error.toStdString();
+    EXPECT_EQ(calls(), QString()) << "no tool ran";
+    EXPECT_FALSE(online()) << "the cluster stays down";
+    EXPECT_EQ(readFile(m_hba), QByteArray(kHba));
+    EXPECT_EQ(readFile(m_autoConf), QByteArray(kAutoConf));
+}
+
+// A step that fails once it has started a cluster that was down leaves the
+// cluster down again, its files as they were, and says so: psql failing as
+// the server's user at its first question, at the role, and a restart
+// that does not come up with the changes.
+TEST_F(FakeClusterTools, AStepThatFailsLeavesAClusterItStartedStoppedAgain)
+{
+    const struct {
+        const char *failPsql;   // text of the psql call that fails
+        bool failRestart;
+    } cases[] = {{"pg_settings", false}, {"datname", false}, {nullptr, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.failPsql ? c.failPsql : "restart");
+        QFile::remove(m_log);
+        QFile::remove(m_tools.filePath(u"fail-psql"_s));
+        QFile::remove(m_tools.filePath(u"fail-restart"_s));
+        if (c.failPsql)
+            writeFile(m_tools.filePath(u"fail-psql"_s), c.failPsql);
+        if (c.failRestart)
+            writeFile(m_tools.filePath(u"fail-restart"_s), "");
+        ASSERT_FALSE(online());
+        QString error;
+        EXPECT_FALSE(makeServer(&error));
+        EXPECT_TRUE(error.endsWith(u"\n시작했던 클러스터(15/main)를 다시 멈추었습니다."_s)) << error.toStdString();
+        const QString log = calls();
+        EXPECT_TRUE(log.contains(u"pg_ctlcluster 15 main start"_s)) << log.toStdString();
+        EXPECT_FALSE(online()) << log.toStdString();
+        EXPECT_EQ(readFile(m_hba), QByteArray(kHba));
+        EXPECT_EQ(readFile(m_autoConf), QByteArray(kAutoConf));
+        EXPECT_FALSE(QFile::exists(m_data + u"/nuribit-server.key"_s));
+    }
 }
 
 // The certificate the set-up makes for a server without one is one the
