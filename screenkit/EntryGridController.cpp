@@ -5,6 +5,7 @@
 #include "platform/UnsavedWork.h"
 #include "records/FailedReads.h"
 #include "records/RecordText.h"
+#include "screenkit/HCText.h"
 #include "screenkit/SpreadGrid.h"
 #include "screenkit/SpreadModel.h"
 #include "screenkit/WindowContracts.h"
@@ -78,8 +79,17 @@ void EntryGridController::refuseBeforeParty(int col, int row, int newCol, int ne
         if (toCol == col && toRow == row)
             return;   // the cursor stays where it was
     }
-    if (!isEntryRow(toRow) || toCol == party || !m_grid->GetText(party, toRow).isEmpty()
-        || m_columns->TakenBeforeParty(toCol, toRow))
+    if (!isEntryRow(toRow) || toCol == party || !m_grid->GetText(party, toRow).isEmpty())
+        return;
+    // A party just refused (nobody chosen, the registration declined or
+    // closed) keeps the cursor, even where the row would take a cell before
+    // its party: a product typed next would be sold to the line above's.
+    if (leftRefused && col == party && row == toRow) {
+        cancel = true;
+        m_grid->SetActiveCell(col, row);
+        return;
+    }
+    if (m_columns->TakenBeforeParty(toCol, toRow))
         return;
     cancel = true;
     // The cell the user was told about keeps the cursor.
@@ -167,21 +177,26 @@ void EntryGridController::RunCellLogic(int col, int row, bool changeMade)
         m_grid->SetActiveCell(col, row);
 }
 
-CellVerdict EntryGridController::leave(int col, int row, const QString &text, const QString &oldText, bool &unread)
+CellVerdict EntryGridController::leave(int col, int row, const QString &typed, const QString &oldText,
+                                      bool &unread)
 {
     unread = false;
+    QString text = typed;
     // A character no cell can show (a paste, a caller's number, a
     // scanner) is refused before any look-up or write sees it.
     QString refusal;
+    const int size = RecordText::ColumnSizeOfName(m_grid->ColID(col));
     if (const TextFault fault = FindTextFault(text, TextLines::One); fault != TextFault::None) {
         refusal = EntryRefusalText(fault);
     } else if (m_columns->IsSearchColumn(col)) {
         // A name to look up is no longer than a name can be (the column
-        // the grid shows it from); what other cells write, the record
-        // refuses when it does not fit, naming the field.
-        const int size = RecordText::ColumnSizeOfName(m_grid->ColID(col));
+        // the grid shows it from).
         if (size > 0 && text.size() > size)
             refusal = EntryTooLongText(text.size(), size);
+    } else if (m_grid->spreadModel()->cellType(col, row) == SpreadCellType::Edit && CutToByteLimit(text, size)) {
+        // A text cell takes what its column holds, by the text boxes' rule:
+        // a longer text is told and cut, and the rest written.
+        m_grid->SetText(col, row, text);
     }
     if (!refusal.isEmpty()) {
         refuseCell(col, row, oldText);

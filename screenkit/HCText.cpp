@@ -530,13 +530,23 @@ void HCText::leaveRules()
         setText(trimmed);
     if (trimmed.isEmpty() || m_maxLength <= 0)
         return;
-    const int bytes = LenByAnsi(trimmed);
-    if (bytes <= m_maxLength)
-        return;
+    QString cut = trimmed;
+    if (CutToByteLimit(cut, m_maxLength))
+        setText(cut);
+}
+
+bool CutToByteLimit(QString &text, int maxBytes)
+{
+    if (maxBytes <= 0)
+        return false;
+    const int bytes = LenByAnsi(text);
+    if (bytes <= maxBytes)
+        return false;
     MsgInfo(u"최대입력길이를 넘었습니다.\r\n현재입력된 길이는 "_s + QString::number(bytes)
-            + u"이며,\r\n최대입력 길이는 "_s + QString::number(m_maxLength)
+            + u"이며,\r\n최대입력 길이는 "_s + QString::number(maxBytes)
             + u"입니다.\r\n한글은 한 글자당 길이가 2입니다.입력된 문자를 자동으로 길이에 맞게 짜릅니다."_s);
-    setText(LeftByAnsi(trimmed, m_maxLength));
+    text = LeftByAnsi(text, maxBytes);
+    return true;
 }
 
 void HCText::mouseReleaseEvent(QMouseEvent *event)

@@ -147,3 +147,10 @@ private:
     bool m_disabled = false;
     QColor m_backColor;
 };
+
+// The length rule of the text boxes, also the grids' text cells': a text
+// longer than maxBytes bytes of CP949 (a Hangul syllable 2) is told with the
+// length message and cut to that many bytes (a syllable cut in half is
+// dropped). False, the text as it was, when it fits or there is no limit (0
+// or less).
+bool CutToByteLimit(QString &text, int maxBytes);

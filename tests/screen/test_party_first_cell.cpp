@@ -7,7 +7,9 @@
 // no editor open anywhere else, what is typed next goes there in plain
 // sight. Nothing is offered for registration and nothing is stored. The
 // cells the row takes first (a date, the reservation's time, a product
-// sold to the customer of the line above) open as clicked.
+// sold to the customer of the line above) open as clicked. After a name
+// whose registration was refused (아니요 to the question, or the
+// registration dialog closed with Esc) the cursor stays in the party cell.
 
 #include "tests/screen/ScreenFixture.h"
 
@@ -18,6 +20,7 @@
 #include "tests/testkit/RealDisplay.h"
 #include "transactions/PurchaseColumns.h"
 
+#include <QAbstractButton>
 #include <QMessageBox>
 
 #include <ostream>
@@ -161,5 +164,127 @@ TEST_P(PartyFirstCell, AMoveIntoACellThatWaitsForTheRowsPartyIsRefusedAtOnce)
 
 INSTANTIATE_TEST_SUITE_P(Cells, PartyFirstCell, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case> &info) {
+                             return std::string(info.param.label);
+                         });
+
+namespace {
+
+// How the registration of an unknown name typed into the entry row's party
+// cell is refused: 아니요 clicked on the question, or 예 and then Esc in
+// the registration dialog.
+enum class Refusal { Declined, Closed };
+
+struct RefusedCase {
+    const char *label;
+    Window window;
+    Refusal refusal;
+};
+
+void PrintTo(const RefusedCase &c, std::ostream *os)
+{
+    *os << c.label;
+}
+
+const RefusedCase kRefusedCases[] = {
+    {"SalesDeclined", Window::Sales, Refusal::Declined},
+    {"SalesClosed", Window::Sales, Refusal::Closed},
+    {"ReservationDeclined", Window::Reservations, Refusal::Declined},
+    {"ReservationClosed", Window::Reservations, Refusal::Closed},
+    {"PurchaseDeclined", Window::Purchases, Refusal::Declined},
+    {"PurchaseClosed", Window::Purchases, Refusal::Closed},
+};
+
+class RefusedParty : public EntryWindowTest, public ::testing::WithParamInterface<RefusedCase>
+{
+protected:
+    // The case's window with one stored line above the entry row.
+    void openWindow()
+    {
+        switch (GetParam().window) {
+        case Window::Sales:
+            ASSERT_GT(line(u"2026-03-15"_s, u"09:00"_s, jane, 8000), 0);
+            break;
+        case Window::Reservations:
+            ASSERT_GT(storedReservation(jane), 0);
+            break;
+        case Window::Purchases:
+            ASSERT_GT(ledgertest::AddPurchaseLine(recordtest::insertParty(u"Hanbit"_s, 1), 3, 1, 100), 0);
+            break;
+        }
+        ASSERT_NO_FATAL_FAILURE(openEntryWindow(GetParam().window, *this, 2));
+    }
+
+    int storedRows() const { return recordtest::scalar(u"SELECT COUNT(*) FROM "_s + table()).toInt(); }
+};
+
+} // namespace
+
+TEST_P(RefusedParty, TheCursorStaysInThePartyCellAfterTheRegistrationIsRefused)
+{
+    const RefusedCase &c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(openWindow());
+    const int entryRow = grid->MaxRows();
+    const int parties = recordtest::scalar(u"SELECT COUNT(*) FROM 고객"_s).toInt();
+    const int stored = storedRows();
+
+    // An unknown name typed into the entry row's party cell.
+    ASSERT_TRUE(clickCellOf(grid, partyCol(), entryRow));
+    ASSERT_TRUE(WaitFor([&] { return grid->ActiveCol() == partyCol() && grid->IsEditing(); }));
+    ASSERT_TRUE(RealKeys::type(u"Nobody"_s));
+
+    QString asked;
+    bool refused = false;
+    OnNextModal([&](QWidget *modal) {
+        ASSERT_TRUE(WaitExposedAndActive(modal));
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        ASSERT_NE(box, nullptr) << modal->metaObject()->className();
+        asked = box->text();
+        if (c.refusal == Refusal::Declined) {
+            QAbstractButton *no = box->button(QMessageBox::No);
+            ASSERT_NE(no, nullptr);
+            EXPECT_TRUE(RealMouse::click(no, no->rect().center()));
+            refused = true;
+        } else {
+            // 예: the registration dialog, closed with Esc.
+            OnNextModal([&](QWidget *dialog) {
+                ASSERT_TRUE(WaitExposedAndActive(dialog));
+                EXPECT_TRUE(RealKeys::click(Qt::Key_Escape));
+                EXPECT_TRUE(WaitFor([dialog] { return !dialog->isVisible(); }));
+                refused = true;
+            });
+            EXPECT_TRUE(RealKeys::click(Qt::Key_Return));
+        }
+        EXPECT_TRUE(WaitFor([modal] { return !modal->isVisible(); }));
+    });
+    // Enter ends the typing and opens the question; its release goes to the
+    // window the question blocks, unseen.
+    RealKeys::click(Qt::Key_Return);
+    ASSERT_TRUE(WaitFor([&] { return refused; }, 10000)) << "no registration was offered";
+    EXPECT_TRUE(asked.contains(u"[Nobody]"_s)) << asked.toStdString();
+    ASSERT_TRUE(WaitExposedAndActive(window));
+    ASSERT_TRUE(WaitFor([this] { return hasKeys(); })) << "the grid has the keys back";
+    SettleEvents();
+
+    // The cursor in the party cell, still empty: what is typed next goes
+    // there.
+    EXPECT_EQ(grid->ActiveRow(), entryRow);
+    EXPECT_EQ(grid->ActiveCol(), partyCol());
+    EXPECT_TRUE(grid->GetText(partyCol(), entryRow).isEmpty());
+    ASSERT_TRUE(RealKeys::type(u"7"_s));
+    ASSERT_TRUE(WaitFor([this] { return grid->IsEditing(); }));
+    EXPECT_EQ(grid->ActiveCol(), partyCol());
+    EXPECT_EQ(grid->EditText(partyCol(), entryRow), u"7"_s);
+    ASSERT_TRUE(RealKeys::click(Qt::Key_Escape));
+    ASSERT_TRUE(WaitFor([this] { return !grid->IsEditing(); }));
+    SettleEvents();
+
+    // Nothing registered, nothing stored.
+    EXPECT_EQ(recordtest::scalar(u"SELECT COUNT(*) FROM 고객"_s).toInt(), parties);
+    EXPECT_EQ(storedRows(), stored);
+    EXPECT_EQ(grid->MaxRows(), entryRow);
+}
+
+INSTANTIATE_TEST_SUITE_P(Grids, RefusedParty, ::testing::ValuesIn(kRefusedCases),
+                         [](const ::testing::TestParamInfo<RefusedCase> &info) {
                              return std::string(info.param.label);
                          });

@@ -2,15 +2,17 @@
 // as a user pastes it: a NUL or another character no box can show is
 // refused whole at the box or the grid cell with a message, the box keeping
 // what it held; an over-long paste ends at the box's limit, and a cell
-// refuses it (a name to look up past a name's size, a memo past its
-// column), the cell getting its old text back and the line staying as
-// stored.
+// refuses a name to look up past a name's size, the cell getting its old
+// text back and the line staying as stored. A text cell (the memo of the
+// three entry grids) cuts an over-long paste to its column's size by the
+// boxes' rule, with their length message, and stores the rest.
 
 #include "tests/screen/ScreenFixture.h"
 
 #include "counter/SalesColumns.h"
 #include "frames/EditBoxes.h"
 #include "screenkit/HCText.h"
+#include "tests/testkit/LedgerTestData.h"
 #include "tests/testkit/RealDisplay.h"
 
 #include <QClipboard>
@@ -19,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include <memory>
+#include <ostream>
 
 using namespace Qt::StringLiterals;
 
@@ -156,8 +159,6 @@ TEST_F(PastedText, AGridCellRefusesAPastedNulAndAnOverLongPasteAndShowsTheStored
         QString told;
     } cases[] = {
         {"NUL in a stored line's memo", Memo, false, kNulText, u"제어 문자"_s},
-        {"a memo past its column", Memo, false, QString(300, u'메'),
-         u"[메모] 항목의 길이가 너무 깁니다. (입력된 길이 300자, 최대 255자)"_s},
         {"NUL in the entry row's customer", ClientName, true, u"김"_s + QChar(u'\0'), u"제어 문자"_s},
         {"a customer's name past a name's size", ClientName, true, QString(60, u'김'), u"최대입력길이를 넘었습니다."_s},
     };
@@ -180,3 +181,104 @@ TEST_F(PastedText, AGridCellRefusesAPastedNulAndAnOverLongPasteAndShowsTheStored
         EXPECT_EQ(lines(), 1) << "no line was made";
     }
 }
+
+namespace {
+
+// A memo pasted into a stored line's memo cell of each entry grid: what it
+// pastes, and what the cell keeps (its column holds 255 bytes by the boxes'
+// rule, a Hangul syllable 2).
+struct MemoCase {
+    const char *name;
+    EntryWindow window;
+    QString pasted;
+    QString kept;
+    QString told;
+};
+
+void PrintTo(const MemoCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+const MemoCase kMemoCases[] = {
+    {"SalesHangul", EntryWindow::Sales, QString(10000, u'메'), QString(127, u'메'),
+     u"현재입력된 길이는 20000이며,\r\n최대입력 길이는 255입니다."_s},
+    {"SalesLatin", EntryWindow::Sales, QString(10000, u'm'), QString(255, u'm'),
+     u"현재입력된 길이는 10000이며,\r\n최대입력 길이는 255입니다."_s},
+    {"ReservationsHangul", EntryWindow::Reservations, QString(10000, u'메'), QString(127, u'메'),
+     u"현재입력된 길이는 20000이며,"_s},
+    {"PurchasesHangul", EntryWindow::Purchases, QString(10000, u'메'), QString(127, u'메'),
+     u"현재입력된 길이는 20000이며,"_s},
+    // Within the column: stored whole, nothing said.
+    {"PurchasesFits", EntryWindow::Purchases, QString(127, u'메') + u'm', QString(127, u'메') + u'm', QString()},
+};
+
+class PastedMemo : public PastedText, public ::testing::WithParamInterface<MemoCase>
+{
+};
+
+} // namespace
+
+TEST_P(PastedMemo, AnOverLongMemoIsCutToItsColumnWithTheLengthMessageAndStored)
+{
+    const MemoCase &c = GetParam();
+    ASSERT_TRUE(recordtest::insertProduct(3, u"Shampoo"_s, true, 0, 0));
+    EntryScreen screen;
+    int code = 0;
+    switch (c.window) {
+    case EntryWindow::Sales:
+        code = line(u"2026-03-15"_s, u"10:00"_s, kim, 15000);
+        break;
+    case EntryWindow::Reservations:
+        code = storedReservation(kim);
+        break;
+    case EntryWindow::Purchases:
+        code = ledgertest::AddPurchaseLine(recordtest::insertParty(u"Hanbit"_s, 1), 3, 2, 5000);
+        break;
+    }
+    ASSERT_GT(code, 0);
+    screen.which = c.window;
+    ASSERT_TRUE(recordtest::exec(u"UPDATE "_s + screen.table() + u" SET 메모 = '단골' WHERE "_s + screen.codeField()
+                                     + u" = ?"_s,
+                                 {code}));
+    ASSERT_NO_FATAL_FAILURE(openEntryWindow(c.window, screen, 2));
+    const int row = screen.rowOfLine(code);
+    ASSERT_GT(row, 0);
+    const auto storedMemo = [&] {
+        return recordtest::scalar(u"SELECT 메모 FROM "_s + screen.table() + u" WHERE "_s + screen.codeField()
+                                      + u" = ?"_s,
+                                  {code})
+            .toString();
+    };
+    const QStringList line = screen.storedLine(code);
+
+    screen.grid->setFocus();
+    screen.grid->SetActiveCell(screen.memoCol(), row);
+    SettleEvents();
+    msg.clear();
+    if (!c.told.isEmpty())
+        msg.expect(u"MsgInfo"_s, u"최대입력길이를 넘었습니다."_s);
+
+    ASSERT_TRUE(paste(c.pasted));
+    ASSERT_TRUE(RealKeys::click(Qt::Key_Return));
+    ASSERT_TRUE(WaitFor([&] { return storedMemo() != u"단골"_s; }, 5000)) << "nothing stored";
+    SettleEvents();
+
+    const int told = c.told.isEmpty() ? 0 : 1;
+    ASSERT_EQ(msg.boxes().size(), told);
+    if (told)
+        EXPECT_TRUE(msg.boxes().at(0).text.contains(c.told)) << msg.boxes().at(0).text.toStdString();
+    EXPECT_EQ(storedMemo(), c.kept);
+    EXPECT_EQ(screen.grid->GetText(screen.memoCol(), row), c.kept);
+    // Nothing else of the line changed.
+    const QStringList now = screen.storedLine(code);
+    ASSERT_EQ(now.size(), line.size());
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (!line[i].startsWith(u"메모="_s) && !line[i].startsWith(u"최종수정일="_s)) {
+            EXPECT_EQ(now[i], line[i]);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Grids, PastedMemo, ::testing::ValuesIn(kMemoCases),
+                         [](const auto &info) { return std::string(info.param.name); });
