@@ -2,6 +2,7 @@
 
 #include "engine/DbEngine.h"
 #include "records/DbErrors.h"
+#include "records/FailedReads.h"
 #include "records/StatementLease.h"
 #include "records/WriteHold.h"
 
@@ -194,6 +195,7 @@ void DbTransaction::endKeepingReads()
 
 bool DbTransaction::failRead(const QSqlDatabase &cn, const ErrInfo &error)
 {
+    FailedReads::note();
     const auto it = states().find(cn.connectionName());
     if (it == states().end() || it->depth == 0 || it->readKeepers == 0)
         return false;

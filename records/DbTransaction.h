@@ -47,10 +47,11 @@ public:
     // This unit tells the failure of a read made inside it (WriteUnit), as
     // long as it is open.
     void keepReadFailures();
-    // A read inside the unit open on cn failed: when a unit that tells it is
-    // open (keepReadFailures), the unit is doomed (nothing of it lands,
-    // nothing more of it runs) and the read's failure is kept until that
-    // unit tells it (takeReadFailure). False otherwise: the caller tells it.
+    // A read on cn failed and has not been told: it is counted (FailedReads)
+    // and, when a unit that tells it is open (keepReadFailures), the unit is
+    // doomed (nothing of it lands, nothing more of it runs) and the read's
+    // failure is kept until that unit tells it (takeReadFailure). False
+    // otherwise: the caller tells it.
     static bool failRead(const QSqlDatabase &cn, const ErrInfo &error);
     // The first failure kept by failRead that nobody has told yet; the
     // caller tells it.
