@@ -7,6 +7,7 @@
 #include "records/CSale.h"
 #include "records/ColumnValue.h"
 #include "records/Connections.h"
+#include "records/FailedReads.h"
 #include "records/ProgramOptions.h"
 #include "records/RowReader.h"
 #include "records/WriteUnit.h"
@@ -167,8 +168,12 @@ bool CReserve::SaleOf(const ReserveLine &line, CSale &sale)
     }
     int points = 0;
     if (g_lPointMode == 0) {
+        const FailedReads failed;
         CProduct product;
         points = product.GetPoint(line.product);
+        // Points nobody could read are no points of 0: the read has told why.
+        if (failed.any())
+            return false;
     } else if (g_lPointMode == 1) {
         points = PercentPoints(amount, g_dPointPercent);
     } else {

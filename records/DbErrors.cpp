@@ -7,7 +7,6 @@
 #include "platform/UnsavedWork.h"
 #include "engine/SqliteCodes.h"
 #include "platform/RuntimeErrors.h"
-#include "records/DbTransaction.h"
 #include "records/WriteHold.h"
 
 
@@ -16,8 +15,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int kReadOnlyDbMoved = 1032;   // the file was replaced under the connection
-
-thread_local quint64 t_failedReads = 0;
 
 }
 
@@ -78,27 +75,6 @@ void TellDbError(const QString &prompt, const ErrInfo &err)
         MsgErrorUnsaved(prompt, err);
     else
         MsgError(prompt, err);
-}
-
-FailedReads::FailedReads()
-    : m_start(t_failedReads)
-{
-}
-
-bool FailedReads::any() const
-{
-    return t_failedReads != m_start;
-}
-
-void FailedReads::note()
-{
-    ++t_failedReads;
-}
-
-bool FailedReads::noteInUnit(const QSqlDatabase &cn, const ErrInfo &error)
-{
-    ++t_failedReads;
-    return DbTransaction::failRead(cn, error);
 }
 
 ErrInfo ReadError(const QSqlDatabase &cn, const QSqlError &error)

@@ -2,6 +2,7 @@
 
 #include "engine/DbEngine.h"
 #include "records/DbErrors.h"
+#include "records/FailedReads.h"
 #include "records/StatementLease.h"
 #include "records/WriteHold.h"
 
@@ -17,6 +18,7 @@ namespace {
 struct UnitState {
     int depth = 0;
     bool doomed = false;
+    int readKeepers = 0;                  // open units that tell a failed read
     std::optional<ErrInfo> readFailure;   // a read that failed, not yet told
     bool readFailureKept = false;         // the first one has been kept
 };
@@ -113,6 +115,7 @@ bool DbTransaction::commit()
     if (m_done)
         return false;
     m_done = true;
+    endKeepingReads();
     UnitState &state = states()[m_name];
     if (!m_outermost) {
         --state.depth;
@@ -142,6 +145,8 @@ void DbTransaction::rollback()
     m_done = true;
     if (!m_begun)
         return;
+    if (!wasDone)
+        endKeepingReads();
     UnitState &state = states()[m_name];
     if (!m_outermost) {
         if (!wasDone) {
@@ -170,10 +175,29 @@ bool DbTransaction::isDoomed(const QSqlDatabase &cn)
     return it != states().constEnd() && it->depth > 0 && it->doomed;
 }
 
+void DbTransaction::keepReadFailures()
+{
+    if (!m_begun || m_done || m_keepsReads)
+        return;
+    m_keepsReads = true;
+    ++states()[m_name].readKeepers;
+}
+
+void DbTransaction::endKeepingReads()
+{
+    if (!m_keepsReads)
+        return;
+    m_keepsReads = false;
+    const auto it = states().find(m_name);
+    if (it != states().end() && it->readKeepers > 0)
+        --it->readKeepers;
+}
+
 bool DbTransaction::failRead(const QSqlDatabase &cn, const ErrInfo &error)
 {
+    FailedReads::note();
     const auto it = states().find(cn.connectionName());
-    if (it == states().end() || it->depth == 0)
+    if (it == states().end() || it->depth == 0 || it->readKeepers == 0)
         return false;
     it->doomed = true;
     // The first failure is the one the action met; what failed after it

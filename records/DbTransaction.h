@@ -44,10 +44,14 @@ public:
     // True while the unit open on the connection has failed (an inner unit
     // doomed it): nothing more of it will land.
     static bool isDoomed(const QSqlDatabase &cn);
-    // A read inside the unit open on cn failed: the unit is doomed (nothing
-    // of it lands, nothing more of it runs), and the read's failure is kept
-    // until a unit of it tells it (takeReadFailure). False when no unit is
-    // open on cn.
+    // This unit tells the failure of a read made inside it (WriteUnit), as
+    // long as it is open.
+    void keepReadFailures();
+    // A read on cn failed and has not been told: it is counted (FailedReads)
+    // and, when a unit that tells it is open (keepReadFailures), the unit is
+    // doomed (nothing of it lands, nothing more of it runs) and the read's
+    // failure is kept until that unit tells it (takeReadFailure). False
+    // otherwise: the caller tells it.
     static bool failRead(const QSqlDatabase &cn, const ErrInfo &error);
     // The first failure kept by failRead that nobody has told yet; the
     // caller tells it.
@@ -59,5 +63,8 @@ private:
     bool m_outermost = false;
     bool m_done = false;
     bool m_joinedDoomed = false;
+    bool m_keepsReads = false;
     ErrInfo m_error;
+
+    void endKeepingReads();
 };

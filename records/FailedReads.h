@@ -21,11 +21,6 @@ public:
     // Counts a read that failed and was told (or is part of an outage that
     // was told).
     static void note();
-    // Counts a read on cn that failed and has not been told. Inside a write
-    // unit on cn the failure is the unit's: it fails the unit at once, and
-    // the unit tells it once, in its own words, after it has rolled back
-    // (true). Outside one the caller tells it (false).
-    static bool noteInUnit(const QSqlDatabase &cn, const ErrInfo &error);
 
 private:
     quint64 m_start;

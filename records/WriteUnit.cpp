@@ -77,6 +77,8 @@ WriteUnit::WriteUnit(const QSqlDatabase &cn, QString errorPrompt)
         fail(m_transaction.error());
     else if (m_transaction.joinedDoomed())
         failReported();
+    else
+        m_transaction.keepReadFailures();
 }
 
 void WriteUnit::failQuery(const QString &sql, const QSqlError &error)

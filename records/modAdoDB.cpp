@@ -106,7 +106,7 @@ bool OpenAdoRecordset(const QSqlDatabase &cn, RecordsetPtr &rs, const QString &s
     if (cn.isValid() && cn.isOpen() && rs->open(sql, params, cursorType))
         return true;
     // Inside a write unit the read fails the unit, which tells it.
-    if (!FailedReads::noteInUnit(cn, ReadError(cn, rs->lastError())))
+    if (!DbTransaction::failRead(cn, ReadError(cn, rs->lastError())))
         ShowQueryError(cn, rs->lastError(), sql);
     return false;
 }

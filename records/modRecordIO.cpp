@@ -1,5 +1,5 @@
 #include "records/modRecordIO.h"
-#include "records/FailedReads.h"
+#include "records/DbTransaction.h"
 
 #include "records/WriteUnit.h"
 #include "records/RowReader.h"
@@ -96,7 +96,7 @@ bool LoadRow(const QString &sql, const QVariantList &params, const std::function
     CloseAdoObject(rs);
     if (!row.ok()) {
         // Inside a write unit the read fails the unit, which tells it.
-        if (!FailedReads::noteInUnit(g_cnMain, row.error()))
+        if (!DbTransaction::failRead(g_cnMain, row.error()))
             MsgError(u"자료를 찾는 중 오류가 발생했습니다."_s, row.error());
         return false;
     }

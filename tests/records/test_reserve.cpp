@@ -8,6 +8,7 @@
 #include "records/ProgramOptions.h"
 #include "tests/testkit/InvariantCheck.h"
 #include "tests/testkit/LedgerTestData.h"
+#include "tests/testkit/RecordFixture.h"
 
 
 using namespace Qt::StringLiterals;
@@ -237,6 +238,25 @@ TEST_F(Reservation, TheSaleLineOfAReservation)
         EXPECT_EQ(sale.fldECode(), 0);
         EXPECT_FALSE(sale.fldComplete());
     }
+}
+
+// The product's points that cannot be read when a reservation is turned
+// into a sale are no points of 0: the sale is not made, the reservation
+// stays.
+TEST_F(Reservation, ConversionWhosePointsCannotBeReadMakesNoSale)
+{
+    const int code = add();
+    ASSERT_TRUE(CReserve::EditReserveProduct(code, product, true, 15000));
+    const QString before = AllRows({u"예약"_s, u"매출"_s, u"고객"_s, u"상품"_s});
+    ASSERT_TRUE(recordtest::exec(u"ALTER TABLE 상품 RENAME COLUMN 포인트 TO 읽을수없음"_s));
+    msg.expect(u"MsgInfo"_s, u"포인트"_s);   // the read's own box
+    CSale sale;
+    const bool made = CReserve::SaleOf({customer, product, 1, 15000, 0}, sale) && CReserve::ConvertToSale(code, sale);
+    ASSERT_TRUE(recordtest::exec(u"ALTER TABLE 상품 RENAME COLUMN 읽을수없음 TO 포인트"_s));
+    EXPECT_FALSE(made);
+    EXPECT_EQ(msg.pending(), 0);
+    EXPECT_EQ(msg.boxes().size(), 1);
+    EXPECT_EQ(AllRows({u"예약"_s, u"매출"_s, u"고객"_s, u"상품"_s}).toStdString(), before.toStdString());
 }
 
 TEST_F(Reservation, ConversionPostsTheSaleAndDeletesTheReservationTogether)
