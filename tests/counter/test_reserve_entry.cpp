@@ -197,12 +197,15 @@ TEST_F(ReserveEntry, EntryRowDateTimeAndCustomerMakeAReservation)
     EXPECT_EQ(grid()->GetText(ResCol::Date, 3), u"2026-03-21"_s);
     EXPECT_EQ(grid()->GetText(ResCol::Time, 3), u"15:30"_s);
 
-    // Deleted on another workstation: the write is refused and the cell restored.
+    // Deleted on another workstation: the write is refused and its row goes.
     ASSERT_TRUE(recordtest::exec(u"DELETE FROM 예약 WHERE 예약코드 = ?"_s, {code}));
     boxes.expect(u"MsgWarn"_s, u"예약코드["_s + QString::number(code) + u"]에 해당하는 자료를 찾을 수 없습니다."_s);
     typeInto(ResCol::Memo, 1, u"없음"_s);
-    EXPECT_EQ(grid()->GetText(ResCol::Memo, 1), u"창가 자리"_s);
     EXPECT_EQ(boxes.pending(), 0);
+    ASSERT_EQ(entryRow(), 2) << "the other reservation and the entry row";
+    EXPECT_NE(codeAt(1), code);
+    EXPECT_EQ(grid()->GetText(ResCol::ClientName, 1), u"박서연"_s);
+    EXPECT_EQ(grid()->GetText(ResCol::Memo, 1), QString()) << "nothing typed reached another reservation";
 }
 
 TEST_F(ReserveEntry, AProductBringsQuantityOneAndAlwaysItsPrice)

@@ -152,6 +152,21 @@ protected:
         return grid;
     }
 
+    // Two parties of the grid's kind: the first one's lines, and another.
+    struct Parties {
+        int mine = 0;
+        int other = 0;
+        QString mineName;
+        QString otherName;
+    };
+    Parties twoParties(const EntryGrid &g) const
+    {
+        if (g.partyKind == 0)
+            return {kim, park, u"김민지"_s, u"박서연"_s};
+        return {recordtest::insertParty(u"한빛상사"_s, 1), recordtest::insertParty(u"대한상사"_s, 1), u"한빛상사"_s,
+                u"대한상사"_s};
+    }
+
     // A line of the day for a party, with no product; its code.
     int addLine(const EntryGrid &g, int party, const QString &time)
     {
@@ -487,14 +502,7 @@ TEST_P(RefusedAction, LeavesTheGridAsItWasAndOneBox)
     MsgResponder boxes;
     boxes.setLenient(true);
     // The party of the line above and of the action; the next party.
-    int mine = kim, next = park;
-    QString mineName = u"김민지"_s, nextName = u"박서연"_s;
-    if (g.partyKind == 1) {
-        mineName = u"한빛상사"_s;
-        nextName = u"대한상사"_s;
-        mine = recordtest::insertParty(mineName, 1);
-        next = recordtest::insertParty(nextName, 1);
-    }
+    const auto [mine, next, mineName, nextName] = twoParties(g);
     const int firstLine = addLine(g, mine, u"09:00"_s);
     SpreadGrid *grid = openGrid(g);
     ASSERT_NE(grid, nullptr);
@@ -639,14 +647,7 @@ TEST_P(RowOlderThanItsLine, WritesNothingAndShowsTheLineAsStored)
     const QString table = QString::fromUtf8(g.table);
     const QString key = QString::fromUtf8(g.codeField);
     MsgResponder boxes;
-    int mine = kim, theirs = park;
-    QString mineName = u"김민지"_s, theirName = u"박서연"_s;
-    if (g.partyKind == 1) {
-        mineName = u"한빛상사"_s;
-        theirName = u"대한상사"_s;
-        mine = recordtest::insertParty(mineName, 1);
-        theirs = recordtest::insertParty(theirName, 1);
-    }
+    const auto [mine, theirs, mineName, theirName] = twoParties(g);
     const int code = addLine(g, mine, u"09:00"_s);
     SpreadGrid *grid = openGrid(g);
     ASSERT_NE(grid, nullptr);
