@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QWindow>
 #include <QLabel>
+#include <QLayout>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
@@ -112,6 +113,10 @@ QScreen *screenOf(const QWidget *window)
     return screen ? screen : QGuiApplication::primaryScreen();
 }
 
+// What a window manager's border may add on each side of a window beyond
+// the frame of another window (a maximised one has none).
+constexpr int kFrameBorderAllowance = 4;
+
 // The window manager's frame around a window: known once the window has
 // been shown; before that, the frame of another shown window of the program.
 QMargins frameMarginsOf(const QWidget *window)
@@ -192,26 +197,44 @@ public:
                 if (auto *baseline = dynamic_cast<IPlacementBaseline *>(window))
                     baseline->placementSettled();
             }
-        } else if (event->type() == QEvent::Paint && m_shown) {
+        } else if (event->type() == QEvent::Paint && m_shown && !m_painted) {
             // Painted, the window has its frame from the window manager: a
             // place asked for before it had one may have put the frame past
             // the edge (the title bar above the screen).
-            window->removeEventFilter(this);
-            if (free) {
-                QTimer::singleShot(0, window, [window] {
-                    FitWindowOnScreen(window);
-                    if (auto *baseline = dynamic_cast<IPlacementBaseline *>(window))
-                        baseline->placementSettled();
-                });
-            }
-            deleteLater();
+            m_painted = true;
+            if (free)
+                fitLater(window);
+            // The window manager may still carry out a place asked for
+            // before the frame was known (at a larger desktop font, a window
+            // as tall as the free area): for a moment after, a move or
+            // resize that leaves the frame outside is undone.
+            QTimer::singleShot(kSettleMs, this, [this, window] {
+                window->removeEventFilter(this);
+                deleteLater();
+            });
+        } else if (m_painted && free && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+            QScreen *screen = screenOf(window);
+            if (screen && !screen->availableGeometry().contains(window->frameGeometry()))
+                fitLater(window);
         }
         return false;
     }
 
 private:
+    static constexpr int kSettleMs = 1500;
+
+    static void fitLater(QWidget *window)
+    {
+        QTimer::singleShot(0, window, [window] {
+            FitWindowOnScreen(window);
+            if (auto *baseline = dynamic_cast<IPlacementBaseline *>(window))
+                baseline->placementSettled();
+        });
+    }
+
     bool m_centred;
     bool m_shown = false;
+    bool m_painted = false;
     QSize m_sizeWhenCentred;
 };
 
@@ -239,9 +262,25 @@ void FitWindowOnScreen(QWidget *window)
     const QMargins frame = frameMarginsOf(window);
     const int frameWidth = frame.left() + frame.right();
     const int frameHeight = frame.top() + frame.bottom();
+    // Before its own frame is known the window's frame is another's (a
+    // maximised main window's has no borders): sized with room for borders
+    // of its own, it fits once the window manager frames it, and is never
+    // moved past the edge by it.
+    const QMargins room = ownFrameKnown(window) ? frame
+                                                : frame + QMargins(kFrameBorderAllowance, kFrameBorderAllowance,
+                                                                   kFrameBorderAllowance, kFrameBorderAllowance);
+    // A minimum gives way to the screen as far as the window's content
+    // allows: a fixed size or a minimum set larger than its layout needs
+    // shrinks to the free area (the layout takes the rest: a grid shows
+    // fewer rows); what the layout itself needs stays.
+    QSize least = window->minimumSize();
+    if (QLayout *layout = window->layout())
+        least = least.boundedTo(layout->totalMinimumSize());
     QSize size = window->size();
-    size.setWidth(qMax(window->minimumWidth(), qMin(size.width(), area.width() - frameWidth)));
-    size.setHeight(qMax(window->minimumHeight(), qMin(size.height(), area.height() - frameHeight)));
+    size.setWidth(qMax(least.width(), qMin(size.width(), area.width() - room.left() - room.right())));
+    size.setHeight(qMax(least.height(), qMin(size.height(), area.height() - room.top() - room.bottom())));
+    if (size.width() < window->minimumWidth() || size.height() < window->minimumHeight())
+        window->setMinimumSize(window->minimumSize().boundedTo(size));
     if (size != window->size())
         window->resize(size);
     const QRect outer = window->isVisible() && ownFrameKnown(window)

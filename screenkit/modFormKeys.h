@@ -37,8 +37,9 @@ bool DoFormFuncKey(QWidget *window, int key, int kind, bool hasFindBox);
 void CenterForm(QWidget *window, bool takeMainIcon);
 
 // Makes the window, with the window manager's frame, lie inside the free
-// area of its screen: smaller when it is larger (never below its minimum
-// size), moved in when it reaches past an edge.
+// area of its screen at the desktop's font and scale: smaller when it is
+// larger (a fixed size or a minimum gives way down to what its layout needs),
+// moved in when it reaches past an edge.
 void FitWindowOnScreen(QWidget *window);
 
 // What a window manager's frame takes of the screen's width, at most, for

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The X servers of the window tests that need a real display: one small
-# screen (1024x768) and one large (1920x1080), each a virtual frame buffer
+# screen (1024x768), one large (1920x1080) and one wide (1366x768, the
+# layout audit at a larger desktop font), each a virtual frame buffer
 # (Xvfb) on a free display number with a light window manager (openbox).
 #
 #   xserver.sh start STATE_DIR   starts both and writes, per size, the display
@@ -15,7 +16,7 @@ set -euo pipefail
 . "$(dirname "$0")/fixture-lib.sh"
 fixture_args "$@"
 
-sizes=(small:1024x768 large:1920x1080)
+sizes=(small:1024x768 large:1920x1080 wide:1366x768)
 
 stop_all() {
     stop_pid_files "$dir"/*.pid

@@ -367,7 +367,12 @@ bool UseRealDisplay(int argc, char **argv)
     qunsetenv("QT_SCALE_FACTOR");
     qunsetenv("QT_SCREEN_SCALE_FACTORS");
     qunsetenv("QT_AUTO_SCREEN_SCALE_FACTOR");
-    qunsetenv("QT_FONT_DPI");
+    // A run at a larger desktop font (NURIBIT_FONT_DPI: 120 for a 12 pt
+    // font, as a desktop scaled to 125 % gives) sets Qt's font resolution.
+    if (const QByteArray fontDpi = qgetenv("NURIBIT_FONT_DPI"); fontDpi.isEmpty())
+        qunsetenv("QT_FONT_DPI");
+    else
+        qputenv("QT_FONT_DPI", fontDpi);
     // Xlib is opened for the keys only after Qt has set it up for threads.
     return true;
 }
@@ -379,7 +384,9 @@ QString ScreenSizeName()
 
 QSize ScreenSizeOfRun()
 {
-    return sizeName() == u"large" ? QSize(1920, 1080) : QSize(1024, 768);
+    if (sizeName() == u"large")
+        return QSize(1920, 1080);
+    return sizeName() == u"wide" ? QSize(1366, 768) : QSize(1024, 768);
 }
 
 namespace {
@@ -466,7 +473,9 @@ bool ShowAndActivate(QWidget *window, int timeoutMs)
 
 bool SaveScreenPicture(QWidget *window, const QString &name)
 {
-    const QString folder = qEnvironmentVariable("NURIBIT_TEST_BIN") + QStringLiteral("/tests/screens/") + ScreenSizeName();
+    QString folder = qEnvironmentVariable("NURIBIT_TEST_BIN") + QStringLiteral("/tests/screens/") + ScreenSizeName();
+    if (!qEnvironmentVariableIsEmpty("NURIBIT_FONT_DPI"))
+        folder += QStringLiteral("-font") + qEnvironmentVariable("NURIBIT_FONT_DPI");
     if (!QDir().mkpath(folder))
         return false;
     const QRect frame = window->frameGeometry();
