@@ -9,11 +9,11 @@
 #include "tests/counter/CounterFixture.h"
 
 #include "masterdata/MasterDataWindows.h"
-#include "shell/modPasswords.h"
 #include "records/modOption.h"
 #include "screenkit/WindowContracts.h"
 #include "shell/FormCatalogue.h"
 #include "shell/Globals.h"
+#include "shell/modPasswords.h"
 #include "tests/testkit/LaunchRecorder.h"
 #include "tests/testkit/MsgResponder.h"
 #include "transactions/TransactionWindows.h"
@@ -146,8 +146,15 @@ TEST_F(RightsPaths, EveryPathToAGuardedWindowAsksAndARefusalOpensAndChangesNothi
     open();
     LaunchRecorder launches;
     placeTool();
-    auto onStoredLine = [this] {
+    // The main window active again, its grid with the focus.
+    auto backToGrid = [this] {
         QApplication::setActiveWindow(main);
+        main->activateWindow();
+        list()->setFocus();
+        ASSERT_TRUE(WaitFor([this] { return main->isActiveWindow() && list()->hasFocus(); }));
+    };
+    auto onStoredLine = [&] {
+        backToGrid();
         clickCell(ProductName, 1);
         ASSERT_EQ(main->findChild<QWidget *>(u"txtClientID"_s)->property("text").toString().toInt(), kim)
             << "the panel shows the line's customer";
@@ -172,12 +179,18 @@ TEST_F(RightsPaths, EveryPathToAGuardedWindowAsksAndARefusalOpensAndChangesNothi
              key(Qt::Key_F8);
          }},
         {"a customer registered from the grid", u"FrmClient"_s, u"FrmClientSub"_s, {},
-         [this] {
+         [&] {
+             backToGrid();
+             if (HasFatalFailure())
+                 return;
              msg.expect(u"MsgYesNo"_s, u"[최유나] 고객을 등록하시겠습니까?"_s, vbYes);
              typeInto(ClientName, list()->MaxRows(), u"최유나"_s);
          }},
         {"a staff member registered from the grid", u"FrmEmploye"_s, u"FrmEmployeSub"_s, {},
-         [this] {
+         [&] {
+             backToGrid();
+             if (HasFatalFailure())
+                 return;
              msg.expect(u"MsgYesNo"_s, u"[홍길동] 담당자을 등록하시겠습니까?"_s, vbYes);
              typeInto(EmployeName, 1, u"홍길동"_s);
          }},
@@ -239,11 +252,6 @@ TEST_F(RightsPaths, EveryPathToAGuardedWindowAsksAndARefusalOpensAndChangesNothi
             if (answer == Answer::Unticked) {
                 armOpened();
             } else {
-                if (answer == Answer::Wrong) {
-                    msg.expect(u"MsgInfo"_s, u"다시 입력하세요."_s)
-                        .expect(u"MsgInfo"_s, u"다시 입력하세요."_s)
-                        .expect(u"MsgInfo"_s, u"암호입력횟수를 초과 했습니다."_s);
-                }
                 OnNextModal([&](QWidget *prompt) {
                     asked = true;
                     ASSERT_EQ(prompt->objectName(), u"frmPWDInput"_s);
@@ -254,6 +262,9 @@ TEST_F(RightsPaths, EveryPathToAGuardedWindowAsksAndARefusalOpensAndChangesNothi
                         QTest::keyClick(box, Qt::Key_Escape);
                         break;
                     case Answer::Wrong:
+                        msg.expect(u"MsgInfo"_s, u"다시 입력하세요."_s)
+                            .expect(u"MsgInfo"_s, u"다시 입력하세요."_s)
+                            .expect(u"MsgInfo"_s, u"암호입력횟수를 초과 했습니다."_s);
                         for (const QString &typed : {u"1"_s, u"12"_s, u"123"_s}) {
                             box->setText(typed);
                             QTest::keyClick(box, Qt::Key_Return);
