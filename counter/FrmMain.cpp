@@ -618,16 +618,12 @@ bool FrmMain::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         // The window sees the key once, as it goes to the control with the
-        // focus; the key then goes on unchanged.
-        m_frame.keyPressed(watched, key, [this, key](QObject *, int code) {
-            return Form_KeyDown(code, key->modifiers());
-        });
-        if ((watched == m_cmbClient || watched == m_cmbClient->lineEdit())
-            && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
-            // Enter lists the sales of the customer typed, as F5 does.
-            RefreshSheet(0);
+        // focus; the key then goes on unchanged, but for Enter in the
+        // customer box, which lists that customer's sales as F5 does.
+        if (m_frame.keyPressed(watched, key, [this, key](QObject *, int code) {
+                return Form_KeyDown(code, key->modifiers());
+            }))
             return true;
-        }
         if (watched == m_cmbSaleType && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
             MoveFocusByKey(key->key());
             return true;
@@ -891,40 +887,41 @@ void FrmMain::runMenuItem(const MainMenuEntry &entry)
 
 QWidget *FrmMain::createWindow(const QString &name)
 {
+    // Made through the access check, as every window of the registry is.
     if (name == u"frmOptions"_s)
-        return new frmOptions(this);
+        return AdmitWindow(new frmOptions(this), this);
     if (name == u"FrmVerify"_s)
-        return new FrmVerify(this);
+        return AdmitWindow(new FrmVerify(this), this);
     if (name == u"FrmNTSetup"_s)
-        return new FrmNTSetup(this);
+        return AdmitWindow(new FrmNTSetup(this), this);
     return CreateRegisteredWindow(name, this);
 }
 
 void FrmMain::openWindow(const MainMenuEntry &entry)
 {
     if (!entry.modal) {
-        // One instance beside the main window; the item shows it again.
+        // One instance beside the main window; the item shows it again,
+        // asking again as at every opening (a refusal closes it).
         QPointer<QWidget> &open = m_modeless[entry.window];
+        if (open && !AccessGranted(open->objectName(), open->windowTitle(), this)) {
+            open->close();
+            return;
+        }
         if (!open) {
             open = createWindow(entry.window);
             if (!open)
                 return;
             open->setAttribute(Qt::WA_DeleteOnClose);
         }
-        ShowFormChecked(open, false, QString(), entry.right, entry.formType);
+        ShowForm(open, false, entry.formType);
         return;
     }
     QPointer<QWidget> window = createWindow(entry.window);
     if (!window)
         return;
     window->setAttribute(Qt::WA_DeleteOnClose);
-    if (entry.right < 0) {
-        if (auto *dialog = qobject_cast<QDialog *>(window.data()))
-            dialog->exec();
-    } else {
-        ShowFormChecked(window, true, QString(), entry.right, entry.formType);
-    }
-    // A window refused before it was shown is not left behind.
+    ShowForm(window, true, entry.formType);
+    // A window that was not shown is not left behind.
     if (window && !window->isVisible())
         window->deleteLater();
 }
@@ -935,6 +932,8 @@ void FrmMain::onOptions()
     const short pricePlaces = g_iPriceDecPlaces;
     QPointer<QWidget> window = createWindow(u"frmOptions"_s);
     auto *dialog = qobject_cast<frmOptions *>(window.data());
+    if (!dialog)
+        return;
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &frmOptions::gridRowHeightChanged, this, [this](double height) {
         SetSheetRowHeight(m_spList, height);
@@ -943,7 +942,7 @@ void FrmMain::onOptions()
         SetSheetFontSize(m_spList, size);
         SetSheetFontSize(m_spTotal, size);
     });
-    ShowFormChecked(dialog, true, QString(), 0, -1);
+    ShowForm(dialog, true, -1);
     if (window && !window->isVisible())
         window->deleteLater();
     RefreshShopName();
@@ -954,8 +953,10 @@ void FrmMain::onOptions()
 void FrmMain::onNetwork()
 {
     QPointer<QWidget> window = createWindow(u"FrmNTSetup"_s);
+    if (!window)
+        return;
     window->setAttribute(Qt::WA_DeleteOnClose);
-    ShowFormChecked(window, true, QString(), 0, -1);
+    ShowForm(window, true, -1);
     if (window && !window->isVisible())
         window->deleteLater();
     // Rows inserted from now on carry the new terminal number.

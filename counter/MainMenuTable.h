@@ -12,7 +12,7 @@ class QWidget;
 enum class MenuAction {
     Menu,            // a top-level menu or a sub-menu: the entries naming it as parent follow
     Separator,
-    Window,          // opens `window` through the access check
+    Window,          // opens `window`, made through the access check
     BackUp,
     Restore,
     AfterService,
@@ -31,9 +31,8 @@ struct MainMenuEntry {
     QString caption;
     MenuAction action = MenuAction::Window;
     QString window;          // objectName of the window it opens (Window, Options, Network, RingvuComPort)
-    bool modal = false;
-    int right = 0;           // default right of a first registration in 보안설정;
-                             // -1: opened directly, without the access check
+    bool modal = false;      // the right that guards it: its line in the rights
+                             // catalogue (shell/FormCatalogue.h)
     short formType = -1;     // -1 none; 0 sales side, 1 purchase side
 };
 

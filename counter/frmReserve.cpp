@@ -361,15 +361,15 @@ bool frmReserve::keyDown(QObject *watched, int key)
             return true;
         }
     }
+    // Enter in the customer box lists (the frame's key); the product box
+    // filters nothing, so Enter there looks the product up and moves on.
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-    for (QComboBox *combo : {m_cmbClient, m_cmbProduct}) {
-        if (enter && (watched == combo || watched == combo->lineEdit())) {
-            if (searchCombo(combo, false))
-                MoveFocusByKey(key);
-            else
-                combo->setFocus();
-            return true;
-        }
+    if (enter && (watched == m_cmbProduct || watched == m_cmbProduct->lineEdit())) {
+        if (searchCombo(m_cmbProduct, false))
+            MoveFocusByKey(key);
+        else
+            m_cmbProduct->setFocus();
+        return true;
     }
     if (enter && watched == m_cmbReserveType) {
         MoveFocusByKey(key);

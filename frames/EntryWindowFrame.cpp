@@ -88,13 +88,22 @@ bool EntryWindowFrame::keyPressed(QObject *watched, const QKeyEvent *key,
     // Keys handled meanwhile (in a dialog the action opened) are not this
     // one: passed on to the parents, it is still the same press.
     const KeyPressHeld held;
-    const bool taken = frameKey(key->key()) || windowKey(watched, key->key());
-    return m_preview == KeyPreview::Controls && taken;
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    const bool inPartyBox = m_partyBox && (watched == m_partyBox || watched == m_partyBox->lineEdit());
+    const bool taken = frameKey(watched, key->key()) || windowKey(watched, key->key());
+    return (m_preview == KeyPreview::Controls && taken) || (enter && inPartyBox && m_refresh);
 }
 
-bool EntryWindowFrame::frameKey(int key)
+bool EntryWindowFrame::frameKey(QObject *watched, int key)
 {
     switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // The list of the party typed, as F5 gives it.
+        if (!m_partyBox || !m_refresh || (watched != m_partyBox && watched != m_partyBox->lineEdit()))
+            return false;
+        m_refresh();
+        return true;
     case Qt::Key_F3:
         if (m_partyBox && m_partyBox->isVisible())
             m_partyBox->setFocus();

@@ -69,17 +69,20 @@ public:
 
     // The keys every entry window takes alike: F3 puts the cursor into the
     // filter bar's party box, F4 deletes the active line, F5 lists again,
-    // Esc empties the party box and lists again when it held a text (or when
-    // narrowed says the list shows less than the bar's period otherwise),
-    // and goes on to the control (a grid's cell edit ends without its text).
+    // and so does Enter in the party box (refresh looks up a word typed
+    // there first), Esc empties the party box and lists again when it held
+    // a text (or when narrowed says the list shows less than the bar's
+    // period otherwise), and goes on to the control (a grid's cell edit ends
+    // without its text).
     void setKeys(QComboBox *partyBox, std::function<void()> remove, std::function<void()> refresh,
                  std::function<bool()> narrowed = {});
 
     // A key press at the window's eventFilter: where it is seen (see
     // KeyPreview), the frame's keys, else the window's own (windowKey: true
     // when it took the key). True when the key was taken and goes no
-    // further. Each press is taken once (KeyPressNumber), and none while a
-    // modal window blocks the window.
+    // further (with the application's filter: only Enter in the party box,
+    // which the box itself must not see). Each press is taken once
+    // (KeyPressNumber), and none while a modal window blocks the window.
     bool keyPressed(QObject *watched, const QKeyEvent *key,
                     const std::function<bool(QObject *watched, int key)> &windowKey);
 
@@ -90,7 +93,7 @@ private:
     // Through the application's filter: true only as the key of the window
     // goes to the control with the focus, once.
     bool firstAtFocus(QObject *watched, const QKeyEvent *key);
-    bool frameKey(int key);
+    bool frameKey(QObject *watched, int key);
 
     QWidget *m_window;
     KeyPreview m_preview;

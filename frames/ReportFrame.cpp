@@ -145,8 +145,10 @@ ReportFrame::ReportFrame(const Config &config, QWidget *parent)
         auto *shortcut = new QShortcut(key, this);
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, target, &QPushButton::click);
-        if (target == m_view)
+        if (target == m_view) {
             m_viewKey = shortcut;
+            m_viewKeyButton = m_view;
+        }
     }
     SetCancelButton(this, m_close);
 }
@@ -157,6 +159,7 @@ void ReportFrame::setViewKeyButton(QPushButton *button)
 {
     disconnect(m_viewKey, &QShortcut::activated, nullptr, nullptr);
     connect(m_viewKey, &QShortcut::activated, button, &QPushButton::click);
+    m_viewKeyButton = button;
 }
 
 QWidget *ReportFrame::addLabel(const QString &text)
@@ -598,13 +601,15 @@ bool ReportFrame::eventFilter(QObject *watched, QEvent *event)
             if (watched != f.combo && watched != f.combo->lineEdit())
                 continue;
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                // The word is looked up, and the list loaded with it as F5
+                // loads it.
                 m_validating = true;
                 const bool ok = searchFilter(f, false);
                 m_validating = false;
-                if (ok)
-                    focusNextChild();
-                else
+                if (!ok)
                     f.combo->setFocus();
+                else if (m_viewKeyButton)
+                    m_viewKeyButton->click();
                 return true;
             }
         }

@@ -75,8 +75,8 @@ public:
     QString printSubTitle() const;
 
 protected:
-    // F5 clicks this button instead of btnView: a window whose own button
-    // stands in for the hidden view button.
+    // F5 (and Enter in a filter box) clicks this button instead of btnView:
+    // a window whose own button stands in for the hidden view button.
     void setViewKeyButton(QPushButton *button);
     // Filter boxes: an editable combo with its find button, under a label.
     enum class FilterKind { Client, Product, Employe };
@@ -174,6 +174,7 @@ private:
     SpreadGrid *m_dates[2] = {nullptr, nullptr};
     QPushButton *m_view = nullptr;
     QShortcut *m_viewKey = nullptr;
+    QPushButton *m_viewKeyButton = nullptr;   // what F5 clicks
     QPushButton *m_excel = nullptr;
     QPushButton *m_print = nullptr;
     QPushButton *m_close = nullptr;

@@ -1,12 +1,6 @@
 #include "masterdata/ClientRecordWindow.h"
 
 #include "records/CClient.h"
-#include "screenkit/WindowRegistry.h"
-
-QDialog *ClientRecordWindow::CreateDialog(QWidget *parent)
-{
-    return CreateEditDialog(EditDialogKind::Client, parent);
-}
 
 bool ClientRecordWindow::Delete(int code)
 {

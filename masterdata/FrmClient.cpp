@@ -109,11 +109,6 @@ void FrmClient::onKindClicked(int kindIndex)
     RefreshSheet();
 }
 
-QDialog *FrmClient::createEditDialog()
-{
-    return ClientRecordWindow::CreateDialog(this);
-}
-
 void FrmClient::prepareEditDialog(QDialog *dialog, int mode)
 {
     if (mode != 1)
@@ -156,10 +151,10 @@ void FrmClient::OpenLevelAdmin()
 {
     if (!IsWindowRegistered(kLevelWindow))
         return;
-    QWidget *window = CreateRegisteredWindow(kLevelWindow, this);
-    if (!window)
-        return;
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    ShowFormChecked(window, true, QString(), 1, -1);
+    // Shown or refused, the levels are read again.
+    if (QWidget *window = CreateRegisteredWindow(kLevelWindow, this)) {
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        ShowForm(window, true, -1);
+    }
     fillLevels();
 }

@@ -52,11 +52,6 @@ std::optional<QList<QStringList>> FrmClientSearch::loadRows()
     return LoadListRows(g_cnMain, ClientSearchQuery(m_txtFind->text(), m_filter, IsBarcodeUse(), g_bRingvuEnabled));
 }
 
-QDialog *FrmClientSearch::createEditDialog()
-{
-    return ClientRecordWindow::CreateDialog(this);
-}
-
 void FrmClientSearch::prepareEditDialog(QDialog *dialog, int mode)
 {
     Q_UNUSED(mode);

@@ -16,7 +16,7 @@ public:
 
 protected:
     std::optional<QList<QStringList>> loadRows() override;
-    QDialog *createEditDialog() override;
+    EditDialogKind editDialogKind() const override { return EditDialogKind::Client; }
     void prepareEditDialog(QDialog *dialog, int mode) override;
     bool deleteRecord(int code) override;
 

@@ -1,7 +1,7 @@
 #include "masterdata/FrmCreditCard.h"
 
+#include "frames/MasterEditDialog.h"
 #include "masterdata/CreditCardGrid.h"
-#include "masterdata/FrmCreditCardSub.h"
 #include "masterdata/RecordDelete.h"
 #include "records/CCreditCard.h"
 #include "records/MasterQueries.h"
@@ -32,11 +32,6 @@ FrmCreditCard::FrmCreditCard(QWidget *parent)
 std::optional<QList<QStringList>> FrmCreditCard::loadRows()
 {
     return LoadListRows(g_cnMain, CreditCardListQuery());
-}
-
-QDialog *FrmCreditCard::createEditDialog()
-{
-    return new FrmCreditCardSub(this);
 }
 
 void FrmCreditCard::prepareEditDialog(QDialog *dialog, int mode)

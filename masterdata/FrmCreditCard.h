@@ -14,7 +14,7 @@ public:
 
 protected:
     std::optional<QList<QStringList>> loadRows() override;
-    QDialog *createEditDialog() override;
+    EditDialogKind editDialogKind() const override { return EditDialogKind::CreditCard; }
     void prepareEditDialog(QDialog *dialog, int mode) override;
     bool deleteRecord(int code) override;
     QString deleteQuestion(const QString &name) const override;

@@ -1,7 +1,6 @@
 #include "masterdata/FrmCreditCardSearch.h"
 
 #include "masterdata/CreditCardGrid.h"
-#include "masterdata/FrmCreditCardSub.h"
 #include "masterdata/RecordDelete.h"
 #include "records/CCreditCard.h"
 #include "records/MasterQueries.h"
@@ -34,11 +33,6 @@ FrmCreditCardSearch::FrmCreditCardSearch(QWidget *parent)
 std::optional<QList<QStringList>> FrmCreditCardSearch::loadRows()
 {
     return LoadListRows(g_cnMain, CreditCardSearchQuery(m_txtFind->text()));
-}
-
-QDialog *FrmCreditCardSearch::createEditDialog()
-{
-    return new FrmCreditCardSub(this);
 }
 
 bool FrmCreditCardSearch::deleteRecord(int code)

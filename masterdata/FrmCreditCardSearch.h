@@ -14,6 +14,6 @@ public:
 
 protected:
     std::optional<QList<QStringList>> loadRows() override;
-    QDialog *createEditDialog() override;
+    EditDialogKind editDialogKind() const override { return EditDialogKind::CreditCard; }
     bool deleteRecord(int code) override;
 };

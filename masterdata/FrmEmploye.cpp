@@ -38,11 +38,6 @@ std::optional<QList<QStringList>> FrmEmploye::loadRows()
     return LoadListRows(g_cnMain, EmployeListQuery());
 }
 
-QDialog *FrmEmploye::createEditDialog()
-{
-    return CreateEditDialog(EditDialogKind::Employe, this);
-}
-
 void FrmEmploye::prepareEditDialog(QDialog *dialog, int mode)
 {
     if (auto *edit = dynamic_cast<MasterEditDialog *>(dialog); edit && mode == 1)

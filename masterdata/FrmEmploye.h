@@ -13,7 +13,7 @@ public:
 
 protected:
     std::optional<QList<QStringList>> loadRows() override;
-    QDialog *createEditDialog() override;
+    EditDialogKind editDialogKind() const override { return EditDialogKind::Employe; }
     void prepareEditDialog(QDialog *dialog, int mode) override;
     bool deleteRecord(int code) override;
 };

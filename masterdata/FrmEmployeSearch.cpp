@@ -34,11 +34,6 @@ std::optional<QList<QStringList>> FrmEmployeSearch::loadRows()
     return LoadListRows(g_cnMain, EmployeSearchQuery(m_txtFind->text()));
 }
 
-QDialog *FrmEmployeSearch::createEditDialog()
-{
-    return CreateEditDialog(EditDialogKind::Employe, this);
-}
-
 bool FrmEmployeSearch::deleteRecord(int code)
 {
     return DeleteRecordByCode<CEmploye>(code);

@@ -44,11 +44,6 @@ std::optional<QList<QStringList>> FrmProduct::loadRows()
     return LoadListRows(g_cnMain, ProductListQuery());
 }
 
-QDialog *FrmProduct::createEditDialog()
-{
-    return CreateEditDialog(EditDialogKind::Product, this);
-}
-
 void FrmProduct::prepareEditDialog(QDialog *dialog, int mode)
 {
     if (auto *edit = dynamic_cast<MasterEditDialog *>(dialog); edit && mode == 1)

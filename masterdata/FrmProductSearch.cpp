@@ -89,11 +89,6 @@ void FrmProductSearch::afterRefresh()
     MasterPickerWindow::afterRefresh();
 }
 
-QDialog *FrmProductSearch::createEditDialog()
-{
-    return CreateEditDialog(EditDialogKind::Product, this);
-}
-
 bool FrmProductSearch::deleteRecord(int code)
 {
     return DeleteRecordByCode<CProduct>(code);

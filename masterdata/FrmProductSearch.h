@@ -24,7 +24,7 @@ public:
 protected:
     std::optional<QList<QStringList>> loadRows() override;
     void afterRefresh() override;
-    QDialog *createEditDialog() override;
+    EditDialogKind editDialogKind() const override { return EditDialogKind::Product; }
     bool deleteRecord(int code) override;
     void takeMatch(int row) override;
     void takeChoice(int row) override;

@@ -6,6 +6,7 @@
 #include "masterdata/FrmClientSub.h"
 #include "masterdata/FrmCreditCard.h"
 #include "masterdata/FrmCreditCardSearch.h"
+#include "masterdata/FrmCreditCardSub.h"
 #include "masterdata/FrmEmploye.h"
 #include "masterdata/FrmEmployeSearch.h"
 #include "masterdata/FrmEmployeSub.h"
@@ -33,6 +34,7 @@ void RegisterMasterDataWindows()
     SetWindowFactory(u"FrmEmploye"_s, [](QWidget *parent) { return new FrmEmploye(parent); });
 
     SetPickerFactory(PickerKind::CreditCard, [](QWidget *parent) { return new FrmCreditCardSearch(parent); });
+    SetEditDialogFactory(EditDialogKind::CreditCard, [](QWidget *parent) { return new FrmCreditCardSub(parent); });
     SetWindowFactory(u"FrmCreditCard"_s, [](QWidget *parent) { return new FrmCreditCard(parent); });
 
     SetSaleTypeAdminFactory(

@@ -102,7 +102,7 @@ void MasterWindowBase::ActionDelete()
     const int code = GetSelCode();
     if (code == -1) {
         MsgInfo(u"삭제할 "_s + m_noun + u"을 선택하세요."_s);
-    } else {
+    } else if (AccessGranted(EditDialogName(editDialogKind()), QString(), this)) {
         const QString name = GetCellText(m_spList, 2, m_spList->ActiveRow());
         if (MsgYesNo(deleteQuestion(name), m_noun + u"삭제"_s, true) == vbYes && deleteRecord(code))
             DeleteSpreadRow(m_spList, kActiveCell, true, true);
@@ -117,7 +117,8 @@ QString MasterWindowBase::deleteQuestion(const QString &name) const
 
 void MasterWindowBase::openEditDialog(int mode, int code)
 {
-    QPointer<QDialog> dialog(createEditDialog());
+    // Made through the access check: refused, there is none.
+    QPointer<QDialog> dialog(CreateEditDialog(editDialogKind(), this));
     if (dialog) {
         // The dialog is this task's alone, whatever its own close setting.
         dialog->setAttribute(Qt::WA_DeleteOnClose, false);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "screenkit/WindowContracts.h"
+#include "screenkit/WindowRegistry.h"
 
 #include <QDialog>
 #include <QList>
@@ -58,8 +59,9 @@ protected:
     virtual std::optional<QList<QStringList>> loadRows() = 0;
     // After a reload (rows shown or the grid left empty).
     virtual void afterRefresh() {}
-    // A new edit dialog of the kind; nullptr when none is registered.
-    virtual QDialog *createEditDialog() = 0;
+    // The kind's edit dialog: what adds and edits, and whose right (with
+    // that of its list outside the list) guards a delete as well.
+    virtual EditDialogKind editDialogKind() const = 0;
     // Presets of this window on the dialog after Mode (and CCode for an
     // edit) were set and before CallForm; mode 1 add, 2 edit.
     virtual void prepareEditDialog(QDialog *dialog, int mode) { Q_UNUSED(dialog); Q_UNUSED(mode); }

@@ -147,9 +147,27 @@ bool LoadFormRights(QList<FormRight> &rights)
 bool SaveFormRights(const QList<FormRight> &rights, const QString &errorPrompt)
 {
     WriteUnit unit(g_cnMain, errorPrompt);
-    for (const FormRight &r : rights)
-        unit.run(u"UPDATE 보안설정 SET 사용권한 = ? WHERE UPPER(폼이름) = ?"_s, {r.right, r.form.toUpper()});
+    for (const FormRight &r : rights) {
+        int changed = 0;
+        if (unit.run(u"UPDATE 보안설정 SET 사용권한 = ? WHERE UPPER(폼이름) = ?"_s, {r.right, r.form.toUpper()},
+                     &changed)
+            && changed == 0)
+            unit.run(u"INSERT INTO 보안설정 (폼이름, 폼설명, 사용권한, 메모) VALUES (?, ?, ?, '')"_s,
+                     {r.form, r.description, r.right});
+    }
     return unit.finish();
+}
+
+std::optional<int> StoredFormRight(const QString &name, int defaultRight)
+{
+    RecordsetPtr rs;
+    if (!OpenAdoRecordset(g_cnMain, rs, u"SELECT 사용권한 FROM 보안설정 WHERE UPPER(폼이름) = ?"_s, {name.toUpper()})) {
+        CloseAdoObject(rs);
+        return std::nullopt;
+    }
+    const int right = rs->eof() ? defaultRight : rs->value(0).toInt();
+    CloseAdoObject(rs);
+    return right;
 }
 
 std::optional<int> RegisteredFormRight(const QString &name, const QString &description, int defaultRight,

@@ -42,8 +42,13 @@ struct FormRight {
 // table cannot be read (told).
 bool LoadFormRights(QList<FormRight> &rights);
 // Stores the rights of the windows named (letter case does not count) as
-// one write unit; false when nothing was stored (told with errorPrompt).
+// one write unit; a window without a row yet gets one with its description.
+// False when nothing was stored (told with errorPrompt).
 bool SaveFormRights(const QList<FormRight> &rights, const QString &errorPrompt);
+// The stored right of the window, or defaultRight when it has no row; reads
+// only. nullopt when the rights could not be read (told by the recordset
+// routine).
+std::optional<int> StoredFormRight(const QString &name, int defaultRight);
 // Registers the window on its first opening with defaultRight (0: open to
 // everyone, otherwise the administrator password is asked), or brings its
 // stored description up to date, and returns its stored right. nullopt when

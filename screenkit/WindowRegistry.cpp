@@ -19,6 +19,12 @@ std::map<QString, WindowFactory> &factories()
 
 quint64 s_generation = 0;
 
+AccessCheck &accessCheck()
+{
+    static AccessCheck s_check;
+    return s_check;
+}
+
 QString pickerKey(PickerKind kind)
 {
     return u"picker:"_s + QString::number(int(kind));
@@ -49,15 +55,27 @@ void storeDialog(const QString &key, RecordWindowFactory factory)
         store(key, {});
 }
 
-QWidget *create(const QString &key, QWidget *parent)
+QWidget *make(const QString &key, QWidget *parent)
 {
     const auto it = factories().find(key);
     return it == factories().end() ? nullptr : it->second(parent);
 }
 
+// Made and checked: every window the user is shown from here, but the
+// pickers and the postal search (see the header).
+QWidget *create(const QString &key, QWidget *parent)
+{
+    return AdmitWindow(make(key, parent), parent);
+}
+
 QDialog *createDialog(const QString &key, QWidget *parent)
 {
     return static_cast<QDialog *>(create(key, parent));
+}
+
+QDialog *makeDialog(const QString &key, QWidget *parent)
+{
+    return static_cast<QDialog *>(make(key, parent));
 }
 
 }
@@ -74,7 +92,7 @@ void SetEditDialogFactory(EditDialogKind kind, RecordWindowFactory factory)
 
 QDialog *CreatePicker(PickerKind kind, QWidget *parent)
 {
-    return createDialog(pickerKey(kind), parent);
+    return makeDialog(pickerKey(kind), parent);
 }
 
 QDialog *CreateEditDialog(EditDialogKind kind, QWidget *parent)
@@ -94,7 +112,7 @@ void SetSaleTypeAdminFactory(RecordWindowFactory factory)
 
 QDialog *CreatePostSearch(QWidget *parent)
 {
-    return createDialog(kPostSearchKey, parent);
+    return makeDialog(kPostSearchKey, parent);
 }
 
 QDialog *CreateSaleTypeAdmin(QWidget *parent)
@@ -136,6 +154,45 @@ bool ExecPartyDialog(const QString &name, QWidget *parent, int client,
     dialog->exec();
     delete window.data();
     return true;
+}
+
+void SetAccessCheck(AccessCheck check)
+{
+    accessCheck() = std::move(check);
+}
+
+bool AccessGranted(const QString &name, const QString &caption, QWidget *opener)
+{
+    return !accessCheck() || accessCheck()(name, caption, opener);
+}
+
+QWidget *AdmitWindow(QWidget *made, QWidget *opener)
+{
+    if (!made)
+        return nullptr;
+    // The window may go while the question is open (its owner closing).
+    QPointer<QWidget> window(made);
+    const bool granted = AccessGranted(made->objectName(), made->windowTitle(), opener);
+    if (granted && window)
+        return window.data();
+    delete window.data();
+    return nullptr;
+}
+
+QString EditDialogName(EditDialogKind kind)
+{
+    switch (kind) {
+    case EditDialogKind::Client: return u"FrmClientSub"_s;
+    case EditDialogKind::Product: return u"FrmProductSub"_s;
+    case EditDialogKind::Employe: return u"FrmEmployeSub"_s;
+    case EditDialogKind::CreditCard: return u"FrmCreditCardSub"_s;
+    }
+    return QString();
+}
+
+bool HasEditDialog(EditDialogKind kind)
+{
+    return factories().count(editDialogKey(kind)) != 0;
 }
 
 void ClearWindowFactories()

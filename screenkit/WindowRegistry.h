@@ -19,7 +19,7 @@
 #include <functional>
 
 enum class PickerKind { Client, Product, Employe, CreditCard };
-enum class EditDialogKind { Client, Product, Employe };
+enum class EditDialogKind { Client, Product, Employe, CreditCard };
 
 // Makes a new, not yet shown dialog with the given parent.
 using RecordWindowFactory = std::function<QDialog *(QWidget *parent)>;
@@ -56,7 +56,30 @@ QWidget *CreateRegisteredWindow(const QString &name, QWidget *parent);
 bool ExecPartyDialog(const QString &name, QWidget *parent, int client,
                      const std::function<void(QDialog *)> &setUp);
 
-// Forgets every registration (test tear-down).
+// The access check (the administrator password and the rights of the
+// windows; the shell installs it at start). Every window made here passes it
+// as it is made, before its caller sees it, except the pickers and the
+// postal-code search, which are part of the window that uses them: a window
+// refused is deleted and the caller gets nullptr, as for a window nobody
+// registered. name is the window's objectName, caption its title, opener
+// the window it is opened from. Without a check installed every window
+// passes. An empty check removes it.
+using AccessCheck = std::function<bool(const QString &name, const QString &caption, QWidget *opener)>;
+void SetAccessCheck(AccessCheck check);
+// The check for a window of that name (or for an action guarded as it is).
+bool AccessGranted(const QString &name, const QString &caption, QWidget *opener);
+// A window made elsewhere for opener, through the same check: the window,
+// or nullptr when it was refused (it is then deleted).
+QWidget *AdmitWindow(QWidget *made, QWidget *opener);
+
+// The name of the edit dialog of each kind (as its window reports it): what
+// guards the changes of that kind of record made without the dialog (a
+// delete from a list or a picker).
+QString EditDialogName(EditDialogKind kind);
+// Whether a factory is registered for the kind.
+bool HasEditDialog(EditDialogKind kind);
+
+// Forgets every registration (test tear-down). The access check stays.
 void ClearWindowFactories();
 
 // Changes with every change of a registration: a window kept from an

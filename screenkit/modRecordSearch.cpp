@@ -99,7 +99,15 @@ QDialog *takeKeptPicker(PickerKind kind, int filter, QWidget *owner)
 bool actionAdd(EditDialogKind kind, const QString &procedure, const QString &sText, QWidget *caller,
                std::optional<int> partyKind)
 {
+    auto *opener = dynamic_cast<IOpener *>(caller);
+    if (opener) {
+        opener->m_lNewAddedCode = 0;
+        opener->m_sNewAddedName.clear();
+    }
     TaskWindow dialog(CreateEditDialog(kind, caller));
+    // Refused by the access check: nothing added, nothing more to say.
+    if (!dialog.get() && HasEditDialog(kind))
+        return false;
     if (!dialog.get())
         ShowUnexpectedError(kErrNoObject, procedure, kModule);
 
@@ -123,11 +131,6 @@ bool actionAdd(EditDialogKind kind, const QString &procedure, const QString &sTe
     if (auto *edit = dialog.as<IEditDialog>())
         edit->setCallForm(caller);
 
-    auto *opener = dynamic_cast<IOpener *>(caller);
-    if (opener) {
-        opener->m_lNewAddedCode = 0;
-        opener->m_sNewAddedName.clear();
-    }
     if (dialog.get())
         dialog.get()->exec();
     // Without an opener nothing tells that a record was added.

@@ -115,7 +115,7 @@ void OptionsSaleEntryPage::onSaleTypeAdmin()
 {
     std::unique_ptr<QDialog> admin(CreateSaleTypeAdmin(window()));
     if (admin)
-        ShowFormChecked(admin.get(), true, QString(), 1, -1);
+        ShowForm(admin.get(), true, -1);
     admin.reset();
 
     // Shown or refused, the list is read again: another workstation may

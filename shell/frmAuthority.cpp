@@ -3,12 +3,15 @@
 #include "records/modOption.h"
 #include "screenkit/modFormDesign.h"
 #include "screenkit/modMsgBox.h"
+#include "shell/FormCatalogue.h"
 #include "shell/Globals.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -56,7 +59,20 @@ void frmAuthority::LoadAuthority()
     m_changed.clear();
     QList<FormRight> rights;
     LoadFormRights(rights);
+    // Every window of the program has its line from the first start, with
+    // the right it opens with until one is stored.
+    for (const CataloguedForm &form : FormCatalogue()) {
+        const bool stored = std::any_of(rights.cbegin(), rights.cend(), [&form](const FormRight &r) {
+            return r.form.compare(form.name, Qt::CaseInsensitive) == 0;
+        });
+        if (!stored)
+            rights.append({form.name, form.description, form.defaultRight});
+    }
+    std::stable_sort(rights.begin(), rights.end(),
+                     [](const FormRight &a, const FormRight &b) { return a.description < b.description; });
+    m_descriptions.clear();
     for (const FormRight &r : rights) {
+        m_descriptions << r.description;
         auto *item = new QListWidgetItem(r.description, m_list);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         // Only right 1 shows ticked; other values written by hand stay as they are.
@@ -89,7 +105,7 @@ void frmAuthority::onOK()
     QList<FormRight> changed;
     for (int i = 0; i < m_list->count(); ++i) {
         if (m_changed[i])
-            changed.append({m_names[i], QString(), m_list->item(i)->checkState() == Qt::Checked ? 1 : 0});
+            changed.append({m_names[i], m_descriptions[i], m_list->item(i)->checkState() == Qt::Checked ? 1 : 0});
     }
     // All the changes land together or none does.
     if (!SaveFormRights(changed, kFailed))

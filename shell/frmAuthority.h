@@ -9,7 +9,8 @@ class QListWidgetItem;
 class QPushButton;
 
 // The rights editor: which windows ask for the administrator password.
-// Only the lines the user changed are written, on OK.
+// Every window of the program's catalogue has its line, stored or not yet;
+// only the lines the user changed are written, on OK.
 class frmAuthority : public QDialog
 {
     Q_OBJECT
@@ -28,6 +29,7 @@ private:
     QCheckBox *m_chkAll = nullptr;
     QListWidget *m_list = nullptr;      // List1(0)
     QStringList m_names;                // List1(1): window names at the same positions
+    QStringList m_descriptions;         // what a line not yet stored is stored with
     QList<bool> m_changed;              // List1(1) tick marks: lines the user changed
     bool m_loading = false;
 };

@@ -6,6 +6,8 @@
 #include "screenkit/WindowContracts.h"
 #include "screenkit/modFrmCtrl.h"
 #include "screenkit/modMsgBox.h"
+#include "screenkit/WindowRegistry.h"
+#include "shell/FormCatalogue.h"
 #include "shell/Globals.h"
 #include "shell/frmPWDInput.h"
 
@@ -50,23 +52,63 @@ std::optional<int> registeredRight(const QString &name, const QString &descripti
     return right;
 }
 
+// Whether the window is opened from inside the window of that name.
+bool openedFrom(const QWidget *opener, const QString &name)
+{
+    for (const QWidget *w = opener; w; w = w->parentWidget()) {
+        if (w->objectName().compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
 }
 
-void ShowFormChecked(QWidget *window, bool modal, const QString &description, int defaultRight,
-                     short formType)
+// The question, when the window's right or the right of the list that
+// guards it outside that list asks for it.
+bool passes(int right, const QString &name, const QWidget *opener)
+{
+    bool guarded = right != 0;
+    const CataloguedForm *form = FindCataloguedForm(name);
+    if (!guarded && form && !form->guardedBy.isEmpty() && !openedFrom(opener, form->guardedBy)) {
+        const CataloguedForm *list = FindCataloguedForm(form->guardedBy);
+        const std::optional<int> listRight = StoredFormRight(form->guardedBy, list ? list->defaultRight : 0);
+        if (!listRight)
+            return false;
+        guarded = *listRight != 0;
+    }
+    return !guarded || AdminPWDConfirm();
+}
+
+}
+
+bool CheckFormAccess(const QString &name, const QString &description, int defaultRight, const QWidget *opener)
+{
+    const std::optional<int> right = registeredRight(name, description, defaultRight);
+    return right && passes(*right, name, opener);
+}
+
+void InstallAccessCheck()
+{
+    SetAccessCheck([](const QString &name, const QString &caption, QWidget *opener) {
+        // A window without a name has no line of its own.
+        if (name.isEmpty())
+            return true;
+        const CataloguedForm *form = FindCataloguedForm(name);
+        const QString description = !caption.isEmpty() ? caption : form ? form->description : name;
+        return CheckFormAccess(name, description, form ? form->defaultRight : 0, opener);
+    });
+}
+
+bool RestoreAccessGranted()
+{
+    const CataloguedForm *form = FindCataloguedForm(kRestoreRightName);
+    const std::optional<int> right = StoredFormRight(kRestoreRightName, form ? form->defaultRight : 0);
+    return passes(right.value_or(1), kRestoreRightName, QApplication::activeWindow());
+}
+
+void ShowForm(QWidget *window, bool modal, short formType)
 {
     if (!window)
         return;
-    const QString name = window->objectName();
-    const QString text = description.isEmpty() ? window->windowTitle() : description;
-
-    const std::optional<int> right = registeredRight(name, text, defaultRight);
-    const bool allowed = right && (*right == 0 || AdminPWDConfirm());
-    if (!allowed) {
-        window->close();
-        return;
-    }
-
     if (formType != -1) {
         auto *twoMode = dynamic_cast<ITwoModeReport *>(window);
         if (!twoMode) {
@@ -85,6 +127,19 @@ void ShowFormChecked(QWidget *window, bool modal, const QString &description, in
         return;
     }
     ShowFormRaised(window);
+}
+
+void ShowFormChecked(QWidget *window, bool modal, const QString &description, int defaultRight,
+                     short formType)
+{
+    if (!window)
+        return;
+    const QString text = description.isEmpty() ? window->windowTitle() : description;
+    if (!CheckFormAccess(window->objectName(), text, defaultRight, window->parentWidget())) {
+        window->close();
+        return;
+    }
+    ShowForm(window, modal, formType);
 }
 
 bool AdminPWDConfirm()

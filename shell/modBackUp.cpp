@@ -7,6 +7,7 @@
 #include "screenkit/modMsgBox.h"
 #include "shell/Globals.h"
 #include "shell/frmMsgBackUp.h"
+#include "shell/modAuthority.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -106,6 +107,10 @@ bool ExecBackUp(int kind, bool skipConfirm)
 bool ExecRestore(int kind)
 {
     if (s_started)
+        return false;
+    // The restore brings back whatever the backup holds, the administrator
+    // password and the rights among it: guarded as a window is.
+    if (!RestoreAccessGranted())
         return false;
     CloseRPTFile();
     const QString prompt = u"안전한 복구를 위하여 현재 사용중인 "_s + g_sAppTitle

@@ -23,7 +23,9 @@ enum BackUpKind : int {
 // not start (the user has seen why).
 bool ExecBackUp(int kind, bool skipConfirm);
 
-// Asks and starts the tool for a restore (kind 1 gives " UNZIP").
+// Asks and starts the tool for a restore (kind 1 gives " UNZIP"). The
+// administrator password comes first when the restore is guarded (its line
+// in the rights editor); refused, nothing is closed or asked.
 bool ExecRestore(int kind);
 
 // The exit-time choice (frmMsgBackUp). True when the program may close.

@@ -14,6 +14,7 @@
 #include "screenkit/modMsgBox.h"
 #include "shell/FrmNTSetup.h"
 #include "shell/Globals.h"
+#include "shell/modAuthority.h"
 #include "shell/modBackUp.h"
 #include "shell/modNTDrv.h"
 #include "shell/modOptions.h"
@@ -142,6 +143,8 @@ void setupGridDefaults()
 bool InitApp()
 {
     g_sAppTitle = kAppTitle;
+    // Every window the program opens for the user goes through the rights.
+    InstallAccessCheck();
 
     g_oPrint = CreateSpreadPrinter();
     if (!g_oPrint) {

@@ -15,6 +15,7 @@ public:
 
 protected:
     SettlementDialog *makeDialog() override;
+    QString dialogName() const override { return QStringLiteral("FrmRcvSub"); }
     bool deleteRecord(int code) override;
 
 private:

@@ -527,7 +527,7 @@ void SettlementDialog::openList()
     hide();
     if (QWidget *list = CreateRegisteredWindow(m_texts.listWindow, parentWidget())) {
         list->setAttribute(Qt::WA_DeleteOnClose);
-        ShowFormChecked(list, true, QString(), 1, -1);
+        ShowForm(list, true, -1);
     }
     reject();
 }

@@ -2,6 +2,7 @@
 
 #include "records/Connections.h"
 #include "screenkit/SpreadGrid.h"
+#include "screenkit/WindowRegistry.h"
 #include "screenkit/modMsgBox.h"
 #include "screenkit/modSpread60.h"
 #include "transactions/SettlementDialog.h"
@@ -125,12 +126,18 @@ void SettlementListWindow::runDialog(SettlementDialog *dialog)
     dialog->exec();
 }
 
+SettlementDialog *SettlementListWindow::admittedDialog()
+{
+    return static_cast<SettlementDialog *>(AdmitWindow(makeDialog(), this));
+}
+
 void SettlementListWindow::ActionAdd()
 {
-    SettlementDialog *dialog = makeDialog();
-    dialog->setMode(1);
-    dialog->setContinueAdd(true);
-    runDialog(dialog);
+    if (SettlementDialog *dialog = admittedDialog()) {
+        dialog->setMode(1);
+        dialog->setContinueAdd(true);
+        runDialog(dialog);
+    }
     spList()->setFocus();
 }
 
@@ -139,8 +146,7 @@ void SettlementListWindow::ActionEdit()
     const int code = GetSelCode();
     if (code == 0) {
         MsgInfo(m_texts.editNone);
-    } else {
-        SettlementDialog *dialog = makeDialog();
+    } else if (SettlementDialog *dialog = admittedDialog()) {
         dialog->setMode(2);
         dialog->setCCode(code);
         runDialog(dialog);
@@ -153,7 +159,8 @@ void SettlementListWindow::ActionDelete()
     const int code = GetSelCode();
     if (code == 0) {
         MsgInfo(m_texts.deleteNone);
-    } else if (MsgYesNo(m_texts.deleteAsk, m_texts.deleteTitle, true) != vbNo && deleteRecord(code)) {
+    } else if (AccessGranted(dialogName(), QString(), this)
+               && MsgYesNo(m_texts.deleteAsk, m_texts.deleteTitle, true) != vbNo && deleteRecord(code)) {
         DeleteSpreadRow(spList(), spList()->ActiveRow(), true, true);
         rewriteTotals();
     }

@@ -43,6 +43,8 @@ protected:
     static Config ListConfig(const QString &name, const QString &caption, int orientation);
 
     virtual SettlementDialog *makeDialog() = 0;
+    // The name of that dialog: its right guards a delete from the list too.
+    virtual QString dialogName() const = 0;
     virtual bool deleteRecord(int code) = 0;
     // The dialog's call-back: the cells of the saved record, in column order.
     void linkUpdate(const QVariantList &cells, bool bAdd);
@@ -52,6 +54,8 @@ protected:
 
 private:
     void rewriteTotals();
+    // The dialog through the access check; nullptr when refused.
+    SettlementDialog *admittedDialog();
     void runDialog(SettlementDialog *dialog);
 
     SettlementListReport m_report;

@@ -516,14 +516,10 @@ bool frmPurchase::searchSupplier()
 
 bool frmPurchase::keyDown(QObject *watched, int key)
 {
+    // Enter in the supplier box lists as F5 does: a key of the frame.
+    Q_UNUSED(watched);
     if (key == Qt::Key_F6) {
         onPay();
-        return true;
-    }
-    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-    if (enter && (watched == m_cmbClient || watched == m_cmbClient->lineEdit())) {
-        // The list of the supplier typed, as F5 gives it.
-        RefreshSheet();
         return true;
     }
     return false;

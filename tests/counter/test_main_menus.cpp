@@ -12,6 +12,7 @@
 #include "platform/ProgramFolder.h"
 #include "screenkit/WindowContracts.h"
 #include "screenkit/modDateBoxes.h"
+#include "shell/FormCatalogue.h"
 #include "shell/frmOptions.h"
 #include "shell/modOptions.h"
 #include "tests/testkit/LaunchRecorder.h"
@@ -142,7 +143,7 @@ TEST_F(MainMenus, EachWindowItemOpensItsWindowAsTheTableSays)
     registerAll();
     open();
     for (const MainMenuEntry &e : MainMenuEntries()) {
-        if (e.action != MenuAction::Window || IsBuiltInWindow(e.window) || e.right < 0)
+        if (e.action != MenuAction::Window || IsBuiltInWindow(e.window))
             continue;
         SCOPED_TRACE(e.name.toStdString());
         QAction *item = main->menuItem(e.name);
@@ -167,7 +168,9 @@ TEST_F(MainMenus, EachWindowItemOpensItsWindowAsTheTableSays)
             formType = dynamic_cast<FakeWindow *>(open[0])->m_formType;
         }
         EXPECT_EQ(formType, e.formType);
-        EXPECT_EQ(storedRight(e.window), QVariant(e.right));
+        const CataloguedForm *form = FindCataloguedForm(e.window);
+        ASSERT_NE(form, nullptr) << "every window of the menus has its line in the rights";
+        EXPECT_EQ(storedRight(e.window), QVariant(form->defaultRight));
         EXPECT_EQ(recordtest::scalar(u"SELECT 폼설명 FROM 보안설정 WHERE 폼이름 = ?"_s, {e.window}).toString(),
                   u"창 "_s + e.window);
     }

@@ -66,3 +66,20 @@ TEST_F(AccessRightsTest, AFailedWriteIsHandedToTheCallerAndNothingIsStored)
     EXPECT_TRUE(writeError->description.contains(u"locked rights"_s)) << writeError->description.toStdString();
     EXPECT_EQ(stored(u"FrmRightsC"_s), u"0 rows"_s);
 }
+
+// The rights editor lists windows nobody has opened yet: saving a line
+// that has no row stores one with its description, a line that has one
+// changes only its right; a read of a right writes nothing.
+TEST_F(AccessRightsTest, ALineNotYetStoredIsStoredWithItsDescriptionAndReadingWritesNothing)
+{
+    EXPECT_EQ(rightOf(u"FrmRightsA"_s, u"가 창"_s, 1), 1);
+    EXPECT_EQ(StoredFormRight(u"FrmRightsD"_s, 1), 1) << "no row: the right it opens with";
+    EXPECT_EQ(StoredFormRight(u"FrmRightsD"_s, 0), 0);
+    EXPECT_EQ(stored(u"FrmRightsD"_s), u"0 rows"_s) << "a read writes nothing";
+
+    ASSERT_TRUE(SaveFormRights({{u"FRMRIGHTSA"_s, u"다른 이름"_s, 0}, {u"FrmRightsD"_s, u"라 창"_s, 1}}, u"실패"_s));
+    EXPECT_EQ(stored(u"FrmRightsA"_s), u"가 창|0"_s) << "a stored line keeps its name and description";
+    EXPECT_EQ(stored(u"FrmRightsD"_s), u"라 창|1"_s);
+    EXPECT_EQ(StoredFormRight(u"frmrightsd"_s, 0), 1) << "the stored right, whatever the case";
+    EXPECT_EQ(StoredFormRight(u"FrmRightsA"_s, 1), 0);
+}

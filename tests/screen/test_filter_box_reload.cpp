@@ -333,3 +333,57 @@ TEST_F(FilterBoxReload, ARefusedWordGivesTheBoxBackTheFilterItsListHolds)
             delete window;
     }
 }
+
+// Enter in the party box of every window with a filter box lists as F5
+// does: the box names the party typed and the list holds that party only,
+// where before the list was loaded with every party. Typed with the keys of
+// the X server into the box the user clicked into.
+TEST_F(FilterBoxReload, EnterInThePartyBoxListsAsF5Does)
+{
+    const struct {
+        QString name;
+        QString menuItem;
+        QString party;
+        int code;
+        QSet<QString> everyParty;
+    } windows[] = {
+        {u"FrmMain"_s, QString(), u"박서준"_s, seojun, {u"박서준"_s, u"김민지"_s, u"박서연"_s}},
+        {u"frmReserve"_s, u"mnuBasic_Reserve"_s, u"박서준"_s, seojun, {u"박서준"_s, u"김민지"_s, u"박서연"_s}},
+        {u"frmPurchase"_s, u"mnuBasic_Purchase"_s, u"한빛상사"_s, hanbit, {u"한빛상사"_s, u"한빛유통"_s}},
+        {u"FrmList거래처원장"_s, u"mnuList_SaleReceive"_s, u"박서준"_s, seojun,
+         {u"박서준"_s, u"김민지"_s, u"박서연"_s}},
+        {u"FrmList기간매출"_s, u"mnuList_SalebyDate"_s, u"박서준"_s, seojun, {u"박서준"_s, u"김민지"_s, u"박서연"_s}},
+    };
+    for (const auto &w : windows) {
+        SCOPED_TRACE(w.name.toStdString());
+        QWidget *window = windowNamed(w.name, w.menuItem);
+        ASSERT_NE(window, nullptr);
+        auto *grid = window->findChild<SpreadGrid *>(u"spList"_s);
+        auto *box = window->findChild<QComboBox *>(u"cmbClient"_s);
+        ASSERT_TRUE(grid && box);
+        auto inBox = [box] {
+            QWidget *focus = QApplication::focusWidget();
+            return focus && (focus == box || box->isAncestorOf(focus));
+        };
+        // Every party listed, the box empty.
+        ASSERT_TRUE(box->currentText().isEmpty());
+        ASSERT_TRUE(RealKeys::click(Qt::Key_F5));
+        ASSERT_TRUE(WaitFor([&] { return listedNames(grid) == w.everyParty; }))
+            << "every party at first: " << QStringList(listedNames(grid).values()).join(u',').toStdString();
+
+        // The name typed into the box, and Enter.
+        ASSERT_TRUE(RealMouse::click(box->lineEdit(), box->lineEdit()->rect().center()));
+        ASSERT_TRUE(WaitFor(inBox));
+        ASSERT_NO_FATAL_FAILURE(commitIntoFocus(w.party));
+        ASSERT_EQ(box->currentText(), w.party);
+        ASSERT_TRUE(RealKeys::click(Qt::Key_Return));
+        EXPECT_TRUE(WaitFor([&] { return box->currentText() == CodeNameText(w.code, w.party); }))
+            << "the box shows \"" << box->currentText().toStdString() << "\"";
+        EXPECT_TRUE(WaitFor([&] { return listedNames(grid) == QSet<QString>{w.party}; }))
+            << "the list holds " << QStringList(listedNames(grid).values()).join(u',').toStdString();
+        SettleEvents();
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        if (window != main)
+            delete window;
+    }
+}

@@ -4,6 +4,7 @@
 #include "records/modAdoDB.h"
 #include "records/modOption.h"
 #include "screenkit/WindowContracts.h"
+#include "shell/FormCatalogue.h"
 #include "shell/Globals.h"
 #include "shell/FrmLogin.h"
 #include "shell/frmAuthority.h"
@@ -159,13 +160,19 @@ TEST_F(Authority, RightsEditorWritesOnlyChangedLines)
 {
     ASSERT_TRUE(ExecSql(g_cnMain, uR"(INSERT INTO 보안설정 VALUES ('FrmA', '가', 1, ''), ('FrmB', '나', 0, ''),
                                       ('FrmC', '다', 5, ''))"_s));
+    // The stored lines among those of every window of the program.
+    auto line = [](QListWidget *list, const QString &description) {
+        const QList<QListWidgetItem *> found = list->findItems(description, Qt::MatchExactly);
+        return found.size() == 1 ? found.first() : nullptr;
+    };
     {
         frmAuthority editor;
         QListWidget *list = editor.list();
-        ASSERT_EQ(list->count(), 3);
-        EXPECT_EQ(list->item(0)->checkState(), Qt::Checked);
-        EXPECT_EQ(list->item(2)->checkState(), Qt::Unchecked) << "only 1 shows ticked";
-        list->item(1)->setCheckState(Qt::Checked);
+        ASSERT_EQ(list->count(), 3 + FormCatalogue().size());
+        ASSERT_TRUE(line(list, u"가"_s) && line(list, u"나"_s) && line(list, u"다"_s));
+        EXPECT_EQ(line(list, u"가"_s)->checkState(), Qt::Checked);
+        EXPECT_EQ(line(list, u"다"_s)->checkState(), Qt::Unchecked) << "only 1 shows ticked";
+        line(list, u"나"_s)->setCheckState(Qt::Checked);
         editor.findChild<QPushButton *>(u"cmdOK"_s)->click();
     }
     EXPECT_EQ(right(u"FrmB"_s).toInt(), 1);

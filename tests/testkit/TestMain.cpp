@@ -1,7 +1,8 @@
 // Entry point of the test programs of the screens and everything above them:
 // a headless application (for tests/screen: one on its own X server; the
 // program's own application object, with the kit's first look) with the
-// real boxes' presenter, quick password records, a guard against modal
+// real boxes' presenter, the access check of the windows, quick password
+// records, a guard against modal
 // windows nobody answers, then GoogleTest.
 // The record tests have their own main without widgets (CoreTestMain.cpp).
 
@@ -9,6 +10,7 @@
 #include "platform/PasswordRecord.h"
 #include "screenkit/ScreenRules.h"
 #include "screenkit/modMsgBox.h"
+#include "shell/modAuthority.h"
 #include "tests/testkit/KitApplication.h"
 #include "tests/testkit/ModalHelper.h"
 #include "tests/testkit/PrintServer.h"
@@ -36,6 +38,8 @@ int main(int argc, char **argv)
     InstallMsgBoxPresenter();
     InstallScreenRules();
     InstallDesktopOpener();
+    // As the program's start does: every window through the rights.
+    InstallAccessCheck();
     SetUpperGlobalsReset(ResetScreenGlobals);
     // Records made during tests need not resist brute force.
     PasswordRecord::setDefaultIterations(1000);
