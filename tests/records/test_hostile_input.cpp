@@ -5,6 +5,7 @@
 // there. Each case either stores exactly what was given or is refused with
 // the program's own message and leaves every table as it was.
 
+#include "platform/UnsavedWork.h"
 #include "records/CClient.h"
 #include "records/CCreditCard.h"
 #include "records/CEmploye.h"
@@ -38,9 +39,12 @@ QString everything()
                     u"예약"_s, u"매출구분"_s, u"고객등급"_s, u"환경설정"_s});
 }
 
+// The box of a write refused: it says the work was not saved, and how it
+// closes.
 QString errorBox(const QString &prompt, int number, const QString &description)
 {
-    return prompt + u"\r\n오류번호 : "_s + QString::number(number) + u"\r\n오류내용 : "_s + description;
+    return prompt + u"\r\n오류번호 : "_s + QString::number(number) + u"\r\n오류내용 : "_s + description
+           + u"\r\n\r\n"_s + kUnsavedBoxClosing;
 }
 
 const QString kSave = u"자료를 저장하는 중 오류가 발생했습니다."_s;
