@@ -3,7 +3,7 @@
 // Boxes that say the user's work was not saved, and the scope in which
 // work is being saved.
 
-#include "platform/MsgBoxRouting.h"
+#include "platform/RuntimeErrors.h"
 
 #include <QString>
 
@@ -22,9 +22,9 @@ inline const QString kUnsavedBoxClosing =
 void MsgWarnUnsaved(const QString &prompt, const QString &title = QString());
 void MsgErrorUnsaved(const QString &prompt, const ErrInfo &err);
 
-inline bool IsUnsavedWorkBox(const MsgBoxCall &call)
+inline bool IsUnsavedWorkStyle(int style)
 {
-    return (call.style & kUnsavedWorkStyle) != 0;
+    return (style & kUnsavedWorkStyle) != 0;
 }
 
 // While one lives on a thread, the user's work is being saved there (a

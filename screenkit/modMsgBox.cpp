@@ -91,7 +91,7 @@ int showReal(const MsgBoxCall &call)
     case vbQuestion: box.setIcon(QMessageBox::Question); break;
     case vbExclamation:
         box.setIcon(QMessageBox::Warning);
-        new WarningKeys(&box, IsUnsavedWorkBox(call));
+        new WarningKeys(&box, IsUnsavedWorkStyle(call.style));
         break;
     case vbInformation: box.setIcon(QMessageBox::Information); break;
     default: box.setIcon(QMessageBox::NoIcon); break;

@@ -245,8 +245,9 @@ TEST_F(CounterServerAway, ACutInsideAGridSaveIsToldOnceAndLeavesNothing)
 }
 
 // F2 in the receipt dialog while the server is away: the customer who could
-// not be read is no unregistered customer. One box (the outage), nothing
-// saved, the dialog open with what was typed; F2 once the server is back
+// not be read is no unregistered customer. One box (the outage: the read
+// before the save failed, so the server cannot be reached; nothing typed
+// is lost), nothing saved, the dialog open with what was typed; F2 once the server is back
 // saves that receipt, once.
 TEST_F(CounterServerAway, AReceiptSavedWhileTheServerIsAwayKeepsItsInputsAndIsSavedOnceItIsBack)
 {
@@ -287,7 +288,7 @@ TEST_F(CounterServerAway, AReceiptSavedWhileTheServerIsAwayKeepsItsInputsAndIsSa
     EXPECT_TRUE(openAfterFailure);
     EXPECT_EQ(partyAfter, partyBefore);
     EXPECT_EQ(amountAfter, u"10,000"_s);
-    expectTheOneServerAwayBox(Saving::Yes);
+    expectTheOneServerAwayBox(Saving::No);
     EXPECT_TRUE(msg.floatMessages().contains(u"자료가 저장되었습니다."_s));
     ASSERT_EQ(receipts(), 1);
     EXPECT_EQ(recordtest::scalar(u"SELECT 매출코드 FROM 수금"_s).toInt(), sale);

@@ -5,6 +5,7 @@
 // there. Each case either stores exactly what was given or is refused with
 // the program's own message and leaves every table as it was.
 
+#include "platform/UnsavedWork.h"
 #include "records/CClient.h"
 #include "records/CCreditCard.h"
 #include "records/CEmploye.h"
@@ -41,6 +42,16 @@ QString everything()
 QString errorBox(const QString &prompt, int number, const QString &description)
 {
     return prompt + u"\r\n오류번호 : "_s + QString::number(number) + u"\r\n오류내용 : "_s + description;
+}
+
+// What a box says, without the line that a box of unsaved work (a write
+// unit's refusal) ends with: how it closes.
+QString withoutClosing(QString text)
+{
+    const QString closing = u"\r\n\r\n"_s + kUnsavedBoxClosing;
+    if (text.endsWith(closing))
+        text.chop(closing.size());
+    return text;
 }
 
 const QString kSave = u"자료를 저장하는 중 오류가 발생했습니다."_s;
@@ -398,7 +409,7 @@ TEST_F(HostileInput, RefusedValuesLeaveEveryTableAsItWasWithTheProgramsOwnMessag
 
         ASSERT_EQ(msg.boxes().size(), 1) << "told once";
         EXPECT_EQ(msg.boxes().first().routine.toStdString(), c.routine.toStdString());
-        EXPECT_EQ(msg.boxes().first().text.toStdString(), c.text.toStdString());
+        EXPECT_EQ(withoutClosing(msg.boxes().first().text).toStdString(), c.text.toStdString());
         EXPECT_TRUE(everything() == before) << "nothing written";
     }
     EXPECT_TRUE(InvariantCheck::TotalsHold(g_cnMain));

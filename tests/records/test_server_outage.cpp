@@ -174,7 +174,7 @@ TEST_F(ServerOutageNotice, WhatWasNotSavedIsToldAndShownUntilSeen)
         const MsgBoxCall box = msg.boxes().first();
         EXPECT_EQ(box.text.contains(u"저장되지 않았습니다"_s), o.saving) << box.text.toStdString();
         EXPECT_EQ(box.text.contains(u"서버에 연결할 수 없습니다"_s), !o.saving) << box.text.toStdString();
-        EXPECT_EQ(IsUnsavedWorkBox(box), o.saving);
+        EXPECT_EQ(IsUnsavedWorkStyle(box.style), o.saving);
         EXPECT_EQ(box.text.endsWith(kUnsavedBoxClosing), o.saving) << box.text.toStdString();
         EXPECT_EQ(outage().hasUnsaved(), o.saving);
         EXPECT_EQ(outage().footLine().contains(u"저장되지 않은 작업이 있습니다"_s), o.saving)

@@ -224,7 +224,12 @@ TEST_F(OutagePace, EveryLineTypedThroughAnOutageIsStoredOrShownAsNotSaved)
     ASSERT_NE(grid, nullptr);
     ASSERT_TRUE(placeCursor(grid, SalesCol::ClientName, grid->MaxRows()));
     ASSERT_TRUE(typeEnter(u"Jane"_s));
-    const auto lines = [] { return recordtest::scalar(u"SELECT COUNT(*) FROM 매출 WHERE 상품코드 = ?"_s, {kCut}).toInt(); };
+    // Counted by another workstation: this one's connection is the one
+    // the outage cuts.
+    const auto lines = [this] {
+        const QSqlDatabase other = otherWorkstation(u"other-count"_s);
+        return recordtest::scalar(other, u"SELECT COUNT(*) FROM 매출 WHERE 상품코드 = ?"_s, {kCut}).toInt();
+    };
     ASSERT_TRUE(WaitFor([&] { return grid->MaxRows() == 2; })) << "Jane's line";
     // Each product typed into the entry row continues her order; the
     // cursor comes back to the entry row's product after each.

@@ -45,12 +45,12 @@ protected:
     QLabel *awayLine() const { return main->findChild<QLabel *>(u"lblServerAway"_s); }
     QString panelText(const QString &name) const { return main->findChild<QLabel *>(name)->text(); }
 
-    // Whether the label is on the screen as painted: its middle in its
-    // background colour.
+    // Whether the label is on the screen as painted: its background colour
+    // past the end of its text (near its right edge, half way down).
     static bool paintedRed(QLabel *label)
     {
         const QImage shot = label->screen()->grabWindow(label->window()->winId()).toImage();
-        const QPoint middle = label->mapTo(label->window(), label->rect().center());
+        const QPoint middle = label->mapTo(label->window(), QPoint(label->width() - 4, label->height() / 2));
         const QColor seen = shot.isNull() ? QColor() : shot.pixelColor(middle);
         return seen.red() > 150 && seen.green() < 60 && seen.blue() < 60;
     }

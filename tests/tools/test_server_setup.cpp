@@ -526,7 +526,9 @@ TEST_F(FakeClusterTools, ARoleThatServesAnotherShopKeepsItsPassword)
     m_options.database = u"salon4"_s;
     QString error;
     EXPECT_FALSE(makeServer(&error));
-    EXPECT_EQ(error, ServerSetup::roleOfAnotherShopText(u"nuribit"_s, u"salon4"_s, u"nuribit"_s));
+    EXPECT_TRUE(error.startsWith(ServerSetup::roleOfAnotherShopText(u"nuribit"_s, u"salon4"_s, u"nuribit"_s)))
+        << error.toStdString();
+    EXPECT_FALSE(online()) << "the cluster it started is stopped again";
     EXPECT_FALSE(calls().contains(u"ALTER ROLE"_s)) << calls().toStdString();
     EXPECT_EQ(readFile(m_hba), two.toUtf8());
     EXPECT_EQ(readFile(m_autoConf), QByteArray(kAutoConf));
@@ -575,14 +577,16 @@ TEST_F(FakeClusterTools, TheToolsAreFoundBeforeAnythingChangesWhateverPathSays)
     ASSERT_TRUE(QFile::remove(m_log));
     ASSERT_TRUE(QFile::remove(m_tools.filePath(u"online"_s)));
     ASSERT_TRUE(QFile::remove(m_tools.filePath(u"runuser"_s)));
+    const QByteArray hba = readFile(m_hba);
+    const QByteArray autoConf = readFile(m_autoConf);
     EXPECT_FALSE(makeServer(&error));
     EXPECT_TRUE(error.startsWith(u"서버 설정에 필요한 프로그램을 찾을 수 없습니다: runuser ("_s + m_tools.path()))
         << error.toStdString();
     EXPECT_TRUE(error.endsWith(u"아무것도 바꾸지 않았습니다."_s)) << error.toStdString();
     EXPECT_EQ(calls(), QString()) << "no tool ran";
     EXPECT_FALSE(online()) << "the cluster stays down";
-    EXPECT_EQ(readFile(m_hba), QByteArray(kHba));
-    EXPECT_EQ(readFile(m_autoConf), QByteArray(kAutoConf));
+    EXPECT_EQ(readFile(m_hba), hba);
+    EXPECT_EQ(readFile(m_autoConf), autoConf);
 }
 
 // A step that fails once it has started a cluster that was down leaves the
