@@ -1,6 +1,6 @@
 #include "engine/ServerOutage.h"
 
-#include "platform/UnsavedWork.h"
+#include "platform/MsgBoxRouting.h"
 
 #include <QCoreApplication>
 #include <QMutexLocker>

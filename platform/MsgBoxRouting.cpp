@@ -1,6 +1,5 @@
 #include "platform/MsgBoxRouting.h"
 #include "platform/MsgFloat.h"
-#include "platform/UnsavedWork.h"
 
 #include "platform/ProgramTitle.h"
 

@@ -4,7 +4,7 @@
 #include "engine/DbEngine.h"
 #include "engine/ServerOutage.h"
 #include "platform/MsgFloat.h"
-#include "platform/UnsavedWork.h"
+#include "platform/MsgBoxRouting.h"
 #include "engine/SqliteCodes.h"
 #include "platform/RuntimeErrors.h"
 #include "records/WriteHold.h"

@@ -1,6 +1,6 @@
 #include "records/WriteUnit.h"
 
-#include "platform/UnsavedWork.h"
+#include "platform/MsgBoxRouting.h"
 #include "records/Connections.h"
 #include "records/RecordText.h"
 #include "records/RowReader.h"

@@ -2,7 +2,6 @@
 
 #include "platform/EntryText.h"
 #include "platform/MsgBoxRouting.h"
-#include "platform/UnsavedWork.h"
 #include "records/FailedReads.h"
 #include "records/RecordText.h"
 #include "screenkit/HCText.h"

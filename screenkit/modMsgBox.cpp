@@ -1,7 +1,7 @@
 #include "screenkit/modMsgBox.h"
 
 #include "platform/MsgFloat.h"
-#include "platform/UnsavedWork.h"
+#include "platform/MsgBoxRouting.h"
 #include "screenkit/modFloatMsg.h"
 
 #include <QApplication>

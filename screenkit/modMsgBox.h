@@ -9,7 +9,7 @@
 // Makes the Qt message box the presenter of every routed box.
 void InstallMsgBoxPresenter();
 
-// A box that says work was not saved (platform/UnsavedWork.h) takes no
+// A box that says work was not saved (platform/MsgBoxRouting.h) takes no
 // key at all: a click on its button closes it.
 // How long any other warning box (MsgWarn, MsgError, a box with the warning icon)
 // takes no key once it is on the screen with the keyboard (the active

@@ -5,7 +5,7 @@
 // there. Each case either stores exactly what was given or is refused with
 // the program's own message and leaves every table as it was.
 
-#include "platform/UnsavedWork.h"
+#include "platform/MsgBoxRouting.h"
 #include "records/CClient.h"
 #include "records/CCreditCard.h"
 #include "records/CEmploye.h"

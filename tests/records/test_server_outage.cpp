@@ -6,7 +6,7 @@
 
 #include "engine/ServerOutage.h"
 #include "records/DbErrors.h"
-#include "platform/UnsavedWork.h"
+#include "platform/MsgBoxRouting.h"
 #include "tests/testkit/ProgramFixture.h"
 
 #include <QCoreApplication>

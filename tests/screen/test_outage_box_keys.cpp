@@ -19,7 +19,6 @@
 #include "engine/ServerOutage.h"
 #include "counter/SalesColumns.h"
 #include "platform/MsgBoxRouting.h"
-#include "platform/UnsavedWork.h"
 #include "screenkit/modMsgBox.h"
 #include "tests/testkit/ModalHelper.h"
 #include "tests/testkit/RealDisplay.h"

@@ -2,7 +2,7 @@
 
 #include "screenkit/frmFloatMsg.h"
 #include "screenkit/modFloatMsg.h"
-#include "platform/UnsavedWork.h"
+#include "platform/MsgBoxRouting.h"
 #include "screenkit/modMsgBox.h"
 #include "shell/Globals.h"
 #include "tests/testkit/ModalHelper.h"
