@@ -206,13 +206,14 @@ public:
                 fitLater(window);
             // The window manager may still carry out a place asked for
             // before the frame was known (at a larger desktop font, a window
-            // as tall as the free area): for a moment after, a move or
-            // resize that leaves the frame outside is undone.
+            // as tall as the free area): for a moment after, a move that
+            // leaves the frame outside is undone. A size the program sets
+            // itself meanwhile is its own to choose.
             QTimer::singleShot(kSettleMs, this, [this, window] {
                 window->removeEventFilter(this);
                 deleteLater();
             });
-        } else if (m_painted && free && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+        } else if (m_painted && free && event->type() == QEvent::Move) {
             QScreen *screen = screenOf(window);
             if (screen && !screen->availableGeometry().contains(window->frameGeometry()))
                 fitLater(window);

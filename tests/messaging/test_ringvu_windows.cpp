@@ -12,6 +12,7 @@
 #include "tests/testkit/LaunchRecorder.h"
 #include "tests/testkit/ModalHelper.h"
 #include "tests/testkit/ProgramFixture.h"
+#include "tests/testkit/WithoutAccessCheck.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,6 +56,9 @@ protected:
         ClearWindowFactories();
         ProgramTest::TearDown();
     }
+    // The caller-ID windows keep no records: no database here to read
+    // their rights from.
+    WithoutAccessCheck noRights;
 };
 
 } // namespace

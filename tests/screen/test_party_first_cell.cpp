@@ -68,17 +68,16 @@ void PrintTo(const Case &c, std::ostream *os)
     *os << c.label;
 }
 
-class PartyFirstCell : public EntryWindowTest, public ::testing::WithParamInterface<Case>
+// One of the three entry windows with one stored line above its entry row,
+// opened as the user opens it, its grid holding the keys.
+class OneLineEntryTest : public EntryWindowTest
 {
 protected:
-    // The case's window with one stored line, opened as the user opens it,
-    // its grid holding the keys.
-    void openWindow()
+    void openWithOneLine(Window window)
     {
-        const Case &c = GetParam();
-        switch (c.window) {
+        switch (window) {
         case Window::Sales:
-            line(u"2026-03-15"_s, u"09:00"_s, jane, 8000);
+            ASSERT_GT(line(u"2026-03-15"_s, u"09:00"_s, jane, 8000), 0);
             partyFirst = u"고객명을 먼저 입력하세요."_s;
             break;
         case Window::Reservations:
@@ -90,13 +89,37 @@ protected:
             partyFirst = u"상호명을 먼저 입력하세요."_s;
             break;
         }
-        ASSERT_NO_FATAL_FAILURE(openEntryWindow(c.window, *this, 2));
+        ASSERT_NO_FATAL_FAILURE(openEntryWindow(window, *this, 2));
     }
 
-    // The stored rows of the case's window.
+    // The stored rows of the window.
     int storedRows() const { return recordtest::scalar(u"SELECT COUNT(*) FROM "_s + table()).toInt(); }
 
-    QString partyFirst;
+    // What is typed next goes into the entry row's cell col, where the
+    // cursor is seen; Esc puts it back, and nothing was registered or
+    // stored meanwhile.
+    void expectTypedInto(int col, int entryRow, int parties, int stored)
+    {
+        ASSERT_TRUE(RealKeys::type(u"7"_s));
+        ASSERT_TRUE(WaitFor([this] { return grid->IsEditing(); }));
+        EXPECT_EQ(grid->ActiveCol(), col);
+        EXPECT_EQ(grid->EditText(col, entryRow), u"7"_s);
+        ASSERT_TRUE(RealKeys::click(Qt::Key_Escape));
+        ASSERT_TRUE(WaitFor([this] { return !grid->IsEditing(); }));
+        SettleEvents();
+
+        EXPECT_EQ(recordtest::scalar(u"SELECT COUNT(*) FROM 고객"_s).toInt(), parties);
+        EXPECT_EQ(storedRows(), stored);
+        EXPECT_EQ(grid->MaxRows(), entryRow);
+    }
+
+    QString partyFirst;   // what a move before the party is refused with
+};
+
+class PartyFirstCell : public OneLineEntryTest, public ::testing::WithParamInterface<Case>
+{
+protected:
+    void openWindow() { openWithOneLine(GetParam().window); }
 };
 
 } // namespace
@@ -147,19 +170,7 @@ TEST_P(PartyFirstCell, AMoveIntoACellThatWaitsForTheRowsPartyIsRefusedAtOnce)
     EXPECT_EQ(grid->ActiveRow(), entryRow);
     EXPECT_EQ(grid->ActiveCol(), expectedCol);
 
-    // What is typed next goes where the cursor is seen.
-    ASSERT_TRUE(RealKeys::type(u"7"_s));
-    ASSERT_TRUE(WaitFor([this] { return grid->IsEditing(); }));
-    EXPECT_EQ(grid->ActiveCol(), expectedCol);
-    EXPECT_EQ(grid->EditText(expectedCol, entryRow), u"7"_s);
-    ASSERT_TRUE(RealKeys::click(Qt::Key_Escape));
-    ASSERT_TRUE(WaitFor([this] { return !grid->IsEditing(); }));
-    SettleEvents();
-
-    // Nothing registered, nothing stored.
-    EXPECT_EQ(recordtest::scalar(u"SELECT COUNT(*) FROM 고객"_s).toInt(), parties);
-    EXPECT_EQ(storedRows(), stored);
-    EXPECT_EQ(grid->MaxRows(), entryRow);
+    ASSERT_NO_FATAL_FAILURE(expectTypedInto(expectedCol, entryRow, parties, stored));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cells, PartyFirstCell, ::testing::ValuesIn(kCases),
@@ -194,27 +205,10 @@ const RefusedCase kRefusedCases[] = {
     {"PurchaseClosed", Window::Purchases, Refusal::Closed},
 };
 
-class RefusedParty : public EntryWindowTest, public ::testing::WithParamInterface<RefusedCase>
+class RefusedParty : public OneLineEntryTest, public ::testing::WithParamInterface<RefusedCase>
 {
 protected:
-    // The case's window with one stored line above the entry row.
-    void openWindow()
-    {
-        switch (GetParam().window) {
-        case Window::Sales:
-            ASSERT_GT(line(u"2026-03-15"_s, u"09:00"_s, jane, 8000), 0);
-            break;
-        case Window::Reservations:
-            ASSERT_GT(storedReservation(jane), 0);
-            break;
-        case Window::Purchases:
-            ASSERT_GT(ledgertest::AddPurchaseLine(recordtest::insertParty(u"Hanbit"_s, 1), 3, 1, 100), 0);
-            break;
-        }
-        ASSERT_NO_FATAL_FAILURE(openEntryWindow(GetParam().window, *this, 2));
-    }
-
-    int storedRows() const { return recordtest::scalar(u"SELECT COUNT(*) FROM "_s + table()).toInt(); }
+    void openWindow() { openWithOneLine(GetParam().window); }
 };
 
 } // namespace
@@ -270,18 +264,7 @@ TEST_P(RefusedParty, TheCursorStaysInThePartyCellAfterTheRegistrationIsRefused)
     EXPECT_EQ(grid->ActiveRow(), entryRow);
     EXPECT_EQ(grid->ActiveCol(), partyCol());
     EXPECT_TRUE(grid->GetText(partyCol(), entryRow).isEmpty());
-    ASSERT_TRUE(RealKeys::type(u"7"_s));
-    ASSERT_TRUE(WaitFor([this] { return grid->IsEditing(); }));
-    EXPECT_EQ(grid->ActiveCol(), partyCol());
-    EXPECT_EQ(grid->EditText(partyCol(), entryRow), u"7"_s);
-    ASSERT_TRUE(RealKeys::click(Qt::Key_Escape));
-    ASSERT_TRUE(WaitFor([this] { return !grid->IsEditing(); }));
-    SettleEvents();
-
-    // Nothing registered, nothing stored.
-    EXPECT_EQ(recordtest::scalar(u"SELECT COUNT(*) FROM 고객"_s).toInt(), parties);
-    EXPECT_EQ(storedRows(), stored);
-    EXPECT_EQ(grid->MaxRows(), entryRow);
+    ASSERT_NO_FATAL_FAILURE(expectTypedInto(partyCol(), entryRow, parties, stored));
 }
 
 INSTANTIATE_TEST_SUITE_P(Grids, RefusedParty, ::testing::ValuesIn(kRefusedCases),

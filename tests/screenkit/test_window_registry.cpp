@@ -1,4 +1,5 @@
 #include "screenkit/WindowRegistry.h"
+#include "tests/testkit/WithoutAccessCheck.h"
 
 #include <QDialog>
 #include <QWidget>
@@ -12,6 +13,8 @@ namespace {
 struct RegistryTest : ::testing::Test
 {
     void TearDown() override { ClearWindowFactories(); }
+    // No database here to read the windows' rights from.
+    WithoutAccessCheck noRights;
 };
 
 }
