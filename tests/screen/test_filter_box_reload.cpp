@@ -81,6 +81,15 @@ protected:
         return window && WaitExposedAndActive(window) ? window : nullptr;
     }
 
+    // Whether the keyboard focus is in the box (its line edit included).
+    static std::function<bool()> keysIn(QComboBox *box)
+    {
+        return [box] {
+            QWidget *focus = QApplication::focusWidget();
+            return focus && (focus == box || box->isAncestorOf(focus));
+        };
+    }
+
     // The party codes of the stored lines the grid lists.
     static QSet<int> listedParties(SpreadGrid *grid, int codeCol, int partyCol)
     {
@@ -176,10 +185,7 @@ TEST_F(FilterBoxReload, ANameTypedIntoThePartyBoxListsThatPartyAtOnce)
         auto *box = window->findChild<QComboBox *>(u"cmbClient"_s);
         auto *view = window->findChild<QPushButton *>(u"btnView"_s);
         ASSERT_TRUE(grid && box && view);
-        auto inBox = [box] {
-            QWidget *focus = QApplication::focusWidget();
-            return focus && (focus == box || box->isAncestorOf(focus));
-        };
+        const auto inBox = keysIn(box);
 
         // F3 into the box, Esc: every party's lines.
         ASSERT_TRUE(RealKeys::click(Qt::Key_F3));
@@ -266,10 +272,7 @@ TEST_F(FilterBoxReload, ARefusedWordGivesTheBoxBackTheFilterItsListHolds)
         auto *grid = window->findChild<SpreadGrid *>(u"spList"_s);
         auto *box = window->findChild<QComboBox *>(u"cmbClient"_s);
         ASSERT_TRUE(grid && box);
-        auto inBox = [box] {
-            QWidget *focus = QApplication::focusWidget();
-            return focus && (focus == box || box->isAncestorOf(focus));
-        };
+        const auto inBox = keysIn(box);
         // A word typed over what the box holds, and F5 (whose release goes
         // to the window that the box or picker it may open blocks).
         auto typeAndList = [&](const QString &word) {
@@ -361,10 +364,7 @@ TEST_F(FilterBoxReload, EnterInThePartyBoxListsAsF5Does)
         auto *grid = window->findChild<SpreadGrid *>(u"spList"_s);
         auto *box = window->findChild<QComboBox *>(u"cmbClient"_s);
         ASSERT_TRUE(grid && box);
-        auto inBox = [box] {
-            QWidget *focus = QApplication::focusWidget();
-            return focus && (focus == box || box->isAncestorOf(focus));
-        };
+        const auto inBox = keysIn(box);
         // Every party listed, the box empty.
         ASSERT_TRUE(box->currentText().isEmpty());
         ASSERT_TRUE(RealKeys::click(Qt::Key_F5));
