@@ -1,15 +1,18 @@
 #include "screenkit/ScreenApplication.h"
 
 #include "screenkit/KeyPresses.h"
+#include "screenkit/KeysAhead.h"
 
 ScreenApplication::ScreenApplication(int &argc, char **argv)
     : QApplication(argc, argv)
 {
+    InstallKeysAhead();
 }
 
 bool ScreenApplication::notify(QObject *receiver, QEvent *event)
 {
-    if (TakeTypedForBlockedWindow(receiver, event))
+    const KeyAheadDelivery delivery(receiver, event);
+    if (delivery.dropped() || TakeTypedForBlockedWindow(receiver, event))
         return true;
     return QApplication::notify(receiver, event);
 }

@@ -211,11 +211,13 @@ TEST_P(LateSyllable, ASyllableCommittedAfterTheQuestionClosedIsNotWrittenBehindI
         RealKeys::TypedAhead typed(GetParam().key, QString::fromLatin1(text.keys), 0, QString::fromUtf8(text.composed));
         std::unique_ptr<RealKeys::InputMethodHeld> held;
         // The moment the question takes the focus, the program asks the
-        // input method to drop what it composed: held from then on.
+        // input method to drop what it composed: held from then on (the
+        // keys typed after F4 reach the input method only once the question
+        // has the focus, whatever it makes of them then).
         const QMetaObject::Connection watch = QObject::connect(
             qApp, &QApplication::focusChanged, qApp, [&](QWidget *, QWidget *now) {
                 QWidget *modal = QApplication::activeModalWidget();
-                if (!held && now && modal && now->window() == modal && typed.arrived())
+                if (!held && now && modal && now->window() == modal)
                     held = std::make_unique<RealKeys::InputMethodHeld>();
             });
         bool answered = false;

@@ -640,6 +640,11 @@ bool TypedAhead::sent() const
     return m_watch->sent;
 }
 
+bool TypedAhead::read() const
+{
+    return m_watch->read;
+}
+
 bool TypedAhead::arrived() const
 {
     return m_watch->read && (!s_inputMethodRun || m_watch->handed);

@@ -81,6 +81,10 @@ public:
     // server and, through an input method, handed to a widget (itself, or
     // the last syllable composed of it).
     bool arrived() const;
+    // Whether the X server has given the last letter to the program at all
+    // (to none of its windows while the keyboard focus is in none: a
+    // window closed before the next one has it).
+    bool read() const;
 
 private:
     struct Watch;
