@@ -29,8 +29,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QAbstractNativeEventFilter>
+#include <QMap>
 #include <QMessageBox>
 
+#include <algorithm>
 #include <ostream>
 
 #include <xcb/xcb.h>
@@ -172,31 +174,37 @@ INSTANTIATE_TEST_SUITE_P(InputMethod, OutageBoxKeys, ::testing::ValuesIn(kGrids)
 namespace {
 
 // Counts the presses of Enter the program reads from the X server, and of
-// those the ones read while a modal window (the outage's box) was up.
+// those the ones read while a modal window (the outage's box) was up. A
+// press typed while the program was still handling a key before it is read
+// again once the program is done with that key (see screenkit/KeysAhead.h),
+// with its time: it is one press, and it goes where it is read the last time.
 class EntersRead : public QAbstractNativeEventFilter
 {
 public:
     EntersRead() { qApp->installNativeEventFilter(this); }
     ~EntersRead() override { qApp->removeNativeEventFilter(this); }
-    int all = 0;
-    int underBox = 0;
+
+    int all() const { return int(m_underBox.size()); }
+    int underBox() const { return int(std::count(m_underBox.cbegin(), m_underBox.cend(), true)); }
 
     bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
     {
         if (type != "xcb_generic_event_t")
             return false;
         const auto *event = static_cast<const xcb_generic_event_t *>(message);
-        if ((event->response_type & 0x7f) == XCB_KEY_PRESS
-            && reinterpret_cast<const xcb_key_press_event_t *>(event)->detail == m_enter) {
-            ++all;
-            if (QApplication::activeModalWidget())
-                ++underBox;
-        }
+        if ((event->response_type & 0x7f) != XCB_KEY_PRESS)
+            return false;
+        const auto *key = reinterpret_cast<const xcb_key_press_event_t *>(event);
+        if (key->detail == m_enter)
+            m_underBox[key->time] = QApplication::activeModalWidget() != nullptr;
         return false;
     }
 
 private:
     const unsigned m_enter = RealKeys::keyCode(Qt::Key_Return);
+    // Per press (its time): whether a modal window was up when it was read
+    // the last time.
+    QMap<xcb_timestamp_t, bool> m_underBox;
 };
 
 class OutagePace : public ServerAwayScreenTest
@@ -238,7 +246,7 @@ TEST_F(OutagePace, EveryLineTypedThroughAnOutageIsStoredOrShownAsNotSaved)
     EntersRead enters;
     ASSERT_TRUE(RealKeys::typeAtPace(QStringList(kLines, u"Cut\r"_s), 700));
     // Three lines in, the server stops.
-    ASSERT_TRUE(WaitFor([&] { return enters.all >= 3; }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return enters.all() >= 3; }, 10000));
     halt();
     QElapsedTimer stopped;
     stopped.start();
@@ -252,7 +260,7 @@ TEST_F(OutagePace, EveryLineTypedThroughAnOutageIsStoredOrShownAsNotSaved)
             // meanwhile and after.
             QTest::qWait(int(qMax<qint64>(0, 1700 - stopped.elapsed())));
             resume();
-            ASSERT_TRUE(WaitFor([&] { return enters.all == kLines; }, 15000)) << enters.all << " Enters read";
+            ASSERT_TRUE(WaitFor([&] { return enters.all() == kLines; }, 15000)) << enters.all() << " Enters read";
             SettleEvents();
             openAfterEveryKey = box->isVisible();
             if (!openAfterEveryKey)
@@ -262,7 +270,7 @@ TEST_F(OutagePace, EveryLineTypedThroughAnOutageIsStoredOrShownAsNotSaved)
             closedByClick = WaitFor([box] { return !box->isVisible(); });
         },
         10000, 30000);
-    ASSERT_TRUE(WaitFor([&] { return enters.all == kLines && !QApplication::activeModalWidget(); }, 30000));
+    ASSERT_TRUE(WaitFor([&] { return enters.all() == kLines && !QApplication::activeModalWidget(); }, 30000));
     SettleEvents();
 
     EXPECT_EQ(title, u"서버 연결 끊김"_s);
@@ -270,9 +278,9 @@ TEST_F(OutagePace, EveryLineTypedThroughAnOutageIsStoredOrShownAsNotSaved)
     EXPECT_TRUE(closedByClick);
     const int stored = lines();
     EXPECT_GE(stored, 2);
-    EXPECT_GE(enters.underBox, 1) << "no line was typed while the box was up: the pace did not meet it";
-    EXPECT_EQ(stored + 1 + enters.underBox, kLines)
-        << stored << " stored, " << enters.underBox << " typed into the box: a line was lost unseen";
+    EXPECT_GE(enters.underBox(), 1) << "no line was typed while the box was up: the pace did not meet it";
+    EXPECT_EQ(stored + 1 + enters.underBox(), kLines)
+        << stored << " stored, " << enters.underBox() << " typed into the box: a line was lost unseen";
 
     // The server back: the window says that work was not saved, also once
     // a line has been saved again, until its 확인 is clicked.
