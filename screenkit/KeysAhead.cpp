@@ -2,6 +2,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QPointer>
@@ -48,6 +49,9 @@ bool isFunctionKey(quint32 sym)
 // done with it.
 constexpr int kDeliveryMs = 1000;
 constexpr int kHandlingMs = 1500;
+// How long a key read again behind a key that opened a window is known as
+// such: far longer than it takes to come back.
+constexpr int kTypedAheadKeptMs = 10000;
 
 class KeysAhead : public QObject, public QAbstractNativeEventFilter
 {
@@ -92,7 +96,6 @@ public:
         }
         if (kind == XCB_KEY_PRESS && movesKeyboard(key)) {
             m_cause = {};
-            m_dropped.clear();
             m_cause.pending = true;
             m_cause.code = key->detail;
             m_cause.since.start();
@@ -103,20 +106,29 @@ public:
         return false;
     }
 
-    // A function key held behind a key that opened a window, being
-    // delivered now: it is dropped (its press, shortcut check and release).
+    // A key held behind a key that opened a window, being delivered now: it
+    // was typed before that window was there to be seen, so it answers
+    // nothing in it. It goes to the control that has the window's focus
+    // when that control takes text (a name box), and is dropped otherwise
+    // (a question's buttons, whose letters would answer it); a function key
+    // was pressed for the window beneath and is always dropped.
     bool dropping(QObject *receiver, QEvent *event)
     {
         const QEvent::Type type = event->type();
-        if (m_dropped.empty() || !receiver->isWidgetType()
+        if (m_typedAhead.empty() || !receiver->isWidgetType()
             || (type != QEvent::KeyPress && type != QEvent::ShortcutOverride && type != QEvent::KeyRelease))
             return false;
         const auto *key = static_cast<QKeyEvent *>(event);
-        const auto found = std::find(m_dropped.begin(), m_dropped.end(), xcb_keycode_t(key->nativeScanCode()));
-        if (found == m_dropped.end())
+        const auto found = std::find_if(m_typedAhead.begin(), m_typedAhead.end(), [key](const TypedAhead &t) {
+            return t.code == key->nativeScanCode() && t.time == key->timestamp();
+        });
+        if (found == m_typedAhead.end())
             return false;
-        if (type == QEvent::KeyRelease)
-            m_dropped.erase(found);
+        if (!found->function) {
+            QWidget *focus = QApplication::focusWidget();
+            if (focus && focus->isVisible() && focus->testAttribute(Qt::WA_InputMethodEnabled))
+                return false;
+        }
         event->accept();
         return true;
     }
@@ -217,13 +229,15 @@ private:
     void readAgain(bool windowOpened)
     {
         QWindow *focusWindow = QGuiApplication::focusWindow();
+        std::erase_if(m_typedAhead, [](const TypedAhead &t) { return t.kept.hasExpired(); });
         int sent = 0;
         for (RawKey &raw : m_held) {
             auto *key = reinterpret_cast<xcb_key_press_event_t *>(raw.data());
-            // Read again all the same (an input method hands it back on its
-            // own time), and dropped when it comes.
-            if (windowOpened && isFunctionKey(keysymOf(key->detail)) && (key->response_type & 0x7f) == XCB_KEY_PRESS)
-                m_dropped.push_back(key->detail);
+            // Behind a key that opened a window: told apart when it comes
+            // (an input method hands a key back on its own time).
+            if (windowOpened)
+                m_typedAhead.push_back(
+                    {key->detail, key->time, isFunctionKey(keysymOf(key->detail)), QDeadlineTimer(kTypedAheadKeptMs)});
             key->response_type &= 0x7f;
             if (focusWindow)
                 key->event = xcb_window_t(focusWindow->winId());
@@ -278,7 +292,16 @@ private:
     std::vector<quint32> m_keysyms;
     int m_minKeycode = 0;
     std::vector<RawKey> m_held;
-    std::vector<xcb_keycode_t> m_dropped;
+    // The keys read again behind a key that opened a window (press and
+    // release each, told by their code and time), until they have surely
+    // been delivered.
+    struct TypedAhead {
+        xcb_keycode_t code = 0;
+        xcb_timestamp_t time = 0;
+        bool function = false;
+        QDeadlineTimer kept;
+    };
+    std::vector<TypedAhead> m_typedAhead;
     size_t m_heldAgain = 0;
     int m_inFlight = 0;
     QElapsedTimer m_sent;

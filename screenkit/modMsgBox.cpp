@@ -36,13 +36,32 @@ constexpr short kFloatNoticeMs = 2500;
 // look up at every box, and every key of a line (its letters, digits and
 // Enter; Esc and Space alike) may come at any moment of the box's life, so
 // no key counts, however long the box has been up.
+//
+// A question answers to the letters of its buttons (Y for 예, N for
+// 아니요) as well as to Enter, Esc and a click. A name typed on straight
+// after the key that asked it (a customer's name after F4, composed or
+// not: 수 is typed t, n) would answer it by its letters before it could be
+// read, and 아니요 deletes a reservation: for a question the rule above
+// holds for letters and digits alone.
+enum class KeyGuard {
+    FirstMoment,   // a warning: every key
+    ClickOnly,     // work not saved
+    Letters,       // a question: the letters and digits of its buttons
+};
+
+bool isLetterOrDigit(const QKeyEvent *key)
+{
+    const int k = key->key();
+    return (k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9);
+}
+
 class WarningKeys : public QObject
 {
 public:
-    WarningKeys(QMessageBox *box, bool clickOnly)
+    WarningKeys(QMessageBox *box, KeyGuard guard)
         : QObject(box)
         , m_box(box)
-        , m_clickOnly(clickOnly)
+        , m_guard(guard)
     {
         qApp->installEventFilter(this);
     }
@@ -59,7 +78,9 @@ protected:
         if (!widget || widget->window() != m_box)
             return false;
         auto *key = static_cast<QKeyEvent *>(event);
-        if (m_clickOnly || !m_shown.isValid() || m_shown.elapsed() < kWarningReadMs) {
+        if (m_guard == KeyGuard::Letters && !isLetterOrDigit(key))
+            return false;
+        if (m_guard == KeyGuard::ClickOnly || !m_shown.isValid() || m_shown.elapsed() < kWarningReadMs) {
             // Taken as a plain key of nobody: no button's shortcut runs.
             event->accept();
             return true;
@@ -75,7 +96,7 @@ protected:
 
 private:
     QMessageBox *m_box;
-    const bool m_clickOnly;
+    const KeyGuard m_guard;
     QElapsedTimer m_shown;
     QSet<int> m_pressed;   // the keys pressed on the box once it counted keys
 };
@@ -91,7 +112,7 @@ int showReal(const MsgBoxCall &call)
     case vbQuestion: box.setIcon(QMessageBox::Question); break;
     case vbExclamation:
         box.setIcon(QMessageBox::Warning);
-        new WarningKeys(&box, IsUnsavedWorkStyle(call.style));
+        new WarningKeys(&box, IsUnsavedWorkStyle(call.style) ? KeyGuard::ClickOnly : KeyGuard::FirstMoment);
         break;
     case vbInformation: box.setIcon(QMessageBox::Information); break;
     default: box.setIcon(QMessageBox::NoIcon); break;
@@ -110,6 +131,8 @@ int showReal(const MsgBoxCall &call)
         box.setEscapeButton(order.last());
     }
     box.setDefaultButton(order.value(defaultIndex, order.first()));
+    if (icon != vbExclamation && (buttons == vbYesNo || buttons == vbYesNoCancel))
+        new WarningKeys(&box, KeyGuard::Letters);
     box.exec();
     QAbstractButton *clicked = box.clickedButton();
     if (buttons == vbYesNo || buttons == vbYesNoCancel) {

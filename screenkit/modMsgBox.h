@@ -14,5 +14,6 @@ void InstallMsgBoxPresenter();
 // How long any other warning box (MsgWarn, MsgError, a box with the warning icon)
 // takes no key once it is on the screen with the keyboard (the active
 // window): keys typed on before anyone could have read it do not close it
-// (see modMsgBox.cpp).
+// (see modMsgBox.cpp). A question takes no letter or digit (its buttons'
+// Y and N) for as long: a name typed on does not answer it.
 inline constexpr int kWarningReadMs = 400;

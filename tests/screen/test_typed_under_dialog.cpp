@@ -41,6 +41,9 @@ constexpr Typed kCustomer{"dltnwls", "이수진"};
 // 다음, nobody: typed into a party cell it asks to register a customer, a
 // second window over the first.
 constexpr Typed kNobody{"ekdma", "다음"};
+// 요금, whose keys hold y: typed ahead into a question, the letter of its
+// 예 (Yes) button.
+constexpr Typed kFee{"dyrma", "요금"};
 
 struct Case {
     const char *name;
@@ -69,6 +72,8 @@ const Case kCases[] = {
     {"PurchasesF4Memo", Window::Purchases, Qt::Key_F4, Cell::Memo},
     {"PurchasesF6Party", Window::Purchases, Qt::Key_F6, Cell::Party},
     {"PurchasesF6Memo", Window::Purchases, Qt::Key_F6, Cell::Memo},
+    {"SalesF4Fee", Window::Sales, Qt::Key_F4, Cell::Party, kFee},
+    {"ReservationsF4Fee", Window::Reservations, Qt::Key_F4, Cell::Party, kFee},
 };
 
 class TypedUnderDialog : public CounterScreenTest, public ::testing::WithParamInterface<Case>
@@ -145,6 +150,11 @@ TEST_P(TypedUnderDialog, NothingTypedActsBeneathTheDialog)
             // does, before the window is closed.
             ASSERT_TRUE(WaitFor([&] { return typed.arrived(); })) << "the keys typed did not arrive";
             SettleEvents();
+            // Nothing typed on straight after the key answers the window:
+            // it is still up once a button's click, set off by a letter of
+            // its shortcut (n, y), would have come.
+            EXPECT_FALSE(WaitFor([modal] { return !modal->isVisible(); }, 400))
+                << "the keys typed on answered " << modal->windowTitle().toStdString();
             dialogsWhenAnswered = dialogs.count;
             answered = modal->windowTitle();
             // 아니요 to the question, the dialog closed: nothing done.

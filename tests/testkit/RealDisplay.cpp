@@ -223,7 +223,9 @@ struct KeyPressWatch::Watch : QObject, QAbstractNativeEventFilter {
         if (type != "xcb_generic_event_t")
             return false;
         const auto *event = static_cast<const xcb_generic_event_t *>(message);
-        if ((event->response_type & 0x7f) == XCB_KEY_PRESS
+        // A press the program reads again (sent by itself, after a key it
+        // was handling, see screenkit/KeysAhead.h) was read once already.
+        if ((event->response_type & 0x80) == 0 && (event->response_type & 0x7f) == XCB_KEY_PRESS
             && reinterpret_cast<const xcb_key_press_event_t *>(event)->detail == keycode)
             ++read;
         return false;
