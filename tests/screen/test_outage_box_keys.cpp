@@ -29,10 +29,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QAbstractNativeEventFilter>
-#include <QMap>
+#include <QKeyEvent>
 #include <QMessageBox>
 
-#include <algorithm>
 #include <ostream>
 
 #include <xcb/xcb.h>
@@ -173,38 +172,67 @@ INSTANTIATE_TEST_SUITE_P(InputMethod, OutageBoxKeys, ::testing::ValuesIn(kGrids)
 
 namespace {
 
-// Counts the presses of Enter the program reads from the X server, and of
-// those the ones read while a modal window (the outage's box) was up. A
-// press typed while the program was still handling a key before it is read
-// again once the program is done with that key (see screenkit/KeysAhead.h),
-// with its time: it is one press, and it goes where it is read the last time.
-class EntersRead : public QAbstractNativeEventFilter
+// Counts the presses of Enter the program reads from the X server, and
+// where it delivers them: to the main window (a line the grid takes) or to
+// the modal window up then (the outage's box). Qt delivers a key in a step
+// after the one that read it: keys read together while the program was
+// busy (on a loaded machine; here also while the test halts the server)
+// are delivered one by one, and when the first of them is a line that
+// meets the outage, its box is up before the next are delivered. Qt
+// delivers no key to a window a modal one blocks: those typed into the
+// window beneath the box went where the keys typed into the box go. An
+// Enter read but never delivered is one of these.
+class EntersRead : public QObject, public QAbstractNativeEventFilter
 {
 public:
-    EntersRead() { qApp->installNativeEventFilter(this); }
+    explicit EntersRead(QWidget *main)
+        : m_main(main)
+    {
+        qApp->installNativeEventFilter(this);
+        qApp->installEventFilter(this);
+    }
     ~EntersRead() override { qApp->removeNativeEventFilter(this); }
-
-    int all() const { return int(m_underBox.size()); }
-    int underBox() const { return int(std::count(m_underBox.cbegin(), m_underBox.cend(), true)); }
+    int all = 0;
+    int taken = 0;     // by the main window
+    int intoBox = 0;   // by the box on the screen
+    int elsewhere = 0;
+    // The Enters the box held off from the window beneath it.
+    int heldOff() const { return all - taken - intoBox - elsewhere; }
 
     bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
     {
         if (type != "xcb_generic_event_t")
             return false;
         const auto *event = static_cast<const xcb_generic_event_t *>(message);
-        if ((event->response_type & 0x7f) != XCB_KEY_PRESS)
+        // A press the program reads again once it is done with a key it was
+        // handling (sent by itself, see screenkit/KeysAhead.h) was read
+        // once already.
+        if ((event->response_type & 0x80) == 0 && (event->response_type & 0x7f) == XCB_KEY_PRESS
+            && reinterpret_cast<const xcb_key_press_event_t *>(event)->detail == m_enter)
+            ++all;
+        return false;
+    }
+
+protected:
+    // A key reaches the window first, then the widget that has the focus.
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress || !watched->isWindowType()
+            || static_cast<QKeyEvent *>(event)->key() != Qt::Key_Return)
             return false;
-        const auto *key = reinterpret_cast<const xcb_key_press_event_t *>(event);
-        if (key->detail == m_enter)
-            m_underBox[key->time] = QApplication::activeModalWidget() != nullptr;
+        const QWidget *modal = QApplication::activeModalWidget();
+        if (watched == m_main->windowHandle())
+            ++taken;
+        else if (modal && watched == modal->windowHandle())
+            ++intoBox;
+        else
+            ++elsewhere;
         return false;
     }
 
 private:
+    QWidget *const m_main;
     const unsigned m_enter = RealKeys::keyCode(Qt::Key_Return);
-    // Per press (its time): whether a modal window was up when it was read
-    // the last time.
-    QMap<xcb_timestamp_t, bool> m_underBox;
 };
 
 class OutagePace : public ServerAwayScreenTest
@@ -220,10 +248,11 @@ constexpr int kLines = 10;
 // below a line of Jane's (each continues her order), while the server
 // stops for 1.7 s: the first line the outage refuses brings its box, which
 // the next lines' keys do not close; so every line is stored, or it is the
-// line the box reports, or its keys went into the box on the screen. The
-// server back, the box closed with a click: the main window still says
-// that work was not saved until its 확인 is clicked, and the first line
-// saved after the outage shows its customer in the panel.
+// line the box reports, or its keys went into the box on the screen (or,
+// typed just before it came, were held off by it, as the keys typed ahead
+// of a box are). The server back, the box closed with a click: the main
+// window still says that work was not saved until its 확인 is clicked, and
+// the first line saved after the outage shows its customer in the panel.
 TEST_F(OutagePace, EveryLineTypedThroughAnOutageIsStoredOrShownAsNotSaved)
 {
     ASSERT_TRUE(recordtest::insertProduct(kCut, u"Cut"_s, true, 0, 0));
@@ -243,11 +272,12 @@ TEST_F(OutagePace, EveryLineTypedThroughAnOutageIsStoredOrShownAsNotSaved)
     ASSERT_TRUE(placeCursor(grid, SalesCol::ProductName, grid->MaxRows()));
 
     SetMsgBoxResponder({});
-    EntersRead enters;
+    EntersRead enters(main);
     ASSERT_TRUE(RealKeys::typeAtPace(QStringList(kLines, u"Cut\r"_s), 700));
     // Three lines in, the server stops.
-    ASSERT_TRUE(WaitFor([&] { return enters.all() >= 3; }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return enters.all >= 3; }, 10000));
     halt();
+    DialogsShown dialogs;
     QElapsedTimer stopped;
     stopped.start();
     QString title;
@@ -260,7 +290,7 @@ TEST_F(OutagePace, EveryLineTypedThroughAnOutageIsStoredOrShownAsNotSaved)
             // meanwhile and after.
             QTest::qWait(int(qMax<qint64>(0, 1700 - stopped.elapsed())));
             resume();
-            ASSERT_TRUE(WaitFor([&] { return enters.all() == kLines; }, 15000)) << enters.all() << " Enters read";
+            ASSERT_TRUE(WaitFor([&] { return enters.all == kLines; }, 15000)) << enters.all << " Enters read";
             SettleEvents();
             openAfterEveryKey = box->isVisible();
             if (!openAfterEveryKey)
@@ -270,7 +300,7 @@ TEST_F(OutagePace, EveryLineTypedThroughAnOutageIsStoredOrShownAsNotSaved)
             closedByClick = WaitFor([box] { return !box->isVisible(); });
         },
         10000, 30000);
-    ASSERT_TRUE(WaitFor([&] { return enters.all() == kLines && !QApplication::activeModalWidget(); }, 30000));
+    ASSERT_TRUE(WaitFor([&] { return enters.all == kLines && !QApplication::activeModalWidget(); }, 30000));
     SettleEvents();
 
     EXPECT_EQ(title, u"서버 연결 끊김"_s);
@@ -278,9 +308,14 @@ TEST_F(OutagePace, EveryLineTypedThroughAnOutageIsStoredOrShownAsNotSaved)
     EXPECT_TRUE(closedByClick);
     const int stored = lines();
     EXPECT_GE(stored, 2);
-    EXPECT_GE(enters.underBox(), 1) << "no line was typed while the box was up: the pace did not meet it";
-    EXPECT_EQ(stored + 1 + enters.underBox(), kLines)
-        << stored << " stored, " << enters.underBox() << " typed into the box: a line was lost unseen";
+    // The box alone held keys off: no other window came.
+    EXPECT_EQ(dialogs.count, 1) << dialogs.titles.join(u", "_s).toStdString();
+    EXPECT_EQ(enters.elsewhere, 0) << "an Enter went to a window that is neither the main window nor the box";
+    EXPECT_GE(enters.intoBox + enters.heldOff(), 1) << "no line was typed while the box was up: the pace did not meet it";
+    // Every line the grid took is stored or is the line the box reports.
+    EXPECT_EQ(stored + 1, enters.taken)
+        << stored << " stored, " << enters.taken << " taken by the grid, " << enters.intoBox
+        << " typed into the box, " << enters.heldOff() << " held off by it: a line was lost unseen";
 
     // The server back: the window says that work was not saved, also once
     // a line has been saved again, until its 확인 is clicked.
