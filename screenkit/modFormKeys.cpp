@@ -215,7 +215,7 @@ public:
             // program sets itself meanwhile is its own to choose.
             QTimer::singleShot(kSettleMs, this, [this, window] {
                 window->removeEventFilter(this);
-                if (isFree(window))
+                if (window->isVisible() && isFree(window))
                     fitLater(window);
                 deleteLater();
             });
