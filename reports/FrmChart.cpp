@@ -1,5 +1,7 @@
 #include "reports/FrmChart.h"
 
+#include "screenkit/WindowFrame.h"
+
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
@@ -35,12 +37,8 @@ void FrmChart::showOverOwner()
     // The frame the window manager draws: as wide as the owner's, which it
     // has drawn already (nothing known yet: the window alone).
     QMargins frame;
-    if (owner && owner->isVisible()) {
-        const QRect outer = owner->frameGeometry();
-        const QRect inner = owner->geometry();
-        frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                         outer.bottom() - inner.bottom());
-    }
+    if (owner && owner->isVisible())
+        frame = WindowFrameMargins(owner);
     const QSize outer = size().grownBy(frame);
     const int x = available.left() + qMax(0, (available.width() - outer.width()) / 2);
     const int y = available.top() + qMax(0, (available.height() - outer.height()) / 2);

@@ -6,6 +6,7 @@
 #include "records/modConvert.h"
 #include "screenkit/RuntimeErrors.h"
 #include "screenkit/SpreadGrid.h"
+#include "screenkit/WindowFrame.h"
 #include "screenkit/modFormDesign.h"
 #include "screenkit/modMsgBox.h"
 #include "screenkit/modSpread60.h"
@@ -254,7 +255,7 @@ bool SaveFormIni(QWidget *form)
         return true;   // the last normal placement stays in the file
     // Placement values are single-precision numbers in the file.
     const auto twips = [](int pixels) { return FormIniNumber(float(pixels) * kTwipsPerPixel); };
-    const QPoint pos = form->pos();
+    const QPoint pos = WindowFrameGeometry(form).topLeft();
     return WriteFormIni(name, kPositionSection, u"Left"_s, twips(pos.x()))
         && WriteFormIni(name, kPositionSection, u"Top"_s, twips(pos.y()))
         && WriteFormIni(name, kPositionSection, u"Width"_s, twips(form->width()))

@@ -1,6 +1,7 @@
 #include "screenkit/modFormKeys.h"
 
 #include "screenkit/WindowContracts.h"
+#include "screenkit/WindowFrame.h"
 #include "screenkit/modFormIni.h"
 
 #include <QAbstractButton>
@@ -117,36 +118,38 @@ QScreen *screenOf(const QWidget *window)
 // the frame of another window (a maximised one has none).
 constexpr int kFrameBorderAllowance = 4;
 
+bool ownFrameKnown(const QWidget *window)
+{
+    return !WindowFrameMargins(window).isNull();
+}
+
 // The window manager's frame around a window: known once the window has
-// been shown; before that, the frame of another shown window of the program.
+// been framed; before that, the frame of another shown window of the program.
 QMargins frameMarginsOf(const QWidget *window)
 {
-    if (window->windowHandle() && !window->windowHandle()->frameMargins().isNull())
-        return window->windowHandle()->frameMargins();
+    if (ownFrameKnown(window))
+        return WindowFrameMargins(window);
     for (const QWidget *other : QApplication::topLevelWidgets()) {
-        if (other != window && other->isVisible() && other->windowHandle()
-            && !other->windowHandle()->frameMargins().isNull())
-            return other->windowHandle()->frameMargins();
+        if (other != window && other->isVisible() && ownFrameKnown(other))
+            return WindowFrameMargins(other);
     }
     return {};
 }
 
-bool ownFrameKnown(const QWidget *window)
-{
-    return window->windowHandle() && !window->windowHandle()->frameMargins().isNull();
-}
-
 // Puts the window's frame, title bar included, at point. A window not yet
-// made, or already framed, is moved by its frame; one made but not yet
-// framed is moved by its inside, so the frame it will get is allowed for:
-// otherwise its title bar would lie above point (above the screen's top).
+// made is moved by its frame; a made one by its inside, the frame's margins
+// allowed for: its own once it is framed, until then another window's (the
+// frame it will get), so that its title bar does not lie above point. Never
+// by QWidget::move, which goes by the margins Qt last heard of with a move or
+// resize: a window framed since would have its inside put at point.
 void moveFrameTo(QWidget *window, QPoint point)
 {
-    if (window->testAttribute(Qt::WA_WState_Created) && !ownFrameKnown(window)) {
-        const QMargins frame = frameMarginsOf(window);
-        point += QPoint(frame.left(), frame.top());
+    if (!window->testAttribute(Qt::WA_WState_Created)) {
+        window->move(point);
+        return;
     }
-    window->move(point);
+    const QMargins frame = frameMarginsOf(window);
+    window->setGeometry(QRect(point + QPoint(frame.left(), frame.top()), window->size()));
 }
 
 void placeAtTopCentre(QWidget *window)
@@ -155,7 +158,7 @@ void placeAtTopCentre(QWidget *window)
     if (!screen)
         return;
     const QRect area = screen->geometry();
-    const int width = window->frameGeometry().width();
+    const int width = WindowFrameGeometry(window).width();
     // A window wider than the screen keeps its left edge on it.
     const int left = area.x() + qMax(0, (area.width() - width) / 2);
     moveFrameTo(window, QPoint(left, area.y()));
@@ -186,8 +189,7 @@ public:
         if (watched != parent())
             return false;
         auto *window = static_cast<QWidget *>(watched);
-        const bool free = !(window->windowState()
-                            & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized));
+        const bool free = isFree(window);
         if (event->type() == QEvent::Show && !m_shown) {
             m_shown = true;
             if (free) {
@@ -207,15 +209,19 @@ public:
             // The window manager may still carry out a place asked for
             // before the frame was known (at a larger desktop font, a window
             // as tall as the free area): for a moment after, a move that
-            // leaves the frame outside is undone. A size the program sets
-            // itself meanwhile is its own to choose.
+            // leaves the frame outside is undone, and at its end the window
+            // is fitted once more, as its frame then lies (a frame put round
+            // it late moves no inside, so no move tells of it). A size the
+            // program sets itself meanwhile is its own to choose.
             QTimer::singleShot(kSettleMs, this, [this, window] {
                 window->removeEventFilter(this);
+                if (window->isVisible() && isFree(window))
+                    fitLater(window);
                 deleteLater();
             });
         } else if (m_painted && free && event->type() == QEvent::Move) {
             QScreen *screen = screenOf(window);
-            if (screen && !screen->availableGeometry().contains(window->frameGeometry()))
+            if (screen && !screen->availableGeometry().contains(WindowFrameGeometry(window)))
                 fitLater(window);
         }
         return false;
@@ -223,6 +229,12 @@ public:
 
 private:
     static constexpr int kSettleMs = 1500;
+
+    // Neither maximised, full screen nor minimised: a window the program places.
+    static bool isFree(const QWidget *window)
+    {
+        return !(window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized));
+    }
 
     static void fitLater(QWidget *window)
     {
@@ -285,7 +297,7 @@ void FitWindowOnScreen(QWidget *window)
     if (size != window->size())
         window->resize(size);
     const QRect outer = window->isVisible() && ownFrameKnown(window)
-        ? window->frameGeometry()
+        ? WindowFrameGeometry(window)
         : QRect(window->pos(), QSize(size.width() + frameWidth, size.height() + frameHeight));
     const int left = qMax(area.left(), qMin(outer.left(), area.right() + 1 - outer.width()));
     const int top = qMax(area.top(), qMin(outer.top(), area.bottom() + 1 - outer.height()));

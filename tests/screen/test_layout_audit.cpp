@@ -130,6 +130,9 @@ public:
         SCOPED_TRACE(window->objectName().toStdString() + (again ? " opened again" : ""));
         EXPECT_TRUE(WaitExposedAndActive(window)) << "the window did not become the active window";
         SettleEvents();
+        // Where the window lies once the window manager has carried out
+        // what was asked of it, the program's own fitting included.
+        EXPECT_TRUE(WaitPlacementSettled(window)) << "the window's place did not settle";
         if (again)
             checkPlaceAgain(window);
         checkFocus(window);
@@ -138,9 +141,7 @@ public:
                 view->click();
             SettleEvents();
         }
-        // A move the window asked for once it had its frame is the window
-        // manager's to carry out.
-        WaitFor([window] { return window->screen()->availableGeometry().contains(window->frameGeometry()); }, 2000);
+        EXPECT_TRUE(WaitPlacementSettled(window)) << "the window's place did not settle";
         SaveScreenPicture(window, QString::fromLatin1(GetParam().id));
 
         const QStringList faults = AuditWindowLayout(window);
@@ -152,13 +153,15 @@ public:
     void moveAside(QWidget *window)
     {
         const QRect area = window->screen()->availableGeometry();
-        const QRect frame = window->frameGeometry();
+        const QRect frame = FrameOnScreen(window);
         const int dx = frame.right() + kStep <= area.right() ? kStep : -std::min(kStep, frame.left() - area.left());
         const int dy = frame.bottom() + kStep <= area.bottom() ? kStep : -std::min(kStep, frame.top() - area.top());
         const QPoint target = frame.topLeft() + QPoint(dx, dy);
-        window->move(target);
-        WaitFor([window, target] { return window->frameGeometry().topLeft() == target; }, 2000);
-        m_movedTo = window->frameGeometry().topLeft();
+        // As the window manager moves a frame a user drags: the inside goes
+        // with it by the frame's margins as they are now.
+        window->setGeometry(window->geometry().translated(target - frame.topLeft()));
+        EXPECT_TRUE(WaitPlacementSettled(window)) << "the moved window's place did not settle";
+        m_movedTo = FrameOnScreen(window).topLeft();
     }
 
     // A window opened again lies inside the screen's free area, title bar
@@ -167,16 +170,14 @@ public:
     void checkPlaceAgain(QWidget *window)
     {
         const QRect area = window->screen()->availableGeometry();
-        WaitFor([window, area] { return area.contains(window->frameGeometry()); }, 2000);
-        EXPECT_TRUE(area.contains(window->frameGeometry()))
-            << "opened again with its frame " << rectText(window->frameGeometry()) << " outside the free area "
-            << rectText(area);
+        const QRect frame = FrameOnScreen(window);
+        EXPECT_TRUE(area.contains(frame))
+            << "opened again with its frame " << rectText(frame) << " outside the free area " << rectText(area);
         bool left = false, top = false;
         ReadFormIni(window->objectName(), u"FormPosition"_s, u"Left"_s, QString()).toDouble(&left);
         ReadFormIni(window->objectName(), u"FormPosition"_s, u"Top"_s, QString()).toDouble(&top);
         if (left && top) {
-            WaitFor([this, window] { return window->frameGeometry().topLeft() == m_movedTo; }, 2000);
-            EXPECT_EQ(window->frameGeometry().topLeft(), m_movedTo) << "the stored place drifted";
+            EXPECT_EQ(frame.topLeft(), m_movedTo) << "the stored place drifted";
         }
     }
 

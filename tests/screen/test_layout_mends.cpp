@@ -76,14 +76,14 @@ protected:
         EXPECT_NE(found, nullptr) << window.toStdString();
         if (found) {
             EXPECT_TRUE(WaitExposedAndActive(found));
-            WaitFor([found] { return insideScreen(found); }, 2000);
+            EXPECT_TRUE(WaitPlacementSettled(found)) << "the window's place did not settle";
         }
         return found;
     }
 
     static bool insideScreen(const QWidget *w)
     {
-        return w->screen()->availableGeometry().contains(w->frameGeometry());
+        return w->screen()->availableGeometry().contains(FrameOnScreen(w));
     }
 
     // The bar's one row lies wholly in sight, with no column titles above it.
@@ -123,8 +123,8 @@ TEST_F(LayoutMends, PurchaseWindowOpensInsideTheScreenWithItsTotalsRow)
 {
     QWidget *window = openItem(u"mnuBasic_Purchase"_s, u"frmPurchase"_s);
     ASSERT_NE(window, nullptr);
-    EXPECT_TRUE(insideScreen(window)) << "frame at x " << window->frameGeometry().x() << ", width "
-                                      << window->frameGeometry().width();
+    EXPECT_TRUE(insideScreen(window)) << "frame at x " << FrameOnScreen(window).x() << ", width "
+                                      << FrameOnScreen(window).width();
     // Its close box and last buttons are in reach.
     auto *close = window->findChild<QPushButton *>(u"btnClose"_s);
     ASSERT_NE(close, nullptr);
@@ -138,7 +138,7 @@ TEST_F(LayoutMends, ChartWindowsOpenInsideTheScreenAndDrawAChart)
 {
     QWidget *filters = openItem(u"mnuList_AnalyGraph"_s, u"FrmList매출그래프"_s);
     ASSERT_NE(filters, nullptr);
-    EXPECT_TRUE(insideScreen(filters)) << "width " << filters->frameGeometry().width();
+    EXPECT_TRUE(insideScreen(filters)) << "width " << FrameOnScreen(filters).width();
     // The filter bar keeps its own height: it does not stretch over the window.
     auto *bar = filters->findChild<QWidget *>(u"pnlSearch"_s);
     ASSERT_NE(bar, nullptr);
@@ -151,7 +151,7 @@ TEST_F(LayoutMends, ChartWindowsOpenInsideTheScreenAndDrawAChart)
     ASSERT_NE(chart, nullptr) << "no chart window after the graph button";
     EXPECT_TRUE(WaitExposedAndActive(chart) || chart->isVisible());
     EXPECT_TRUE(WaitFor([chart] { return insideScreen(chart); }, 2000))
-        << "chart frame " << chart->frameGeometry().width() << " wide";
+        << "chart frame " << FrameOnScreen(chart).width() << " wide";
     // The day's lines are drawn: one bar set with the amounts.
     const auto series = chart->chart()->series();
     ASSERT_EQ(series.size(), 1);
@@ -183,14 +183,14 @@ TEST_F(LayoutMends, ChartsOpenCentredAboveTheirAnalysisWindow)
         ASSERT_NE(chart, nullptr) << "no chart after F5";
         const auto placed = [&] {
             const QRect screen = chart->screen()->availableGeometry();
-            const QRect frame = chart->frameGeometry();
+            const QRect frame = FrameOnScreen(chart);
             return chart->isVisible() && chart->windowHandle()->isExposed() && screen.contains(frame)
                    && std::abs((frame.left() - screen.left()) - (screen.right() - frame.right())) <= 2
                    && std::abs((frame.top() - screen.top()) - (screen.bottom() - frame.bottom())) <= 2;
         };
         EXPECT_TRUE(WaitFor(placed, 3000))
-            << "chart frame " << chart->frameGeometry().x() << "," << chart->frameGeometry().y() << " "
-            << chart->frameGeometry().width() << "x" << chart->frameGeometry().height() << " on a screen of "
+            << "chart frame " << FrameOnScreen(chart).x() << "," << FrameOnScreen(chart).y() << " "
+            << FrameOnScreen(chart).width() << "x" << FrameOnScreen(chart).height() << " on a screen of "
             << chart->screen()->availableGeometry().width() << "x" << chart->screen()->availableGeometry().height();
         EXPECT_TRUE(WaitFor([&] { return StackedAbove(chart, filters); }, 3000)) << "the chart lies under its window";
         EXPECT_TRUE(WaitExposedAndActive(filters)) << "the analysis window keeps the keys";

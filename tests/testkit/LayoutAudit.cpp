@@ -1,6 +1,7 @@
 #include "tests/testkit/LayoutAudit.h"
 
 #include "screenkit/ButtonCheckBox.h"
+#include "tests/testkit/RealDisplay.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
@@ -326,7 +327,7 @@ QStringList AuditWindowLayout(QWidget *window)
     if (!screen)
         return {u"%1 is on no screen"_s.arg(WidgetPath(window))};
     const QRect available = screen->availableGeometry();
-    const QRect frame = window->frameGeometry();
+    const QRect frame = FrameOnScreen(window);
     if (!available.contains(frame))
         faults << u"%1 lies outside the screen: its frame %2, the screen's free area %3"_s.arg(
             WidgetPath(window), rectText(frame), rectText(available));

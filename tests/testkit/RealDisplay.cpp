@@ -464,6 +464,33 @@ bool WaitExposedAndActive(QWidget *window, int timeoutMs)
         timeoutMs);
 }
 
+QRect FrameOnScreen(const QWidget *window)
+{
+    const QWindow *handle = window->windowHandle();
+    if (!handle || !window->isVisible())
+        return window->frameGeometry();
+    const QMargins margins = handle->frameMargins();
+    return window->geometry().marginsAdded(margins);
+}
+
+bool WaitPlacementSettled(QWidget *window, int timeoutMs)
+{
+    QRect before = FrameOnScreen(window);
+    return WaitFor(
+        [window, &before] {
+            if (!windowManagerCaughtUp(1000))
+                return false;
+            // Its answers (and what the program does on them) arrive.
+            for (int i = 0; i < 6; ++i)
+                QApplication::processEvents();
+            const QRect now = FrameOnScreen(window);
+            const bool same = now == before;
+            before = now;
+            return same;
+        },
+        timeoutMs);
+}
+
 bool ShowAndActivate(QWidget *window, int timeoutMs)
 {
     if (!window->isVisible())
@@ -480,7 +507,7 @@ bool SaveScreenPicture(QWidget *window, const QString &name)
         folder += QStringLiteral("-font") + qEnvironmentVariable("NURIBIT_FONT_DPI");
     if (!QDir().mkpath(folder))
         return false;
-    const QRect frame = window->frameGeometry();
+    const QRect frame = FrameOnScreen(window);
     const QPixmap shot = window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
     return !shot.isNull() && shot.save(folder + u'/' + name + QStringLiteral(".png"));
 }

@@ -6,6 +6,7 @@
 // through the X server as a user's do.
 
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -33,6 +34,22 @@ bool ShowAndActivate(QWidget *window, int timeoutMs = 5000);
 // manager has caught up with the windows opened and closed before, and the
 // X server gives the keyboard to it.
 bool WaitExposedAndActive(QWidget *window, int timeoutMs = 5000);
+
+// The window's frame, title bar included, where the window system has it
+// now: its inside with the frame's margins as the window manager reports
+// them at this moment. QWidget::frameGeometry keeps the margins Qt read when
+// it last heard of a move or resize of the window, so a window framed (or
+// reframed) since shows there its inside, or a frame of 1x1, wherever its
+// title bar really lies. The tests' own reading, apart from the program's
+// placement rule (screenkit/WindowFrame.h) that they check.
+QRect FrameOnScreen(const QWidget *window);
+
+// Waits until the window's place has settled: the window manager has
+// carried out what the program asked of it until now and the program has
+// nothing more to change (the frame on the screen is the same after another
+// round trip through the window manager). False when it did not settle
+// within the time.
+bool WaitPlacementSettled(QWidget *window, int timeoutMs = 5000);
 
 // Whether the window manager stacks the first window (its frame) above the
 // second, as the X server tells the order of the screen's top windows.
