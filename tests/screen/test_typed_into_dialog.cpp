@@ -130,6 +130,20 @@ protected:
         SettleEvents();
         return box ? box->text() : u"(the box is gone)"_s;
     }
+
+    // The same in the customer dialog a key brought up (F8, or 예 to the
+    // registration), its name box taking the word; then the dialog closed
+    // with Esc, nobody saved or registered.
+    static QString typedIntoCustomerDialog(QWidget *dialog, const RealKeys::TypedAhead &typed, bool &lost)
+    {
+        EXPECT_NE(qobject_cast<FrmClientSub *>(dialog), nullptr) << dialog->metaObject()->className();
+        const QString shown = typedInto(typed, [dialog] {
+            return dialog->isActiveWindow() && dialog->isAncestorOf(QApplication::focusWidget());
+        }, lost);
+        EXPECT_TRUE(RealKeys::click(Qt::Key_Escape));
+        EXPECT_TRUE(WaitFor([dialog] { return !dialog->isVisible(); }));
+        return shown;
+    }
 };
 
 } // namespace
@@ -154,12 +168,7 @@ TEST_P(TypedIntoDialog, TheWordReachesTheBoxWholeOrNotAtAll)
         bool closed = false;
         std::unique_ptr<RealKeys::TypedAhead> typed;
         OnNextModal([&](QWidget *dialog) {
-            ASSERT_NE(qobject_cast<FrmClientSub *>(dialog), nullptr) << dialog->metaObject()->className();
-            shown = typedInto(*typed, [dialog] {
-                return dialog->isActiveWindow() && dialog->isAncestorOf(QApplication::focusWidget());
-            }, lost);
-            EXPECT_TRUE(RealKeys::click(Qt::Key_Escape));
-            EXPECT_TRUE(WaitFor([dialog] { return !dialog->isVisible(); }));
+            shown = typedIntoCustomerDialog(dialog, *typed, lost);
             closed = true;
         });
         typed = typeAfter(Qt::Key_F8, c.path, c.afterMs);
@@ -181,13 +190,7 @@ TEST_P(TypedIntoDialog, TheWordReachesTheBoxWholeOrNotAtAll)
             ASSERT_TRUE(WaitExposedAndActive(question));
             ASSERT_NE(qobject_cast<QMessageBox *>(question), nullptr) << question->metaObject()->className();
             OnNextModal([&](QWidget *dialog) {
-                ASSERT_NE(qobject_cast<FrmClientSub *>(dialog), nullptr) << dialog->metaObject()->className();
-                shown = typedInto(*typed, [dialog] {
-                    return dialog->isActiveWindow() && dialog->isAncestorOf(QApplication::focusWidget());
-                }, lost);
-                // Closed without registering anybody.
-                EXPECT_TRUE(RealKeys::click(Qt::Key_Escape));
-                EXPECT_TRUE(WaitFor([dialog] { return !dialog->isVisible(); }));
+                shown = typedIntoCustomerDialog(dialog, *typed, lost);
                 closed = true;
             });
             // 예, the word typed straight after it.
