@@ -3,7 +3,7 @@
 // customer dialog (F8) and the delete (F4).
 
 #include "counter/FrmMain.h"
-#include "records/FailedReads.h"
+#include "records/writeunit/FailedReads.h"
 
 #include "counter/SalesCellEntry.h"
 #include "counter/SalesClientPanel.h"

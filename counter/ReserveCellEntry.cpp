@@ -1,5 +1,5 @@
 #include "counter/ReserveCellEntry.h"
-#include "records/FailedReads.h"
+#include "records/writeunit/FailedReads.h"
 
 #include "counter/ReserveColumns.h"
 #include "records/CClient.h"

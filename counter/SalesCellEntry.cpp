@@ -1,5 +1,5 @@
 #include "counter/SalesCellEntry.h"
-#include "records/FailedReads.h"
+#include "records/writeunit/FailedReads.h"
 
 #include "counter/SalesClientPanel.h"
 #include "counter/SalesColumns.h"

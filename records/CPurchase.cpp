@@ -4,7 +4,7 @@
 #include "records/LineTable.h"
 #include "records/Money.h"
 #include "records/ProgramOptions.h"
-#include "records/WriteUnit.h"
+#include "records/writeunit/WriteUnit.h"
 #include "records/modRecordIO.h"
 
 using namespace Qt::StringLiterals;

@@ -7,10 +7,10 @@
 #include "records/CSale.h"
 #include "records/ColumnValue.h"
 #include "records/Connections.h"
-#include "records/FailedReads.h"
+#include "records/writeunit/FailedReads.h"
 #include "records/ProgramOptions.h"
 #include "records/RowReader.h"
-#include "records/WriteUnit.h"
+#include "records/writeunit/WriteUnit.h"
 #include "records/modMath.h"
 #include "records/modRecordIO.h"
 

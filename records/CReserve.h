@@ -1,6 +1,6 @@
 #pragma once
 
-#include "records/WriteUnit.h"
+#include "records/writeunit/WriteUnit.h"
 
 #include <QString>
 #include <QVariant>

@@ -6,7 +6,7 @@
 #include "records/LineTable.h"
 #include "records/RowReader.h"
 #include "records/Settlement.h"
-#include "records/WriteUnit.h"
+#include "records/writeunit/WriteUnit.h"
 #include "records/modAdoDB.h"
 #include "records/modRecordIO.h"
 #include "records/Connections.h"

@@ -3,7 +3,7 @@
 #include "records/CClient.h"
 #include "records/CProduct.h"
 #include "records/Connections.h"
-#include "records/DbTransaction.h"
+#include "records/writeunit/DbTransaction.h"
 #include "records/LineTable.h"
 #include "records/Money.h"
 #include "records/Settlement.h"

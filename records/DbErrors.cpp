@@ -1,5 +1,5 @@
 #include "records/DbErrors.h"
-#include "records/FailedReads.h"
+#include "records/writeunit/FailedReads.h"
 
 #include "engine/DbEngine.h"
 #include "engine/ServerOutage.h"
@@ -7,7 +7,7 @@
 #include "platform/MsgBoxRouting.h"
 #include "engine/SqliteCodes.h"
 #include "platform/RuntimeErrors.h"
-#include "records/WriteHold.h"
+#include "records/writeunit/WriteHold.h"
 
 
 using namespace Qt::StringLiterals;

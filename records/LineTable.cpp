@@ -5,7 +5,7 @@
 #include "records/Connections.h"
 #include "records/LedgerPosting.h"
 #include "records/RowReader.h"
-#include "records/WriteUnit.h"
+#include "records/writeunit/WriteUnit.h"
 #include "records/modConvert.h"
 #include "records/modMath.h"
 #include "records/modRecordIO.h"

@@ -2,7 +2,7 @@
 
 #include "records/ColumnValue.h"
 #include "records/Money.h"
-#include "records/WriteUnit.h"
+#include "records/writeunit/WriteUnit.h"
 
 #include <QHash>
 #include <QString>

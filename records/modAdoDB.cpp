@@ -4,8 +4,8 @@
 #include "engine/SqliteCodes.h"
 #include "platform/RuntimeErrors.h"
 #include "records/AdoConnection.h"
-#include "records/DbTransaction.h"
-#include "records/FailedReads.h"
+#include "records/writeunit/DbTransaction.h"
+#include "records/writeunit/FailedReads.h"
 
 #include <QSqlRecord>
 

@@ -13,8 +13,8 @@
 
 #include "engine/DbEngine.h"
 #include "records/DbErrors.h"
-#include "records/StatementLease.h"
-#include "records/WriteHold.h"
+#include "records/writeunit/StatementLease.h"
+#include "records/writeunit/WriteHold.h"
 #include "platform/MsgBoxRouting.h"
 
 #include <QSqlDatabase>

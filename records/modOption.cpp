@@ -1,6 +1,6 @@
 #include "records/modOption.h"
 
-#include "records/WriteUnit.h"
+#include "records/writeunit/WriteUnit.h"
 #include "records/modRecordIO.h"
 #include "records/modAdoDB.h"
 #include "records/Connections.h"

@@ -1,7 +1,7 @@
 #include "records/modRecordIO.h"
-#include "records/DbTransaction.h"
+#include "records/writeunit/DbTransaction.h"
 
-#include "records/WriteUnit.h"
+#include "records/writeunit/WriteUnit.h"
 #include "records/RowReader.h"
 #include "records/modAdoDB.h"
 #include "records/Connections.h"

@@ -3,7 +3,7 @@
 #include "engine/DbEngine.h"
 
 #include "platform/ProgramFolder.h"
-#include "records/DbTransaction.h"
+#include "records/writeunit/DbTransaction.h"
 #include "records/AdoConnection.h"
 #include "records/modAdoDB.h"
 #include "platform/RuntimeErrors.h"

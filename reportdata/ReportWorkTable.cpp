@@ -4,7 +4,7 @@
 #include "reportdata/ReportTextPool.h"
 #include "records/modReportDB.h"
 #include "records/modSchema.h"
-#include "records/StatementLease.h"
+#include "records/writeunit/StatementLease.h"
 #include "records/Connections.h"
 
 #include <QSqlDriver>

@@ -2,7 +2,7 @@
 
 #include "platform/EntryText.h"
 #include "platform/MsgBoxRouting.h"
-#include "records/FailedReads.h"
+#include "records/writeunit/FailedReads.h"
 #include "records/RecordText.h"
 #include "screenkit/HCText.h"
 #include "screenkit/SpreadGrid.h"

@@ -59,7 +59,7 @@
 // therefore goes where the user sees the cursor, never into the party cell
 // unannounced.
 
-#include "records/WriteUnit.h"
+#include "records/writeunit/WriteUnit.h"
 #include "screenkit/WindowRegistry.h"
 
 #include <QObject>

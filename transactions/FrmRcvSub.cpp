@@ -1,6 +1,6 @@
 #include "transactions/FrmRcvSub.h"
 
-#include "records/FailedReads.h"
+#include "records/writeunit/FailedReads.h"
 
 #include "frames/EditBoxes.h"
 #include "records/ProgramOptions.h"

@@ -1,5 +1,5 @@
 #include "transactions/PurchaseCellEntry.h"
-#include "records/FailedReads.h"
+#include "records/writeunit/FailedReads.h"
 
 #include "records/CProduct.h"
 #include "records/CPurchase.h"

@@ -3,7 +3,7 @@
 #include "frames/EntryWindowFrame.h"
 #include "platform/Clock.h"
 #include "records/CClient.h"
-#include "records/FailedReads.h"
+#include "records/writeunit/FailedReads.h"
 #include "records/CPurchase.h"
 #include "records/PurchaseListQuery.h"
 #include "screenkit/DatePairBar.h"

@@ -1,6 +1,6 @@
 // The database routines and the schema of a new main database.
 
-#include "records/DbTransaction.h"
+#include "records/writeunit/DbTransaction.h"
 #include "records/AdoConnection.h"
 #include "records/modAdoDB.h"
 #include "records/modOption.h"

@@ -12,7 +12,7 @@
 #include "records/Connections.h"
 #include "records/LineTable.h"
 #include "records/ProgramOptions.h"
-#include "records/WriteUnit.h"
+#include "records/writeunit/WriteUnit.h"
 #include "tests/testkit/InvariantCheck.h"
 #include "tests/testkit/LedgerTestData.h"
 

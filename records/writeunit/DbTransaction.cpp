@@ -1,10 +1,10 @@
-#include "records/DbTransaction.h"
+#include "records/writeunit/DbTransaction.h"
 
 #include "engine/DbEngine.h"
 #include "records/DbErrors.h"
-#include "records/FailedReads.h"
-#include "records/StatementLease.h"
-#include "records/WriteHold.h"
+#include "records/writeunit/FailedReads.h"
+#include "records/writeunit/StatementLease.h"
+#include "records/writeunit/WriteHold.h"
 
 #include <QHash>
 #include <QSqlQuery>

@@ -1,4 +1,4 @@
-#include "records/WriteUnit.h"
+#include "records/writeunit/WriteUnit.h"
 
 #include "platform/MsgBoxRouting.h"
 #include "records/Connections.h"

@@ -20,8 +20,8 @@
 // writes, postings, reads of the unit - neither runs nor adds a box.
 
 #include "platform/MsgBoxRouting.h"
-#include "records/DbTransaction.h"
-#include "records/FailedReads.h"
+#include "records/writeunit/DbTransaction.h"
+#include "records/writeunit/FailedReads.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
