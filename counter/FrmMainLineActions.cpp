@@ -189,10 +189,11 @@ void FrmMain::DeleteSale()
         m_spList->setFocus();
         return;
     }
-    // Only the line as the row shows it: one another workstation has given
-    // to another customer, or deleted, is shown as stored instead.
+    // Only the line as the row shows it (its customer, product and figures):
+    // one another workstation has changed, or deleted, is shown as stored
+    // instead.
     bool asked = true;
-    m_cellEntry->controller().ActOnLine(row, false, [&] {
+    m_cellEntry->controller().ActOnLine(row, true, [&] {
         m_spList->SetOperationMode(SpreadGrid::OperationMode::RowMode);
         if (MsgYesNo(u"선택된 매출자료를 정말로 삭제 하시겠습니까?"_s, u"매출 삭제"_s, true) != vbYes) {
             asked = false;

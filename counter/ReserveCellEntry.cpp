@@ -67,7 +67,8 @@ std::optional<ShownLine> ReserveCellEntry::LineShown(int row) const
     const int code = int(number(ResCol::Code, row));
     if (row < 1 || row >= entryRowNumber() || code <= 0)
         return std::nullopt;
-    return CReserve::Shown(code, int(number(ResCol::ClientCode, row)), int(number(ResCol::ProductCode, row)));
+    return CReserve::Shown(code, int(number(ResCol::ClientCode, row)), int(number(ResCol::ProductCode, row)),
+                           number(ResCol::Quantity, row), number(ResCol::Price, row));
 }
 
 void ReserveCellEntry::ShowStoredLine(int row, bool gone)

@@ -91,7 +91,22 @@ std::optional<ShownLine> SalesCellEntry::LineShown(int row) const
     const int code = m_host.sheet->GetRowSaleCode(row);
     if (row < 1 || row >= m_host.sheet->EntryRow() || code <= 0)
         return std::nullopt;
-    return LineTable::Sales().Shown(code, int(number(ClientCode, row)), int(number(ProductCode, row)));
+    return LineTable::Sales().Shown(code, int(number(ClientCode, row)), int(number(ProductCode, row)),
+                                    number(Quantity, row), number(Price, row),
+                                    Money::parse(text(Discount, row)).value_or(Money()));
+}
+
+// The line of row as the time's follow-up takes it from the row: with its
+// date and the time it shows (time), which decide which lines of the
+// order follow.
+std::optional<ShownLine> SalesCellEntry::timedLine(int row, const QString &time) const
+{
+    std::optional<ShownLine> line = LineShown(row);
+    if (line) {
+        line->setFigure(m_host.list->ColID(SaleDate), ColumnKind::Text, text(SaleDate, row));
+        line->setFigure(m_host.list->ColID(SaleTime), ColumnKind::Text, time);
+    }
+    return line;
 }
 
 void SalesCellEntry::ShowStoredLine(int row, bool gone)
@@ -238,6 +253,11 @@ CellVerdict SalesCellEntry::CellLeft(int col, int row, const QString &typed)
     int workingRow = row;
 
     SaleEditBatch batch;
+    // A time changed on a line goes on to the following lines of the same
+    // customer, date and time: the line's date and time as the row showed
+    // them are what it is built on.
+    ShownLineScope timed(!entry && col == SaleTime ? timedLine(row, m_ctl.OldCellText())
+                                                         : std::optional<ShownLine>());
     Outcome outcome = entry ? entryRow(col, row, saleCode, clientCode, clientName)
                             : storedLine(col, row, saleCode, receipts);
     if (outcome == Outcome::Saved && saleCode > 0) {
@@ -503,6 +523,10 @@ void SalesCellEntry::timeFollowUp(int row)
         const QTime t = QTime::fromString(text(SaleTime, next), u"HH:mm"_s);
         if (!before.isValid() || !t.isValid() || std::abs(before.secsTo(t)) > 600)
             break;
+        // Written only while the line is what its row shows: its customer,
+        // date and time among them (another workstation may have given it
+        // to another customer since the list was read).
+        ShownLineScope shown(timedLine(next, text(SaleTime, next)));
         if (!saveCol(m_host.sheet->GetRowSaleCode(next), SaleTime, next, newTime))
             break;
     }

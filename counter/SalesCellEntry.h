@@ -82,6 +82,7 @@ private:
     QVariant linePoints(int row, bool byQuantity) const;
     void productFollowUp(int editedRow, int clientCode, QString clientName, bool &cursorMay, int &workingRow);
     void timeFollowUp(int row);
+    std::optional<ShownLine> timedLine(int row, const QString &time) const;
     void moveByDefaultCursor(int editedRow);
     void onButtonClicked(int col, int row, int buttonDown);
     QString text(int col, int row) const;

@@ -155,7 +155,15 @@ bool CReserve::DeleteReserve(int code)
 
 ShownLine CReserve::Shown(int code, int client, int product)
 {
-    return {kTable, kKey, code, client, product};
+    return {kTable, kKey, code, client, product, {}};
+}
+
+ShownLine CReserve::Shown(int code, int client, int product, double quantity, double price)
+{
+    ShownLine line = Shown(code, client, product);
+    line.setFigure(u"수량"_s, ColumnKind::Real, quantity);
+    line.setFigure(u"단가"_s, ColumnKind::Real, price);
+    return line;
 }
 
 bool CReserve::SaleOf(const ReserveLine &line, CSale &sale)

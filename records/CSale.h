@@ -82,9 +82,10 @@ public:
     // error, before anything is written.
     bool EditAmount(int code, double quantity, double price, Money discount, Money &total);
 
-    // Deletes the line fldCode and takes back its postings. A receipt linked
-    // to it is deleted or unlinked, as the user answers; the question comes
-    // before anything is written.
+    // Deletes the line fldCode and takes back its postings. The receipts
+    // linked to it are deleted or unlinked, as the user answers; the
+    // question comes before anything is written, and only the receipts it
+    // was about go with the answer (one linked since is unlinked and kept).
     bool Delete();
 
     // Loads the line fldCode; false without a message when there is none.

@@ -172,12 +172,36 @@ QString LineTable::PercentRefusal(double percent)
     return percent > 100 ? u"할인율은 100%를 넘을 수 없습니다."_s : QString();
 }
 
+ShownLine LineTable::Shown(int code, int party, int product, double quantity, double price, Money discount) const
+{
+    ShownLine line = Shown(code, party, product);
+    line.setFigure(u"수량"_s, ColumnKind::Real, quantity);
+    line.setFigure(u"단가"_s, ColumnKind::Real, price);
+    line.setFigure(u"할인금액"_s, ColumnKind::Amount, discount.toDouble());
+    return line;
+}
+
 bool LineTable::EditAmount(int code, double quantity, double price, Money discount, Money &total) const
 {
     if (code == -1) {
         MsgWarn(BadCodeText());
         return false;
     }
+    // The amount is made of the figures given: for a row, those it shows.
+    // The stored line holds them when the amount is written, or the row is
+    // older than its line and nothing is (WriteUnit::requireLine).
+    std::optional<ShownLine> made = ShownLineScope::shownNow(m_table, code);
+    if (made) {
+        for (ShownFigure &figure : made->figures) {
+            if (figure.column == u"수량"_s)
+                figure.value = quantity;
+            else if (figure.column == u"단가"_s)
+                figure.value = price;
+            else if (figure.column == u"할인금액"_s)
+                figure.value = discount.toDouble();
+        }
+    }
+    ShownLineScope figures(made);
     const std::optional<Money> amount = LineAmount(quantity, price, discount);
     if (const QString refusal = amount ? DiscountRefusal(quantity, price, discount) : QString(); !refusal.isEmpty()) {
         // Refused inside the action's unit: nothing of the action lands.

@@ -70,7 +70,10 @@ public:
     // or discount ends here, so the line's figures are checked here: an
     // amount past the range fails the unit with the overflow error, and a
     // discount past the amount (DiscountRefusal) with its information box,
-    // so that the action that brought it is refused whole.
+    // so that the action that brought it is refused whole. Made for a row
+    // (ShownLineScope), the figures are the row's: they are the line's as
+    // stored under the unit's lock, or nothing is written (the row is older
+    // than its line).
     bool EditAmount(int code, double quantity, double price, Money discount, Money &total) const;
 
     // Deletes the stored line `code` and takes back its postings. settle,
@@ -80,7 +83,10 @@ public:
     bool Delete(int code, const std::function<bool(WriteUnit &)> &settle = {}) const;
 
     // What a grid row shows of the stored line code: its party and product.
-    ShownLine Shown(int code, int party, int product) const { return {m_table, m_key, code, party, product}; }
+    ShownLine Shown(int code, int party, int product) const { return {m_table, m_key, code, party, product, {}}; }
+    // ... and the figures an action takes from the row: its quantity, unit
+    // price and discount.
+    ShownLine Shown(int code, int party, int product, double quantity, double price, Money discount) const;
 
     // "매출코드 정의 오류입니다." and the text for a line that is not there.
     QString BadCodeText() const;

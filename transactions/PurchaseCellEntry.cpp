@@ -73,7 +73,9 @@ std::optional<ShownLine> PurchaseCellEntry::LineShown(int row) const
     const int code = int(number(Code, row));
     if (row < 1 || row >= EntryRow() || code <= 0)
         return std::nullopt;
-    return LineTable::Purchases().Shown(code, int(number(ClientCode, row)), int(number(ProductCode, row)));
+    return LineTable::Purchases().Shown(code, int(number(ClientCode, row)), int(number(ProductCode, row)),
+                                        number(Quantity, row), number(Price, row),
+                                        Money::parse(text(Discount, row)).value_or(Money()));
 }
 
 void PurchaseCellEntry::ShowStoredLine(int row, bool gone)

@@ -613,10 +613,12 @@ TEST_F(SaleLine, DeleteWithLinkedReceiptAnsweredNoKeepsTheReceiptUnlinked)
     EXPECT_TRUE(InvariantCheck::TotalsHold(g_cnMain));
 }
 
-// Every receipt that carries the line when it is deleted is settled with
-// the one answer: the first as the question says, and with it a second one
-// (a file of an older release) and one another workstation saved for the
-// line while the question was open. None is left pointing at the line.
+// Every receipt that carries the line when it is deleted is settled: the
+// first as the question says, and with it a second one (a file of an older
+// release) that the question was about as well. One another workstation
+// saved for the line while the question was open - money taken there - was
+// not asked about: it is only unlinked and kept, whatever the answer. None
+// is left pointing at the line.
 TEST_F(SaleLine, DeleteSettlesEveryReceiptOfTheLine)
 {
     for (const int answer : {int(vbYes), int(vbNo)}) {
@@ -634,10 +636,17 @@ TEST_F(SaleLine, DeleteSettlesEveryReceiptOfTheLine)
         // Written past the record, as another release did: they post nothing.
         ASSERT_TRUE(Exec(g_cnMain, u"INSERT INTO 수금 (수금일자, 고객코드, 수금액, 매출코드) VALUES ('2026-03-15', ?, ?, ?)"_s,
                          {customer, Money().toVariant(), line}));
+        const int older = Scalar(u"SELECT MAX(수금코드) FROM 수금"_s).toInt();
+        // Another workstation takes 3,000 for the line while the question
+        // is open, posted as its save posts it.
         QSqlDatabase other = otherWorkstation();
-        msg.setWhileShown([&other, line, this](const MsgBoxCall &) {
+        int meanwhile = 0;
+        msg.setWhileShown([&other, &meanwhile, line, this](const MsgBoxCall &) {
             Exec(other, u"INSERT INTO 수금 (수금일자, 고객코드, 수금액, 매출코드) VALUES ('2026-03-15', ?, ?, ?)"_s,
-                 {customer, Money().toVariant(), line});
+                 {customer, Money::fromWon(3000).toVariant(), line});
+            Exec(other, u"UPDATE 고객 SET 현재미수금 = 현재미수금 - ? WHERE 고객코드 = ?"_s,
+                 {Money::fromWon(3000).toVariant(), customer});
+            meanwhile = Scalar(u"SELECT MAX(수금코드) FROM 수금"_s, {}, other).toInt();
         });
         msg.expect(u"MsgYesNo"_s, u"입금자료도 삭제 하시겠습니까?"_s, answer);
         CSale sale;
@@ -645,22 +654,30 @@ TEST_F(SaleLine, DeleteSettlesEveryReceiptOfTheLine)
         ASSERT_TRUE(sale.Delete());
         msg.setWhileShown({});
         EXPECT_EQ(boxCount(msg), 1) << "one question for all of them";
+        ASSERT_GT(meanwhile, older);
 
         EXPECT_TRUE(lineRow(line).isEmpty());
         EXPECT_EQ(Scalar(u"SELECT COUNT(*) FROM 수금 WHERE 매출코드 = ?"_s, {line}).toInt(), 0);
         const int kept = Scalar(u"SELECT COUNT(*) FROM 수금 WHERE 매출코드 = 0 AND 고객코드 = ?"_s, {customer}).toInt();
+        EXPECT_EQ(Scalar(u"SELECT 매출코드 FROM 수금 WHERE 수금코드 = ?"_s, {meanwhile}), QVariant(0))
+            << "the receipt nobody was asked about is kept, unlinked";
         if (answer == vbYes) {
-            EXPECT_EQ(kept, 0);
-            EXPECT_EQ(BalanceOf(customer), balanceBefore);
+            EXPECT_EQ(kept, 1);
+            EXPECT_EQ(Scalar(u"SELECT COUNT(*) FROM 수금 WHERE 수금코드 IN (?, ?)"_s, {receipt.fldCode(), older}).toInt(),
+                      0)
+                << "the receipts asked about go with the answer";
+            EXPECT_EQ(BalanceOf(customer), *balanceBefore.minus(Money::fromWon(3000)));
         } else {
             EXPECT_EQ(kept, 3);
-            EXPECT_EQ(BalanceOf(customer), *balanceBefore.minus(Money::fromWon(4000)));
-            ASSERT_TRUE(Exec(g_cnMain, u"DELETE FROM 수금"_s));
-            ASSERT_TRUE(Exec(g_cnMain, u"UPDATE 고객 SET 현재미수금 = ? WHERE 고객코드 = ?"_s,
-                             {balanceBefore.toVariant(), customer}));
+            EXPECT_EQ(BalanceOf(customer), *balanceBefore.minus(Money::fromWon(4000 + 3000)));
         }
         EXPECT_EQ(PointsOf(customer), pointsBefore);
         EXPECT_DOUBLE_EQ(StockOf(productA), 10);
+        EXPECT_TRUE(InvariantCheck::TotalsHold(g_cnMain));
+        // The next answer starts from the same customer.
+        ASSERT_TRUE(Exec(g_cnMain, u"DELETE FROM 수금"_s));
+        ASSERT_TRUE(Exec(g_cnMain, u"UPDATE 고객 SET 현재미수금 = ? WHERE 고객코드 = ?"_s,
+                         {balanceBefore.toVariant(), customer}));
     }
 }
 
