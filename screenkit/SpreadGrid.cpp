@@ -200,6 +200,15 @@ void SpreadGrid::SetBlock(int firstCol, int firstRow, const QList<QStringList> &
 {
     m_model->setBlock(firstCol, firstRow, rows);
     m_colView.resize(size_t(MaxCols()) + 1);
+    // An editor open on a cell of the block starts again from what was
+    // written there (a row shown anew as its line is stored), as after
+    // SetText: it never puts back the text the cell had before.
+    if (IsEditing()) {
+        for (qsizetype r = 0; r < rows.size(); ++r) {
+            for (qsizetype c = 0; c < rows.at(r).size(); ++c)
+                m_entry->cellWritten(firstCol + int(c), firstRow + int(r));
+        }
+    }
 }
 
 // --- cell types ---------------------------------------------------------------------------

@@ -4,7 +4,7 @@
 // one. A figure typed on the row and left with Enter - a discount in the
 // sales grid, a quantity in the reservation book and the purchase window -
 // writes nothing: the box says once that another computer changed the
-// line, the row shows the line as stored, and the cursor stays in the cell
+// line (closed with a click on its 확인), the row shows the line as stored, and the cursor stays in the cell
 // refused, not in the next cell's open editor (the sale category, the unit
 // price). What is typed next goes into that cell, and is stored on the line
 // as it stands, its amount made of the stored figures.
@@ -19,6 +19,7 @@
 #include "tests/testkit/RealDisplay.h"
 #include "transactions/PurchaseColumns.h"
 
+#include <QAbstractButton>
 #include <QMessageBox>
 
 #include <ostream>
@@ -88,16 +89,21 @@ TEST_P(OlderRowOnScreen, TheRefusedCellKeepsTheCursor)
                                  {Money::fromWon(5 * c.price).toVariant(), code}));
     const QStringList stored = storedLine(code);
 
-    // The one box, read on the screen and answered with Enter.
+    // The one box, read on the screen and answered with a click on its
+    // 확인 (it tells that what was typed was not saved: no key typed on
+    // closes it).
     DialogsShown dialogs;
     QString told;
     bool seen = false;
     OnNextModal([&](QWidget *modal) {
         ASSERT_TRUE(WaitExposedAndActive(modal));
         seen = true;
-        if (auto *box = qobject_cast<QMessageBox *>(modal))
-            told = box->text();
-        EXPECT_TRUE(RealKeys::click(Qt::Key_Return));
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        ASSERT_NE(box, nullptr);
+        told = box->text();
+        QAbstractButton *ok = box->buttons().value(0);
+        ASSERT_NE(ok, nullptr);
+        EXPECT_TRUE(RealMouse::click(ok, ok->rect().center()));
         EXPECT_TRUE(WaitFor([modal] { return !modal->isVisible(); }));
     });
     ASSERT_TRUE(clickCellOf(grid, c.col, 1));
