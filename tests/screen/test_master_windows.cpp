@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QScrollBar>
 
 using namespace Qt::StringLiterals;
 
@@ -217,4 +218,48 @@ TEST_F(MasterWindows, AListWindowDoesNotTakeASavedSizeItsControlsDoNotFitIn)
         ASSERT_NO_FATAL_FAILURE(openWithSaved(item, name, larger, roomy));
         EXPECT_EQ(roomy.size, larger) << "the saved size is used: opened at " << sizeText(roomy.size);
     }
+}
+
+// Enter in the entry row's empty product cell opens 상품 검색 on every
+// product, several to pick with their quantities: it opens at its left,
+// the product's code and name in sight, however far right the cell it
+// starts in lies; so does every picker.
+TEST_F(MasterWindows, APickerOpensAtItsLeft)
+{
+    for (int code = 4; code <= 30; ++code)
+        ASSERT_TRUE(recordtest::insertProduct(code, u"Product "_s + QString::number(code), true, 0, 0));
+    openMain();
+    SpreadGrid *sales = list();
+    const int entry = sales->MaxRows();
+    ASSERT_TRUE(WaitFor([&] { return sales->hasFocus() || sales->isAncestorOf(QApplication::focusWidget()); }));
+    ASSERT_TRUE(RealKeys::type(u"Jane"_s));
+    ASSERT_TRUE(RealKeys::click(Qt::Key_Return));
+    ASSERT_TRUE(WaitFor([&] { return sales->GetText(SalesCol::ClientName, entry) == u"Jane"_s; }));
+    ASSERT_TRUE(WaitFor([&] { return sales->ActiveCol() == SalesCol::ProductName; }))
+        << "the cursor goes on to the product, column " << sales->ActiveCol();
+    bool seen = false;
+    int scrolled = -1;
+    int firstLeft = -1;
+    int firstRight = -1;
+    int viewWidth = 0;
+    OnNextModal([&](QWidget *picker) {
+        seen = true;
+        ASSERT_TRUE(WaitExposedAndActive(picker));
+        EXPECT_EQ(picker->objectName(), u"FrmProductSearch"_s);
+        auto *rows = picker->findChild<SpreadGrid *>(u"spList"_s);
+        ASSERT_NE(rows, nullptr);
+        ASSERT_TRUE(WaitFor([rows] { return rows->MaxRows() > 20; }));
+        SettleEvents();
+        SaveScreenPicture(picker, u"ProductPickerOpened"_s);
+        scrolled = rows->horizontalScrollBar()->value() - rows->horizontalScrollBar()->minimum();
+        firstLeft = rows->columnViewportPosition(0);
+        firstRight = firstLeft + rows->columnWidth(0) + rows->columnWidth(1);
+        viewWidth = rows->viewport()->width();
+        EXPECT_TRUE(RealKeys::click(Qt::Key_Escape));
+    });
+    RealKeys::click(Qt::Key_Return);
+    ASSERT_TRUE(WaitFor([&] { return seen; })) << "the picker came";
+    EXPECT_EQ(scrolled, 0) << "the picker's grid is scrolled to the right";
+    EXPECT_EQ(firstLeft, 0) << "the code column lies at the grid's left";
+    EXPECT_LE(firstRight, viewWidth) << "code and name in sight";
 }
