@@ -1,7 +1,7 @@
 // The master-data windows on the real display, driven with keys and clicks
 // through the X server: the customer dialog's form after a save that goes on
-// to the next record, and the size a list window opens at from its settings
-// file.
+// to the next record, the size a list window opens at from its settings
+// file, and where a picker's grid stands when it opens.
 
 #include "tests/screen/ScreenFixture.h"
 
