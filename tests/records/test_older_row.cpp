@@ -218,7 +218,7 @@ TEST_F(LedgerTest, AnActionThatChangesTheProductGoesOnWithTheProductItWrote)
     Money total;
     ASSERT_TRUE(sale.EditCol(code, u"상품코드"_s, product));
     ASSERT_TRUE(sale.EditCol(code, u"수량"_s, quantity));
-    ASSERT_TRUE(sale.EditAmount(code, 3, 20000, Money(), total));
+    ASSERT_TRUE(sale.EditAmount(code, 3, 20000, total));
     EXPECT_FALSE(scope.changed());
     EXPECT_EQ(Scalar(u"SELECT 상품코드 FROM 매출 WHERE 매출코드 = ?"_s, {code}).toInt(), dye);
     EXPECT_DOUBLE_EQ(StockOf(dye), 17);
