@@ -69,6 +69,12 @@ bool SalesCellEntry::IsSearchColumn(int col) const
     return col == ClientName || col == ProductName || col == EmployeName;
 }
 
+// The memo takes any text; every other cell has a form of its own.
+bool SalesCellEntry::IsFreeText(int col) const
+{
+    return col == Memo;
+}
+
 int SalesCellEntry::PartyColumn() const
 {
     return ClientName;

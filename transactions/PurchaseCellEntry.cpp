@@ -51,6 +51,12 @@ bool PurchaseCellEntry::IsSearchColumn(int col) const
     return col == ClientName || col == ProductName;
 }
 
+// The memo takes any text; every other cell has a form of its own.
+bool PurchaseCellEntry::IsFreeText(int col) const
+{
+    return col == Memo;
+}
+
 int PurchaseCellEntry::PartyColumn() const
 {
     return ClientName;
