@@ -82,6 +82,12 @@ bool ReserveCellEntry::IsSearchColumn(int col) const
     return col == ResCol::ClientName || col == ResCol::ProductName;
 }
 
+// The memo takes any text; every other cell has a form of its own.
+bool ReserveCellEntry::IsFreeText(int col) const
+{
+    return col == ResCol::Memo;
+}
+
 int ReserveCellEntry::PartyColumn() const
 {
     return ResCol::ClientName;

@@ -69,6 +69,12 @@ bool SalesCellEntry::IsSearchColumn(int col) const
     return col == ClientName || col == ProductName || col == EmployeName;
 }
 
+// The memo takes any text; every other cell has a form of its own.
+bool SalesCellEntry::IsFreeText(int col) const
+{
+    return col == Memo;
+}
+
 int SalesCellEntry::PartyColumn() const
 {
     return ClientName;
@@ -422,16 +428,18 @@ bool SalesCellEntry::saveCol(int saleCode, int col, int row, const QVariant &val
     return true;
 }
 
-// The line's amount: quantity x unit price - discount, rounded by the
-// record to a whole amount (a half away from zero); one past the range the
-// money columns hold fails the whole action.
+// The line's amount: quantity x unit price - the discount the line
+// carries, rounded by the record to a whole amount (a half away from zero);
+// one past the range the money columns hold, or a discount past the amount,
+// fails the whole action. The discount shows as the line carries it: in
+// the line's own direction, turned with it when a sale became a return.
 bool SalesCellEntry::saveTotal(int row, int saleCode)
 {
-    // The discount the line shows has been stored from this very text.
-    const Money discount = Money::parse(text(Discount, row)).value_or(Money());
     Money total;
-    if (!m_host.state->sale.EditAmount(saleCode, number(Quantity, row), number(Price, row), discount, total))
+    Money discount;
+    if (!m_host.state->sale.EditAmount(saleCode, number(Quantity, row), number(Price, row), total, &discount))
         return false;
+    m_host.list->SetText(Discount, row, discount.toString());
     m_host.list->SetText(Total, row, NumberText(total.toDouble()));
     return true;
 }

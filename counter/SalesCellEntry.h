@@ -49,6 +49,7 @@ public:
 
     // IEntryGridColumns
     bool IsSearchColumn(int col) const override;
+    bool IsFreeText(int col) const override;
     void CellEntered(int col, int row) override;
     CellVerdict CellLeft(int col, int row, const QString &text) override;
     void CellRestored(int col, int row) override;

@@ -32,9 +32,9 @@ bool CPurchase::EditCol(int code, const QString &sColName, QVariant &vNewValue)
     return LineTable::Purchases().EditCol(code, sColName, vNewValue);
 }
 
-bool CPurchase::EditAmount(int code, double quantity, double price, Money discount, Money &total)
+bool CPurchase::EditAmount(int code, double quantity, double price, Money &total, Money *discount)
 {
-    return LineTable::Purchases().EditAmount(code, quantity, price, discount, total);
+    return LineTable::Purchases().EditAmount(code, quantity, price, total, discount);
 }
 
 bool CPurchase::DeletePurchase(int code)

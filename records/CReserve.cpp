@@ -7,6 +7,7 @@
 #include "records/CSale.h"
 #include "records/ColumnValue.h"
 #include "records/Connections.h"
+#include "records/LineTable.h"
 #include "records/writeunit/FailedReads.h"
 #include "records/ProgramOptions.h"
 #include "records/RowReader.h"
@@ -169,7 +170,9 @@ ShownLine CReserve::Shown(int code, int client, int product, double quantity, do
 bool CReserve::SaleOf(const ReserveLine &line, CSale &sale)
 {
     const double amount = line.quantity * line.price;
-    const std::optional<Money> total = Money::fromDouble(amount);
+    // A reservation carries no discount: the line's amount is quantity x
+    // unit price, made as every sale line's amount is made.
+    const std::optional<Money> total = LineTable::LineAmount(line.quantity, line.price, Money());
     if (!total) {
         MsgError(kSaveFailed, kErrOverflow);
         return false;

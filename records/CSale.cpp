@@ -162,11 +162,11 @@ bool CSale::EditCol(int code, const QString &sColName, QVariant &vNewValue, Link
     });
 }
 
-bool CSale::EditAmount(int code, double quantity, double price, Money discount, Money &total)
+bool CSale::EditAmount(int code, double quantity, double price, Money &total, Money *discount)
 {
     if (code != -1)
         m_code = code;
-    return LineTable::Sales().EditAmount(code, quantity, price, discount, total);
+    return LineTable::Sales().EditAmount(code, quantity, price, total, discount);
 }
 
 bool CSale::Delete()

@@ -192,9 +192,12 @@ CellVerdict EntryGridController::leave(int col, int row, const QString &typed, c
         // the grid shows it from).
         if (size > 0 && text.size() > size)
             refusal = EntryTooLongText(text.size(), size);
-    } else if (m_grid->spreadModel()->cellType(col, row) == SpreadCellType::Edit && CutToByteLimit(text, size)) {
-        // A text cell takes what its column holds, by the text boxes' rule:
-        // a longer text is told and cut, and the rest written.
+    } else if (m_columns->IsFreeText(col) && m_grid->spreadModel()->cellType(col, row) == SpreadCellType::Edit
+               && CutToByteLimit(text, size)) {
+        // A free-text cell takes what its column holds, by the text boxes'
+        // rule: a longer text is told and cut, and the rest written. A cell
+        // of a form of its own (a time, a date) is never cut: the cut of
+        // "142500" would be a time nobody typed.
         m_grid->SetText(col, row, text);
     }
     if (!refusal.isEmpty()) {

@@ -93,6 +93,16 @@ public:
     virtual ~IEntryGridColumns() = default;
     // A column whose empty cell, left with Enter, asks for every record.
     virtual bool IsSearchColumn(int col) const = 0;
+    // A column that takes any text as it is typed (a memo): a text longer
+    // than its column holds is told with the boxes' length message and cut.
+    // Every other cell has a form of its own (a date, a time, a figure, a
+    // name to look up) and refuses what does not fit it by its own rule:
+    // its text is never cut into one the user did not type.
+    virtual bool IsFreeText(int col) const
+    {
+        Q_UNUSED(col);
+        return false;
+    }
     // A cell started editing (its old text is already kept).
     virtual void CellEntered(int col, int row) { Q_UNUSED(col); Q_UNUSED(row); }
     // The cell logic of a cell that left edit mode with the given text.

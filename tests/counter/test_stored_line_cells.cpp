@@ -193,7 +193,7 @@ protected:
             Money total;
             EXPECT_TRUE(CPurchase::EditCol(code, u"상품코드"_s, product) && CPurchase::EditCol(code, u"수량"_s, quantity)
                         && CPurchase::EditCol(code, u"단가"_s, price)
-                        && CPurchase::EditAmount(code, 1, 30000, Money(), total));
+                        && CPurchase::EditAmount(code, 1, 30000, total));
         }
         return code;
     }

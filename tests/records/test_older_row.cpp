@@ -208,13 +208,13 @@ TEST_P(OlderRow, WritesOnlyOnTheLineTheRowShows)
             QVariant discount = u"1000"_s;
             Money total;
             lines.EditCol(code, u"할인금액"_s, discount)
-                && lines.EditAmount(code, 1, 15000, Money::fromWon(1000), total);
+                && lines.EditAmount(code, 1, 15000, total);
             done = batch.finish();
             break;
         }
         case Action::Amount: {
             Money total;
-            done = lines.EditAmount(code, 1, 15000, Money(), total);
+            done = lines.EditAmount(code, 1, 15000, total);
             break;
         }
         case Action::Delete:
@@ -277,7 +277,7 @@ TEST_F(LedgerTest, AnActionThatChangesTheProductGoesOnWithTheProductItWrote)
     Money total;
     ASSERT_TRUE(sale.EditCol(code, u"상품코드"_s, product));
     ASSERT_TRUE(sale.EditCol(code, u"수량"_s, quantity));
-    ASSERT_TRUE(sale.EditAmount(code, 3, 20000, Money(), total));
+    ASSERT_TRUE(sale.EditAmount(code, 3, 20000, total));
     EXPECT_FALSE(scope.changed());
     EXPECT_EQ(Scalar(u"SELECT 상품코드 FROM 매출 WHERE 매출코드 = ?"_s, {code}).toInt(), dye);
     EXPECT_DOUBLE_EQ(StockOf(dye), 17);
