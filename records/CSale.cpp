@@ -188,7 +188,12 @@ bool CSale::Delete()
     }
     CReceive receipt;
     bool deleteReceipts = false;
-    if (receipt.GetRevCodeBySaleCode(code) > 0)
+    // A receipt nobody could look up is not "no receipt": the delete ends
+    // here, as one whose read failed inside its unit (told by the look-up).
+    const std::optional<int> linked = receipt.GetRevCodeBySaleCode(code);
+    if (!linked)
+        return false;
+    if (*linked > 0)
         deleteReceipts = MsgYesNo(u"해당 매출에 관련된 입금자료가 있습니다.\r\n입금자료도 삭제 하시겠습니까?"_s,
                                   QString(), true)
                          == vbYes;
