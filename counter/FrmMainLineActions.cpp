@@ -88,7 +88,7 @@ void FrmMain::ReadThisReceive(int row)
     Money amount;
     CReceive receipt;
     const FailedReads failed;
-    const int code = receipt.GetRevCodeBySaleCode(sale);
+    const int code = receipt.GetRevCodeBySaleCode(sale).value_or(0);
     if (code > 0) {
         receipt.setFldCode(code);
         if (receipt.Find())
@@ -193,7 +193,8 @@ void FrmMain::DeleteSale()
     // one another workstation has changed, or deleted, is shown as stored
     // instead.
     bool asked = true;
-    m_cellEntry->controller().ActOnLine(row, true, [&] {
+    bool deleted = false;
+    const bool current = m_cellEntry->controller().ActOnLine(row, true, [&] {
         m_spList->SetOperationMode(SpreadGrid::OperationMode::RowMode);
         if (MsgYesNo(u"선택된 매출자료를 정말로 삭제 하시겠습니까?"_s, u"매출 삭제"_s, true) != vbYes) {
             asked = false;
@@ -201,12 +202,16 @@ void FrmMain::DeleteSale()
         }
         m_state.sale.setFldCode(code);
         if (m_state.sale.Delete()) {
+            deleted = true;
             m_sheet->RemoveLine(row);
             ShowFloatMsg(u"자료를 삭제하였습니다."_s, 500, 1, 0x00FFFF00);
         }
     });
     m_spList->SetOperationMode(SpreadGrid::OperationMode::Normal);
-    if (!asked) {
+    // A delete that failed has been told and left the grid as it was:
+    // nothing more of it runs (reading again what could not be read would
+    // tell it again).
+    if (!asked || (!deleted && current)) {
         m_spList->setFocus();
         return;
     }

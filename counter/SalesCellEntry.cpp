@@ -693,8 +693,9 @@ void SalesCellEntry::onButtonClicked(int col, int row, int buttonDown)
     const int saleCode = m_host.sheet->GetRowSaleCode(row);
     if (saleCode <= 0)
         return;
+    // A line whose receipt could not be looked up opens no receipt entry.
     CReceive receipt;
-    if (receipt.GetRevCodeBySaleCode(saleCode) != 0)
+    if (receipt.GetRevCodeBySaleCode(saleCode).value_or(-1) != 0)
         return;
     CClient client;
     if (client.GetBalance(int(number(ClientCode, row))) <= Money())

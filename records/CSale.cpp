@@ -199,7 +199,11 @@ bool CSale::Delete()
             return false;
         for (; !rs->eof(); rs->moveNext())
             asked << rs->value(0).toInt();
+        // A step that failed is no end of the list (told by the step).
+        const bool whole = !rs->failed();
         CloseAdoObject(rs);
+        if (!whole)
+            return false;
     }
     bool deleteReceipts = false;
     if (!asked.isEmpty())

@@ -9,6 +9,8 @@
 #include "platform/RuntimeErrors.h"
 #include "records/writeunit/WriteHold.h"
 
+#include <QRegularExpression>
+
 
 using namespace Qt::StringLiterals;
 
@@ -84,9 +86,14 @@ ErrInfo ReadError(const QSqlDatabase &cn, const QSqlError &error)
     if (!cn.isValid() || !cn.isOpen())
         return NotDeclaredError();
     // The engine's message, without the lines a server adds that quote the
-    // statement.
+    // statement or hint at another name, nor the severity it puts first
+    // ("ERROR:  ", in the server's language).
     ErrInfo err = ErrFromSql(error);
     err.description = err.description.section(u'\n', 0, 0).trimmed();
+    if (DbEngine::isServer(cn)) {
+        static const QRegularExpression severity(uR"(^[^\s:]+:  )"_s);
+        err.description.remove(severity);
+    }
     return err;
 }
 

@@ -97,7 +97,7 @@ bool LoadRow(const QString &sql, const QVariantList &params, const std::function
     if (!row.ok()) {
         // Inside a write unit the read fails the unit, which tells it.
         if (!DbTransaction::failRead(g_cnMain, row.error()))
-            MsgError(u"자료를 찾는 중 오류가 발생했습니다."_s, row.error());
+            MsgError(kReadFailedText, row.error());
         return false;
     }
     return true;

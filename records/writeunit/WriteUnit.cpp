@@ -222,21 +222,19 @@ bool ShownLineScope::check()
 WriteUnit::WriteUnit(const QSqlDatabase &cn, QString errorPrompt)
     : m_cn(cn), m_transaction(cn), m_prompt(std::move(errorPrompt))
 {
-    if (!m_transaction.begun())
-        fail(m_transaction.error());
-    else if (m_transaction.joinedDoomed())
+    // A unit joined to one that has failed - or could not even begin -
+    // runs nothing and tells nothing: the outer unit tells it.
+    if (m_transaction.joinedDoomed())
         failReported();
+    else if (!m_transaction.begun())
+        fail(m_transaction.error());
     else
         m_transaction.keepReadFailures();
 }
 
-void WriteUnit::failQuery(const QString &sql, const QSqlError &error)
+void WriteUnit::failQuery(const QSqlError &error)
 {
-    if (!ok())
-        return;
-    m_kind = Kind::Query;
-    m_sql = sql;
-    m_sqlError = error;
+    fail(ReadQueryError(m_cn, error));
 }
 
 void WriteUnit::fail(const ErrInfo &error)
@@ -452,7 +450,7 @@ bool WriteUnit::readRows(const QString &sql, const QVariantList &params, const s
     AdoRecordset rs(m_cn);
     if (!rs.open(sql, params, adOpenForwardOnly)) {
         // Told as the unit's failure, in its words.
-        fail(ReadError(m_cn, rs.lastError()));
+        fail(ReadQueryError(m_cn, rs.lastError()));
         FailedReads::note();
         return false;
     }
@@ -465,8 +463,10 @@ bool WriteUnit::readRows(const QString &sql, const QVariantList &params, const s
             return false;
         }
     }
+    // A step that failed has failed the unit (FailedReads).
+    const bool whole = !rs.failed();
     rs.close();
-    return true;
+    return whole;
 }
 
 void WriteUnit::takeFailedRead()
@@ -508,9 +508,6 @@ bool WriteUnit::finish()
     // saved.
     const SavingWork saving;
     switch (kind) {
-    case Kind::Query:
-        ShowQueryError(m_cn, m_sqlError, m_sql);
-        break;
     case Kind::Error:
         TellDbError(m_prompt, m_error);
         break;

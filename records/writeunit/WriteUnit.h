@@ -142,8 +142,9 @@ public:
     bool ok() const { return m_kind == Kind::None && !m_reads.any(); }
 
     // The first failure is kept; later ones are passed over.
-    // A query could not be opened: told as the recordset routine tells it.
-    void failQuery(const QString &sql, const QSqlError &error);
+    // A query could not be opened or read: told with the operation's
+    // prompt, as the recordset routine words the error (ReadQueryError).
+    void failQuery(const QSqlError &error);
     // An error of the operation: told with the operation's prompt.
     void fail(const ErrInfo &error);
     // A warning of its own text.
@@ -203,7 +204,7 @@ public:
     bool finish();
 
 private:
-    enum class Kind { None, Query, Error, Warning, Information, Reported };
+    enum class Kind { None, Error, Warning, Information, Reported };
 
     // A read that failed since the unit began is its first failure.
     void takeFailedRead();
@@ -213,8 +214,6 @@ private:
     DbTransaction m_transaction;
     QString m_prompt;
     Kind m_kind = Kind::None;
-    QString m_sql;
-    QSqlError m_sqlError;
     ErrInfo m_error;
     QString m_text;
 };

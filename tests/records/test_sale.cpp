@@ -703,6 +703,104 @@ TEST_F(SaleLine, DeleteWithoutReceiptAsksNothingAndBadCodesWarn)
     EXPECT_TRUE(InvariantCheck::TotalsHold(g_cnMain));
 }
 
+// Whether the line has a receipt must be known before the question: a
+// look-up that cannot be read ends the delete, told once in the program's
+// words, with the line, its receipt and every total as they were - also
+// when the look-up could be read again by the time the delete would run
+// (the column named otherwise for a moment, back while the box is up).
+TEST_F(SaleLine, DeleteEndsWhenTheReceiptLookUpCannotBeRead)
+{
+    for (const bool backWhileTold : {true, false}) {
+        SCOPED_TRACE(backWhileTold ? "readable again while told" : "unreadable throughout");
+        msg.clear();
+        const int line = AddSale(customer, productA, 1, Money::fromWon(12000), 20);
+        CReceive receipt;
+        receipt.setFldClientCode(customer);
+        receipt.setFldAmount(Money::fromWon(5000));
+        receipt.setFldSaleCode(line);
+        receipt.setFldReceiveDate(u"2026-03-15"_s);
+        ASSERT_TRUE(receipt.Save(true));
+        const QVariantMap lineBefore = lineRow(line);
+        const QVariantMap receiptBefore = StoredRow(u"수금"_s, u"수금코드"_s, receipt.fldCode());
+        const Money balance = BalanceOf(customer);
+        const int points = PointsOf(customer);
+
+        ASSERT_TRUE(Exec(g_cnMain, u"ALTER TABLE 수금 RENAME COLUMN 매출코드 TO 매출번호"_s));
+        msg.setWhileShown([backWhileTold](const MsgBoxCall &) {
+            if (backWhileTold)
+                Exec(g_cnMain, u"ALTER TABLE 수금 RENAME COLUMN 매출번호 TO 매출코드"_s);
+        });
+        msg.expect(u"MsgError"_s, u"자료를 찾는 중 오류가 발생했습니다."_s);
+        CSale sale;
+        sale.setFldCode(line);
+        EXPECT_FALSE(sale.Delete());
+        msg.setWhileShown({});
+        if (!backWhileTold)
+            ASSERT_TRUE(Exec(g_cnMain, u"ALTER TABLE 수금 RENAME COLUMN 매출번호 TO 매출코드"_s));
+
+        ASSERT_EQ(boxCount(msg), 1) << "told once, and no question";
+        const QString told = msg.boxes().first().text;
+        EXPECT_TRUE(told.contains(u"매출코드"_s)) << told.toStdString();
+        EXPECT_FALSE(told.contains(u"SELECT"_s)) << "no statement in the box: " << told.toStdString();
+        EXPECT_EQ(lineRow(line), lineBefore);
+        EXPECT_EQ(StoredRow(u"수금"_s, u"수금코드"_s, receipt.fldCode()), receiptBefore) << "still linked";
+        EXPECT_EQ(BalanceOf(customer), balance);
+        EXPECT_EQ(PointsOf(customer), points);
+        EXPECT_DOUBLE_EQ(StockOf(productA), 9);
+        ASSERT_TRUE(Exec(g_cnMain, u"DELETE FROM 수금"_s));
+        ASSERT_TRUE(Exec(g_cnMain, u"DELETE FROM 매출"_s));
+        ASSERT_TRUE(Exec(g_cnMain, u"UPDATE 고객 SET 현재미수금 = 초기미수금, 현재포인트 = 초기포인트"_s));
+        ASSERT_TRUE(Exec(g_cnMain, u"UPDATE 상품 SET 현재재고 = 초기재고"_s));
+    }
+    EXPECT_TRUE(InvariantCheck::TotalsHold(g_cnMain));
+}
+
+// The writes of one action whose unit could not take the lock (another
+// workstation held it past the wait) land nowhere: what the action goes on
+// to write joins the failed unit and runs nothing, even once the lock is
+// free again, so the box that tells the failure tells what happened.
+TEST_F(SaleLine, AnActionWhoseUnitCouldNotBeginWritesNothing)
+{
+    const int line = AddSale(customer, productA, 1, Money::fromWon(12000), 12);
+    const QVariantMap before = lineRow(line);
+    const Money balance = BalanceOf(customer);
+    const int points = PointsOf(customer);
+    const double stock = StockOf(productA);
+
+    QSqlDatabase otherDb = otherWorkstation();
+    // This workstation gives up on the lock at once instead of after the
+    // busy wait; the other holds it.
+    ASSERT_TRUE(Exec(g_cnMain, u"PRAGMA busy_timeout = 0"_s));
+    ASSERT_TRUE(Exec(otherDb, u"BEGIN IMMEDIATE"_s));
+
+    msg.expect(u"MsgError"_s, u"자료를 수정하는 중 오류가 발생했습니다."_s);
+    {
+        SaleEditBatch batch;   // the quantity typed, with its amount and points
+        // The other workstation is done while the action goes on.
+        ASSERT_TRUE(Exec(otherDb, u"ROLLBACK"_s));
+        CSale sale;
+        QVariant quantity = 2;
+        EXPECT_FALSE(sale.EditCol(line, u"수량"_s, quantity));
+        Money total;
+        EXPECT_FALSE(sale.EditAmount(line, 2, 12000, Money(), total));
+        QVariant linePoints = 24;
+        EXPECT_FALSE(sale.EditCol(line, u"포인트"_s, linePoints));
+        EXPECT_FALSE(batch.finish());
+    }
+    EXPECT_EQ(boxCount(msg), 1) << "told once";
+    EXPECT_EQ(lineRow(line), before);
+    EXPECT_EQ(BalanceOf(customer), balance);
+    EXPECT_EQ(PointsOf(customer), points);
+    EXPECT_DOUBLE_EQ(StockOf(productA), stock);
+
+    // The next action takes the free lock as usual.
+    CSale sale;
+    QVariant quantity = 2;
+    ASSERT_TRUE(sale.EditCol(line, u"수량"_s, quantity));
+    EXPECT_DOUBLE_EQ(StockOf(productA), stock - 1);
+    EXPECT_TRUE(InvariantCheck::TotalsHold(g_cnMain));
+}
+
 TEST_F(SaleLine, DeleteTakesBackWhatTheLineHoldsWhenItIsDeleted)
 {
     // While the question is open another workstation edits the line; the

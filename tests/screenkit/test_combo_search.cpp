@@ -508,7 +508,7 @@ TEST_F(ComboSearchTest, FillFaultsAreReportedAndKeepWhatWasAdded)
     cmb.addItem(u"kept"_s);
 
     // A query that does not open leaves the box alone.
-    msg.expect(u"MsgInfo"_s, u"Jet Data Base Engine의 식을 확인하세요."_s);
+    msg.expect(u"MsgError"_s, u"Jet Data Base Engine의 식을 확인하세요."_s);
     FillCommon(u"SELEC 1, 2"_s, &cmb, true);
     EXPECT_EQ(itemTexts(cmb), QStringList{u"kept"_s});
     EXPECT_EQ(cmb.currentIndex(), 0);
