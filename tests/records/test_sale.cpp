@@ -1140,16 +1140,7 @@ TEST_F(SaleLine, AReturnNeverGivesBackMoreThanItsPrice)
         const QString table = c.purchase ? u"매입"_s : u"매출"_s;
         const QString key = c.purchase ? u"매입코드"_s : u"매출코드"_s;
         const int party = c.purchase ? supplier : customer;
-        // The line as it stands before the action, its amount made of its
-        // figures.
         int line = 0;
-        if (c.purchase) {
-            line = AddPurchaseLine(supplier, productA, c.quantity, c.price);
-        } else {
-            line = AddSale(customer, productA, c.quantity, won(qint64(c.quantity * c.price)), 0);
-            QVariant price = c.price;
-            ASSERT_TRUE(CSale().EditCol(line, u"단가"_s, price));
-        }
         const auto edit = [&](const QString &column, QVariant &value) {
             return c.purchase ? CPurchase::EditCol(line, column, value) : CSale().EditCol(line, column, value);
         };
@@ -1157,16 +1148,29 @@ TEST_F(SaleLine, AReturnNeverGivesBackMoreThanItsPrice)
             return c.purchase ? CPurchase::EditAmount(line, quantity, price, total, discount)
                               : CSale().EditAmount(line, quantity, price, total, discount);
         };
-        if (c.discount != 0) {
-            QVariant discount = double(c.discount);
-            Money total;
-            ASSERT_TRUE(edit(u"할인금액"_s, discount));
-            ASSERT_TRUE(amount(c.quantity, c.price, total, nullptr));
+        // The line as it stands before the action, its amount made of its
+        // figures, stored in one unit.
+        {
+            SaleEditBatch setUp;
+            if (c.purchase) {
+                line = AddPurchaseLine(supplier, productA, c.quantity, c.price);
+            } else {
+                line = AddSale(customer, productA, c.quantity, won(qint64(c.quantity * c.price)), 0);
+                QVariant price = c.price;
+                ASSERT_TRUE(CSale().EditCol(line, u"단가"_s, price));
+            }
+            if (c.discount != 0) {
+                QVariant discount = double(c.discount);
+                Money total;
+                ASSERT_TRUE(edit(u"할인금액"_s, discount));
+                ASSERT_TRUE(amount(c.quantity, c.price, total, nullptr));
+            }
+            ASSERT_TRUE(setUp.finish());
         }
         ASSERT_EQ(Money::fromVariant(StoredRow(table, key, line).value(u"할인금액"_s)), won(c.discount));
         const Money totalBefore = Money::fromVariant(StoredRow(table, key, line).value(u"합계금액"_s));
         const Money balanceBefore = BalanceOf(party);
-        const QString before = AllRows(tables);
+        const QString before = c.total ? QString() : AllRows(tables);
         msg.clear();
         if (!c.total)
             msg.expect(u"MsgInfo"_s, kMoreBack);
@@ -1210,6 +1214,7 @@ TEST_F(SaleLine, AReturnNeverGivesBackMoreThanItsPrice)
         const double lineTotal = Money::fromVariant(stored.value(u"합계금액"_s)).toDouble();
         if (gross < 0)
             EXPECT_TRUE(lineTotal <= 0 && lineTotal >= gross) << lineTotal << " of " << gross;
-        EXPECT_TRUE(InvariantCheck::TotalsHold(g_cnMain));
     }
+    // Every balance and stock in step with the lines the actions left.
+    EXPECT_TRUE(InvariantCheck::TotalsHold(g_cnMain));
 }
