@@ -205,7 +205,7 @@ public:
             return false;
         const auto *event = static_cast<const xcb_generic_event_t *>(message);
         // A press the program reads again once it is done with a key it was
-        // handling (sent by itself, see screenkit/KeysAhead.h) was read
+        // handling (sent by itself, see screenkit/keys/KeysAhead.h) was read
         // once already.
         if ((event->response_type & 0x80) == 0 && (event->response_type & 0x7f) == XCB_KEY_PRESS
             && reinterpret_cast<const xcb_key_press_event_t *>(event)->detail == m_enter)

@@ -224,7 +224,7 @@ struct KeyPressWatch::Watch : QObject, QAbstractNativeEventFilter {
             return false;
         const auto *event = static_cast<const xcb_generic_event_t *>(message);
         // A press the program reads again (sent by itself, after a key it
-        // was handling, see screenkit/KeysAhead.h) was read once already.
+        // was handling, see screenkit/keys/KeysAhead.h) was read once already.
         if ((event->response_type & 0x80) == 0 && (event->response_type & 0x7f) == XCB_KEY_PRESS
             && reinterpret_cast<const xcb_key_press_event_t *>(event)->detail == keycode)
             ++read;

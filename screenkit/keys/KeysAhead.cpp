@@ -1,4 +1,4 @@
-#include "screenkit/KeysAhead.h"
+#include "screenkit/keys/KeysAhead.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
