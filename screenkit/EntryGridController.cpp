@@ -333,12 +333,17 @@ void EntryGridController::showStoredLines(quint64 rowId, const ShownLineScope &s
             stale.append({model->rowId(row), changed.gone});
         }
     }
+    const bool actedLine = acted >= 1 && !isEntryRow(acted);
     for (const Stale &line : stale) {
         const int row = model->rowWithId(line.id);
         if (row >= 1 && !isEntryRow(row))
             m_columns->ShowStoredLine(row, line.gone);
     }
-    if (acted < 1 || isEntryRow(acted))
+    // An editor open meanwhile (the cursor's cell while a row action ran)
+    // starts again from what its cell shows now: a refusal puts that back.
+    if (m_grid->IsEditing())
+        m_oldText = m_grid->GetText(m_grid->ActiveCol(), m_grid->ActiveRow());
+    if (!actedLine)
         return;
     if (!actedGone) {
         if (keepCol > 0 && model->rowWithId(rowId) >= 1)
