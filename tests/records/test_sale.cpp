@@ -782,7 +782,7 @@ TEST_F(SaleLine, AnActionWhoseUnitCouldNotBeginWritesNothing)
         QVariant quantity = 2;
         EXPECT_FALSE(sale.EditCol(line, u"수량"_s, quantity));
         Money total;
-        EXPECT_FALSE(sale.EditAmount(line, 2, 12000, Money(), total));
+        EXPECT_FALSE(sale.EditAmount(line, 2, 12000, total));
         QVariant linePoints = 24;
         EXPECT_FALSE(sale.EditCol(line, u"포인트"_s, linePoints));
         EXPECT_FALSE(batch.finish());
