@@ -1230,3 +1230,26 @@ TEST_F(PaperA4, ALongOrderGoesOnOverNumberedPagesWithItsTotalAfterTheLastLine)
         EXPECT_TRUE(lastPage.contains(u"*발행일시:"_s)) << lastPage.toStdString();
     }
 }
+
+// An order that fills its page exactly (45 lines): one page, the thanks and
+// the date on the page's last row, whole inside its printable area (the
+// preview shows that row whole inside its page's frame as well).
+TEST_F(PaperA4, AnOrderThatFillsThePageHasItsLastRowWholeOnIt)
+{
+    ASSERT_TRUE(PrintServer::reset());
+    const PrintServer::Job job = printOrder(45);
+    ASSERT_FALSE(job.pdf.isEmpty());
+    ASSERT_EQ(PrintServer::pdfPages(job.pdf), 1);
+    const QSizeF page = PrintServer::pdfPageSizeMm(job.pdf);
+    const auto words = PrintServer::pdfWords(job.pdf);
+    const double lastRowTop = 10 + 64 * kRowMm;
+    for (const auto &[text, starting] : {std::pair{u"*이용해 주셔서 감사합니다."_s, false},
+                                         std::pair{u"*발행일시:"_s, true}}) {
+        SCOPED_TRACE(text.toStdString());
+        const auto found = starting ? PrintServer::findTextsStarting(words, text) : PrintServer::findTexts(words, text);
+        ASSERT_EQ(found.size(), 1);
+        EXPECT_EQ(found[0].page, 1);
+        EXPECT_NEAR(found[0].top, lastRowTop, 1.0) << "on the page's last row";
+        EXPECT_LE(found[0].bottom, page.height() - 10 + 0.1) << "whole inside the printable area";
+    }
+}
