@@ -715,8 +715,11 @@ TEST_F(PaperReport, AReportPrintsOnTheA4PrinterUnderItsTitle)
     EXPECT_NEAR(std::min(page.width(), page.height()), 210, 1);
     EXPECT_NEAR(std::max(page.width(), page.height()), 297, 1);
     const QString text = PrintServer::pdfText(jobs[0].pdf);
-    for (const QString &expected : {u"기간 매입집계"_s, u"2024-02-01 - 2024-02-03"_s, u"74,000"_s, u"1 / 1"_s})
+    for (const QString &expected : {u"기간 매입집계"_s, u"2024-02-01 - 2024-02-03"_s, u"74,000"_s, u"[합 계]"_s})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " in\n" << text.toStdString();
+    // The page's number: its narrow blanks between words of one letter
+    // each are left to the words' places.
+    EXPECT_EQ(PrintServer::findTexts(PrintServer::pdfWords(jobs[0].pdf), u"1 / 1"_s).size(), 1);
     EXPECT_TRUE(PrintServer::printed(PrintServer::kRoll).isEmpty());
 }
 
