@@ -549,8 +549,19 @@ TEST_F(ReportDatabase, RPTUpdateFailureLeavesNothing)
     EXPECT_EQ(column(u"판매금액"_s), (QList<double>{0, 0, 0}));
 
     // A query that cannot be opened: its box, False, nothing begun.
-    msg.expect(u"MsgInfo"_s);
+    msg.expect(u"MsgError"_s, u"자료를 찾는 중 오류가 발생했습니다."_s);
     EXPECT_FALSE(RPTUpdate(u"SELECT FROM"_s, u"고객별미수금"_s, u"판매금액"_s, 1, u"고객코드"_s, 0));
+    EXPECT_FALSE(DbTransaction::isActive(g_cnReport));
+
+    // Rows that stop coming part-way (the third one's value cannot be
+    // computed): told once, and none of the rows read before it lands.
+    for (const int code : {1, 2, 3})
+        sql(u"INSERT INTO 고객 (고객코드, 고객구분, 고객명) VALUES (?, 0, ?)"_s, {code, QString::number(code)});
+    msg.expect(u"MsgError"_s, u"자료를 찾는 중 오류가 발생했습니다."_s);
+    EXPECT_FALSE(RPTUpdate(u"SELECT 고객코드, CASE WHEN 고객코드 = ? THEN ABS(고객코드 - 고객코드 - 9223372036854775807 - 1) "
+                           u"ELSE 10 END FROM 고객 WHERE 고객코드 IN (1, 2, 3) ORDER BY 고객코드"_s,
+                           u"고객별미수금"_s, u"판매금액"_s, 1, u"고객코드"_s, 0, QString(), 0, {3}));
+    EXPECT_EQ(column(u"판매금액"_s), (QList<double>{0, 0, 0}));
     EXPECT_FALSE(DbTransaction::isActive(g_cnReport));
     EXPECT_TRUE(ClearTable(u"고객별미수금"_s));
     EXPECT_EQ(SqlValue(g_cnReport, u"SELECT COUNT(*) FROM 고객별미수금"_s).toInt(), 0);

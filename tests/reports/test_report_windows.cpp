@@ -577,8 +577,8 @@ TEST_F(ReportWindows, TheClosingSheetViewsOnActivationWithItsFormulas)
     // A view whose query fails shows its box once: coming back to the
     // window from that box does not view again.
     QSqlQuery(g_cnMain).exec(u"ALTER TABLE 수금 RENAME TO 수금_보관"_s);
-    // The opening balance's look-up and the receipts' query each tell once.
-    msg.expect(u"MsgInfo"_s, u"수금"_s).expect(u"MsgInfo"_s, u"수금"_s);
+    // The opening balance's look-up tells it, once: the view ends there.
+    msg.expect(u"MsgError"_s, u"수금"_s);
     auto *other = new QWidget();
     windows << other;
     const int failing = w->viewCount();
@@ -594,6 +594,7 @@ TEST_F(ReportWindows, TheClosingSheetViewsOnActivationWithItsFormulas)
     msg.setWhileShown({});
     EXPECT_EQ(w->viewCount(), failing + 1);
     EXPECT_EQ(msg.pending(), 0);
+    EXPECT_EQ(msg.boxes().size(), 1) << "one view, one box";
 }
 
 TEST_F(ReportWindows, LedgerAndBalancesPrintAndExportWithTheirSettings)
