@@ -587,9 +587,10 @@ void SpreadGrid::fitRowHeaders()
     const QString corner = m_model->text(0, 0);
     if (!corner.isEmpty() && ColHeadersShow())
         width = std::max(width, m_corner->fontMetrics().horizontalAdvance(corner) + 2 * kCellTextMargin);
-    // The last row's number, each digit as wide as the widest: the header
-    // section as the style sizes one for that text.
-    if (MaxRows() > 0) {
+    // The last row's number (unless a text of the grid's own stands in its
+    // place, as in a totals bar), each digit as wide as the widest: the
+    // header section as the style sizes one for that text.
+    if (MaxRows() > 0 && m_model->text(0, MaxRows()).isEmpty()) {
         const QFontMetrics metrics(rows->font());
         QChar widest = u'0';
         for (char16_t c = u'1'; c <= u'9'; ++c) {
@@ -603,7 +604,8 @@ void SpreadGrid::fitRowHeaders()
         const QSize text(metrics.horizontalAdvance(option.text), metrics.height());
         width = std::max(width, rows->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, text, rows).width());
     }
-    if (width <= 0 || (rows->minimumWidth() == width && rows->maximumWidth() == width))
+    // Nothing asked for and nothing to hold: the headers size themselves.
+    if (width < 0 || (rows->minimumWidth() == width && rows->maximumWidth() == width))
         return;
     rows->setFixedWidth(width);
     emit RowHeadersResized(width);

@@ -469,5 +469,5 @@ private:
     bool m_headerPressed = false;
     double m_defaultRowHeight = 0;       // points; 0: not set
     double m_headerRowHeight = 0;
-    int m_rowHeadersAsked = 0;           // pixels; 0: as wide as their texts
+    int m_rowHeadersAsked = -1;          // pixels; -1: none asked for
 };
