@@ -11,6 +11,8 @@
 #include <QInputMethod>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <QTimer>
 
 #include <cmath>
@@ -423,7 +425,8 @@ double SpreadGrid::ColWidth(int col) const
 void SpreadGrid::SetColWidthPixels(int col, int pixels)
 {
     if (col == 0) {
-        verticalHeader()->setFixedWidth(pixels);
+        m_rowHeadersAsked = std::max(pixels, 0);
+        fitRowHeaders();
         return;
     }
     const int c1 = col < 0 ? 1 : col, c2 = col < 0 ? MaxCols() : col;
@@ -574,16 +577,47 @@ void SpreadGrid::updateCorner()
     const QString text = m_model->text(0, 0);
     const bool show = !text.isEmpty() && RowHeadersShow() && ColHeadersShow();
     m_corner->setText(text);
+    fitRowHeaders();
     if (show) {
-        // The row headers are at least as wide as the corner's text ("No").
-        const int needed = m_corner->fontMetrics().horizontalAdvance(text) + 2 * kCellTextMargin;
-        if (verticalHeader()->width() < needed)
-            verticalHeader()->setFixedWidth(needed);
         const int frame = frameWidth();
         m_corner->setGeometry(frame, frame, verticalHeader()->width(), horizontalHeader()->height());
         m_corner->raise();
     }
     m_corner->setVisible(show);
+}
+
+void SpreadGrid::fitRowHeaders()
+{
+    QHeaderView *rows = verticalHeader();
+    if (rows->isHidden())
+        return;
+    int width = m_rowHeadersAsked;
+    // The corner's text ("No").
+    const QString corner = m_model->text(0, 0);
+    if (!corner.isEmpty() && ColHeadersShow())
+        width = std::max(width, m_corner->fontMetrics().horizontalAdvance(corner) + 2 * kCellTextMargin);
+    // The last row's number (unless a text of the grid's own stands in its
+    // place, as in a totals bar), each digit as wide as the widest: the
+    // header section as the style sizes one for that text.
+    if (MaxRows() > 0 && m_model->text(0, MaxRows()).isEmpty()) {
+        const QFontMetrics metrics(rows->font());
+        QChar widest = u'0';
+        for (char16_t c = u'1'; c <= u'9'; ++c) {
+            if (metrics.horizontalAdvance(QChar(c)) > metrics.horizontalAdvance(widest))
+                widest = QChar(c);
+        }
+        QStyleOptionHeader option;
+        option.initFrom(rows);
+        option.orientation = Qt::Vertical;
+        option.text = QString(QString::number(MaxRows()).size(), widest);
+        const QSize text(metrics.horizontalAdvance(option.text), metrics.height());
+        width = std::max(width, rows->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, text, rows).width());
+    }
+    // Nothing asked for and nothing to hold: the headers size themselves.
+    if (width < 0 || (rows->minimumWidth() == width && rows->maximumWidth() == width))
+        return;
+    rows->setFixedWidth(width);
+    emit RowHeadersResized(width);
 }
 
 // --- cursor and behaviour -----------------------------------------------------------------
@@ -859,6 +893,8 @@ void SpreadGrid::scrollContentsBy(int dx, int dy)
 
 void SpreadGrid::updateGeometries()
 {
+    // Rows came or went: the last row's number may have another length.
+    fitRowHeaders();
     QTableView::updateGeometries();
     m_entry->positionEditor();
     if (m_corner && m_corner->isVisible())

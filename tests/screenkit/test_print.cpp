@@ -10,6 +10,7 @@
 #include "platform/ShopPrinters.h"
 #include "platform/SpreadPrinter.h"
 #include "screenkit/SpreadGrid.h"
+#include "screenkit/modSpread60.h"
 #include "screenkit/modTextPrint.h"
 #include "shell/Globals.h"
 #include "tests/testkit/LaunchRecorder.h"
@@ -796,6 +797,59 @@ TEST_F(GridPrint, ProgramGridPrintsWhatItShows)
     const auto boxes = std::count_if(paper.ops().begin(), paper.ops().end(),
                                      [](const PrintOp &op) { return op.kind == PrintOp::Box; });
     EXPECT_EQ(boxes, 3 * 3) << "header row and two data rows; the blank rows stay off";
+}
+
+// A total row's figure is printed whole: its column gets room for it, and
+// on a page too narrow even for the smallest print font it alone is
+// printed smaller, inside its cell; a line's own figure there is marked.
+TEST_F(GridPrint, ATotalsFigureIsPrintedWholeEvenWhereThePageIsTooNarrow)
+{
+    SpreadGrid sheet;
+    sheet.SetMaxCols(3);
+    sheet.SetText(1, 0, u"상품명"_s);
+    sheet.SetText(2, 0, u"수량"_s);
+    sheet.SetText(3, 0, u"금액"_s);
+    sheet.SetBlock(1, 1, {{u"커트"_s, u"3"_s, u"1500000000000"_s}, {u"파마"_s, u"12658"_s, u"12000"_s}});
+    AddTotalRow(&sheet, 1, true);
+    sheet.SetNumberCell(2, -1, 0, true);
+    sheet.SetCurrencyCell(3, -1);
+    sheet.SetText(2, 3, u"12661"_s);
+    sheet.SetText(3, 3, u"1500000012000"_s);
+    sheet.SetColWidthPixels(1, 60);
+    sheet.SetColWidthPixels(2, 20);
+    sheet.SetColWidthPixels(3, 30);
+
+    const struct {
+        const char *what;
+        double pageWidth;   // inches
+        bool wholeLine;     // the line's trillion whole as well
+    } pages[] = {{"a page with room", 7.5, true}, {"a page too narrow for it all", 0.9, false}};
+    for (const auto &page : pages) {
+        SCOPED_TRACE(page.what);
+        PrintRecorder paper(QSizeF(page.pageWidth, 10.5));
+        ASSERT_EQ(SpreadPrinter::LayoutSpread(paper, &sheet, u"판매"_s, QString(), QString()), 1);
+        const auto op = [&paper](const QString &text) {
+            const auto found = std::find_if(paper.ops().begin(), paper.ops().end(), [&](const PrintOp &o) {
+                return o.kind == PrintOp::Text && o.text == text;
+            });
+            return found == paper.ops().end() ? PrintOp() : *found;
+        };
+        const double cellPoints = op(u"파마"_s).font.pointSizeF();
+        ASSERT_GT(cellPoints, 0);
+        for (const QString &total : {u"12,661"_s, u"1,500,000,012,000"_s}) {
+            SCOPED_TRACE(total.toStdString());
+            const PrintOp printed = op(total);
+            ASSERT_EQ(printed.text, total) << "the total whole";
+            EXPECT_TRUE(printed.font.bold());
+            EXPECT_LE(PrintTarget::cellTextWidth(printed.text, printed.font), printed.rect.width() + 1e-9)
+                << "inside its cell";
+            EXPECT_FALSE(printed.clip);
+            if (!page.wholeLine)
+                EXPECT_LT(printed.font.pointSizeF(), cellPoints) << "smaller than the other cells";
+        }
+        const auto line = paper.find(u"1,500,000,000,000"_s);
+        EXPECT_EQ(line.page == 1, page.wholeLine) << "a line's own figure: whole where it fits, else marked";
+    }
 }
 
 // Paper draws each cell as the grid does: a column that merges equal
