@@ -830,4 +830,18 @@ bool click(QWidget *widget, QPoint pos)
     return received;
 }
 
+bool clickBehind(QWidget *widget, QPoint pos, int afterMs)
+{
+    Display *d = xDisplay();
+    if (!d || !widget)
+        return false;
+    const QPoint global = widget->mapToGlobal(pos);
+    // The X server holds the click back for afterMs (this client alone).
+    XTestFakeMotionEvent(d, -1, global.x(), global.y(), static_cast<unsigned long>(afterMs));
+    XTestFakeButtonEvent(d, 1, 1, CurrentTime);
+    XTestFakeButtonEvent(d, 1, 0, CurrentTime);
+    XFlush(d);
+    return true;
+}
+
 } // namespace RealMouse

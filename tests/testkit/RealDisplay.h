@@ -191,6 +191,12 @@ bool InputMethodRun();
 // widget; waits until the program has received the release.
 namespace RealMouse {
 bool click(QWidget *widget, QPoint pos);
+// The same click made afterMs after what was sent before (the lines
+// typeAtPace or TypedAhead sent, whose keys the X server may still hold
+// back), and not waited for: the user clicks once the keys are typed, the
+// program reads the click after them, as it goes on. False when it could
+// not be sent.
+bool clickBehind(QWidget *widget, QPoint pos, int afterMs);
 }
 
 // The screen tests that type through an input method (the suite
