@@ -109,23 +109,31 @@ void MasterPickerWindow::ChooseRow()
 
 void MasterPickerWindow::afterRefresh()
 {
-    if (m_spList->MaxRows() > 0 && m_spList->isVisible())
+    if (!m_spList->isVisible())
+        return;
+    if (m_spList->MaxRows() > 0)
         m_spList->setFocus(Qt::OtherFocusReason);
+    showFromLeft();
+}
+
+// A picker shows its rows from their left, the records' codes and names in
+// sight, wherever its current cell lies (the product picker's, in its memo
+// column past the grid's right edge, scrolls the grid to its end): when it
+// opens, and after every search in it.
+void MasterPickerWindow::showFromLeft()
+{
+    QScrollBar *across = m_spList->horizontalScrollBar();
+    across->setValue(across->minimum());
 }
 
 void MasterPickerWindow::showEvent(QShowEvent *event)
 {
     MasterWindowBase::showEvent(event);
-    // A picker opens at its left, the records' codes and names in sight,
-    // wherever its current cell lies (the product picker's, in its memo
-    // column past the grid's right edge, scrolled its grid to the end
-    // while the grid was still small).
-    if (!event->spontaneous()) {
-        QScrollBar *across = m_spList->horizontalScrollBar();
-        across->setValue(across->minimum());
-    }
-    if (m_spList->MaxRows() > 0)
+    // Its rows were loaded while the grid was still small.
+    if (!event->spontaneous())
+        if (m_spList->MaxRows() > 0)
         m_spList->setFocus(Qt::OtherFocusReason);
+    showFromLeft();
 }
 
 void MasterPickerWindow::onRowChosen()

@@ -48,6 +48,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void showFromLeft();
+
     QPushButton *m_btnSelect = nullptr;
     QWidget *m_findLabel = nullptr;
     QPushButton *m_btnAdd = nullptr;

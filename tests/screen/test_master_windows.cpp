@@ -223,7 +223,7 @@ TEST_F(MasterWindows, AListWindowDoesNotTakeASavedSizeItsControlsDoNotFitIn)
 // Enter in the entry row's empty product cell opens 상품 검색 on every
 // product, several to pick with their quantities: it opens at its left,
 // the product's code and name in sight, however far right the cell it
-// starts in lies; so does every picker.
+// starts in lies; so does every picker, and a search again in it.
 TEST_F(MasterWindows, APickerOpensAtItsLeft)
 {
     for (int code = 4; code <= 30; ++code)
@@ -242,6 +242,7 @@ TEST_F(MasterWindows, APickerOpensAtItsLeft)
     int firstLeft = -1;
     int firstRight = -1;
     int viewWidth = 0;
+    int scrolledAgain = -1;
     OnNextModal([&](QWidget *picker) {
         seen = true;
         ASSERT_TRUE(WaitExposedAndActive(picker));
@@ -255,6 +256,18 @@ TEST_F(MasterWindows, APickerOpensAtItsLeft)
         firstLeft = rows->columnViewportPosition(0);
         firstRight = firstLeft + rows->columnWidth(0) + rows->columnWidth(1);
         viewWidth = rows->viewport()->width();
+        // A search again in the picker: its rows come back from their left.
+        rows->horizontalScrollBar()->setValue(rows->horizontalScrollBar()->maximum());
+        auto *find = picker->findChild<QLineEdit *>(u"TxtFind"_s);
+        ASSERT_NE(find, nullptr);
+        ASSERT_TRUE(RealKeys::click(Qt::Key_F6));
+        ASSERT_TRUE(WaitFor([find] { return find->hasFocus(); })) << "F6 puts the cursor in the search box";
+        ASSERT_TRUE(RealKeys::type(u"Product"_s));
+        ASSERT_TRUE(WaitFor([find] { return find->text() == u"Product"_s; }));
+        ASSERT_TRUE(RealKeys::click(Qt::Key_Return));
+        ASSERT_TRUE(WaitFor([rows] { return rows->MaxRows() > 20 && rows->hasFocus(); })) << "the search's rows";
+        SettleEvents();
+        scrolledAgain = rows->horizontalScrollBar()->value() - rows->horizontalScrollBar()->minimum();
         EXPECT_TRUE(RealKeys::click(Qt::Key_Escape));
     });
     RealKeys::click(Qt::Key_Return);
@@ -262,4 +275,5 @@ TEST_F(MasterWindows, APickerOpensAtItsLeft)
     EXPECT_EQ(scrolled, 0) << "the picker's grid is scrolled to the right";
     EXPECT_EQ(firstLeft, 0) << "the code column lies at the grid's left";
     EXPECT_LE(firstRight, viewWidth) << "code and name in sight";
+    EXPECT_EQ(scrolledAgain, 0) << "a search in the picker scrolls its grid to the right";
 }
