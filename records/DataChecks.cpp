@@ -8,7 +8,6 @@
 #include "records/Money.h"
 #include "records/Settlement.h"
 #include "records/modAdoDB.h"
-#include "records/modMath.h"
 
 #include <QSqlQuery>
 #include <cmath>
@@ -175,7 +174,7 @@ bool DataChecks::Check_Total(const QString &lastRun, const QString &table)
         const double price = rs->value(4).toDouble();
         const Money discount = Money::fromVariant(rs->value(5));
         const Money stored = Money::fromVariant(rs->value(6));
-        const std::optional<Money> computed = Money::fromDouble(RoundNum(quantity * price - discount.toDouble(), 0));
+        const std::optional<Money> computed = LineTable::LineAmount(quantity, price, discount);
         if (!computed) {
             CloseAdoObject(rs);
             return failPass(kErrOverflow, u"Check_Total"_s);

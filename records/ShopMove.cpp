@@ -2,9 +2,9 @@
 
 #include "engine/DbEngine.h"
 #include "records/DataChecks.h"
+#include "records/LineTable.h"
 #include "records/Money.h"
 #include "records/AdoConnection.h"
-#include "records/modMath.h"
 #include "records/modSchema.h"
 
 #include <QFileInfo>
@@ -177,7 +177,7 @@ QStringList totalsProblems(const QSqlDatabase &cn)
             const double quantity = q.value(1).toDouble();
             const double price = q.value(2).toDouble();   // prices are kept as plain numbers
             const Money discount = Money::fromVariant(q.value(3));
-            const std::optional<Money> expected = Money::fromDouble(RoundNum(quantity * price - discount.toDouble(), 0));
+            const std::optional<Money> expected = LineTable::LineAmount(quantity, price, discount);
             if (!expected || Money::fromVariant(q.value(4)) != *expected)
                 problems << table + u" "_s + q.value(0).toString() + u": 합계금액 "_s
                                 + Money::fromVariant(q.value(4)).toString();
