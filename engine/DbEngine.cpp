@@ -567,6 +567,23 @@ Fault faultOf(const QSqlError &error)
     }
 }
 
+QString engineMessage(const QSqlError &error)
+{
+    QString text = error.databaseText();
+    if (text.isEmpty())
+        text = error.driverText();
+    if (text.isEmpty())
+        text = error.text();
+    text = text.section(u'\n', 0, 0).trimmed();
+    // A server's errors carry their SQLSTATE (five characters) and put the
+    // severity before the message.
+    if (error.nativeErrorCode().size() == 5) {
+        static const QRegularExpression severity(uR"(^[^\s:]+:  )"_s);
+        text.remove(severity);
+    }
+    return text;
+}
+
 int sqliteCode(const QSqlError &error)
 {
     const QString native = error.nativeErrorCode();

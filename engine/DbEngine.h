@@ -162,6 +162,12 @@ QString likeOperator(const QSqlDatabase &cn);
 // What an engine error means to the program (EngineFault.h).
 Fault faultOf(const QSqlError &error);
 
+// The engine's own message for the error, as a user may read it: its first
+// line, what went wrong. The lines a server adds after it (the statement
+// quoted, a position, a hint naming another column) and the severity it
+// puts first ("ERROR:  ", in the server's language) are left out.
+QString engineMessage(const QSqlError &error);
+
 // The error's number in SQLite's numbering (an extended result code), for
 // both engines, so that code telling errors apart by number reads one
 // numbering. -1 when the error has none.

@@ -9,7 +9,6 @@
 #include "platform/RuntimeErrors.h"
 #include "records/writeunit/WriteHold.h"
 
-#include <QRegularExpression>
 
 
 using namespace Qt::StringLiterals;
@@ -85,16 +84,7 @@ ErrInfo ReadError(const QSqlDatabase &cn, const QSqlError &error)
         return ServerAwayError();
     if (!cn.isValid() || !cn.isOpen())
         return NotDeclaredError();
-    // The engine's message, without the lines a server adds that quote the
-    // statement or hint at another name, nor the severity it puts first
-    // ("ERROR:  ", in the server's language).
-    ErrInfo err = ErrFromSql(error);
-    err.description = err.description.section(u'\n', 0, 0).trimmed();
-    if (DbEngine::isServer(cn)) {
-        static const QRegularExpression severity(uR"(^[^\s:]+:  )"_s);
-        err.description.remove(severity);
-    }
-    return err;
+    return ErrFromSql(error);
 }
 
 int NativeCode(const QSqlError &error)
@@ -123,12 +113,8 @@ ErrInfo ErrFromSql(const QSqlError &error)
     // query_only refuses with the plain read-only code.
     if (code == kSqliteReadOnly && !WritesBlockedReason().isEmpty())
         return {code, WritesBlockedReason()};
-    QString text = error.databaseText();
-    if (text.isEmpty())
-        text = error.driverText();
-    if (text.isEmpty())
-        text = error.text();
-    return {code, text};
+    // The engine's message, never the statement it failed on.
+    return {code, DbEngine::engineMessage(error)};
 }
 
 bool IsForeignKeyError(const QSqlError &error)

@@ -17,6 +17,7 @@
 #include "tests/testkit/SqlValue.h"
 
 #include <QFile>
+#include <functional>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -380,23 +381,47 @@ TEST_F(Database, RecordsetFailuresShowTheirBox)
 
 // What the server adds to its message - the statement quoted line by line,
 // a hint naming another column - stays out of the box, as the statement
-// does: the first line of the engine's message is what went wrong.
-TEST_F(Database, AReadThatFailsIsToldWithoutTheStatement)
+// does: the first line of the engine's message is what went wrong. So for a
+// read and for a write alike.
+TEST_F(Database, AReadOrWriteThatFailsIsToldWithoutTheStatement)
 {
-    msg.expect(u"MsgError"_s, u"자료를 찾는 중 오류가 발생했습니다."_s);
-    RecordsetPtr rs;
-    const FailedReads failed;
-    EXPECT_FALSE(OpenAdoRecordset(g_cnMain, rs, u"SELECT 상품코드 FROM 상품 WHERE 판매단과 = ?"_s, {1}));
-    EXPECT_TRUE(failed.any());
-    ASSERT_EQ(msg.boxes().size(), 1);
-    const QString told = msg.boxes()[0].text;
-    EXPECT_TRUE(told.contains(u"판매단과"_s)) << told.toStdString();
-    EXPECT_FALSE(told.contains(u"SELECT"_s)) << told.toStdString();
-    // The engine's message is its one line, after 오류내용.
-    const QString description = told.section(u"오류내용 : "_s, 1).section(u"\r\n"_s, 0, 0);
-    EXPECT_TRUE(description.contains(u"판매단과"_s)) << told.toStdString();
-    for (const QString &added : {u"ERROR"_s, u"HINT"_s, u"힌트"_s, u"Perhaps"_s, u"LINE"_s, u"판매단가"_s, u"\n"_s})
-        EXPECT_FALSE(description.contains(added)) << told.toStdString();
+    const QString readFailed = u"자료를 찾는 중 오류가 발생했습니다."_s;
+    const QString saveFailed = u"자료를 저장하는 중 오류가 발생했습니다."_s;
+    struct Case {
+        const char *what;
+        QString prompt;
+        std::function<bool()> act;
+    };
+    const Case cases[] = {
+        {"a read", readFailed,
+         [] {
+             RecordsetPtr rs;
+             return OpenAdoRecordset(g_cnMain, rs, u"SELECT 상품코드 FROM 상품 WHERE 판매단과 = ?"_s, {1});
+         }},
+        {"a write", saveFailed,
+         [&saveFailed] {
+             WriteUnit unit(g_cnMain, saveFailed);
+             unit.run(u"UPDATE 상품 SET 판매단과 = ? WHERE 상품코드 = ?"_s, {1, 1});
+             return unit.finish();
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        msg.clear();
+        msg.expect(u"MsgError"_s, c.prompt);
+        const FailedReads failed;
+        EXPECT_FALSE(c.act());
+        ASSERT_EQ(msg.boxes().size(), 1);
+        const QString told = msg.boxes()[0].text;
+        EXPECT_TRUE(told.startsWith(c.prompt)) << told.toStdString();
+        EXPECT_TRUE(told.contains(u"판매단과"_s)) << told.toStdString();
+        EXPECT_FALSE(told.contains(u"SELECT"_s) || told.contains(u"UPDATE"_s)) << told.toStdString();
+        // The engine's message is its one line, after 오류내용.
+        const QString description = told.section(u"오류내용 : "_s, 1).section(u"\r\n"_s, 0, 0);
+        EXPECT_TRUE(description.contains(u"판매단과"_s)) << told.toStdString();
+        for (const QString &added : {u"ERROR"_s, u"HINT"_s, u"힌트"_s, u"Perhaps"_s, u"LINE"_s, u"판매단가"_s, u"\n"_s})
+            EXPECT_FALSE(description.contains(added)) << told.toStdString();
+    }
 }
 
 // A step that fails part-way through the rows is no end of the rows: the
