@@ -7,19 +7,15 @@
 
 #include "counter/SalesCellEntry.h"
 #include "counter/SalesClientPanel.h"
-#include "counter/SalesColumns.h"
 #include "counter/SalesSheet.h"
-#include "counter/SalesTotals.h"
 #include "platform/MsgBoxRouting.h"
 #include "records/CReceive.h"
 #include "screenkit/SpreadGrid.h"
 #include "screenkit/WindowContracts.h"
 #include "screenkit/WindowRegistry.h"
 #include "screenkit/modFloatMsg.h"
-#include "screenkit/modSpread60.h"
 #include "shell/Globals.h"
 
-#include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>

@@ -24,7 +24,7 @@
 // screen kit opens around the action (ShownLineScope, ShownLine.h), which
 // requireLine, lineChanged and lineWritten find on this thread's stack.
 
-#include "platform/MsgBoxRouting.h"
+#include "platform/RuntimeErrors.h"
 #include "records/writeunit/DbTransaction.h"
 #include "records/writeunit/FailedReads.h"
 
