@@ -7,7 +7,6 @@
 #include "engine/ServerOutage.h"
 #include "counter/MainMenuTable.h"
 #include "counter/SalesClientPanel.h"
-#include "counter/SalesColumns.h"
 #include "counter/SalesSheet.h"
 #include "platform/Clock.h"
 #include "platform/MsgBoxRouting.h"
@@ -43,7 +42,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDir>
 #include <QFile>
 #include <QFrame>
 #include <QHBoxLayout>

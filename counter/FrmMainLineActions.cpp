@@ -7,19 +7,15 @@
 
 #include "counter/SalesCellEntry.h"
 #include "counter/SalesClientPanel.h"
-#include "counter/SalesColumns.h"
 #include "counter/SalesSheet.h"
-#include "counter/SalesTotals.h"
 #include "platform/MsgBoxRouting.h"
 #include "records/CReceive.h"
 #include "screenkit/SpreadGrid.h"
 #include "screenkit/WindowContracts.h"
 #include "screenkit/WindowRegistry.h"
 #include "screenkit/modFloatMsg.h"
-#include "screenkit/modSpread60.h"
 #include "shell/Globals.h"
 
-#include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -150,8 +146,10 @@ void FrmMain::onReceive()
 
 void FrmMain::onClientEdit()
 {
-    // The customer shown is the active line's only while the line still has
-    // him; a line another workstation has changed is shown as stored.
+    // The customer the panel shows is the active line's (on a row without a
+    // line, the one it kept): F8 edits him only while the line still has
+    // him; a line another workstation has given to another customer, or
+    // deleted, is shown as stored instead.
     if (!m_cellEntry->controller().ActOnLine(m_spList->ActiveRow(), false, [this] { editShownClient(); }))
         m_spList->setFocus();
 }

@@ -50,17 +50,24 @@ qsizetype skipBlanks(const QByteArray &pdf, qsizetype at, qsizetype limit)
     return at;
 }
 
+// The next hex string after blanks from at: at is moved to its '<', and
+// its end (after '>') returned; -1 when none stands there.
+qsizetype nextHexString(const QByteArray &pdf, qsizetype &at, qsizetype limit)
+{
+    at = skipBlanks(pdf, at, limit);
+    return hexStringEnd(pdf, at, limit);
+}
+
 // The entries of a "beginbfchar ... endbfchar" section: <glyph> <name>.
 int mendChars(QByteArray &pdf, qsizetype at, qsizetype limit)
 {
     int mended = 0;
     for (;;) {
-        at = skipBlanks(pdf, at, limit);
-        const qsizetype glyphEnd = hexStringEnd(pdf, at, limit);
+        const qsizetype glyphEnd = nextHexString(pdf, at, limit);
         if (glyphEnd < 0)
             return mended;
-        at = skipBlanks(pdf, glyphEnd, limit);
-        const qsizetype nameEnd = hexStringEnd(pdf, at, limit);
+        at = glyphEnd;
+        const qsizetype nameEnd = nextHexString(pdf, at, limit);
         if (nameEnd < 0)
             return mended;
         mended += mendName(pdf, at, nameEnd) ? 1 : 0;
@@ -77,13 +84,12 @@ int mendRanges(QByteArray &pdf, qsizetype at, qsizetype limit)
 {
     int mended = 0;
     for (;;) {
-        at = skipBlanks(pdf, at, limit);
-        const qsizetype firstEnd = hexStringEnd(pdf, at, limit);
+        const qsizetype firstEnd = nextHexString(pdf, at, limit);
         if (firstEnd < 0)
             return mended;
         const QByteArray first = pdf.mid(at + 1, firstEnd - at - 2);
-        at = skipBlanks(pdf, firstEnd, limit);
-        const qsizetype lastEnd = hexStringEnd(pdf, at, limit);
+        at = firstEnd;
+        const qsizetype lastEnd = nextHexString(pdf, at, limit);
         if (lastEnd < 0)
             return mended;
         const QByteArray last = pdf.mid(at + 1, lastEnd - at - 2);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "records/writeunit/ShownLine.h"
 #include "records/writeunit/WriteUnit.h"
 
 #include <QString>

@@ -2,6 +2,7 @@
 
 #include "records/ColumnValue.h"
 #include "records/Money.h"
+#include "records/writeunit/ShownLine.h"
 #include "records/writeunit/WriteUnit.h"
 
 #include <QHash>

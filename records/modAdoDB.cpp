@@ -1,5 +1,6 @@
 #include "records/modAdoDB.h"
 
+#include "engine/BindableValue.h"
 #include "engine/DbEngine.h"
 #include "engine/SqliteCodes.h"
 #include "platform/RuntimeErrors.h"

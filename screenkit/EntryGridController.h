@@ -61,7 +61,7 @@
 // therefore goes where the user sees the cursor, never into the party cell
 // unannounced.
 
-#include "records/writeunit/WriteUnit.h"
+#include "records/writeunit/ShownLine.h"
 #include "screenkit/WindowRegistry.h"
 
 #include <QObject>
@@ -177,7 +177,7 @@ private:
     // The party name the entry row keeps, with the text its cell had before
     // it was typed.
     struct KeptName {
-        quint64 row = 0;   // the row's number in the model, which moves with it
+        quint64 row = 0;   // the row's identity in the model (SpreadModel::rowId), 0 for none
         int col = 0;
         QString text;
         QString oldText;

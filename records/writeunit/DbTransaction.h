@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/MsgBoxRouting.h"
+#include "platform/RuntimeErrors.h"
 
 #include <QSqlDatabase>
 

@@ -1,8 +1,5 @@
 #pragma once
 
-#include "platform/MsgBoxRouting.h"
-
-#include <QSqlDatabase>
 #include <QtGlobal>
 
 // The one place that knows whether the records could not be read (on this

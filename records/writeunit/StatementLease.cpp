@@ -1,12 +1,11 @@
 #include "records/writeunit/StatementLease.h"
 
+#include "engine/BindableValue.h"
 #include "engine/DbEngine.h"
 #include "engine/EndedSession.h"
 #include "engine/SqliteHandle.h"
 
 #include <QHash>
-#include <QSqlDriver>
-#include <QSqlResult>
 #include <algorithm>
 #include <optional>
 

@@ -14,8 +14,6 @@
 // (DbEngine::openServer, reconnect); for any other every lease is a fresh
 // statement.
 
-#include "engine/BindableValue.h"
-
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>

@@ -23,7 +23,12 @@
 // has returned with the focus in a shown, active window that no modal
 // window blocks, or the key has opened a modal window that has the focus.
 // Only then does the input method see the keys, for the box that has the
-// focus. A function key composes nothing: one typed straight behind the
+// focus. A key read again behind a key that opened a window was typed
+// before that window could be seen, so it answers nothing in it: it goes
+// to the window's focused control when that control takes text (a name
+// box), and is dropped otherwise (a question's buttons, whose letters
+// would answer it).
+// A function key composes nothing: one typed straight behind the
 // key waited for, nothing held between (the same key pressed twice), goes
 // on as read, and the rule for keys of a window a dialog blocks takes it
 // (see KeyPresses.h). One held behind typed keys keeps its place; read

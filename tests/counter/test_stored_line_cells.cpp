@@ -20,7 +20,7 @@
 #include "records/CReserve.h"
 #include "records/writeunit/FailedReads.h"
 #include "records/ProgramOptions.h"
-#include "records/writeunit/WriteUnit.h"
+#include "records/writeunit/ShownLine.h"
 #include "screenkit/WindowContracts.h"
 #include "tests/testkit/LedgerTestData.h"
 #include "tests/testkit/MsgResponder.h"

@@ -14,7 +14,7 @@
 #include "records/LineTable.h"
 #include "records/ProgramOptions.h"
 #include "records/SaleEditBatch.h"
-#include "records/writeunit/WriteUnit.h"
+#include "records/writeunit/ShownLine.h"
 #include "tests/testkit/InvariantCheck.h"
 #include "tests/testkit/LedgerTestData.h"
 

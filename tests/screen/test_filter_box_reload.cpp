@@ -133,6 +133,48 @@ protected:
         });
     }
 
+    // A window with a party filter box, shown and active: its list and its
+    // box (none of them when the window did not open).
+    struct FilterWindow {
+        QWidget *window = nullptr;
+        SpreadGrid *grid = nullptr;
+        QComboBox *box = nullptr;
+    };
+    FilterWindow filterWindow(const QString &name, const QString &menuItem)
+    {
+        FilterWindow w;
+        w.window = windowNamed(name, menuItem);
+        if (w.window) {
+            w.grid = w.window->findChild<SpreadGrid *>(u"spList"_s);
+            w.box = w.window->findChild<QComboBox *>(u"cmbClient"_s);
+        }
+        return w;
+    }
+
+    // The box clicked into and what it holds selected, to be typed over.
+    static void selectBoxText(QComboBox *box)
+    {
+        ASSERT_TRUE(RealMouse::click(box->lineEdit(), box->lineEdit()->rect().center()));
+        ASSERT_TRUE(WaitFor(keysIn(box)));
+        ASSERT_TRUE(RealKeys::click(Qt::Key_End));
+        ASSERT_TRUE(RealKeys::click(Qt::Key_Home, Qt::ShiftModifier));
+    }
+
+    // The next box the program shows, answered on the screen with Enter:
+    // seen once it came, told its text.
+    static void answerNextBox(bool &seen, QString &told)
+    {
+        seen = false;
+        OnNextModal([&seen, &told](QWidget *modal) {
+            ASSERT_TRUE(WaitExposedAndActive(modal));
+            seen = true;
+            if (auto *message = qobject_cast<QMessageBox *>(modal))
+                told = message->text();
+            EXPECT_TRUE(RealKeys::click(Qt::Key_Return));
+            EXPECT_TRUE(WaitFor([modal] { return !modal->isVisible(); }));
+        });
+    }
+
     int seojun = 0;
     int hanbit = 0;
     int hanbitToo = 0;
@@ -267,19 +309,16 @@ TEST_F(FilterBoxReload, ARefusedWordGivesTheBoxBackTheFilterItsListHolds)
     };
     for (const auto &w : windows) {
         SCOPED_TRACE(w.name.toStdString());
-        QWidget *window = windowNamed(w.name, w.menuItem);
-        ASSERT_NE(window, nullptr);
-        auto *grid = window->findChild<SpreadGrid *>(u"spList"_s);
-        auto *box = window->findChild<QComboBox *>(u"cmbClient"_s);
-        ASSERT_TRUE(grid && box);
+        const FilterWindow filtered = filterWindow(w.name, w.menuItem);
+        ASSERT_TRUE(filtered.window && filtered.grid && filtered.box);
+        QWidget *window = filtered.window;
+        SpreadGrid *grid = filtered.grid;
+        QComboBox *box = filtered.box;
         const auto inBox = keysIn(box);
         // A word typed over what the box holds, and F5 (whose release goes
         // to the window that the box or picker it may open blocks).
         auto typeAndList = [&](const QString &word) {
-            ASSERT_TRUE(RealMouse::click(box->lineEdit(), box->lineEdit()->rect().center()));
-            ASSERT_TRUE(WaitFor(inBox));
-            ASSERT_TRUE(RealKeys::click(Qt::Key_End));
-            ASSERT_TRUE(RealKeys::click(Qt::Key_Home, Qt::ShiftModifier));
+            ASSERT_NO_FATAL_FAILURE(selectBoxText(box));
             ASSERT_NO_FATAL_FAILURE(commitIntoFocus(word));
             ASSERT_EQ(box->currentText(), word);
             RealKeys::click(Qt::Key_F5);
@@ -302,14 +341,7 @@ TEST_F(FilterBoxReload, ARefusedWordGivesTheBoxBackTheFilterItsListHolds)
         // A word that names nobody: told, nothing loaded, the box as the list.
         QString told;
         bool seen = false;
-        OnNextModal([&](QWidget *modal) {
-            ASSERT_TRUE(WaitExposedAndActive(modal));
-            seen = true;
-            if (auto *message = qobject_cast<QMessageBox *>(modal))
-                told = message->text();
-            EXPECT_TRUE(RealKeys::click(Qt::Key_Return));
-            EXPECT_TRUE(WaitFor([modal] { return !modal->isVisible(); }));
-        });
+        answerNextBox(seen, told);
         ASSERT_NO_FATAL_FAILURE(typeAndList(w.unknown));
         ASSERT_TRUE(WaitFor([&] { return seen; })) << "the word was told";
         EXPECT_EQ(told, w.told);
@@ -359,11 +391,11 @@ TEST_F(FilterBoxReload, EnterInThePartyBoxListsAsF5Does)
     };
     for (const auto &w : windows) {
         SCOPED_TRACE(w.name.toStdString());
-        QWidget *window = windowNamed(w.name, w.menuItem);
-        ASSERT_NE(window, nullptr);
-        auto *grid = window->findChild<SpreadGrid *>(u"spList"_s);
-        auto *box = window->findChild<QComboBox *>(u"cmbClient"_s);
-        ASSERT_TRUE(grid && box);
+        const FilterWindow filtered = filterWindow(w.name, w.menuItem);
+        ASSERT_TRUE(filtered.window && filtered.grid && filtered.box);
+        QWidget *window = filtered.window;
+        SpreadGrid *grid = filtered.grid;
+        QComboBox *box = filtered.box;
         const auto inBox = keysIn(box);
         // Every party listed, the box empty.
         ASSERT_TRUE(box->currentText().isEmpty());
@@ -426,12 +458,11 @@ TEST_F(FilterBoxReload, AFullNameWithABlankIsLookedUpAsItStands)
     };
     for (const auto &w : windows) {
         SCOPED_TRACE(w.name.toStdString());
-        QWidget *window = windowNamed(w.name, w.menuItem);
-        ASSERT_NE(window, nullptr);
-        auto *grid = window->findChild<SpreadGrid *>(u"spList"_s);
-        auto *box = window->findChild<QComboBox *>(u"cmbClient"_s);
-        ASSERT_TRUE(grid && box);
-        const auto inBox = keysIn(box);
+        const FilterWindow filtered = filterWindow(w.name, w.menuItem);
+        ASSERT_TRUE(filtered.window && filtered.grid && filtered.box);
+        QWidget *window = filtered.window;
+        SpreadGrid *grid = filtered.grid;
+        QComboBox *box = filtered.box;
         // Every party listed, the box empty.
         ASSERT_TRUE(box->currentText().isEmpty());
         ASSERT_TRUE(RealKeys::click(Qt::Key_F5));
@@ -440,10 +471,7 @@ TEST_F(FilterBoxReload, AFullNameWithABlankIsLookedUpAsItStands)
 
         // The full name typed into the box, and Enter.
         auto typeAndEnter = [&](const QString &name) {
-            ASSERT_TRUE(RealMouse::click(box->lineEdit(), box->lineEdit()->rect().center()));
-            ASSERT_TRUE(WaitFor(inBox));
-            ASSERT_TRUE(RealKeys::click(Qt::Key_End));
-            ASSERT_TRUE(RealKeys::click(Qt::Key_Home, Qt::ShiftModifier));
+            ASSERT_NO_FATAL_FAILURE(selectBoxText(box));
             ASSERT_TRUE(RealKeys::type(name));
             ASSERT_EQ(box->currentText(), name);
             RealKeys::click(Qt::Key_Return);
@@ -460,14 +488,7 @@ TEST_F(FilterBoxReload, AFullNameWithABlankIsLookedUpAsItStands)
         // A full name that names nobody: told, and the box as the list.
         QString told;
         bool seen = false;
-        OnNextModal([&](QWidget *modal) {
-            ASSERT_TRUE(WaitExposedAndActive(modal));
-            seen = true;
-            if (auto *message = qobject_cast<QMessageBox *>(modal))
-                told = message->text();
-            EXPECT_TRUE(RealKeys::click(Qt::Key_Return));
-            EXPECT_TRUE(WaitFor([modal] { return !modal->isVisible(); }));
-        });
+        answerNextBox(seen, told);
         ASSERT_NO_FATAL_FAILURE(typeAndEnter(w.nobody));
         ASSERT_TRUE(WaitFor([&] { return seen; })) << "the name was told";
         EXPECT_EQ(told, w.told);

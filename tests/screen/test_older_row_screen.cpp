@@ -13,7 +13,7 @@
 
 #include "counter/ReserveColumns.h"
 #include "counter/SalesColumns.h"
-#include "records/writeunit/WriteUnit.h"
+#include "records/writeunit/ShownLine.h"
 #include "tests/testkit/LedgerTestData.h"
 #include "tests/testkit/ModalHelper.h"
 #include "tests/testkit/RealDisplay.h"

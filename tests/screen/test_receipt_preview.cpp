@@ -18,6 +18,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -41,6 +43,29 @@ protected:
         }
         return false;
     }
+
+    // The main window opened on the order's first line in the receipt
+    // layout given (0 A4, 1 roll), and F9: look is handed the preview it
+    // opens, shown and active, and closes it.
+    void previewWithF9(const QString &layout, const std::function<void(FrmPreviewRcv *)> &look)
+    {
+        ASSERT_TRUE(SetOption(u"영수증양식"_s, layout));
+        openMain();
+        list()->SetActiveCell(SalesCol::ClientName, 1);
+        list()->setFocus();
+        SettleEvents();
+
+        bool seen = false;
+        OnNextModal([&](QWidget *w) {
+            seen = true;
+            auto *preview = qobject_cast<FrmPreviewRcv *>(w);
+            ASSERT_NE(preview, nullptr);
+            ASSERT_TRUE(WaitExposedAndActive(preview));
+            look(preview);
+        });
+        ASSERT_TRUE(RealKeys::click(Qt::Key_F9));
+        ASSERT_TRUE(seen) << "F9 opened no preview";
+    }
 };
 
 } // namespace
@@ -52,18 +77,7 @@ TEST_F(ReceiptPreviewScreen, ALongReceiptScrollsByKeys)
 {
     for (int i = 0; i < 30; ++i)
         line(u"2026-03-15"_s, u"09:%1"_s.arg(QString::number(i).rightJustified(2, u'0')), jane, 1000 + i);
-    ASSERT_TRUE(SetOption(u"영수증양식"_s, u"1"_s));
-    openMain();
-    list()->SetActiveCell(SalesCol::ClientName, 1);
-    list()->setFocus();
-    SettleEvents();
-
-    bool seen = false;
-    OnNextModal([&](QWidget *w) {
-        seen = true;
-        auto *preview = qobject_cast<FrmPreviewRcv *>(w);
-        ASSERT_NE(preview, nullptr);
-        ASSERT_TRUE(WaitExposedAndActive(preview));
+    previewWithF9(u"1"_s, [&](FrmPreviewRcv *preview) {
         auto *form = preview->findChild<QComboBox *>(u"cmbForm"_s);
         EXPECT_EQ(form->currentIndex(), 1);
         auto *area = preview->findChild<QScrollArea *>();
@@ -113,8 +127,6 @@ TEST_F(ReceiptPreviewScreen, ALongReceiptScrollsByKeys)
         EXPECT_TRUE(preview->isVisible()) << "Esc does not close the preview";
         preview->findChild<QPushButton *>(u"btnClose"_s)->click();
     });
-    ASSERT_TRUE(RealKeys::click(Qt::Key_F9));
-    ASSERT_TRUE(seen) << "F9 opened no preview";
 }
 
 // An order that fills its A4 page exactly (45 lines): the page's last row,
@@ -125,18 +137,7 @@ TEST_F(ReceiptPreviewScreen, AFullA4PageShowsItsLastRowWhole)
 {
     for (int i = 0; i < 45; ++i)
         line(u"2026-03-15"_s, QTime(9, 0).addSecs(60 * i).toString(u"HH:mm"_s), jane, 1000);
-    ASSERT_TRUE(SetOption(u"영수증양식"_s, u"0"_s));
-    openMain();
-    list()->SetActiveCell(SalesCol::ClientName, 1);
-    list()->setFocus();
-    SettleEvents();
-
-    bool seen = false;
-    OnNextModal([&](QWidget *w) {
-        seen = true;
-        auto *preview = qobject_cast<FrmPreviewRcv *>(w);
-        ASSERT_NE(preview, nullptr);
-        ASSERT_TRUE(WaitExposedAndActive(preview));
+    previewWithF9(u"0"_s, [&](FrmPreviewRcv *preview) {
         PrintPreview *view = preview->picView();
         ASSERT_EQ(view->pageCount(), 1) << "the order fills one page";
         ASSERT_TRUE(RealKeys::click(Qt::Key_End, Qt::ControlModifier));
@@ -194,6 +195,4 @@ TEST_F(ReceiptPreviewScreen, AFullA4PageShowsItsLastRowWhole)
         }
         preview->findChild<QPushButton *>(u"btnClose"_s)->click();
     });
-    ASSERT_TRUE(RealKeys::click(Qt::Key_F9));
-    ASSERT_TRUE(seen) << "F9 opened no preview";
 }
