@@ -97,7 +97,7 @@ protected:
         view->click();
         auto *grid = found->findChild<SpreadGrid *>(u"spList"_s);
         ASSERT_NE(grid, nullptr);
-        EXPECT_TRUE(WaitFor([&] { return rowShows(grid, text, won); }, 2000))
+        EXPECT_TRUE(WaitFor([&] { return rowShows(grid, text, won); }))
             << "no row of " << text.toStdString() << " with " << won;
         SettleEvents();
         picture(found, step);

@@ -82,7 +82,7 @@ TEST_F(DesktopOpener, AReportsExportAlwaysSaysWhereTheFileWent)
     report->findChild<QPushButton *>(u"btnView"_s)->click();
     auto *grid = report->findChild<SpreadGrid *>(u"spList"_s);
     ASSERT_NE(grid, nullptr);
-    ASSERT_TRUE(WaitFor([grid] { return grid->DataRowCnt() >= 1; }, 2000));
+    ASSERT_TRUE(WaitFor([grid] { return grid->DataRowCnt() >= 1; }));
 
     for (const auto &answer : kOpenerAnswers) {
         SCOPED_TRACE(answer.exitStatus);

@@ -198,6 +198,21 @@ protected:
         SettleEvents();
         return found;
     }
+
+    // 기간 매출현황 opened from the menu (into `report`), its grid filled
+    // with at least `rows` lines of the day.
+    SpreadGrid *salesByDate(int rows, QWidget *&report)
+    {
+        report = openReport(u"mnuList_SalebyDate"_s, u"FrmList기간매출"_s);
+        if (!report)
+            return nullptr;
+        auto *grid = report->findChild<SpreadGrid *>(u"spList"_s);
+        EXPECT_NE(grid, nullptr);
+        if (!grid)
+            return nullptr;
+        EXPECT_TRUE(WaitFor([grid, rows] { return grid->DataRowCnt() >= rows; })) << grid->DataRowCnt() << " rows";
+        return grid;
+    }
 };
 
 class GridFigures : public FigureScreens
@@ -241,11 +256,9 @@ TEST_F(GridFigures, TheCounterGridAndItsTotalsRowShowFiguresWholeOrMarked)
 TEST_F(GridFigures, AReportsRowsAndItsTotalRowShowFiguresWholeOrMarked)
 {
     openMain();
-    QWidget *report = openReport(u"mnuList_SalebyDate"_s, u"FrmList기간매출"_s);
-    ASSERT_NE(report, nullptr);
-    auto *grid = report->findChild<SpreadGrid *>(u"spList"_s);
+    QWidget *report = nullptr;
+    SpreadGrid *grid = salesByDate(3, report);
     ASSERT_NE(grid, nullptr);
-    ASSERT_TRUE(WaitFor([grid] { return grid->DataRowCnt() >= 3; }, 2000));
     EXPECT_GE(expectWholeOrMarked(grid), 1);
     delete report;
 }
@@ -284,11 +297,10 @@ TEST_F(TotalFigures, AReportsTotalRowAndRowNumbersReadWhole)
         line(u"2026-03-15"_s, QTime(9, 0).addSecs(60 * i).toString(u"HH:mm"_s), i % 2 ? kim : park,
              i == 0 ? 1499999985000 : 1000, i == 0 ? 166 : 105);
     openMain();
-    QWidget *report = openReport(u"mnuList_SalebyDate"_s, u"FrmList기간매출"_s);
-    ASSERT_NE(report, nullptr);
-    auto *grid = report->findChild<SpreadGrid *>(u"spList"_s);
+    QWidget *report = nullptr;
+    SpreadGrid *grid = salesByDate(120, report);
     ASSERT_NE(grid, nullptr);
-    ASSERT_TRUE(WaitFor([grid] { return grid->DataRowCnt() >= 120; }, 2000));
+    ASSERT_GE(grid->DataRowCnt(), 120);
     int quantityCol = 0;
     for (int col = 1; col <= grid->MaxCols(); ++col) {
         if (grid->GetText(col, 0) == u"수량"_s)

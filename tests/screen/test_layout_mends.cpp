@@ -150,7 +150,7 @@ TEST_F(LayoutMends, ChartWindowsOpenInsideTheScreenAndDrawAChart)
     FrmChart *chart = static_cast<FrmListChart *>(filters)->chartWindow();
     ASSERT_NE(chart, nullptr) << "no chart window after the graph button";
     EXPECT_TRUE(WaitExposedAndActive(chart) || chart->isVisible());
-    EXPECT_TRUE(WaitFor([chart] { return insideScreen(chart); }, 2000))
+    EXPECT_TRUE(WaitFor([chart] { return insideScreen(chart); }))
         << "chart frame " << FrameOnScreen(chart).width() << " wide";
     // The day's lines are drawn: one bar set with the amounts.
     const auto series = chart->chart()->series();
@@ -188,11 +188,11 @@ TEST_F(LayoutMends, ChartsOpenCentredAboveTheirAnalysisWindow)
                    && std::abs((frame.left() - screen.left()) - (screen.right() - frame.right())) <= 2
                    && std::abs((frame.top() - screen.top()) - (screen.bottom() - frame.bottom())) <= 2;
         };
-        EXPECT_TRUE(WaitFor(placed, 3000))
+        EXPECT_TRUE(WaitFor(placed))
             << "chart frame " << FrameOnScreen(chart).x() << "," << FrameOnScreen(chart).y() << " "
             << FrameOnScreen(chart).width() << "x" << FrameOnScreen(chart).height() << " on a screen of "
             << chart->screen()->availableGeometry().width() << "x" << chart->screen()->availableGeometry().height();
-        EXPECT_TRUE(WaitFor([&] { return StackedAbove(chart, filters); }, 3000)) << "the chart lies under its window";
+        EXPECT_TRUE(WaitFor([&] { return StackedAbove(chart, filters); })) << "the chart lies under its window";
         EXPECT_TRUE(WaitExposedAndActive(filters)) << "the analysis window keeps the keys";
         SaveScreenPicture(chart, u"chart-"_s + item);
         delete filters;

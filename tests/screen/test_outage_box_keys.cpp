@@ -237,12 +237,33 @@ private:
     const unsigned m_enter = RealKeys::keyCode(Qt::Key_Return);
 };
 
-class OutagePace : public ServerAwayScreenTest
-{
-};
-
 constexpr int kCut = 5;
 constexpr int kLines = 10;
+
+class OutagePace : public ServerAwayScreenTest
+{
+protected:
+    // The sales grid with a line of Jane's, the cursor in the entry row's
+    // product: each product typed there continues her order.
+    SpreadGrid *janesOrder()
+    {
+        if (!recordtest::insertProduct(kCut, u"Cut"_s, true, 0, 0))
+            return nullptr;
+        SpreadGrid *grid = openGrid(EntryWindow::Sales);
+        if (!grid || !placeCursor(grid, SalesCol::ClientName, grid->MaxRows()) || !typeEnter(u"Jane"_s))
+            return nullptr;
+        EXPECT_TRUE(WaitFor([grid] { return grid->MaxRows() == 2; })) << "Jane's line";
+        return placeCursor(grid, SalesCol::ProductName, grid->MaxRows()) ? grid : nullptr;
+    }
+
+    // The lines of Cut stored, counted by another workstation: this one's
+    // connection is the one the outage cuts.
+    int cutLines()
+    {
+        const QSqlDatabase other = otherWorkstation(u"other-count"_s);
+        return recordtest::scalar(other, u"SELECT COUNT(*) FROM 매출 WHERE 상품코드 = ?"_s, {kCut}).toInt();
+    }
+};
 
 } // namespace
 
@@ -257,21 +278,10 @@ constexpr int kLines = 10;
 // the first line saved after the outage shows its customer in the panel.
 TEST_F(OutagePace, EveryLineTypedThroughAnOutageIsStoredOrShownAsNotSaved)
 {
-    ASSERT_TRUE(recordtest::insertProduct(kCut, u"Cut"_s, true, 0, 0));
-    SpreadGrid *grid = openGrid(EntryWindow::Sales);
+    // The cursor comes back to the entry row's product after each line.
+    SpreadGrid *grid = janesOrder();
     ASSERT_NE(grid, nullptr);
-    ASSERT_TRUE(placeCursor(grid, SalesCol::ClientName, grid->MaxRows()));
-    ASSERT_TRUE(typeEnter(u"Jane"_s));
-    // Counted by another workstation: this one's connection is the one
-    // the outage cuts.
-    const auto lines = [this] {
-        const QSqlDatabase other = otherWorkstation(u"other-count"_s);
-        return recordtest::scalar(other, u"SELECT COUNT(*) FROM 매출 WHERE 상품코드 = ?"_s, {kCut}).toInt();
-    };
-    ASSERT_TRUE(WaitFor([&] { return grid->MaxRows() == 2; })) << "Jane's line";
-    // Each product typed into the entry row continues her order; the
-    // cursor comes back to the entry row's product after each.
-    ASSERT_TRUE(placeCursor(grid, SalesCol::ProductName, grid->MaxRows()));
+    const auto lines = [this] { return cutLines(); };
 
     SetMsgBoxResponder({});
     EntersRead enters(main);
@@ -409,18 +419,10 @@ private:
 // typed after the click does.
 TEST_F(OutagePace, LinesTypedIntoTheBoxBeforeTheClickThatClosesItStayOutOfTheGrid)
 {
-    ASSERT_TRUE(recordtest::insertProduct(kCut, u"Cut"_s, true, 0, 0));
-    SpreadGrid *grid = openGrid(EntryWindow::Sales);
+    SpreadGrid *grid = janesOrder();
     ASSERT_NE(grid, nullptr);
-    ASSERT_TRUE(placeCursor(grid, SalesCol::ClientName, grid->MaxRows()));
-    ASSERT_TRUE(typeEnter(u"Jane"_s));
-    ASSERT_TRUE(WaitFor([&] { return grid->MaxRows() == 2; })) << "Jane's line";
-    ASSERT_TRUE(placeCursor(grid, SalesCol::ProductName, grid->MaxRows()));
     const int rows = grid->MaxRows();
-    const auto lines = [this] {
-        const QSqlDatabase other = otherWorkstation(u"other-count"_s);
-        return recordtest::scalar(other, u"SELECT COUNT(*) FROM 매출 WHERE 상품코드 = ?"_s, {kCut}).toInt();
-    };
+    const auto lines = [this] { return cutLines(); };
 
     SetMsgBoxResponder({});
     halt();

@@ -71,7 +71,7 @@ protected:
     // box has finished its edit).
     bool boxesShown(qsizetype count)
     {
-        return WaitFor([&] { return msg.boxes().size() >= count; }, 3000) && msg.boxes().size() == count;
+        return WaitFor([&] { return msg.boxes().size() >= count; }) && msg.boxes().size() == count;
     }
 };
 

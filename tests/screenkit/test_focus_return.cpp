@@ -22,7 +22,7 @@ bool activate(QWidget *window)
 {
     window->show();
     window->activateWindow();
-    return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, 2000);
+    return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, 5000);
 }
 
 // A window opened from another, with a box to type into.

@@ -128,7 +128,7 @@ protected:
     bool focused(QWidget *w)
     {
         dlg->activateWindow();
-        return QTest::qWaitForWindowActive(dlg.get()) && WaitFor([w] { return w->hasFocus(); }, 2000);
+        return QTest::qWaitForWindowActive(dlg.get()) && WaitFor([w] { return w->hasFocus(); });
     }
 
     // Enters a box so that its text is selected and types over it: Latin
