@@ -174,8 +174,9 @@ void EntryGridController::RunCellLogic(int col, int row, bool changeMade)
     }
     m_entryCellRefused = verdict == CellVerdict::Refused && entryRow && isEntryRow(row);
     // The row is still the one the name was typed into (a line's row not
-    // gone, the entry row not made a line).
-    m_partyRefused = verdict == CellVerdict::Refused && col == m_columns->PartyColumn()
+    // gone, the entry row not made a line). A name that could not be looked
+    // up is no refusal: the entry row keeps it and the cursor goes on.
+    m_partyRefused = verdict == CellVerdict::Refused && !unread && col == m_columns->PartyColumn()
                      && row <= m_grid->MaxRows() && entryRow == isEntryRow(row);
     // A cell that could not be read or saved keeps the cursor, showing what
     // is stored. The entry row's party name lets the cursor go on; the
