@@ -3,6 +3,7 @@
 #include "counter/CallerIdHook.h"
 #include "counter/FrmPreviewRcv.h"
 #include "counter/MainLayout.h"
+#include "counter/MainMenuBar.h"
 #include "engine/ServerOutage.h"
 #include "counter/MainMenuTable.h"
 #include "counter/SalesClientPanel.h"
@@ -36,7 +37,6 @@
 #include "shell/modBackUp.h"
 #include "shell/modMain.h"
 #include "shell/modOptions.h"
-#include "shell/modRingvu.h"
 
 #include <QAction>
 #include <QApplication>
@@ -52,7 +52,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenuBar>
 #include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -240,9 +239,7 @@ void FrmMain::InitControls()
     m_btnClientEdit->setToolTip(u"단축키:F8"_s);
 
     RefreshShopName();
-    SetRingvuMenus(m_ringvuMenus, m_mnuRingvuEnabled);
-    if (QAction *network = m_items.value(u"mnuFile_NetWork"_s))
-        network->setEnabled(true);
+    m_menuBar->initItems();
 
     // While the window is invisible the boxes only show or hide their
     // regions: nothing is asked, stored or laid out.
@@ -784,65 +781,26 @@ void FrmMain::RefreshShopName()
 
 void FrmMain::buildMenus()
 {
-    QHash<QString, QMenu *> menus;
-    for (const MainMenuEntry &entry : MainMenuEntries()) {
-        QMenu *parent = menus.value(entry.parent);
-        if (entry.action == MenuAction::Menu) {
-            QMenu *menu = parent ? parent->addMenu(entry.caption) : menuBar()->addMenu(entry.caption);
-            menu->setObjectName(entry.name);
-            menu->menuAction()->setObjectName(entry.name);
-            menus.insert(entry.name, menu);
-            continue;
-        }
-        if (entry.action == MenuAction::Separator) {
-            if (parent)
-                parent->addSeparator();
-            continue;
-        }
-        QAction *item = parent ? parent->addAction(entry.caption) : menuBar()->addAction(entry.caption);
-        item->setObjectName(entry.name);
-        m_items.insert(entry.name, item);
-        if (entry.action == MenuAction::RingvuEnabled) {
-            // Enabled and ticked by the caller-ID set-up while the window loads.
-            item->setCheckable(true);
-            item->setEnabled(false);
-            m_mnuRingvuEnabled = item;
-            m_ringvuMenus << item;
-            connect(item, &QAction::triggered, this, &FrmMain::onRingvuEnabled);
-            continue;
-        }
-        item->setEnabled(isItemAvailable(entry));
-        const QString name = entry.name;
-        connect(item, &QAction::triggered, this, [this, name] {
-            if (const MainMenuEntry *e = FindMainMenuEntry(name))
-                runMenuItem(*e);
-        });
-    }
-    if (QAction *standby = m_items.value(u"mnu_RingvuStanbyList"_s))
-        standby->setVisible(false);
-    // A short-cut button is available exactly when its item is.
-    for (const ShortCutButton &def : ShortCutButtons()) {
-        auto *button = findChild<QPushButton *>(ControlArrayName(u"btnShortCut"_s, def.index));
-        if (QAction *item = m_items.value(def.item); button && item)
-            button->setEnabled(item->isEnabled());
-    }
+    m_menuBar = new MainMenuBar(this);
+    setMenuBar(m_menuBar);
+    connect(m_menuBar, &MainMenuBar::chosen, this, &FrmMain::runMenuItem);
+    connect(m_menuBar, &MainMenuBar::autoCallerIdSwitched, this, &FrmMain::onRingvuEnabled);
+    m_menuBar->enableShortCuts(m_pnlButtons);
 }
 
-bool FrmMain::isItemAvailable(const MainMenuEntry &entry) const
+QAction *FrmMain::menuItem(const QString &name) const
 {
-    switch (entry.action) {
-    case MenuAction::Window:
-        return IsBuiltInWindow(entry.window) || IsWindowRegistered(entry.window);
-    case MenuAction::Command:
-        return bool(GetMainMenuCommand(entry.name));
-    default:
-        return true;
-    }
+    return m_menuBar->item(name);
+}
+
+QAction *FrmMain::mnuAutoCallerId() const
+{
+    return m_menuBar->autoCallerId();
 }
 
 void FrmMain::runMenuItem(const MainMenuEntry &entry)
 {
-    if (!isItemAvailable(entry))
+    if (!MainMenuBar::isAvailable(entry))
         return;
     switch (entry.action) {
     case MenuAction::Window:

@@ -13,13 +13,13 @@
 #include <memory>
 
 class CallerIdHook;
+class MainMenuBar;
 class QAction;
 class QCheckBox;
 class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
-class QMenu;
 class QPushButton;
 class SalesCellEntry;
 class SalesClientPanel;
@@ -31,9 +31,10 @@ struct SaleListFilter;
 // The sales counter: the main window, one instance for the whole run.
 // Closing it ends the program (DestroyApp). It holds the six regions
 // (short-cut column, customer panel, filter bar, sales grid, totals row,
-// bottom bar), the menus, the window keys and the closing sequence; the
-// grid's concerns live in classes of their own that share its one sale and
-// product record (SalesWindowState). What it shares with the other entry
+// bottom bar), the window keys and the closing sequence, and runs what an
+// item of its menu bar (MainMenuBar, which builds the menus) was chosen
+// for; the grid's concerns live in classes of their own that share its one
+// sale and product record (SalesWindowState). What it shares with the other entry
 // windows (placement, the first activation, the keys F3, F4, F5 and Esc, a
 // party or product the quick add saved) comes from the entry-window frame.
 class FrmMain : public QMainWindow,
@@ -48,7 +49,7 @@ public:
     ~FrmMain() override;
 
     QLabel *pnlUserName() const { return m_pnlUserName; }
-    QAction *mnuAutoCallerId() const { return m_mnuRingvuEnabled; }
+    QAction *mnuAutoCallerId() const;
     SalesSheet *sheet() const { return m_sheet; }
     SalesCellEntry *cellEntry() const { return m_cellEntry; }
     SalesClientPanel *clientPanel() const { return m_clientPanel; }
@@ -65,7 +66,8 @@ public:
     // F4: deletes the active line's sale after asking.
     void DeleteSale();
     SalesWindowState &state() { return m_state; }
-    QAction *menuItem(const QString &name) const { return m_items.value(name); }
+    // The menu bar's item of that name, or nullptr.
+    QAction *menuItem(const QString &name) const;
 
     // Reads the shop name again into the name panel.
     void RefreshShopName();
@@ -132,10 +134,10 @@ private:
     void InitControls();
     void Form_Activate();
 
-    // Menus.
+    // Menus: the bar builds them and hands over the item chosen; the
+    // window runs it.
     void buildMenus();
     void runMenuItem(const MainMenuEntry &entry);
-    bool isItemAvailable(const MainMenuEntry &entry) const;
     QWidget *createWindow(const QString &name);
     void openWindow(const MainMenuEntry &entry);
     // Backup, restore and the support copy: server only, every client out,
@@ -211,9 +213,7 @@ private:
     // The receipt dialog of onReceive is open.
     bool m_receiveOpen = false;
 
-    QHash<QString, QAction *> m_items;
-    QAction *m_mnuRingvuEnabled = nullptr;
-    QList<QAction *> m_ringvuMenus;
+    MainMenuBar *m_menuBar = nullptr;
     QHash<QString, QPointer<QWidget>> m_modeless;
 
     bool m_resolvingClient = false;

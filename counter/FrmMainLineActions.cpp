@@ -3,7 +3,7 @@
 // customer dialog (F8) and the delete (F4).
 
 #include "counter/FrmMain.h"
-#include "records/FailedReads.h"
+#include "records/writeunit/FailedReads.h"
 
 #include "counter/SalesCellEntry.h"
 #include "counter/SalesClientPanel.h"
@@ -88,7 +88,7 @@ void FrmMain::ReadThisReceive(int row)
     Money amount;
     CReceive receipt;
     const FailedReads failed;
-    const int code = receipt.GetRevCodeBySaleCode(sale);
+    const int code = receipt.GetRevCodeBySaleCode(sale).value_or(0);
     if (code > 0) {
         receipt.setFldCode(code);
         if (receipt.Find())
@@ -189,10 +189,12 @@ void FrmMain::DeleteSale()
         m_spList->setFocus();
         return;
     }
-    // Only the line as the row shows it: one another workstation has given
-    // to another customer, or deleted, is shown as stored instead.
+    // Only the line as the row shows it (its customer, product and figures):
+    // one another workstation has changed, or deleted, is shown as stored
+    // instead.
     bool asked = true;
-    m_cellEntry->controller().ActOnLine(row, false, [&] {
+    bool deleted = false;
+    const bool current = m_cellEntry->controller().ActOnLine(row, true, [&] {
         m_spList->SetOperationMode(SpreadGrid::OperationMode::RowMode);
         if (MsgYesNo(u"선택된 매출자료를 정말로 삭제 하시겠습니까?"_s, u"매출 삭제"_s, true) != vbYes) {
             asked = false;
@@ -200,12 +202,16 @@ void FrmMain::DeleteSale()
         }
         m_state.sale.setFldCode(code);
         if (m_state.sale.Delete()) {
+            deleted = true;
             m_sheet->RemoveLine(row);
             ShowFloatMsg(u"자료를 삭제하였습니다."_s, 500, 1, 0x00FFFF00);
         }
     });
     m_spList->SetOperationMode(SpreadGrid::OperationMode::Normal);
-    if (!asked) {
+    // A delete that failed has been told and left the grid as it was:
+    // nothing more of it runs (reading again what could not be read would
+    // tell it again).
+    if (!asked || (!deleted && current)) {
         m_spList->setFocus();
         return;
     }

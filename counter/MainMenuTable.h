@@ -1,7 +1,7 @@
 #pragma once
 
 // The menu bar of the main window and its short-cut buttons, as one table
-// that the window builds its menus from (and that tests walk).
+// that the bar (MainMenuBar) builds its menus from (and that tests walk).
 
 #include <QList>
 #include <QString>

@@ -118,11 +118,12 @@ private:
 };
 
 // A preview's page gets its grey frame, down to lastRow.
+constexpr qint16 kFrameWidth = 2;
 void frame(double lastRow, double lastCol)
 {
     PrintTarget *target = PrtTarget();
     if (target && !target->isPrinter())
-        PrtLine(0, 0, lastRow, lastCol, 2, kFrameGrey, true);
+        PrtLine(0, 0, lastRow, lastCol, kFrameWidth, kFrameGrey, true);
 }
 
 // The printer sends its pages.
@@ -264,8 +265,14 @@ void DrawReceiptA4(const ReceiptContent &receipt, PrintTarget *target)
     if (auto *printer = dynamic_cast<PrinterTarget *>(PrtTarget()))
         printer->setDocumentPage(A4ReceiptPage());
     // A preview's page is framed down to the end of its receipt, a page of
-    // several down to the page's last row: never past the printable area.
-    sheet.draw([&](int page) { frame(pages > 1 ? pageRows - 1 : std::min(t + 10, pageRows - 1), 120); });
+    // several down to the page's end. The frame runs below every row the
+    // page prints (the page's last row too, which paper holds whole), its
+    // line still inside the printable area.
+    const double pageEnd = (A4ReceiptPage().paintRect(QPageLayout::Inch).height()
+                            - kFrameWidth / PrintTarget::kPixelsPerInch)
+                               * TextPrintGrid::kLinesPerInch
+                           - 0.5 - 1e-9;
+    sheet.draw([&](int) { frame(pages > 1 ? pageEnd : std::min(t + 10.0, pageEnd), 120); });
     endDocument();
 }
 

@@ -1,5 +1,5 @@
 #include "counter/ReserveCellEntry.h"
-#include "records/FailedReads.h"
+#include "records/writeunit/FailedReads.h"
 
 #include "counter/ReserveColumns.h"
 #include "records/CClient.h"
@@ -67,7 +67,8 @@ std::optional<ShownLine> ReserveCellEntry::LineShown(int row) const
     const int code = int(number(ResCol::Code, row));
     if (row < 1 || row >= entryRowNumber() || code <= 0)
         return std::nullopt;
-    return CReserve::Shown(code, int(number(ResCol::ClientCode, row)), int(number(ResCol::ProductCode, row)));
+    return CReserve::Shown(code, int(number(ResCol::ClientCode, row)), int(number(ResCol::ProductCode, row)),
+                           number(ResCol::Quantity, row), number(ResCol::Price, row));
 }
 
 void ReserveCellEntry::ShowStoredLine(int row, bool gone)
@@ -79,6 +80,12 @@ void ReserveCellEntry::ShowStoredLine(int row, bool gone)
 bool ReserveCellEntry::IsSearchColumn(int col) const
 {
     return col == ResCol::ClientName || col == ResCol::ProductName;
+}
+
+// The memo takes any text; every other cell has a form of its own.
+bool ReserveCellEntry::IsFreeText(int col) const
+{
+    return col == ResCol::Memo;
 }
 
 int ReserveCellEntry::PartyColumn() const

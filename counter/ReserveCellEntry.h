@@ -45,6 +45,7 @@ public:
 
     // IEntryGridColumns
     bool IsSearchColumn(int col) const override;
+    bool IsFreeText(int col) const override;
     CellVerdict CellLeft(int col, int row, const QString &text) override;
     void LeaveCell(int col, int row, int newCol, int newRow, bool &cancel) override;
     int PartyColumn() const override;

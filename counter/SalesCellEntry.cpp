@@ -1,5 +1,5 @@
 #include "counter/SalesCellEntry.h"
-#include "records/FailedReads.h"
+#include "records/writeunit/FailedReads.h"
 
 #include "counter/SalesClientPanel.h"
 #include "counter/SalesColumns.h"
@@ -69,6 +69,12 @@ bool SalesCellEntry::IsSearchColumn(int col) const
     return col == ClientName || col == ProductName || col == EmployeName;
 }
 
+// The memo takes any text; every other cell has a form of its own.
+bool SalesCellEntry::IsFreeText(int col) const
+{
+    return col == Memo;
+}
+
 int SalesCellEntry::PartyColumn() const
 {
     return ClientName;
@@ -91,7 +97,22 @@ std::optional<ShownLine> SalesCellEntry::LineShown(int row) const
     const int code = m_host.sheet->GetRowSaleCode(row);
     if (row < 1 || row >= m_host.sheet->EntryRow() || code <= 0)
         return std::nullopt;
-    return LineTable::Sales().Shown(code, int(number(ClientCode, row)), int(number(ProductCode, row)));
+    return LineTable::Sales().Shown(code, int(number(ClientCode, row)), int(number(ProductCode, row)),
+                                    number(Quantity, row), number(Price, row),
+                                    Money::parse(text(Discount, row)).value_or(Money()));
+}
+
+// The line of row as the time's follow-up takes it from the row: with its
+// date and the time it shows (time), which decide which lines of the
+// order follow.
+std::optional<ShownLine> SalesCellEntry::timedLine(int row, const QString &time) const
+{
+    std::optional<ShownLine> line = LineShown(row);
+    if (line) {
+        line->setFigure(m_host.list->ColID(SaleDate), ColumnKind::Text, text(SaleDate, row));
+        line->setFigure(m_host.list->ColID(SaleTime), ColumnKind::Text, time);
+    }
+    return line;
 }
 
 void SalesCellEntry::ShowStoredLine(int row, bool gone)
@@ -238,6 +259,11 @@ CellVerdict SalesCellEntry::CellLeft(int col, int row, const QString &typed)
     int workingRow = row;
 
     SaleEditBatch batch;
+    // A time changed on a line goes on to the following lines of the same
+    // customer, date and time: the line's date and time as the row showed
+    // them are what it is built on.
+    ShownLineScope timed(!entry && col == SaleTime ? timedLine(row, m_ctl.OldCellText())
+                                                         : std::optional<ShownLine>());
     Outcome outcome = entry ? entryRow(col, row, saleCode, clientCode, clientName)
                             : storedLine(col, row, saleCode, receipts);
     if (outcome == Outcome::Saved && saleCode > 0) {
@@ -402,16 +428,18 @@ bool SalesCellEntry::saveCol(int saleCode, int col, int row, const QVariant &val
     return true;
 }
 
-// The line's amount: quantity x unit price - discount, rounded by the
-// record to a whole amount (a half away from zero); one past the range the
-// money columns hold fails the whole action.
+// The line's amount: quantity x unit price - the discount the line
+// carries, rounded by the record to a whole amount (a half away from zero);
+// one past the range the money columns hold, or a discount past the amount,
+// fails the whole action. The discount shows as the line carries it: in
+// the line's own direction, turned with it when a sale became a return.
 bool SalesCellEntry::saveTotal(int row, int saleCode)
 {
-    // The discount the line shows has been stored from this very text.
-    const Money discount = Money::parse(text(Discount, row)).value_or(Money());
     Money total;
-    if (!m_host.state->sale.EditAmount(saleCode, number(Quantity, row), number(Price, row), discount, total))
+    Money discount;
+    if (!m_host.state->sale.EditAmount(saleCode, number(Quantity, row), number(Price, row), total, &discount))
         return false;
+    m_host.list->SetText(Discount, row, discount.toString());
     m_host.list->SetText(Total, row, NumberText(total.toDouble()));
     return true;
 }
@@ -503,6 +531,10 @@ void SalesCellEntry::timeFollowUp(int row)
         const QTime t = QTime::fromString(text(SaleTime, next), u"HH:mm"_s);
         if (!before.isValid() || !t.isValid() || std::abs(before.secsTo(t)) > 600)
             break;
+        // Written only while the line is what its row shows: its customer,
+        // date and time among them (another workstation may have given it
+        // to another customer since the list was read).
+        ShownLineScope shown(timedLine(next, text(SaleTime, next)));
         if (!saveCol(m_host.sheet->GetRowSaleCode(next), SaleTime, next, newTime))
             break;
     }
@@ -661,8 +693,9 @@ void SalesCellEntry::onButtonClicked(int col, int row, int buttonDown)
     const int saleCode = m_host.sheet->GetRowSaleCode(row);
     if (saleCode <= 0)
         return;
+    // A line whose receipt could not be looked up opens no receipt entry.
     CReceive receipt;
-    if (receipt.GetRevCodeBySaleCode(saleCode) != 0)
+    if (receipt.GetRevCodeBySaleCode(saleCode).value_or(-1) != 0)
         return;
     CClient client;
     if (client.GetBalance(int(number(ClientCode, row))) <= Money())

@@ -49,6 +49,7 @@ public:
 
     // IEntryGridColumns
     bool IsSearchColumn(int col) const override;
+    bool IsFreeText(int col) const override;
     void CellEntered(int col, int row) override;
     CellVerdict CellLeft(int col, int row, const QString &text) override;
     void CellRestored(int col, int row) override;
@@ -82,6 +83,7 @@ private:
     QVariant linePoints(int row, bool byQuantity) const;
     void productFollowUp(int editedRow, int clientCode, QString clientName, bool &cursorMay, int &workingRow);
     void timeFollowUp(int row);
+    std::optional<ShownLine> timedLine(int row, const QString &time) const;
     void moveByDefaultCursor(int editedRow);
     void onButtonClicked(int col, int row, int buttonDown);
     QString text(int col, int row) const;

@@ -2,7 +2,7 @@
 
 #include "counter/SalesTotals.h"
 #include "records/CClient.h"
-#include "records/FailedReads.h"
+#include "records/writeunit/FailedReads.h"
 #include "engine/ServerOutage.h"
 
 #include <QBoxLayout>

@@ -295,9 +295,9 @@ void frmReserve::ActionDelete()
         m_spList->setFocus();
         return;
     }
-    // Only the reservation as the row shows it (its customer and product,
-    // of which a sale may be made): one another workstation has changed or
-    // deleted is shown as stored instead.
+    // Only the reservation as the row shows it (its customer, product,
+    // quantity and unit price, of which a sale may be made): one another
+    // workstation has changed or deleted is shown as stored instead.
     m_cellEntry->controller().ActOnLine(row, true, [&] {
         m_spList->SetOperationMode(SpreadGrid::OperationMode::RowMode);
         const int answer = MsgYesNoCancel(u"선택된 예약 자료를 삭제 후 매출에 자동 등록 하시겠습니까?       \r\n"

@@ -2,7 +2,7 @@
 
 #include "platform/SpreadPrinter.h"
 #include "screenkit/GridMenu.h"
-#include "screenkit/KeyPresses.h"
+#include "screenkit/keys/KeyPresses.h"
 #include "screenkit/SpreadGrid.h"
 #include "screenkit/modDateBoxes.h"
 #include "screenkit/modFormIni.h"

@@ -1,7 +1,7 @@
 #include "frames/MasterEditDialog.h"
 
 #include "frames/EditBoxes.h"
-#include "records/FailedReads.h"
+#include "records/writeunit/FailedReads.h"
 #include "screenkit/HCText.h"
 #include "screenkit/SpreadGrid.h"
 #include "screenkit/modFloatMsg.h"

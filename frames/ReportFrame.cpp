@@ -33,7 +33,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QShortcut>
 #include <QTimer>
@@ -49,15 +48,6 @@ const QString kSettingsSection = u"환경설정"_s;
 int twips(int pixels)
 {
     return pixels * kTwipsPerPixel;
-}
-
-
-// A filter box holds a word of its own (no "code name" text).
-bool holdsTypedWord(const QComboBox *combo)
-{
-    static const QRegularExpression codeName(u"^\\d+ "_s);
-    const QString text = combo->currentText();
-    return !text.trimmed().isEmpty() && !codeName.match(text).hasMatch();
 }
 
 }
@@ -444,9 +434,6 @@ void ReportFrame::onFocusChanged(QWidget *old, QWidget *now)
 
 bool ReportFrame::readFilters(ReportFilters &filters)
 {
-    static const QHash<int, QString> kindWords{{int(FilterKind::Client), u"고객"_s},
-                                               {int(FilterKind::Product), u"상품"_s},
-                                               {int(FilterKind::Employe), u"직원"_s}};
     filters = {};
     for (const Filter &f : std::as_const(m_filters)) {
         // A word typed and not yet looked up is looked up first, as the
@@ -459,13 +446,6 @@ bool ReportFrame::readFilters(ReportFilters &filters)
         });
         if (pending != PendingText::Ready)
             return false;
-        // A word that resolves to nothing must not filter on code 0.
-        if (holdsTypedWord(f.combo)) {
-            MsgInfo(u"["_s + f.combo->currentText() + u"]"_s + kindWords.value(int(f.kind))
-                    + u"을(를) 목록에서 선택하세요."_s);
-            CmbFilterRefused(f.combo);
-            return false;
-        }
         const int code = GetCmbCode(f.combo);
         switch (f.kind) {
         case FilterKind::Client:
@@ -601,15 +581,10 @@ bool ReportFrame::eventFilter(QObject *watched, QEvent *event)
             if (watched != f.combo && watched != f.combo->lineEdit())
                 continue;
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-                // The word is looked up, and the list loaded with it as F5
-                // loads it.
-                m_validating = true;
-                const bool ok = searchFilter(f, false);
-                m_validating = false;
-                if (!ok)
-                    f.combo->setFocus();
-                else if (m_viewKeyButton)
-                    m_viewKeyButton->click();
+                // What F5 does: the word is looked up as the list loads, so
+                // a word that names nobody gives the box back what the list
+                // holds.
+                m_viewKeyButton->click();
                 return true;
             }
         }

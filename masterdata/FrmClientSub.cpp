@@ -148,7 +148,12 @@ FrmClientSub::FrmClientSub(QWidget *parent)
     QPushButton *btnDetail = MakeButton(this, u"btnDetail"_s, u"사업자(&B)"_s);
     layOut(upper, btnDetail)->addWidget(m_pnlDetail);
 
-    connect(kinds, &QButtonGroup::idClicked, this, &FrmClientSub::applyKind);
+    // The form follows the kind ticked, whoever ticks it (a click, a record
+    // loaded, the new form given back after a save that goes on).
+    connect(kinds, &QButtonGroup::idToggled, this, [this](int kind, bool ticked) {
+        if (ticked)
+            applyKind(kind);
+    });
     connect(btnDetail, &QPushButton::clicked, this, &FrmClientSub::ToggleDetail);
     m_address.attach(this, {m_txtTel.begin(), m_txtTel.end()}, m_txtPost, btnPost, m_txtAddr[0], m_txtAddr[1],
                      m_mbBirthDay);

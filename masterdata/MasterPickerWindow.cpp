@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -114,6 +116,14 @@ void MasterPickerWindow::afterRefresh()
 void MasterPickerWindow::showEvent(QShowEvent *event)
 {
     MasterWindowBase::showEvent(event);
+    // A picker opens at its left, the records' codes and names in sight,
+    // wherever its current cell lies (the product picker's, in its memo
+    // column past the grid's right edge, scrolled its grid to the end
+    // while the grid was still small).
+    if (!event->spontaneous()) {
+        QScrollBar *across = m_spList->horizontalScrollBar();
+        across->setValue(across->minimum());
+    }
     if (m_spList->MaxRows() > 0)
         m_spList->setFocus(Qt::OtherFocusReason);
 }

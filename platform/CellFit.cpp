@@ -57,3 +57,41 @@ QString ShownCellText(const QString &text, const QFontMetricsF &metrics, int cel
 {
     return FitCellText(text, metrics, cellWidth - 2 * kCellTextMargin, figure);
 }
+
+namespace {
+
+qreal widestLine(const QString &text, const QFontMetricsF &metrics)
+{
+    qreal widest = 0;
+    for (const QString &line : text.split(u'\n'))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    return widest;
+}
+
+}
+
+QFont WholeTextFont(const QString &text, const QFont &font, qreal width,
+                    const std::function<QFontMetricsF(const QFont &)> &metricsOf)
+{
+    const qreal needed = widestLine(text, metricsOf(font));
+    if (text.isEmpty() || needed <= width || width <= 0)
+        return font;
+    // Advances grow with the size, a little unevenly where glyphs are set on
+    // whole pixels: scaled to the room, then smaller step by step until it
+    // fits.
+    const bool inPoints = font.pointSizeF() > 0;
+    const qreal own = inPoints ? font.pointSizeF() : qreal(font.pixelSize());
+    constexpr qreal kSmallest = 1;
+    QFont fitted = font;
+    qreal size = std::max(kSmallest, own * width / needed);
+    for (int step = 0; step < 200; ++step) {
+        if (inPoints)
+            fitted.setPointSizeF(size);
+        else
+            fitted.setPixelSize(std::max(1, int(size)));
+        if (widestLine(text, metricsOf(fitted)) <= width || size <= kSmallest)
+            break;
+        size = std::max(kSmallest, size * 0.97);
+    }
+    return fitted;
+}

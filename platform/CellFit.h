@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QFont>
 #include <QString>
+
+#include <functional>
 
 class QFontMetricsF;
 
@@ -25,6 +28,14 @@ QString FitCellText(const QString &text, const QFontMetricsF &metrics, qreal wid
 // font of the metrics: the text fitted into the room its margins leave. The
 // grid draws it; the paper gives each column room for what it shows.
 QString ShownCellText(const QString &text, const QFontMetricsF &metrics, int cellWidth, bool figure);
+
+// The font in which a text is drawn whole within width: the font itself when
+// the text fits, else the same font made smaller until it does (a total
+// row's figure is read whole, never as "###"). metricsOf measures a font on
+// the device the text is drawn on; width is in its units. A text of several
+// lines fits by its widest line.
+QFont WholeTextFont(const QString &text, const QFont &font, qreal width,
+                    const std::function<QFontMetricsF(const QFont &)> &metricsOf);
 
 // Whether a text reads as a figure: digits with thousands separators, a
 // decimal point, a sign or a trailing percent.

@@ -107,6 +107,11 @@ QString PrintTarget::fitCellText(const QString &text, const QFont &font, double 
     return FitCellText(text, printedMetrics(font), widthInches * kMeasureDpi, figure);
 }
 
+QFont PrintTarget::wholeTextFont(const QString &text, const QFont &font, double widthInches)
+{
+    return WholeTextFont(text, font, widthInches * kMeasureDpi, [](const QFont &f) { return printedMetrics(f); });
+}
+
 double PrintTarget::cellTextWidth(const QString &text, const QFont &font)
 {
     const QFontMetricsF metrics = printedMetrics(font);

@@ -73,6 +73,9 @@ public:
     // figure, an ellipsis after any other text), measured as a printer sets
     // the font, not as the screen's hinting does.
     static QString fitCellText(const QString &text, const QFont &font, double widthInches, bool figure);
+    // The font, font or smaller, in which a text fits widthInches whole
+    // (WholeTextFont), measured as fitCellText measures.
+    static QFont wholeTextFont(const QString &text, const QFont &font, double widthInches);
     // The width in inches a grid cell's text takes on paper, measured as
     // fitCellText measures it (the widest line of a text of several).
     static double cellTextWidth(const QString &text, const QFont &font);

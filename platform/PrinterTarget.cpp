@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/MsgBoxRouting.h"
+#include "platform/PdfTextLayer.h"
 #include "platform/PrintQueue.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Shell.h"
@@ -275,7 +276,10 @@ bool PrinterTarget::endDoc()
             MsgWarn(u"인쇄할 문서를 만들 수 없습니다.\r\n"_s + QDir::toNativeSeparators(m_file));
         return false;
     }
-    const bool written = m_painter->end() && !failed;
+    // The text layer named with blanks where the writer named them by
+    // control characters: what is read back from the file (a search, a copy)
+    // is what was printed.
+    const bool written = m_painter->end() && !failed && MendPdfTextLayerOfFile(m_file);
     m_painter.reset();
     if (m_savedPage) {
         m_printer->setPageLayout(*m_savedPage);

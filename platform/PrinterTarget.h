@@ -17,7 +17,8 @@ class QPrinter;
 // for it, else the shop's printer for its kind (the roll printer for a roll
 // document, the A4 printer for the others, ShopPrinters.h), else the
 // system's default. The pages are drawn into a PDF in the
-// program's RPT folder and, at endDoc(), sent to that printer as one job; the
+// program's RPT folder (its text reading back as printed, blanks included:
+// PdfTextLayer.h) and, at endDoc(), sent to that printer as one job; the
 // file is removed once the printer took the job. When there is no printer,
 // or the printer is gone or refuses the job, the PDF stays and the user is
 // told where it is and why (and it is opened): a document is never lost.

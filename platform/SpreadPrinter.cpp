@@ -84,6 +84,13 @@ bool mergedAbove(const QModelIndex &index)
     return index.data(GridCellRole::Merge).toInt() & GridCellRole::MergedAbove;
 }
 
+// A figure of a total or subtotal row: shown whole on screen and on paper,
+// in a smaller font where its column is too narrow for it.
+bool wholeFigure(const QModelIndex &index, const QString &text)
+{
+    return IsFigureText(text) && index.data(GridCellRole::TotalRow).toBool();
+}
+
 // A check box's side on paper, as on screen.
 constexpr double kCheckSide = kCheckBoxSide / PrintTarget::kPixelsPerInch;
 
@@ -91,7 +98,8 @@ constexpr double kCheckSide = kCheckBoxSide / PrintTarget::kPixelsPerInch;
 // (whole, or cut with its mark), with whether it is printed bold. A text
 // the screen shows whole is thus whole on paper, one it cuts keeps at least
 // as much as the screen shows, and even a column too narrow for anything
-// but the mark holds the mark.
+// but the mark holds the mark. A total's figure, which the screen shows
+// whole, asks for room for all of it.
 // A column that shows check boxes holds at least a box.
 struct ShownColumn {
     QSet<std::pair<QString, bool>> texts;
@@ -128,7 +136,9 @@ ShownTexts shownTexts(const QTableView *grid, const QList<Column> &columns, cons
                 continue;
             const QVariant fontData = index.data(Qt::FontRole);
             QString onScreen;
-            if (fontData.isValid()) {
+            if (wholeFigure(index, s)) {
+                onScreen = s;
+            } else if (fontData.isValid()) {
                 onScreen = ShownCellText(s, QFontMetricsF(fontData.value<QFont>(), grid->viewport()), px,
                                          IsFigureText(s));
             } else {
@@ -302,17 +312,20 @@ void text(PrintTarget &target, const QRectF &box, const QString &s, const QFont 
 // characters at a time ("###" for a figure, an ellipsis after a name), so
 // that the cell's edge never cuts a glyph in half. Only where the page
 // could not give a column room even for the mark is the mark cut at the
-// cell, as the screen cuts it: nothing runs into the next cell.
-void cellText(PrintTarget &target, const QRectF &cell, const QString &s, const QFont &font, int align)
+// cell, as the screen cuts it: nothing runs into the next cell. A total's
+// figure (whole) is never cut: where the page could not give its column
+// room for it, it is printed smaller.
+void cellText(PrintTarget &target, const QRectF &cell, const QString &s, const QFont &font, int align,
+              bool whole = false)
 {
     const QRectF inside = cell.adjusted(kCellPadding, 0, -kCellPadding, 0);
     PrintOp op;
     op.kind = PrintOp::Text;
     op.rect = inside;
-    op.text = PrintTarget::fitCellText(s, font, inside.width(), IsFigureText(s));
-    op.font = font;
+    op.font = whole ? PrintTarget::wholeTextFont(s, font, inside.width()) : font;
+    op.text = whole ? s : PrintTarget::fitCellText(s, font, inside.width(), IsFigureText(s));
     op.alignment = align;
-    op.clip = PrintTarget::cellTextWidth(op.text, font) > inside.width();
+    op.clip = PrintTarget::cellTextWidth(op.text, op.font) > inside.width();
     target.draw(op);
 }
 
@@ -472,7 +485,8 @@ int SpreadPrinter::LayoutSpread(PrintTarget &target, const QTableView *grid, con
                 if (!s.isEmpty()) {
                     QFont f = cellFont;
                     f.setBold(isBold(index));
-                    cellText(target, cell, s, f, alignmentOf(index.data(Qt::TextAlignmentRole)));
+                    cellText(target, cell, s, f, alignmentOf(index.data(Qt::TextAlignmentRole)),
+                             wholeFigure(index, s));
                 }
                 x += col.width;
             }

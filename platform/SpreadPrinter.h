@@ -24,7 +24,9 @@ class QTableView;
 // (or its "###"), inside its column. The columns share the rest of the width
 // in proportion to their widths on screen. The print font keeps the grid's
 // size, made smaller only when the columns' texts would not fit the page.
-// Cells are drawn as the grid draws them (GridCellRoles.h): a run of merged
+// A figure of a total or subtotal row, whole on screen, is whole on paper:
+// its column gets room for it, and where even the smallest print font
+// leaves too little, it alone is printed smaller. Cells are drawn as the grid draws them (GridCellRoles.h): a run of merged
 // cells is one box with its text once, in its first cell (and again at the
 // top of a page it runs on to); a check cell is a box as large as on
 // screen in the middle of its cell, ticked or not as on screen.

@@ -5,10 +5,10 @@
 #include "platform/PasswordRecord.h"
 #include "platform/Shell.h"
 #include "records/Connections.h"
-#include "records/DbTransaction.h"
+#include "records/writeunit/DbTransaction.h"
 #include "records/MainFilePlace.h"
 #include "records/ServerPlace.h"
-#include "records/StatementLease.h"
+#include "records/writeunit/StatementLease.h"
 #include "records/modSchema.h"
 
 #include <QFileInfo>

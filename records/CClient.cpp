@@ -1,6 +1,6 @@
 #include "records/CClient.h"
 
-#include "records/WriteUnit.h"
+#include "records/writeunit/WriteUnit.h"
 #include "records/RecordText.h"
 #include "records/RowReader.h"
 #include "records/modAdoDB.h"

@@ -2,7 +2,7 @@
 
 #include "records/LedgerPosting.h"
 #include "records/LineTable.h"
-#include "records/WriteUnit.h"
+#include "records/writeunit/WriteUnit.h"
 #include "records/RowReader.h"
 #include "records/modAdoDB.h"
 #include "records/modRecordIO.h"

@@ -4,7 +4,7 @@
 #include "records/LineTable.h"
 #include "records/Money.h"
 #include "records/ProgramOptions.h"
-#include "records/WriteUnit.h"
+#include "records/writeunit/WriteUnit.h"
 #include "records/modRecordIO.h"
 
 using namespace Qt::StringLiterals;
@@ -32,9 +32,9 @@ bool CPurchase::EditCol(int code, const QString &sColName, QVariant &vNewValue)
     return LineTable::Purchases().EditCol(code, sColName, vNewValue);
 }
 
-bool CPurchase::EditAmount(int code, double quantity, double price, Money discount, Money &total)
+bool CPurchase::EditAmount(int code, double quantity, double price, Money &total, Money *discount)
 {
-    return LineTable::Purchases().EditAmount(code, quantity, price, discount, total);
+    return LineTable::Purchases().EditAmount(code, quantity, price, total, discount);
 }
 
 bool CPurchase::DeletePurchase(int code)

@@ -19,13 +19,16 @@ public:
 
     // Writes one column of the stored line with the postings that its
     // change requires, and stamps 최종수정일. For "합계금액" the value is
-    // first rounded to a whole amount and handed back through vNewValue.
+    // first rounded to a whole amount and handed back through vNewValue; the
+    // discount keeps to the line's own direction (LineTable::EditCol).
     static bool EditCol(int code, const QString &sColName, QVariant &vNewValue);
 
-    // Writes 합계금액 as quantity x unit price - discount, rounded to a whole
-    // amount, with its posting; total receives it. An amount past the range
-    // the money columns hold is refused with the overflow error.
-    static bool EditAmount(int code, double quantity, double price, Money discount, Money &total);
+    // Writes 합계금액 as quantity x unit price - the discount the line
+    // carries, rounded to a whole amount, with its posting; total receives
+    // it and discount (when given) that discount. An amount past the range
+    // the money columns hold is refused with the overflow error, a discount
+    // past the amount with its message (LineTable::EditAmount).
+    static bool EditAmount(int code, double quantity, double price, Money &total, Money *discount = nullptr);
 
     // Deletes the line and takes back its balance and stock.
     static bool DeletePurchase(int code);

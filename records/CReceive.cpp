@@ -1,9 +1,10 @@
 #include "records/CReceive.h"
 
+#include "records/writeunit/FailedReads.h"
 #include "records/LineTable.h"
 #include "records/RowReader.h"
 #include "records/Settlement.h"
-#include "records/WriteUnit.h"
+#include "records/writeunit/WriteUnit.h"
 #include "records/modAdoDB.h"
 #include "records/modRecordIO.h"
 #include "records/Connections.h"
@@ -119,7 +120,7 @@ bool CReceive::Find()
     return true;
 }
 
-int CReceive::GetRevCodeBySaleCode(int saleCode)
+std::optional<int> CReceive::GetRevCodeBySaleCode(int saleCode)
 {
     if (saleCode == 0)
         return 0;
@@ -131,16 +132,17 @@ int CReceive::GetRevCodeBySaleCode(int saleCode)
                           u"SELECT "_s + receipts.key + u" FROM "_s + receipts.table + u" WHERE "_s + receipts.saleLine
                               + u" = ? ORDER BY "_s + receipts.key,
                           {saleCode}, adOpenForwardOnly, adLockReadOnly))
-        return 0;
+        return std::nullopt;
     int code = 0;
     if (!rs->eof()) {
         bool ok = false;
         code = rs->value(0).toInt(&ok);
         if (!ok) {
             CloseAdoObject(rs);
+            FailedReads::note();
             ShowUnexpectedError(RecordIO::TypeMismatch(), u"GetRevCodeBySaleCode"_s, u"CReceive"_s,
                                 u"Class Module"_s);
-            return 0;
+            return std::nullopt;
         }
     }
     CloseAdoObject(rs);

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // One row of 수금: money received from a customer in cash (0), by card (1)
 // or in points (2), optionally linked to one sale line. Its sum (amount +
 // discount) lowers the customer's 현재미수금 and its points spent lower
@@ -45,7 +47,8 @@ public:
     // Loads the row fldCode; false without a message when there is none.
     bool Find();
     // 수금코드 of the receipt linked to a sale line; 0 when there is none.
-    int GetRevCodeBySaleCode(int saleCode);
+    // No value when it could not be read (told): never taken for "none".
+    std::optional<int> GetRevCodeBySaleCode(int saleCode);
     // Unlinks the row fldCode from its sale line; nothing is posted.
     bool ClearSaleCode();
 

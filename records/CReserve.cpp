@@ -7,10 +7,11 @@
 #include "records/CSale.h"
 #include "records/ColumnValue.h"
 #include "records/Connections.h"
-#include "records/FailedReads.h"
+#include "records/LineTable.h"
+#include "records/writeunit/FailedReads.h"
 #include "records/ProgramOptions.h"
 #include "records/RowReader.h"
-#include "records/WriteUnit.h"
+#include "records/writeunit/WriteUnit.h"
 #include "records/modMath.h"
 #include "records/modRecordIO.h"
 
@@ -155,13 +156,23 @@ bool CReserve::DeleteReserve(int code)
 
 ShownLine CReserve::Shown(int code, int client, int product)
 {
-    return {kTable, kKey, code, client, product};
+    return {kTable, kKey, code, client, product, {}};
+}
+
+ShownLine CReserve::Shown(int code, int client, int product, double quantity, double price)
+{
+    ShownLine line = Shown(code, client, product);
+    line.setFigure(u"수량"_s, ColumnKind::Real, quantity);
+    line.setFigure(u"단가"_s, ColumnKind::Real, price);
+    return line;
 }
 
 bool CReserve::SaleOf(const ReserveLine &line, CSale &sale)
 {
     const double amount = line.quantity * line.price;
-    const std::optional<Money> total = Money::fromDouble(amount);
+    // A reservation carries no discount: the line's amount is quantity x
+    // unit price, made as every sale line's amount is made.
+    const std::optional<Money> total = LineTable::LineAmount(line.quantity, line.price, Money());
     if (!total) {
         MsgError(kSaveFailed, kErrOverflow);
         return false;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "records/WriteUnit.h"
+#include "records/writeunit/WriteUnit.h"
 
 #include <QString>
 #include <QVariant>
@@ -58,6 +58,9 @@ public:
     // What a row of the book shows of reservation code: its customer and
     // product.
     static ShownLine Shown(int code, int client, int product);
+    // ... and the figures an action takes from the row: its quantity and
+    // unit price.
+    static ShownLine Shown(int code, int client, int product, double quantity, double price);
 
     // Turns reservation code into the sale line: the line is inserted with
     // its postings and the reservation deleted in one write unit. When

@@ -6,7 +6,7 @@
 #include "records/LineTable.h"
 #include "records/RowReader.h"
 #include "records/Settlement.h"
-#include "records/WriteUnit.h"
+#include "records/writeunit/WriteUnit.h"
 #include "records/modAdoDB.h"
 #include "records/modRecordIO.h"
 #include "records/Connections.h"
@@ -162,11 +162,11 @@ bool CSale::EditCol(int code, const QString &sColName, QVariant &vNewValue, Link
     });
 }
 
-bool CSale::EditAmount(int code, double quantity, double price, Money discount, Money &total)
+bool CSale::EditAmount(int code, double quantity, double price, Money &total, Money *discount)
 {
     if (code != -1)
         m_code = code;
-    return LineTable::Sales().EditAmount(code, quantity, price, discount, total);
+    return LineTable::Sales().EditAmount(code, quantity, price, total, discount);
 }
 
 bool CSale::Delete()
@@ -186,29 +186,46 @@ bool CSale::Delete()
         if (!unit.finish())
             return false;
     }
-    CReceive receipt;
+    // The receipts the question is about: those linked to the line when it
+    // is asked. A list that could not be read is no list of none (the read
+    // has told why).
+    const Settlement::Table &side = Settlement::Receipts();
+    const QString linkedSql = u"SELECT "_s + side.key + u" FROM "_s + side.table + u" WHERE "_s + side.saleLine
+                              + u" = ? ORDER BY "_s + side.key;
+    QList<int> asked;
+    {
+        RecordsetPtr rs;
+        if (!OpenAdoRecordset(g_cnMain, rs, linkedSql, {code}, adOpenForwardOnly, adLockReadOnly))
+            return false;
+        for (; !rs->eof(); rs->moveNext())
+            asked << rs->value(0).toInt();
+        // A step that failed is no end of the list (told by the step).
+        const bool whole = !rs->failed();
+        CloseAdoObject(rs);
+        if (!whole)
+            return false;
+    }
     bool deleteReceipts = false;
-    if (receipt.GetRevCodeBySaleCode(code) > 0)
+    if (!asked.isEmpty())
         deleteReceipts = MsgYesNo(u"해당 매출에 관련된 입금자료가 있습니다.\r\n입금자료도 삭제 하시겠습니까?"_s,
                                   QString(), true)
                          == vbYes;
     // Every receipt that carries the line when the unit holds the lock is
-    // settled with the answer, so none is left pointing at a deleted line
-    // (files of older releases may hold several; another workstation may
-    // have added one since the question). When there was none to ask
-    // about, one found now is only unlinked. Their own units join the
-    // line's and tell their own failures.
-    return lines.Delete(code, [code, deleteReceipts](WriteUnit &unit) {
-        const Settlement::Table &side = Settlement::Receipts();
+    // settled, so none is left pointing at a deleted line (files of older
+    // releases may hold several). Only those the user was asked about go
+    // with the answer; one another workstation has linked since the
+    // question (money taken there) is only unlinked, and kept. Their own
+    // units join the line's and tell their own failures.
+    return lines.Delete(code, [code, deleteReceipts, asked, linkedSql](WriteUnit &unit) {
         QList<int> receipts;
-        if (!unit.readRows(u"SELECT "_s + side.key + u" FROM "_s + side.table + u" WHERE "_s + side.saleLine
-                               + u" = ? ORDER BY "_s + side.key,
-                           {code}, [&receipts, &side](RowReader &row) { receipts << row.integer(side.key); }))
+        if (!unit.readRows(linkedSql, {code},
+                           [&receipts](RowReader &row) { receipts << row.integer(Settlement::Receipts().key); }))
             return false;
         for (const int receiptCode : receipts) {
             CReceive linked;
             linked.setFldCode(receiptCode);
-            if (!(deleteReceipts ? linked.Delete() : linked.ClearSaleCode()))
+            const bool goes = deleteReceipts && asked.contains(receiptCode);
+            if (!(goes ? linked.Delete() : linked.ClearSaleCode()))
                 return false;
         }
         return true;

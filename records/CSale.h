@@ -68,7 +68,10 @@ public:
 
     // Writes one column of the stored line `code` with the postings that
     // its change requires, and stamps 최종수정일. For "합계금액" the value is
-    // first rounded to a whole amount and handed back through vNewValue.
+    // first rounded to a whole amount and handed back through vNewValue; a
+    // "할인금액" is taken in the line's own direction and handed back too,
+    // and a "수량" or "단가" that makes a sale a return, or a return a
+    // sale, turns the discount with it (LineTable::EditCol).
     // Only the line's data columns can be written. A change of 고객코드
     // settles, in the same unit, every receipt linked to the line that
     // another customer holds, as receipts says, so no receipt is ever left
@@ -76,15 +79,19 @@ public:
     bool EditCol(int code, const QString &sColName, QVariant &vNewValue,
                  LinkedReceipt receipts = LinkedReceipt::Stays);
 
-    // Writes 합계금액 of the line as quantity x unit price - discount, rounded
-    // to a whole amount, with its postings; total receives it. An amount
-    // past the range the money columns hold is refused with the overflow
-    // error, before anything is written.
-    bool EditAmount(int code, double quantity, double price, Money discount, Money &total);
+    // Writes 합계금액 of the line as quantity x unit price - the discount the
+    // line carries, rounded to a whole amount, with its postings; total
+    // receives it and discount (when given) that discount, which a change
+    // of the line's direction may have turned. An amount past the range
+    // the money columns hold is refused with the overflow error, a
+    // discount past the amount with its message, before anything is
+    // written (LineTable::EditAmount).
+    bool EditAmount(int code, double quantity, double price, Money &total, Money *discount = nullptr);
 
-    // Deletes the line fldCode and takes back its postings. A receipt linked
-    // to it is deleted or unlinked, as the user answers; the question comes
-    // before anything is written.
+    // Deletes the line fldCode and takes back its postings. The receipts
+    // linked to it are deleted or unlinked, as the user answers; the
+    // question comes before anything is written, and only the receipts it
+    // was about go with the answer (one linked since is unlinked and kept).
     bool Delete();
 
     // Loads the line fldCode; false without a message when there is none.

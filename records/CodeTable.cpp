@@ -1,7 +1,7 @@
 #include "records/CodeTable.h"
 
 #include "records/Connections.h"
-#include "records/DbTransaction.h"
+#include "records/writeunit/DbTransaction.h"
 #include "records/RecordText.h"
 #include "records/modAdoDB.h"
 #include "records/modRecordIO.h"

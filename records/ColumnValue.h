@@ -5,11 +5,10 @@
 // at a time, and the conversion of a cell value into the value to bind.
 
 #include "platform/MsgBoxRouting.h"
+#include "records/ColumnKind.h"
 
 #include <QVariant>
 #include <optional>
-
-enum class ColumnKind { Text, Whole, Real, Amount, YesNo };
 
 namespace ColumnValue {
 

@@ -1,7 +1,7 @@
 #include "records/DaoDatabase.h"
 
 #include "engine/DbCatalogue.h"
-#include "records/DbTransaction.h"
+#include "records/writeunit/DbTransaction.h"
 #include "records/AdoConnection.h"
 #include "records/modAdoDB.h"
 

@@ -3,7 +3,7 @@
 #include "records/CClient.h"
 #include "records/CProduct.h"
 #include "records/Connections.h"
-#include "records/DbTransaction.h"
+#include "records/writeunit/DbTransaction.h"
 #include "records/LineTable.h"
 #include "records/Money.h"
 #include "records/Settlement.h"
@@ -45,6 +45,17 @@ bool DataChecks::failPass(const ErrInfo &err, const QString &procedure)
     if (onFailure)
         onFailure(err, procedure);
     return false;
+}
+
+// Ends a pass's unit: a commit that failed fails the pass, told once (a
+// read that failed in it has been told where it failed).
+bool DataChecks::commitPass(DbTransaction &unit, const QString &procedure)
+{
+    if (unit.commit())
+        return true;
+    if (unit.failureTold())
+        return false;
+    return failPass(unit.error(), procedure);
 }
 
 void DataChecks::advance()
@@ -128,8 +139,10 @@ Carried::ReadRows DataChecks::passReader()
             onRow(value);
             advance();
         }
+        // Rows that stopped coming are no sum (told by the recordset).
+        const bool whole = !rs->failed();
         CloseAdoObject(rs);
-        return true;
+        return whole;
     };
 }
 
@@ -192,9 +205,7 @@ bool DataChecks::Check_Total(const QString &lastRun, const QString &table)
         advance();
     }
     CloseAdoObject(rs);
-    if (!unit.commit())
-        return failPass(unit.error(), u"Check_Total"_s);
-    return true;
+    return commitPass(unit, u"Check_Total"_s);
 }
 
 bool DataChecks::Check_Client(int kind)
@@ -229,9 +240,7 @@ bool DataChecks::Check_Client(int kind)
                              + QString::number(party.points.carried) + u" 수정"_s;
         }
     }
-    if (!unit.commit())
-        return failPass(unit.error(), u"Check_Client"_s);
-    return true;
+    return commitPass(unit, u"Check_Client"_s);
 }
 
 bool DataChecks::Check_Stock()
@@ -253,9 +262,7 @@ bool DataChecks::Check_Stock()
         m_repairs << u"[재고계산 오류 수정] : "_s + product.name + u' ' + PlainNumber(stored) + u" ▷ "_s
                          + PlainNumber(product.carried) + u" 수정"_s;
     }
-    if (!unit.commit())
-        return failPass(unit.error(), u"Check_Stock"_s);
-    return true;
+    return commitPass(unit, u"Check_Stock"_s);
 }
 
 bool DataChecks::Check_SaleLink()
@@ -291,7 +298,5 @@ bool DataChecks::Check_SaleLink()
                          + QString::number(rs->value(4).toLongLong()) + u" ▷ 0 수정"_s;
     }
     CloseAdoObject(rs);
-    if (!unit.commit())
-        return failPass(unit.error(), u"Check_SaleLink"_s);
-    return true;
+    return commitPass(unit, u"Check_SaleLink"_s);
 }

@@ -16,6 +16,8 @@
 // write transaction of the main database, so a posting made by another
 // workstation meanwhile waits for it instead of being overwritten by a
 // repair computed from older sums.
+class DbTransaction;
+
 class DataChecks
 {
 public:
@@ -70,6 +72,7 @@ private:
     Carried::ReadRows passReader();
     void advance();
     bool failPass(const ErrInfo &err, const QString &procedure);
+    bool commitPass(DbTransaction &unit, const QString &procedure);
 
     QStringList m_repairs;
     int m_steps = 0;

@@ -1,5 +1,5 @@
 #include "records/DbErrors.h"
-#include "records/FailedReads.h"
+#include "records/writeunit/FailedReads.h"
 
 #include "engine/DbEngine.h"
 #include "engine/ServerOutage.h"
@@ -7,7 +7,9 @@
 #include "platform/MsgBoxRouting.h"
 #include "engine/SqliteCodes.h"
 #include "platform/RuntimeErrors.h"
-#include "records/WriteHold.h"
+#include "records/writeunit/WriteHold.h"
+
+#include <QRegularExpression>
 
 
 using namespace Qt::StringLiterals;
@@ -84,9 +86,14 @@ ErrInfo ReadError(const QSqlDatabase &cn, const QSqlError &error)
     if (!cn.isValid() || !cn.isOpen())
         return NotDeclaredError();
     // The engine's message, without the lines a server adds that quote the
-    // statement.
+    // statement or hint at another name, nor the severity it puts first
+    // ("ERROR:  ", in the server's language).
     ErrInfo err = ErrFromSql(error);
     err.description = err.description.section(u'\n', 0, 0).trimmed();
+    if (DbEngine::isServer(cn)) {
+        static const QRegularExpression severity(uR"(^[^\s:]+:  )"_s);
+        err.description.remove(severity);
+    }
     return err;
 }
 

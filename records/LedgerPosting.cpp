@@ -2,7 +2,7 @@
 
 #include "records/CClient.h"
 #include "records/Connections.h"
-#include "records/WriteUnit.h"
+#include "records/writeunit/WriteUnit.h"
 #include "records/modRecordIO.h"
 
 #include "platform/MsgBoxRouting.h"

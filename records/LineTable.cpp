@@ -5,7 +5,7 @@
 #include "records/Connections.h"
 #include "records/LedgerPosting.h"
 #include "records/RowReader.h"
-#include "records/WriteUnit.h"
+#include "records/writeunit/WriteUnit.h"
 #include "records/modConvert.h"
 #include "records/modMath.h"
 #include "records/modRecordIO.h"
@@ -82,12 +82,15 @@ QString LineTable::NotFoundText(int code) const
 bool LineTable::readStored(int code, Stored &line, bool &found, WriteUnit &unit) const
 {
     // Table and column names are the program's own constants.
-    const QString sql = u"SELECT 고객코드, 상품코드, 수량, 합계금액"_s + (m_points ? u", 포인트"_s : QString())
-                        + u" FROM "_s + m_table + u" WHERE "_s + m_key + u" = ?"_s;
+    const QString sql = u"SELECT 고객코드, 상품코드, 수량, 단가, 할인금액, 합계금액"_s
+                        + (m_points ? u", 포인트"_s : QString()) + u" FROM "_s + m_table + u" WHERE "_s + m_key
+                        + u" = ?"_s;
     return unit.readRow(sql, code, found, [&line, this](RowReader &row) {
         line.client = row.integer(u"고객코드"_s);
         line.product = row.integer(u"상품코드"_s);
         line.quantity = row.real(u"수량"_s);
+        line.price = row.real(u"단가"_s);
+        line.discount = row.money(u"할인금액"_s);
         line.total = row.money(u"합계금액"_s);
         line.point = m_points ? row.integer(u"포인트"_s) : 0;
     });
@@ -126,27 +129,54 @@ bool LineTable::EditCol(int code, const QString &sColName, QVariant &vNewValue, 
 
     // The value is converted before the unit begins; what cannot be written
     // is told after the line has been looked for, as the engine would.
-    ErrInfo valueError;
-    std::optional<QVariant> bound;
+    Value typed;
     const auto kind = m_columns.constFind(sColName);
     if (kind == m_columns.constEnd()) {
-        valueError = ColumnValue::NoSuchColumn();
+        typed.error = ColumnValue::NoSuchColumn();
     } else if (sColName == u"합계금액"_s) {
         if (const auto d = ColumnValue::NumberOf(vNewValue)) {
             const double whole = RoundNum(*d, 0);
             if (const std::optional<Money> total = Money::fromDouble(whole)) {
                 vNewValue = whole;
-                bound = total->toVariant();
+                typed.bound = total->toVariant();
             } else {
-                valueError = kErrOverflow;
+                typed.error = kErrOverflow;
             }
         } else {
-            valueError = RecordIO::TypeMismatch();
+            typed.error = RecordIO::TypeMismatch();
         }
     } else {
-        bound = ColumnValue::Convert(*kind, vNewValue, valueError);
+        typed.bound = ColumnValue::Convert(*kind, vNewValue, typed.error);
     }
-    return writeColumn(code, sColName, bound, valueError, settle);
+
+    // A figure takes its meaning from the line's other figures as stored.
+    MakeValue make = [typed](const Stored &) { return typed; };
+    if (typed.bound && sColName == u"할인금액"_s) {
+        make = [typed](const Stored &old) {
+            Value v = typed;
+            v.bound = TypedDiscount(old.quantity, old.price, Money::fromVariant(*typed.bound)).toVariant();
+            return v;
+        };
+    } else if (typed.bound && (sColName == u"수량"_s || sColName == u"단가"_s)) {
+        const bool quantity = sColName == u"수량"_s;
+        make = [typed, quantity](const Stored &old) {
+            Value v = typed;
+            const double figure = typed.bound->toDouble();
+            const Money discount = CarriedDiscount(old.quantity, old.price, quantity ? figure : old.quantity,
+                                                   quantity ? old.price : figure, old.discount);
+            if (discount != old.discount)
+                v.discount = discount;
+            return v;
+        };
+    }
+
+    Value written;
+    if (!writeColumn(code, sColName, make, settle, &written))
+        return false;
+    // The discount as the line took it, for the caller's cell to show.
+    if (sColName == u"할인금액"_s)
+        vNewValue = Money::fromVariant(*written.bound).toDouble();
+    return true;
 }
 
 std::optional<Money> LineTable::LineAmount(double quantity, double price, Money discount)
@@ -158,13 +188,43 @@ std::optional<Money> LineTable::LineAmount(double quantity, double price, Money 
     return Money::fromDouble(RoundNum(net->toDouble(), 0));
 }
 
+int LineTable::Direction(double quantity, double price)
+{
+    const double gross = quantity * price;
+    return gross > 0 ? 1 : gross < 0 ? -1 : 0;
+}
+
+Money LineTable::TypedDiscount(double quantity, double price, Money typed)
+{
+    if (Direction(quantity, price) < 0 && typed > Money())
+        return Money().minus(typed).value_or(typed);
+    return typed;
+}
+
+Money LineTable::CarriedDiscount(double oldQuantity, double oldPrice, double quantity, double price, Money discount)
+{
+    const int before = Direction(oldQuantity, oldPrice);
+    const int after = Direction(quantity, price);
+    // The direction turned, from one to the other (a line without an
+    // amount has none to turn from or to).
+    if (before != 0 && after != 0 && before != after)
+        return Money().minus(discount).value_or(discount);
+    return discount;
+}
+
 QString LineTable::DiscountRefusal(double quantity, double price, Money discount)
 {
     const std::optional<Money> gross = Money::fromDouble(quantity * price);
     if (!gross)
         return QString();   // the range refuses it
-    const bool past = *gross >= Money() ? discount > *gross : discount < *gross;
-    return past ? u"할인금액은 금액(수량 × 단가)보다 클 수 없습니다."_s : QString();
+    if (*gross >= Money())
+        return discount > *gross ? u"할인금액은 금액(수량 × 단가)보다 클 수 없습니다."_s : QString();
+    if (discount < *gross)
+        return u"할인금액은 금액(수량 × 단가)보다 클 수 없습니다."_s;
+    // A discount of the other sign would add to the credit.
+    if (discount > Money())
+        return u"반품은 금액(수량 × 단가)보다 많이 돌려줄 수 없습니다."_s;
+    return QString();
 }
 
 QString LineTable::PercentRefusal(double percent)
@@ -172,38 +232,75 @@ QString LineTable::PercentRefusal(double percent)
     return percent > 100 ? u"할인율은 100%를 넘을 수 없습니다."_s : QString();
 }
 
-bool LineTable::EditAmount(int code, double quantity, double price, Money discount, Money &total) const
+ShownLine LineTable::Shown(int code, int party, int product, double quantity, double price, Money discount) const
+{
+    ShownLine line = Shown(code, party, product);
+    line.setFigure(u"수량"_s, ColumnKind::Real, quantity);
+    line.setFigure(u"단가"_s, ColumnKind::Real, price);
+    line.setFigure(u"할인금액"_s, ColumnKind::Amount, discount.toDouble());
+    return line;
+}
+
+bool LineTable::EditAmount(int code, double quantity, double price, Money &total, Money *discount) const
 {
     if (code == -1) {
         MsgWarn(BadCodeText());
         return false;
     }
-    const std::optional<Money> amount = LineAmount(quantity, price, discount);
-    if (const QString refusal = amount ? DiscountRefusal(quantity, price, discount) : QString(); !refusal.isEmpty()) {
-        // Refused inside the action's unit: nothing of the action lands.
-        WriteUnit unit(g_cnMain, kEditFailed);
-        unit.inform(refusal);
-        return unit.finish();
+    // The amount is made of the quantity and unit price given (for a row,
+    // those it shows) and the discount the line carries. The stored line
+    // holds those figures when the amount is written, or the row is older
+    // than its line and nothing is (WriteUnit::requireLine).
+    std::optional<ShownLine> made = ShownLineScope::shownNow(m_table, code);
+    if (made) {
+        for (ShownFigure &figure : made->figures) {
+            if (figure.column == u"수량"_s)
+                figure.value = quantity;
+            else if (figure.column == u"단가"_s)
+                figure.value = price;
+        }
     }
-    std::optional<QVariant> bound;
-    if (amount)
-        bound = amount->toVariant();
-    if (!writeColumn(code, u"합계금액"_s, bound, kErrOverflow))
+    ShownLineScope figures(made);
+    // The discount is the one the line carries now, as the action's writes
+    // (a discount typed, one turned with the line) have left it.
+    const MakeValue make = [quantity, price](const Stored &old) {
+        Value v;
+        const std::optional<Money> amount = LineAmount(quantity, price, old.discount);
+        if (!amount)
+            v.error = kErrOverflow;
+        else
+            v.bound = amount->toVariant();
+        // Refused inside the action's unit: nothing of the action lands.
+        if (amount)
+            v.refusal = DiscountRefusal(quantity, price, old.discount);
+        v.discount = old.discount;
+        return v;
+    };
+    Value written;
+    if (!writeColumn(code, u"합계금액"_s, make, {}, &written))
         return false;
-    total = *amount;
+    total = Money::fromVariant(*written.bound);
+    if (discount)
+        *discount = *written.discount;
     return true;
 }
 
-bool LineTable::writeColumn(int code, const QString &sColName, const std::optional<QVariant> &bound,
-                            const ErrInfo &valueError, const Settle &settle) const
+bool LineTable::writeColumn(int code, const QString &sColName, const MakeValue &make, const Settle &settle,
+                            Value *written) const
 {
     WriteUnit unit(g_cnMain, kEditFailed);
     Stored old;
     bool found = false;
+    Value value;
     // The line is still the one the row that edits it shows.
-    if (readStored(code, old, found, unit) && unit.requireLine(m_table, m_key, code, found, old.client, old.product)
-        && !bound)
-        unit.fail(valueError);
+    if (readStored(code, old, found, unit) && unit.requireLine(m_table, m_key, code, found, old.client, old.product)) {
+        value = make(old);
+        if (!value.bound)
+            unit.fail(value.error);
+        else if (!value.refusal.isEmpty())
+            unit.inform(value.refusal);
+    }
+    const std::optional<QVariant> &bound = value.bound;
     // A text the column cannot hold is told in the program's words before
     // the engine would refuse it; so is a record the new value names that
     // another workstation has deleted (looked for once the postings are
@@ -212,16 +309,26 @@ bool LineTable::writeColumn(int code, const QString &sColName, const std::option
         unit.checkTexts(m_table, {sColName}, {*bound});
 
     // The column name is one of the table's own (checked by the callers),
-    // never the caller's text as such.
+    // never the caller's text as such. A discount made with the value (one
+    // turned with the line) is written in the same statement; the amount
+    // carries it into the balance.
+    const bool withDiscount = value.discount && sColName != u"합계금액"_s;
     if (unit.ok() && postColumn(sColName, *bound, old, unit) && unit.requireReferences({sColName}, {*bound})
-        && unit.run(u"UPDATE "_s + m_table + u" SET 최종수정일 = ?, "_s + sColName + u" = ? WHERE "_s + m_key
-                        + u" = ?"_s,
-                    {RecordIO::NowStamp(), *bound, code})) {
+        && unit.run(u"UPDATE "_s + m_table + u" SET 최종수정일 = ?, "_s + sColName + u" = ?"_s
+                        + (withDiscount ? u", 할인금액 = ?"_s : QString()) + u" WHERE "_s + m_key + u" = ?"_s,
+                    withDiscount ? QVariantList{RecordIO::NowStamp(), *bound, value.discount->toVariant(), code}
+                                 : QVariantList{RecordIO::NowStamp(), *bound, code})) {
         WriteUnit::lineWritten(m_table, code, sColName, *bound);
+        if (withDiscount)
+            WriteUnit::lineWritten(m_table, code, u"할인금액"_s, value.discount->toVariant());
         if (settle && !settle(unit, *bound))
             unit.failReported();
     }
-    return unit.finish();
+    if (!unit.finish())
+        return false;
+    if (written)
+        *written = value;
+    return true;
 }
 
 bool LineTable::Delete(int code, const std::function<bool(WriteUnit &)> &settle) const

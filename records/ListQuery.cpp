@@ -39,7 +39,11 @@ std::optional<QList<QStringList>> LoadListRows(const QSqlDatabase &cn, const Lis
         rows << values;
         rs->moveNext();
     }
+    // Rows that stopped coming are no list (told by the recordset).
+    const bool broken = rs->failed();
     CloseAdoObject(rs);
+    if (broken)
+        return std::nullopt;
     return rows;
 }
 

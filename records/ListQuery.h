@@ -18,7 +18,8 @@ struct ListQuery {
 
 // Every row of the query as texts, ready for a grid: Null as "", numbers in
 // plain form, money columns as Money's plain text. No value when the query
-// could not be opened (the recordset routine has told the user).
+// could not be opened or its rows stopped coming (the recordset routine
+// has told the user).
 std::optional<QList<QStringList>> LoadListRows(const QSqlDatabase &cn, const ListQuery &query);
 
 // The text for "column LIKE ? ESCAPE '\'" that finds text anywhere in the

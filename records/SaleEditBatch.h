@@ -1,6 +1,6 @@
 #pragma once
 
-#include "records/WriteUnit.h"
+#include "records/writeunit/WriteUnit.h"
 
 // The writes of one user action on sale or purchase lines - a product with
 // the quantity, price, amount and points it brings, the further lines of a

@@ -126,12 +126,11 @@ bool SaleListQuery::load(const QSqlDatabase &cn, const SaleListFilter &filter, Q
         rs->moveNext();
     }
     // Rows that stopped coming (the server went away while they were read)
-    // are no list.
-    const QSqlError broken = rs->lastError();
+    // are no list; the recordset has told it.
+    const bool broken = rs->failed();
     CloseAdoObject(rs);
-    if (broken.isValid()) {
+    if (broken) {
         rows.clear();
-        ShowQueryError(cn, broken, statement);
         return false;
     }
     return true;

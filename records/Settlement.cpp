@@ -4,7 +4,7 @@
 #include "records/LedgerPosting.h"
 #include "records/ProgramOptions.h"
 #include "records/RowReader.h"
-#include "records/WriteUnit.h"
+#include "records/writeunit/WriteUnit.h"
 #include "records/modRecordIO.h"
 
 #include <optional>

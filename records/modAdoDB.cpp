@@ -4,8 +4,8 @@
 #include "engine/SqliteCodes.h"
 #include "platform/RuntimeErrors.h"
 #include "records/AdoConnection.h"
-#include "records/DbTransaction.h"
-#include "records/FailedReads.h"
+#include "records/writeunit/DbTransaction.h"
+#include "records/writeunit/FailedReads.h"
 
 #include <QSqlRecord>
 
@@ -32,6 +32,7 @@ AdoRecordset::AdoRecordset(const QSqlDatabase &cn)
 bool AdoRecordset::open(const QString &sql, const QVariantList &params, int cursorType)
 {
     close();
+    m_failed = false;
     QSqlDatabase cn = QSqlDatabase::database(m_connection, false);
     for (int attempt = 0; attempt < 2; ++attempt) {
         m_lease = StatementLease::acquire(cn, sql, cursorType == adOpenForwardOnly);
@@ -54,8 +55,20 @@ bool AdoRecordset::open(const QString &sql, const QVariantList &params, int curs
 
 void AdoRecordset::moveNext()
 {
-    if (m_open && !m_eof)
-        m_eof = !m_lease.query().next();
+    if (!m_open || m_eof)
+        return;
+    if (m_lease.query().next())
+        return;
+    m_eof = true;
+    const QSqlError error = m_lease.query().lastError();
+    if (!error.isValid())
+        return;
+    // The rows stopped coming: a read that failed, never the last row.
+    m_failed = true;
+    m_lastError = error;
+    const QSqlDatabase cn = QSqlDatabase::database(m_connection, false);
+    if (!DbTransaction::failRead(cn, ReadQueryError(cn, error)))
+        ShowQueryError(cn, error);
 }
 
 void AdoRecordset::close()
@@ -85,6 +98,8 @@ QVariant AdoRecordset::value(const QString &name) const
 
 QSqlError AdoRecordset::lastError() const
 {
+    if (m_failed)
+        return m_lastError;
     return m_lease.isActive() ? m_lease.query().lastError() : m_lastError;
 }
 
@@ -106,35 +121,24 @@ bool OpenAdoRecordset(const QSqlDatabase &cn, RecordsetPtr &rs, const QString &s
     if (cn.isValid() && cn.isOpen() && rs->open(sql, params, cursorType))
         return true;
     // Inside a write unit the read fails the unit, which tells it.
-    if (!DbTransaction::failRead(cn, ReadError(cn, rs->lastError())))
-        ShowQueryError(cn, rs->lastError(), sql);
+    if (!DbTransaction::failRead(cn, ReadQueryError(cn, rs->lastError())))
+        ShowQueryError(cn, rs->lastError());
     return false;
 }
 
-void ShowQueryError(const QSqlDatabase &cn, const QSqlError &error, const QString &sql)
+ErrInfo ReadQueryError(const QSqlDatabase &cn, const QSqlError &error)
+{
+    ErrInfo err = ReadError(cn, error);
+    if (cn.isValid() && cn.isOpen() && !IsServerAway(err) && DbEngine::faultOf(error) == DbEngine::Fault::Syntax)
+        err.description = u"Jet Data Base Engine의 식을 확인하세요."_s;
+    return err;
+}
+
+void ShowQueryError(const QSqlDatabase &cn, const QSqlError &error)
 {
     FailedReads::note();
-    if (IsServerAway(cn, error)) {
-        TellServerAway();
-        return;
-    }
-    QString first;
-    QString title;
-    const DbEngine::Fault fault = DbEngine::faultOf(error);
-    if (!cn.isValid() || !cn.isOpen()) {
-        first = NotDeclaredError().description;
-        title = u"MDB 오류"_s;
-    } else if (fault == DbEngine::Fault::Syntax) {
-        first = u"Jet Data Base Engine의 식을 확인하세요."_s;
-        title = u"Query"_s;
-    } else if (fault == DbEngine::Fault::Busy) {
-        first = ErrFromSql(error).description;
-        title = u"MDB 오류"_s;
-    } else {
-        first = ErrFromSql(error).description;
-        title = u"ERROR"_s;
-    }
-    MsgInfo(first + u'\r' + sql, title);
+    // The server gone away is told as such (TellDbError).
+    TellDbError(kReadFailedText, ReadQueryError(cn, error));
 }
 
 void CloseAdoObject(RecordsetPtr &rs)

@@ -13,8 +13,8 @@
 
 #include "engine/DbEngine.h"
 #include "records/DbErrors.h"
-#include "records/StatementLease.h"
-#include "records/WriteHold.h"
+#include "records/writeunit/StatementLease.h"
+#include "records/writeunit/WriteHold.h"
 #include "platform/MsgBoxRouting.h"
 
 #include <QSqlDatabase>
@@ -39,7 +39,13 @@ public:
     bool open(const QString &sql, const QVariantList &params, int cursorType);
     bool isOpen() const { return m_open; }
     bool eof() const { return !m_open || m_eof; }
+    // The step to the next row. A step that fails is no end of the rows: the
+    // recordset is at eof() and failed(), and the read counts as one that
+    // failed (DbTransaction::failRead: it dooms the unit open on the
+    // connection); when no unit tells it, it is told here, once.
     void moveNext();
+    // A step failed: the rows read were not all there are.
+    bool failed() const { return m_failed; }
     void close();
 
     int fieldCount() const;
@@ -55,6 +61,7 @@ private:
     QSqlError m_lastError;
     bool m_open = false;
     bool m_eof = true;
+    bool m_failed = false;
 };
 
 using RecordsetPtr = std::unique_ptr<AdoRecordset>;
@@ -93,7 +100,16 @@ struct ExecOutcome {
 bool ExecPrepared(const QSqlDatabase &cn, const QString &sql, const QVariantList &params = {},
                   ErrInfo *err = nullptr, ExecOutcome *outcome = nullptr);
 
-// Shows the box that a query which cannot be opened gets: a first part by
-// the kind of error, a carriage return, and the SQL text. The server gone
-// away is told as TellServerAway tells it.
-void ShowQueryError(const QSqlDatabase &cn, const QSqlError &error, const QString &sql);
+// Tells a read that failed (a query that cannot be opened, a step that
+// failed) as every failure is told: in the program's words, the error's
+// number and the engine's message by its kind (ReadQueryError), never the
+// statement. The server gone away is told as TellServerAway tells it. The
+// read counts as one that failed (FailedReads).
+void ShowQueryError(const QSqlDatabase &cn, const QSqlError &error);
+// The program's words for a read that failed.
+inline const QString kReadFailedText = QStringLiteral("자료를 찾는 중 오류가 발생했습니다.");
+// What the box of ShowQueryError says of the error: a connection never
+// opened is "not declared", a statement the engine could not parse gets the
+// program's own text, any other error the first line of the engine's
+// message (never the lines in which a server quotes the statement).
+ErrInfo ReadQueryError(const QSqlDatabase &cn, const QSqlError &error);

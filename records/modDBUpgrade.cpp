@@ -4,7 +4,7 @@
 
 #include "platform/InstallSettings.h"
 #include "records/DaoDatabase.h"
-#include "records/DbTransaction.h"
+#include "records/writeunit/DbTransaction.h"
 #include "records/modAdoDB.h"
 #include "records/modConvert.h"
 #include "records/modOption.h"

@@ -1,6 +1,6 @@
 #include "records/modOption.h"
 
-#include "records/WriteUnit.h"
+#include "records/writeunit/WriteUnit.h"
 #include "records/modRecordIO.h"
 #include "records/modAdoDB.h"
 #include "records/Connections.h"
@@ -45,7 +45,7 @@ bool SetOption(const QString &key, const QString &value)
     if (!unit.ok()) {
         // Told when the unit ends.
     } else if (!ExecSql(g_cnMain, update, {value, key}, &err, &q)) {
-        unit.failQuery(update, q.lastError());
+        unit.failQuery(q.lastError());
     } else if (q.numRowsAffected() == 0) {
         unit.run(u"INSERT INTO 환경설정 (구분, 설정값) VALUES (?, ?)"_s, {key, value});
     }
@@ -104,8 +104,11 @@ bool SaveShopInfo(const QStringList &values, const QString &errorPrompt)
     if (!unit.ok()) {
         // Told when the unit ends.
     } else if (!query.prepare(select) || !query.exec()) {
-        unit.failQuery(select, query.lastError());
-    } else if (!query.next()) {
+        unit.failQuery(query.lastError());
+    } else if (!query.next() && query.lastError().isValid()) {
+        // A row that could not be read is no missing row.
+        unit.failQuery(query.lastError());
+    } else if (!query.isValid()) {
         query.finish();
         unit.run(u"INSERT INTO "_s + kShopTable + u" ("_s + allColumns.join(u", "_s) + u") VALUES ("_s
                      + QStringList(allColumns.size(), u"?"_s).join(u", "_s) + u")"_s,

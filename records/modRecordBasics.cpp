@@ -69,6 +69,10 @@ bool QuietScalar(const QSqlDatabase &cn, const QString &sql, const QVariantList 
     if (q.next()) {
         found = true;
         value = q.value(0);
+    } else if (q.lastError().isValid()) {
+        // A row that could not be read is no row that is not there.
+        error = ErrFromSql(q.lastError());
+        return false;
     }
     return true;
 }

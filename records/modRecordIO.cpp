@@ -1,7 +1,7 @@
 #include "records/modRecordIO.h"
-#include "records/DbTransaction.h"
+#include "records/writeunit/DbTransaction.h"
 
-#include "records/WriteUnit.h"
+#include "records/writeunit/WriteUnit.h"
 #include "records/RowReader.h"
 #include "records/modAdoDB.h"
 #include "records/Connections.h"
@@ -97,7 +97,7 @@ bool LoadRow(const QString &sql, const QVariantList &params, const std::function
     if (!row.ok()) {
         // Inside a write unit the read fails the unit, which tells it.
         if (!DbTransaction::failRead(g_cnMain, row.error()))
-            MsgError(u"자료를 찾는 중 오류가 발생했습니다."_s, row.error());
+            MsgError(kReadFailedText, row.error());
         return false;
     }
     return true;

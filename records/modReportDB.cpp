@@ -3,7 +3,7 @@
 #include "engine/DbEngine.h"
 
 #include "platform/ProgramFolder.h"
-#include "records/DbTransaction.h"
+#include "records/writeunit/DbTransaction.h"
 #include "records/AdoConnection.h"
 #include "records/modAdoDB.h"
 #include "platform/RuntimeErrors.h"
@@ -50,8 +50,8 @@ bool ClearTable(const QString &table)
         return false;
     }
     if (!unit.commit()) {
-        // A joined unit doomed by an earlier failure has been told already.
-        if (unit.isOutermost())
+        // A unit doomed by an earlier failure has been told already.
+        if (!unit.failureTold())
             ShowUnexpectedError(unit.error(), u"ClearTable"_s, kModule);
         return false;
     }
@@ -99,10 +99,16 @@ bool RPTUpdate(const QString &sql, const QString &table, const QString &column, 
             return fail(errOf(q));
     }
     q.finish();
+    if (rs->failed()) {
+        // Rows that stopped coming add nothing: told by the recordset.
+        CloseAdoObject(rs);
+        unit.rollback();
+        return false;
+    }
     CloseAdoObject(rs);
     if (!unit.commit()) {
-        // A joined unit doomed by an earlier failure has been told already.
-        if (unit.isOutermost())
+        // A unit doomed by an earlier failure has been told already.
+        if (!unit.failureTold())
             ShowUnexpectedError(unit.error(), u"RPTUpdate"_s, kModule);
         return false;
     }

@@ -12,6 +12,9 @@ bool DailyClosingReport::read(const ReportPeriod &period, DailyClosingFigures &f
 {
     figures = {};
     figures.opening = GetAnyBalance(period.from, -1);
+    // Told by the look-up: the view ends there, as at any other read.
+    if (!figures.opening)
+        return false;
     const QVariantList range{period.from, period.to};
     RecordsetPtr rs;
     const LineTable &sales = LineTable::Sales();
@@ -53,7 +56,11 @@ bool DailyClosingReport::read(const ReportPeriod &period, DailyClosingFigures &f
         figures.receiptDC += Money::fromVariant(rs->value(2));
         figures.receiptPoints += rs->value(3).toLongLong();
     }
+    // Kinds that stopped coming (told by the recordset).
+    const bool broken = rs->failed();
     CloseAdoObject(rs);
+    if (broken)
+        return false;
 
     if (!OpenAdoRecordset(g_cnMain, rs, u"SELECT SUM(포인트)"_s + salesInPeriod + u" AND 포인트 <> 0"_s, range))
         return false;

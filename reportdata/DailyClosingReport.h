@@ -25,8 +25,9 @@ struct DailyClosingFigures {
 class DailyClosingReport
 {
 public:
-    // Reads the figures in the order of the sheet; at a query that cannot
-    // be opened (the user has been told) it stops and returns false,
-    // keeping the figures read so far and 0 for the others.
+    // Reads the figures in the order of the sheet; at a read that failed
+    // (the opening balance's look-up, a query that cannot be opened or
+    // whose rows stopped coming; the user has been told once) it stops and
+    // returns false, keeping the figures read so far and 0 for the others.
     static bool read(const ReportPeriod &period, DailyClosingFigures &figures);
 };

@@ -2,12 +2,17 @@
 
 #include "engine/DbEngine.h"
 #include "records/AdoConnection.h"
+#include "records/writeunit/DbTransaction.h"
 #include "records/modAdoDB.h"
 
 EngineQuery::EngineQuery(const QSqlDatabase &cn, const ReportQuery &query)
     : EngineReader(
           ReopenedForRead(cn), query.sql, query.params,
-          [cn, sql = query.sql](const QSqlError &error) { ShowQueryError(cn, error, sql); }, Route::Direct,
+          [cn](const QSqlError &error) {
+              // Inside a write unit the read fails the unit, which tells it.
+              if (!DbTransaction::failRead(cn, ReadQueryError(cn, error)))
+                  ShowQueryError(cn, error);
+          }, Route::Direct,
           [cn](const QSqlError &error) {
               QSqlDatabase reopened = cn;
               return MayReadAgain(cn, error) && DbEngine::reconnect(reopened);

@@ -4,7 +4,7 @@
 #include "reportdata/ReportTextPool.h"
 #include "records/modReportDB.h"
 #include "records/modSchema.h"
-#include "records/StatementLease.h"
+#include "records/writeunit/StatementLease.h"
 #include "records/Connections.h"
 
 #include <QSqlDriver>
@@ -223,8 +223,14 @@ bool ReportWorkTable::commit()
         return false;
     if (!writeRows())
         return false;
-    if (!m_unit->commit())
+    if (!m_unit->commit()) {
+        // A unit doomed by a failure told already (a read of the fill).
+        if (m_unit->failureTold()) {
+            m_failed = true;
+            return false;
+        }
         return fail(m_unit->error());
+    }
     return true;
 }
 

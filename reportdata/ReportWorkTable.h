@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/EngineRowWriter.h"
-#include "records/DbTransaction.h"
+#include "records/writeunit/DbTransaction.h"
 #include "records/Money.h"
 
 #include <QByteArrayView>

@@ -2,7 +2,7 @@
 
 #include "platform/EntryText.h"
 #include "platform/MsgBoxRouting.h"
-#include "records/FailedReads.h"
+#include "records/writeunit/FailedReads.h"
 #include "records/RecordText.h"
 #include "screenkit/HCText.h"
 #include "screenkit/SpreadGrid.h"
@@ -201,9 +201,12 @@ CellVerdict EntryGridController::leave(int col, int row, const QString &typed, c
         // the grid shows it from).
         if (size > 0 && text.size() > size)
             refusal = EntryTooLongText(text.size(), size);
-    } else if (m_grid->spreadModel()->cellType(col, row) == SpreadCellType::Edit && CutToByteLimit(text, size)) {
-        // A text cell takes what its column holds, by the text boxes' rule:
-        // a longer text is told and cut, and the rest written.
+    } else if (m_columns->IsFreeText(col) && m_grid->spreadModel()->cellType(col, row) == SpreadCellType::Edit
+               && CutToByteLimit(text, size)) {
+        // A free-text cell takes what its column holds, by the text boxes'
+        // rule: a longer text is told and cut, and the rest written. A cell
+        // of a form of its own (a time, a date) is never cut: the cut of
+        // "142500" would be a time nobody typed.
         m_grid->SetText(col, row, text);
     }
     if (!refusal.isEmpty()) {
@@ -227,8 +230,12 @@ CellVerdict EntryGridController::leave(int col, int row, const QString &typed, c
     m_grid->OpenJournal();
     // What the cell held before, as the columns' follow-ups read it.
     const QString entered = std::exchange(m_oldText, oldText);
-    // The line as the row shows it before the action: what its writes expect.
-    const ShownLineScope shown(entryRow ? std::nullopt : m_columns->LineShown(row));
+    // The line as the row shows it before the action: what its writes
+    // expect. The cell typed into showed the text it had before.
+    std::optional<ShownLine> line = entryRow ? std::nullopt : m_columns->LineShown(row);
+    if (line)
+        line->showedText(m_grid->ColID(col), oldText);
+    ShownLineScope shown(line);
     CellVerdict verdict = m_columns->CellLeft(col, row, text);
     m_oldText = entered;
     // The records could not be read (a server gone away included).
@@ -258,8 +265,10 @@ CellVerdict EntryGridController::leave(int col, int row, const QString &typed, c
         return verdict;
     }
     refuseCell(col, row, oldText);
-    if (shown.changed()) {
-        showStoredLine(rowId, shown);
+    if (!shown.changedLines().isEmpty()) {
+        // The cursor stays in the cell refused, the rows showing the lines
+        // as stored now.
+        showStoredLines(rowId, shown, col);
         return verdict;
     }
     // A party name that could not be looked up is neither wrong nor
@@ -282,38 +291,79 @@ bool EntryGridController::resolveEntryName(int col, int row, bool &unread)
     return leave(party, row, name.text, name.oldText, unread) == CellVerdict::Accepted;
 }
 
-bool EntryGridController::ActOnLine(int row, bool withProduct, const std::function<void()> &action)
+bool EntryGridController::ActOnLine(int row, bool wholeLine, const std::function<void()> &action)
 {
     std::optional<ShownLine> line =
         row >= 1 && row < m_grid->MaxRows() ? m_columns->LineShown(row) : std::optional<ShownLine>();
-    if (line && !withProduct)
-        line->product.reset();
+    if (line && !wholeLine)
+        line->partyOnly();
     const quint64 rowId = line ? m_grid->spreadModel()->rowId(row) : 0;
     ShownLineScope shown(line);
     if (shown.check())
         action();
-    if (!shown.changed())
+    if (shown.changedLines().isEmpty())
         return true;
-    showStoredLine(rowId, shown);
+    showStoredLines(rowId, shown, 0);
     return false;
 }
 
-// The row of a line that another workstation changed or deleted shows it as
-// stored now, or goes.
-void EntryGridController::showStoredLine(quint64 rowId, const ShownLineScope &scope)
+// The row of the stored line code of table; 0 when no row shows it.
+int EntryGridController::rowOfLine(const QString &table, int code) const
 {
-    const int row = m_grid->spreadModel()->rowWithId(rowId);
-    if (row < 1 || isEntryRow(row))
-        return;
+    for (int row = 1; row < m_grid->MaxRows(); ++row) {
+        const std::optional<ShownLine> line = m_columns->LineShown(row);
+        if (line && line->code == code && line->table == table)
+            return row;
+    }
+    return 0;
+}
+
+// The rows of the lines that another workstation changed or deleted show
+// them as stored now, or go: the row acted on (rowId), and any other line
+// the action's follow-up was to write. keepCol, when given, is the cell
+// refused, which keeps the cursor while its row stays.
+void EntryGridController::showStoredLines(quint64 rowId, const ShownLineScope &scope, int keepCol)
+{
+    SpreadModel *model = m_grid->spreadModel();
     const int col = std::max(m_grid->ActiveCol(), 1);
-    m_columns->ShowStoredLine(row, scope.gone());
-    if (!scope.gone())
+    const int acted = model->rowWithId(rowId);
+    // By their identities: a row that goes moves those below it.
+    struct Stale {
+        quint64 id = 0;
+        bool gone = false;
+    };
+    QList<Stale> stale;
+    bool actedGone = false;
+    for (const ShownLineScope::ChangedLine &changed : scope.changedLines()) {
+        if (scope.line() && changed.code == scope.line()->code && changed.table == scope.line()->table) {
+            actedGone = changed.gone;
+            stale.append({rowId, changed.gone});
+        } else if (const int row = rowOfLine(changed.table, changed.code); row > 0) {
+            stale.append({model->rowId(row), changed.gone});
+        }
+    }
+    const bool actedLine = acted >= 1 && !isEntryRow(acted);
+    for (const Stale &line : stale) {
+        const int row = model->rowWithId(line.id);
+        if (row >= 1 && !isEntryRow(row))
+            m_columns->ShowStoredLine(row, line.gone);
+    }
+    // An editor open meanwhile (the cursor's cell while a row action ran)
+    // starts again from what its cell shows now: a refusal puts that back.
+    if (m_grid->IsEditing())
+        m_oldText = m_grid->GetText(m_grid->ActiveCol(), m_grid->ActiveRow());
+    if (!actedLine)
         return;
+    if (!actedGone) {
+        if (keepCol > 0 && model->rowWithId(rowId) >= 1)
+            m_grid->SetActiveCell(keepCol, model->rowWithId(rowId));
+        return;
+    }
     // The cursor goes to the line above the gap; with none above, to the
     // party cell of the row now in its place (from code: the move that
     // ended the edit goes no further).
-    if (row > 1)
-        m_grid->SetActiveCell(col, row - 1);
+    if (acted > 1)
+        m_grid->SetActiveCell(col, acted - 1);
     else if (m_grid->MaxRows() >= 1)
         m_grid->SetActiveCell(m_columns->PartyColumn(), 1);
 }

@@ -25,12 +25,14 @@
 // text back at once; when the records could not be read the cursor stays in
 // it (the outage has been told, saying nothing was saved).
 // A row older than its line never writes: what a stored line's row shows
-// of the line (its party and product, LineShown) is the expectation of
-// every write unit of the action (ShownLineScope); when another workstation
-// has changed or deleted the line since the row was loaded, the unit writes
-// nothing and says so once, and the row then shows the line as stored, or
-// goes (ShowStoredLine). The window's own actions on a row take the same
-// rule through ActOnLine.
+// of the line (its party, product, quantity, unit price and discount,
+// LineShown; the cell typed into with the text it had before) is the
+// expectation of every write unit of the action (ShownLineScope), and of
+// each further line a follow-up of the action writes; when another
+// workstation has changed or deleted such a line since the row was loaded,
+// the unit writes nothing and says so once, the rows then show the lines as
+// stored, or go (ShowStoredLine), and the cursor stays in the cell refused.
+// The window's own actions on a row take the same rule through ActOnLine.
 // Only the entry row, the grid's last row, which has no line yet, keeps a
 // text that was not written: a date or time typed before its party (Kept),
 // and a party name whose look-up could not read. Before any other cell of
@@ -59,7 +61,7 @@
 // therefore goes where the user sees the cursor, never into the party cell
 // unannounced.
 
-#include "records/WriteUnit.h"
+#include "records/writeunit/WriteUnit.h"
 #include "screenkit/WindowRegistry.h"
 
 #include <QObject>
@@ -91,6 +93,16 @@ public:
     virtual ~IEntryGridColumns() = default;
     // A column whose empty cell, left with Enter, asks for every record.
     virtual bool IsSearchColumn(int col) const = 0;
+    // A column that takes any text as it is typed (a memo): a text longer
+    // than its column holds is told with the boxes' length message and cut.
+    // Every other cell has a form of its own (a date, a time, a figure, a
+    // name to look up) and refuses what does not fit it by its own rule:
+    // its text is never cut into one the user did not type.
+    virtual bool IsFreeText(int col) const
+    {
+        Q_UNUSED(col);
+        return false;
+    }
     // A cell started editing (its old text is already kept).
     virtual void CellEntered(int col, int row) { Q_UNUSED(col); Q_UNUSED(row); }
     // The cell logic of a cell that left edit mode with the given text.
@@ -118,8 +130,9 @@ public:
         Q_UNUSED(row);
         return true;
     }
-    // The stored line a row shows, with its party and product as the row
-    // shows them; none for the entry row and a row without a line.
+    // The stored line a row shows, with its party, product and the figures
+    // an action takes from the row (quantity, unit price, discount) as the
+    // row shows them; none for the entry row and a row without a line.
     virtual std::optional<ShownLine> LineShown(int row) const
     {
         Q_UNUSED(row);
@@ -150,14 +163,15 @@ public:
     // Runs an action of the window on the stored line of row (a delete, a
     // dialog opened from the row, a conversion), as a cell edit runs: it
     // acts only on a line that is still what the row shows - its party, and
-    // its product when withProduct (the action is built on it). The line is
+    // when wholeLine (the action takes the line as it is: a delete, a
+    // conversion) its product and figures as well (LineShown). The line is
     // read before the action asks or opens anything, and every write unit
     // of the action on it checks it again under its lock. When another
-    // workstation has given it to another party or product, or deleted it,
-    // nothing is written, the user is told once, and the row shows the line
-    // as stored now, or goes. A row without a line runs the action as it
-    // is. False when the line was no longer what the row showed.
-    bool ActOnLine(int row, bool withProduct, const std::function<void()> &action);
+    // workstation has changed it, or deleted it, nothing is written, the
+    // user is told once, and the row shows the line as stored now, or goes.
+    // A row without a line runs the action as it is. False when the line
+    // was no longer what the row showed.
+    bool ActOnLine(int row, bool wholeLine, const std::function<void()> &action);
 
 private:
     // The party name the entry row keeps, with the text its cell had before
@@ -178,7 +192,8 @@ private:
     bool isKeptName(int col, int row) const;
     void keepName(int col, int row, const QString &text, const QString &oldText);
     void refuseCell(int col, int row, const QString &oldText);
-    void showStoredLine(quint64 rowId, const ShownLineScope &scope);
+    int rowOfLine(const QString &table, int code) const;
+    void showStoredLines(quint64 rowId, const ShownLineScope &scope, int keepCol);
 
     SpreadGrid *m_grid;
     IEntryGridColumns *m_columns;

@@ -1,6 +1,6 @@
 #include "screenkit/GridFunctionKeys.h"
 
-#include "screenkit/KeyPresses.h"
+#include "screenkit/keys/KeyPresses.h"
 #include "screenkit/SpreadHost.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "screenkit/ScreenApplication.h"
 
-#include "screenkit/KeyPresses.h"
-#include "screenkit/KeysAhead.h"
+#include "screenkit/keys/KeyPresses.h"
+#include "screenkit/keys/KeysAhead.h"
 
 ScreenApplication::ScreenApplication(int &argc, char **argv)
     : QApplication(argc, argv)

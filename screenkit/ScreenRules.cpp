@@ -1,9 +1,9 @@
 #include "screenkit/ScreenRules.h"
 
 #include "screenkit/EntryTextGuard.h"
-#include "screenkit/FocusReturn.h"
+#include "screenkit/keys/FocusReturn.h"
 #include "screenkit/InputMethodGuard.h"
-#include "screenkit/KeyPresses.h"
+#include "screenkit/keys/KeyPresses.h"
 
 void InstallScreenRules()
 {

@@ -48,14 +48,22 @@ void SpreadDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
         QApplication::style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, m_grid);
     } else if (showText && !opt.text.isEmpty()) {
         painter->setClipRect(r);
-        painter->setFont(opt.font);
         const QVariant fore = index.data(Qt::ForegroundRole);
         painter->setPen(fore.isValid() ? fore.value<QColor>() : QColor(Qt::black));
         const QRect textRect = r.adjusted(kCellTextMargin, 1, -kCellTextMargin, -1);
         const bool figure = type == SpreadCellType::Number || type == SpreadCellType::Currency
                             || IsFigureText(opt.text);
-        painter->drawText(textRect, int(opt.displayAlignment),
-                          ShownCellText(opt.text, QFontMetricsF(painter->fontMetrics()), r.width(), figure));
+        const QPaintDevice *device = painter->device();
+        const auto metricsOf = [device](const QFont &font) { return QFontMetricsF(font, device); };
+        QFont font = opt.font;
+        QString shown = ShownCellText(opt.text, metricsOf(font), r.width(), figure);
+        // A total's figure is read whole: smaller where it does not fit.
+        if (figure && shown != opt.text && index.data(GridCellRole::TotalRow).toBool()) {
+            font = WholeTextFont(opt.text, font, textRect.width(), metricsOf);
+            shown = opt.text;
+        }
+        painter->setFont(font);
+        painter->drawText(textRect, int(opt.displayAlignment), shown);
         painter->setClipping(false);
     }
 

@@ -13,7 +13,8 @@ class QTableView;
 // of the run that is in view). The grid gives it the two settings of its
 // own that the drawing needs. A text wider than its cell is fitted as on
 // paper (FitCellText): a figure shows as "###", any other text ends in an
-// ellipsis.
+// ellipsis; but a figure of a total or subtotal row (GridCellRole::TotalRow)
+// shows whole, in a font made smaller for it (WholeTextFont).
 class SpreadDelegate : public QStyledItemDelegate
 {
     Q_OBJECT

@@ -712,9 +712,12 @@ void SpreadEntry::cellWritten(int col, int row)
         return;
     // Written by the program, not typed: the edit starts again from it.
     m_editOrig = m_model->text(col, row);
-    if (m_editor == m_lineEditor)
+    if (m_editor == m_lineEditor) {
         m_lineEditor->setText(m_editOrig);
-    else if (m_editor == m_comboEditor)
+        // As when the cell opened: what is typed next replaces it.
+        if (m_grid.EditModeReplace())
+            m_lineEditor->selectAll();
+    } else if (m_editor == m_comboEditor)
         m_comboEditor->setCurrentIndex(m_model->comboIndex(col, row));
 }
 

@@ -11,6 +11,8 @@
 #include <QInputMethod>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <QTimer>
 
 #include <cmath>
@@ -200,6 +202,15 @@ void SpreadGrid::SetBlock(int firstCol, int firstRow, const QList<QStringList> &
 {
     m_model->setBlock(firstCol, firstRow, rows);
     m_colView.resize(size_t(MaxCols()) + 1);
+    // An editor open on a cell of the block starts again from what was
+    // written there (a row shown anew as its line is stored), as after
+    // SetText: it never puts back the text the cell had before.
+    if (IsEditing()) {
+        for (qsizetype r = 0; r < rows.size(); ++r) {
+            for (qsizetype c = 0; c < rows.at(r).size(); ++c)
+                m_entry->cellWritten(firstCol + int(c), firstRow + int(r));
+        }
+    }
 }
 
 // --- cell types ---------------------------------------------------------------------------
@@ -414,7 +425,8 @@ double SpreadGrid::ColWidth(int col) const
 void SpreadGrid::SetColWidthPixels(int col, int pixels)
 {
     if (col == 0) {
-        verticalHeader()->setFixedWidth(pixels);
+        m_rowHeadersAsked = std::max(pixels, 0);
+        fitRowHeaders();
         return;
     }
     const int c1 = col < 0 ? 1 : col, c2 = col < 0 ? MaxCols() : col;
@@ -565,16 +577,47 @@ void SpreadGrid::updateCorner()
     const QString text = m_model->text(0, 0);
     const bool show = !text.isEmpty() && RowHeadersShow() && ColHeadersShow();
     m_corner->setText(text);
+    fitRowHeaders();
     if (show) {
-        // The row headers are at least as wide as the corner's text ("No").
-        const int needed = m_corner->fontMetrics().horizontalAdvance(text) + 2 * kCellTextMargin;
-        if (verticalHeader()->width() < needed)
-            verticalHeader()->setFixedWidth(needed);
         const int frame = frameWidth();
         m_corner->setGeometry(frame, frame, verticalHeader()->width(), horizontalHeader()->height());
         m_corner->raise();
     }
     m_corner->setVisible(show);
+}
+
+void SpreadGrid::fitRowHeaders()
+{
+    QHeaderView *rows = verticalHeader();
+    if (rows->isHidden())
+        return;
+    int width = m_rowHeadersAsked;
+    // The corner's text ("No").
+    const QString corner = m_model->text(0, 0);
+    if (!corner.isEmpty() && ColHeadersShow())
+        width = std::max(width, m_corner->fontMetrics().horizontalAdvance(corner) + 2 * kCellTextMargin);
+    // The last row's number (unless a text of the grid's own stands in its
+    // place, as in a totals bar), each digit as wide as the widest: the
+    // header section as the style sizes one for that text.
+    if (MaxRows() > 0 && m_model->text(0, MaxRows()).isEmpty()) {
+        const QFontMetrics metrics(rows->font());
+        QChar widest = u'0';
+        for (char16_t c = u'1'; c <= u'9'; ++c) {
+            if (metrics.horizontalAdvance(QChar(c)) > metrics.horizontalAdvance(widest))
+                widest = QChar(c);
+        }
+        QStyleOptionHeader option;
+        option.initFrom(rows);
+        option.orientation = Qt::Vertical;
+        option.text = QString(QString::number(MaxRows()).size(), widest);
+        const QSize text(metrics.horizontalAdvance(option.text), metrics.height());
+        width = std::max(width, rows->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, text, rows).width());
+    }
+    // Nothing asked for and nothing to hold: the headers size themselves.
+    if (width < 0 || (rows->minimumWidth() == width && rows->maximumWidth() == width))
+        return;
+    rows->setFixedWidth(width);
+    emit RowHeadersResized(width);
 }
 
 // --- cursor and behaviour -----------------------------------------------------------------
@@ -850,6 +893,8 @@ void SpreadGrid::scrollContentsBy(int dx, int dy)
 
 void SpreadGrid::updateGeometries()
 {
+    // Rows came or went: the last row's number may have another length.
+    fitRowHeaders();
     QTableView::updateGeometries();
     m_entry->positionEditor();
     if (m_corner && m_corner->isVisible())

@@ -291,6 +291,10 @@ public:
     // Row heights in points: row -1 all rows, 0 the column-header row.
     void SetRowHeight(int row, double height);
     double RowHeight(int row) const;
+    // The row headers (column 0, "No") are as wide as asked
+    // (SetColWidthPixels(0, ...)), but never narrower than the corner's
+    // text or the row number of the last row: a number of any length shows
+    // whole. RowHeadersResized tells when their width changed.
     void SetRowHeadersShow(bool show);
     bool RowHeadersShow() const;
     void SetColHeadersShow(bool show);
@@ -381,6 +385,7 @@ Q_SIGNALS:
     void BeforeUserSort(int col, bool &cancel);
     void AfterUserSort(int col);
     void FormulaChanged(int col, int row);
+    void RowHeadersResized(int pixels);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -427,6 +432,9 @@ private:
     void onHeaderClicked(int section);
     void onSectionResized(int section, int oldSize, int newSize);
     void updateCorner();
+    // Sets the row headers' width: the width asked for, widened for the
+    // corner's text and the last row's number.
+    void fitRowHeaders();
     int unitsToPixels(double units) const;
 
     SpreadModel *m_model = nullptr;
@@ -461,4 +469,5 @@ private:
     bool m_headerPressed = false;
     double m_defaultRowHeight = 0;       // points; 0: not set
     double m_headerRowHeight = 0;
+    int m_rowHeadersAsked = -1;          // pixels; -1: none asked for
 };

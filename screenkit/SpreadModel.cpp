@@ -186,6 +186,8 @@ QVariant SpreadModel::data(const QModelIndex &index, int role) const
         return int(cellType(col, row));
     case GridCellRole::Merge:
         return mergeState(col, row);
+    case GridCellRole::TotalRow:
+        return isTotalRow(row);
     case Qt::CheckStateRole:
         if (cellType(col, row) != SpreadCellType::CheckBox)
             return QVariant();
@@ -1191,6 +1193,19 @@ int SpreadModel::mergeState(int col, int row) const
     if (mergedAbove(col, row + 1))
         bits |= GridCellRole::MergedBelow;
     return bits;
+}
+
+bool SpreadModel::isTotalRow(int row) const
+{
+    if (row < 1 || row > maxRows())
+        return false;
+    const Row &r = m_rows[size_t(row)];
+    for (size_t col = 1; col < r.cells.size(); ++col) {
+        const Cell &cell = r.cells[col];
+        if (!cell.isWhole() && (cell.text == kTotalLabel || cell.text == kSubTotalLabel))
+            return true;
+    }
+    return false;
 }
 
 // --- row heights ------------------------------------------------------------------

@@ -148,6 +148,9 @@ public:
     SpreadMerge colMerge(int col) const;
     // Merge state of a cell (MergeBits).
     int mergeState(int col, int row) const;
+    // Whether a row is a total or subtotal row: one of its cells holds
+    // "[합 계]" or "[소 계]" (GridCellRole::TotalRow), however it was made.
+    bool isTotalRow(int row) const;
 
     // --- row heights (kept with the rows, so they move with them) -------------
     void setRowHeightUnits(int row, double units);     // 0: the default

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <cmath>
 #include <optional>
@@ -292,9 +293,16 @@ int CmbGetItemData(const QComboBox *cmb, int defaultValue)
     return cmb->itemData(cmb->currentIndex()).toInt();
 }
 
+bool IsCodeNameText(const QString &text)
+{
+    static const QRegularExpression codeName(u"^\\d+ "_s);
+    return codeName.match(text).hasMatch();
+}
+
 bool IsSearchWord(const QString &text)
 {
-    return !text.contains(u' ') && !TrimBlanks(text).isEmpty();
+    // A blank alone does not make a "code name" text: names hold blanks.
+    return !TrimBlanks(text).isEmpty() && !IsCodeNameText(text);
 }
 
 PendingText CmbResolvePending(QComboBox *cmb, const std::function<bool()> &lookUp)
@@ -329,8 +337,10 @@ bool CmbSearchData(QComboBox *cmb, PickerKind picker, const QString &sKind, bool
 {
     if (!cmb)
         return false;
-    const QString text = cmb->currentText();
-    const bool searchWord = IsSearchWord(text);
+    const QString typed = cmb->currentText();
+    const bool searchWord = IsSearchWord(typed);
+    // Blanks typed around a name are no part of it.
+    const QString text = searchWord ? TrimBlanks(typed) : typed;
     if (!searchWord && !bBrowse)
         return true;
 

@@ -51,8 +51,11 @@ int CmbFindItemData(QComboBox *cmb, int value, bool bSelect);
 // The data of the selected item; defaultValue when no item is selected.
 int CmbGetItemData(const QComboBox *cmb, int defaultValue = -1);
 
-// A search word: a text that is not blank and holds no blank, so not yet a
-// record's "code name" text. The look-ups below resolve such a word.
+// A record's "code name" text: a code (digits) and a blank before the name.
+bool IsCodeNameText(const QString &text);
+// A search word: a text that is not blank and not a record's "code name"
+// text, whether or not it holds a blank (a full name, "Park Jisoo", is
+// looked up as it stands). The look-ups below resolve such a word.
 bool IsSearchWord(const QString &text);
 
 // What a filter box holds as a list is about to load with it.
@@ -79,7 +82,7 @@ void CmbFilterLoaded(QComboBox *cmb);
 void CmbFilterRefused(QComboBox *cmb);
 
 // Resolves the text typed into a "code name" combo through a picker:
-// a search word (no blank) is looked up, a blank or "code name" text opens
+// a search word is looked up, a blank or "code name" text opens
 // the picker on every record when bBrowse is set. A chosen record replaces
 // the text. False only when a search word matched nothing (the user has
 // been told); the caller then keeps the focus in the box.

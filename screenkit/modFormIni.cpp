@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QLayout>
 #include <QScreen>
 #include <QTableView>
 #include <QWidget>
@@ -129,6 +130,18 @@ void setGridRowHeight(QTableView *grid, double height)
 
 // --- placement --------------------------------------------------------------
 
+// The least size the window's layout lets its controls have at the present
+// font and style (its own minimum when it has no layout).
+QSize layoutNeeds(QWidget *form)
+{
+    QSize need = form->minimumSize();
+    if (QLayout *layout = form->layout()) {
+        form->ensurePolished();
+        need = need.expandedTo(layout->totalMinimumSize());
+    }
+    return need;
+}
+
 bool onSomeScreen(const QRect &rect)
 {
     const auto screens = QGuiApplication::screens();
@@ -191,10 +204,18 @@ void LoadFormIni(QWidget *form, bool positionOnly)
     if (!positionOnly) {
         const auto width = readNumber(file, kPositionSection, u"Width"_s);
         const auto height = readNumber(file, kPositionSection, u"Height"_s);
+        QSize saved = size;
         if (width && *width > 0)
-            size.setWidth(int(std::lround(*width / kTwipsPerPixel)));
+            saved.setWidth(int(std::lround(*width / kTwipsPerPixel)));
         if (height && *height > 0)
-            size.setHeight(int(std::lround(*height / kTwipsPerPixel)));
+            saved.setHeight(int(std::lround(*height / kTwipsPerPixel)));
+        // A size saved at another font or scale (a smaller screen at 120 dpi)
+        // can be less than what the window's controls need at the present
+        // one: squeezed into it they would cut their texts. Such a size is
+        // not used; the window keeps the size it made for itself.
+        const QSize need = layoutNeeds(form);
+        if (saved.width() >= need.width() && saved.height() >= need.height())
+            size = saved;
     }
     // A placement saved on a screen that is no longer there would open the
     // window out of reach; it then keeps its default position.

@@ -203,6 +203,10 @@ void InitTotalSpread(SpreadGrid *totalGrid, SpreadGrid *listGrid, int labelCol)
         totalGrid->SetColWidthPixels(0, listGrid->ColWidthPixels(0));
         totalGrid->SetStaticCell(0, 1);
         totalGrid->SetText(0, 1, u" "_s);
+        // The list's row numbers may grow a digit: the bar's sums stay
+        // under their columns.
+        QObject::connect(listGrid, &SpreadGrid::RowHeadersResized, totalGrid,
+                         [totalGrid](int pixels) { totalGrid->SetColWidthPixels(0, pixels); });
     }
     // One row in a bar as high as a row: titles or a scroll bar would take
     // its place.

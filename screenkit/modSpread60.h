@@ -9,6 +9,8 @@
 //
 // A column or row argument of -2 means the grid's active column or row.
 
+#include "platform/GridCellRoles.h"
+
 #include <QColor>
 #include <QList>
 #include <QString>
@@ -18,9 +20,8 @@ class SpreadGrid;
 
 inline constexpr int kActiveCell = -2;
 
-// Fixed texts.
-inline const QString kTotalLabel = QStringLiteral("[합 계]");
-inline const QString kSubTotalLabel = QStringLiteral("[소 계]");
+// Fixed texts; the total and subtotal labels (kTotalLabel, kSubTotalLabel)
+// are those by which a grid knows its total rows (GridCellRoles.h).
 inline const QString kCornerHeader = QStringLiteral("No");
 
 // Colours.

@@ -8,7 +8,7 @@
 #include "records/modOption.h"
 #include "records/modReportDB.h"
 #include "records/ServerPlace.h"
-#include "records/WriteHold.h"
+#include "records/writeunit/WriteHold.h"
 #include "records/modSchema.h"
 #include "screenkit/RuntimeErrors.h"
 #include "screenkit/modMsgBox.h"

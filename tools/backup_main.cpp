@@ -6,6 +6,7 @@
 #include "platform/QtTranslations.h"
 #include "screenkit/modMsgBox.h"
 #include "tools/backup/BackupTool.h"
+#include "tools/backup/BackupToolUi.h"
 
 #include <QApplication>
 
@@ -17,6 +18,13 @@ int main(int argc, char **argv)
     g_sAppTitle = kAppTitle;
     InstallMsgBoxPresenter();
     InstallDesktopOpener();
+    KeepBackupWindowsAbove();
     BackupTool tool(BackupToolUi::desktop());
+    // How long it waits for the counter program to close: a minute, unless
+    // NURIBIT_BACKUP_WAIT_MS names another wait (the tests' shorter one).
+    bool waitGiven = false;
+    const int waitMs = qEnvironmentVariableIntValue("NURIBIT_BACKUP_WAIT_MS", &waitGiven);
+    if (waitGiven && waitMs > 0)
+        tool.setProgramWaitMs(waitMs);
     return tool.run(app.arguments().mid(1));
 }

@@ -1,6 +1,5 @@
 #include "transactions/FrmRcvSub.h"
 
-#include "records/FailedReads.h"
 
 #include "frames/EditBoxes.h"
 #include "records/ProgramOptions.h"
@@ -80,16 +79,15 @@ void FrmRcvSub::setSaleCode(int code)
     m_cmbClient->setEnabled(false);
     m_btnFindClient->setVisible(false);
     hideContinueAdd();
-    const FailedReads failed;
-    const int linked = m_receive.GetRevCodeBySaleCode(code);
+    const std::optional<int> linked = m_receive.GetRevCodeBySaleCode(code);
     // Whether the line has a receipt is not known: a new one could be its
     // second.
-    if (failed.any())
+    if (!linked)
         refuseOpening();
-    if (linked > 0) {
+    if (linked.value_or(0) > 0) {
         // The receipt of the line is edited, never duplicated.
         setMode(2);
-        setCCode(linked);
+        setCCode(*linked);
     } else {
         setMode(1);
     }

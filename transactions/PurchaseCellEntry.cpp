@@ -1,5 +1,5 @@
 #include "transactions/PurchaseCellEntry.h"
-#include "records/FailedReads.h"
+#include "records/writeunit/FailedReads.h"
 
 #include "records/CProduct.h"
 #include "records/CPurchase.h"
@@ -51,6 +51,12 @@ bool PurchaseCellEntry::IsSearchColumn(int col) const
     return col == ClientName || col == ProductName;
 }
 
+// The memo takes any text; every other cell has a form of its own.
+bool PurchaseCellEntry::IsFreeText(int col) const
+{
+    return col == Memo;
+}
+
 int PurchaseCellEntry::PartyColumn() const
 {
     return ClientName;
@@ -73,7 +79,9 @@ std::optional<ShownLine> PurchaseCellEntry::LineShown(int row) const
     const int code = int(number(Code, row));
     if (row < 1 || row >= EntryRow() || code <= 0)
         return std::nullopt;
-    return LineTable::Purchases().Shown(code, int(number(ClientCode, row)), int(number(ProductCode, row)));
+    return LineTable::Purchases().Shown(code, int(number(ClientCode, row)), int(number(ProductCode, row)),
+                                        number(Quantity, row), number(Price, row),
+                                        Money::parse(text(Discount, row)).value_or(Money()));
 }
 
 void PurchaseCellEntry::ShowStoredLine(int row, bool gone)
@@ -238,13 +246,17 @@ bool PurchaseCellEntry::save(int code, int col, const QVariant &value)
 
 // The line's amount as the grid's formula shows it (quantity x unit price -
 // discount), made and rounded to a whole amount by the record; one past the
-// range the money columns hold fails the whole action.
+// range the money columns hold, or a discount past the amount, fails the
+// whole action. The discount shows as the line carries it: in the line's
+// own direction, turned with it when a purchase became a return.
 bool PurchaseCellEntry::saveAmount(int code, int row)
 {
-    // The discount the line shows has been stored from this very text.
-    const Money discount = Money::parse(text(Discount, row)).value_or(Money());
     Money total;
-    return CPurchase::EditAmount(code, number(Quantity, row), number(Price, row), discount, total);
+    Money discount;
+    if (!CPurchase::EditAmount(code, number(Quantity, row), number(Price, row), total, &discount))
+        return false;
+    m_host.list->SetText(Discount, row, discount.toString());
+    return true;
 }
 
 // --- cursor rules ------------------------------------------------------------------

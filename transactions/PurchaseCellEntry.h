@@ -43,6 +43,7 @@ public:
 
     // IEntryGridColumns
     bool IsSearchColumn(int col) const override;
+    bool IsFreeText(int col) const override;
     CellVerdict CellLeft(int col, int row, const QString &text) override;
     void CellRestored(int col, int row) override;
     void LeaveCell(int col, int row, int newCol, int newRow, bool &cancel) override;

@@ -3,7 +3,7 @@
 #include "frames/EditBoxes.h"
 #include "records/CClient.h"
 #include "records/CCreditCard.h"
-#include "records/FailedReads.h"
+#include "records/writeunit/FailedReads.h"
 #include "records/modDate.h"
 #include "screenkit/HCText.h"
 #include "screenkit/SpreadGrid.h"

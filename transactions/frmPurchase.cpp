@@ -3,7 +3,7 @@
 #include "frames/EntryWindowFrame.h"
 #include "platform/Clock.h"
 #include "records/CClient.h"
-#include "records/FailedReads.h"
+#include "records/writeunit/FailedReads.h"
 #include "records/CPurchase.h"
 #include "records/PurchaseListQuery.h"
 #include "screenkit/DatePairBar.h"
@@ -384,9 +384,10 @@ void frmPurchase::ActionDelete()
         return;
     }
     const int supplier = GetRowClientCode(-2);
-    // Only the line as the row shows it: one another workstation has given
-    // to another supplier, or deleted, is shown as stored instead.
-    m_entry->controller().ActOnLine(m_spList->ActiveRow(), false, [&] {
+    // Only the line as the row shows it (its supplier, product and figures):
+    // one another workstation has changed, or deleted, is shown as stored
+    // instead.
+    m_entry->controller().ActOnLine(m_spList->ActiveRow(), true, [&] {
         m_spList->SetOperationMode(SpreadGrid::OperationMode::RowMode);
         if (MsgYesNo(u"선택된 매입자료를 정말로 삭제 하시겠습니까?"_s, u"매입 삭제"_s, true) == vbYes
             && CPurchase::DeletePurchase(code)) {

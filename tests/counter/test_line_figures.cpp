@@ -194,3 +194,67 @@ TEST_F(LineFigures, ADiscountPastTheAmountIsRefusedAndTheCellPutBack)
     EXPECT_EQ(balance(kim), Money::fromWon(5000));
     EXPECT_TRUE(InvariantCheck::TotalsHold(g_cnMain));
 }
+
+// A return never gives back more than its price, as the grid shows it: a
+// quantity typed negative on a discounted line turns the discount with it
+// (40,000 less 4,000 gives back 36,000, not 44,000; a line given away whole
+// gives back nothing), a quantity typed positive again turns it back, a
+// discount typed on a return is taken off its credit, a product chosen on a
+// return brings quantity 1 and the discount as a sale's, and a sale with an
+// amount added cannot become a return: refused, the cell put back. The
+// discount and amount cells show what the line carries.
+TEST_F(LineFigures, AReturnTakesItsDiscountInItsOwnDirection)
+{
+    const QString kMoreBack = u"반품은 금액(수량 × 단가)보다 많이 돌려줄 수 없습니다."_s;
+    const int sold = line(u"2026-03-15"_s, u"10:00"_s, kim, 36000, 1, 4000, 30, dye);
+    open();
+    ASSERT_EQ(list()->GetText(SaleCode, 1).toInt(), sold);
+    ASSERT_EQ(balance(kim), Money::fromWon(36000));
+    const auto stored = [sold](const QString &column) {
+        return Money::fromVariant(
+            recordtest::scalar(u"SELECT "_s + column + u" FROM 매출 WHERE 매출코드 = ?"_s, {sold}));
+    };
+    MsgResponder boxes;
+
+    struct Step {
+        const char *name;
+        int col;
+        QString typed;
+        QString quantity, discount, total;   // what the row shows after
+        QString refusal;                     // empty: taken
+    };
+    const Step steps[] = {
+        {"40,000 less 4,000 made a return", Quantity, u"-1"_s, u"-1"_s, u"-4000"_s, u"-36000"_s, QString()},
+        {"made a sale again", Quantity, u"1"_s, u"1"_s, u"4000"_s, u"36000"_s, QString()},
+        {"given away whole", Discount, u"40000"_s, u"1"_s, u"40000"_s, u"0"_s, QString()},
+        {"given away whole, made a return", Quantity, u"-1"_s, u"-1"_s, u"-40000"_s, u"0"_s, QString()},
+        {"2,000 typed on the return", Discount, u"2000"_s, u"-1"_s, u"-2000"_s, u"-38000"_s, QString()},
+        {"the product chosen again on the return", ProductName, u"x"_s, u"1"_s, u"2000"_s, u"28000"_s,
+         QString()},
+        {"5,000 added to the sale", Discount, u"-5000"_s, u"1"_s, u"-5000"_s, u"35000"_s, QString()},
+        {"the sale with 5,000 added made a return", Quantity, u"-1"_s, u"1"_s, u"-5000"_s, u"35000"_s, kMoreBack},
+    };
+    // The product is found as typed; its selling price is 30,000.
+    SetPickerFactory(PickerKind::Product,
+                     [this](QWidget *parent) -> QDialog * { return new FoundPicker(parent, dye, u"염색"_s); });
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.name);
+        boxes.clear();
+        const QString before = everything();
+        if (!s.refusal.isEmpty())
+            boxes.expect(u"MsgInfo"_s, s.refusal);
+        typeInto(s.col, 1, s.typed);
+        EXPECT_EQ(boxes.pending(), 0);
+        EXPECT_EQ(boxes.boxes().size(), s.refusal.isEmpty() ? 0 : 1);
+        if (!s.refusal.isEmpty())
+            EXPECT_EQ(everything().toStdString(), before.toStdString()) << "nothing stored";
+
+        EXPECT_EQ(list()->GetText(Quantity, 1), s.quantity);
+        EXPECT_EQ(list()->GetText(Discount, 1), s.discount);
+        EXPECT_EQ(list()->GetText(Total, 1), s.total);
+        EXPECT_EQ(stored(u"할인금액"_s), Money::parse(s.discount).value());
+        EXPECT_EQ(stored(u"합계금액"_s), Money::parse(s.total).value());
+        EXPECT_EQ(balance(kim), Money::parse(s.total).value());
+        EXPECT_TRUE(InvariantCheck::TotalsHold(g_cnMain));
+    }
+}

@@ -7,6 +7,7 @@
 
 #include "shell/Globals.h"
 
+#include "counter/MainMenuBar.h"
 #include "counter/MainMenuTable.h"
 #include "platform/InstalledFiles.h"
 #include "platform/ProgramFolder.h"
@@ -25,6 +26,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSet>
 #include <QtTest/QTest>
 
 using namespace Qt::StringLiterals;
@@ -136,6 +138,52 @@ TEST_F(MainMenus, ItemsOfWindowsNotYetThereAreDisabled)
     EXPECT_TRUE(child<QPushButton>(u"btnShortCut0"_s)->isEnabled());
     EXPECT_FALSE(child<QPushButton>(u"btnShortCut1"_s)->isEnabled());
     EXPECT_TRUE(child<QPushButton>(u"btnShortCut6"_s)->isEnabled());
+}
+
+// The bar on its own runs nothing: it hands over the table's entry of the
+// item chosen (the caller-ID switch its tick), and sets each short-cut button
+// as its item.
+TEST_F(MainMenus, BarHandsOverTheEntryOfTheItemChosen)
+{
+    QWidget window;
+    auto *column = new QWidget(&window);
+    for (const ShortCutButton &def : ShortCutButtons())
+        (new QPushButton(def.caption, column))->setObjectName(ControlArrayName(u"btnShortCut"_s, def.index));
+    auto *bar = new MainMenuBar(&window);
+    bar->enableShortCuts(column);
+    QSet<bool> states;
+    for (const ShortCutButton &def : ShortCutButtons()) {
+        auto *button = column->findChild<QPushButton *>(ControlArrayName(u"btnShortCut"_s, def.index));
+        ASSERT_NE(bar->item(def.item), nullptr) << def.item.toStdString();
+        EXPECT_EQ(button->isEnabled(), bar->item(def.item)->isEnabled()) << def.item.toStdString();
+        states << button->isEnabled();
+    }
+    EXPECT_EQ(states.size(), 2) << "buttons of available and of missing windows alike";
+
+    registerAll();
+    bar = new MainMenuBar(&window);
+    SaveAppSetting(u"RingvuUse"_s, u"1"_s, u"Registration"_s);
+    bar->initItems();
+    QStringList chosen;
+    QList<bool> switched;
+    QObject::connect(bar, &MainMenuBar::chosen, [&chosen](const MainMenuEntry &e) { chosen << e.name; });
+    QObject::connect(bar, &MainMenuBar::autoCallerIdSwitched, [&switched](bool on) { switched << on; });
+    QStringList expected;
+    for (const MainMenuEntry &e : MainMenuEntries()) {
+        if (e.name.isEmpty() || e.action == MenuAction::Menu)
+            continue;
+        QAction *item = bar->item(e.name);
+        ASSERT_NE(item, nullptr) << e.name.toStdString();
+        if (!item->isEnabled())
+            continue;
+        item->trigger();
+        if (e.action != MenuAction::RingvuEnabled)
+            expected << e.name;
+    }
+    EXPECT_EQ(chosen, expected);
+    EXPECT_TRUE(expected.contains(u"mnuBasic_Client"_s) && expected.contains(u"mnuExit"_s));
+    EXPECT_EQ(bar->autoCallerId(), bar->item(u"mnu_RingvuEnabled"_s));
+    EXPECT_EQ(switched, QList<bool>{false}) << "ticked as stored, unticked by the choice";
 }
 
 TEST_F(MainMenus, EachWindowItemOpensItsWindowAsTheTableSays)

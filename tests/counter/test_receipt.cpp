@@ -716,8 +716,7 @@ TEST_F(ReceiptWindow, F8PrintsToAPdfInRptAndThePreviewStaysOpen)
 
     const QString pdftotext = SystemProgram(u"pdftotext"_s);
     ASSERT_FALSE(pdftotext.isEmpty());
-    QString text = RunForOutput(pdftotext, {pdf, u"-"_s});
-    text.replace(QChar(0x0001), u' ');
+    const QString text = RunForOutput(pdftotext, {pdf, u"-"_s});
     EXPECT_TRUE(text.contains(u"영 수 증"_s)) << text.toStdString();
     EXPECT_TRUE(text.contains(u"김민지"_s));
     EXPECT_TRUE(text.contains(u"13,000"_s)) << "the second and third lines only";
@@ -1047,15 +1046,6 @@ protected:
         const auto jobs = PrintServer::waitForPrinted(queue, 1);
         return jobs.isEmpty() ? PrintServer::Job{} : jobs.last();
     }
-
-    static QList<PrintServer::Word> wordsOf(const QList<PrintServer::Word> &words, const QString &text)
-    {
-        QList<PrintServer::Word> found;
-        for (const auto &w : words)
-            if (w.text == text)
-                found << w;
-        return found;
-    }
 };
 
 } // namespace
@@ -1085,7 +1075,7 @@ TEST_F(PaperRoll, LongNamesAndAddressesStayInsideTheirColumnsAndThePaper)
 
     // The long name's line: its figures on the row of the name's first
     // part, readable, and no part of the name reaching the quantity.
-    const auto first = wordsOf(words, u"프리미엄 케라틴"_s);
+    const auto first = PrintServer::findTexts(words, u"프리미엄 케라틴"_s);
     ASSERT_EQ(first.size(), 1) << all.toStdString();
     const double quantityLeft = kRollMarginMm + 19 * kColumnMm;
     QStringList figures;
@@ -1133,10 +1123,7 @@ TEST_F(PaperRoll, ALongReceiptKeepsItsSizeOnPaper)
         const int rowsOnFirst = c.pages == 1 ? 1000 : 47;
         const auto at = [&](const QString &text, int row, double col, double points) {
             SCOPED_TRACE(text.toStdString());
-            QList<PrintServer::Word> found;
-            for (const auto &w : PrintServer::pdfWords(job.pdf))
-                if (w.text.startsWith(text))
-                    found << w;
+            const auto found = PrintServer::findTextsStarting(PrintServer::pdfWords(job.pdf), text);
             ASSERT_EQ(found.size(), 1);
             const int pageOfRow = row < rowsOnFirst ? 1 : 2;
             EXPECT_EQ(found[0].page, pageOfRow);
@@ -1207,35 +1194,62 @@ TEST_F(PaperA4, ALongOrderGoesOnOverNumberedPagesWithItsTotalAfterTheLastLine)
         EXPECT_NEAR(page.width(), 210, 1);
         EXPECT_NEAR(page.height(), 297, 1);
 
-        QStringList onPage[3];
-        for (const auto &w : PrintServer::pdfWords(job.pdf)) {
+        const auto words = PrintServer::pdfWords(job.pdf);
+        for (const auto &w : words) {
             SCOPED_TRACE(w.text.toStdString());
             ASSERT_TRUE(w.page == 1 || w.page == 2);
-            onPage[w.page] << w.text.trimmed();
             // Inside the margins of 10 mm.
             EXPECT_GE(w.top, 10 - 0.5);
             EXPECT_LE(w.bottom, page.height() - 10 + 0.5) << "on page " << w.page;
             EXPECT_LE(w.right, page.width() - 10 + 0.5);
         }
-        EXPECT_EQ(onPage[1].count(u"커트"_s), c.onFirst);
-        EXPECT_EQ(onPage[2].count(u"커트"_s), c.lines - c.onFirst);
-        EXPECT_EQ(onPage[1].count(u"품     목"_s), 1);
-        EXPECT_EQ(onPage[2].count(u"품     목"_s), 1) << "the headings again";
-        EXPECT_TRUE(onPage[1].contains(u"1 / 2"_s));
-        EXPECT_TRUE(onPage[2].contains(u"2 / 2"_s));
+        // How many times a text stands on a page.
+        const auto onPage = [&words](int page, const QString &text) {
+            const auto found = PrintServer::findTexts(words, text);
+            return std::count_if(found.begin(), found.end(), [page](const auto &w) { return w.page == page; });
+        };
+        EXPECT_EQ(onPage(1, u"커트"_s), c.onFirst);
+        EXPECT_EQ(onPage(2, u"커트"_s), c.lines - c.onFirst);
+        EXPECT_EQ(onPage(1, u"품     목"_s), 1);
+        EXPECT_EQ(onPage(2, u"품     목"_s), 1) << "the headings again";
+        EXPECT_EQ(onPage(1, u"1 / 2"_s), 1);
+        EXPECT_EQ(onPage(2, u"2 / 2"_s), 1);
         for (const QString &closing : {u"합 계:"_s, u"*고 객 명: 김민지"_s, u"*상    호: 누리헤어"_s,
                                        u"*이용해 주셔서 감사합니다."_s}) {
-            EXPECT_FALSE(onPage[1].contains(closing)) << closing.toStdString();
-            EXPECT_TRUE(onPage[2].contains(closing)) << closing.toStdString() << " on the last page";
+            EXPECT_EQ(onPage(1, closing), 0) << closing.toStdString();
+            EXPECT_EQ(onPage(2, closing), 1) << closing.toStdString() << " on the last page";
         }
-        EXPECT_TRUE(onPage[2].contains(u"%1,000"_s.arg(c.lines)));
-        bool issued = false;
-        for (const QString &w : onPage[2])
-            issued |= w.startsWith(u"*발행일시: "_s);
-        EXPECT_TRUE(issued);
+        EXPECT_EQ(onPage(2, u"%1,000"_s.arg(c.lines)), 1);
+        const auto issued = PrintServer::findTextsStarting(words, u"*발행일시:"_s);
+        ASSERT_EQ(issued.size(), 1);
+        EXPECT_EQ(issued[0].page, 2);
+        EXPECT_EQ(issued[0].text, u"*발행일시: 2026.03.15 10:30"_s);
         // As pdftotext reads the last page.
         const QString lastPage = PrintServer::pdfText(job.pdf).section(QChar(u'\f'), 1, 1);
         EXPECT_TRUE(lastPage.contains(u"합 계:"_s)) << lastPage.toStdString();
         EXPECT_TRUE(lastPage.contains(u"*발행일시:"_s)) << lastPage.toStdString();
+    }
+}
+
+// An order that fills its page exactly (45 lines): one page, the thanks and
+// the date on the page's last row, whole inside its printable area (the
+// preview shows that row whole inside its page's frame as well).
+TEST_F(PaperA4, AnOrderThatFillsThePageHasItsLastRowWholeOnIt)
+{
+    ASSERT_TRUE(PrintServer::reset());
+    const PrintServer::Job job = printOrder(45);
+    ASSERT_FALSE(job.pdf.isEmpty());
+    ASSERT_EQ(PrintServer::pdfPages(job.pdf), 1);
+    const QSizeF page = PrintServer::pdfPageSizeMm(job.pdf);
+    const auto words = PrintServer::pdfWords(job.pdf);
+    const double lastRowTop = 10 + 64 * kRowMm;
+    for (const auto &[text, starting] : {std::pair{u"*이용해 주셔서 감사합니다."_s, false},
+                                         std::pair{u"*발행일시:"_s, true}}) {
+        SCOPED_TRACE(text.toStdString());
+        const auto found = starting ? PrintServer::findTextsStarting(words, text) : PrintServer::findTexts(words, text);
+        ASSERT_EQ(found.size(), 1);
+        EXPECT_EQ(found[0].page, 1);
+        EXPECT_NEAR(found[0].top, lastRowTop, 1.0) << "on the page's last row";
+        EXPECT_LE(found[0].bottom, page.height() - 10 + 0.1) << "whole inside the printable area";
     }
 }

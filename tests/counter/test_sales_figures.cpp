@@ -370,7 +370,7 @@ TEST_P(CustomerPanel, ShowsACustomersNameWithHisFiguresOrNothing)
     SettleEvents();
     // The customers cannot be read while the cursor goes up to the line.
     ASSERT_TRUE(recordtest::exec(u"CREATE TEMP TABLE 고객 (없음 INTEGER)"_s));
-    boxes.expect(u"MsgInfo"_s);
+    boxes.expect(u"MsgError"_s, u"자료를 찾는 중 오류가 발생했습니다."_s);
     key(Qt::Key_Up);
     ASSERT_EQ(list()->ActiveRow(), 1);
     EXPECT_EQ(boxes.pending(), 0) << "the read that failed is told";

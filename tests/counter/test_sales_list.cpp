@@ -72,7 +72,7 @@ TEST_F(SalesList, LoadsTodayWithTheEntryRowLast)
 TEST_F(SalesList, FilterBarCombinations)
 {
     RegisterMasterDataWindows();   // the customer picker looks a typed name up
-    ASSERT_TRUE(recordtest::exec(u"UPDATE 고객 SET 고객명 = 'O''Brien' WHERE 고객코드 = ?"_s, {park}));
+    ASSERT_TRUE(recordtest::exec(u"UPDATE 고객 SET 고객명 = 'O''Brien Park' WHERE 고객코드 = ?"_s, {park}));
     ASSERT_TRUE(recordtest::exec(u"INSERT INTO 매출구분 (구분코드, 구분명, 구분색) VALUES (2, '50%', 0)"_s));
     line(u"2026-03-10"_s, u"10:00"_s, kim, 1000, 1, 0, 0, 1, 0);
     line(u"2026-03-11"_s, u"10:00"_s, park, 2000, 1, 0, 0, 1, 1);
@@ -90,13 +90,13 @@ TEST_F(SalesList, FilterBarCombinations)
         QStringList amounts;
     } cases[] = {
         {"period", u"2026-03-01"_s, u"2026-03-31"_s, {}, 0, {u"1000"_s, u"2000"_s, u"3000"_s}},
-        {"customer with a quote", u"2026-01-01"_s, u"2026-03-31"_s, CodeNameText(park, u"O'Brien"_s), 0,
+        {"customer with a quote", u"2026-01-01"_s, u"2026-03-31"_s, CodeNameText(park, u"O'Brien Park"_s), 0,
          {u"4000"_s, u"2000"_s}},
         {"category named %", u"2026-01-01"_s, u"2026-03-31"_s, {}, 3, {u"4000"_s, u"3000"_s}},
-        {"customer and category", u"2026-03-01"_s, u"2026-03-31"_s, CodeNameText(park, u"O'Brien"_s), 2,
+        {"customer and category", u"2026-03-01"_s, u"2026-03-31"_s, CodeNameText(park, u"O'Brien Park"_s), 2,
          {u"2000"_s}},
-        {"text without a code: no customer condition", u"2026-03-10"_s, u"2026-03-11"_s, u"김 손님"_s, 0,
-         {u"1000"_s, u"2000"_s}},
+        {"a full name with a blank typed: looked up as it stands", u"2026-03-10"_s, u"2026-03-11"_s,
+         u"O'Brien Park"_s, 0, {u"2000"_s}},
         {"a name typed and not yet looked up: looked up first", u"2026-03-10"_s, u"2026-03-11"_s, u"김민"_s, 0,
          {u"1000"_s}},
     };
@@ -113,6 +113,22 @@ TEST_F(SalesList, FilterBarCombinations)
         EXPECT_EQ(amounts, c.amounts) << c.what;
         expectTotalsMatchStoredLines();
     }
+    // A name with a blank that names nobody is told and loads nothing: the
+    // box names again the customer the list holds (김민지, of the last case).
+    const QString listed = client->currentText();
+    ASSERT_EQ(listed, CodeNameText(kim, u"김민지"_s));
+    setPeriod(u"2026-03-10"_s, u"2026-03-12"_s);
+    client->setEditText(u"김 손님"_s);
+    msg.expect(u"MsgBox"_s, u"[김 손님]고객은(는) 등록되어 있지 않습니다."_s);
+    view();
+    EXPECT_EQ(msg.pending(), 0);
+    EXPECT_EQ(client->currentText(), listed);
+    QStringList amounts;
+    for (int row = 1; row < list()->MaxRows(); ++row) {
+        if (!list()->GetText(SalesCol::SaleCode, row).isEmpty())
+            amounts << list()->GetText(SalesCol::Total, row);
+    }
+    EXPECT_EQ(amounts, QStringList{u"1000"_s}) << "the list as it was, never every customer's";
 }
 
 TEST_F(SalesList, OneCustomerWithEscBackToAll)

@@ -18,9 +18,9 @@
 #include "masterdata/MasterDataWindows.h"
 #include "records/CPurchase.h"
 #include "records/CReserve.h"
-#include "records/FailedReads.h"
+#include "records/writeunit/FailedReads.h"
 #include "records/ProgramOptions.h"
-#include "records/WriteUnit.h"
+#include "records/writeunit/WriteUnit.h"
 #include "screenkit/WindowContracts.h"
 #include "tests/testkit/LedgerTestData.h"
 #include "tests/testkit/MsgResponder.h"
@@ -58,19 +58,20 @@ struct EntryGrid {
     const char *deleteRoutine;
     const char *deleteQuestion;
     int deleteAnswer;         // the answer that deletes the line
+    int discount;             // the discount column, 0 for none
 };
 
 const EntryGrid kSales{nullptr, "FrmMain", "매출", "매출코드", SalesCol::SaleCode, SalesCol::ClientCode,
                        SalesCol::ClientName, SalesCol::ProductCode, SalesCol::ProductName, SalesCol::Quantity, 0,
-                       "MsgYesNo", "정말로 삭제", vbYes};
+                       "MsgYesNo", "정말로 삭제", vbYes, SalesCol::Discount};
 // "아니오" deletes the reservation only, without a sale line.
 const EntryGrid kReserve{"mnuBasic_Reserve", "frmReserve", "예약", "예약코드", ResCol::Code, ResCol::ClientCode,
                          ResCol::ClientName, ResCol::ProductCode, ResCol::ProductName, ResCol::Quantity, 0,
-                         "MsgYesNoCancel", "선택된 예약 자료를 삭제", vbNo};
+                         "MsgYesNoCancel", "선택된 예약 자료를 삭제", vbNo, 0};
 const EntryGrid kPurchase{"mnuBasic_Purchase", "frmPurchase", "매입", "매입코드", PurchaseCol::Code,
                           PurchaseCol::ClientCode, PurchaseCol::ClientName, PurchaseCol::ProductCode,
                           PurchaseCol::ProductName, PurchaseCol::Quantity, 1,
-                          "MsgYesNo", "선택된 매입자료를 정말로 삭제 하시겠습니까?", vbYes};
+                          "MsgYesNo", "선택된 매입자료를 정말로 삭제 하시겠습니까?", vbYes, PurchaseCol::Discount};
 
 // What is done after the failed look-up.
 enum class Path {
@@ -177,6 +178,23 @@ protected:
             EXPECT_TRUE(CReserve::AddReserve(party, u"2026-03-15"_s, time, code));
         else
             EXPECT_TRUE(CPurchase::AddPurchase(party, u"2026-03-15"_s, code));
+        return code;
+    }
+    // A line of the day for a party: one 커트 at 30,000; its code.
+    int addPricedLine(const EntryGrid &g, int party, const QString &time)
+    {
+        if (&g == &kSales)
+            return line(u"2026-03-15"_s, time, party, 30000, 1, 0, 0, 1);
+        const int code = addLine(g, party, time);
+        if (&g == &kReserve) {
+            EXPECT_TRUE(CReserve::EditReserveProduct(code, 1, true, 30000));
+        } else {
+            QVariant product = 1, quantity = 1, price = 30000;
+            Money total;
+            EXPECT_TRUE(CPurchase::EditCol(code, u"상품코드"_s, product) && CPurchase::EditCol(code, u"수량"_s, quantity)
+                        && CPurchase::EditCol(code, u"단가"_s, price)
+                        && CPurchase::EditAmount(code, 1, 30000, total));
+        }
         return code;
     }
 
@@ -585,16 +603,25 @@ INSTANTIATE_TEST_SUITE_P(Grids, RefusedAction, ::testing::ValuesIn(kRefusals),
                          [](const ::testing::TestParamInfo<RefusalCase> &info) { return std::string(info.param.label); });
 
 // A row older than its line never writes. The list is loaded; another
-// workstation then gives the row's line to another party, or deletes it -
-// before the user acts on the row, or while the action's question is up.
-// A quantity typed on the row, F4 (a delete, or a reservation turned into a
-// sale), F6 (the receipt or payment dialog) and F8 (the customer dialog)
-// write nothing and open nothing then: one box says why, and the row shows
-// the line as it is stored now, or is gone.
+// workstation then gives the row's line to another party or product,
+// changes its quantity, or deletes it - before the user acts on the row, or
+// while the action's question is up - or gives the order's next line, which
+// a time typed on the row goes on to, to another party. A quantity, a
+// discount or a time typed on the row, F4 (a delete, or a reservation
+// turned into a sale), F6 (the receipt or payment dialog) and F8 (the
+// customer dialog) write nothing and open nothing then: one box says why,
+// the rows show the lines as they are stored now, or are gone, and a cell
+// typed into keeps the cursor.
 namespace {
 
-enum class RowAction { Quantity, Delete, Convert, PartyDialog, ClientEdit };
-enum class Elsewhere { OtherParty, Deleted };
+enum class RowAction { Quantity, Discount, Time, Delete, Convert, PartyDialog, ClientEdit };
+enum class Elsewhere {
+    OtherParty,
+    Deleted,
+    OtherProduct,       // the line's product (커트 -> 파마)
+    OtherQuantity,      // 5 x 30,000 instead of 1
+    NextLineOtherParty, // the order's next line given to another party
+};
 enum class When { BeforeTheAction, WhileAsked };
 
 struct OlderRowCase {
@@ -608,23 +635,35 @@ struct OlderRowCase {
 const OlderRowCase kOlderRows[] = {
     {"SalesQuantityOtherCustomer", &kSales, RowAction::Quantity, Elsewhere::OtherParty, When::BeforeTheAction},
     {"SalesQuantityDeleted", &kSales, RowAction::Quantity, Elsewhere::Deleted, When::BeforeTheAction},
+    {"SalesDiscountOtherQuantity", &kSales, RowAction::Discount, Elsewhere::OtherQuantity, When::BeforeTheAction},
+    {"SalesQuantityOtherProduct", &kSales, RowAction::Quantity, Elsewhere::OtherProduct, When::BeforeTheAction},
+    {"SalesTimeNextLineOtherCustomer", &kSales, RowAction::Time, Elsewhere::NextLineOtherParty,
+     When::BeforeTheAction},
     {"SalesDeleteOtherCustomer", &kSales, RowAction::Delete, Elsewhere::OtherParty, When::BeforeTheAction},
     {"SalesDeleteOtherCustomerWhileAsked", &kSales, RowAction::Delete, Elsewhere::OtherParty, When::WhileAsked},
     {"SalesDeleteDeletedWhileAsked", &kSales, RowAction::Delete, Elsewhere::Deleted, When::WhileAsked},
+    {"SalesDeleteOtherProduct", &kSales, RowAction::Delete, Elsewhere::OtherProduct, When::BeforeTheAction},
+    {"SalesDeleteOtherProductWhileAsked", &kSales, RowAction::Delete, Elsewhere::OtherProduct, When::WhileAsked},
+    {"SalesDeleteOtherQuantityWhileAsked", &kSales, RowAction::Delete, Elsewhere::OtherQuantity, When::WhileAsked},
     {"SalesReceiptOtherCustomer", &kSales, RowAction::PartyDialog, Elsewhere::OtherParty, When::BeforeTheAction},
     {"SalesReceiptDeleted", &kSales, RowAction::PartyDialog, Elsewhere::Deleted, When::BeforeTheAction},
     {"SalesClientEditOtherCustomer", &kSales, RowAction::ClientEdit, Elsewhere::OtherParty, When::BeforeTheAction},
     {"ReserveQuantityOtherCustomer", &kReserve, RowAction::Quantity, Elsewhere::OtherParty, When::BeforeTheAction},
     {"ReserveQuantityDeleted", &kReserve, RowAction::Quantity, Elsewhere::Deleted, When::BeforeTheAction},
     {"ReserveDeleteOtherCustomer", &kReserve, RowAction::Delete, Elsewhere::OtherParty, When::BeforeTheAction},
+    {"ReserveDeleteOtherQuantityWhileAsked", &kReserve, RowAction::Delete, Elsewhere::OtherQuantity,
+     When::WhileAsked},
     {"ReserveConvertOtherCustomerWhileAsked", &kReserve, RowAction::Convert, Elsewhere::OtherParty,
      When::WhileAsked},
     {"ReserveConvertDeletedWhileAsked", &kReserve, RowAction::Convert, Elsewhere::Deleted, When::WhileAsked},
     {"PurchaseQuantityOtherSupplier", &kPurchase, RowAction::Quantity, Elsewhere::OtherParty,
      When::BeforeTheAction},
     {"PurchaseQuantityDeleted", &kPurchase, RowAction::Quantity, Elsewhere::Deleted, When::BeforeTheAction},
+    {"PurchaseDiscountOtherQuantity", &kPurchase, RowAction::Discount, Elsewhere::OtherQuantity,
+     When::BeforeTheAction},
     {"PurchaseDeleteOtherSupplierWhileAsked", &kPurchase, RowAction::Delete, Elsewhere::OtherParty,
      When::WhileAsked},
+    {"PurchaseDeleteOtherProduct", &kPurchase, RowAction::Delete, Elsewhere::OtherProduct, When::BeforeTheAction},
     {"PurchasePaymentOtherSupplier", &kPurchase, RowAction::PartyDialog, Elsewhere::OtherParty,
      When::BeforeTheAction},
 };
@@ -648,10 +687,19 @@ TEST_P(RowOlderThanItsLine, WritesNothingAndShowsTheLineAsStored)
     const QString key = QString::fromUtf8(g.codeField);
     MsgResponder boxes;
     const auto [mine, theirs, mineName, theirName] = twoParties(g);
-    const int code = addLine(g, mine, u"09:00"_s);
+    // A line of one 커트 at 30,000 where the case changes its figures or
+    // product; the order's next line, five minutes later, where the case
+    // changes that one.
+    const bool priced = c.elsewhere == Elsewhere::OtherProduct || c.elsewhere == Elsewhere::OtherQuantity;
+    const bool nextLine = c.elsewhere == Elsewhere::NextLineOtherParty;
+    const int code = priced ? addPricedLine(g, mine, u"09:00"_s) : addLine(g, mine, u"09:00"_s);
+    const int next = nextLine ? addLine(g, mine, u"09:05"_s) : 0;
+    // The line the other workstation changes.
+    const int changed = nextLine ? next : code;
     SpreadGrid *grid = openGrid(g);
     ASSERT_NE(grid, nullptr);
-    ASSERT_EQ(grid->MaxRows(), 2) << "the line and the entry row";
+    // An order of two lines has its "[소 계]" row.
+    ASSERT_EQ(grid->MaxRows(), nextLine ? 4 : 2) << "the lines and the entry row";
     ASSERT_EQ(grid->GetText(g.code, 1).toInt(), code);
     ASSERT_EQ(grid->GetText(g.clientName, 1), mineName);
     ASSERT_EQ(boxes.boxes().size(), 0);
@@ -660,13 +708,25 @@ TEST_P(RowOlderThanItsLine, WritesNothingAndShowsTheLineAsStored)
     const bool deleted = c.elsewhere == Elsewhere::Deleted;
     QSqlDatabase other = otherWorkstation();
     const QStringList tables = {u"매출"_s, u"매입"_s, u"예약"_s, u"고객"_s, u"상품"_s, u"수금"_s, u"지불"_s};
+    const QString where = u" WHERE "_s + key + u" = ?"_s;
     QString stored;
     const auto elsewhere = [&] {
-        if (deleted)
-            ledgertest::Exec(other, u"DELETE FROM "_s + table + u" WHERE "_s + key + u" = ?"_s, {code});
-        else
-            ledgertest::Exec(other, u"UPDATE "_s + table + u" SET 고객코드 = ? WHERE "_s + key + u" = ?"_s,
-                             {theirs, code});
+        switch (c.elsewhere) {
+        case Elsewhere::Deleted:
+            ledgertest::Exec(other, u"DELETE FROM "_s + table + where, {code});
+            break;
+        case Elsewhere::OtherParty:
+        case Elsewhere::NextLineOtherParty:
+            ledgertest::Exec(other, u"UPDATE "_s + table + u" SET 고객코드 = ?"_s + where, {theirs, changed});
+            break;
+        case Elsewhere::OtherProduct:
+            ledgertest::Exec(other, u"UPDATE "_s + table + u" SET 상품코드 = 2"_s + where, {code});
+            break;
+        case Elsewhere::OtherQuantity:
+            ledgertest::Exec(other, u"UPDATE "_s + table + u" SET 수량 = 5, 합계금액 = ?"_s + where,
+                             {Money::fromWon(150000).toVariant(), code});
+            break;
+        }
         stored = ledgertest::AllRows(tables);
     };
     if (c.when == When::BeforeTheAction) {
@@ -684,9 +744,20 @@ TEST_P(RowOlderThanItsLine, WritesNothingAndShowsTheLineAsStored)
     boxes.expect(u"MsgWarn"_s, deleted ? key + u'[' + QString::number(code) + u"]에 해당하는 자료를 찾을 수 없습니다."_s
                                        : ShownLineScope::ChangedText());
 
+    // The cell typed into, for an action typed on the row.
+    int typedCol = 0;
     switch (c.action) {
     case RowAction::Quantity:
+        typedCol = g.quantity;
         TypeIntoCell(grid, g.quantity, 1, u"2"_s);
+        break;
+    case RowAction::Discount:
+        typedCol = g.discount;
+        TypeIntoCell(grid, g.discount, 1, u"1000"_s);
+        break;
+    case RowAction::Time:
+        typedCol = SalesCol::SaleTime;
+        TypeIntoCell(grid, SalesCol::SaleTime, 1, u"10:00"_s);
         break;
     case RowAction::Delete:
     case RowAction::Convert:
@@ -696,7 +767,7 @@ TEST_P(RowOlderThanItsLine, WritesNothingAndShowsTheLineAsStored)
         grid->setFocus();
         SettleEvents();
         press(grid, Qt::Key_Up);
-        ASSERT_EQ(grid->ActiveRow(), 1);
+        ASSERT_EQ(grid->ActiveRow(), nextLine ? 3 : 1);
         press(grid, c.action == RowAction::PartyDialog  ? Qt::Key_F6
                     : c.action == RowAction::ClientEdit ? Qt::Key_F8
                                                         : Qt::Key_F4);
@@ -712,11 +783,30 @@ TEST_P(RowOlderThanItsLine, WritesNothingAndShowsTheLineAsStored)
         EXPECT_EQ(rowOf(g, grid, code), 0) << "the row of a deleted line goes";
         EXPECT_EQ(grid->MaxRows(), 1) << "the entry row alone";
     } else {
-        const int row = rowOf(g, grid, code);
+        // The row of the line changed shows it as stored now.
+        const int row = rowOf(g, grid, changed);
         ASSERT_GT(row, 0);
-        EXPECT_EQ(grid->GetText(g.clientName, row), theirName) << "the line as stored now";
-        EXPECT_EQ(grid->GetText(g.clientCode, row).toInt(), theirs);
-        EXPECT_EQ(grid->GetText(g.quantity, row).toDouble(), storedOf(g, u"수량"_s, code).toDouble());
+        const int party = storedOf(g, u"고객코드"_s, changed).toInt();
+        EXPECT_EQ(party, c.elsewhere == Elsewhere::OtherParty || nextLine ? theirs : mine);
+        EXPECT_EQ(grid->GetText(g.clientName, row), party == theirs ? theirName : mineName) << "the line as stored now";
+        EXPECT_EQ(grid->GetText(g.clientCode, row).toInt(), party);
+        EXPECT_EQ(grid->GetText(g.productCode, row).toInt(), storedOf(g, u"상품코드"_s, changed).toInt());
+        EXPECT_EQ(grid->GetText(g.quantity, row).toDouble(), storedOf(g, u"수량"_s, changed).toDouble());
+    }
+    if (typedCol > 0 && !deleted) {
+        // The cell refused keeps the cursor, showing what is stored.
+        const int row = rowOf(g, grid, code);
+        EXPECT_EQ(grid->ActiveRow(), row);
+        EXPECT_EQ(grid->ActiveCol(), typedCol);
+        const QVariant value = storedOf(g, grid->ColID(typedCol), code);
+        if (c.action == RowAction::Time) {
+            EXPECT_EQ(grid->GetText(typedCol, row), value.toString());
+            EXPECT_EQ(grid->GetText(SalesCol::SaleTime, rowOf(g, grid, next)), u"09:05"_s);
+        } else if (c.action == RowAction::Discount) {
+            EXPECT_DOUBLE_EQ(grid->GetFloat(typedCol, row), Money::fromVariant(value).toDouble());
+        } else {
+            EXPECT_DOUBLE_EQ(grid->GetFloat(typedCol, row), value.toDouble());
+        }
     }
     expectEveryRowShowsWhatIsStored(g, grid);
 
@@ -724,8 +814,12 @@ TEST_P(RowOlderThanItsLine, WritesNothingAndShowsTheLineAsStored)
     if (!deleted) {
         TypeIntoCell(grid, g.quantity, rowOf(g, grid, code), u"3"_s);
         EXPECT_DOUBLE_EQ(storedOf(g, u"수량"_s, code).toDouble(), 3);
-        EXPECT_EQ(storedOf(g, u"고객코드"_s, code).toInt(), theirs);
+        EXPECT_EQ(storedOf(g, u"고객코드"_s, code).toInt(), c.elsewhere == Elsewhere::OtherParty ? theirs : mine);
         EXPECT_EQ(boxes.boxes().size(), c.when == When::WhileAsked ? 2 : 1) << "nothing more told";
+        if (priced) {
+            // Its amount is made of what is stored: 3 at 30,000.
+            EXPECT_EQ(Money::fromVariant(storedOf(g, u"합계금액"_s, code)), Money::fromWon(90000));
+        }
     }
 }
 

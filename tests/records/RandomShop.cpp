@@ -5,7 +5,7 @@
 #include "records/CProduct.h"
 #include "records/CReceive.h"
 #include "records/CSale.h"
-#include "records/DbTransaction.h"
+#include "records/writeunit/DbTransaction.h"
 #include "records/modMath.h"
 #include "records/Connections.h"
 #include "tests/testkit/LedgerTestData.h"
@@ -191,7 +191,7 @@ QString RandomShop::deleteSale(bool &ok)
     const int line = pick(lines);
     CReceive probe;
     QString answer;
-    if (probe.GetRevCodeBySaleCode(line) > 0) {
+    if (probe.GetRevCodeBySaleCode(line).value_or(0) > 0) {
         const bool yes = coin();
         answer = yes ? u" (receipt deleted)"_s : u" (receipt kept)"_s;
         m_msg.expect(u"MsgYesNo"_s, u"입금자료도 삭제 하시겠습니까?"_s, yes ? vbYes : vbNo);

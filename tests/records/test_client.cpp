@@ -3,7 +3,7 @@
 
 #include "engine/DbEngine.h"
 #include "records/CClient.h"
-#include "records/DbTransaction.h"
+#include "records/writeunit/DbTransaction.h"
 #include "records/modAdoDB.h"
 #include "tests/testkit/RecordFixture.h"
 

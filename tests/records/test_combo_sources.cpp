@@ -79,7 +79,7 @@ TEST_F(ComboSourcesTest, NullCodesStayNullAndAQueryThatDoesNotOpenIsTold)
 {
     EXPECT_EQ(rowsOf({u"SELECT NULL, NULL"_s, {}}), QStringList{u"null "_s});
 
-    msg.expect(u"MsgInfo"_s);
+    msg.expect(u"MsgError"_s, u"자료를 찾는 중 오류가 발생했습니다."_s);
     ErrInfo fault;
     EXPECT_FALSE(ComboSources::ReadRows(u"SELEC 1, 2"_s, {}, fault).has_value());
     EXPECT_EQ(msg.pending(), 0);

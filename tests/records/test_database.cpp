@@ -1,6 +1,9 @@
 // The database routines and the schema of a new main database.
 
-#include "records/DbTransaction.h"
+#include "records/writeunit/DbTransaction.h"
+#include "records/writeunit/FailedReads.h"
+#include "records/RowReader.h"
+#include "records/writeunit/WriteUnit.h"
 #include "records/AdoConnection.h"
 #include "records/modAdoDB.h"
 #include "records/modOption.h"
@@ -342,32 +345,128 @@ TEST_F(Database, MainDatabaseOpensOnlyWhenItHoldsTheProgramsTables)
 
 // ---- recordsets ------------------------------------------------------------
 
+// A query that cannot be opened is told once, as every failure is told:
+// the program's words, the error's number and what went wrong by its kind,
+// never the statement.
 TEST_F(Database, RecordsetFailuresShowTheirBox)
 {
     struct Case {
         bool connected;
         QString sql;
-        QString first;
-        QString title;
+        long number;
+        QString description;
     };
     const Case cases[] = {
-        {false, u"SELECT * FROM 고객"_s, u"Data Base MDB가 선언되지 않았습니다."_s, u"MDB 오류"_s},
-        {true, u"SELEC * FRM 고객"_s, u"Jet Data Base Engine의 식을 확인하세요."_s, u"Query"_s},
-        {true, u"SELECT * FROM 없는테이블"_s, u"no such table: 없는테이블"_s, u"ERROR"_s},
+        {false, u"SELECT * FROM 고객"_s, 91, u"Data Base MDB가 선언되지 않았습니다."_s},
+        {true, u"SELEC * FRM 고객"_s, 1, u"Jet Data Base Engine의 식을 확인하세요."_s},
+        {true, u"SELECT * FROM 없는테이블"_s, 1, u"no such table: 없는테이블"_s},
     };
     for (const Case &c : cases) {
         msg.clear();
-        msg.expect(u"MsgInfo"_s);
+        msg.expect(u"MsgError"_s);
         RecordsetPtr rs;
         const QSqlDatabase cn = c.connected ? g_cnMain : QSqlDatabase();
+        const FailedReads failed;
         EXPECT_FALSE(OpenAdoRecordset(cn, rs, c.sql)) << c.sql.toStdString();
+        EXPECT_TRUE(failed.any());
         ASSERT_EQ(msg.boxes().size(), 1);
-        EXPECT_EQ(msg.boxes()[0].text, c.first + u'\r' + c.sql);
-        EXPECT_EQ(msg.boxes()[0].title, c.title);
-        EXPECT_EQ(msg.boxes()[0].style, vbInformation);
+        EXPECT_EQ(msg.boxes()[0].text, u"자료를 찾는 중 오류가 발생했습니다.\r\n오류번호 : "_s
+                                           + QString::number(c.number) + u"\r\n오류내용 : "_s + c.description);
+        EXPECT_EQ(msg.boxes()[0].title, u"오류"_s);
         ASSERT_TRUE(rs);
         EXPECT_TRUE(rs->eof());
     }
+}
+
+// What the server adds to its message - the statement quoted line by line,
+// a hint naming another column - stays out of the box, as the statement
+// does: the first line of the engine's message is what went wrong.
+TEST_F(Database, AReadThatFailsIsToldWithoutTheStatement)
+{
+    msg.expect(u"MsgError"_s, u"자료를 찾는 중 오류가 발생했습니다."_s);
+    RecordsetPtr rs;
+    const FailedReads failed;
+    EXPECT_FALSE(OpenAdoRecordset(g_cnMain, rs, u"SELECT 상품코드 FROM 상품 WHERE 판매단과 = ?"_s, {1}));
+    EXPECT_TRUE(failed.any());
+    ASSERT_EQ(msg.boxes().size(), 1);
+    const QString told = msg.boxes()[0].text;
+    EXPECT_TRUE(told.contains(u"판매단과"_s)) << told.toStdString();
+    EXPECT_FALSE(told.contains(u"SELECT"_s)) << told.toStdString();
+    // The engine's message is its one line, after 오류내용.
+    const QString description = told.section(u"오류내용 : "_s, 1).section(u"\r\n"_s, 0, 0);
+    EXPECT_TRUE(description.contains(u"판매단과"_s)) << told.toStdString();
+    for (const QString &added : {u"ERROR"_s, u"HINT"_s, u"힌트"_s, u"Perhaps"_s, u"LINE"_s, u"판매단가"_s, u"\n"_s})
+        EXPECT_FALSE(description.contains(added)) << told.toStdString();
+}
+
+// A step that fails part-way through the rows is no end of the rows: the
+// recordset has failed, the read counts as one that failed and is told
+// once; inside a unit it fails the unit, so nothing worked out from the
+// rows read so far lands.
+TEST_F(Database, ARecordsetWhoseRowsStopComingHasFailed)
+{
+    for (const QString &name : {u"가"_s, u"나"_s, u"다"_s})
+        sql(u"INSERT INTO 고객 (고객구분, 고객명) VALUES (0, ?)"_s, {name});
+    const int second = SqlValue(g_cnMain, u"SELECT 고객코드 FROM 고객 WHERE 고객명 = '나'"_s).toInt();
+    const int third = SqlValue(g_cnMain, u"SELECT 고객코드 FROM 고객 WHERE 고객명 = '다'"_s).toInt();
+    ASSERT_LT(second, third);
+    // The second row's value cannot be computed (past the 64-bit range).
+    const QString failing = u"SELECT 고객코드, CASE WHEN 고객코드 = ? THEN ABS(고객코드 - 고객코드 - 9223372036854775807 - 1) "_s
+                        u"ELSE 0 END FROM 고객 ORDER BY 고객코드"_s;
+
+    msg.expect(u"MsgError"_s, u"자료를 찾는 중 오류가 발생했습니다."_s);
+    {
+        const FailedReads failed;
+        RecordsetPtr rs;
+        QList<int> read;
+        if (OpenAdoRecordset(g_cnMain, rs, failing, {second})) {
+            for (; !rs->eof(); rs->moveNext())
+                read << rs->value(0).toInt();
+            EXPECT_TRUE(rs->failed());
+        }
+        EXPECT_TRUE(failed.any());
+        EXPECT_FALSE(read.contains(third)) << "the rows after the failure are not taken for none";
+        CloseAdoObject(rs);
+    }
+    EXPECT_EQ(msg.boxes().size(), 1);
+
+    // In a write unit: what it wrote before the read is rolled back, and the
+    // failure is told once, with the unit's prompt.
+    msg.clear();
+    msg.expect(u"MsgError"_s, u"자료를 저장하는 중 오류가 발생했습니다."_s);
+    {
+        WriteUnit unit(g_cnMain, u"자료를 저장하는 중 오류가 발생했습니다."_s);
+        unit.run(u"UPDATE 고객 SET 메모 = '읽기 전' WHERE 고객코드 = ?"_s, {second});
+        QList<int> read;
+        EXPECT_FALSE(unit.readRows(failing, {second}, [&read](RowReader &row) { read << row.integer(u"고객코드"_s); }));
+        EXPECT_FALSE(read.contains(third));
+        EXPECT_FALSE(unit.ok());
+        EXPECT_FALSE(unit.finish());
+    }
+    EXPECT_EQ(msg.boxes().size(), 1);
+    EXPECT_EQ(SqlValue(g_cnMain, u"SELECT COALESCE(메모, '') FROM 고객 WHERE 고객코드 = ?"_s, {second}).toString(),
+              QString());
+
+    // A bare unit (a verification pass) read through the recordset routine
+    // does not commit either: the failure was told by the recordset.
+    msg.clear();
+    msg.expect(u"MsgError"_s, u"자료를 찾는 중 오류가 발생했습니다."_s);
+    {
+        DbTransaction unit(g_cnMain);
+        ASSERT_TRUE(unit.begun());
+        sql(u"UPDATE 고객 SET 메모 = '읽기 전' WHERE 고객코드 = ?"_s, {second});
+        RecordsetPtr rs;
+        if (OpenAdoRecordset(g_cnMain, rs, failing, {second})) {
+            while (!rs->eof())
+                rs->moveNext();
+        }
+        CloseAdoObject(rs);
+        EXPECT_FALSE(unit.commit());
+        EXPECT_TRUE(unit.failureTold());
+    }
+    EXPECT_EQ(msg.boxes().size(), 1);
+    EXPECT_EQ(SqlValue(g_cnMain, u"SELECT COALESCE(메모, '') FROM 고객 WHERE 고객코드 = ?"_s, {second}).toString(),
+              QString());
 }
 
 TEST_F(Database, RecordsetReadsRowsAndCloses)
@@ -397,9 +496,9 @@ TEST_F(Database, RecCountCountsAndReportsBadConditions)
     EXPECT_EQ(RecCount(g_cnMain, u"고객"_s, u" WHERE 고객명 = ?"_s, {u"O'Brien; DROP TABLE 고객; --"_s}), 1);
     EXPECT_EQ(RecCount(g_cnMain, u"고객"_s, QString()), 2);
 
-    msg.expect(u"MsgInfo"_s, u"WHERE"_s);
+    msg.expect(u"MsgError"_s, u"Jet Data Base Engine의 식을 확인하세요."_s);
     EXPECT_EQ(RecCount(g_cnMain, u"고객"_s, u"WHERE 고객명 = 'x'"_s), 0);
-    EXPECT_EQ(msg.boxes().last().title, u"Query"_s);
+    EXPECT_FALSE(msg.boxes().last().text.contains(u"WHERE"_s)) << "no statement in the box";
 }
 
 // ---- report database -------------------------------------------------------
@@ -450,8 +549,19 @@ TEST_F(ReportDatabase, RPTUpdateFailureLeavesNothing)
     EXPECT_EQ(column(u"판매금액"_s), (QList<double>{0, 0, 0}));
 
     // A query that cannot be opened: its box, False, nothing begun.
-    msg.expect(u"MsgInfo"_s);
+    msg.expect(u"MsgError"_s, u"자료를 찾는 중 오류가 발생했습니다."_s);
     EXPECT_FALSE(RPTUpdate(u"SELECT FROM"_s, u"고객별미수금"_s, u"판매금액"_s, 1, u"고객코드"_s, 0));
+    EXPECT_FALSE(DbTransaction::isActive(g_cnReport));
+
+    // Rows that stop coming part-way (the third one's value cannot be
+    // computed): told once, and none of the rows read before it lands.
+    for (const int code : {1, 2, 3})
+        sql(u"INSERT INTO 고객 (고객코드, 고객구분, 고객명) VALUES (?, 0, ?)"_s, {code, QString::number(code)});
+    msg.expect(u"MsgError"_s, u"자료를 찾는 중 오류가 발생했습니다."_s);
+    EXPECT_FALSE(RPTUpdate(u"SELECT 고객코드, CASE WHEN 고객코드 = ? THEN ABS(고객코드 - 고객코드 - 9223372036854775807 - 1) "
+                           u"ELSE 10 END FROM 고객 WHERE 고객코드 IN (1, 2, 3) ORDER BY 고객코드"_s,
+                           u"고객별미수금"_s, u"판매금액"_s, 1, u"고객코드"_s, 0, QString(), 0, {3}));
+    EXPECT_EQ(column(u"판매금액"_s), (QList<double>{0, 0, 0}));
     EXPECT_FALSE(DbTransaction::isActive(g_cnReport));
     EXPECT_TRUE(ClearTable(u"고객별미수금"_s));
     EXPECT_EQ(SqlValue(g_cnReport, u"SELECT COUNT(*) FROM 고객별미수금"_s).toInt(), 0);

@@ -17,7 +17,7 @@
 #include "records/CSale.h"
 #include "records/CodeTable.h"
 #include "records/Connections.h"
-#include "records/WriteUnit.h"
+#include "records/writeunit/WriteUnit.h"
 #include "records/modOption.h"
 #include "tests/testkit/InvariantCheck.h"
 #include "tests/testkit/LedgerTestData.h"

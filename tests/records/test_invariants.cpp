@@ -8,7 +8,7 @@
 #include "records/CProduct.h"
 #include "records/CReceive.h"
 #include "records/CSale.h"
-#include "records/DbTransaction.h"
+#include "records/writeunit/DbTransaction.h"
 #include "records/modMath.h"
 #include "records/Connections.h"
 #include "tests/testkit/InvariantCheck.h"

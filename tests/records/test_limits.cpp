@@ -333,12 +333,13 @@ TEST_F(Limits, ALineAmountPastTheMoneyRangeRefusesTheActionAndOneAtTheEdgeIsStor
         {"returned pieces one past it", false, Money(), u"수량"_s, -edge - 1, -edge - 1, 1, Money(), std::nullopt},
         {"a unit price of the last whole won", false, Money(), u"단가"_s, edge, 1, edge, Money(), won(kLastWon)},
         {"a unit price of 1e15", false, Money(), u"단가"_s, 1e15, 1, 1e15, Money(), std::nullopt},
-        // A discount takes a line at most to 0: a return's credit grows
-        // by a discount of the other sign.
-        {"a discount taking a return to the edge below zero", false, Money(), u"할인금액"_s,
-         u"922337203685475"_s, -1, 1, won(kLastWon - 2), won(-kLastWon + 1)},
-        {"a discount taking it one past", false, Money(), u"할인금액"_s, u"922337203685477"_s, -1, 1,
-         won(kLastWon), std::nullopt},
+        // A discount takes a line at most to 0 and a return never gives
+        // back more than its price: an amount added to a sale (a negative
+        // discount) is what takes a line to the edge.
+        {"an amount added to a sale up to the edge", false, Money(), u"할인금액"_s, u"-922337203685476"_s, 1, 1,
+         won(-kLastWon + 1), won(kLastWon)},
+        {"an amount added to a sale one past it", false, Money(), u"할인금액"_s, u"-922337203685477"_s, 1, 1,
+         won(-kLastWon), std::nullopt},
         {"an amount at the edge on a balance of 1,000", false, won(1000), u"수량"_s, edge, edge, 1, Money(),
          std::nullopt},
         {"purchase: 99,999,999,999 pieces at 15,000", true, Money(), u"수량"_s, 99999999999.0, 99999999999.0,
@@ -346,8 +347,8 @@ TEST_F(Limits, ALineAmountPastTheMoneyRangeRefusesTheActionAndOneAtTheEdgeIsStor
         {"purchase: pieces up to the last whole won", true, Money(), u"수량"_s, edge, edge, 1, Money(),
          won(kLastWon)},
         {"purchase: a unit price one past", true, Money(), u"단가"_s, edge + 1, 1, edge + 1, Money(), std::nullopt},
-        {"purchase: a discount taking it one past", true, Money(), u"할인금액"_s, u"922337203685477"_s, -1, 1,
-         won(kLastWon), std::nullopt},
+        {"purchase: an amount added one past the edge", true, Money(), u"할인금액"_s, u"-922337203685477"_s, 1, 1,
+         won(-kLastWon), std::nullopt},
         {"purchase: an amount at the edge on a balance of 1", true, won(1), u"단가"_s, edge, 1, edge, Money(),
          std::nullopt},
     };
@@ -381,8 +382,8 @@ TEST_F(Limits, ALineAmountPastTheMoneyRangeRefusesTheActionAndOneAtTheEdgeIsStor
         {
             SaleEditBatch batch;
             written = edit(c.column, c.typed)
-                      && (c.purchase ? CPurchase::EditAmount(line, c.quantity, c.price, c.discount, total)
-                                     : CSale().EditAmount(line, c.quantity, c.price, c.discount, total));
+                      && (c.purchase ? CPurchase::EditAmount(line, c.quantity, c.price, total)
+                                     : CSale().EditAmount(line, c.quantity, c.price, total));
             landed = batch.finish();
         }
 

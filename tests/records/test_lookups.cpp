@@ -78,7 +78,7 @@ TEST_F(SharedLookups, BalanceIsEmptyWhenAQueryFails)
     QSqlDatabase other = otherWorkstation();
     ASSERT_TRUE(other.isOpen());
     ASSERT_TRUE(exec(other, u"ALTER TABLE 수금 RENAME TO 수금_보관"_s));
-    msg.expect(u"MsgInfo"_s, u"수금"_s);
+    msg.expect(u"MsgError"_s, u"수금"_s);
     EXPECT_FALSE(GetAnyBalance(u"2026-03-15"_s, customer).has_value());
 }
 

@@ -1,10 +1,11 @@
 // A row older than its line never writes. A grid row shows a stored line
 // as it was loaded; another workstation then gives the line to another
-// party or product, or deletes it. An edit, a delete or a conversion made
-// for what the row shows (the party and product it expects, ShownLineScope)
-// then writes nothing and posts nothing, tells once why, and lets the row
-// know that the line changed or went. The same action on a line still as
-// the row shows it lands.
+// party or product, changes its quantity, unit price or discount, or
+// deletes it. An edit, the amount it makes, a delete or a conversion made
+// for what the row shows (the party, product and figures it expects,
+// ShownLineScope) then writes nothing and posts nothing, tells once why,
+// and lets the row know that the line changed or went. The same action on
+// a line still as the row shows it lands.
 
 #include "records/CPurchase.h"
 #include "records/CReserve.h"
@@ -12,7 +13,8 @@
 #include "records/Connections.h"
 #include "records/LineTable.h"
 #include "records/ProgramOptions.h"
-#include "records/WriteUnit.h"
+#include "records/SaleEditBatch.h"
+#include "records/writeunit/WriteUnit.h"
 #include "tests/testkit/InvariantCheck.h"
 #include "tests/testkit/LedgerTestData.h"
 
@@ -26,10 +28,16 @@ namespace {
 enum class Side { Sale, Purchase, Reserve };
 
 // What the other workstation does between the load and the action.
-enum class Meanwhile { Nothing, OtherParty, OtherProduct, Deleted };
+enum class Meanwhile { Nothing, OtherParty, OtherProduct, OtherQuantity, OtherPrice, OtherDiscount, Deleted };
 
 // The action taken for the row.
-enum class Action { Quantity, Delete, Convert };
+enum class Action {
+    Quantity,   // the quantity typed (the row showed 1)
+    Discount,   // a discount of 1,000 typed, with the amount it makes
+    Amount,     // the amount made of the row's figures
+    Delete,
+    Convert,
+};
 
 struct Case {
     const char *label;
@@ -47,20 +55,38 @@ const Case kCases[] = {
     {"SaleDeleteAsShown", Side::Sale, Meanwhile::Nothing, Action::Delete, true},
     {"SaleDeleteOtherParty", Side::Sale, Meanwhile::OtherParty, Action::Delete, false},
     {"SaleDeleteDeleted", Side::Sale, Meanwhile::Deleted, Action::Delete, false},
-    {"SaleDeleteOtherProductTakesTheParty", Side::Sale, Meanwhile::OtherProduct, Action::Delete, true},
+    {"SaleDeleteOtherProduct", Side::Sale, Meanwhile::OtherProduct, Action::Delete, false},
+    {"SaleDeleteOtherQuantity", Side::Sale, Meanwhile::OtherQuantity, Action::Delete, false},
+    {"SaleQuantityOtherPrice", Side::Sale, Meanwhile::OtherPrice, Action::Quantity, false},
+    {"SaleQuantityOtherDiscount", Side::Sale, Meanwhile::OtherDiscount, Action::Quantity, false},
+    {"SaleDiscountAsShown", Side::Sale, Meanwhile::Nothing, Action::Discount, true},
+    {"SaleDiscountOtherQuantity", Side::Sale, Meanwhile::OtherQuantity, Action::Discount, false},
+    {"SaleDiscountOtherPrice", Side::Sale, Meanwhile::OtherPrice, Action::Discount, false},
+    {"SaleDiscountOtherDiscount", Side::Sale, Meanwhile::OtherDiscount, Action::Discount, false},
+    {"SaleAmountOtherQuantity", Side::Sale, Meanwhile::OtherQuantity, Action::Amount, false},
     {"PurchaseQuantityAsShown", Side::Purchase, Meanwhile::Nothing, Action::Quantity, true},
     {"PurchaseQuantityOtherParty", Side::Purchase, Meanwhile::OtherParty, Action::Quantity, false},
     {"PurchaseQuantityOtherProduct", Side::Purchase, Meanwhile::OtherProduct, Action::Quantity, false},
     {"PurchaseQuantityDeleted", Side::Purchase, Meanwhile::Deleted, Action::Quantity, false},
     {"PurchaseDeleteOtherParty", Side::Purchase, Meanwhile::OtherParty, Action::Delete, false},
+    {"PurchaseDeleteOtherProduct", Side::Purchase, Meanwhile::OtherProduct, Action::Delete, false},
+    {"PurchaseDeleteAsShown", Side::Purchase, Meanwhile::Nothing, Action::Delete, true},
+    {"PurchaseQuantityOtherQuantity", Side::Purchase, Meanwhile::OtherQuantity, Action::Quantity, false},
+    {"PurchaseDiscountAsShown", Side::Purchase, Meanwhile::Nothing, Action::Discount, true},
+    {"PurchaseDiscountOtherQuantity", Side::Purchase, Meanwhile::OtherQuantity, Action::Discount, false},
+    {"PurchaseDiscountOtherPrice", Side::Purchase, Meanwhile::OtherPrice, Action::Discount, false},
+    {"PurchaseAmountOtherQuantity", Side::Purchase, Meanwhile::OtherQuantity, Action::Amount, false},
     {"ReserveQuantityAsShown", Side::Reserve, Meanwhile::Nothing, Action::Quantity, true},
     {"ReserveQuantityOtherParty", Side::Reserve, Meanwhile::OtherParty, Action::Quantity, false},
     {"ReserveQuantityDeleted", Side::Reserve, Meanwhile::Deleted, Action::Quantity, false},
+    {"ReserveQuantityOtherPrice", Side::Reserve, Meanwhile::OtherPrice, Action::Quantity, false},
     {"ReserveDeleteOtherParty", Side::Reserve, Meanwhile::OtherParty, Action::Delete, false},
+    {"ReserveDeleteOtherQuantity", Side::Reserve, Meanwhile::OtherQuantity, Action::Delete, false},
     {"ReserveConvertAsShown", Side::Reserve, Meanwhile::Nothing, Action::Convert, true},
     {"ReserveConvertOtherParty", Side::Reserve, Meanwhile::OtherParty, Action::Convert, false},
     {"ReserveConvertOtherProduct", Side::Reserve, Meanwhile::OtherProduct, Action::Convert, false},
     {"ReserveConvertDeleted", Side::Reserve, Meanwhile::Deleted, Action::Convert, false},
+    {"ReserveConvertOtherQuantity", Side::Reserve, Meanwhile::OtherQuantity, Action::Convert, false},
 };
 
 void PrintTo(const Case &c, std::ostream *os)
@@ -118,7 +144,10 @@ TEST_P(OlderRow, WritesOnlyOnTheLineTheRowShows)
         break;
     }
     ASSERT_GT(code, 0);
-    const ShownLine shown{table, key, code, mine, shampoo};
+    // The row: the party, the product and the figures it shows.
+    const ShownLine shown = c.side == Side::Reserve
+                                ? CReserve::Shown(code, mine, shampoo, 1, 15000)
+                                : LineTable::Side(c.side == Side::Purchase).Shown(code, mine, shampoo, 1, 15000, Money());
 
     // Another workstation, between the load and the action.
     QSqlDatabase other = otherWorkstation();
@@ -130,6 +159,18 @@ TEST_P(OlderRow, WritesOnlyOnTheLineTheRowShows)
         break;
     case Meanwhile::OtherProduct:
         ASSERT_TRUE(Exec(other, u"UPDATE "_s + table + u" SET 상품코드 = ? WHERE "_s + key + u" = ?"_s, {dye, code}));
+        break;
+    case Meanwhile::OtherQuantity:
+        ASSERT_TRUE(Exec(other, u"UPDATE "_s + table + u" SET 수량 = 5, 합계금액 = ? WHERE "_s + key + u" = ?"_s,
+                         {Money::fromWon(75000).toVariant(), code}));
+        break;
+    case Meanwhile::OtherPrice:
+        ASSERT_TRUE(Exec(other, u"UPDATE "_s + table + u" SET 단가 = 30000, 합계금액 = ? WHERE "_s + key + u" = ?"_s,
+                         {Money::fromWon(30000).toVariant(), code}));
+        break;
+    case Meanwhile::OtherDiscount:
+        ASSERT_TRUE(Exec(other, u"UPDATE "_s + table + u" SET 할인금액 = ?, 합계금액 = ? WHERE "_s + key + u" = ?"_s,
+                         {Money::fromWon(500).toVariant(), Money::fromWon(14500).toVariant(), code}));
         break;
     case Meanwhile::Deleted:
         ASSERT_TRUE(Exec(other, u"DELETE FROM "_s + table + u" WHERE "_s + key + u" = ?"_s, {code}));
@@ -147,21 +188,35 @@ TEST_P(OlderRow, WritesOnlyOnTheLineTheRowShows)
     bool changed = false;
     bool gone = false;
     {
-        // A delete stands on the row's party; an edit and a conversion on
-        // its product as well.
-        ShownLine expected = shown;
-        if (c.action == Action::Delete)
-            expected.product.reset();
-        ShownLineScope scope(expected);
+        // An edit, its amount, a delete and a conversion all stand on the
+        // line as the row shows it.
+        ShownLineScope scope(shown);
+        const LineTable &lines = LineTable::Side(c.side == Side::Purchase);
         switch (c.action) {
         case Action::Quantity:
             if (c.side == Side::Reserve) {
                 done = CReserve::EditReserveCol(code, u"수량"_s, 2);
             } else {
                 QVariant two = 2;
-                done = LineTable::Side(c.side == Side::Purchase).EditCol(code, u"수량"_s, two);
+                done = lines.EditCol(code, u"수량"_s, two);
             }
             break;
+        case Action::Discount: {
+            // As the grid makes it: the discount typed, then the amount of
+            // the row's quantity and unit price less it, as one action.
+            SaleEditBatch batch;
+            QVariant discount = u"1000"_s;
+            Money total;
+            lines.EditCol(code, u"할인금액"_s, discount)
+                && lines.EditAmount(code, 1, 15000, total);
+            done = batch.finish();
+            break;
+        }
+        case Action::Amount: {
+            Money total;
+            done = lines.EditAmount(code, 1, 15000, total);
+            break;
+        }
         case Action::Delete:
             if (c.side == Side::Sale) {
                 CSale sale;
@@ -194,6 +249,10 @@ TEST_P(OlderRow, WritesOnlyOnTheLineTheRowShows)
     } else {
         EXPECT_EQ(AllRows(tables), before) << "nothing written, no posting moved";
     }
+    if (c.lands && c.action == Action::Discount) {
+        EXPECT_EQ(Money::fromVariant(Scalar(u"SELECT 합계금액 FROM "_s + table + u" WHERE "_s + key + u" = ?"_s, {code})),
+                  Money::fromWon(14000));
+    }
     if (c.meanwhile == Meanwhile::Nothing) {
         EXPECT_TRUE(InvariantCheck::TotalsHold(g_cnMain));
     }
@@ -218,7 +277,7 @@ TEST_F(LedgerTest, AnActionThatChangesTheProductGoesOnWithTheProductItWrote)
     Money total;
     ASSERT_TRUE(sale.EditCol(code, u"상품코드"_s, product));
     ASSERT_TRUE(sale.EditCol(code, u"수량"_s, quantity));
-    ASSERT_TRUE(sale.EditAmount(code, 3, 20000, Money(), total));
+    ASSERT_TRUE(sale.EditAmount(code, 3, 20000, total));
     EXPECT_FALSE(scope.changed());
     EXPECT_EQ(Scalar(u"SELECT 상품코드 FROM 매출 WHERE 매출코드 = ?"_s, {code}).toInt(), dye);
     EXPECT_DOUBLE_EQ(StockOf(dye), 17);

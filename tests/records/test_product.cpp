@@ -2,7 +2,7 @@
 
 #include "engine/DbEngine.h"
 #include "records/CProduct.h"
-#include "records/DbTransaction.h"
+#include "records/writeunit/DbTransaction.h"
 #include "records/modAdoDB.h"
 #include "tests/testkit/RecordFixture.h"
 

@@ -10,8 +10,8 @@
 #include "records/CReceive.h"
 #include "records/CSale.h"
 #include "records/Connections.h"
-#include "records/DbTransaction.h"
-#include "records/FailedReads.h"
+#include "records/writeunit/DbTransaction.h"
+#include "records/writeunit/FailedReads.h"
 #include "records/SaleEditBatch.h"
 #include "tests/testkit/InvariantCheck.h"
 #include "tests/testkit/LedgerTestData.h"
@@ -218,7 +218,7 @@ TEST_F(RecordUnits, AReadThatFailsInsideTheUnitFailsTheActionWhole)
         QVariant price = products.GetPrice(product, true);
         sale.EditCol(code, u"단가"_s, price);
         Money total;
-        sale.EditAmount(code, 1, price.toDouble(), Money(), total);
+        sale.EditAmount(code, 1, price.toDouble(), total);
         QVariant points = products.GetPoint(product);
         sale.EditCol(code, u"포인트"_s, points);
     };
@@ -235,7 +235,7 @@ TEST_F(RecordUnits, AReadThatFailsInsideTheUnitFailsTheActionWhole)
              QVariant quantity = 2;
              sale.EditCol(sold, u"수량"_s, quantity);
              Money total;
-             sale.EditAmount(sold, 2, 30000, Money(), total);
+             sale.EditAmount(sold, 2, 30000, total);
              QVariant points = products.GetPoint(product) * 2;
              sale.EditCol(sold, u"포인트"_s, points);
          }},
@@ -248,7 +248,7 @@ TEST_F(RecordUnits, AReadThatFailsInsideTheUnitFailsTheActionWhole)
              QVariant price = products.GetPrice(product, false);
              CPurchase::EditCol(bought, u"단가"_s, price);
              Money total;
-             CPurchase::EditAmount(bought, 1, price.toDouble(), Money(), total);
+             CPurchase::EditAmount(bought, 1, price.toDouble(), total);
          }},
     };
 

@@ -249,7 +249,7 @@ TEST_F(Reservation, ConversionWhosePointsCannotBeReadMakesNoSale)
     ASSERT_TRUE(CReserve::EditReserveProduct(code, product, true, 15000));
     const QString before = AllRows({u"예약"_s, u"매출"_s, u"고객"_s, u"상품"_s});
     ASSERT_TRUE(recordtest::exec(u"ALTER TABLE 상품 RENAME COLUMN 포인트 TO 읽을수없음"_s));
-    msg.expect(u"MsgInfo"_s, u"포인트"_s);   // the read's own box
+    msg.expect(u"MsgError"_s, u"포인트"_s);   // the read's own box
     CSale sale;
     const bool made = CReserve::SaleOf({customer, product, 1, 15000, 0}, sale) && CReserve::ConvertToSale(code, sale);
     ASSERT_TRUE(recordtest::exec(u"ALTER TABLE 상품 RENAME COLUMN 읽을수없음 TO 포인트"_s));

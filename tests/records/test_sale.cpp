@@ -613,10 +613,12 @@ TEST_F(SaleLine, DeleteWithLinkedReceiptAnsweredNoKeepsTheReceiptUnlinked)
     EXPECT_TRUE(InvariantCheck::TotalsHold(g_cnMain));
 }
 
-// Every receipt that carries the line when it is deleted is settled with
-// the one answer: the first as the question says, and with it a second one
-// (a file of an older release) and one another workstation saved for the
-// line while the question was open. None is left pointing at the line.
+// Every receipt that carries the line when it is deleted is settled: the
+// first as the question says, and with it a second one (a file of an older
+// release) that the question was about as well. One another workstation
+// saved for the line while the question was open - money taken there - was
+// not asked about: it is only unlinked and kept, whatever the answer. None
+// is left pointing at the line.
 TEST_F(SaleLine, DeleteSettlesEveryReceiptOfTheLine)
 {
     for (const int answer : {int(vbYes), int(vbNo)}) {
@@ -634,10 +636,17 @@ TEST_F(SaleLine, DeleteSettlesEveryReceiptOfTheLine)
         // Written past the record, as another release did: they post nothing.
         ASSERT_TRUE(Exec(g_cnMain, u"INSERT INTO 수금 (수금일자, 고객코드, 수금액, 매출코드) VALUES ('2026-03-15', ?, ?, ?)"_s,
                          {customer, Money().toVariant(), line}));
+        const int older = Scalar(u"SELECT MAX(수금코드) FROM 수금"_s).toInt();
+        // Another workstation takes 3,000 for the line while the question
+        // is open, posted as its save posts it.
         QSqlDatabase other = otherWorkstation();
-        msg.setWhileShown([&other, line, this](const MsgBoxCall &) {
+        int meanwhile = 0;
+        msg.setWhileShown([&other, &meanwhile, line, this](const MsgBoxCall &) {
             Exec(other, u"INSERT INTO 수금 (수금일자, 고객코드, 수금액, 매출코드) VALUES ('2026-03-15', ?, ?, ?)"_s,
-                 {customer, Money().toVariant(), line});
+                 {customer, Money::fromWon(3000).toVariant(), line});
+            Exec(other, u"UPDATE 고객 SET 현재미수금 = 현재미수금 - ? WHERE 고객코드 = ?"_s,
+                 {Money::fromWon(3000).toVariant(), customer});
+            meanwhile = Scalar(u"SELECT MAX(수금코드) FROM 수금"_s, {}, other).toInt();
         });
         msg.expect(u"MsgYesNo"_s, u"입금자료도 삭제 하시겠습니까?"_s, answer);
         CSale sale;
@@ -645,22 +654,30 @@ TEST_F(SaleLine, DeleteSettlesEveryReceiptOfTheLine)
         ASSERT_TRUE(sale.Delete());
         msg.setWhileShown({});
         EXPECT_EQ(boxCount(msg), 1) << "one question for all of them";
+        ASSERT_GT(meanwhile, older);
 
         EXPECT_TRUE(lineRow(line).isEmpty());
         EXPECT_EQ(Scalar(u"SELECT COUNT(*) FROM 수금 WHERE 매출코드 = ?"_s, {line}).toInt(), 0);
         const int kept = Scalar(u"SELECT COUNT(*) FROM 수금 WHERE 매출코드 = 0 AND 고객코드 = ?"_s, {customer}).toInt();
+        EXPECT_EQ(Scalar(u"SELECT 매출코드 FROM 수금 WHERE 수금코드 = ?"_s, {meanwhile}), QVariant(0))
+            << "the receipt nobody was asked about is kept, unlinked";
         if (answer == vbYes) {
-            EXPECT_EQ(kept, 0);
-            EXPECT_EQ(BalanceOf(customer), balanceBefore);
+            EXPECT_EQ(kept, 1);
+            EXPECT_EQ(Scalar(u"SELECT COUNT(*) FROM 수금 WHERE 수금코드 IN (?, ?)"_s, {receipt.fldCode(), older}).toInt(),
+                      0)
+                << "the receipts asked about go with the answer";
+            EXPECT_EQ(BalanceOf(customer), *balanceBefore.minus(Money::fromWon(3000)));
         } else {
             EXPECT_EQ(kept, 3);
-            EXPECT_EQ(BalanceOf(customer), *balanceBefore.minus(Money::fromWon(4000)));
-            ASSERT_TRUE(Exec(g_cnMain, u"DELETE FROM 수금"_s));
-            ASSERT_TRUE(Exec(g_cnMain, u"UPDATE 고객 SET 현재미수금 = ? WHERE 고객코드 = ?"_s,
-                             {balanceBefore.toVariant(), customer}));
+            EXPECT_EQ(BalanceOf(customer), *balanceBefore.minus(Money::fromWon(4000 + 3000)));
         }
         EXPECT_EQ(PointsOf(customer), pointsBefore);
         EXPECT_DOUBLE_EQ(StockOf(productA), 10);
+        EXPECT_TRUE(InvariantCheck::TotalsHold(g_cnMain));
+        // The next answer starts from the same customer.
+        ASSERT_TRUE(Exec(g_cnMain, u"DELETE FROM 수금"_s));
+        ASSERT_TRUE(Exec(g_cnMain, u"UPDATE 고객 SET 현재미수금 = ? WHERE 고객코드 = ?"_s,
+                         {balanceBefore.toVariant(), customer}));
     }
 }
 
@@ -683,6 +700,104 @@ TEST_F(SaleLine, DeleteWithoutReceiptAsksNothingAndBadCodesWarn)
     msg.expect(u"MsgWarn"_s, u"매출코드["_s + QString::number(line) + u"]에 해당하는 자료를 찾을 수 없습니다."_s);
     sale.setFldCode(line);
     EXPECT_FALSE(sale.Delete());
+    EXPECT_TRUE(InvariantCheck::TotalsHold(g_cnMain));
+}
+
+// Whether the line has a receipt must be known before the question: a
+// look-up that cannot be read ends the delete, told once in the program's
+// words, with the line, its receipt and every total as they were - also
+// when the look-up could be read again by the time the delete would run
+// (the column named otherwise for a moment, back while the box is up).
+TEST_F(SaleLine, DeleteEndsWhenTheReceiptLookUpCannotBeRead)
+{
+    for (const bool backWhileTold : {true, false}) {
+        SCOPED_TRACE(backWhileTold ? "readable again while told" : "unreadable throughout");
+        msg.clear();
+        const int line = AddSale(customer, productA, 1, Money::fromWon(12000), 20);
+        CReceive receipt;
+        receipt.setFldClientCode(customer);
+        receipt.setFldAmount(Money::fromWon(5000));
+        receipt.setFldSaleCode(line);
+        receipt.setFldReceiveDate(u"2026-03-15"_s);
+        ASSERT_TRUE(receipt.Save(true));
+        const QVariantMap lineBefore = lineRow(line);
+        const QVariantMap receiptBefore = StoredRow(u"수금"_s, u"수금코드"_s, receipt.fldCode());
+        const Money balance = BalanceOf(customer);
+        const int points = PointsOf(customer);
+
+        ASSERT_TRUE(Exec(g_cnMain, u"ALTER TABLE 수금 RENAME COLUMN 매출코드 TO 매출번호"_s));
+        msg.setWhileShown([backWhileTold](const MsgBoxCall &) {
+            if (backWhileTold)
+                Exec(g_cnMain, u"ALTER TABLE 수금 RENAME COLUMN 매출번호 TO 매출코드"_s);
+        });
+        msg.expect(u"MsgError"_s, u"자료를 찾는 중 오류가 발생했습니다."_s);
+        CSale sale;
+        sale.setFldCode(line);
+        EXPECT_FALSE(sale.Delete());
+        msg.setWhileShown({});
+        if (!backWhileTold)
+            ASSERT_TRUE(Exec(g_cnMain, u"ALTER TABLE 수금 RENAME COLUMN 매출번호 TO 매출코드"_s));
+
+        ASSERT_EQ(boxCount(msg), 1) << "told once, and no question";
+        const QString told = msg.boxes().first().text;
+        EXPECT_TRUE(told.contains(u"매출코드"_s)) << told.toStdString();
+        EXPECT_FALSE(told.contains(u"SELECT"_s)) << "no statement in the box: " << told.toStdString();
+        EXPECT_EQ(lineRow(line), lineBefore);
+        EXPECT_EQ(StoredRow(u"수금"_s, u"수금코드"_s, receipt.fldCode()), receiptBefore) << "still linked";
+        EXPECT_EQ(BalanceOf(customer), balance);
+        EXPECT_EQ(PointsOf(customer), points);
+        EXPECT_DOUBLE_EQ(StockOf(productA), 9);
+        ASSERT_TRUE(Exec(g_cnMain, u"DELETE FROM 수금"_s));
+        ASSERT_TRUE(Exec(g_cnMain, u"DELETE FROM 매출"_s));
+        ASSERT_TRUE(Exec(g_cnMain, u"UPDATE 고객 SET 현재미수금 = 초기미수금, 현재포인트 = 초기포인트"_s));
+        ASSERT_TRUE(Exec(g_cnMain, u"UPDATE 상품 SET 현재재고 = 초기재고"_s));
+    }
+    EXPECT_TRUE(InvariantCheck::TotalsHold(g_cnMain));
+}
+
+// The writes of one action whose unit could not take the lock (another
+// workstation held it past the wait) land nowhere: what the action goes on
+// to write joins the failed unit and runs nothing, even once the lock is
+// free again, so the box that tells the failure tells what happened.
+TEST_F(SaleLine, AnActionWhoseUnitCouldNotBeginWritesNothing)
+{
+    const int line = AddSale(customer, productA, 1, Money::fromWon(12000), 12);
+    const QVariantMap before = lineRow(line);
+    const Money balance = BalanceOf(customer);
+    const int points = PointsOf(customer);
+    const double stock = StockOf(productA);
+
+    QSqlDatabase otherDb = otherWorkstation();
+    // This workstation gives up on the lock at once instead of after the
+    // busy wait; the other holds it.
+    ASSERT_TRUE(Exec(g_cnMain, u"PRAGMA busy_timeout = 0"_s));
+    ASSERT_TRUE(Exec(otherDb, u"BEGIN IMMEDIATE"_s));
+
+    msg.expect(u"MsgError"_s, u"자료를 수정하는 중 오류가 발생했습니다."_s);
+    {
+        SaleEditBatch batch;   // the quantity typed, with its amount and points
+        // The other workstation is done while the action goes on.
+        ASSERT_TRUE(Exec(otherDb, u"ROLLBACK"_s));
+        CSale sale;
+        QVariant quantity = 2;
+        EXPECT_FALSE(sale.EditCol(line, u"수량"_s, quantity));
+        Money total;
+        EXPECT_FALSE(sale.EditAmount(line, 2, 12000, total));
+        QVariant linePoints = 24;
+        EXPECT_FALSE(sale.EditCol(line, u"포인트"_s, linePoints));
+        EXPECT_FALSE(batch.finish());
+    }
+    EXPECT_EQ(boxCount(msg), 1) << "told once";
+    EXPECT_EQ(lineRow(line), before);
+    EXPECT_EQ(BalanceOf(customer), balance);
+    EXPECT_EQ(PointsOf(customer), points);
+    EXPECT_DOUBLE_EQ(StockOf(productA), stock);
+
+    // The next action takes the free lock as usual.
+    CSale sale;
+    QVariant quantity = 2;
+    ASSERT_TRUE(sale.EditCol(line, u"수량"_s, quantity));
+    EXPECT_DOUBLE_EQ(StockOf(productA), stock - 1);
     EXPECT_TRUE(InvariantCheck::TotalsHold(g_cnMain));
 }
 
@@ -865,7 +980,8 @@ TEST_F(SaleLine, FailuresAreToldAfterTheLockIsReleased)
 
 // A discount takes a line's amount (quantity x unit price) at most to 0,
 // never past it: a sale never becomes a credit, a return (a negative
-// quantity) never a sale; a discount of the other sign stays as given. The
+// quantity) never a sale; an amount added to a sale (a negative discount)
+// stays as given, and a return takes its discount in its own direction. The
 // amount each action ends with checks the line's figures, on sale and
 // purchase lines alike, so a discount typed, and a quantity or a price that
 // leaves a stored discount past the amount, are refused whole with the
@@ -892,13 +1008,14 @@ TEST_F(SaleLine, ADiscountNeverTakesALinePastZero)
         {"a return: 2,000 of its credit off", false, -1, 20000, Money(), u"할인금액"_s, -2000, -18000},
         {"a return: all of its credit off", false, -1, 20000, Money(), u"할인금액"_s, -20000, 0},
         {"a return: more than its credit off", false, -1, 20000, Money(), u"할인금액"_s, -30000, std::nullopt},
-        {"a return: a discount of the other sign, as today", false, -1, 20000, Money(), u"할인금액"_s, 2000, -22000},
+        {"a return: 2,000 typed without its sign, taken off its credit", false, -1, 20000, Money(), u"할인금액"_s,
+         2000, -18000},
         {"a quantity that leaves the discount past the amount", false, 2, 20000, won(30000), u"수량"_s, 1,
          std::nullopt},
         {"a quantity that keeps it within", false, 2, 20000, won(30000), u"수량"_s, 3, 30000},
         {"a unit price that leaves it past the amount", false, 1, 20000, won(15000), u"단가"_s, 10000,
          std::nullopt},
-        {"a return made of a discounted sale, as today", false, 1, 20000, won(2000), u"수량"_s, -1, -22000},
+        {"a return made of a discounted sale", false, 1, 20000, won(2000), u"수량"_s, -1, -18000},
         {"purchase: 30,000 off 20,000", true, 1, 20000, Money(), u"할인금액"_s, 30000, std::nullopt},
         {"purchase: 5,000 off 20,000", true, 1, 20000, Money(), u"할인금액"_s, 5000, 15000},
         {"purchase: a quantity that leaves the discount past the amount", true, 2, 20000, won(30000), u"수량"_s,
@@ -929,7 +1046,7 @@ TEST_F(SaleLine, ADiscountNeverTakesALinePastZero)
         if (c.purchase && c.discount != Money()) {
             Money total;
             ASSERT_TRUE(edit(u"할인금액"_s, c.discount.toDouble()));
-            ASSERT_TRUE(CPurchase::EditAmount(line, c.quantity, c.price, c.discount, total));
+            ASSERT_TRUE(CPurchase::EditAmount(line, c.quantity, c.price, total));
         } else if (c.discount != Money()) {
             ASSERT_TRUE(edit(u"할인금액"_s, c.discount.toDouble()));
         }
@@ -938,22 +1055,20 @@ TEST_F(SaleLine, ADiscountNeverTakesALinePastZero)
         if (!c.total)
             msg.expect(u"MsgInfo"_s, kPastAmount);
 
-        // One action: the typed cell and the amount it makes.
+        // One action: the typed cell and the amount it makes (of the
+        // discount the line carries once the cell is written).
         double quantity = c.quantity, price = c.price;
-        Money discount = c.discount;
         if (c.column == u"수량"_s)
             quantity = c.typed.toDouble();
         else if (c.column == u"단가"_s)
             price = c.typed.toDouble();
-        else
-            discount = Money::fromWon(c.typed.toLongLong());
         bool landed = false;
         Money total;
         {
             SaleEditBatch batch;
             edit(c.column, c.typed)
-                && (c.purchase ? CPurchase::EditAmount(line, quantity, price, discount, total)
-                               : CSale().EditAmount(line, quantity, price, discount, total));
+                && (c.purchase ? CPurchase::EditAmount(line, quantity, price, total)
+                               : CSale().EditAmount(line, quantity, price, total));
             landed = batch.finish();
         }
 
@@ -971,4 +1086,135 @@ TEST_F(SaleLine, ADiscountNeverTakesALinePastZero)
         }
         EXPECT_TRUE(InvariantCheck::TotalsHold(g_cnMain));
     }
+}
+
+// A return never gives back more than its price: a discount always lowers
+// what a line moves, in the line's own direction. When an action turns a
+// line's direction - a quantity or a unit price made negative, a return
+// made a sale again, a product that brings quantity 1 to a return - the
+// discount turns with it, in the same unit as the figure and the amount,
+// and |합계금액| stays within |수량 x 단가|. A discount typed on a return is
+// taken off its credit whichever sign it is typed with; one typed on a sale
+// is taken as typed (a negative one adds to the sale). A sale to which an
+// amount was added cannot become a return that gives back more than its
+// price: refused whole, told once.
+TEST_F(SaleLine, AReturnNeverGivesBackMoreThanItsPrice)
+{
+    const QString kMoreBack = u"반품은 금액(수량 × 단가)보다 많이 돌려줄 수 없습니다."_s;
+    const auto won = [](qint64 w) { return Money::fromWon(w); };
+    struct Case {
+        const char *name;
+        bool purchase;
+        double quantity, price;   // the line before the action
+        qint64 discount;          // the discount it carries before
+        QString column;           // the cell the action writes
+        QVariant typed;
+        std::optional<qint64> total;   // nullopt: refused
+        qint64 discountAfter;          // what the line carries after
+    };
+    const Case cases[] = {
+        {"40,000 less 4,000 made a return", false, 1, 40000, 4000, u"수량"_s, -1, -36000, -4000},
+        {"20,000 less 2,000 made a return", false, 1, 20000, 2000, u"수량"_s, -1, -18000, -2000},
+        {"a line given away whole made a return", false, 1, 40000, 40000, u"수량"_s, -1, 0, -40000},
+        {"two of 40,000 less 4,000 made one returned", false, 2, 40000, 4000, u"수량"_s, -1, -36000, -4000},
+        {"a return made a sale again", false, -1, 40000, -4000, u"수량"_s, 1, 36000, 4000},
+        {"a return of two made a sale of three", false, -2, 20000, -4000, u"수량"_s, 3, 56000, 4000},
+        {"a unit price made negative", false, 1, 40000, 4000, u"단가"_s, -40000, -36000, -4000},
+        {"a quantity that keeps its direction", false, 1, 40000, 4000, u"수량"_s, 3, 116000, 4000},
+        {"a return's quantity that keeps its direction", false, -1, 40000, -4000, u"수량"_s, -2, -76000, -4000},
+        {"4,000 typed on a return", false, -1, 40000, 0, u"할인금액"_s, 4000, -36000, -4000},
+        {"-4,000 typed on a return", false, -1, 40000, 0, u"할인금액"_s, -4000, -36000, -4000},
+        {"4,000 typed on a sale, as ever", false, 1, 40000, 0, u"할인금액"_s, 4000, 36000, 4000},
+        {"-5,000 typed on a sale, as ever", false, 1, 20000, 0, u"할인금액"_s, -5000, 25000, -5000},
+        {"a sale with 5,000 added made a return", false, 1, 20000, -5000, u"수량"_s, -1, std::nullopt, -5000},
+        {"purchase: 40,000 less 4,000 made a return", true, 1, 40000, 4000, u"수량"_s, -1, -36000, -4000},
+        {"purchase: a return made a purchase again", true, -1, 40000, -4000, u"수량"_s, 1, 36000, 4000},
+        {"purchase: a line given away whole made a return", true, 1, 40000, 40000, u"수량"_s, -1, 0, -40000},
+        {"purchase: 4,000 typed on a return", true, -1, 40000, 0, u"할인금액"_s, 4000, -36000, -4000},
+    };
+
+    const int supplier = AddParty(u"한빛상사"_s, Money(), 0, 1);
+    const QStringList tables = {u"매출"_s, u"매입"_s, u"고객"_s, u"상품"_s};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString table = c.purchase ? u"매입"_s : u"매출"_s;
+        const QString key = c.purchase ? u"매입코드"_s : u"매출코드"_s;
+        const int party = c.purchase ? supplier : customer;
+        int line = 0;
+        const auto edit = [&](const QString &column, QVariant &value) {
+            return c.purchase ? CPurchase::EditCol(line, column, value) : CSale().EditCol(line, column, value);
+        };
+        const auto amount = [&](double quantity, double price, Money &total, Money *discount) {
+            return c.purchase ? CPurchase::EditAmount(line, quantity, price, total, discount)
+                              : CSale().EditAmount(line, quantity, price, total, discount);
+        };
+        // The line as it stands before the action, its amount made of its
+        // figures, stored in one unit.
+        {
+            SaleEditBatch setUp;
+            if (c.purchase) {
+                line = AddPurchaseLine(supplier, productA, c.quantity, c.price);
+            } else {
+                line = AddSale(customer, productA, c.quantity, won(qint64(c.quantity * c.price)), 0);
+                QVariant price = c.price;
+                ASSERT_TRUE(CSale().EditCol(line, u"단가"_s, price));
+            }
+            if (c.discount != 0) {
+                QVariant discount = double(c.discount);
+                Money total;
+                ASSERT_TRUE(edit(u"할인금액"_s, discount));
+                ASSERT_TRUE(amount(c.quantity, c.price, total, nullptr));
+            }
+            ASSERT_TRUE(setUp.finish());
+        }
+        ASSERT_EQ(Money::fromVariant(StoredRow(table, key, line).value(u"할인금액"_s)), won(c.discount));
+        const Money totalBefore = Money::fromVariant(StoredRow(table, key, line).value(u"합계금액"_s));
+        const Money balanceBefore = BalanceOf(party);
+        const QString before = c.total ? QString() : AllRows(tables);
+        msg.clear();
+        if (!c.total)
+            msg.expect(u"MsgInfo"_s, kMoreBack);
+
+        // One action, as the grids make it: the typed cell, then the amount.
+        double quantity = c.quantity, price = c.price;
+        if (c.column == u"수량"_s)
+            quantity = c.typed.toDouble();
+        else if (c.column == u"단가"_s)
+            price = c.typed.toDouble();
+        QVariant typed = c.typed;
+        Money total;
+        Money discount;
+        bool landed = false;
+        {
+            SaleEditBatch batch;
+            edit(c.column, typed) && amount(quantity, price, total, &discount);
+            landed = batch.finish();
+        }
+
+        EXPECT_EQ(landed, c.total.has_value());
+        EXPECT_EQ(msg.boxes().size(), c.total ? 0 : 1) << "told once";
+        EXPECT_EQ(msg.pending(), 0);
+        const QVariantMap stored = StoredRow(table, key, line);
+        EXPECT_EQ(Money::fromVariant(stored.value(u"할인금액"_s)), won(c.discountAfter));
+        if (!c.total) {
+            EXPECT_EQ(AllRows(tables).toStdString(), before.toStdString()) << "nothing written";
+        } else {
+            EXPECT_EQ(total, won(*c.total));
+            EXPECT_EQ(discount, won(c.discountAfter)) << "the caller is given the discount the line carries";
+            EXPECT_EQ(Money::fromVariant(stored.value(u"합계금액"_s)), won(*c.total));
+            EXPECT_DOUBLE_EQ(stored.value(u"수량"_s).toDouble(), quantity);
+            EXPECT_DOUBLE_EQ(stored.value(u"단가"_s).toDouble(), price);
+            EXPECT_EQ(BalanceOf(party), balanceBefore + won(*c.total) - totalBefore);
+            if (c.column == u"할인금액"_s)
+                EXPECT_EQ(typed.toDouble(), double(c.discountAfter)) << "the discount taken is handed back";
+        }
+        // Never more back than the line's price, nor more taken than it
+        // unless an amount was added to a sale.
+        const double gross = stored.value(u"수량"_s).toDouble() * stored.value(u"단가"_s).toDouble();
+        const double lineTotal = Money::fromVariant(stored.value(u"합계금액"_s)).toDouble();
+        if (gross < 0)
+            EXPECT_TRUE(lineTotal <= 0 && lineTotal >= gross) << lineTotal << " of " << gross;
+    }
+    // Every balance and stock in step with the lines the actions left.
+    EXPECT_TRUE(InvariantCheck::TotalsHold(g_cnMain));
 }

@@ -22,7 +22,7 @@ TEST_F(RecordTest, ShopInfoIsRegisteredOnceItsDetailsAreSaved)
     EXPECT_EQ(loaded.value(0), u"누리 미용실"_s);
 
     ASSERT_TRUE(exec(u"DROP TABLE 사용자정보"_s));
-    msg.expect(u"MsgInfo"_s);
+    msg.expect(u"MsgError"_s, u"자료를 찾는 중 오류가 발생했습니다."_s);
     EXPECT_FALSE(ShopInfoRegistered()) << "a table that cannot be read";
     EXPECT_EQ(msg.pending(), 0);
 }

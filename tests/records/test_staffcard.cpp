@@ -4,7 +4,7 @@
 #include "engine/DbEngine.h"
 #include "records/CCreditCard.h"
 #include "records/CEmploye.h"
-#include "records/DbTransaction.h"
+#include "records/writeunit/DbTransaction.h"
 #include "records/modAdoDB.h"
 #include "tests/testkit/RecordFixture.h"
 

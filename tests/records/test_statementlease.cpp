@@ -3,7 +3,7 @@
 // to, and never carry a value over from an earlier call.
 
 #include "records/CClient.h"
-#include "records/StatementLease.h"
+#include "records/writeunit/StatementLease.h"
 #include "records/AdoConnection.h"
 #include "records/modAdoDB.h"
 #include "records/modSchema.h"

@@ -3,7 +3,7 @@
 // until the unit has ended.
 
 #include "records/CClient.h"
-#include "records/DbTransaction.h"
+#include "records/writeunit/DbTransaction.h"
 #include "tests/testkit/RecordFixture.h"
 
 #include <gtest/gtest-spi.h>

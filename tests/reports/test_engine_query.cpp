@@ -119,7 +119,7 @@ TEST_F(EngineRead, BytesStayUntilTheNextRow)
 // gives nothing.
 TEST_F(EngineRead, RefusedStatementShowsTheBoxOnce)
 {
-    msg.expect(u"MsgInfo"_s);
+    msg.expect(u"MsgError"_s, u"자료를 찾는 중 오류가 발생했습니다."_s);
     EngineQuery q(g_cnMain, {u"SELECT 없는열 FROM 고객 WHERE 고객코드 = ?"_s, {1}});
     EXPECT_FALSE(q.ok());
     EXPECT_FALSE(q.next());

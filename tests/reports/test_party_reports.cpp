@@ -237,7 +237,7 @@ TEST_F(PartyReports, ALedgerWhoseReadFailsIsShownAndKeepsTheLastRows)
     const Rows before = textsOf(LedgerReport::readQuery(), report.columns());
     // A statement the engine refuses: the product table is missing.
     ASSERT_TRUE(execMain(u"ALTER TABLE 상품 RENAME TO 상품_old"_s));
-    msg.expect(u"MsgInfo"_s, u"SELECT 상품코드, 상품명 FROM 상품"_s);
+    msg.expect(u"MsgError"_s, u"자료를 찾는 중 오류가 발생했습니다."_s);
     LedgerRows shown;
     EXPECT_FALSE(report.CreateReport({u"2024-01-01"_s, u"2024-12-31"_s}, {}, u"FrmList거래처원장"_s, nullptr, &shown));
     EXPECT_EQ(msg.pending(), 0);

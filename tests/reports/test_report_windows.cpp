@@ -40,7 +40,9 @@
 #include <QRadioButton>
 #include <QSqlQuery>
 #include <QTest>
+#include <QTime>
 #include <QToolButton>
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -577,8 +579,8 @@ TEST_F(ReportWindows, TheClosingSheetViewsOnActivationWithItsFormulas)
     // A view whose query fails shows its box once: coming back to the
     // window from that box does not view again.
     QSqlQuery(g_cnMain).exec(u"ALTER TABLE 수금 RENAME TO 수금_보관"_s);
-    // The opening balance's look-up and the receipts' query each tell once.
-    msg.expect(u"MsgInfo"_s, u"수금"_s).expect(u"MsgInfo"_s, u"수금"_s);
+    // The opening balance's look-up tells it, once: the view ends there.
+    msg.expect(u"MsgError"_s, u"수금"_s);
     auto *other = new QWidget();
     windows << other;
     const int failing = w->viewCount();
@@ -594,6 +596,7 @@ TEST_F(ReportWindows, TheClosingSheetViewsOnActivationWithItsFormulas)
     msg.setWhileShown({});
     EXPECT_EQ(w->viewCount(), failing + 1);
     EXPECT_EQ(msg.pending(), 0);
+    EXPECT_EQ(msg.boxes().size(), 1) << "one view, one box";
 }
 
 TEST_F(ReportWindows, LedgerAndBalancesPrintAndExportWithTheirSettings)
@@ -715,8 +718,11 @@ TEST_F(PaperReport, AReportPrintsOnTheA4PrinterUnderItsTitle)
     EXPECT_NEAR(std::min(page.width(), page.height()), 210, 1);
     EXPECT_NEAR(std::max(page.width(), page.height()), 297, 1);
     const QString text = PrintServer::pdfText(jobs[0].pdf);
-    for (const QString &expected : {u"기간 매입집계"_s, u"2024-02-01 - 2024-02-03"_s, u"74,000"_s, u"1 / 1"_s})
+    for (const QString &expected : {u"기간 매입집계"_s, u"2024-02-01 - 2024-02-03"_s, u"74,000"_s, u"[합 계]"_s})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " in\n" << text.toStdString();
+    // The page's number: its narrow blanks between words of one letter
+    // each are left to the words' places.
+    EXPECT_EQ(PrintServer::findTexts(PrintServer::pdfWords(jobs[0].pdf), u"1 / 1"_s).size(), 1);
     EXPECT_TRUE(PrintServer::printed(PrintServer::kRoll).isEmpty());
 }
 
@@ -751,6 +757,62 @@ TEST_F(PaperReport, ALongNameEndsInsideItsColumnInAnEllipsis)
     ASSERT_FALSE(words.isEmpty());
     const QStringList names = ExpectNamesEndInAnEllipsis(words, {supplierName, productName});
     EXPECT_TRUE(names.contains(supplierName.first(4))) << "the supplier's long name is on the paper";
+}
+
+// A total row's figures are read whole on paper as on screen: 기간
+// 매출현황's total quantity of 12,661 and its total past a trillion, in
+// columns too narrow for them by design, come out whole inside their
+// columns (they came out "####").
+TEST_F(PaperReport, ATotalRowsFiguresArePrintedWhole)
+{
+    ASSERT_TRUE(PrintServer::running());
+    ASSERT_TRUE(PrintServer::reset());
+    SetShopPrinter(PrinterUse::A4, PrintServer::kA4);
+    for (int i = 0; i < 120; ++i) {
+        const double quantity = i == 0 ? 166 : 105;
+        const qint64 total = i == 0 ? 1499999985000 : 105000;
+        sale(u"2026-12-15"_s, QTime(9, 0).addSecs(60 * i).toString(u"HH:mm"_s), i % 2 ? kim : park, kCut, quantity,
+             double(total) / quantity, 0, total, 0, kChoi);
+    }
+    const PlacingSpreadPrinter *placing = InstallPlacingPrinter(u"누리빗"_s);
+    auto *w = open<FrmListSaleByDate>();
+    setPeriod(w, u"2026-12-15"_s, u"2026-12-15"_s);
+    press(w, Qt::Key_F5);
+    SpreadGrid *grid = w->spList();
+    const int totalRow = grid->MaxRows();
+    ASSERT_EQ(grid->GetText(1, totalRow).isEmpty() ? grid->GetText(2, totalRow) : grid->GetText(1, totalRow),
+              kTotalLabel);
+    // Where a column stands among the printed ones.
+    const auto printedColumn = [grid](const QString &title) {
+        int at = 0;
+        for (int col = 1; col <= grid->MaxCols(); ++col) {
+            if (grid->GetText(col, 0) == title)
+                return at;
+            at += !grid->IsColHidden(col) && grid->ColWidthPixels(col) > 0;
+        }
+        return -1;
+    };
+    const int quantity = printedColumn(u"수량"_s);
+    const int amount = printedColumn(u"판매금액"_s);
+    ASSERT_GE(quantity, 0);
+    ASSERT_GE(amount, 0);
+
+    press(w, Qt::Key_F8);
+    EXPECT_TRUE(msg.boxes().isEmpty());
+    const auto texts = ExpectOneGridPrintedInsideItsColumns(*placing);
+    ASSERT_FALSE(texts.isEmpty());
+    const PlacingSpreadPrinter::Placed &placed = placing->placed[0];
+    // The total row ends the last page, in the columns of the first.
+    const auto pdf = PrintServer::printed(PrintServer::kA4).value(0).pdf;
+    const auto allTexts = PrintedTexts(PrintServer::pdfWords(pdf), placed);
+    for (const auto &[figure, printed] : {std::pair{u"12,661"_s, quantity}, std::pair{u"1,500,012,480,000"_s, amount}}) {
+        SCOPED_TRACE(figure.toStdString());
+        const auto found = std::find_if(allTexts.begin(), allTexts.end(), [&](const auto &t) { return t.text == figure; });
+        ASSERT_NE(found, allTexts.end()) << "the total printed whole";
+        const auto [left, right] = placed.columns[printed];
+        EXPECT_GE(found->left, left);
+        EXPECT_LE(found->right, right) << "inside its column";
+    }
 }
 
 // What the screen shows whole is whole on paper: the 시간 and 일자 of

@@ -387,3 +387,96 @@ TEST_F(FilterBoxReload, EnterInThePartyBoxListsAsF5Does)
             delete window;
     }
 }
+
+// A full name with a blank in it ("Park Jisoo", registered as such) typed
+// into the party box and Enter: looked up as it stands in every window with
+// a filter box, so the box names that party and the list holds its lines
+// only, where the name was read as a "code name" text of no code and every
+// party listed under it. A name with a blank that names nobody is told, and
+// the box gives back the party its list holds. Typed with the keys of the X
+// server into the box the user clicked into.
+TEST_F(FilterBoxReload, AFullNameWithABlankIsLookedUpAsItStands)
+{
+    const int jisoo = recordtest::insertParty(u"Park Jisoo"_s);
+    const int trading = recordtest::insertParty(u"Hanbit Trading"_s, 1);
+    line(u"2026-03-15"_s, u"11:00"_s, jisoo, 3000);
+    ASSERT_TRUE(recordtest::exec(u"INSERT INTO 예약 (예약일자, 예약시간, 고객코드, 상품코드, 수량, 단가, 판매구분, "
+                                 u"최종수정일) VALUES ('2026-03-15', '19:00', ?, 1, 1, 1000, 0, "
+                                 u"'2026-03-15 10:00:00')"_s,
+                                 {jisoo}));
+    ASSERT_GT(ledgertest::AddPurchaseLine(trading, 3, 1, 100), 0);
+    // The program's own boxes, on the screen, answered there with keys.
+    SetMsgBoxResponder({});
+    const struct {
+        QString name;
+        QString menuItem;
+        QString party;
+        int code;
+        QString nobody;
+        QString told;
+    } windows[] = {
+        {u"FrmMain"_s, QString(), u"Park Jisoo"_s, jisoo, u"Park Minho"_s,
+         u"[Park Minho]고객은(는) 등록되어 있지 않습니다."_s},
+        {u"frmReserve"_s, u"mnuBasic_Reserve"_s, u"Park Jisoo"_s, jisoo, u"Park Minho"_s,
+         u"[Park Minho]고객은(는) 등록되어 있지 않습니다."_s},
+        {u"frmPurchase"_s, u"mnuBasic_Purchase"_s, u"Hanbit Trading"_s, trading, u"Hanbit Foods"_s,
+         u"[Hanbit Foods]거래처는 등록되어 있지 않습니다."_s},
+        {u"FrmList기간매출"_s, u"mnuList_SalebyDate"_s, u"Park Jisoo"_s, jisoo, u"Park Minho"_s,
+         u"[Park Minho]고객은(는) 등록되어 있지 않습니다."_s},
+    };
+    for (const auto &w : windows) {
+        SCOPED_TRACE(w.name.toStdString());
+        QWidget *window = windowNamed(w.name, w.menuItem);
+        ASSERT_NE(window, nullptr);
+        auto *grid = window->findChild<SpreadGrid *>(u"spList"_s);
+        auto *box = window->findChild<QComboBox *>(u"cmbClient"_s);
+        ASSERT_TRUE(grid && box);
+        const auto inBox = keysIn(box);
+        // Every party listed, the box empty.
+        ASSERT_TRUE(box->currentText().isEmpty());
+        ASSERT_TRUE(RealKeys::click(Qt::Key_F5));
+        ASSERT_TRUE(WaitFor([&] { return listedNames(grid).contains(w.party) && listedNames(grid).size() > 1; }))
+            << "every party at first: " << QStringList(listedNames(grid).values()).join(u',').toStdString();
+
+        // The full name typed into the box, and Enter.
+        auto typeAndEnter = [&](const QString &name) {
+            ASSERT_TRUE(RealMouse::click(box->lineEdit(), box->lineEdit()->rect().center()));
+            ASSERT_TRUE(WaitFor(inBox));
+            ASSERT_TRUE(RealKeys::click(Qt::Key_End));
+            ASSERT_TRUE(RealKeys::click(Qt::Key_Home, Qt::ShiftModifier));
+            ASSERT_TRUE(RealKeys::type(name));
+            ASSERT_EQ(box->currentText(), name);
+            RealKeys::click(Qt::Key_Return);
+        };
+        ASSERT_NO_FATAL_FAILURE(typeAndEnter(w.party));
+        const QString listed = CodeNameText(w.code, w.party);
+        EXPECT_TRUE(WaitFor([&] { return box->currentText() == listed; }))
+            << "the box shows \"" << box->currentText().toStdString() << "\"";
+        EXPECT_TRUE(WaitFor([&] { return listedNames(grid) == QSet<QString>{w.party}; }))
+            << "the list holds " << QStringList(listedNames(grid).values()).join(u',').toStdString();
+        SettleEvents();
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+        // A full name that names nobody: told, and the box as the list.
+        QString told;
+        bool seen = false;
+        OnNextModal([&](QWidget *modal) {
+            ASSERT_TRUE(WaitExposedAndActive(modal));
+            seen = true;
+            if (auto *message = qobject_cast<QMessageBox *>(modal))
+                told = message->text();
+            EXPECT_TRUE(RealKeys::click(Qt::Key_Return));
+            EXPECT_TRUE(WaitFor([modal] { return !modal->isVisible(); }));
+        });
+        ASSERT_NO_FATAL_FAILURE(typeAndEnter(w.nobody));
+        ASSERT_TRUE(WaitFor([&] { return seen; })) << "the name was told";
+        EXPECT_EQ(told, w.told);
+        ASSERT_TRUE(WaitExposedAndActive(window));
+        EXPECT_TRUE(WaitFor([&] { return box->currentText() == listed; }))
+            << "the box holds \"" << box->currentText().toStdString() << "\"";
+        SettleEvents();
+        EXPECT_EQ(listedNames(grid), QSet<QString>{w.party});
+        if (window != main)
+            delete window;
+    }
+}

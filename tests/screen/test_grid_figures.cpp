@@ -2,9 +2,11 @@
 // a cell's text whole between the cell's margins or marks that it does not
 // fit ("###" for a figure, an ellipsis after any other text), and never
 // draws a figure whose leading digits fall outside the cell, where it reads
-// as a smaller number. The grids of the counter, its totals row and a
-// report's grid with its total rows are rendered as the screen shows them
-// and the texts drawn are read back.
+// as a smaller number; a total or subtotal row's figures are drawn whole
+// (smaller where need be), never marked; and the row numbers are whole. The
+// grids of the counter, its totals row and a report's grid with its total
+// rows are rendered as the screen shows them and the texts drawn are read
+// back.
 
 #include "tests/screen/ScreenFixture.h"
 
@@ -12,11 +14,13 @@
 #include "screenkit/SpreadDelegate.h"
 #include "tests/testkit/RealDisplay.h"
 
+#include <QHeaderView>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPushButton>
 #include <QTextItem>
+#include <QTime>
 
 using namespace Qt::StringLiterals;
 
@@ -137,6 +141,8 @@ int expectWholeOrMarked(SpreadGrid *grid)
             ++marked;
             const bool figure = type == SpreadCellType::Number || type == SpreadCellType::Currency
                                 || IsFigureText(shown);
+            EXPECT_FALSE(figure && index.data(GridCellRole::TotalRow).toBool())
+                << where << ": a total's figure is read whole";
             if (figure) {
                 EXPECT_FALSE(drawn.text.isEmpty()) << where;
                 EXPECT_EQ(drawn.text, QString(drawn.text.size(), u'#')) << where;
@@ -150,19 +156,34 @@ int expectWholeOrMarked(SpreadGrid *grid)
     return marked;
 }
 
-class GridFigures : public CounterScreenTest
+// Checks the row numbers a grid's row headers draw, scrolled to its end:
+// each the whole number of its row, inside the headers. Gives how many.
+int expectRowNumbersWhole(SpreadGrid *grid)
+{
+    SCOPED_TRACE(grid->objectName().toStdString());
+    QHeaderView *rows = grid->verticalHeader();
+    grid->scrollToBottom();
+    SettleEvents(1);
+    TextCapture capture(rows->viewport());
+    rows->viewport()->render(&capture, QPoint(), QRegion(rows->viewport()->rect()), QWidget::DrawWindowBackground);
+    int checked = 0;
+    for (const DrawnText &item : capture.texts()) {
+        const int section = rows->logicalIndexAt(int(item.span.center().y()));
+        if (section < 0)
+            continue;
+        ++checked;
+        const QString number = grid->model()->headerData(section, Qt::Vertical).toString();
+        EXPECT_EQ(item.text, number) << "row " << section + 1;
+        EXPECT_GE(item.span.left(), -0.5) << "row " << section + 1;
+        EXPECT_LE(item.span.right(), rows->width() + 0.5) << "row " << section + 1 << " ends past the headers";
+    }
+    EXPECT_GT(checked, 0) << "no row number drawn";
+    return checked;
+}
+
+class FigureScreens : public CounterScreenTest
 {
 protected:
-    void SetUp() override
-    {
-        CounterScreenTest::SetUp();
-        // Figures the counter showed cut: a quantity of 99,999,999 at 15,000
-        // and a day's total past a trillion.
-        line(u"2026-03-15"_s, u"09:05"_s, kim, 15000);
-        line(u"2026-03-15"_s, u"10:10"_s, lee, 1499999985000, 99999999);
-        line(u"2026-03-15"_s, u"11:20"_s, park, 120000, 8);
-    }
-
     // The report a menu item opens, shown and filled with the day.
     QWidget *openReport(const QString &item, const QString &name)
     {
@@ -179,6 +200,24 @@ protected:
     }
 };
 
+class GridFigures : public FigureScreens
+{
+protected:
+    void SetUp() override
+    {
+        FigureScreens::SetUp();
+        // Figures the counter showed cut: a quantity of 99,999,999 at 15,000
+        // and a day's total past a trillion.
+        line(u"2026-03-15"_s, u"09:05"_s, kim, 15000);
+        line(u"2026-03-15"_s, u"10:10"_s, lee, 1499999985000, 99999999);
+        line(u"2026-03-15"_s, u"11:20"_s, park, 120000, 8);
+    }
+};
+
+class TotalFigures : public FigureScreens
+{
+};
+
 } // namespace
 
 TEST_F(GridFigures, TheCounterGridAndItsTotalsRowShowFiguresWholeOrMarked)
@@ -193,7 +232,10 @@ TEST_F(GridFigures, TheCounterGridAndItsTotalsRowShowFiguresWholeOrMarked)
     EXPECT_EQ(drawnInCell(list(), SalesCol::Total, 1).text, u"15,000"_s);
     const QString dayTotal = total()->CellText(SalesCol::Total, 1);
     ASSERT_EQ(dayTotal, u"1,500,000,120,000"_s);
-    EXPECT_GE(expectWholeOrMarked(total()), 1);
+    // The totals row reads its sums whole, where the lines are marked.
+    EXPECT_EQ(expectWholeOrMarked(total()), 0);
+    EXPECT_EQ(drawnInCell(total(), SalesCol::Total, 1).text, dayTotal);
+    EXPECT_EQ(drawnInCell(total(), SalesCol::Quantity, 1).text, u"100,000,008"_s);
 }
 
 TEST_F(GridFigures, AReportsRowsAndItsTotalRowShowFiguresWholeOrMarked)
@@ -205,5 +247,61 @@ TEST_F(GridFigures, AReportsRowsAndItsTotalRowShowFiguresWholeOrMarked)
     ASSERT_NE(grid, nullptr);
     ASSERT_TRUE(WaitFor([grid] { return grid->DataRowCnt() >= 3; }, 2000));
     EXPECT_GE(expectWholeOrMarked(grid), 1);
+    delete report;
+}
+
+// A period past a hundred million won: the counter's totals row reads the
+// sum whole (it showed "#########"), and a hundred lines and more number
+// their rows whole, the totals row's sums still under their columns.
+TEST_F(TotalFigures, TheCountersTotalsRowAndRowNumbersReadWhole)
+{
+    for (int i = 0; i < 110; ++i)
+        line(u"2026-03-15"_s, QTime(9, 0).addSecs(60 * i).toString(u"HH:mm"_s), i % 2 ? kim : lee,
+             i < 3 ? 40000000 : 1000);
+    openMain();
+    SettleEvents();
+    ASSERT_GE(list()->MaxRows(), 110);
+    EXPECT_GT(expectRowNumbersWhole(list()), 0);
+    EXPECT_EQ(total()->verticalHeader()->width(), list()->verticalHeader()->width());
+    for (const int col : {SalesCol::Quantity, SalesCol::Total}) {
+        const auto left = [col](SpreadGrid *grid) {
+            return grid->viewport()->mapToGlobal(QPoint(grid->columnViewportPosition(col - 1), 0)).x();
+        };
+        EXPECT_EQ(left(total()), left(list())) << "column " << col << ": the sum under its column";
+    }
+
+    ASSERT_EQ(total()->CellText(SalesCol::Total, 1), u"120,107,000"_s);
+    EXPECT_EQ(drawnInCell(total(), SalesCol::Total, 1).text, u"120,107,000"_s);
+    EXPECT_EQ(expectWholeOrMarked(total()), 0);
+}
+
+// 기간 매출현황 of 120 lines of 12,661 pieces in all: the total row's
+// quantity reads whole on screen (it showed "####"), so does every row's
+// number, and a line's own figure too wide for its column is still marked.
+TEST_F(TotalFigures, AReportsTotalRowAndRowNumbersReadWhole)
+{
+    for (int i = 0; i < 120; ++i)
+        line(u"2026-03-15"_s, QTime(9, 0).addSecs(60 * i).toString(u"HH:mm"_s), i % 2 ? kim : park,
+             i == 0 ? 1499999985000 : 1000, i == 0 ? 166 : 105);
+    openMain();
+    QWidget *report = openReport(u"mnuList_SalebyDate"_s, u"FrmList기간매출"_s);
+    ASSERT_NE(report, nullptr);
+    auto *grid = report->findChild<SpreadGrid *>(u"spList"_s);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(WaitFor([grid] { return grid->DataRowCnt() >= 120; }, 2000));
+    int quantityCol = 0;
+    for (int col = 1; col <= grid->MaxCols(); ++col) {
+        if (grid->GetText(col, 0) == u"수량"_s)
+            quantityCol = col;
+    }
+    ASSERT_GT(quantityCol, 0);
+    const int totalRow = grid->MaxRows();
+    ASSERT_TRUE(grid->model()->index(totalRow - 1, 0).data(GridCellRole::TotalRow).toBool());
+    ASSERT_EQ(grid->CellText(quantityCol, totalRow), u"12,661"_s);
+    grid->scrollTo(grid->model()->index(totalRow - 1, quantityCol - 1));
+    SettleEvents(1);
+    EXPECT_EQ(drawnInCell(grid, quantityCol, totalRow).text, u"12,661"_s);
+    EXPECT_GE(expectWholeOrMarked(grid), 1) << "the trillion on its own line is still marked";
+    EXPECT_GT(expectRowNumbersWhole(grid), 0);
     delete report;
 }

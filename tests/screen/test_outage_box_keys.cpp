@@ -11,7 +11,8 @@
 // (InputMethod/), the box on the screen. And lines typed at an ordinary
 // pace through an outage: each is stored or shown as not saved, and once
 // the server is back the window still says what was not saved until the
-// user has seen it.
+// user has seen it; lines typed on into the box before the click that
+// closes it stay out of the grid, however late a busy program reads them.
 
 #include "tests/screen/ServerAwayScreen.h"
 
@@ -27,6 +28,7 @@
 #include <QAbstractButton>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QAbstractNativeEventFilter>
 #include <QKeyEvent>
@@ -205,7 +207,7 @@ public:
             return false;
         const auto *event = static_cast<const xcb_generic_event_t *>(message);
         // A press the program reads again once it is done with a key it was
-        // handling (sent by itself, see screenkit/KeysAhead.h) was read
+        // handling (sent by itself, see screenkit/keys/KeysAhead.h) was read
         // once already.
         if ((event->response_type & 0x80) == 0 && (event->response_type & 0x7f) == XCB_KEY_PRESS
             && reinterpret_cast<const xcb_key_press_event_t *>(event)->detail == m_enter)
@@ -336,4 +338,127 @@ TEST_F(OutagePace, EveryLineTypedThroughAnOutageIsStoredOrShownAsNotSaved)
     ASSERT_TRUE(RealMouse::click(seen, seen->rect().center()));
     EXPECT_TRUE(WaitFor([&] { return !line->isVisible() && !seen->isVisible(); }));
     EXPECT_FALSE(main->windowTitle().contains(u"서버 연결 끊김"_s));
+}
+
+namespace {
+
+// Whether a press of the key has reached the window (a key reaches the
+// window first, then the widget that has the focus).
+class KeyDelivered : public QObject
+{
+public:
+    KeyDelivered(QWidget *window, Qt::Key key)
+        : m_window(window)
+        , m_key(key)
+    {
+        qApp->installEventFilter(this);
+    }
+    bool seen = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress && watched == m_window->windowHandle()
+            && static_cast<QKeyEvent *>(event)->key() == m_key)
+            seen = true;
+        return false;
+    }
+
+private:
+    QWidget *const m_window;
+    const Qt::Key m_key;
+};
+
+// The program busy with the first Enter typed into the box (as a loaded
+// machine keeps it) until a click has closed the box: what is typed after
+// that Enter is held behind it meanwhile (see screenkit/KeysAhead.h).
+class BusyWithFirstEnter : public QObject
+{
+public:
+    explicit BusyWithFirstEnter(QWidget *box)
+        : m_box(box)
+    {
+        qApp->installEventFilter(this);
+    }
+    bool busy = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (busy || event->type() != QEvent::KeyPress || !watched->isWidgetType()
+            || static_cast<QWidget *>(watched)->window() != m_box
+            || static_cast<QKeyEvent *>(event)->key() != Qt::Key_Return)
+            return false;
+        busy = true;
+        QPointer<QWidget> box = m_box;
+        WaitFor([box] { return !box || !box->isVisible(); }, 10000);
+        return false;
+    }
+
+private:
+    QWidget *const m_box;
+};
+
+} // namespace
+
+// Lines typed on into the box, then a click on its 확인, while the program
+// is busy with the first of their Enters: the click is handled before the
+// keys held behind that Enter are read again. They were typed into the box,
+// which took them: none of them reaches the grid once the click has closed
+// it (the server back by then, such a line would be stored unseen); a key
+// typed after the click does.
+TEST_F(OutagePace, LinesTypedIntoTheBoxBeforeTheClickThatClosesItStayOutOfTheGrid)
+{
+    ASSERT_TRUE(recordtest::insertProduct(kCut, u"Cut"_s, true, 0, 0));
+    SpreadGrid *grid = openGrid(EntryWindow::Sales);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(placeCursor(grid, SalesCol::ClientName, grid->MaxRows()));
+    ASSERT_TRUE(typeEnter(u"Jane"_s));
+    ASSERT_TRUE(WaitFor([&] { return grid->MaxRows() == 2; })) << "Jane's line";
+    ASSERT_TRUE(placeCursor(grid, SalesCol::ProductName, grid->MaxRows()));
+    const int rows = grid->MaxRows();
+    const auto lines = [this] {
+        const QSqlDatabase other = otherWorkstation(u"other-count"_s);
+        return recordtest::scalar(other, u"SELECT COUNT(*) FROM 매출 WHERE 상품코드 = ?"_s, {kCut}).toInt();
+    };
+
+    SetMsgBoxResponder({});
+    halt();
+    EntersRead enters(main);
+    DialogsShown dialogs;
+    bool busy = false;
+    bool closedByClick = false;
+    OnNextModal(
+        [&](QWidget *box) {
+            resume();
+            auto *message = qobject_cast<QMessageBox *>(box);
+            ASSERT_NE(message, nullptr);
+            QAbstractButton *ok = message->buttons().value(0);
+            ASSERT_NE(ok, nullptr);
+            BusyWithFirstEnter firstEnter(box);
+            ASSERT_TRUE(RealKeys::typeAtPace(QStringList(3, u"Cut\r"_s), 0));
+            ASSERT_TRUE(RealMouse::clickBehind(ok, ok->rect().center(), 100));
+            closedByClick = WaitFor([box] { return !box->isVisible(); }, 10000);
+            busy = firstEnter.busy;
+        },
+        10000, 30000);
+    // The first line meets the outage: its box.
+    ASSERT_TRUE(typeEnter(u"Cut"_s));
+    ASSERT_TRUE(WaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 30000));
+    ASSERT_TRUE(closedByClick);
+    ASSERT_TRUE(busy) << "no Enter reached the box before the click";
+    ASSERT_TRUE(WaitFor([&] { return enters.all == 4; }, 10000)) << enters.all << " Enters read";
+
+    // A key typed after the click, the main window active again, reaches
+    // it: what was typed before it has been dealt with.
+    ASSERT_TRUE(ShowAndActivate(main));
+    KeyDelivered after(main, Qt::Key_Shift);
+    ASSERT_TRUE(RealKeys::click(Qt::Key_Shift));
+    ASSERT_TRUE(WaitFor([&] { return after.seen; }, 10000)) << "the key typed after the click did not reach the window";
+    SettleEvents();
+
+    EXPECT_EQ(enters.taken, 1) << enters.taken - 1 << " lines typed into the box before its click were entered after it";
+    EXPECT_EQ(grid->MaxRows(), rows);
+    EXPECT_EQ(lines(), 0);
+    EXPECT_EQ(dialogs.count, 1) << dialogs.titles.join(u", "_s).toStdString();
 }

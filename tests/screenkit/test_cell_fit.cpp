@@ -132,3 +132,57 @@ TEST(CellFit, AWiderCellShowsAtLeastAsMuch)
         }
     }
 }
+
+// A total's figure too wide for its cell is drawn whole in a smaller font:
+// the font itself while it fits, else the largest step that fits, by the
+// device's own measure (screen or printer), for fonts set in points or in
+// pixels and for texts of several lines.
+TEST(CellFit, AWholeTextGetsAFontSmallEnoughForItsRoom)
+{
+    const QImage printerLike = [] {
+        QImage image(1, 1, QImage::Format_Mono);
+        image.setDotsPerMeterX(qRound(1200 / 0.0254));
+        image.setDotsPerMeterY(qRound(1200 / 0.0254));
+        return image;
+    }();
+    QFont points(u"NanumGothic"_s);
+    points.setPointSizeF(9);
+    points.setBold(true);
+    QFont pixels(u"NanumGothic"_s);
+    pixels.setPixelSize(12);
+    const struct {
+        const char *what;
+        QFont font;
+        const QPaintDevice *device;
+    } fonts[] = {{"points on the screen", points, nullptr},
+                 {"points on a printer", points, &printerLike},
+                 {"pixels on the screen", pixels, nullptr}};
+    for (const auto &f : fonts) {
+        SCOPED_TRACE(f.what);
+        const auto metricsOf = [&f](const QFont &font) {
+            return f.device ? QFontMetricsF(font, f.device) : QFontMetricsF(font);
+        };
+        for (const QString &text : {u"100,000,120"_s, u"12,661"_s, u"1,500,000,120,000"_s, u"12,661\n3"_s}) {
+            SCOPED_TRACE(text.toStdString());
+            qreal whole = 0;
+            for (const QString &line : text.split(u'\n'))
+                whole = std::max(whole, metricsOf(f.font).horizontalAdvance(line));
+            ASSERT_GT(whole, 0);
+            // Room enough: the font itself.
+            EXPECT_EQ(WholeTextFont(text, f.font, whole, metricsOf), f.font);
+            EXPECT_EQ(WholeTextFont(text, f.font, whole + 30, metricsOf), f.font);
+            for (const double share : {0.9, 0.66, 0.4}) {
+                SCOPED_TRACE(share);
+                const qreal room = whole * share;
+                const QFont fitted = WholeTextFont(text, f.font, room, metricsOf);
+                qreal width = 0;
+                for (const QString &line : text.split(u'\n'))
+                    width = std::max(width, metricsOf(fitted).horizontalAdvance(line));
+                EXPECT_LE(width, room) << "it fits";
+                EXPECT_GT(width, room * 0.8) << "no smaller than it needs";
+                EXPECT_EQ(fitted.family(), f.font.family());
+                EXPECT_EQ(fitted.bold(), f.font.bold());
+            }
+        }
+    }
+}

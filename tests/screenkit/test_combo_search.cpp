@@ -508,7 +508,7 @@ TEST_F(ComboSearchTest, FillFaultsAreReportedAndKeepWhatWasAdded)
     cmb.addItem(u"kept"_s);
 
     // A query that does not open leaves the box alone.
-    msg.expect(u"MsgInfo"_s, u"Jet Data Base Engine의 식을 확인하세요."_s);
+    msg.expect(u"MsgError"_s, u"Jet Data Base Engine의 식을 확인하세요."_s);
     FillCommon(u"SELEC 1, 2"_s, &cmb, true);
     EXPECT_EQ(itemTexts(cmb), QStringList{u"kept"_s});
     EXPECT_EQ(cmb.currentIndex(), 0);
@@ -789,6 +789,51 @@ TEST_F(ComboSearchTest, ComboSearchWordIsResolvedOrReported)
     msg.expect(u"MsgBox"_s, u"[김포]고객은(는) 등록되어 있지 않습니다."_s);
     EXPECT_FALSE(CmbSearchClient(&cmb, false, 0));
     EXPECT_EQ(g_pickers.lastFilter, 0);
+}
+
+// A name holds blanks ("O'Neil 박", a full name typed as registered): it is
+// looked up as it stands, never read as a "code name" text whose code is 0;
+// blanks around it are no part of it. One that names nobody is told. Before
+// a list loads with the box, the same rule holds.
+TEST_F(ComboSearchTest, ANameWithABlankIsLookedUpAsItStands)
+{
+    addShopParties();
+    QComboBox cmb;
+    cmb.setEditable(true);
+    FillClient(&cmb, 0, true);
+
+    for (const QString &typed : {u"O'Neil 박"_s, u" O'Neil 박 "_s}) {
+        SCOPED_TRACE(typed.toStdString());
+        cmb.setEditText(typed);
+        EXPECT_TRUE(IsSearchWord(typed));
+        EXPECT_TRUE(CmbSearchClient(&cmb, false, 0));
+        EXPECT_EQ(cmb.currentText(), u"31 O'Neil 박"_s);
+        EXPECT_EQ(GetCmbCode(&cmb), 31);
+        EXPECT_EQ(g_pickers.searches.last(), u"O'Neil 박"_s);
+    }
+
+    cmb.setEditText(u"Park Jisoo"_s);
+    msg.expect(u"MsgBox"_s, u"[Park Jisoo]고객은(는) 등록되어 있지 않습니다."_s);
+    EXPECT_FALSE(CmbSearchClient(&cmb, false, 0));
+    EXPECT_EQ(cmb.currentText(), u"Park Jisoo"_s);
+
+    // Before a load: the name is looked up and the box holds its record,
+    // or, named nobody, the box gives back what its list holds.
+    cmb.setEditText(QString());
+    CmbFilterLoaded(&cmb);   // the list holds every customer
+    cmb.setEditText(u"O'Neil 박"_s);
+    EXPECT_EQ(CmbResolvePending(&cmb, [&cmb] { return CmbSearchClient(&cmb, false, 0); }), PendingText::Ready);
+    EXPECT_EQ(cmb.currentText(), u"31 O'Neil 박"_s);
+    cmb.setEditText(u"Park Jisoo"_s);
+    msg.expect(u"MsgBox"_s, u"[Park Jisoo]고객은(는) 등록되어 있지 않습니다."_s);
+    EXPECT_EQ(CmbResolvePending(&cmb, [&cmb] { return CmbSearchClient(&cmb, false, 0); }),
+              PendingText::NotFound);
+    EXPECT_EQ(cmb.currentText(), QString()) << "the box names what the list holds: every customer";
+
+    // A "code name" text is what it says, blanks in its name or not.
+    for (const QString &codeName : {u"31 O'Neil 박"_s, u"07 김'하나"_s})
+        EXPECT_FALSE(IsSearchWord(codeName)) << codeName.toStdString();
+    EXPECT_FALSE(IsSearchWord(u"   "_s));
 }
 
 TEST_F(ComboSearchTest, ComboCodeNameTextIsLeftAloneWithoutBrowsing)

@@ -5,7 +5,7 @@
 // registering a text that matches nothing.
 
 #include "screenkit/EntryGridController.h"
-#include "records/FailedReads.h"
+#include "records/writeunit/FailedReads.h"
 #include "screenkit/SpreadGrid.h"
 #include "screenkit/WindowContracts.h"
 #include "screenkit/WindowRegistry.h"

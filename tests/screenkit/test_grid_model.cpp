@@ -3,6 +3,7 @@
 // search and bulk loading.
 
 #include "screenkit/SpreadGrid.h"
+#include "screenkit/modSpread60.h"
 #include "tests/testkit/ProgramFixture.h"
 #include "tests/testkit/ScreenHelpers.h"
 
@@ -607,4 +608,40 @@ TEST(GridJournal, FormulasReportTheirValuesAgainAfterAnUndo)
     ASSERT_EQ(changed.count(), 2);
     EXPECT_EQ(changed.at(1).at(1).toInt(), 3);
     EXPECT_EQ(grid.GetText(1, 3), u"3"_s);
+}
+
+// A total or subtotal row is known by its label, in whichever column it
+// stands and however the row was made; no other row is one.
+TEST(GridTotals, ARowWithATotalLabelIsATotalRow)
+{
+    SpreadGrid grid;
+    grid.SetMaxCols(4);
+    grid.SetMaxRows(6);
+    grid.SetNumberCell(3, -1, 0, true);
+    grid.SetBlock(1, 1,
+                  {{u"2026-03-15"_s, u"커트"_s, u"1"_s, u"15,000"_s},
+                   {u"[소 계]"_s, QString(), u"12661"_s, u"1,500,000"_s},
+                   {QString(), u"[합 계]"_s, u"12661"_s, u"100,000,000"_s},
+                   {u"[합계]"_s, u"합 계"_s, u"3"_s, u"[소 계] 메모"_s}});
+    const auto totalRow = [&grid](int row) {
+        bool every = true, none = true;
+        for (int col = 1; col <= grid.MaxCols(); ++col) {
+            const bool flag = grid.model()->index(row - 1, col - 1).data(GridCellRole::TotalRow).toBool();
+            every = every && flag;
+            none = none && !flag;
+        }
+        EXPECT_TRUE(every || none) << "row " << row << ": the whole row or none of it";
+        return every;
+    };
+    EXPECT_FALSE(totalRow(1));
+    EXPECT_TRUE(totalRow(2));
+    EXPECT_TRUE(totalRow(3));
+    EXPECT_FALSE(totalRow(4)) << "only the labels themselves";
+    EXPECT_FALSE(totalRow(5));
+
+    // The rows a grid routine appends and the label taken away again.
+    AddTotalRow(&grid, 1, true);
+    EXPECT_TRUE(totalRow(grid.MaxRows()));
+    grid.SetText(2, 3, QString());
+    EXPECT_FALSE(totalRow(3));
 }

@@ -524,7 +524,7 @@ TEST_F(GridRoutines, SaleTypeColumnListsTheCategories)
 
     // Without a connection the query box is shown and the list stays empty.
     closeDatabases();
-    msg.expect(u"MsgInfo"_s, u"Data Base MDB가 선언되지 않았습니다."_s);
+    msg.expect(u"MsgError"_s, u"Data Base MDB가 선언되지 않았습니다."_s);
     SpreadGrid other;
     other.SetMaxCols(1);
     SetSaleTypeCol(&other, 1, u"판매구분"_s);

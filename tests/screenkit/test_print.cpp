@@ -2,6 +2,7 @@
 // program's printer) and the grid printer.
 
 #include "platform/CellFit.h"
+#include "platform/PdfTextLayer.h"
 #include "platform/PrintPreview.h"
 #include "platform/PrintRecorder.h"
 #include "platform/PrinterTarget.h"
@@ -9,6 +10,7 @@
 #include "platform/ShopPrinters.h"
 #include "platform/SpreadPrinter.h"
 #include "screenkit/SpreadGrid.h"
+#include "screenkit/modSpread60.h"
 #include "screenkit/modTextPrint.h"
 #include "shell/Globals.h"
 #include "tests/testkit/LaunchRecorder.h"
@@ -298,6 +300,76 @@ TEST_F(TextPrint, PrintedReceiptWithoutAPrinterBecomesAPdf)
     ASSERT_EQ(launches.requests().size(), 1);
     EXPECT_EQ(launches.requests()[0].target, pdf);
     EXPECT_FALSE(printer.endDoc()) << "nothing more to end";
+}
+
+// What is read back from a kept PDF is what was printed, its blanks
+// included: a search for "고객명 : 홍길동" finds it, and no blank reads as a
+// control character.
+TEST_F(TextPrint, AKeptPdfReadsBackAsPrintedWithItsBlanks)
+{
+    LaunchRecorder launches;
+    layReceipt(nullptr, 0, 0);
+    msg.expect(u"MsgInfo"_s, u"PDF 파일로 저장했습니다."_s);
+    ASSERT_TRUE(ProgramPrinterTarget().endDoc());
+    const QString pdf = ProgramPrinterTarget().outputFile();
+    const QString pdftotext = SystemProgram(u"pdftotext"_s);
+    ASSERT_FALSE(pdftotext.isEmpty());
+    for (const QStringList &mode : {QStringList(), QStringList{u"-layout"_s}, QStringList{u"-raw"_s}}) {
+        const QString text = RunForOutput(pdftotext, mode + QStringList{pdf, u"-"_s});
+        SCOPED_TRACE(mode.join(u' ').toStdString());
+        for (const QString &printed : {u"영 수 증"_s, u"고객명 : 홍길동"_s, u"(부가세 포함)"_s})
+            EXPECT_TRUE(text.contains(printed)) << printed.toStdString() << " in\n" << text.toStdString();
+        for (const QChar c : text)
+            EXPECT_TRUE(c >= u' ' || c == u'\n' || c == u'\f') << "a control character " << int(c.unicode());
+    }
+}
+
+// A PDF names each glyph by its character; where Qt named the blank's glyph
+// by a control character (a font mapping those to the blank), the name
+// becomes the blank's, in every form a character map writes it; every other
+// name, and a map not in plain text, stays as it was; the file keeps its
+// size.
+TEST(PdfTextLayer, ControlCharacterNamesOfGlyphsBecomeBlanks)
+{
+    const auto pdfWith = [](const QByteArray &map, const QByteArray &filter = QByteArray()) {
+        return "%PDF-1.4\n7 0 obj\n<< /Type /Font /ToUnicode 15 0 R >>\nendobj\n"
+               "15 0 obj\n<< /Length 9 0 R"_ba
+               + filter + " >>\nstream\n/CIDInit begincmap\n"_ba + map
+               + "\nendcmap\nendstream\nendobj\n%%EOF\n"_ba;
+    };
+    const struct {
+        const char *what;
+        QByteArray map, filter, mended;
+        int names;
+    } cases[] = {
+        {"an array of names", "2 beginbfrange\n<0000> <0000> <0000>\n<0001> <0004> [<D569> <0001> <ACC4> <003A> ]\nendbfrange",
+         {}, "2 beginbfrange\n<0000> <0000> <0000>\n<0001> <0004> [<D569> <0020> <ACC4> <003A> ]\nendbfrange", 1},
+        {"a range of one glyph", "1 beginbfrange\n<0003> <0003> <001f>\nendbfrange", {},
+         "1 beginbfrange\n<0003> <0003> <0020>\nendbfrange", 1},
+        {"a run of glyphs keeps its first character",
+         "1 beginbfrange\n<0003> <0005> <0001>\nendbfrange", {}, "1 beginbfrange\n<0003> <0005> <0001>\nendbfrange", 0},
+        {"single glyphs", "2 beginbfchar\n<0002> <0009>\n<0003> <0041>\nendbfchar", {},
+         "2 beginbfchar\n<0002> <0020>\n<0003> <0041>\nendbfchar", 1},
+        {"the glyph of nothing stays", "1 beginbfchar\n<0000> <0000>\nendbfchar", {},
+         "1 beginbfchar\n<0000> <0000>\nendbfchar", 0},
+        {"a compressed map stays", "1 beginbfchar\n<0002> <0001>\nendbfchar", " /Filter /FlateDecode",
+         "1 beginbfchar\n<0002> <0001>\nendbfchar", 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray pdf = pdfWith(c.map, c.filter);
+        const qsizetype size = pdf.size();
+        EXPECT_EQ(MendPdfTextLayer(pdf), c.names);
+        EXPECT_EQ(pdf, pdfWith(c.mended, c.filter));
+        EXPECT_EQ(pdf.size(), size);
+    }
+    // The same words in a stream that is no font's character map are not
+    // a character map.
+    QByteArray other = "%PDF-1.4\n3 0 obj\n<< /Length 40 >>\nstream\nbeginbfchar <0001> <0001> endbfchar\n"
+                       "endstream\nendobj\n"_ba;
+    const QByteArray before = other;
+    EXPECT_EQ(MendPdfTextLayer(other), 0);
+    EXPECT_EQ(other, before);
 }
 
 // With no program to open PDF files, the user is told so, and where the
@@ -636,12 +708,12 @@ TEST_F(GridPrint, PrintSpreadWithoutAPrinterWritesAPdfInRpt)
     EXPECT_EQ(launches.requests()[0].target, pdf);
 
     // Every row is on paper once, in order, and each page repeats the column
-    // headers. Qt writes the space glyph without a text mapping, so the
-    // text tool reads it as U+0001.
+    // headers; the text reads back as printed, blanks and all.
     const QString pdftotext = SystemProgram(u"pdftotext"_s);
     ASSERT_FALSE(pdftotext.isEmpty());
-    QString text = RunForOutput(pdftotext, {pdf, u"-"_s});
-    text.replace(QChar(0x0001), u' ');
+    const QString text = RunForOutput(pdftotext, {pdf, u"-"_s});
+    EXPECT_TRUE(text.contains(u"( 판매기간: 2026-03-01 - 2026-03-15 )"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"누리빗 미용실"_s));
     EXPECT_TRUE(text.contains(u"판매현황"_s)) << text.toStdString();
     EXPECT_EQ(text.count(u"고객명"_s), pages);
     qsizetype at = 0;
@@ -725,6 +797,59 @@ TEST_F(GridPrint, ProgramGridPrintsWhatItShows)
     const auto boxes = std::count_if(paper.ops().begin(), paper.ops().end(),
                                      [](const PrintOp &op) { return op.kind == PrintOp::Box; });
     EXPECT_EQ(boxes, 3 * 3) << "header row and two data rows; the blank rows stay off";
+}
+
+// A total row's figure is printed whole: its column gets room for it, and
+// on a page too narrow even for the smallest print font it alone is
+// printed smaller, inside its cell; a line's own figure there is marked.
+TEST_F(GridPrint, ATotalsFigureIsPrintedWholeEvenWhereThePageIsTooNarrow)
+{
+    SpreadGrid sheet;
+    sheet.SetMaxCols(3);
+    sheet.SetText(1, 0, u"상품명"_s);
+    sheet.SetText(2, 0, u"수량"_s);
+    sheet.SetText(3, 0, u"금액"_s);
+    sheet.SetBlock(1, 1, {{u"커트"_s, u"3"_s, u"1500000000000"_s}, {u"파마"_s, u"12658"_s, u"12000"_s}});
+    AddTotalRow(&sheet, 1, true);
+    sheet.SetNumberCell(2, -1, 0, true);
+    sheet.SetCurrencyCell(3, -1);
+    sheet.SetText(2, 3, u"12661"_s);
+    sheet.SetText(3, 3, u"1500000012000"_s);
+    sheet.SetColWidthPixels(1, 60);
+    sheet.SetColWidthPixels(2, 20);
+    sheet.SetColWidthPixels(3, 30);
+
+    const struct {
+        const char *what;
+        double pageWidth;   // inches
+        bool wholeLine;     // the line's trillion whole as well
+    } pages[] = {{"a page with room", 7.5, true}, {"a page too narrow for it all", 0.9, false}};
+    for (const auto &page : pages) {
+        SCOPED_TRACE(page.what);
+        PrintRecorder paper(QSizeF(page.pageWidth, 10.5));
+        ASSERT_EQ(SpreadPrinter::LayoutSpread(paper, &sheet, u"판매"_s, QString(), QString()), 1);
+        const auto op = [&paper](const QString &text) {
+            const auto found = std::find_if(paper.ops().begin(), paper.ops().end(), [&](const PrintOp &o) {
+                return o.kind == PrintOp::Text && o.text == text;
+            });
+            return found == paper.ops().end() ? PrintOp() : *found;
+        };
+        const double cellPoints = op(u"파마"_s).font.pointSizeF();
+        ASSERT_GT(cellPoints, 0);
+        for (const QString &total : {u"12,661"_s, u"1,500,000,012,000"_s}) {
+            SCOPED_TRACE(total.toStdString());
+            const PrintOp printed = op(total);
+            ASSERT_EQ(printed.text, total) << "the total whole";
+            EXPECT_TRUE(printed.font.bold());
+            EXPECT_LE(PrintTarget::cellTextWidth(printed.text, printed.font), printed.rect.width() + 1e-9)
+                << "inside its cell";
+            EXPECT_FALSE(printed.clip);
+            if (!page.wholeLine)
+                EXPECT_LT(printed.font.pointSizeF(), cellPoints) << "smaller than the other cells";
+        }
+        const auto line = paper.find(u"1,500,000,000,000"_s);
+        EXPECT_EQ(line.page == 1, page.wholeLine) << "a line's own figure: whole where it fits, else marked";
+    }
 }
 
 // Paper draws each cell as the grid does: a column that merges equal

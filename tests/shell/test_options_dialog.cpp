@@ -839,8 +839,10 @@ TEST_F(OptionsDialog, OptionWriteFailureKeepsItsMarkAndNoSuccessIsShown)
     click(opt(u"OptDC1"_s));
     click(opt(u"OptDecPlacesQ2"_s));
 
-    msg.expect(u"MsgInfo"_s, u"UPDATE 환경설정"_s);
+    msg.expect(u"MsgError"_s, u"쓰기 거부"_s);
     click(button(u"cmdOK"_s));
+    ASSERT_FALSE(msg.boxes().isEmpty());
+    EXPECT_FALSE(msg.boxes().last().text.contains(u"UPDATE"_s)) << "told without the statement";
     EXPECT_TRUE(dlg->isVisible());
     EXPECT_TRUE(msg.floatMessages().isEmpty());
     EXPECT_TRUE(button(u"cmdApply"_s)->isEnabled());
@@ -959,7 +961,7 @@ TEST_F(OptionsDialog, PasswordThatCannotBeStoredIsNotReportedAsSet)
     showPage(frmOptions::pagePasswords);
     type(pwd(0), u"Salon1"_s);
     type(pwd(1), u"Salon1"_s);
-    msg.expect(u"MsgInfo"_s, u"UPDATE 환경설정"_s);
+    msg.expect(u"MsgError"_s, u"쓰기 거부"_s);
     click(button(u"cmdOK"_s));
     EXPECT_TRUE(dlg->isVisible());
     EXPECT_TRUE(msg.floatMessages().isEmpty());
@@ -1042,7 +1044,7 @@ TEST_F(OptionsDialog, FailedGroupKeepsItsMarkWhicheverPageItIsOn)
         showPage(frmOptions::pageOther);
         click(opt(u"OptDecPlacesP2"_s));
 
-        msg.expect(u"MsgInfo"_s, u"UPDATE 환경설정"_s);
+        msg.expect(u"MsgError"_s, u"쓰기 거부"_s);
         click(button(u"cmdOK"_s));
         EXPECT_TRUE(dlg->isVisible()) << "OK stays open";
         EXPECT_TRUE(msg.floatMessages().isEmpty());

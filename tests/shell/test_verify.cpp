@@ -257,14 +257,41 @@ TEST_F(Verify, LinesWrittenBeforeTheLastRunAreNotExamined)
     EXPECT_EQ(listLines(w), QStringList{u"[잔액계산 오류 수정] : 김'미영 3502 ▷ 3501 수정"_s});
 }
 
+// A pass whose read fails is told once, in the program's words (never the
+// statement, nor what a server adds to its message), and ends the run.
 TEST_F(Verify, FailingCheckKeepsTheLastRunTime)
 {
     consistentShop();
     ASSERT_TRUE(QSqlQuery(g_cnMain).exec(u"DROP TABLE 지불"_s));
     FrmVerify w;
-    msg.expect(u"MsgInfo"_s, DbEngine::isServer(g_cnMain) ? u"relation \"지불\" does not exist"_s : u"no such table: 지불"_s);
+    msg.expect(u"MsgError"_s, DbEngine::isServer(g_cnMain) ? u"relation \"지불\" does not exist"_s : u"no such table: 지불"_s);
     w.btnStart_Click();
     EXPECT_EQ(GetOption(DataVerifier::kLastRunKey, u"unset"_s), DataVerifier::kNeverRun);
+    ASSERT_EQ(msg.boxes().size(), 1);
+    EXPECT_TRUE(msg.boxes()[0].text.startsWith(u"자료를 찾는 중 오류가 발생했습니다."_s)) << msg.boxes()[0].text.toStdString();
+    EXPECT_FALSE(msg.boxes()[0].text.contains(u"SELECT"_s)) << msg.boxes()[0].text.toStdString();
+}
+
+// The balance pass reads a column the server knows under another name: the
+// box tells what went wrong in one line, without the hint the server adds.
+TEST_F(Verify, TheBalancePassThatCannotBeReadIsToldInTheProgramsWords)
+{
+    consistentShop();
+    ASSERT_TRUE(QSqlQuery(g_cnMain).exec(u"ALTER TABLE 지불 RENAME COLUMN 지불액 TO 지불금액"_s));
+    FrmVerify w;
+    msg.expect(u"MsgError"_s, u"자료를 찾는 중 오류가 발생했습니다."_s);
+    w.btnStart_Click();
+    EXPECT_EQ(GetOption(DataVerifier::kLastRunKey, u"unset"_s), DataVerifier::kNeverRun);
+    ASSERT_EQ(msg.boxes().size(), 1);
+    const QString told = msg.boxes()[0].text;
+    EXPECT_TRUE(told.contains(u"지불액"_s)) << told.toStdString();
+    EXPECT_FALSE(told.contains(u"SELECT"_s)) << told.toStdString();
+    // The engine's message is its one line, after 오류내용.
+    const QString description = told.section(u"오류내용 : "_s, 1).section(u"\r\n"_s, 0, 0);
+    EXPECT_TRUE(description.contains(u"지불액"_s)) << told.toStdString();
+    for (const QString &added : {u"ERROR"_s, u"HINT"_s, u"힌트"_s, u"Perhaps"_s, u"LINE"_s, u"\n"_s})
+        EXPECT_FALSE(description.contains(added)) << told.toStdString();
+    EXPECT_NE(msg.boxes()[0].title, u"ERROR"_s);
 }
 
 TEST_F(Verify, RacingPostingsAreNeverLost)

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -187,9 +188,7 @@ QString pdfText(const QString &pdf)
     const QString pdftotext = SystemProgram(u"pdftotext"_s);
     if (pdftotext.isEmpty())
         return {};
-    QString text = RunForOutput(pdftotext, {u"-layout"_s, pdf, u"-"_s});
-    text.replace(QChar(0x0001), u' ');
-    return text;
+    return RunForOutput(pdftotext, {u"-layout"_s, pdf, u"-"_s});
 }
 
 namespace {
@@ -237,10 +236,96 @@ QList<Word> pdfWords(const QString &pdf)
         w.bottom = m.captured(4).toDouble() * kMmPerPoint;
         w.text = m.captured(5);
         w.text.replace(u"&amp;"_s, u"&"_s).replace(u"&lt;"_s, u"<"_s).replace(u"&gt;"_s, u">"_s)
-            .replace(u"&quot;"_s, u"\""_s).replace(QChar(0x0001), u' ');
+            .replace(u"&quot;"_s, u"\""_s);
         words.append(w);
     }
     return words;
+}
+
+namespace {
+
+bool onOneLine(const Word &a, const Word &b)
+{
+    constexpr double kSlackMm = 0.2;
+    return a.page == b.page && std::abs(a.top - b.top) < kSlackMm && std::abs(a.bottom - b.bottom) < kSlackMm;
+}
+
+// The word right after a word on its line, the blanks between them no
+// wider than half the letters' height each; -1 when none.
+qsizetype nextOnLine(const QList<Word> &words, qsizetype at, int blanks)
+{
+    const Word &word = words[at];
+    const double room = blanks * (word.bottom - word.top) / 2 + 0.05;
+    qsizetype next = -1;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const Word &w = words[i];
+        if (i == at || !onOneLine(word, w) || w.left < word.right - 0.05)
+            continue;
+        if (next < 0 || w.left < words[next].left)
+            next = i;
+    }
+    if (next < 0 || words[next].left - word.right > room)
+        return -1;
+    return next;
+}
+
+QList<Word> findRuns(const QList<Word> &words, const QString &text, bool starting)
+{
+    // The text's words and the blanks before each.
+    QStringList parts;
+    QList<int> blanks;
+    int run = 0;
+    for (const QString &part : text.split(u' ')) {
+        if (part.isEmpty()) {
+            ++run;
+            continue;
+        }
+        parts << part;
+        blanks << run + 1;
+        run = 0;
+    }
+    QList<Word> found;
+    if (parts.isEmpty())
+        return found;
+    const auto matches = [&](const QString &word, qsizetype part) {
+        return starting && part == parts.size() - 1 ? word.startsWith(parts[part]) : word == parts[part];
+    };
+    for (qsizetype first = 0; first < words.size(); ++first) {
+        if (!matches(words[first].text, 0))
+            continue;
+        Word whole = words[first];
+        qsizetype at = first;
+        bool ok = true;
+        for (qsizetype part = 1; part < parts.size() && ok; ++part) {
+            at = nextOnLine(words, at, blanks[part]);
+            ok = at >= 0 && matches(words[at].text, part);
+            if (ok) {
+                whole.text += QString(blanks[part], u' ') + words[at].text;
+                whole.right = words[at].right;
+            }
+        }
+        if (!ok)
+            continue;
+        // A text only begun takes the rest of its run.
+        for (qsizetype next = starting ? nextOnLine(words, at, 1) : -1; next >= 0; next = nextOnLine(words, next, 1)) {
+            whole.text += u' ' + words[next].text;
+            whole.right = words[next].right;
+        }
+        found << whole;
+    }
+    return found;
+}
+
+}
+
+QList<Word> findTexts(const QList<Word> &words, const QString &text)
+{
+    return findRuns(words, text, false);
+}
+
+QList<Word> findTextsStarting(const QList<Word> &words, const QString &text)
+{
+    return findRuns(words, text, true);
 }
 
 int pdfPages(const QString &pdf)

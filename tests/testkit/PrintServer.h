@@ -79,14 +79,23 @@ QSizeF pdfPageSizeMm(const QString &pdf);
 int pdfPages(const QString &pdf);
 
 // Every word of a PDF with its box in millimetres from its page's top-left
-// corner (pdftotext -bbox), page by page. The program's PDFs write a blank
-// inside a text as a glyph that pdftotext does not take for a blank: a text
-// printed at once reads as one word, its blanks given back.
+// corner (pdftotext -bbox), page by page. A reader splits a text at its
+// blanks: "합 계:" is two words.
 struct Word {
     QString text;
     int page = 1;
     double left = 0, top = 0, right = 0, bottom = 0;
 };
 QList<Word> pdfWords(const QString &pdf);
+
+// Where a text stands among a PDF's words: each run of words on one line of
+// a page (same top and bottom), one after the other from left to right,
+// that are the text's words, each blank between them no wider than half the
+// letters are high; as one word with the box of the run. A text of one word
+// is found as that word.
+QList<Word> findTexts(const QList<Word> &words, const QString &text);
+// The same, the text's last word only begun: "*발행일시:" finds
+// "*발행일시: 2026.03.15" (the rest of its line's run given back too).
+QList<Word> findTextsStarting(const QList<Word> &words, const QString &text);
 
 } // namespace PrintServer

@@ -140,7 +140,54 @@ QList<PrintServer::Word> ExpectOneGridPrintedInsideItsColumns(const PlacingSprea
         return {};
     const auto words = PrintServer::pdfWords(jobs[0].pdf);
     EXPECT_GT(ExpectWordsInsideTheirColumns(words, printer.placed[0]), 0);
-    return words;
+    return PrintedTexts(words, printer.placed[0]);
+}
+
+QList<PrintServer::Word> PrintedTexts(const QList<PrintServer::Word> &words, const PlacingSpreadPrinter::Placed &grid)
+{
+    constexpr double kSlackMm = 0.05;
+    // The column a word starts in within the grid's rows (a row of a page
+    // after the first lies below the header block as on the first); -1
+    // outside the grid.
+    const auto columnOf = [&](const PrintServer::Word &w) {
+        const double middle = (w.top + w.bottom) / 2;
+        if (middle < grid.top || (w.page == 1 && middle > grid.bottom))
+            return qsizetype(-1);
+        for (qsizetype c = 0; c < grid.columns.size(); ++c) {
+            if (w.left >= grid.columns[c].first - kSlackMm && w.left < grid.columns[c].second)
+                return c;
+        }
+        return qsizetype(-1);
+    };
+    const auto sameLine = [](const PrintServer::Word &a, const PrintServer::Word &b) {
+        const double middle = (a.top + a.bottom) / 2;
+        return a.page == b.page && middle > b.top && middle < b.bottom;
+    };
+    QList<PrintServer::Word> sorted = words;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const auto &a, const auto &b) {
+        return a.page != b.page ? a.page < b.page : a.left < b.left;
+    });
+    QList<PrintServer::Word> texts;
+    QList<qsizetype> columns;
+    for (const PrintServer::Word &w : std::as_const(sorted)) {
+        const qsizetype column = columnOf(w);
+        qsizetype joined = -1;
+        for (qsizetype t = 0; t < texts.size() && joined < 0; ++t) {
+            if (columns[t] == column && sameLine(w, texts[t]))
+                joined = t;
+        }
+        if (joined < 0) {
+            texts << w;
+            columns << column;
+            continue;
+        }
+        PrintServer::Word &text = texts[joined];
+        text.text += u' ' + w.text;
+        text.right = std::max(text.right, w.right);
+        text.top = std::min(text.top, w.top);
+        text.bottom = std::max(text.bottom, w.bottom);
+    }
+    return texts;
 }
 
 QImage RenderPdfPage(const QString &pdf, int page, int dpi)

@@ -56,8 +56,16 @@ PlacingSpreadPrinter *InstallPlacingPrinter(const QString &title);
 // Waits for the one job on the A4 queue and the one grid the printer placed
 // (a failure unless there is exactly one of each), checks that its words
 // lie inside their columns (ExpectWordsInsideTheirColumns, at least one
-// word looked at) and returns the PDF's words (none after a failure).
+// word looked at) and returns the PDF's texts as the grid printed them
+// (PrintedTexts; none after a failure).
 QList<PrintServer::Word> ExpectOneGridPrintedInsideItsColumns(const PlacingSpreadPrinter &printer);
+
+// A printed grid's texts rebuilt from the PDF's words (which a reader splits
+// at blanks): within the grid's rows the words of one cell (one line of one
+// column), elsewhere those of one line (the title, the period, the shop's
+// line, the page's number), each joined by a blank in their order, with the
+// box of all of them.
+QList<PrintServer::Word> PrintedTexts(const QList<PrintServer::Word> &words, const PlacingSpreadPrinter::Placed &grid);
 
 // Adds a failure for every word of a PDF's first page, within the grid's
 // rows, that reaches past the right edge of the column it starts in (a

@@ -224,7 +224,7 @@ struct KeyPressWatch::Watch : QObject, QAbstractNativeEventFilter {
             return false;
         const auto *event = static_cast<const xcb_generic_event_t *>(message);
         // A press the program reads again (sent by itself, after a key it
-        // was handling, see screenkit/KeysAhead.h) was read once already.
+        // was handling, see screenkit/keys/KeysAhead.h) was read once already.
         if ((event->response_type & 0x80) == 0 && (event->response_type & 0x7f) == XCB_KEY_PRESS
             && reinterpret_cast<const xcb_key_press_event_t *>(event)->detail == keycode)
             ++read;
@@ -279,13 +279,11 @@ Window topAncestor(Display *d, Window w)
 
 } // namespace
 
-bool StackedAbove(const QWidget *upper, const QWidget *lower)
+namespace {
+
+// Whether the window manager stacks the first top window above the second.
+bool topStackedAbove(Display *d, Window a, Window b)
 {
-    Display *d = xDisplay();
-    if (!d || !upper || !lower)
-        return false;
-    const Window a = topAncestor(d, Window(upper->winId()));
-    const Window b = topAncestor(d, Window(lower->winId()));
     Window root = 0, parent = 0;
     Window *children = nullptr;
     unsigned int count = 0;
@@ -302,6 +300,80 @@ bool StackedAbove(const QWidget *upper, const QWidget *lower)
     if (children)
         XFree(children);
     return at >= 0 && bt >= 0 && at > bt;
+}
+
+// A property of a window as 32-bit items (windows, cardinals); empty when
+// it has none of that type.
+QList<unsigned long> longsOf(Display *d, Window w, const char *name, Atom type)
+{
+    QList<unsigned long> items;
+    Atom actual = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char *data = nullptr;
+    if (XGetWindowProperty(d, w, XInternAtom(d, name, 0), 0, 65536, 0, type, &actual, &format, &count, &after, &data)
+            == Success
+        && data && actual == type && format == 32) {
+        const auto *values = reinterpret_cast<const unsigned long *>(data);
+        for (unsigned long i = 0; i < count; ++i)
+            items << values[i];
+    }
+    if (data)
+        XFree(data);
+    return items;
+}
+
+QString titleOf(Display *d, Window w)
+{
+    const Atom utf8 = XInternAtom(d, "UTF8_STRING", 0);
+    Atom actual = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char *data = nullptr;
+    QString title;
+    if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_NAME", 0), 0, 1024, 0, utf8, &actual, &format, &count,
+                           &after, &data)
+            == Success
+        && data && actual == utf8 && format == 8)
+        title = QString::fromUtf8(reinterpret_cast<const char *>(data), int(count));
+    if (data)
+        XFree(data);
+    return title;
+}
+
+} // namespace
+
+bool StackedAbove(const QWidget *upper, const QWidget *lower)
+{
+    Display *d = xDisplay();
+    if (!d || !upper || !lower)
+        return false;
+    return topStackedAbove(d, topAncestor(d, Window(upper->winId())), topAncestor(d, Window(lower->winId())));
+}
+
+bool StackedAbove(unsigned long upper, const QWidget *lower)
+{
+    Display *d = xDisplay();
+    if (!d || !upper || !lower)
+        return false;
+    return topStackedAbove(d, topAncestor(d, Window(upper)), topAncestor(d, Window(lower->winId())));
+}
+
+QList<OtherWindow> WindowsOfProcess(qint64 pid)
+{
+    QList<OtherWindow> windows;
+    Display *d = xDisplay();
+    if (!d)
+        return windows;
+    XSync(d, 0);
+    const QList<unsigned long> managed =
+        longsOf(d, DefaultRootWindow(d), "_NET_CLIENT_LIST_STACKING", XA_WINDOW);
+    for (unsigned long w : managed) {
+        const QList<unsigned long> owner = longsOf(d, Window(w), "_NET_WM_PID", XA_CARDINAL);
+        if (owner.value(0) == static_cast<unsigned long>(pid))
+            windows.append({w, titleOf(d, Window(w))});
+    }
+    return windows;
 }
 
 bool InputMethodRun()
@@ -756,6 +828,20 @@ bool click(QWidget *widget, QPoint pos)
     for (int i = 0; i < 6; ++i)
         QApplication::processEvents();
     return received;
+}
+
+bool clickBehind(QWidget *widget, QPoint pos, int afterMs)
+{
+    Display *d = xDisplay();
+    if (!d || !widget)
+        return false;
+    const QPoint global = widget->mapToGlobal(pos);
+    // The X server holds the click back for afterMs (this client alone).
+    XTestFakeMotionEvent(d, -1, global.x(), global.y(), static_cast<unsigned long>(afterMs));
+    XTestFakeButtonEvent(d, 1, 1, CurrentTime);
+    XTestFakeButtonEvent(d, 1, 0, CurrentTime);
+    XFlush(d);
+    return true;
 }
 
 } // namespace RealMouse

@@ -5,6 +5,7 @@
 // so that geometry, focus and painting are the real ones, and keys come
 // through the X server as a user's do.
 
+#include <QList>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -54,6 +55,17 @@ bool WaitPlacementSettled(QWidget *window, int timeoutMs = 5000);
 // Whether the window manager stacks the first window (its frame) above the
 // second, as the X server tells the order of the screen's top windows.
 bool StackedAbove(const QWidget *upper, const QWidget *lower);
+// The same for a window of another program (its X window, as
+// WindowsOfProcess gives it) above one of this program.
+bool StackedAbove(unsigned long upper, const QWidget *lower);
+
+// The windows another program (the process pid) has given the window
+// manager, each with its title, bottom of the stacking order first.
+struct OtherWindow {
+    unsigned long id = 0;
+    QString title;
+};
+QList<OtherWindow> WindowsOfProcess(qint64 pid);
 
 // Saves what the screen shows of the window and its frame as
 // <build>/tests/screens/<size>/<name>.png, for a person to look at; false
@@ -179,6 +191,12 @@ bool InputMethodRun();
 // widget; waits until the program has received the release.
 namespace RealMouse {
 bool click(QWidget *widget, QPoint pos);
+// The same click made afterMs after what was sent before (the lines
+// typeAtPace or TypedAhead sent, whose keys the X server may still hold
+// back), and not waited for: the user clicks once the keys are typed, the
+// program reads the click after them, as it goes on. False when it could
+// not be sent.
+bool clickBehind(QWidget *widget, QPoint pos, int afterMs);
 }
 
 // The screen tests that type through an input method (the suite

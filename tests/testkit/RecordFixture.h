@@ -99,6 +99,14 @@ inline bool insertPurchase(int supplier, int product, double quantity)
                 {supplier, product, quantity});
 }
 
+// The connection gives up on another workstation's write lock at once
+// instead of after its busy wait (busy time-out 0; on the server a lock
+// wait of 1 ms).
+inline bool waitForNoLock(const QSqlDatabase &db)
+{
+    return exec(db, QStringLiteral("PRAGMA busy_timeout = 0"));
+}
+
 // True when another workstation could take the write lock at this moment
 // (it does not wait: busy time-out 0).
 inline bool otherCanWrite(const QSqlDatabase &other)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "records/FailedReads.h"
+#include "records/writeunit/FailedReads.h"
 #include "screenkit/WindowContracts.h"
 
 #include <QDialog>

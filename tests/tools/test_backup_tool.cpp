@@ -10,6 +10,7 @@
 #include "records/modAdoDB.h"
 #include "records/modSchema.h"
 #include "shell/Globals.h"
+#include "shell/modAuthority.h"
 #include "tests/testkit/FileBytes.h"
 #include "tests/testkit/LaunchRecorder.h"
 #include "tests/testkit/NoPermissionOverride.h"
@@ -679,6 +680,45 @@ TEST_F(BackupToolTest, RestorePutsTheBackupInPlaceAndKeepsWhatItReplaced)
     msg.expect(u"MsgInfo"_s, u"데이터 복구가 완료되었습니다."_s);
     ASSERT_TRUE(tool.restore());
     EXPECT_EQ(customerNames(live()), (QStringList{u"백업 전 고객"_s, u"백업 후 고객"_s}));
+}
+
+// The whole database comes back, the passwords and rights kept in it
+// included, and the question says so before the owner answers it: a restore
+// of a backup made before the administrator password was changed takes the
+// old password back.
+TEST_F(BackupToolTest, TheRestoreQuestionSaysThePasswordsAndRightsOfTheBackupComeBack)
+{
+    auto setShopSecurity = [this](const QString &login, const QString &admin, int right) {
+        Direct d(live());
+        ASSERT_TRUE(d.exec(u"DELETE FROM 환경설정 WHERE 구분 IN (?, ?)"_s, {kLoginPasswordKey, kAdminPasswordKey}));
+        ASSERT_TRUE(d.exec(u"INSERT INTO 환경설정 (구분, 설정값) VALUES (?, ?), (?, ?)"_s,
+                           {kLoginPasswordKey, login, kAdminPasswordKey, admin}));
+        ASSERT_TRUE(d.exec(u"DELETE FROM 보안설정 WHERE 폼이름 = ?"_s, {u"FrmClient"_s}));
+        ASSERT_TRUE(d.exec(u"INSERT INTO 보안설정 (폼이름, 폼설명, 사용권한, 메모) VALUES (?, ?, ?, '')"_s,
+                           {u"FrmClient"_s, u"고객/매입처 관리"_s, right}));
+    };
+    auto shopSecurity = [this] {
+        Direct d(live());
+        return QStringList{
+            d.scalar(u"SELECT 설정값 FROM 환경설정 WHERE 구분 = ?"_s, {kLoginPasswordKey}).toString(),
+            d.scalar(u"SELECT 설정값 FROM 환경설정 WHERE 구분 = ?"_s, {kAdminPasswordKey}).toString(),
+            d.scalar(u"SELECT 사용권한 FROM 보안설정 WHERE 폼이름 = ?"_s, {u"FrmClient"_s}).toString()};
+    };
+    ASSERT_NO_FATAL_FAILURE(setShopSecurity(u"login-then"_s, u"admin-then"_s, 1));
+    const QString backup = serverBackup();
+    ASSERT_NO_FATAL_FAILURE(setShopSecurity(u"login-now"_s, u"admin-now"_s, 0));
+
+    chosenFile = backup;
+    BackupTool tool(ui);
+    msg.clear();
+    msg.expect(u"MsgYesNo"_s, u"로그인 암호, 관리자 암호와 사용 권한 설정도 백업할 때의 것으로 돌아갑니다."_s, vbYes);
+    msg.expect(u"MsgInfo"_s, u"데이터 복구가 완료되었습니다."_s);
+    ASSERT_TRUE(tool.restore());
+    ASSERT_EQ(msg.boxes().size(), 2);
+    EXPECT_TRUE(msg.boxes()[0].text.startsWith(u"선택한 백업으로 현재 데이터를 바꿉니다."_s));
+    EXPECT_TRUE(msg.boxes()[0].text.endsWith(u"계속하시겠습니까?"_s));
+    EXPECT_EQ(shopSecurity(), (QStringList{u"login-then"_s, u"admin-then"_s, u"1"_s}))
+        << "the backup's passwords and rights are back";
 }
 
 TEST_F(BackupToolTest, RestoreAnsweredNoOrCancelledChangesNothing)

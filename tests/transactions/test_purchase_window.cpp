@@ -298,6 +298,47 @@ TEST_F(PurchaseWindow, ADiscountPastTheAmountIsRefusedAndTheCellPutBack)
     }
 }
 
+// A purchase returned never gives back more than its price: a quantity
+// typed negative on a discounted line turns the discount with it (2 x 150
+// less 30 returned is -270, not -330), typed positive again turns it back,
+// and a discount typed on the return is taken off its credit. The discount
+// and amount cells show what the line carries, the supplier's balance
+// follows.
+TEST_F(PurchaseWindow, AReturnTakesItsDiscountInItsOwnDirection)
+{
+    MsgResponder boxes;
+    const int code = ledgertest::AddPurchaseLine(hanbit, shampoo, 2, 150);
+    open();
+    ASSERT_EQ(codeAt(1), code);
+    typeInto(Discount, 1, u"30"_s);
+    ASSERT_EQ(storedTotal(code), Money::fromWon(270));
+    const Money opening = Money::fromWon(1000);
+    struct Step {
+        const char *name;
+        int col;
+        QString typed;
+        QString discount;   // what the cell shows, and the line carries
+        qint64 total;
+    };
+    const Step steps[] = {
+        {"returned", Quantity, u"-2"_s, u"-30"_s, -270},
+        {"bought again", Quantity, u"2"_s, u"30"_s, 270},
+        {"returned again", Quantity, u"-1"_s, u"-30"_s, -120},
+        {"50 typed on the return", Discount, u"50"_s, u"-50"_s, -100},
+    };
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.name);
+        typeInto(s.col, 1, s.typed);
+        EXPECT_EQ(list()->GetText(Discount, 1), s.discount);
+        EXPECT_EQ(Money::fromVariant(stored(u"할인금액"_s, code)), Money::parse(s.discount).value());
+        EXPECT_EQ(storedTotal(code), Money::fromWon(s.total));
+        EXPECT_EQ(list()->GetFloat(Amount, 1), double(s.total)) << "the amount cell";
+        EXPECT_EQ(ledgertest::BalanceOf(hanbit), opening + Money::fromWon(s.total));
+        expectTotals();
+    }
+    EXPECT_EQ(boxes.boxes().size(), 0);
+}
+
 // A product whose purchase price cannot be read at that moment (another
 // workstation renamed the column after the product was found) is no price
 // of 0: nothing is stored, the stock stays, the row is as it was, and one

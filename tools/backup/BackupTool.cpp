@@ -27,6 +27,9 @@ const QString kBackupTitle = u"데이터 백업"_s;
 const QString kSupportTitle = u"데이터 A/S접수"_s;
 const QString kRestoreTitle = u"데이터 복구"_s;
 const QString kUnchanged = u"\r\n현재 데이터는 바뀌지 않았습니다."_s;
+// What a restore brings back besides the shop's records: the settings kept
+// in the database.
+const QString kRestoredSettings = u"로그인 암호, 관리자 암호와 사용 권한 설정도 백업할 때의 것으로 돌아갑니다."_s;
 const QString kNoLocation =
     u"데이터베이스 위치를 알 수 없습니다.\r\n누리빗 프로그램을 한 번 실행한 뒤 다시 시도하세요."_s;
 
@@ -403,7 +406,10 @@ bool BackupTool::restore(QString *keptFile)
                                    u"작업 중인 컴퓨터가 있으면 복구하지 않고 멈춥니다."_s;
     }
     finish();
+    // The whole database comes back, the settings kept in it included: the
+    // owner is told that the passwords and rights of that day return.
     if (MsgYesNo(u"선택한 백업으로 현재 데이터를 바꿉니다.\r\n백업 일시 : "_s + description.created + sessionsLine
+                     + u"\r\n"_s + kRestoredSettings
                      + u"\r\n바꾸기 전의 데이터는 따로 보관합니다.\r\n계속하시겠습니까?"_s,
                  kRestoreTitle, true)
         != vbYes)

@@ -4,9 +4,40 @@
 
 #include <QApplication>
 #include <QProgressDialog>
+#include <QWidget>
+#include <QWindow>
 #include <memory>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// A window is shown (its show event comes before the window system maps
+// it): it is marked to stay on top before it is seen.
+class WindowsAbove : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            auto *widget = qobject_cast<QWidget *>(watched);
+            QWindow *window = widget && widget->isWindow() ? widget->windowHandle() : nullptr;
+            if (window && !(window->flags() & Qt::WindowStaysOnTopHint))
+                window->setFlags(window->flags() | Qt::WindowStaysOnTopHint);
+        }
+        return false;
+    }
+};
+
+}
+
+void KeepBackupWindowsAbove()
+{
+    qApp->installEventFilter(new WindowsAbove(qApp));
+}
 
 BackupToolUi BackupToolUi::desktop()
 {

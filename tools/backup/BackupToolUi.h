@@ -25,3 +25,10 @@ struct BackupToolUi {
 
     static BackupToolUi desktop();
 };
+
+// Every window the backup program shows (its waiting and progress window,
+// its boxes, its folder and file choosers) comes and stays above the other
+// programs' windows. It works while the counter program is gone or, started
+// again meanwhile, in use: a window of its own behind the one the user is
+// busy in would never be seen, and its closing box waits for an answer.
+void KeepBackupWindowsAbove();

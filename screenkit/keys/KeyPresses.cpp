@@ -1,4 +1,4 @@
-#include "screenkit/KeyPresses.h"
+#include "screenkit/keys/KeyPresses.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>

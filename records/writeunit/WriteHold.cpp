@@ -1,4 +1,4 @@
-#include "records/WriteHold.h"
+#include "records/writeunit/WriteHold.h"
 
 #include "engine/DbEngine.h"
 

@@ -1,4 +1,4 @@
-#include "screenkit/KeysAhead.h"
+#include "screenkit/keys/KeysAhead.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
@@ -44,6 +44,34 @@ bool isFunctionKey(quint32 sym)
     return sym >= kF1 && sym <= kF35;
 }
 
+// The start of an XInput 2 device event (xXIDeviceEvent of XI2proto.h),
+// which Qt selects for the mouse and touch: its kind, time and button.
+struct XiDeviceEventHead {
+    quint8 responseType;
+    quint8 extension;
+    quint16 sequence;
+    quint32 length;
+    quint16 evtype;
+    quint16 deviceid;
+    quint32 time;
+    quint32 detail;
+};
+constexpr quint16 kXiButtonPress = 4;
+constexpr quint16 kXiTouchBegin = 18;
+
+// A press of a mouse button that clicks (not the wheel).
+bool isClickButton(quint32 button)
+{
+    return button >= 1 && button <= 3;
+}
+
+// Whether X time a comes before X time b (the server's milliseconds, which
+// wrap).
+bool earlier(xcb_timestamp_t a, xcb_timestamp_t b)
+{
+    return qint32(a - b) < 0;
+}
+
 // How long the program may take with a key before the keys behind it are
 // read all the same: to get it (an input method asked first), and to be
 // done with it.
@@ -62,6 +90,12 @@ public:
     {
         m_tick.setInterval(10);
         connect(&m_tick, &QTimer::timeout, this, [this] { look(); });
+        static const char kXInput[] = "XInputExtension";
+        xcb_query_extension_reply_t *xinput = xcb_query_extension_reply(
+            connection, xcb_query_extension(connection, quint16(sizeof kXInput - 1), kXInput), nullptr);
+        if (xinput && xinput->present)
+            m_xinputOpcode = xinput->major_opcode;
+        std::free(xinput);
     }
 
     bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
@@ -74,6 +108,19 @@ public:
             m_keysyms.clear();
             return false;
         }
+        if (kind == XCB_BUTTON_PRESS) {
+            const auto *button = reinterpret_cast<const xcb_button_press_event_t *>(event);
+            if (isClickButton(button->detail))
+                clicked(button->time);
+            return false;
+        }
+        if (kind == XCB_GE_GENERIC) {
+            const auto *device = static_cast<const XiDeviceEventHead *>(message);
+            if (m_xinputOpcode != 0 && device->extension == m_xinputOpcode
+                && ((device->evtype == kXiButtonPress && isClickButton(device->detail)) || device->evtype == kXiTouchBegin))
+                clicked(device->time);
+            return false;
+        }
         if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE)
             return false;
         auto *key = reinterpret_cast<xcb_key_press_event_t *>(event);
@@ -82,6 +129,11 @@ public:
         const bool again = (event->response_type & 0x80) && m_inFlight > 0;
         if (again)
             --m_inFlight;
+        if (again && typedForClosedWindow(key)) {
+            if (m_inFlight == 0 && !m_held.empty() && !m_cause.pending)
+                readAgain(false);
+            return true;
+        }
         // The key's own release goes where the key went.
         const bool causeRelease = kind == XCB_KEY_RELEASE && m_cause.pending && key->detail == m_cause.code;
         // A function key straight behind the key waited for, nothing held
@@ -128,6 +180,13 @@ public:
             QWidget *focus = QApplication::focusWidget();
             if (focus && focus->isVisible() && focus->testAttribute(Qt::WA_InputMethodEnabled))
                 return false;
+        }
+        // Dropped, the key waited for is done with: the keys behind it need
+        // not wait for it any longer.
+        if (type == QEvent::KeyPress && m_cause.pending && !m_cause.delivered && key->nativeScanCode() == m_cause.code) {
+            m_cause.delivered = true;
+            m_cause.returned = true;
+            m_cause.modalBefore = QApplication::activeModalWidget();
         }
         event->accept();
         return true;
@@ -233,6 +292,8 @@ private:
         int sent = 0;
         for (RawKey &raw : m_held) {
             auto *key = reinterpret_cast<xcb_key_press_event_t *>(raw.data());
+            if (typedForClosedWindow(key))
+                continue;
             // Behind a key that opened a window: told apart when it comes
             // (an input method hands a key back on its own time).
             if (windowOpened)
@@ -252,6 +313,28 @@ private:
             m_sent.start();
             m_tick.start();
         }
+    }
+
+    // A click read from the display (delivered at once: only keys are
+    // held), and the modal window that was up then.
+    void clicked(xcb_timestamp_t time)
+    {
+        m_click.time = time;
+        m_click.overModal = QApplication::activeModalWidget() != nullptr;
+        m_click.modal = QApplication::activeModalWidget();
+    }
+
+    // A key typed before a click the program has read, in a modal window
+    // that is gone since (the click closed it, or what it did): it was typed
+    // into that window, and it answers nothing in the window beneath, as it
+    // would have had the program read it before the click. Held behind a
+    // key, it would otherwise reach the window beneath after the click,
+    // out of the order it was typed in (a line typed into a box of unsaved
+    // work entered into the grid once the box has been clicked away).
+    bool typedForClosedWindow(const xcb_key_press_event_t *key) const
+    {
+        return m_click.overModal && earlier(key->time, m_click.time)
+               && (!m_click.modal || !m_click.modal->isVisible());
     }
 
     bool movesKeyboard(const xcb_key_press_event_t *key)
@@ -306,6 +389,14 @@ private:
     int m_inFlight = 0;
     QElapsedTimer m_sent;
     Cause m_cause;
+    // The last click read (its X time) and the modal window up then.
+    struct Click {
+        xcb_timestamp_t time = 0;
+        bool overModal = false;
+        QPointer<QWidget> modal;
+    };
+    Click m_click;
+    quint8 m_xinputOpcode = 0;
     QTimer m_tick;
 };
 

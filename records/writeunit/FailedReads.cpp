@@ -1,4 +1,4 @@
-#include "records/FailedReads.h"
+#include "records/writeunit/FailedReads.h"
 
 
 namespace {

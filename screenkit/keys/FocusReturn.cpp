@@ -1,4 +1,4 @@
-#include "screenkit/FocusReturn.h"
+#include "screenkit/keys/FocusReturn.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -31,7 +31,18 @@
 // beneath: it is dropped when the program gets it.
 // Keys are never held long: should the program not be done with the key
 // in a moment (a window without a focus, a key an input method took), they
-// are read again all the same.
+// are read again all the same; a key the rule drops is done with at once,
+// so a row of them read again behind a key that opened a window does not
+// keep the keys behind it waiting a moment each.
+//
+// A click is not held: a busy program may handle a click before keys typed
+// ahead of it that it still holds. A key typed into a modal window before
+// a click that the window is gone after (its button clicked: a box of
+// unsaved work, a question) was typed into that window: it answers nothing
+// in the window beneath, where it would otherwise land after the click (a
+// line typed on into the box entered into the grid once the box has been
+// clicked away). The X server's times of the key and the click tell which
+// came first.
 //
 // Only on an X display (the keys are read again through the program's
 // own connection); elsewhere nothing is held.

@@ -1,10 +1,10 @@
-#include "records/DbTransaction.h"
+#include "records/writeunit/DbTransaction.h"
 
 #include "engine/DbEngine.h"
 #include "records/DbErrors.h"
-#include "records/FailedReads.h"
-#include "records/StatementLease.h"
-#include "records/WriteHold.h"
+#include "records/writeunit/FailedReads.h"
+#include "records/writeunit/StatementLease.h"
+#include "records/writeunit/WriteHold.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -18,6 +18,10 @@ namespace {
 struct UnitState {
     int depth = 0;
     bool doomed = false;
+    // The outermost unit could not begin: no transaction is open, nothing
+    // joined to it runs.
+    bool unbegun = false;
+    ErrInfo beginError;
     int readKeepers = 0;                  // open units that tell a failed read
     std::optional<ErrInfo> readFailure;   // a read that failed, not yet told
     bool readFailureKept = false;         // the first one has been kept
@@ -72,14 +76,30 @@ DbTransaction::DbTransaction(const QSqlDatabase &cn)
     UnitState &state = states()[m_name];
     if (state.depth > 0) {
         ++state.depth;
-        m_begun = true;
+        m_joined = true;
+        m_begun = !state.unbegun;
         m_joinedDoomed = state.doomed;
+        if (state.unbegun)
+            m_error = state.beginError;
         return;
     }
+    // Until it ends, a unit that could not begin is the unit open on the
+    // connection: what the action does meanwhile joins it and runs nothing
+    // (a unit of its own would land while the action is told it failed).
+    auto failBegin = [this](const ErrInfo &error) {
+        m_error = error;
+        m_done = true;
+        m_failedOuter = true;
+        UnitState failed;
+        failed.depth = 1;
+        failed.doomed = true;
+        failed.unbegun = true;
+        failed.beginError = error;
+        states()[m_name] = failed;
+    };
     QSqlDatabase reopened = cn;
     if (!cn.isValid() || !DbEngine::ensureOpen(reopened)) {
-        m_error = ClosedConnectionError(cn);
-        m_done = true;
+        failBegin(ClosedConnectionError(cn));
         return;
     }
     // Held writes wait here, before the unit takes the lock; blocked ones
@@ -92,8 +112,7 @@ DbTransaction::DbTransaction(const QSqlDatabase &cn)
         QSqlDatabase again = cn;
         if (DbEngine::faultOf(beginError) != DbEngine::Fault::ConnectionLost || !DbEngine::reconnect(again)
             || !beginUnit(again, &beginError)) {
-            m_error = ErrFromSql(beginError);
-            m_done = true;
+            failBegin(ErrFromSql(beginError));
             return;
         }
     }
@@ -108,16 +127,28 @@ DbTransaction::~DbTransaction()
 {
     if (!m_done)
         rollback();
+    endFailedOuter();
+}
+
+void DbTransaction::endFailedOuter()
+{
+    if (!std::exchange(m_failedOuter, false))
+        return;
+    const auto it = states().find(m_name);
+    if (it != states().end() && it->unbegun)
+        states().erase(it);
 }
 
 bool DbTransaction::commit()
 {
-    if (m_done)
+    if (m_done) {
+        endFailedOuter();
         return false;
+    }
     m_done = true;
     endKeepingReads();
     UnitState &state = states()[m_name];
-    if (!m_outermost) {
+    if (m_joined) {
         --state.depth;
         return !state.doomed;
     }
@@ -139,23 +170,19 @@ bool DbTransaction::commit()
 
 void DbTransaction::rollback()
 {
-    if (m_done && !m_begun)
-        return;
-    const bool wasDone = m_done;
-    m_done = true;
-    if (!m_begun)
-        return;
-    if (!wasDone)
-        endKeepingReads();
-    UnitState &state = states()[m_name];
-    if (!m_outermost) {
-        if (!wasDone) {
-            --state.depth;
-            state.doomed = true;
-        }
+    if (m_done) {
+        endFailedOuter();
         return;
     }
-    if (wasDone)
+    m_done = true;
+    endKeepingReads();
+    if (m_joined) {
+        UnitState &state = states()[m_name];
+        --state.depth;
+        state.doomed = true;
+        return;
+    }
+    if (!m_begun)
         return;
     QSqlDatabase cn = QSqlDatabase::database(m_name, false);
     runControl(cn, u"ROLLBACK"_s);
@@ -197,9 +224,12 @@ bool DbTransaction::failRead(const QSqlDatabase &cn, const ErrInfo &error)
 {
     FailedReads::note();
     const auto it = states().find(cn.connectionName());
-    if (it == states().end() || it->depth == 0 || it->readKeepers == 0)
+    if (it == states().end() || it->depth == 0)
         return false;
+    // Nothing worked out from rows that could not all be read lands.
     it->doomed = true;
+    if (it->readKeepers == 0)
+        return false;
     // The first failure is the one the action met; what failed after it
     // only followed from it.
     if (!it->readFailureKept) {

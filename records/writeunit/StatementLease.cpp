@@ -1,4 +1,4 @@
-#include "records/StatementLease.h"
+#include "records/writeunit/StatementLease.h"
 
 #include "engine/DbEngine.h"
 #include "engine/EndedSession.h"
