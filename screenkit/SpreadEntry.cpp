@@ -18,6 +18,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QRegularExpressionValidator>
 #include <QTableView>
 #include <QTimer>
@@ -947,7 +948,9 @@ void SpreadEntry::focusChanged(QWidget *old, QWidget *now)
     const bool isIn = now && (now == &m_view || m_view.isAncestorOf(now));
     if (wasIn && !isIn) {
         m_view.viewport()->update();
-        if ((!now || now->window() != m_view.window()) && cellFramed())
+        // The keys go to another window, or to the window's menus (Alt with
+        // a menu's letter puts the focus into its menu bar).
+        if ((!now || now->window() != m_view.window() || qobject_cast<QMenuBar *>(now)) && cellFramed())
             m_resting = true;   // see cellFramed
         if (!now || QApplication::activePopupWidget() || m_busy || !m_editing)
             return;

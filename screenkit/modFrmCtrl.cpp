@@ -2,6 +2,7 @@
 
 #include "screenkit/HCText.h"
 #include "screenkit/WindowContracts.h"
+#include "screenkit/keys/KeysAhead.h"
 #include "screenkit/modFormDesign.h"
 #include "screenkit/modMsgBox.h"
 
@@ -117,6 +118,8 @@ void ShowFormRaised(QWidget *window)
         window->showNormal();
     window->raise();
     window->activateWindow();
+    // Opened by a key (a menu's item): the keys typed after it are its own.
+    KeyOpensWindow(window);
 }
 
 QString ControlText(QWidget *control)

@@ -17,10 +17,21 @@ namespace {
 // a sentence.
 constexpr short kFloatNoticeMs = 2500;
 
+// The window a box is shown over: the active one, or, when that has just
+// been closed (a window's last word, told as it goes), the window it was
+// opened from.
+QWidget *boxOwner()
+{
+    QWidget *owner = QApplication::activeWindow();
+    while (owner && !owner->isVisible())
+        owner = owner->parentWidget() ? owner->parentWidget()->window() : nullptr;
+    return owner;
+}
+
 int showReal(const MsgBoxCall &call)
 {
     const int style = call.style;
-    QMessageBox box(QApplication::activeWindow());
+    QMessageBox box(boxOwner());
     box.setWindowTitle(call.title);
     box.setText(call.text);
     const int icon = style & 0x70;

@@ -51,6 +51,15 @@ void FrmVerify::done(int result)
         owner->window()->activateWindow();
 }
 
+// A run that ends the window: the window goes first, then its last word,
+// so that the key that closes the box (Enter) closes that one window, and
+// the user sees the run's window gone before answering.
+void FrmVerify::closeAndTell(const QString &text)
+{
+    reject();
+    MsgInfo(text, QString());
+}
+
 void FrmVerify::btnStart_Click()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -64,8 +73,7 @@ void FrmVerify::btnStart_Click()
     const int work = m_verifier.workCount(lastRun);
     if (work == 0) {
         QApplication::restoreOverrideCursor();
-        MsgInfo(u"검색대상 자료가 없습니다."_s, QString());
-        reject();
+        closeAndTell(u"검색대상 자료가 없습니다."_s);
         return;
     }
     m_progress->setMaximum(work);
@@ -84,8 +92,7 @@ void FrmVerify::btnStart_Click()
     QApplication::restoreOverrideCursor();
 
     if (m_verifier.repairs().isEmpty()) {
-        MsgInfo(u"모든 자료가 정상입니다."_s, QString());
-        reject();
+        closeAndTell(u"모든 자료가 정상입니다."_s);
         return;
     }
     if (MsgYesNo(u"문제가 있는 자료가 발견 되었습니다.    \r\n이자료는 모두 자동 수정되었습니다.\r\n수정된 자료에 대한 보고서를 보시겠습니까?"_s,

@@ -26,6 +26,8 @@ protected:
     void done(int result) override;
 
 private:
+    void closeAndTell(const QString &text);
+
     DataVerifier m_verifier;
     FrmVerifyReport *m_report = nullptr;
     QProgressBar *m_progress = nullptr;

@@ -280,6 +280,24 @@ bool TakeTypedForBlockedWindow(QObject *receiver, QEvent *event)
     return true;
 }
 
+std::unique_ptr<QKeyEvent> WithoutAltText(const QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return nullptr;
+    const auto *key = static_cast<const QKeyEvent *>(event);
+    const Qt::KeyboardModifiers modifiers = key->modifiers();
+    // A menu popped up reads an item's letter from the key's text, Alt held
+    // or not.
+    if (!isTyped(key) || !modifiers.testFlag(Qt::AltModifier) || modifiers.testFlag(Qt::ControlModifier)
+        || key->text().isEmpty() || QApplication::activePopupWidget())
+        return nullptr;
+    auto plain = std::make_unique<QKeyEvent>(QEvent::KeyPress, key->key(), modifiers, key->nativeScanCode(),
+                                             key->nativeVirtualKey(), key->nativeModifiers(), QString(),
+                                             key->isAutoRepeat(), key->count(), key->device());
+    plain->setTimestamp(key->timestamp());
+    return plain;
+}
+
 quint64 KeyPressNumber(QObject *watched, const QKeyEvent *event)
 {
     InstallKeyPresses();

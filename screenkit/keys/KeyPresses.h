@@ -47,6 +47,8 @@
 
 #include <QtGlobal>
 
+#include <memory>
+
 class QEvent;
 class QKeyEvent;
 class QObject;
@@ -59,6 +61,15 @@ void InstallKeyPresses();
 // it took the event (sent it on to the modal window, or dropped it), which
 // then goes no further.
 bool TakeTypedForBlockedWindow(QObject *receiver, QEvent *event);
+
+// A key typed with Alt (without Ctrl, which with Alt is AltGr on some
+// keyboards) is a menu's or a button's key - 닫기(&C)'s Alt+C - never a
+// letter typed: where no menu or button takes it, it types nothing into
+// the box or cell with the cursor (a text box would otherwise take Alt+C
+// as "c"). For such a key press, the same press without its text, to be
+// delivered in its place; null for any other event. The application object
+// delivers it after the rule above (ScreenApplication).
+std::unique_ptr<QKeyEvent> WithoutAltText(const QEvent *event);
 
 // The number of the press that the key event (a press, its shortcut check
 // or its release) at watched belongs to: the same for the event passed on

@@ -1,5 +1,6 @@
 #include "screenkit/keys/KeysAhead.h"
 
+#include <QAbstractButton>
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -33,6 +34,8 @@ constexpr quint32 kUp = 0xff52;
 constexpr quint32 kDown = 0xff54;
 constexpr quint32 kF1 = 0xffbe;
 constexpr quint32 kF35 = 0xffe0;
+constexpr quint32 kSpace = 0x0020;
+constexpr quint32 kKeypadSpace = 0xff80;
 
 bool isModifier(quint32 sym)
 {
@@ -80,6 +83,21 @@ constexpr int kHandlingMs = 1500;
 // How long a key read again behind a key that opened a window is known as
 // such: far longer than it takes to come back.
 constexpr int kTypedAheadKeptMs = 10000;
+// How long a window a key opened may take to be given the keyboard after
+// the program asked the window manager for it the second time.
+constexpr int kActivationMs = 1500;
+// How often it asks again meanwhile.
+constexpr int kAskAgainMs = 250;
+
+// A window that takes the keyboard when it is shown: a window or dialog,
+// not a pop-up, a tool window (the self-closing notice, a progress strip)
+// or a window shown without activation.
+bool takesKeyboardWhenShown(const QWidget *window)
+{
+    const Qt::WindowType type = window->windowType();
+    return (type == Qt::Window || type == Qt::Dialog) && !window->testAttribute(Qt::WA_ShowWithoutActivating)
+           && !window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus);
+}
 
 class KeysAhead : public QObject, public QAbstractNativeEventFilter
 {
@@ -121,6 +139,13 @@ public:
                 clicked(device->time);
             return false;
         }
+        if (kind == XCB_PROPERTY_NOTIFY) {
+            const auto *property = reinterpret_cast<const xcb_property_notify_event_t *>(event);
+            if (m_probe != 0 && property->window == m_probe && property->atom == m_frameExtents
+                && property->state == XCB_PROPERTY_NEW_VALUE)
+                m_roundTrip = RoundTrip::Answered;
+            return false;
+        }
         if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE)
             return false;
         auto *key = reinterpret_cast<xcb_key_press_event_t *>(event);
@@ -136,11 +161,12 @@ public:
         }
         // The key's own release goes where the key went.
         const bool causeRelease = kind == XCB_KEY_RELEASE && m_cause.pending && key->detail == m_cause.code;
-        // A function key straight behind the key waited for, nothing held
-        // between (the same key pressed twice): it composes nothing, so it
+        // The key waited for pressed again straight behind it, nothing held
+        // between (a function key pressed twice): it composes nothing, so it
         // goes on as read, in its place; the rule for keys of a blocked
         // window takes it (KeyPresses.h). It waits for nothing itself.
-        if (m_cause.pending && !again && m_held.empty() && m_inFlight == 0 && isFunctionKey(keysymOf(key->detail)))
+        if (m_cause.pending && !again && m_held.empty() && m_inFlight == 0 && key->detail == m_cause.code
+            && isFunctionKey(keysymOf(key->detail)))
             return false;
         if (!causeRelease && (m_cause.pending || (!again && (m_inFlight > 0 || !m_held.empty())))) {
             hold(key, again);
@@ -150,6 +176,7 @@ public:
             m_cause = {};
             m_cause.pending = true;
             m_cause.code = key->detail;
+            m_cause.time = key->time;
             m_cause.since.start();
             m_tick.start();
         } else if (again && m_inFlight == 0 && !m_held.empty()) {
@@ -211,6 +238,29 @@ public:
         return type == QEvent::KeyPress;
     }
 
+    // An event about to be delivered while the key waited for is being
+    // handled: a modal window it shows (a question, a dialog) is the window
+    // the key opened.
+    void seeing(QObject *receiver, const QEvent *event)
+    {
+        if (event->type() != QEvent::Show || !receiver->isWidgetType())
+            return;
+        auto *window = static_cast<QWidget *>(receiver);
+        if (window->isWindow() && window->isModal())
+            opening(window);
+    }
+
+    // A window shown or brought to the front for the user, to take the
+    // keyboard: while the key waited for is being handled, the window the
+    // key opened (the last one, when several).
+    void opening(QWidget *window)
+    {
+        if (!m_cause.pending || !m_cause.delivered || m_cause.returned || !takesKeyboardWhenShown(window))
+            return;
+        m_cause.opened = window;
+        m_cause.since.start();
+    }
+
     bool waiting() const
     {
         return m_cause.pending || !m_held.empty();
@@ -219,6 +269,7 @@ public:
     void handled()
     {
         m_cause.returned = true;
+        m_cause.since.start();
     }
 
     // Whether the program is done with the key waited for, and the time
@@ -226,11 +277,31 @@ public:
     void look()
     {
         if (m_cause.pending) {
-            const bool late = m_cause.since.elapsed() > (m_cause.delivered ? kHandlingMs : kDeliveryMs);
+            QWidget *opened = openedWindow();
+            if (opened)
+                settleActivation(opened);
+            // How long the key may keep the keys behind it, counted from
+            // what happened last: its reading, its delivery, a window it
+            // opened, the end of its handling, the first request above.
+            int limit = kHandlingMs;
+            if (!m_cause.delivered)
+                limit = kDeliveryMs;
+            else if (m_cause.asked > 0)
+                limit = kActivationMs;
+            const bool late = m_cause.since.elapsed() > limit;
             if (!late && !causeDone())
                 return;
             m_cause.pending = false;
-            readAgain(m_cause.delivered && QApplication::activeModalWidget() != m_cause.modalBefore);
+            const bool windowOpened =
+                m_cause.delivered && (QApplication::activeModalWidget() != m_cause.modalBefore || opened);
+            if (opened && !hasKeyboard(opened)) {
+                // Typed for the window the key opened, which the window
+                // manager never gave the keyboard: never for the window
+                // beneath.
+                m_held.clear();
+                m_heldAgain = 0;
+            }
+            readAgain(windowOpened);
         } else if (!m_held.empty() && m_inFlight > 0 && m_sent.elapsed() > kDeliveryMs) {
             // What was sent never came back: the keys still held go on.
             m_inFlight = 0;
@@ -245,11 +316,186 @@ private:
     struct Cause {
         bool pending = false;
         xcb_keycode_t code = 0;
+        xcb_timestamp_t time = 0;
         bool delivered = false;
         bool returned = false;
         QPointer<QWidget> modalBefore;
+        // The window the key opened or brought to the front, the last one
+        // when several; how often the program has asked for its activation,
+        // and whether the window manager has done all that was asked of it
+        // until the last request, the window then having the keyboard.
+        QPointer<QWidget> opened;
+        int asked = 0;
+        bool confirmed = false;
+        QElapsedTimer lastAsk;
         QElapsedTimer since;
     };
+
+    // A round trip through the window manager: it answers a frame-extents
+    // request for a window of the program in the order of all it was asked
+    // before (an activation, a window mapped), so once the answer is here it
+    // has done all that, and the focus it moved has been told.
+    enum class RoundTrip { None, Pending, Answered };
+
+    // The window manager answers frame-extents requests (it names them
+    // among what it supports): the round trip can be made.
+    bool canRoundTrip()
+    {
+        if (m_roundTripKnown)
+            return m_probe != 0;
+        m_roundTripKnown = true;
+        m_frameExtents = atom("_NET_FRAME_EXTENTS");
+        const xcb_atom_t request = atom("_NET_REQUEST_FRAME_EXTENTS");
+        const xcb_atom_t supported = atom("_NET_SUPPORTED");
+        if (!m_frameExtents || !request || !supported)
+            return false;
+        const xcb_window_t root = rootWindow();
+        xcb_get_property_reply_t *reply = xcb_get_property_reply(
+            m_connection, xcb_get_property(m_connection, 0, root, supported, XCB_ATOM_ATOM, 0, 4096), nullptr);
+        if (!reply)
+            return false;
+        const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
+        const int count = xcb_get_property_value_length(reply) / int(sizeof(xcb_atom_t));
+        const bool answers = std::find(atoms, atoms + count, request) != atoms + count;
+        std::free(reply);
+        if (!answers)
+            return false;
+        m_probe = xcb_generate_id(m_connection);
+        const quint32 mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_probe, root, -1, -1, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
+        m_request = request;
+        return true;
+    }
+
+    void startRoundTrip()
+    {
+        xcb_delete_property(m_connection, m_probe, m_frameExtents);
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = m_probe;
+        message.type = m_request;
+        xcb_send_event(m_connection, 0, rootWindow(),
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char *>(&message));
+        xcb_flush(m_connection);
+        m_roundTrip = RoundTrip::Pending;
+    }
+
+    // The window a key opened, brought to the keyboard: once the key's
+    // handling is over (or a modal window it opened waits) and no menu of
+    // the program is open any more (a menu closing hands the keyboard back
+    // to the window it belongs to, after the window its item opened has
+    // taken it), the window manager is asked to activate the window as the
+    // user's request, and the keys wait until it has done so and all it
+    // was asked before: the window then has the keyboard for good. Asked
+    // again, a while later, should it not.
+    void settleActivation(QWidget *opened)
+    {
+        if (m_cause.confirmed || QApplication::activePopupWidget()
+            || !(m_cause.returned || opened->isModal()))
+            return;
+        if (!canRoundTrip()) {
+            // Without the round trip: asked once, the keyboard taken as
+            // given when the program sees it.
+            if (m_cause.asked == 0) {
+                askActivation(opened);
+                ++m_cause.asked;
+                m_cause.since.start();
+            }
+            m_cause.confirmed = hasKeyboard(opened);
+            return;
+        }
+        if (m_roundTrip == RoundTrip::Pending)
+            return;
+        if (m_roundTrip == RoundTrip::Answered && m_cause.asked > 0) {
+            // What the window manager did has been told to the program
+            // (the focus moves come before the answer); the window has the
+            // keyboard when both the X server and the program say so.
+            if (hasKeyboard(opened) && xFocusIn(opened)) {
+                m_cause.confirmed = true;
+                return;
+            }
+            if (xFocusIn(opened))
+                return;   // the program has still to catch up with it
+            if (m_cause.lastAsk.elapsed() < kAskAgainMs)
+                return;
+        }
+        askActivation(opened);
+        if (m_cause.asked++ == 0)
+            m_cause.since.start();
+        m_cause.lastAsk.start();
+        startRoundTrip();
+    }
+
+    // The X server gives the keyboard to the window (or one inside it).
+    bool xFocusIn(const QWidget *window)
+    {
+        xcb_get_input_focus_reply_t *reply =
+            xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr);
+        if (!reply)
+            return false;
+        const xcb_window_t focus = reply->focus;
+        std::free(reply);
+        return focus == xcb_window_t(window->winId());
+    }
+
+    xcb_window_t rootWindow() const
+    {
+        return xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+    }
+
+    xcb_atom_t atom(const char *name)
+    {
+        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+            m_connection, xcb_intern_atom(m_connection, 0, quint16(std::strlen(name)), name), nullptr);
+        if (!reply)
+            return 0;
+        const xcb_atom_t found = reply->atom;
+        std::free(reply);
+        return found;
+    }
+
+    // The window the key opened, while it is still on the screen.
+    QWidget *openedWindow() const
+    {
+        QWidget *opened = m_cause.opened;
+        return opened && opened->isVisible() ? opened : nullptr;
+    }
+
+    // The window (or a control of it) has the keyboard: it is the program's
+    // active window, the focus window.
+    static bool hasKeyboard(const QWidget *window)
+    {
+        return window->isActiveWindow() && window->windowHandle()
+               && QGuiApplication::focusWindow() == window->windowHandle();
+    }
+
+    // Asks the window manager to activate the window as a request of the
+    // user (a pager's, the source 2 of _NET_ACTIVE_WINDOW), at the time of
+    // the key that opened it: a window manager that prevents focus stealing
+    // gives way to it, as it does to a click on the window.
+    void askActivation(QWidget *window)
+    {
+        const xcb_window_t id = xcb_window_t(window->winId());
+        if (!m_activeWindow)
+            m_activeWindow = atom("_NET_ACTIVE_WINDOW");
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = id;
+        message.type = m_activeWindow;
+        message.data.data32[0] = 2;
+        message.data.data32[1] = m_cause.time;
+        message.data.data32[2] = 0;
+        xcb_send_event(m_connection, 0, rootWindow(),
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char *>(&message));
+        const quint32 above = XCB_STACK_MODE_ABOVE;
+        xcb_configure_window(m_connection, id, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+        xcb_flush(m_connection);
+    }
 
     void hold(const xcb_key_press_event_t *key, bool again)
     {
@@ -265,7 +511,8 @@ private:
 
     // Done: its handling returned with the focus in a shown, active window
     // no modal window blocks; or, still being handled, the key opened a
-    // modal window that has the focus.
+    // modal window that has the focus. A window the key opened has it for
+    // good (settleActivation).
     bool causeDone() const
     {
         if (!m_cause.delivered)
@@ -276,8 +523,17 @@ private:
         QWidget *window = focus->window();
         if (!window->isActiveWindow() || !window->windowHandle() || QGuiApplication::focusWindow() != window->windowHandle())
             return false;
+        // Not a window that takes no keys (a notice shown by the key's
+        // handling): the keys wait for the window after it.
+        if (window->windowType() == Qt::Tool)
+            return false;
         QWidget *modal = QApplication::activeModalWidget();
         if (modal && modal != window)
+            return false;
+        // A window the key opened is the one to have the keyboard (or a
+        // modal window it opened in turn).
+        if (QWidget *opened = openedWindow();
+            opened && ((window != opened && !(modal && modal == window)) || !m_cause.confirmed))
             return false;
         return m_cause.returned || (modal && modal != m_cause.modalBefore);
     }
@@ -344,6 +600,12 @@ private:
             return false;
         if (key->state & (XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1))
             return true;
+        // Any key of a menu or list the program popped up (an item's
+        // letter or digit opens its window), and Space on a button.
+        if (QApplication::activePopupWidget())
+            return true;
+        if ((sym == kSpace || sym == kKeypadSpace) && qobject_cast<QAbstractButton *>(QApplication::focusWidget()))
+            return true;
         return sym == kReturn || sym == kKeypadEnter || sym == kTab || sym == kLeftTab || sym == kEscape
                || sym == kUp || sym == kDown || isFunctionKey(sym);
     }
@@ -372,6 +634,15 @@ private:
     }
 
     xcb_connection_t *m_connection;
+    // The round trip's window and atoms, made when first needed.
+    bool m_roundTripKnown = false;
+    xcb_window_t m_probe = 0;
+    xcb_atom_t m_frameExtents = 0;
+    xcb_atom_t m_request = 0;
+    xcb_atom_t m_activeWindow = 0;
+    RoundTrip m_roundTrip = RoundTrip::None;
+    // The keyboard's hold: its window, whether it is on, and the focus
+    // events of its start and end still to be kept from the program.
     std::vector<quint32> m_keysyms;
     int m_minKeycode = 0;
     std::vector<RawKey> m_held;
@@ -415,11 +686,19 @@ void InstallKeysAhead()
     qApp->installNativeEventFilter(s_keys);
 }
 
+void KeyOpensWindow(QWidget *window)
+{
+    if (s_keys && window && window->isWindow())
+        s_keys->opening(window);
+}
+
 KeyAheadDelivery::KeyAheadDelivery(QObject *receiver, QEvent *event)
     : m_active(!s_keys.isNull())
     , m_dropped(m_active && s_keys->dropping(receiver, event))
     , m_cause(m_active && !m_dropped && s_keys->delivering(receiver, event))
 {
+    if (m_active)
+        s_keys->seeing(receiver, event);
 }
 
 KeyAheadDelivery::~KeyAheadDelivery()

@@ -18,27 +18,45 @@
 //
 // So a key read from the display while a key typed before it that may move
 // the keyboard (Enter, Tab, Esc, Up, Down, a function key, a key with Ctrl
-// or Alt) is still on its way or being handled is held, as read, and read
-// again, in order, once the program is done with that key: its handling
-// has returned with the focus in a shown, active window that no modal
-// window blocks, or the key has opened a modal window that has the focus.
-// Only then does the input method see the keys, for the box that has the
-// focus. A key read again behind a key that opened a window was typed
-// before that window could be seen, so it answers nothing in it: it goes
-// to the window's focused control when that control takes text (a name
-// box), and is dropped otherwise (a question's buttons, whose letters
-// would answer it).
-// A function key composes nothing: one typed straight behind the
-// key waited for, nothing held between (the same key pressed twice), goes
-// on as read, and the rule for keys of a window a dialog blocks takes it
-// (see KeyPresses.h). One held behind typed keys keeps its place; read
-// again behind a key that opened a window, it was pressed for the window
-// beneath: it is dropped when the program gets it.
-// Keys are never held long: should the program not be done with the key
-// in a moment (a window without a focus, a key an input method took), they
-// are read again all the same; a key the rule drops is done with at once,
-// so a row of them read again behind a key that opened a window does not
-// keep the keys behind it waiting a moment each.
+// or Alt, any key of a menu or list the program popped up - an item's
+// letter or digit opens its window - and Space on a button) is still on
+// its way or being handled is held, as read, and read again, in order,
+// once the program is done with that key: its handling has returned with
+// the focus in a shown, active window that no modal window blocks, or the
+// key has opened a modal window that has the focus. Only then does the
+// input method see the keys, for the box that has the focus.
+//
+// A window the key opened or brought to the front (a report from a menu's
+// item, a dialog; see KeyOpensWindow) is the one the keys behind it were
+// typed for: they wait until it has the keyboard for good, never going to
+// the window beneath.
+// A window manager may refuse the keyboard to a window it thinks the user
+// did not ask for, leaving it beneath the window the key was typed in, or
+// give the keyboard back to that window when the menu the key was typed
+// into closes after the item's window took it; so once the key's handling
+// is over (or the modal window it opened waits) and no menu is open, the
+// program asks the window manager to activate the window as the user's own
+// request, and the keys wait until it has done all it was asked until then
+// (a round trip through it) and the window has the keyboard; asked again a
+// while later should it not. A window that never gets the keyboard gets
+// no keys, and the window beneath none either: they are dropped.
+//
+// A function key composes nothing: one typed straight behind the key
+// waited for, nothing held between (the same key pressed twice), goes on
+// as read, and the rule for keys of a window a dialog blocks takes it (see
+// KeyPresses.h). One held behind typed keys keeps its place; read again
+// behind a key that opened a window, it was pressed for the window beneath:
+// it is dropped when the program gets it. The other keys held behind a key
+// that opened a window go to the control that has its focus when that
+// control takes text, and nowhere otherwise (a question's buttons, whose
+// letters would answer it).
+// Keys are never held long: should the program not be done with the key in
+// a moment (a second to get it, an input method asked first; a second and
+// a half after its handling or the window it opened), they are read again
+// all the same (but those of a window that never got the keyboard, as
+// above); a key the rule drops is done with at once, so a row of them read
+// again behind a key that opened a window does not keep the keys behind it
+// waiting a moment each.
 //
 // A click is not held: a busy program may handle a click before keys typed
 // ahead of it that it still holds. A key typed into a modal window before
@@ -48,15 +66,24 @@
 // line typed on into the box entered into the grid once the box has been
 // clicked away). The X server's times of the key and the click tell which
 // came first.
-//
+
 // Only on an X display (the keys are read again through the program's
 // own connection); elsewhere nothing is held.
 
 class QEvent;
 class QObject;
+class QWidget;
 
 // Sets the rule up, once, on the application reading an X display.
 void InstallKeysAhead();
+
+// The program shows a window, or brings it to the front, for the user to
+// work in (a window opened from a menu, or shown again): when a key being
+// handled opened it, that window is the one the keys typed after the key
+// were typed for (see above). A modal window shown while a key is handled
+// needs no word; a window shown beside the one that keeps the keyboard (a
+// chart beside its options) gets none.
+void KeyOpensWindow(QWidget *window);
 
 // Marks the delivery of one event by the application: a key the rule waits
 // for is being handled while it lives; once it is gone the rule looks

@@ -9,7 +9,8 @@
 // cells the row takes first (a date, the reservation's time, a product
 // sold to the customer of the line above) open as clicked. After a name
 // whose registration was refused (아니요 to the question, or the
-// registration dialog closed with Esc) the cursor stays in the party cell.
+// registration dialog closed with Esc) the cursor stays in the party cell,
+// in the entry row as on a stored line (which keeps its party).
 
 #include "tests/screen/ScreenFixture.h"
 
@@ -95,15 +96,18 @@ protected:
     // The stored rows of the window.
     int storedRows() const { return recordtest::scalar(u"SELECT COUNT(*) FROM "_s + table()).toInt(); }
 
-    // What is typed next goes into the entry row's cell col, where the
-    // cursor is seen; Esc puts it back, and nothing was registered or
-    // stored meanwhile.
-    void expectTypedInto(int col, int entryRow, int parties, int stored)
+    // What is typed next goes into the cell col of row (the entry row
+    // unless given), where the cursor is seen; Esc puts it back, and
+    // nothing was registered or stored meanwhile.
+    void expectTypedInto(int col, int entryRow, int parties, int stored, int row = 0)
     {
+        if (row == 0)
+            row = entryRow;
         ASSERT_TRUE(RealKeys::type(u"7"_s));
         ASSERT_TRUE(WaitFor([this] { return grid->IsEditing(); }));
         EXPECT_EQ(grid->ActiveCol(), col);
-        EXPECT_EQ(grid->EditText(col, entryRow), u"7"_s);
+        EXPECT_EQ(grid->ActiveRow(), row);
+        EXPECT_EQ(grid->EditText(col, row), u"7"_s);
         ASSERT_TRUE(RealKeys::click(Qt::Key_Escape));
         ASSERT_TRUE(WaitFor([this] { return !grid->IsEditing(); }));
         SettleEvents();
@@ -180,15 +184,20 @@ INSTANTIATE_TEST_SUITE_P(Cells, PartyFirstCell, ::testing::ValuesIn(kCases),
 
 namespace {
 
-// How the registration of an unknown name typed into the entry row's party
-// cell is refused: 아니요 clicked on the question, or 예 and then Esc in
-// the registration dialog.
+// How the registration of an unknown name typed into a party cell is
+// refused: 아니요 clicked on the question, or 예 and then Esc in the
+// registration dialog.
 enum class Refusal { Declined, Closed };
+
+// The row the name is typed into: the entry row, or the stored line above
+// it (typed over its party).
+enum class NameRow { Entry, Line };
 
 struct RefusedCase {
     const char *label;
     Window window;
     Refusal refusal;
+    NameRow row = NameRow::Entry;
 };
 
 void PrintTo(const RefusedCase &c, std::ostream *os)
@@ -203,6 +212,11 @@ const RefusedCase kRefusedCases[] = {
     {"ReservationClosed", Window::Reservations, Refusal::Closed},
     {"PurchaseDeclined", Window::Purchases, Refusal::Declined},
     {"PurchaseClosed", Window::Purchases, Refusal::Closed},
+    {"SalesLineDeclined", Window::Sales, Refusal::Declined, NameRow::Line},
+    {"SalesLineClosed", Window::Sales, Refusal::Closed, NameRow::Line},
+    {"ReservationLineDeclined", Window::Reservations, Refusal::Declined, NameRow::Line},
+    {"PurchaseLineDeclined", Window::Purchases, Refusal::Declined, NameRow::Line},
+    {"PurchaseLineClosed", Window::Purchases, Refusal::Closed, NameRow::Line},
 };
 
 class RefusedParty : public OneLineEntryTest, public ::testing::WithParamInterface<RefusedCase>
@@ -220,11 +234,18 @@ TEST_P(RefusedParty, TheCursorStaysInThePartyCellAfterTheRegistrationIsRefused)
     const int entryRow = grid->MaxRows();
     const int parties = recordtest::scalar(u"SELECT COUNT(*) FROM 고객"_s).toInt();
     const int stored = storedRows();
+    const int row = c.row == NameRow::Entry ? entryRow : entryRow - 1;
+    const int code = grid->GetText(codeCol(), row).toInt();
+    ASSERT_EQ(code > 0, c.row == NameRow::Line);
+    const QString shown = grid->GetText(partyCol(), row);
+    const QStringList line = code > 0 ? storedLine(code) : QStringList();
 
-    // An unknown name typed into the entry row's party cell.
-    ASSERT_TRUE(clickCellOf(grid, partyCol(), entryRow));
-    ASSERT_TRUE(WaitFor([&] { return grid->ActiveCol() == partyCol() && grid->IsEditing(); }));
+    // An unknown name typed into the row's party cell (over the line's
+    // party, its text selected as the click opened it).
+    ASSERT_TRUE(clickCellOf(grid, partyCol(), row));
+    ASSERT_TRUE(WaitFor([&] { return grid->ActiveCol() == partyCol() && grid->ActiveRow() == row && grid->IsEditing(); }));
     ASSERT_TRUE(RealKeys::type(u"Nobody"_s));
+    ASSERT_EQ(grid->EditText(partyCol(), row), u"Nobody"_s);
 
     QString asked;
     bool refused = false;
@@ -259,12 +280,16 @@ TEST_P(RefusedParty, TheCursorStaysInThePartyCellAfterTheRegistrationIsRefused)
     ASSERT_TRUE(WaitFor([this] { return hasKeys(); })) << "the grid has the keys back";
     SettleEvents();
 
-    // The cursor in the party cell, still empty: what is typed next goes
+    // The cursor in the party cell, showing what it showed (empty in the
+    // entry row, the line's party on a line): what is typed next goes
     // there.
-    EXPECT_EQ(grid->ActiveRow(), entryRow);
+    EXPECT_EQ(grid->ActiveRow(), row);
     EXPECT_EQ(grid->ActiveCol(), partyCol());
-    EXPECT_TRUE(grid->GetText(partyCol(), entryRow).isEmpty());
-    ASSERT_NO_FATAL_FAILURE(expectTypedInto(partyCol(), entryRow, parties, stored));
+    EXPECT_EQ(grid->GetText(partyCol(), row), shown);
+    ASSERT_NO_FATAL_FAILURE(expectTypedInto(partyCol(), entryRow, parties, stored, row));
+    if (code > 0) {
+        EXPECT_EQ(storedLine(code), line);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Grids, RefusedParty, ::testing::ValuesIn(kRefusedCases),

@@ -10,6 +10,8 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QFile>
+#include <QDBusConnection>
+#include <QProcess>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QScreen>
@@ -47,6 +49,9 @@
 #endif
 #ifndef NURIBIT_TEST_BIN_DEFAULT
 #define NURIBIT_TEST_BIN_DEFAULT ""
+#endif
+#ifndef NURIBIT_INPUT_METHOD_SCRIPT
+#define NURIBIT_INPUT_METHOD_SCRIPT ""
 #endif
 
 namespace {
@@ -650,13 +655,36 @@ struct TypedAhead::Watch : QObject, QAbstractNativeEventFilter {
 };
 
 TypedAhead::TypedAhead(Qt::Key key, const QString &text, int afterMs, const QString &composed)
+    : TypedAhead(QList<Chord>{{key}}, text, afterMs, composed)
+{
+}
+
+TypedAhead::TypedAhead(const QList<Chord> &keys, const QString &text, int afterMs, const QString &composed)
     : m_watch(new Watch)
 {
     m_watch->syllable = composed.right(1);
     Display *d = xDisplay();
-    const KeyCode code = keycodeOf(key);
-    if (!d || code == 0)
+    if (!d || keys.isEmpty())
         return;
+    struct Pressed {
+        KeyCode code;
+        QList<KeyCode> held;
+        unsigned long delay;
+    };
+    QList<Pressed> pressed;
+    for (const Chord &chord : keys) {
+        Pressed p{keycodeOf(chord.key), {}, chord.afterMs > 0 ? static_cast<unsigned long>(chord.afterMs) : CurrentTime};
+        if (p.code == 0)
+            return;
+        if (chord.modifiers.testFlag(Qt::ShiftModifier))
+            p.held << XKeysymToKeycode(d, XK_Shift_L);
+        if (chord.modifiers.testFlag(Qt::ControlModifier))
+            p.held << XKeysymToKeycode(d, XK_Control_L);
+        if (chord.modifiers.testFlag(Qt::AltModifier))
+            p.held << XKeysymToKeycode(d, XK_Alt_L);
+        pressed << p;
+    }
+    const KeyCode code = pressed.last().code;
     struct Letter {
         KeyCode code;
         bool shift;
@@ -677,8 +705,17 @@ TypedAhead::TypedAhead(Qt::Key key, const QString &text, int afterMs, const QStr
     KitApplication::watchFirst(m_watch);
     qApp->installNativeEventFilter(m_watch);
 
-    XTestFakeKeyEvent(d, code, 1, CurrentTime);
-    XTestFakeKeyEvent(d, code, 0, CurrentTime);
+    for (const Pressed &p : pressed) {
+        // The X server holds each key back for its delay (this client
+        // alone): the program reads the keys before it meanwhile.
+        unsigned long delay = p.delay;
+        for (KeyCode m : p.held)
+            XTestFakeKeyEvent(d, m, 1, std::exchange(delay, CurrentTime));
+        XTestFakeKeyEvent(d, p.code, 1, std::exchange(delay, CurrentTime));
+        XTestFakeKeyEvent(d, p.code, 0, CurrentTime);
+        for (auto it = p.held.crbegin(); it != p.held.crend(); ++it)
+            XTestFakeKeyEvent(d, *it, 0, CurrentTime);
+    }
     // The X server holds the first letter back for afterMs (this client
     // alone): the program reads the key meanwhile.
     unsigned long delay = afterMs > 0 ? static_cast<unsigned long>(afterMs) : CurrentTime;
@@ -797,6 +834,32 @@ void InputMethodHeld::letGo()
     if (m_pid > 0)
         ::kill(pid_t(m_pid), SIGCONT);
     m_pid = 0;
+}
+
+bool RestartInputMethod()
+{
+    if (!s_inputMethodRun)
+        return false;
+    // The program's connection to the daemon (Qt's ibus module names it so):
+    // gone with the old daemon, or made again to the new one under a name of
+    // its own there.
+    const QString connectionName = QStringLiteral("QIBusProxy");
+    const QString before = QDBusConnection(connectionName).baseService();
+    QString state = qEnvironmentVariable("NURIBIT_XSERVER_STATE");
+    if (state.isEmpty())
+        state = QString::fromUtf8(NURIBIT_XSERVER_STATE_DEFAULT);
+    QProcess restart;
+    restart.start(QString::fromUtf8(NURIBIT_INPUT_METHOD_SCRIPT), {QStringLiteral("restart"), state, sizeName()});
+    if (!restart.waitForFinished(30000) || restart.exitStatus() != QProcess::NormalExit || restart.exitCode() != 0) {
+        std::fprintf(stderr, "%s", restart.readAllStandardError().constData());
+        return false;
+    }
+    return WaitFor(
+        [&] {
+            const QDBusConnection connection(connectionName);
+            return !connection.isConnected() || connection.baseService() != before;
+        },
+        10000);
 }
 }
 

@@ -88,6 +88,14 @@ bool clickTwice(Qt::Key key);
 // keyboard, one key at a time. Under an input method in Hangul mode the
 // letters are its 2-beolsik keys ("rlaalswl" composes 김민지).
 bool type(const QString &text);
+// A key with the modifiers held down for it, pressed afterMs after the key
+// before it (0: at once).
+struct Chord {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    int afterMs = 0;
+};
+
 // The key pressed and released, then the text (as for type, "\r" Enter)
 // typed afterMs after it, its letters as fast as the X server takes them: a
 // user typing on straight after a key that opens a window. All is sent at
@@ -100,6 +108,9 @@ class TypedAhead
 {
 public:
     TypedAhead(Qt::Key key, const QString &text, int afterMs, const QString &composed);
+    // Several keys one after another (Alt+S, then 1 for the menu's item),
+    // then the text afterMs after the last of them.
+    TypedAhead(const QList<Chord> &keys, const QString &text, int afterMs, const QString &composed);
     ~TypedAhead();
     TypedAhead(const TypedAhead &) = delete;
     TypedAhead &operator=(const TypedAhead &) = delete;
@@ -164,6 +175,14 @@ public:
 private:
     qint64 m_pid = 0;
 };
+
+// Restarts the input method of an input-method run while the program is
+// connected to it, as a user does with `ibus-daemon -dr` (a new daemon on
+// the same session, tests/screen/inputmethod.sh restart), and waits until
+// the program has seen its daemon go (Qt's ibus module then connects to the
+// new one or, as it may, to none). False outside such a run, or when the
+// daemon did not come back or the program did not notice.
+bool RestartInputMethod();
 }
 
 class KeyPressWatch
