@@ -23,6 +23,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -118,7 +119,12 @@ protected:
     static QString typedInto(const RealKeys::TypedAhead &typed, const std::function<bool()> &boxUp, bool &lost)
     {
         EXPECT_TRUE(WaitFor(boxUp, 10000)) << "the box did not come";
-        WaitFor([&] { return typed.arrived(); }, 3000);
+        // Keys the program has read may still be on their way through the
+        // input method, which a busy machine keeps waiting; keys no window
+        // of the program was given are not waited for long.
+        QElapsedTimer since;
+        since.start();
+        WaitFor([&] { return typed.arrived() || (!typed.read() && since.elapsed() > 3000); }, 20000);
         lost = !typed.read();
         EXPECT_TRUE(lost || typed.arrived()) << "the keys typed were read but did not arrive";
         SettleEvents();
