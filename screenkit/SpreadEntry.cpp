@@ -10,6 +10,7 @@
 #include "screenkit/SpreadComboEditor.h"
 #include "screenkit/SpreadHost.h"
 #include "screenkit/SpreadModel.h"
+#include "screenkit/keys/KeysAhead.h"
 #include "screenkit/modMsgBox.h"
 
 #include <QApplication>
@@ -108,26 +109,29 @@ SpreadEntry::Busy::~Busy()
 
 void SpreadEntry::sequenceStarts()
 {
-    if (m_busy++ == 0)
+    if (m_busy++ == 0) {
         m_focusAtStart = m_grid.hasFocusWithin();
+        m_keysWait = std::make_unique<KeysWaitForWindow>(m_view.window());
+    }
 }
 
 void SpreadEntry::sequenceEnds()
 {
     if (--m_busy != 0)
         return;
+    m_keysWait.reset();
     // A modal window opened by a handler took the focus and, closing,
     // left it nowhere: it comes back here, as it does on the desktop.
     if (m_focusAtStart && !QApplication::focusWidget() && m_view.isVisible()) {
         m_view.window()->activateWindow();
         m_view.setFocus(Qt::ActiveWindowFocusReason);
-        // Keys typed ahead wait for the focus (see replayKeys).
+        // What is typed ahead waits for the focus (see replayTyped).
         m_awaitFocus = !m_grid.hasFocusWithin();
     }
-    if (!m_pendingKeys.empty())
+    if (!m_pendingTyped.empty())
         QTimer::singleShot(0, this, [e = QPointer<SpreadEntry>(this)] {
             if (e)
-                e->replayKeys();
+                e->replayTyped();
         });
 }
 
@@ -159,12 +163,19 @@ void SpreadEntry::passToEditor(QObject *editor, QKeyEvent *event)
 
 void SpreadEntry::deferKey(QKeyEvent *event)
 {
-    m_pendingKeys.push_back(std::make_unique<QKeyEvent>(event->type(), event->key(), event->modifiers(),
-                                                        event->text(), event->isAutoRepeat(),
-                                                        ushort(event->count())));
+    m_pendingTyped.push_back(std::make_unique<QKeyEvent>(event->type(), event->key(), event->modifiers(),
+                                                         event->text(), event->isAutoRepeat(),
+                                                         ushort(event->count())));
 }
 
-void SpreadEntry::replayKeys()
+// An input method's text, in its place among the keys: the cell it goes to
+// is the one active when it is read again.
+void SpreadEntry::deferComposition(QInputMethodEvent *event)
+{
+    m_pendingTyped.emplace_back(event->clone());
+}
+
+void SpreadEntry::replayTyped()
 {
     if (m_busy)
         return;
@@ -174,15 +185,15 @@ void SpreadEntry::replayKeys()
         QTimer::singleShot(300, this, [this] {
             if (m_awaitFocus) {
                 m_awaitFocus = false;
-                replayKeys();
+                replayTyped();
             }
         });
         return;
     }
-    auto keys = std::move(m_pendingKeys);
-    m_pendingKeys.clear();
-    for (auto &key : keys)
-        QCoreApplication::postEvent(&m_view, key.release());
+    auto typed = std::move(m_pendingTyped);
+    m_pendingTyped.clear();
+    for (auto &event : typed)
+        QCoreApplication::postEvent(&m_view, event.release());
 }
 
 int SpreadEntry::stepCol(int col, int direction) const
@@ -963,8 +974,8 @@ void SpreadEntry::focusChanged(QWidget *old, QWidget *now)
             // Back from a modal window: edit again, then the keys typed ahead.
             m_awaitFocus = false;
             settle();
-            if (!m_pendingKeys.empty())
-                QTimer::singleShot(0, this, &SpreadEntry::replayKeys);
+            if (!m_pendingTyped.empty())
+                QTimer::singleShot(0, this, &SpreadEntry::replayTyped);
             return;
         }
         // After the event that brought the focus (a click goes to its cell first).
@@ -1075,8 +1086,14 @@ bool SpreadEntry::takesComposition() const
 void SpreadEntry::inputMethod(QInputMethodEvent *event)
 {
     // Never the item view's own handling: its keyboard search would move
-    // the cursor to a row that begins with the text.
-    if (m_busy || !takesComposition())
+    // the cursor to a row that begins with the text. Composed while a
+    // sequence runs (the cell to come not placed yet), it waits for its end
+    // as a key typed then does.
+    if (m_busy) {
+        deferComposition(event);
+        return;
+    }
+    if (!takesComposition())
         return;
     // Only text starts an edit: an input method that merely clears its
     // composition (after Esc ended the edit) opens nothing.

@@ -25,6 +25,7 @@ class QLineEdit;
 class QMouseEvent;
 class QWidget;
 class QTableView;
+class KeysWaitForWindow;
 class SpreadComboEditor;
 class SpreadHost;
 class SpreadModel;
@@ -128,7 +129,8 @@ private:
     bool handleKey(QKeyEvent *event);
     void passToEditor(QObject *editor, QKeyEvent *event);
     void deferKey(QKeyEvent *event);
-    void replayKeys();
+    void deferComposition(QInputMethodEvent *event);
+    void replayTyped();
     void navigateTo(int col, int row);
     void enterPressed();
     int stepCol(int col, int direction) const;
@@ -169,6 +171,8 @@ private:
 
     // The running sequence and what waits for its end.
     int m_busy = 0;
+    // Keys typed ahead wait while a sequence runs (see KeysAhead.h).
+    std::unique_ptr<KeysWaitForWindow> m_keysWait;
     bool m_focusAtStart = false;
     bool m_awaitFocus = false;
     bool m_resting = false;   // the cell stays framed: no editor opens by itself until the user asks
@@ -178,7 +182,8 @@ private:
     int m_settleDepth = 0;
     bool m_settlePending = false;
     bool m_internalFocus = false;
-    std::vector<std::unique_ptr<QKeyEvent>> m_pendingKeys;
+    // Keys and input-method text typed while a sequence ran, in order.
+    std::vector<std::unique_ptr<QEvent>> m_pendingTyped;
 
     // The mouse.
     bool m_mouseMove = false;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QTimer>
@@ -77,9 +78,13 @@ bool earlier(xcb_timestamp_t a, xcb_timestamp_t b)
 
 // How long the program may take with a key before the keys behind it are
 // read all the same: to get it (an input method asked first), and to be
-// done with it.
+// done with it once its handling has returned or a window it opened waits.
 constexpr int kDeliveryMs = 1000;
 constexpr int kHandlingMs = 1500;
+// How long its handling may run, opening no window (a save, with its
+// notice of a moment): what is typed meanwhile is for what comes after it,
+// a busy machine taking its time.
+constexpr int kHandlingRunsMs = 10000;
 // How long a key read again behind a key that opened a window is known as
 // such: far longer than it takes to come back.
 constexpr int kTypedAheadKeptMs = 10000;
@@ -88,6 +93,18 @@ constexpr int kTypedAheadKeptMs = 10000;
 constexpr int kActivationMs = 1500;
 // How often it asks again meanwhile.
 constexpr int kAskAgainMs = 250;
+
+// The windows whose code is still answering a key or a click, and how many
+// such answers each is in (see KeysWaitForWindow).
+QHash<const QWidget *, int> s_busyWindows;
+
+// The window with the keyboard is still answering something.
+bool keyboardWindowBusy()
+{
+    const QWidget *focus = QApplication::focusWidget();
+    const QWidget *window = focus ? focus->window() : QApplication::activeWindow();
+    return window && s_busyWindows.contains(window);
+}
 
 // A window that takes the keyboard when it is shown: a window or dialog,
 // not a pop-up, a tool window (the self-closing notice, a progress strip)
@@ -168,8 +185,14 @@ public:
         if (m_cause.pending && !again && m_held.empty() && m_inFlight == 0 && key->detail == m_cause.code
             && isFunctionKey(keysymOf(key->detail)))
             return false;
-        if (!causeRelease && (m_cause.pending || (!again && (m_inFlight > 0 || !m_held.empty())))) {
+        // Held: behind the key waited for; read for the first time behind
+        // keys still held or on their way; read again behind keys read again
+        // before it and held again (behind a key among them).
+        if (!causeRelease
+            && (m_cause.pending || (again ? m_heldAgain > 0 : (m_inFlight > 0 || !m_held.empty())))) {
             hold(key, again);
+            if (again && m_inFlight == 0 && !m_cause.pending)
+                readAgain(false);
             return true;
         }
         if (kind == XCB_KEY_PRESS && movesKeyboard(key)) {
@@ -238,16 +261,20 @@ public:
         return type == QEvent::KeyPress;
     }
 
-    // An event about to be delivered while the key waited for is being
-    // handled: a modal window it shows (a question, a dialog) is the window
-    // the key opened.
+    // An event about to be delivered: while the key waited for is being
+    // handled, a modal window it shows (a question, a dialog) is the window
+    // the key opened. Any modal window shown keeps the keyboard in the
+    // program when it closes.
     void seeing(QObject *receiver, const QEvent *event)
     {
         if (event->type() != QEvent::Show || !receiver->isWidgetType())
             return;
         auto *window = static_cast<QWidget *>(receiver);
-        if (window->isWindow() && window->isModal())
-            opening(window);
+        if (!window->isWindow() || !window->isModal())
+            return;
+        if (QWindow *handle = window->windowHandle(); handle && takesKeyboardWhenShown(window))
+            connect(handle, &QWindow::visibleChanged, this, &KeysAhead::modalVisibility, Qt::UniqueConnection);
+        opening(window);
     }
 
     // A window shown or brought to the front for the user, to take the
@@ -288,6 +315,8 @@ public:
                 limit = kDeliveryMs;
             else if (m_cause.asked > 0)
                 limit = kActivationMs;
+            else if ((!m_cause.returned || keyboardWindowBusy()) && !m_cause.opened && !QApplication::activePopupWidget())
+                limit = kHandlingRunsMs;
             const bool late = m_cause.since.elapsed() > limit;
             if (!late && !causeDone())
                 return;
@@ -312,6 +341,32 @@ public:
     }
 
 private:
+    // A modal window that has the keyboard as it closes hands it to the
+    // window it blocked (its transient parent) before it leaves the screen.
+    // Left to the window manager, the keyboard would move only once the
+    // window is gone, to a window of its own for a moment, and what is
+    // typed in that moment (the word after the Enter that answered a
+    // question, on its way to the dialog the answer opens) would reach no
+    // window of the program. Typed into the window beneath, it is held
+    // there behind the key that closed the window as any key is.
+    void modalVisibility(bool visible)
+    {
+        auto *handle = qobject_cast<QWindow *>(sender());
+        if (visible || !handle)
+            return;
+        QWindow *beneath = handle->transientParent();
+        if (!beneath || !beneath->isVisible() || beneath->visibility() == QWindow::Minimized
+            || !beneath->handle() || !xFocusIn(xcb_window_t(handle->winId())))
+            return;
+        // The window beneath may have gone from the screen meanwhile: the X
+        // server then refuses the move, and the window manager moves the
+        // keyboard as ever.
+        const xcb_void_cookie_t moved = xcb_set_input_focus_checked(
+            m_connection, XCB_INPUT_FOCUS_PARENT, xcb_window_t(beneath->winId()), XCB_CURRENT_TIME);
+        xcb_discard_reply(m_connection, moved.sequence);
+        xcb_flush(m_connection);
+    }
+
     // The key waited for.
     struct Cause {
         bool pending = false;
@@ -429,8 +484,8 @@ private:
         startRoundTrip();
     }
 
-    // The X server gives the keyboard to the window (or one inside it).
-    bool xFocusIn(const QWidget *window)
+    // The X server gives the keyboard to the window.
+    bool xFocusIn(xcb_window_t window)
     {
         xcb_get_input_focus_reply_t *reply =
             xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr);
@@ -438,7 +493,12 @@ private:
             return false;
         const xcb_window_t focus = reply->focus;
         std::free(reply);
-        return focus == xcb_window_t(window->winId());
+        return focus == window;
+    }
+
+    bool xFocusIn(const QWidget *window)
+    {
+        return xFocusIn(xcb_window_t(window->winId()));
     }
 
     xcb_window_t rootWindow() const
@@ -535,26 +595,40 @@ private:
         if (QWidget *opened = openedWindow();
             opened && ((window != opened && !(modal && modal == window)) || !m_cause.confirmed))
             return false;
-        return m_cause.returned || (modal && modal != m_cause.modalBefore);
+        // Returned, the window with the keyboard may still be answering
+        // something the key set going (the grid behind a dialog the key
+        // closed): what it does last (a cell placed, opened) comes first.
+        if (m_cause.returned)
+            return !keyboardWindowBusy();
+        return modal && modal != m_cause.modalBefore;
     }
 
     // Every key held is read again, in order, by the window with the focus.
     // A function key behind a key that opened a window was pressed for the
-    // window beneath: dropped.
+    // window beneath: dropped. Keys read again earlier that are still on
+    // their way come first (a key among them that moves the keyboard held
+    // those behind it again): the keys held go once they are all back,
+    // behind them.
     void readAgain(bool windowOpened)
     {
-        QWindow *focusWindow = QGuiApplication::focusWindow();
         std::erase_if(m_typedAhead, [](const TypedAhead &t) { return t.kept.hasExpired(); });
+        // Behind a key that opened a window: told apart when it comes (an
+        // input method hands a key back on its own time).
+        if (windowOpened) {
+            for (const RawKey &raw : m_held) {
+                const auto *key = reinterpret_cast<const xcb_key_press_event_t *>(raw.data());
+                m_typedAhead.push_back(
+                    {key->detail, key->time, isFunctionKey(keysymOf(key->detail)), QDeadlineTimer(kTypedAheadKeptMs)});
+            }
+        }
+        if (m_inFlight > 0)
+            return;
+        QWindow *focusWindow = QGuiApplication::focusWindow();
         int sent = 0;
         for (RawKey &raw : m_held) {
             auto *key = reinterpret_cast<xcb_key_press_event_t *>(raw.data());
             if (typedForClosedWindow(key))
                 continue;
-            // Behind a key that opened a window: told apart when it comes
-            // (an input method hands a key back on its own time).
-            if (windowOpened)
-                m_typedAhead.push_back(
-                    {key->detail, key->time, isFunctionKey(keysymOf(key->detail)), QDeadlineTimer(kTypedAheadKeptMs)});
             key->response_type &= 0x7f;
             if (focusWindow)
                 key->event = xcb_window_t(focusWindow->winId());
@@ -641,8 +715,7 @@ private:
     xcb_atom_t m_request = 0;
     xcb_atom_t m_activeWindow = 0;
     RoundTrip m_roundTrip = RoundTrip::None;
-    // The keyboard's hold: its window, whether it is on, and the focus
-    // events of its start and end still to be kept from the program.
+    // The display's keyboard mapping: each key code's symbol.
     std::vector<quint32> m_keysyms;
     int m_minKeycode = 0;
     std::vector<RawKey> m_held;
@@ -690,6 +763,22 @@ void KeyOpensWindow(QWidget *window)
 {
     if (s_keys && window && window->isWindow())
         s_keys->opening(window);
+}
+
+KeysWaitForWindow::KeysWaitForWindow(const QWidget *window)
+    : m_window(window)
+{
+    if (m_window)
+        ++s_busyWindows[m_window];
+}
+
+KeysWaitForWindow::~KeysWaitForWindow()
+{
+    if (!m_window)
+        return;
+    const auto found = s_busyWindows.find(m_window);
+    if (found != s_busyWindows.end() && --found.value() <= 0)
+        s_busyWindows.erase(found);
 }
 
 KeyAheadDelivery::KeyAheadDelivery(QObject *receiver, QEvent *event)

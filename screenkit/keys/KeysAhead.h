@@ -22,8 +22,9 @@
 // letter or digit opens its window - and Space on a button) is still on
 // its way or being handled is held, as read, and read again, in order,
 // once the program is done with that key: its handling has returned with
-// the focus in a shown, active window that no modal window blocks, or the
-// key has opened a modal window that has the focus. Only then does the
+// the focus in a shown, active window that no modal window blocks and
+// whose code is not still answering something (see KeysWaitForWindow), or
+// the key has opened a modal window that has the focus. Only then does the
 // input method see the keys, for the box that has the focus.
 //
 // A window the key opened or brought to the front (a report from a menu's
@@ -52,11 +53,18 @@
 // letters would answer it).
 // Keys are never held long: should the program not be done with the key in
 // a moment (a second to get it, an input method asked first; a second and
-// a half after its handling or the window it opened), they are read again
-// all the same (but those of a window that never got the keyboard, as
-// above); a key the rule drops is done with at once, so a row of them read
-// again behind a key that opened a window does not keep the keys behind it
-// waiting a moment each.
+// a half after its handling or the window it opened; ten seconds while its
+// handling runs on opening no window - a save and its notice of a moment,
+// on a busy machine - for what is typed then is for what comes after it),
+// they are read again all the same (but those of a window that never got
+// the keyboard, as above); a key the rule drops is done with at once, so a
+// row of them read again behind a key that opened a window does not keep
+// the keys behind it waiting a moment each.
+//
+// A modal window that has the keyboard as it closes hands it to the window
+// it blocked before it leaves the screen, so that what is typed as it goes
+// (a word after the Enter that answered a question) reaches a window of
+// the program, and is held there behind that key.
 //
 // A click is not held: a busy program may handle a click before keys typed
 // ahead of it that it still holds. A key typed into a modal window before
@@ -84,6 +92,24 @@ void InstallKeysAhead();
 // needs no word; a window shown beside the one that keeps the keyboard (a
 // chart beside its options) gets none.
 void KeyOpensWindow(QWidget *window);
+
+// While it lives, the window's code is still answering a key or a click (a
+// handler of an entry grid runs: a registration's end, a line being made):
+// keys held behind a key whose handling has returned with the keyboard in
+// that window wait for its end, so that they reach the cell it leaves the
+// cursor on and the input method composes them there, the focus moving no
+// more (a syllable composed as the focus moves is split or doubled).
+class KeysWaitForWindow
+{
+public:
+    explicit KeysWaitForWindow(const QWidget *window);
+    ~KeysWaitForWindow();
+    KeysWaitForWindow(const KeysWaitForWindow &) = delete;
+    KeysWaitForWindow &operator=(const KeysWaitForWindow &) = delete;
+
+private:
+    const QWidget *m_window;
+};
 
 // Marks the delivery of one event by the application: a key the rule waits
 // for is being handled while it lives; once it is gone the rule looks

@@ -429,6 +429,35 @@ TEST_F(GridEvents, HangulThroughTheInputMethodStartsTheEdit)
     EXPECT_FALSE(grid->IsEditing());
 }
 
+// An input method hands the grid text on its own time: while a handler of
+// the cell before still runs (a save, a dialog's end), the text composed
+// for what comes next waits, with the keys, and goes into the cell the
+// handler leaves the cursor on, whole and in order.
+TEST_F(GridEvents, TextComposedWhileAHandlerRunsGoesToTheCellThatComesNext)
+{
+    QObject::connect(grid, &SpreadGrid::EditMode, grid, [&](int c, int r, int mode, bool) {
+        if (c != 1 || r != 1 || mode != 0)
+            return;
+        QInputMethodEvent first(u"파"_s, {});
+        QApplication::sendEvent(grid, &first);
+        QInputMethodEvent second(u"마"_s, {});
+        second.setCommitString(u"파"_s);
+        QApplication::sendEvent(grid, &second);
+        QInputMethodEvent third;
+        third.setCommitString(u"마"_s);
+        QApplication::sendEvent(grid, &third);
+    });
+    focusGrid();
+    type(u"abc"_s);
+    press(Qt::Key_Return);
+    EXPECT_EQ(grid->GetText(1, 1), u"abc"_s);
+    EXPECT_EQ(grid->ActiveCol(), 2);
+    EXPECT_EQ(grid->EditText(2, 1), u"파마"_s);
+    press(Qt::Key_Return);
+    EXPECT_EQ(grid->GetText(2, 1), u"파마"_s);
+    EXPECT_TRUE(grid->GetText(1, 1) == u"abc"_s && grid->GetText(3, 1).isEmpty());
+}
+
 TEST_F(GridEvents, KeyHandlersSwallowAndReplaceKeys)
 {
     QObject::connect(grid, &SpreadGrid::KeyDown, grid, [](int &key, Qt::KeyboardModifiers) {

@@ -623,12 +623,20 @@ bool clickTwice(Qt::Key key)
 // committed), or the key itself: one the input method hands back (Enter),
 // or any when the focus had gone to a control that takes no text (the keys
 // then pass the input method by).
+// The last key sent is told by its code and by how often that code was
+// sent in all (an Enter typed last shares its code with an Enter typed
+// first): it has been read once the X server has given the program as many
+// releases of the code, not counting the keys the program sends itself
+// again.
 struct TypedAhead::Watch : QObject, QAbstractNativeEventFilter {
     unsigned keycode = 0;
+    int times = 0;
+    int released = 0;
     QString syllable;
     bool sent = false;
-    bool read = false;
     bool handed = false;
+
+    bool read() const { return sent && released >= times; }
 
     bool eventFilter(QObject *o, QEvent *e) override
     {
@@ -637,7 +645,7 @@ struct TypedAhead::Watch : QObject, QAbstractNativeEventFilter {
             if (im->preeditString().endsWith(syllable) || im->commitString().endsWith(syllable))
                 handed = true;
         } else if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) && o->isWidgetType()
-                   && static_cast<QKeyEvent *>(e)->nativeScanCode() == keycode) {
+                   && static_cast<QKeyEvent *>(e)->nativeScanCode() == keycode && read()) {
             handed = true;
         }
         return false;
@@ -647,9 +655,9 @@ struct TypedAhead::Watch : QObject, QAbstractNativeEventFilter {
         if (type != "xcb_generic_event_t")
             return false;
         const auto *event = static_cast<const xcb_generic_event_t *>(message);
-        if ((event->response_type & 0x7f) == XCB_KEY_RELEASE
+        if (event->response_type == XCB_KEY_RELEASE
             && reinterpret_cast<const xcb_key_release_event_t *>(event)->detail == keycode)
-            read = true;
+            ++released;
         return false;
     }
 };
@@ -702,6 +710,10 @@ TypedAhead::TypedAhead(const QList<Chord> &keys, const QString &text, int afterM
     }
     const KeyCode shift = XKeysymToKeycode(d, XK_Shift_L);
     m_watch->keycode = letters.isEmpty() ? code : letters.last().code;
+    for (const Pressed &p : pressed)
+        m_watch->times += int(p.code == m_watch->keycode);
+    for (const Letter &letter : letters)
+        m_watch->times += int(letter.code == m_watch->keycode);
     KitApplication::watchFirst(m_watch);
     qApp->installNativeEventFilter(m_watch);
 
@@ -780,12 +792,12 @@ bool TypedAhead::sent() const
 
 bool TypedAhead::read() const
 {
-    return m_watch->read;
+    return m_watch->read();
 }
 
 bool TypedAhead::arrived() const
 {
-    return m_watch->read && (!s_inputMethodRun || m_watch->handed);
+    return m_watch->read() && (!s_inputMethodRun || m_watch->handed);
 }
 
 bool type(const QString &text)
