@@ -613,10 +613,16 @@ private:
     {
         std::erase_if(m_typedAhead, [](const TypedAhead &t) { return t.kept.hasExpired(); });
         // Behind a key that opened a window: told apart when it comes (an
-        // input method hands a key back on its own time).
+        // input method hands a key back on its own time). Not a key the X
+        // server gave to the window that has the keyboard now: typed into
+        // it, once it was there to be seen.
         if (windowOpened) {
+            const QWindow *focusWindow = QGuiApplication::focusWindow();
+            const xcb_window_t typedInto = focusWindow ? xcb_window_t(focusWindow->winId()) : 0;
             for (const RawKey &raw : m_held) {
                 const auto *key = reinterpret_cast<const xcb_key_press_event_t *>(raw.data());
+                if (typedInto != 0 && key->event == typedInto)
+                    continue;
                 m_typedAhead.push_back(
                     {key->detail, key->time, isFunctionKey(keysymOf(key->detail)), QDeadlineTimer(kTypedAheadKeptMs)});
             }

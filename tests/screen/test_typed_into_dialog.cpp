@@ -29,7 +29,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -119,18 +118,15 @@ protected:
     // Once the box is up and everything typed has arrived, the text of the
     // box that has the keyboard, the word finished with Tab (the input
     // method commits what it composes, and the cursor leaves the box).
-    // A word the X server gave to none of the program's windows (typed in
+    // A word the X server gave to none of the program's windows (as once in
     // the moment between the question's closing and the dialog's having
     // the keyboard) is noted in lost.
     static QString typedInto(const RealKeys::TypedAhead &typed, const std::function<bool()> &boxUp, bool &lost)
     {
         EXPECT_TRUE(WaitFor(boxUp, 10000)) << "the box did not come";
-        // Keys the program has read may still be on their way through the
-        // input method, which a busy machine keeps waiting; keys no window
-        // of the program was given are not waited for long.
-        QElapsedTimer since;
-        since.start();
-        WaitFor([&] { return typed.arrived() || (!typed.read() && since.elapsed() > 3000); }, 20000);
+        // The keys may still be on their way through the X server and the
+        // input method, which a busy machine keeps waiting.
+        WaitFor([&] { return typed.arrived(); }, 20000);
         lost = !typed.read();
         EXPECT_TRUE(lost || typed.arrived()) << "the keys typed were read but did not arrive";
         SettleEvents();
