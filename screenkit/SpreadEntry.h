@@ -128,7 +128,9 @@ private:
     // edit since the code last placed the cursor combine into these states;
     // the steps below (and only they) move between them.
     enum class CellState {
-        // No editor; an entry grid opens one when it settles.
+        // No editor, none held off: an entry grid opens one when it settles.
+        // After Esc nothing settles it until the focus or the cursor moves,
+        // and then cellFramed() takes it for a cell the user framed.
         Open,
         // An editor is open on m_editCol/m_editRow.
         Editing,
