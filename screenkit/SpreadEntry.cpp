@@ -143,7 +143,7 @@ bool SpreadEntry::keyPress(QKeyEvent *event)
         event->accept();
         return true;
     }
-    if (m_editing && m_editor) {
+    if (isEditing() && m_editor) {
         // A key sent to the grid while a cell is edited is typing.
         passToEditor(m_editor, event);
         return true;
@@ -263,14 +263,14 @@ bool SpreadEntry::handleKey(QKeyEvent *event)
             return true;
         if (ascii != original && original >= 32) {
             text = QString(QChar(ascii));
-            if (m_editing && m_editor == m_lineEditor) {
+            if (isEditing() && m_editor == m_lineEditor) {
                 m_lineEditor->insert(text);
                 return true;
             }
         }
     }
 
-    const bool lineEditing = m_editing && m_editor == m_lineEditor;
+    const bool lineEditing = isEditing() && m_editor == m_lineEditor;
     const int col = m_grid.ActiveCol(), row = m_grid.ActiveRow();
     switch (key) {
     case Qt::Key_Return:
@@ -302,7 +302,7 @@ bool SpreadEntry::handleKey(QKeyEvent *event)
             // Alt+Down opens a combo cell's list.
             if (key == Qt::Key_Down && m_grid.editableCell(col, row)
                 && m_model->cellType(col, row) == SpreadCellType::ComboBox) {
-                if (m_editing && m_editor == m_comboEditor)
+                if (isEditing() && m_editor == m_comboEditor)
                     m_comboEditor->showPopup();
                 else
                     openComboList();
@@ -350,7 +350,7 @@ bool SpreadEntry::handleKey(QKeyEvent *event)
         return true;
     }
     case Qt::Key_Escape:
-        if (m_editing) {
+        if (isEditing()) {
             // The cell gets its text back and the edit ends; typing, F2 or
             // a click opens it again.
             revertEdit();
@@ -360,7 +360,7 @@ bool SpreadEntry::handleKey(QKeyEvent *event)
         }
         return false;
     case Qt::Key_F2:
-        if (!m_editing && m_grid.editableCell(col, row)) {
+        if (!isEditing() && m_grid.editableCell(col, row)) {
             beginEdit(EditStart::KeepText);
             return true;
         }
@@ -381,7 +381,7 @@ bool SpreadEntry::handleKey(QKeyEvent *event)
         break;
     }
     // A character typed into a cell that is not being edited starts the edit.
-    if (!m_editing && !text.isEmpty() && text.at(0).isPrint()
+    if (!isEditing() && !text.isEmpty() && text.at(0).isPrint()
         && !(mods & (Qt::ControlModifier | Qt::AltModifier)) && m_grid.editableCell(col, row)) {
         const SpreadCellType type = m_model->cellType(col, row);
         if (type == SpreadCellType::ComboBox) {
@@ -390,7 +390,7 @@ bool SpreadEntry::handleKey(QKeyEvent *event)
         }
         if (type != SpreadCellType::CheckBox) {
             beginEdit(m_grid.EditModeReplace() ? EditStart::WithText : EditStart::KeepText, text);
-            if (!m_grid.EditModeReplace() && m_editing && m_editor == m_lineEditor)
+            if (!m_grid.EditModeReplace() && isEditing() && m_editor == m_lineEditor)
                 m_lineEditor->insert(text);
             return true;
         }
@@ -447,7 +447,7 @@ void SpreadEntry::enterPressed()
         return;
     }
     // Nowhere to go: the edit still ends, and an entry grid starts it again.
-    if (m_editing) {
+    if (isEditing()) {
         QPointer<SpreadEntry> self(this);
         {
             Busy busy(*this);
@@ -470,7 +470,7 @@ void SpreadEntry::navigateTo(int col, int row)
     const int oldCol = m_grid.ActiveCol(), oldRow = m_grid.ActiveRow();
     {
         Busy busy(*this);
-        if (m_editing) {
+        if (isEditing()) {
             endEdit(true);
             if (!self)
                 return;
@@ -488,7 +488,7 @@ void SpreadEntry::navigateTo(int col, int row)
         return;
     // A cell the user moves to opens as usual, also after a rest.
     if (m_grid.ActiveCol() != oldCol || m_grid.ActiveRow() != oldRow)
-        m_resting = false;
+        cellLeftByUser();
     settle();
 }
 
@@ -497,12 +497,10 @@ void SpreadEntry::navigateTo(int col, int row)
 bool SpreadEntry::beginEdit(EditStart start, const QString &typed)
 {
     const int col = m_grid.ActiveCol(), row = m_grid.ActiveRow();
-    if (m_editing || !m_grid.editableCell(col, row))
+    if (isEditing() || !m_grid.editableCell(col, row))
         return false;
-    m_resting = false;
-    m_editDropped = false;
     QPointer<SpreadEntry> self(this);
-    m_editing = true;
+    cellOpened();
     m_editCol = col;
     m_editRow = row;
     m_editOrig = m_model->text(col, row);
@@ -513,10 +511,10 @@ bool SpreadEntry::beginEdit(EditStart start, const QString &typed)
     }
     if (!self)
         return false;
-    if (!m_editing || m_editCol != col || m_editRow != row)
+    if (!isEditing() || m_editCol != col || m_editRow != row)
         return false;   // the handler ended it (it moved the cursor or reloaded)
     if (!m_grid.validCell(col, row)) {
-        m_editing = false;
+        cellClosed();
         Busy busy(*this);
         m_grid.reportEditMode(col, row, 0, false);
         return false;
@@ -587,7 +585,7 @@ void SpreadEntry::openEditor(EditStart start, const QString &typed)
 
 void SpreadEntry::positionEditor()
 {
-    if (!m_editor || !m_editing)
+    if (!m_editor || !isEditing())
         return;
     if (!m_grid.validCell(m_editCol, m_editRow))
         return;
@@ -616,7 +614,7 @@ void SpreadEntry::closeEditor()
 // Ends the edit: the typed value goes into the cell, then EditMode mode 0.
 bool SpreadEntry::endEdit(bool commit)
 {
-    if (!m_editing)
+    if (!isEditing())
         return false;
     const int col = m_editCol, row = m_editRow;
     QWidget *editor = m_editor;
@@ -624,7 +622,7 @@ bool SpreadEntry::endEdit(bool commit)
     if (m_comboEditor->view()->isVisible())
         m_comboEditor->hidePopup();
     closeEditor();
-    m_editing = false;
+    cellClosed();
 
     bool changed = false;
     std::optional<ErrInfo> refusal;
@@ -686,7 +684,7 @@ void SpreadEntry::rowsMoved(int row)
 {
     // Rows from `row` down have moved: the cell being edited now holds
     // another row's value (or none), so the typed text has nowhere to go.
-    if (!m_editing || row < 1 || m_editRow < row)
+    if (!isEditing() || row < 1 || m_editRow < row)
         return;
     dropEdit();
 }
@@ -695,13 +693,13 @@ void SpreadEntry::rowsCutAfter(int lastRow)
 {
     // The row being edited is gone: whatever row takes its number later (a
     // reload fills the grid anew) must not receive the text typed into it.
-    if (m_editing && m_editRow > lastRow)
+    if (isEditing() && m_editRow > lastRow)
         rowsMoved(m_editRow);
 }
 
 void SpreadEntry::cellsChanged()
 {
-    if (!m_editing || m_grid.validCell(m_editCol, m_editRow))
+    if (!isEditing() || m_grid.validCell(m_editCol, m_editRow))
         return;
     // The cell being edited is gone; its edit ends without a value.
     const int col = m_editCol, row = m_editRow;
@@ -714,13 +712,12 @@ void SpreadEntry::cellsChanged()
 void SpreadEntry::dropEdit()
 {
     closeEditor();
-    m_editing = false;
-    m_editDropped = true;
+    cellDropped();
 }
 
 void SpreadEntry::cellWritten(int col, int row)
 {
-    if (!m_editing || col != m_editCol || row != m_editRow)
+    if (!isEditing() || col != m_editCol || row != m_editRow)
         return;
     // Written by the program, not typed: the edit starts again from it.
     m_editOrig = m_model->text(col, row);
@@ -735,7 +732,7 @@ void SpreadEntry::cellWritten(int col, int row)
 
 void SpreadEntry::cellsWritten()
 {
-    if (m_editing && m_grid.validCell(m_editCol, m_editRow))
+    if (isEditing() && m_grid.validCell(m_editCol, m_editRow))
         cellWritten(m_editCol, m_editRow);
 }
 
@@ -754,7 +751,7 @@ void SpreadEntry::setLineEditorBase(const QColor &color)
 
 void SpreadEntry::revertEdit()
 {
-    if (!m_editing)
+    if (!isEditing())
         return;
     if (m_editor == m_lineEditor) {
         m_lineEditor->setText(m_editOrig);
@@ -772,9 +769,9 @@ void SpreadEntry::toggleCheck()
     if (!m_grid.editableCell(col, row) || m_model->cellType(col, row) != SpreadCellType::CheckBox)
         return;
     QPointer<SpreadEntry> self(this);
-    if (!m_editing && !beginEdit(EditStart::KeepText))
+    if (!isEditing() && !beginEdit(EditStart::KeepText))
         return;
-    if (!self || !m_editing || m_editCol != col || m_editRow != row)
+    if (!self || !isEditing() || m_editCol != col || m_editRow != row)
         return;
     const bool ticked = !m_model->isChecked(col, row);
     m_model->setText(col, row, ticked ? u"1"_s : u"0"_s);
@@ -794,7 +791,7 @@ void SpreadEntry::openComboList()
     if (!m_grid.editableCell(col, row) || m_model->cellType(col, row) != SpreadCellType::ComboBox)
         return;
     QPointer<SpreadEntry> self(this);
-    if (!m_editing && !beginEdit(EditStart::KeepText))
+    if (!isEditing() && !beginEdit(EditStart::KeepText))
         return;
     if (!self || m_editor != m_comboEditor)
         return;
@@ -803,7 +800,7 @@ void SpreadEntry::openComboList()
 
 void SpreadEntry::onComboActivated(int index)
 {
-    if (!m_editing || m_editor != m_comboEditor || index < 0)
+    if (!isEditing() || m_editor != m_comboEditor || index < 0)
         return;
     const int col = m_editCol, row = m_editRow;
     const QString before = m_model->text(col, row);
@@ -821,7 +818,7 @@ void SpreadEntry::onComboActivated(int index)
 
 void SpreadEntry::onComboClosed()
 {
-    if (!m_editing || m_editor != m_comboEditor)
+    if (!isEditing() || m_editor != m_comboEditor)
         return;
     const int col = m_editCol, row = m_editRow;
     QTimer::singleShot(0, this, [this, col, row] {
@@ -843,7 +840,7 @@ void SpreadEntry::settle()
     ++m_settleDepth;
     QPointer<SpreadEntry> self(this);
     for (int round = 0; round < 8 && self; ++round) {
-        if (!m_grid.EditModePermanent() || m_editing || m_resting || !m_grid.hasFocusWithin() || !m_grid.editableCell(m_grid.ActiveCol(), m_grid.ActiveRow()))
+        if (!m_grid.EditModePermanent() || isEditing() || cellResting() || !m_grid.hasFocusWithin() || !m_grid.editableCell(m_grid.ActiveCol(), m_grid.ActiveRow()))
             break;
         const quint64 placements = m_placements;
         const SpreadCellType type = m_model->cellType(m_grid.ActiveCol(), m_grid.ActiveRow());
@@ -874,7 +871,7 @@ void SpreadEntry::settleLater()
 
 bool SpreadEntry::endEditNow()
 {
-    if (!m_editing || m_busy)
+    if (!isEditing() || m_busy)
         return false;
     QPointer<SpreadEntry> self(this);
     {
@@ -901,11 +898,146 @@ void SpreadEntry::rest()
 {
     // Also from the handler of a key typed in the editor: the edit ends
     // before a window the caller opens takes the focus.
-    if (m_editing) {
-        Busy busy(*this);
-        endEdit(true);
+    if (isEditing()) {
+        QPointer<SpreadEntry> self(this);
+        {
+            Busy busy(*this);
+            endEdit(true);
+        }
+        if (!self)
+            return;
     }
-    m_resting = true;
+    // An editor is open again here in one way only. The handlers of that end
+    // ran inside the Busy, where nothing opens one (every way to beginEdit
+    // waits for m_busy to fall to 0); but when the Busy was the outermost and
+    // a window a handler opened left the focus nowhere, its end gives the
+    // focus back to the grid, and a grid still waiting for it after an
+    // earlier modal window (m_awaitFocus) settles at once. That edit stays
+    // open; the rest holds once it ends (CellState::EditingToFrame).
+    cellRested();
+}
+
+// --- the cell's state ----------------------------------------------------------------------------
+
+// An editor opens (beginEdit, which no open edit reaches): a rest or a drop
+// before it is over.
+void SpreadEntry::cellOpened()
+{
+    m_cell = CellState::Editing;
+}
+
+// The edit ends, with its value or without: the cell opens again when the
+// grid settles, unless a rest was asked for meanwhile.
+void SpreadEntry::cellClosed()
+{
+    switch (m_cell) {
+    case CellState::Editing:
+        m_cell = CellState::Open;
+        break;
+    case CellState::EditingToFrame:
+        m_cell = CellState::Framed;
+        break;
+    case CellState::Open:
+    case CellState::Framed:
+    case CellState::Dropped:
+    case CellState::FramedAfterDrop:
+        break;   // no edit to end
+    }
+}
+
+// The edit is dropped without a value as its rows went (only an open one
+// is): the next placement must not take the cell for one the user framed.
+void SpreadEntry::cellDropped()
+{
+    switch (m_cell) {
+    case CellState::Open:
+    case CellState::Editing:
+        m_cell = CellState::Dropped;
+        break;
+    case CellState::Framed:
+    case CellState::EditingToFrame:
+        m_cell = CellState::FramedAfterDrop;
+        break;
+    case CellState::Dropped:
+    case CellState::FramedAfterDrop:
+        break;
+    }
+}
+
+// The code asks for a rest (rest()), or the keys go to another window from
+// a framed cell (focusChanged): no editor opens by itself until the user
+// asks. A drop before it is still known to the next placement.
+void SpreadEntry::cellRested()
+{
+    switch (m_cell) {
+    case CellState::Open:
+        m_cell = CellState::Framed;
+        break;
+    case CellState::Dropped:
+        m_cell = CellState::FramedAfterDrop;
+        break;
+    case CellState::Editing:
+        m_cell = CellState::EditingToFrame;   // see rest()
+        break;
+    case CellState::Framed:
+    case CellState::FramedAfterDrop:
+    case CellState::EditingToFrame:
+        break;
+    }
+}
+
+// The code places the cursor (cursorPlaced). withKeys: the grid has the keys
+// and no handler of it runs, so the cell placed is framed when the user left
+// the cell before framed, open otherwise; without them the grid comes back
+// as it went. A drop is forgotten either way: it spoke of the cell before.
+void SpreadEntry::cellPlacedByCode(bool withKeys)
+{
+    switch (m_cell) {
+    case CellState::Open:
+    case CellState::Framed:
+        if (withKeys)
+            m_cell = cellFramed() ? CellState::Framed : CellState::Open;
+        break;
+    case CellState::Dropped:
+        m_cell = CellState::Open;
+        break;
+    case CellState::FramedAfterDrop:
+        // The cell was open when its edit went, not framed by the user.
+        m_cell = withKeys ? CellState::Open : CellState::Framed;
+        break;
+    case CellState::Editing:
+        break;   // the edit ends in cursorPlaced when the cell placed is another
+    case CellState::EditingToFrame:
+        if (withKeys)
+            m_cell = CellState::Editing;   // an open cell, not a framed one
+        break;
+    }
+}
+
+// The user moved the cursor to another cell (navigateTo): it opens as usual,
+// also after a rest.
+void SpreadEntry::cellLeftByUser()
+{
+    switch (m_cell) {
+    case CellState::Framed:
+        m_cell = CellState::Open;
+        break;
+    case CellState::FramedAfterDrop:
+        m_cell = CellState::Dropped;
+        break;
+    case CellState::EditingToFrame:
+        m_cell = CellState::Editing;
+        break;
+    case CellState::Open:
+    case CellState::Editing:
+    case CellState::Dropped:
+        break;
+    }
+}
+
+bool SpreadEntry::cellResting() const
+{
+    return m_cell == CellState::Framed || m_cell == CellState::FramedAfterDrop || m_cell == CellState::EditingToFrame;
 }
 
 // A FRAMED CELL (SpreadGrid.h) is opened by the user only. Anything else
@@ -917,12 +1049,12 @@ void SpreadEntry::rest()
 // or move ends the rest.
 bool SpreadEntry::cellFramed() const
 {
-    // Not inside a handler of the grid: its cell logic has just ended an edit
-    // the user was typing, and the cell it places opens as ever.
-    // Nor an edit the grid dropped as its rows went (a list loaded again):
-    // that cell was open, not framed.
-    return !m_busy && !m_editing && !m_editDropped && !m_settlePending && m_grid.EditModePermanent()
-           && m_grid.editableCell(m_grid.ActiveCol(), m_grid.ActiveRow());
+    // A cell with no editor open. Not inside a handler of the grid: its cell
+    // logic has just ended an edit the user was typing, and the cell it
+    // places opens as ever. Nor an edit the grid dropped as its rows went (a
+    // list loaded again): that cell was open, not framed.
+    return (m_cell == CellState::Open || m_cell == CellState::Framed) && !m_busy && !m_settlePending
+           && m_grid.EditModePermanent() && m_grid.editableCell(m_grid.ActiveCol(), m_grid.ActiveRow());
 }
 
 void SpreadEntry::cursorPlaced(int col, int row)
@@ -931,10 +1063,8 @@ void SpreadEntry::cursorPlaced(int col, int row)
     // Placed while the grid has the keys: after a framed cell the cell placed
     // is framed too, else it opens as ever. Placed while another window has
     // them, the grid comes back as it went.
-    if (!m_busy && m_grid.hasFocusWithin())
-        m_resting = cellFramed();
-    m_editDropped = false;
-    if (m_editing && (col != m_editCol || row != m_editRow)) {
+    cellPlacedByCode(!m_busy && m_grid.hasFocusWithin());
+    if (isEditing() && (col != m_editCol || row != m_editRow)) {
         Busy busy(*this);
         endEdit(true);
     }
@@ -944,7 +1074,7 @@ void SpreadEntry::cursorPlaced(int col, int row)
 
 void SpreadEntry::focusIn()
 {
-    if (m_editing && m_editor && !m_internalFocus) {
+    if (isEditing() && m_editor && !m_internalFocus) {
         m_internalFocus = true;
         m_editor->setFocus(Qt::OtherFocusReason);
         m_internalFocus = false;
@@ -962,8 +1092,8 @@ void SpreadEntry::focusChanged(QWidget *old, QWidget *now)
         // The keys go to another window, or to the window's menus (Alt with
         // a menu's letter puts the focus into its menu bar).
         if ((!now || now->window() != m_view.window() || qobject_cast<QMenuBar *>(now)) && cellFramed())
-            m_resting = true;   // see cellFramed
-        if (!now || QApplication::activePopupWidget() || m_busy || !m_editing)
+            cellRested();   // see cellFramed
+        if (!now || QApplication::activePopupWidget() || m_busy || !isEditing())
             return;
         if (m_comboEditor->view()->isVisible())
             return;
@@ -1022,7 +1152,7 @@ void SpreadEntry::mousePress(QMouseEvent *event)
         toggleCheck();
     else if (type == SpreadCellType::ComboBox && (same || m_grid.EditModePermanent()))
         openComboList();
-    else if (same && !m_editing)
+    else if (same && !isEditing())
         beginEdit(EditStart::KeepText);
     else
         settle();
@@ -1069,7 +1199,7 @@ void SpreadEntry::mouseDoubleClick(QMouseEvent *event)
     if (!self)
         return;
     const SpreadCellType type = m_model->cellType(col, row);
-    if (col == m_grid.ActiveCol() && row == m_grid.ActiveRow() && !m_editing && m_grid.editableCell(col, row)
+    if (col == m_grid.ActiveCol() && row == m_grid.ActiveRow() && !isEditing() && m_grid.editableCell(col, row)
         && type != SpreadCellType::CheckBox && type != SpreadCellType::ComboBox)
         beginEdit(EditStart::KeepText);
 }
@@ -1098,7 +1228,7 @@ void SpreadEntry::inputMethod(QInputMethodEvent *event)
     // Only text starts an edit: an input method that merely clears its
     // composition (after Esc ended the edit) opens nothing.
     const bool typing = !event->commitString().isEmpty() || !event->preeditString().isEmpty();
-    if (!m_editing && typing) {
+    if (!isEditing() && typing) {
         // The first key on a cell with no editor open went to the input
         // method, which composes in the grid. The editor opens with that
         // composition, and the grid keeps the keyboard until the edit ends:
@@ -1109,7 +1239,7 @@ void SpreadEntry::inputMethod(QInputMethodEvent *event)
         beginEdit(m_grid.EditModeReplace() ? EditStart::WithText : EditStart::KeepText, QString());
         m_composingInGrid = false;
     }
-    if (m_editing && m_editor == m_lineEditor)
+    if (isEditing() && m_editor == m_lineEditor)
         QCoreApplication::sendEvent(m_lineEditor, event);
 }
 
@@ -1117,7 +1247,7 @@ QVariant SpreadEntry::composingQuery(Qt::InputMethodQuery query) const
 {
     // An editor that is open while the grid holds the keyboard answers for
     // the grid: its text, caret and place are where the composition goes.
-    if (!m_editing || m_editor != m_lineEditor || !m_lineEditor->isVisible() || m_lineEditor->hasFocus())
+    if (!isEditing() || m_editor != m_lineEditor || !m_lineEditor->isVisible() || m_lineEditor->hasFocus())
         return QVariant();
     QVariant value = m_lineEditor->inputMethodQuery(query);
     const QPointF offset = m_lineEditor->mapTo(&m_view, QPoint(0, 0));
@@ -1135,7 +1265,7 @@ QVariant SpreadEntry::composingQuery(Qt::InputMethodQuery query) const
 
 QString SpreadEntry::editText(int col, int row) const
 {
-    if (m_editing && m_editor == m_lineEditor && col == m_editCol && row == m_editRow)
+    if (isEditing() && m_editor == m_lineEditor && col == m_editCol && row == m_editRow)
         return m_lineEditor->text() + m_editPreedit;
     return m_model->text(col, row);
 }
@@ -1149,7 +1279,7 @@ bool SpreadEntry::eventFilter(QObject *watched, QEvent *event)
             // The grid sees the key first; then the editor gets it here, so
             // that a key the editor ignores never reaches the grid twice.
             auto *key = static_cast<QKeyEvent *>(event);
-            if (!handleKey(key) && m_editing && m_editor)
+            if (!handleKey(key) && isEditing() && m_editor)
                 passToEditor(m_editor, key);
             return true;
         }

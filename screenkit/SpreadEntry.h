@@ -56,7 +56,7 @@ public:
 
     // --- state ----------------------------------------------------------------------------
     bool isBusy() const { return m_busy > 0; }
-    bool isEditing() const { return m_editing; }
+    bool isEditing() const { return m_cell == CellState::Editing || m_cell == CellState::EditingToFrame; }
     bool moveByMouse() const { return m_mouseMove; }
     // See SpreadGrid::EditText.
     QString editText(int col, int row) const;
@@ -124,6 +124,35 @@ protected:
 private:
     enum class EditStart { Select, KeepText, WithText };
 
+    // The active cell as the entry sees it. Whether an editor is open, whether
+    // one may open by itself (settle), and whether a reload dropped an open
+    // edit since the code last placed the cursor combine into these states;
+    // the steps below (and only they) move between them.
+    enum class CellState {
+        // No editor, none held off: an entry grid opens one when it settles.
+        // After Esc nothing settles it until the focus or the cursor moves,
+        // and then cellFramed() takes it for a cell the user framed.
+        Open,
+        // An editor is open on m_editCol/m_editRow.
+        Editing,
+        // No editor, and none opens by itself until the user asks (typing,
+        // F2, a click) or moves: the user left the cell framed, or the code
+        // asked for a rest.
+        Framed,
+        // No editor: an open edit was dropped as its rows went (a reload)
+        // since the code last placed the cursor. It opens when it settles;
+        // the next placement does not count it as framed, as it was open.
+        Dropped,
+        // A rest asked for after such a drop: the rest holds, but the next
+        // placement with the keys in the grid opens the cell it places, as
+        // the cell was open, not framed by the user.
+        FramedAfterDrop,
+        // An editor is open, and the cell stays framed once it ends: only
+        // when the focus, coming back as the rest ended an edit, opened
+        // another (see rest()).
+        EditingToFrame,
+    };
+
     void sequenceStarts();
     void sequenceEnds();
     bool handleKey(QKeyEvent *event);
@@ -140,6 +169,15 @@ private:
 
     bool beginEdit(EditStart start, const QString &typed = QString());
     void dropEdit();
+    // The steps between the cell's states.
+    void cellOpened();
+    void cellClosed();
+    void cellDropped();
+    void cellRested();
+    void cellPlacedByCode(bool withKeys);
+    void cellLeftByUser();
+    // No editor opens by itself on the cell (settle waits for the user).
+    bool cellResting() const;
     void openEditor(EditStart start, const QString &typed);
     void closeEditor();
     void toggleCheck();
@@ -160,8 +198,8 @@ private:
     SpreadComboEditor *m_comboEditor = nullptr;
     QWidget *m_editor = nullptr;
 
-    // The cell being edited.
-    bool m_editing = false;
+    // The active cell's state, and the cell being edited.
+    CellState m_cell = CellState::Open;
     int m_editCol = 0;
     int m_editRow = 0;
     QString m_editOrig;
@@ -175,8 +213,6 @@ private:
     std::unique_ptr<KeysWaitForWindow> m_keysWait;
     bool m_focusAtStart = false;
     bool m_awaitFocus = false;
-    bool m_resting = false;   // the cell stays framed: no editor opens by itself until the user asks
-    bool m_editDropped = false;   // an open edit was dropped since the last placement
     quint64 m_placements = 0;
     int m_keyRow = 0;
     int m_settleDepth = 0;

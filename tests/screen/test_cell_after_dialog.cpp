@@ -7,7 +7,10 @@
 // line deleted, the receipt's lines chosen from the entry row); the next
 // key types over it as on any framed cell, and Esc puts its text back.
 // F5, which loads the list again under an open edit, leaves the entry row's
-// cell open after an open cell and framed after a framed one.
+// cell open after an open cell and framed after a framed one. A rest the
+// code asks for after a reload has dropped an open edit holds while the
+// keys are in another window, but the cell placed next with the keys in the
+// grid opens: the cell was open, not framed by the user.
 
 #include "tests/screen/ScreenFixture.h"
 
@@ -15,11 +18,15 @@
 #include "tests/testkit/LaunchRecorder.h"
 #include "tests/testkit/LedgerTestData.h"
 #include "tests/testkit/ModalHelper.h"
+#include "tests/testkit/ProgramFixture.h"
 #include "tests/testkit/RealDisplay.h"
+#include "tests/testkit/ScreenHelpers.h"
 #include "transactions/PurchaseColumns.h"
 
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include <ostream>
 
@@ -250,5 +257,121 @@ TEST_F(CellAfterReload, F5PutsTheCursorInTheEntryRowAsTheCellWasLeft)
         ASSERT_TRUE(RealKeys::click(Qt::Key_Escape));
         ASSERT_TRUE(WaitFor([grid] { return !grid->IsEditing(); }));
         EXPECT_TRUE(grid->GetText(SalesCol::ClientName, grid->MaxRows()).isEmpty());
+    }
+}
+
+namespace {
+
+// A bare entry grid on the screen, with a box beside it and a second window
+// the keys can go to.
+class RestAfterReload : public ProgramTest
+{
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        window = std::make_unique<QWidget>();
+        auto *layout = new QVBoxLayout(window.get());
+        layout->addWidget(new QLineEdit);
+        grid = new SpreadGrid;
+        layout->addWidget(grid);
+        fill();
+        grid->SetEditModePermanent(true);
+        grid->SetEditModeReplace(true);
+        grid->SetEditEnterAction(SpreadGrid::EnterAction::Next);
+        window->resize(520, 320);
+        ASSERT_TRUE(ShowAndActivate(window.get()));
+    }
+    void TearDown() override
+    {
+        other.reset();
+        window.reset();
+        ProgramTest::TearDown();
+    }
+
+    // The list as a reload leaves it: three rows of four text cells.
+    void fill()
+    {
+        grid->SetMaxCols(4);
+        grid->SetBlock(1, 1, {{u"a1"_s, u"b1"_s, u"c1"_s, u"d1"_s},
+                              {u"a2"_s, u"b2"_s, u"c2"_s, u"d2"_s},
+                              {u"a3"_s, u"b3"_s, u"c3"_s, u"d3"_s}});
+    }
+    bool gridHasKeys() const
+    {
+        QWidget *focus = QApplication::focusWidget();
+        return focus && (focus == grid || grid->isAncestorOf(focus));
+    }
+
+    std::unique_ptr<QWidget> window;
+    std::unique_ptr<QLineEdit> other;
+    SpreadGrid *grid = nullptr;
+};
+
+} // namespace
+
+// The cell open with the keys in the grid; then the code asks for a rest,
+// after a reload that dropped the edit or without one, and places the
+// cursor on another cell, the keys in the grid or in another window that
+// then gives them back. A rest without a drop frames the cell placed; after
+// a drop the rest holds only while the keys are away: a placement with the
+// keys in the grid opens its cell, as any placement after a reload does.
+TEST_F(RestAfterReload, ARestAfterADroppedEditHoldsOnlyUntilTheGridPlacesWithTheKeys)
+{
+    const struct {
+        const char *what;
+        bool reload;        // the list loaded again under the open edit
+        bool keysAway;      // the cursor placed while another window has the keys
+        bool openAfter;     // the cell placed has an editor open
+    } cases[] = {
+        {"a rest, placed in the grid", false, false, false},
+        {"a rest, placed while away", false, true, false},
+        {"a reload, a rest, placed in the grid", true, false, true},
+        {"a reload, a rest, placed while away", true, true, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(ShowAndActivate(window.get()));
+        // The user clicks the cell: it opens.
+        ASSERT_TRUE(RealMouse::click(grid->viewport(), grid->visualRect(grid->model()->index(1, 0)).center()));
+        ASSERT_TRUE(WaitFor([this] {
+            return gridHasKeys() && grid->ActiveCol() == 1 && grid->ActiveRow() == 2 && grid->IsEditing();
+        })) << "the cell opens";
+        SettleEvents();
+        if (c.reload) {
+            grid->SetMaxRows(0);
+            fill();
+            ASSERT_FALSE(grid->IsEditing()) << "the reload dropped the edit";
+        }
+        grid->RestCell();
+        ASSERT_FALSE(grid->IsEditing());
+        SettleEvents();
+        ASSERT_FALSE(grid->IsEditing()) << "the rest holds with the keys in the grid";
+
+        if (c.keysAway) {
+            other = std::make_unique<QLineEdit>();
+            ASSERT_TRUE(ShowAndActivate(other.get()));
+            ASSERT_TRUE(WaitFor([this] { return !gridHasKeys(); }));
+            grid->SetActiveCell(3, 3);
+            SettleEvents();
+            other.reset();
+            ASSERT_TRUE(ShowAndActivate(window.get()));
+            ASSERT_TRUE(WaitFor([this] { return gridHasKeys(); })) << "the grid has the keys back";
+        } else {
+            grid->SetActiveCell(3, 3);
+        }
+        SettleEvents();
+        EXPECT_EQ(grid->ActiveCol(), 3);
+        EXPECT_EQ(grid->ActiveRow(), 3);
+        EXPECT_EQ(grid->IsEditing(), c.openAfter);
+
+        // Open or framed, the next key types over the cell, and Esc puts
+        // its text back.
+        ASSERT_TRUE(RealKeys::type(u"z"_s));
+        ASSERT_TRUE(WaitFor([this] { return grid->IsEditing() && grid->EditText(3, 3) == u"z"_s; }))
+            << grid->EditText(3, 3).toStdString();
+        ASSERT_TRUE(RealKeys::click(Qt::Key_Escape));
+        ASSERT_TRUE(WaitFor([this] { return !grid->IsEditing(); }));
+        EXPECT_EQ(grid->GetText(3, 3), u"c3"_s);
     }
 }
