@@ -447,16 +447,8 @@ void SpreadEntry::enterPressed()
         return;
     }
     // Nowhere to go: the edit still ends, and an entry grid starts it again.
-    if (isEditing()) {
-        QPointer<SpreadEntry> self(this);
-        {
-            Busy busy(*this);
-            endEdit(true);
-        }
-        if (!self)
-            return;
-    }
-    settle();
+    if (endOpenEdit())
+        settle();
 }
 
 // The one way the user moves the cursor: the edit ends, LeaveCell may
@@ -873,14 +865,21 @@ bool SpreadEntry::endEditNow()
 {
     if (!isEditing() || m_busy)
         return false;
+    if (endOpenEdit())
+        settle();
+    return true;
+}
+
+bool SpreadEntry::endOpenEdit()
+{
+    if (!isEditing())
+        return true;
     QPointer<SpreadEntry> self(this);
     {
         Busy busy(*this);
         endEdit(true);
     }
-    if (self)
-        settle();
-    return true;
+    return !self.isNull();
 }
 
 void SpreadEntry::endEditForKey()
@@ -898,15 +897,8 @@ void SpreadEntry::rest()
 {
     // Also from the handler of a key typed in the editor: the edit ends
     // before a window the caller opens takes the focus.
-    if (isEditing()) {
-        QPointer<SpreadEntry> self(this);
-        {
-            Busy busy(*this);
-            endEdit(true);
-        }
-        if (!self)
-            return;
-    }
+    if (!endOpenEdit())
+        return;
     // An editor is open again here in one way only. The handlers of that end
     // ran inside the Busy, where nothing opens one (every way to beginEdit
     // waits for m_busy to fall to 0); but when the Busy was the outermost and

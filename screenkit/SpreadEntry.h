@@ -83,6 +83,9 @@ public:
     // Ends the edit: the typed value goes into the cell, then EditMode mode
     // 0. Call it inside a Busy.
     bool endEdit(bool commit);
+    // Ends an open edit, the typed value going in, as a sequence of its own;
+    // false when a handler did away with the grid meanwhile.
+    bool endOpenEdit();
     // Starts editing the active cell of an entry grid that has the focus.
     void settle();
     // See SpreadGrid::RestCell.
