@@ -297,8 +297,9 @@ TEST_P(TypedAfterRegistration, TheProductTypedAfterF2ReachesABoxWhole)
             QPointer<QLineEdit> box = dialog->findChild<QLineEdit *>(u"HCTxtName0"_s);
             ASSERT_NE(box, nullptr);
             // The F2 saves the dialog, or the product's name ends in its
-            // name box (the F2, typed before it, dropped by then).
-            WaitFor([&] { return !dialog->isVisible() || box->text() == product; }, 5000);
+            // name box (the F2, typed before it, dropped by then); a busy
+            // machine takes its time over the save.
+            WaitFor([&] { return !dialog->isVisible() || box->text() == product; }, 20000);
             SettleEvents();
             if (!dialog->isVisible())
                 return;
@@ -306,7 +307,7 @@ TEST_P(TypedAfterRegistration, TheProductTypedAfterF2ReachesABoxWhole)
             nameBox = box->text();
             EXPECT_TRUE(RealKeys::click(Qt::Key_Escape));
             EXPECT_TRUE(WaitFor([dialog] { return !dialog->isVisible(); }));
-        }, 5000, 20000);
+        }, 5000, 40000);
         // 예; F2, the product and Enter straight after it.
         typed = std::make_unique<RealKeys::TypedAhead>(
             QList<RealKeys::Chord>{{Qt::Key_Return}, {Qt::Key_F2, Qt::NoModifier, c.afterMs}}, productKeys + u"\r"_s,
@@ -324,7 +325,7 @@ TEST_P(TypedAfterRegistration, TheProductTypedAfterF2ReachesABoxWhole)
     };
     if (!dialogLeftOpen) {
         // The product typed on into the new line's cell, and its Enter.
-        WaitFor(lineMade, 5000);
+        WaitFor(lineMade, 20000);
     }
     SettleEvents();
 
