@@ -12,6 +12,12 @@
 // input-method fixture). A word typed in the moment after the question has
 // closed and before the registration has the keyboard is read by the
 // program all the same: the keyboard never leaves its windows.
+//
+// Typed on further, 10 to 60 ms after the Enter that answers the question:
+// F2 (save), a product's name and Enter, as for the line's next cell. The
+// F2 saves the registration when the dialog had it, or comes too early and
+// is dropped; either way the product's name reaches a box whole - the
+// registration's name box, or the new line's product - and is never lost.
 
 #include "tests/screen/ScreenFixture.h"
 
@@ -22,10 +28,12 @@
 #include "tests/testkit/RealDisplay.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -244,4 +252,110 @@ TEST_P(TypedIntoDialog, TheWordReachesTheBoxWholeOrNotAtAll)
 INSTANTIATE_TEST_SUITE_P(Keyboard, TypedIntoDialog, ::testing::ValuesIn(kCases),
                          [](const auto &info) { return std::string(info.param.name); });
 INSTANTIATE_TEST_SUITE_P(InputMethod, TypedIntoDialog, ::testing::ValuesIn(kCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+namespace {
+
+class TypedAfterRegistration : public TypedIntoDialog
+{
+};
+
+const Case kAfterRegistrationCases[] = {
+    {"Save10", Path::Registration, 10}, {"Save20", Path::Registration, 20}, {"Save30", Path::Registration, 30},
+    {"Save45", Path::Registration, 45}, {"Save60", Path::Registration, 60},
+};
+
+} // namespace
+
+TEST_P(TypedAfterRegistration, TheProductTypedAfterF2ReachesABoxWhole)
+{
+    const Case &c = GetParam();
+    // A product of the shop: 파마 through the input method, Shampoo straight
+    // from the X server.
+    const QString productKeys = InputMethodRun() ? u"vkak"_s : u"Shampoo"_s;
+    const QString product = InputMethodRun() ? u"파마"_s : u"Shampoo"_s;
+    const int productCode = InputMethodRun() ? 2 : 3;
+    openMain();
+    SpreadGrid *grid = list();
+    const int entryRow = grid->MaxRows();
+    const int parties = recordtest::scalar(u"SELECT COUNT(*) FROM 고객"_s).toInt();
+    const int lines = recordtest::scalar(u"SELECT COUNT(*) FROM 매출"_s).toInt();
+    ASSERT_TRUE(clickCellOf(grid, SalesCol::ClientName, entryRow));
+    ASSERT_TRUE(WaitFor([grid] { return grid->IsEditing(); }));
+    // A name nobody has: 정호, or Latin letters without an input method.
+    ASSERT_TRUE(RealKeys::type(u"wjdgh"_s));
+
+    // The registration's name box as the keys left it, when the F2 did not
+    // save it; the dialog then closed with Esc.
+    QString nameBox;
+    bool dialogLeftOpen = false;
+    bool answered = false;
+    std::unique_ptr<RealKeys::TypedAhead> typed;
+    OnNextModal([&](QWidget *question) {
+        ASSERT_TRUE(WaitExposedAndActive(question));
+        ASSERT_NE(qobject_cast<QMessageBox *>(question), nullptr) << question->metaObject()->className();
+        OnNextModal([&](QWidget *dialog) {
+            EXPECT_NE(qobject_cast<FrmClientSub *>(dialog), nullptr) << dialog->metaObject()->className();
+            QPointer<QLineEdit> box = dialog->findChild<QLineEdit *>(u"HCTxtName0"_s);
+            ASSERT_NE(box, nullptr);
+            // The F2 saves the dialog, or the product's name ends in its
+            // name box (the F2, typed before it, dropped by then). Looked at
+            // from a timer, never waited for here: the F2 may already be
+            // saving, its notice's own loop running, and a wait here would
+            // hold that loop up.
+            auto *look = new QTimer(dialog);
+            auto since = std::make_shared<QElapsedTimer>();
+            since->start();
+            QObject::connect(look, &QTimer::timeout, dialog, [&, look, box, since, dialog] {
+                if (!dialog->isVisible() || !box)
+                    return;
+                if (box->text() != product && since->elapsed() < 20000)
+                    return;
+                look->stop();
+                dialogLeftOpen = true;
+                nameBox = box->text();
+                EXPECT_TRUE(RealKeys::click(Qt::Key_Escape));
+            });
+            look->start(50);
+        }, 5000, 40000);
+        // 예; F2, the product and Enter straight after it.
+        typed = std::make_unique<RealKeys::TypedAhead>(
+            QList<RealKeys::Chord>{{Qt::Key_Return}, {Qt::Key_F2, Qt::NoModifier, c.afterMs}}, productKeys + u"\r"_s,
+            0, QString());
+        EXPECT_TRUE(typed->sent());
+        answered = true;
+    });
+    // Enter ends the name and asks.
+    RealKeys::click(Qt::Key_Return);
+    ASSERT_TRUE(WaitFor([&] { return answered && typed->read(); }, 20000)) << "the keys typed were not read";
+    ASSERT_TRUE(WaitFor([] { return !QApplication::activeModalWidget(); }, 20000));
+    ASSERT_TRUE(WaitExposedAndActive(main));
+    const auto lineMade = [&] {
+        return recordtest::scalar(u"SELECT COUNT(*) FROM 매출 WHERE 상품코드 = ?"_s, {productCode}).toInt() > 0;
+    };
+    if (!dialogLeftOpen) {
+        // The product typed on into the new line's cell, and its Enter.
+        WaitFor(lineMade, 20000);
+    }
+    SettleEvents();
+
+    if (dialogLeftOpen) {
+        // The F2 came before the registration: dropped, and the product's
+        // name went into the registration's name box, whole.
+        EXPECT_EQ(nameBox, product) << "the product typed after F2 reached no box whole";
+        EXPECT_EQ(recordtest::scalar(u"SELECT COUNT(*) FROM 고객"_s).toInt(), parties);
+        EXPECT_EQ(recordtest::scalar(u"SELECT COUNT(*) FROM 매출"_s).toInt(), lines);
+    } else {
+        // The F2 saved the registration: the new customer's line takes the
+        // product, typed into its cell whole.
+        EXPECT_EQ(recordtest::scalar(u"SELECT COUNT(*) FROM 고객"_s).toInt(), parties + 1);
+        EXPECT_EQ(recordtest::scalar(u"SELECT COUNT(*) FROM 매출"_s).toInt(), lines + 1);
+        EXPECT_TRUE(lineMade()) << "the product typed after F2 went to "
+                                << grid->GetText(SalesCol::ProductName, entryRow).toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Keyboard, TypedAfterRegistration, ::testing::ValuesIn(kAfterRegistrationCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(InputMethod, TypedAfterRegistration, ::testing::ValuesIn(kAfterRegistrationCases),
                          [](const auto &info) { return std::string(info.param.name); });
