@@ -6,7 +6,11 @@
 #include "screenkit/modMsgBox.h"
 #include "screenkit/modSpread60.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QInputMethodEvent>
+#include <QInputMethodQueryEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -109,6 +113,7 @@ void MasterPickerWindow::ChooseRow()
 
 void MasterPickerWindow::afterRefresh()
 {
+    m_typedIntoFind = false;
     if (!m_spList->isVisible())
         return;
     if (m_spList->MaxRows() > 0)
@@ -134,6 +139,104 @@ void MasterPickerWindow::showEvent(QShowEvent *event)
         if (m_spList->MaxRows() > 0)
         m_spList->setFocus(Qt::OtherFocusReason);
     showFromLeft();
+}
+
+bool MasterPickerWindow::typingGoesToFind() const
+{
+    if (!m_txtFind->isVisible() || !m_txtFind->isEnabled())
+        return false;
+    const int col = m_spList->ActiveCol(), row = m_spList->ActiveRow();
+    return row < 1 || row > m_spList->MaxRows() || col < 1 || m_spList->IsLocked(col, row);
+}
+
+void MasterPickerWindow::startTypingIntoFind()
+{
+    if (!m_typedIntoFind)
+        m_txtFind->selectAll();
+    m_typedIntoFind = true;
+}
+
+bool MasterPickerWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_spList && typedOnGrid(event))
+        return true;
+    if (m_typedIntoFind && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+        && inGrid(watched))
+        m_typedIntoFind = false;
+    return MasterWindowBase::eventFilter(watched, event);
+}
+
+// What is typed on the grid, as the find box's: the input method is told
+// the grid takes text where the box does (so a Hangul word is composed,
+// not passed on as Latin letters), and its text goes to the box, the grid
+// keeping the keyboard while a syllable may still be composed (moving the
+// focus then would cut it); a key that types goes to the box with the
+// keyboard.
+bool MasterPickerWindow::typedOnGrid(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::InputMethodQuery: {
+        if (!typingGoesToFind())
+            return false;
+        auto *query = static_cast<QInputMethodQueryEvent *>(event);
+        const QPoint boxAt = m_spList->mapFromGlobal(m_txtFind->mapToGlobal(QPoint(0, 0)));
+        for (quint32 bit = 1; bit != 0 && bit <= quint32(query->queries()); bit <<= 1) {
+            const auto one = Qt::InputMethodQuery(bit);
+            if (!(query->queries() & one))
+                continue;
+            QVariant value = one == Qt::ImEnabled ? QVariant(true) : m_txtFind->inputMethodQuery(one);
+            if (value.typeId() == QMetaType::QRect)
+                value = value.toRect().translated(boxAt);
+            else if (value.typeId() == QMetaType::QRectF)
+                value = value.toRectF().translated(boxAt);
+            query->setValue(one, value);
+        }
+        return true;
+    }
+    case QEvent::InputMethod: {
+        auto *composed = static_cast<QInputMethodEvent *>(event);
+        const bool text = !composed->commitString().isEmpty() || !composed->preeditString().isEmpty();
+        if (!m_typedIntoFind && (!text || !typingGoesToFind()))
+            return false;
+        startTypingIntoFind();
+        QCoreApplication::sendEvent(m_txtFind, event);
+        return true;
+    }
+    case QEvent::KeyPress: {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (m_typedIntoFind && enter) {
+            // Searches what was typed, as Enter in the box does.
+            m_txtFind->setFocus(Qt::OtherFocusReason);
+            onFindEnter();
+            return true;
+        }
+        const QString text = key->text();
+        const bool types = !text.isEmpty() && text.at(0).isPrint()
+                           && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        // The space bar ticks a row unless a word is being typed.
+        const bool space = key->key() == Qt::Key_Space;
+        const bool erases = key->key() == Qt::Key_Backspace && m_typedIntoFind;
+        if (((types && !space) || (space && m_typedIntoFind) || erases) && typingGoesToFind()) {
+            const bool first = !m_typedIntoFind;
+            startTypingIntoFind();
+            // Nothing is being composed now (an input method hands a key
+            // back only once it has given its text): the box takes the
+            // keyboard (its whole text selected, as the first key replaces
+            // it), then the key, behind what was typed before it.
+            m_txtFind->setFocus(Qt::OtherFocusReason);
+            if (!first)
+                m_txtFind->end(false);
+            QCoreApplication::sendEvent(m_txtFind, event);
+            return true;
+        }
+        if (!types && !erases && key->key() != Qt::Key_Shift)
+            m_typedIntoFind = false;
+        return false;
+    }
+    default:
+        return false;
+    }
 }
 
 void MasterPickerWindow::onRowChosen()

@@ -97,10 +97,12 @@ protected:
     QLineEdit *m_txtFind = nullptr;
     QLabel *m_pnlHelp = nullptr;
 
+    // The grid or a part of it (its viewport).
+    bool inGrid(QObject *watched) const;
+
 private:
     void openEditDialog(int mode, int code);
     void focusGrid();
-    bool inGrid(QObject *watched) const;
 
     QString m_noun;
     int m_formKind;

@@ -48,6 +48,14 @@ bool isFunctionKey(quint32 sym)
     return sym >= kF1 && sym <= kF35;
 }
 
+// The key types text: printable, without Ctrl, Alt or Meta.
+bool typesText(const QKeyEvent &key)
+{
+    const QString text = key.text();
+    return !text.isEmpty() && text.at(0).isPrint()
+           && !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
 // The start of an XInput 2 device event (xXIDeviceEvent of XI2proto.h),
 // which Qt selects for the mouse and touch: its kind, time and button.
 struct XiDeviceEventHead {
@@ -209,11 +217,15 @@ public:
     }
 
     // A key held behind a key that opened a window, being delivered now: it
-    // was typed before that window was there to be seen, so it answers
-    // nothing in it. It goes to the control that has the window's focus
-    // when that control takes text (a name box), and is dropped otherwise
-    // (a question's buttons, whose letters would answer it); a function key
-    // was pressed for the window beneath and is always dropped.
+    // was typed before that window was there to be seen, so it chooses,
+    // answers or saves nothing in it. A key that types (a letter, a digit,
+    // a blank) goes to the control that has the window's focus when that
+    // control takes text (a name box, a picker's find box), where it is
+    // seen, and is dropped otherwise (a question's buttons, whose letters
+    // would answer it); any other key - Enter, Tab, Esc, an arrow, a
+    // function key, a key with Ctrl or Alt - was pressed for the window
+    // beneath, or on into the one that came, unseen: dropped, the window
+    // waiting for the user.
     bool dropping(QObject *receiver, QEvent *event)
     {
         const QEvent::Type type = event->type();
@@ -226,7 +238,7 @@ public:
         });
         if (found == m_typedAhead.end())
             return false;
-        if (!found->function) {
+        if (!found->function && typesText(*key)) {
             QWidget *focus = QApplication::focusWidget();
             if (focus && focus->isVisible() && focus->testAttribute(Qt::WA_InputMethodEnabled))
                 return false;

@@ -1,0 +1,239 @@
+// A picker that opens under the typing, on the real display: a product or a
+// customer typed into an entry grid and left with Enter matches several
+// records, so 상품 검색 or 고객 검색 comes up while the user types on as if the
+// name had been unique: the next product, a quantity, and Enter, one key
+// every 20 to 300 ms. Nobody saw the picker when those keys were typed: the
+// Enter among them never chooses its first row (a line given a product, a
+// customer or a quantity nobody saw chosen), and what was typed is not lost
+// either - it stands in the picker's find box, where it went, and the picker
+// waits for the user. Every case with the keys straight from the X server
+// (Keyboard/) and through ibus with its Hangul engine (InputMethod/).
+
+#include "tests/screen/ScreenFixture.h"
+
+#include "tests/testkit/LedgerTestData.h"
+#include "tests/testkit/ModalHelper.h"
+#include "tests/testkit/RealDisplay.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+
+#include <memory>
+#include <ostream>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Where the picker comes up: the product cell of the sales grid's entry row
+// under a line of Jane's (a new line of her order), of a stored purchase
+// line, of a stored reservation; the customer cell of the sales grid's
+// entry row. What is typed on: the next product, or a quantity.
+enum class Path { SalesNextProduct, SalesQuantity, PurchaseQuantity, ReservationQuantity, CustomerThenProduct };
+
+struct Case {
+    const char *name;
+    Path path;
+    int paceMs;
+};
+
+void PrintTo(const Case &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+const Case kCases[] = {
+    {"SalesNextProduct20", Path::SalesNextProduct, 20},
+    {"SalesNextProduct150", Path::SalesNextProduct, 150},
+    {"SalesNextProduct300", Path::SalesNextProduct, 300},
+    {"SalesQuantity60", Path::SalesQuantity, 60},
+    {"SalesQuantity150", Path::SalesQuantity, 150},
+    {"PurchaseQuantity20", Path::PurchaseQuantity, 20},
+    {"PurchaseQuantity60", Path::PurchaseQuantity, 60},
+    {"PurchaseQuantity150", Path::PurchaseQuantity, 150},
+    {"ReservationQuantity60", Path::ReservationQuantity, 60},
+    {"ReservationQuantity300", Path::ReservationQuantity, 300},
+    {"CustomerThenProduct150", Path::CustomerThenProduct, 150},
+    {"CustomerThenProduct300", Path::CustomerThenProduct, 300},
+};
+
+// The products and customers of the run: Hangul names typed through the
+// input method (their 2-beolsik keys), Latin ones straight from the X
+// server.
+struct Names {
+    QString shampooKeys;   // matches the two shampoos
+    QString cutKeys;       // the next product
+    QString cut;           // ... as the find box shows it
+    QString kimKeys;       // matches three customers
+};
+
+Names namesOfRun()
+{
+    if (InputMethodRun())
+        return {u"tiavn"_s, u"zjxm"_s, u"커트"_s, u"rla"_s};
+    return {u"Shampoo"_s, u"Cut"_s, u"Cut"_s, u"Kim"_s};
+}
+
+// The keys one at a time, each paceMs after the one before.
+QStringList oneByOne(const QString &keys)
+{
+    QStringList each;
+    for (QChar c : keys)
+        each << QString(c);
+    return each;
+}
+
+class PickerUnderTyping : public EntryWindowTest, public ::testing::WithParamInterface<Case>
+{
+protected:
+    void SetUp() override
+    {
+        EntryWindowTest::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        // Two products match the shampoo's keys, one the next product's
+        // (커트 is the fixture's); three customers the customer's.
+        if (InputMethodRun()) {
+            ASSERT_TRUE(recordtest::insertProduct(kShampoo, u"샴푸"_s, true, 0, 0));
+            ASSERT_TRUE(recordtest::insertProduct(kRinse, u"샴푸린스"_s, true, 0, 0));
+            for (const QString &name : {u"김하늘"_s, u"김수진"_s})
+                ASSERT_GT(recordtest::insertParty(name), 0);
+        } else {
+            ASSERT_TRUE(recordtest::exec(u"UPDATE 상품 SET 상품코드 = ? WHERE 상품코드 = 3"_s, {kShampoo}));
+            ASSERT_TRUE(recordtest::insertProduct(kRinse, u"ShampooRinse"_s, true, 0, 0));
+            ASSERT_TRUE(recordtest::insertProduct(kCut, u"Cut"_s, true, 0, 0));
+            for (const QString &name : {u"Kim Minji"_s, u"Kim Haneul"_s, u"Kim Sujin"_s})
+                ASSERT_GT(recordtest::insertParty(name), 0);
+        }
+    }
+
+    // The lines stored with either shampoo, in every table of lines.
+    static int shampooLines()
+    {
+        int count = 0;
+        for (const char *table : {"매출", "매입", "예약"})
+            count += recordtest::scalar(u"SELECT COUNT(*) FROM "_s + QString::fromUtf8(table)
+                                            + u" WHERE 상품코드 IN (?, ?)"_s,
+                                        {kShampoo, kRinse})
+                         .toInt();
+        return count;
+    }
+
+    static int salesLines() { return recordtest::scalar(u"SELECT COUNT(*) FROM 매출"_s).toInt(); }
+
+    static constexpr int kShampoo = 6;
+    static constexpr int kRinse = 7;
+    static constexpr int kCut = 5;
+};
+
+} // namespace
+
+TEST_P(PickerUnderTyping, TheEnterTypedOnNeverChoosesAndWhatWasTypedStandsInTheFindBox)
+{
+    const Case &c = GetParam();
+    const Names names = namesOfRun();
+    int stored = 0;
+    QString typedOn;     // what is typed after the picker's Enter
+    QString findShows;   // ... and what the find box must show of it
+    QString first;       // what brings up the picker
+    switch (c.path) {
+    case Path::SalesNextProduct:
+    case Path::SalesQuantity: {
+        ASSERT_GT(line(u"2026-03-15"_s, u"09:00"_s, jane, 20000), 0);
+        ASSERT_NO_FATAL_FAILURE(openEntryWindow(EntryWindow::Sales, *this, 2));
+        ASSERT_TRUE(clickCellOf(grid, SalesCol::ProductName, grid->MaxRows()));
+        first = names.shampooKeys;
+        break;
+    }
+    case Path::PurchaseQuantity: {
+        const int supplier = recordtest::insertParty(u"Hanbit"_s, 1);
+        stored = ledgertest::AddPurchaseLine(supplier, 1, 2, 200, u"2026-03-15"_s);
+        ASSERT_GT(stored, 0);
+        ASSERT_NO_FATAL_FAILURE(openEntryWindow(EntryWindow::Purchases, *this));
+        ASSERT_TRUE(clickCellOf(grid, PurchaseCol::ProductName, rowOfLine(stored)));
+        first = names.shampooKeys;
+        break;
+    }
+    case Path::ReservationQuantity: {
+        stored = storedReservation(jane, 1);
+        ASSERT_GT(stored, 0);
+        ASSERT_NO_FATAL_FAILURE(openEntryWindow(EntryWindow::Reservations, *this));
+        ASSERT_TRUE(clickCellOf(grid, ResCol::ProductName, rowOfLine(stored)));
+        first = names.shampooKeys;
+        break;
+    }
+    case Path::CustomerThenProduct:
+        ASSERT_NO_FATAL_FAILURE(openEntryWindow(EntryWindow::Sales, *this, 1));
+        ASSERT_TRUE(clickCellOf(grid, SalesCol::ClientName, grid->MaxRows()));
+        first = names.kimKeys;
+        break;
+    }
+    switch (c.path) {
+    case Path::SalesNextProduct:
+    case Path::CustomerThenProduct:
+        typedOn = names.cutKeys;
+        findShows = names.cut;
+        break;
+    case Path::SalesQuantity:
+        typedOn = findShows = u"2"_s;
+        break;
+    case Path::PurchaseQuantity:
+    case Path::ReservationQuantity:
+        typedOn = findShows = u"10"_s;
+        break;
+    }
+    ASSERT_TRUE(WaitFor([this] { return grid->IsEditing(); }));
+    const int salesBefore = salesLines();
+    const QStringList storedBefore = stored > 0 ? storedLine(stored) : QStringList();
+
+    // The picker as the keys left it: still up, and its find box; looked at
+    // from a timer (its own loop runs a search the Enter may have set off).
+    bool pickerCame = false;
+    bool leftOpen = false;
+    QString findBox;
+    KeyPressWatch enters(Qt::Key_Return);
+    OnNextModal([&](QWidget *picker) {
+        pickerCame = true;
+        auto *look = new QTimer(picker);
+        auto since = std::make_shared<QElapsedTimer>();
+        since->start();
+        QObject::connect(look, &QTimer::timeout, picker, [&, look, since, picker] {
+            // Both Enters read, and a moment for what they set off.
+            if (enters.arrived() < 2 && since->elapsed() < 20000)
+                return;
+            if (!picker->isVisible())
+                return;
+            look->stop();
+            SettleEvents();
+            if (!picker->isVisible())
+                return;
+            leftOpen = true;
+            if (auto *box = picker->findChild<QLineEdit *>(u"TxtFind"_s))
+                findBox = box->text();
+            EXPECT_TRUE(RealKeys::click(Qt::Key_Escape));
+        });
+        look->start(50);
+    }, 10000, 40000);
+    ASSERT_TRUE(RealKeys::typeAtPace(oneByOne(first + u"\r"_s + typedOn + u"\r"_s), c.paceMs));
+    ASSERT_TRUE(WaitFor([&] { return pickerCame && enters.arrived() >= 2 && !QApplication::activeModalWidget(); },
+                        40000))
+        << enters.arrived() << " Enters read";
+    SettleEvents();
+
+    EXPECT_TRUE(leftOpen) << "the Enter typed on chose in the picker nobody had seen";
+    EXPECT_EQ(findBox, findShows) << "what was typed after the picker came is not where it went";
+    EXPECT_EQ(shampooLines(), 0) << "a line took a product nobody saw chosen";
+    if (stored > 0) {
+        EXPECT_EQ(storedLine(stored), storedBefore);
+    }
+    if (c.path == Path::CustomerThenProduct) {
+        EXPECT_EQ(salesLines(), salesBefore) << "a line was made for a customer nobody saw chosen";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Keyboard, PickerUnderTyping, ::testing::ValuesIn(kCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(InputMethod, PickerUnderTyping, ::testing::ValuesIn(kCases),
+                         [](const auto &info) { return std::string(info.param.name); });
