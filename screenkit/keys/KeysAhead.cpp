@@ -93,6 +93,10 @@ constexpr int kHandlingMs = 1500;
 // notice of a moment): what is typed meanwhile is for what comes after it,
 // a busy machine taking its time.
 constexpr int kHandlingRunsMs = 10000;
+// The pause in typing after keys typed ahead of a window in which the
+// window can have been read: keys typed on with no such pause were typed as
+// blindly as those before them.
+constexpr int kReadingMs = 400;
 // How long a key read again behind a key that opened a window is known as
 // such: far longer than it takes to come back.
 constexpr int kTypedAheadKeptMs = 10000;
@@ -179,6 +183,8 @@ public:
         const bool again = (event->response_type & 0x80) && m_inFlight > 0;
         if (again)
             --m_inFlight;
+        else
+            lookAtTypingOn(key);
         if (again && typedForClosedWindow(key)) {
             if (m_inFlight == 0 && !m_held.empty() && !m_cause.pending)
                 readAgain(false);
@@ -229,19 +235,18 @@ public:
     bool dropping(QObject *receiver, QEvent *event)
     {
         const QEvent::Type type = event->type();
-        if (m_typedAhead.empty() || !receiver->isWidgetType()
+        if (!receiver->isWidgetType()
             || (type != QEvent::KeyPress && type != QEvent::ShortcutOverride && type != QEvent::KeyRelease))
             return false;
         const auto *key = static_cast<QKeyEvent *>(event);
         const auto found = std::find_if(m_typedAhead.begin(), m_typedAhead.end(), [key](const TypedAhead &t) {
             return t.code == key->nativeScanCode() && t.time == key->timestamp();
         });
-        if (found == m_typedAhead.end())
-            return false;
-        if (!found->function && typesText(*key)) {
-            QWidget *focus = QApplication::focusWidget();
-            if (focus && focus->isVisible() && focus->testAttribute(Qt::WA_InputMethodEnabled))
+        if (found != m_typedAhead.end()) {
+            if (!found->function && typesText(*key) && focusTakesText())
                 return false;
+        } else if (!inFirstMoment(static_cast<QWidget *>(receiver)) || !actsInWindow(*key)) {
+            return false;
         }
         // Dropped, the key waited for is done with: the keys behind it need
         // not wait for it any longer.
@@ -252,6 +257,37 @@ public:
         }
         event->accept();
         return true;
+    }
+
+    // The control with the keyboard takes text (a name box, a picker's
+    // list typing into its find box).
+    static bool focusTakesText()
+    {
+        QWidget *focus = QApplication::focusWidget();
+        return focus && focus->isVisible() && focus->testAttribute(Qt::WA_InputMethodEnabled);
+    }
+
+    // The key would choose, answer or save in a window: Enter, a function
+    // key, a key with Ctrl or Alt (a button's letter), or a key that types
+    // where nothing takes text (Space on a button, a question's letters).
+    static bool actsInWindow(const QKeyEvent &key)
+    {
+        const int k = key.key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter || (k >= Qt::Key_F1 && k <= Qt::Key_F35))
+            return true;
+        if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            return k != Qt::Key_Control && k != Qt::Key_Alt && k != Qt::Key_Meta && k != Qt::Key_Shift;
+        return typesText(key) && !focusTakesText();
+    }
+
+    // A modal window that has had the keyboard for less than a moment in
+    // which it can have been read: a key pressed on it then was typed on
+    // by a user who has not seen it.
+    bool inFirstMoment(const QWidget *receiver) const
+    {
+        const QWidget *window = m_firstMoment.window;
+        return window && receiver->window() == window && m_firstMoment.since.isValid()
+               && m_firstMoment.since.elapsed() < kReadingMs;
     }
 
     // A key event about to be delivered: whether it is the key waited for.
@@ -279,6 +315,15 @@ public:
     // program when it closes.
     void seeing(QObject *receiver, const QEvent *event)
     {
+        if (event->type() == QEvent::WindowActivate && receiver->isWidgetType()) {
+            auto *window = static_cast<QWidget *>(receiver);
+            if (window->isWindow() && window->isModal() && takesKeyboardWhenShown(window)
+                && m_firstMoment.window != window) {
+                m_firstMoment.window = window;
+                m_firstMoment.since.start();
+            }
+            return;
+        }
         if (event->type() != QEvent::Show || !receiver->isWidgetType())
             return;
         auto *window = static_cast<QWidget *>(receiver);
@@ -615,6 +660,41 @@ private:
         return modal && modal != m_cause.modalBefore;
     }
 
+    // A key typed ahead of the window that has come: it chooses, answers
+    // and saves nothing there (see dropping).
+    void markTypedAhead(const xcb_key_press_event_t *key)
+    {
+        if (m_typedAhead.size() > 64)
+            std::erase_if(m_typedAhead, [](const TypedAhead &t) { return t.kept.hasExpired(); });
+        m_typedAhead.push_back(
+            {key->detail, key->time, isFunctionKey(keysymOf(key->detail)), QDeadlineTimer(kTypedAheadKeptMs)});
+        if (m_unseen.last == 0 || earlier(m_unseen.last, key->time))
+            m_unseen.last = key->time;
+    }
+
+    // The key, typed at that time, goes on with keys typed ahead of a window
+    // without the pause in which the window could have been read.
+    bool typedOnUnseen(xcb_timestamp_t time) const
+    {
+        return m_unseen.window && m_unseen.window->isVisible() && !earlier(time, m_unseen.last)
+               && time - m_unseen.last < xcb_timestamp_t(kReadingMs);
+    }
+
+    // A key read for the first time: typed on into the window keys were
+    // typed ahead of, with no pause, it is one of them; after a pause (or
+    // once that window is gone) the user has seen what came.
+    void lookAtTypingOn(const xcb_key_press_event_t *key)
+    {
+        if (!m_unseen.window)
+            return;
+        if (typedOnUnseen(key->time) && QApplication::activeWindow() == m_unseen.window) {
+            markTypedAhead(key);
+            return;
+        }
+        if ((key->response_type & 0x7f) == XCB_KEY_PRESS)
+            m_unseen = {};
+    }
+
     // Every key held is read again, in order, by the window with the focus.
     // A function key behind a key that opened a window was pressed for the
     // window beneath: dropped. Keys read again earlier that are still on
@@ -628,16 +708,25 @@ private:
         // input method hands a key back on its own time). Not a key the X
         // server gave to the window that has the keyboard now: typed into
         // it, once it was there to be seen.
+        // A key the X server gave to the window that has the keyboard now
+        // was typed into it - unless typed on straight behind keys typed
+        // ahead of it, too soon after them for anyone to have read it.
         if (windowOpened) {
             const QWindow *focusWindow = QGuiApplication::focusWindow();
             const xcb_window_t typedInto = focusWindow ? xcb_window_t(focusWindow->winId()) : 0;
+            bool marked = false;
             for (const RawKey &raw : m_held) {
                 const auto *key = reinterpret_cast<const xcb_key_press_event_t *>(raw.data());
-                if (typedInto != 0 && key->event == typedInto)
+                if (typedInto != 0 && key->event == typedInto
+                    && !(marked && key->time - m_unseen.last < xcb_timestamp_t(kReadingMs)))
                     continue;
-                m_typedAhead.push_back(
-                    {key->detail, key->time, isFunctionKey(keysymOf(key->detail)), QDeadlineTimer(kTypedAheadKeptMs)});
+                if (!marked)
+                    m_unseen = {};
+                markTypedAhead(key);
+                marked = true;
             }
+            if (marked)
+                m_unseen.window = QApplication::activeWindow();
         }
         if (m_inFlight > 0)
             return;
@@ -747,6 +836,20 @@ private:
         QDeadlineTimer kept;
     };
     std::vector<TypedAhead> m_typedAhead;
+    // The window keys were typed ahead of, and the time of the last of
+    // them: the keys typed on straight behind them count among them.
+    struct Unseen {
+        QPointer<QWidget> window;
+        xcb_timestamp_t last = 0;
+    };
+    Unseen m_unseen;
+    // The modal window that last came to the keyboard, and since when: in
+    // its first moment it takes no key that acts (see dropping).
+    struct FirstMoment {
+        QPointer<QWidget> window;
+        QElapsedTimer since;
+    };
+    FirstMoment m_firstMoment;
     size_t m_heldAgain = 0;
     int m_inFlight = 0;
     QElapsedTimer m_sent;

@@ -21,6 +21,7 @@
 #include "tests/screen/ScreenFixture.h"
 
 #include "counter/SalesColumns.h"
+#include "tests/testkit/KitApplication.h"
 #include "tests/testkit/ModalHelper.h"
 #include "tests/testkit/RealDisplay.h"
 
@@ -52,9 +53,12 @@ public:
             const Qt::Key key = c == u'\r' ? Qt::Key_Return : Qt::Key(c.toUpper().unicode());
             codes << RealKeys::keyCode(key);
         }
-        qApp->installEventFilter(this);
+        // Before the program's rules, which drop a key typed ahead of the
+        // report that would act in it (Enter): where a key is handed is
+        // seen all the same.
+        KitApplication::watchFirst(this);
     }
-    ~TypedKeysSeen() override { qApp->removeEventFilter(this); }
+    ~TypedKeysSeen() override { KitApplication::stopWatching(this); }
 
     // The windows (their object names) that got a key or a text, in order.
     QStringList windows;

@@ -15,14 +15,18 @@
 #include "tests/testkit/ModalHelper.h"
 #include "tests/testkit/RealDisplay.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 
 #include <memory>
 #include <ostream>
+
+#include <xcb/xcb.h>
 
 using namespace Qt::StringLiterals;
 
@@ -85,6 +89,33 @@ QStringList oneByOne(const QString &keys)
         each << QString(c);
     return each;
 }
+
+// Counts the releases of one key the X server gives the program from now
+// on (not those the program sends itself again): every press typed has
+// been read once its release has.
+class KeyReleasesRead : public QAbstractNativeEventFilter
+{
+public:
+    explicit KeyReleasesRead(Qt::Key key)
+        : m_code(RealKeys::keyCode(key))
+    {
+        qApp->installNativeEventFilter(this);
+    }
+    ~KeyReleasesRead() override { qApp->removeNativeEventFilter(this); }
+    int count = 0;
+
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+    {
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if (type == "xcb_generic_event_t" && event->response_type == XCB_KEY_RELEASE
+            && reinterpret_cast<const xcb_key_release_event_t *>(event)->detail == m_code)
+            ++count;
+        return false;
+    }
+
+private:
+    unsigned m_code;
+};
 
 class PickerUnderTyping : public EntryWindowTest, public ::testing::WithParamInterface<Case>
 {
@@ -193,7 +224,7 @@ TEST_P(PickerUnderTyping, TheEnterTypedOnNeverChoosesAndWhatWasTypedStandsInTheF
     bool pickerCame = false;
     bool leftOpen = false;
     QString findBox;
-    KeyPressWatch enters(Qt::Key_Return);
+    KeyReleasesRead enters(Qt::Key_Return);
     OnNextModal([&](QWidget *picker) {
         pickerCame = true;
         auto *look = new QTimer(picker);
@@ -201,7 +232,7 @@ TEST_P(PickerUnderTyping, TheEnterTypedOnNeverChoosesAndWhatWasTypedStandsInTheF
         since->start();
         QObject::connect(look, &QTimer::timeout, picker, [&, look, since, picker] {
             // Both Enters read, and a moment for what they set off.
-            if (enters.arrived() < 2 && since->elapsed() < 20000)
+            if (enters.count < 2 && since->elapsed() < 20000)
                 return;
             if (!picker->isVisible())
                 return;
@@ -217,9 +248,8 @@ TEST_P(PickerUnderTyping, TheEnterTypedOnNeverChoosesAndWhatWasTypedStandsInTheF
         look->start(50);
     }, 10000, 40000);
     ASSERT_TRUE(RealKeys::typeAtPace(oneByOne(first + u"\r"_s + typedOn + u"\r"_s), c.paceMs));
-    ASSERT_TRUE(WaitFor([&] { return pickerCame && enters.arrived() >= 2 && !QApplication::activeModalWidget(); },
-                        40000))
-        << enters.arrived() << " Enters read";
+    ASSERT_TRUE(WaitFor([&] { return pickerCame && enters.count >= 2 && !QApplication::activeModalWidget(); }, 40000))
+        << enters.count << " Enters read";
     SettleEvents();
 
     EXPECT_TRUE(leftOpen) << "the Enter typed on chose in the picker nobody had seen";
@@ -237,3 +267,64 @@ INSTANTIATE_TEST_SUITE_P(Keyboard, PickerUnderTyping, ::testing::ValuesIn(kCases
                          [](const auto &info) { return std::string(info.param.name); });
 INSTANTIATE_TEST_SUITE_P(InputMethod, PickerUnderTyping, ::testing::ValuesIn(kCases),
                          [](const auto &info) { return std::string(info.param.name); });
+
+namespace {
+
+// A name nobody has, left with Enter and Enter again at the end of a burst,
+// then a product and Enter as for the line's next cell, one key every 10
+// to 60 ms: the question that offers to register the name comes up under
+// the typing.
+class QuestionUnderTyping : public EntryWindowTest, public ::testing::WithParamInterface<int>
+{
+};
+
+} // namespace
+
+TEST_P(QuestionUnderTyping, TheKeysTypedOnNeverAnswerIt)
+{
+    const int paceMs = GetParam();
+    ASSERT_NO_FATAL_FAILURE(openEntryWindow(EntryWindow::Sales, *this, 1));
+    ASSERT_TRUE(clickCellOf(grid, SalesCol::ClientName, grid->MaxRows()));
+    ASSERT_TRUE(WaitFor([this] { return grid->IsEditing(); }));
+    const int parties = recordtest::scalar(u"SELECT COUNT(*) FROM 고객"_s).toInt();
+    const int lines = recordtest::scalar(u"SELECT COUNT(*) FROM 매출"_s).toInt();
+
+    // Once every key has been read, the window then up (the question, or
+    // what its answer opened) is noted and closed; looked at from a timer,
+    // as the program may be in the loop of any window.
+    KeyReleasesRead enters(Qt::Key_Return);
+    QStringList upWhenTyped;
+    bool done = false;
+    QTimer look;
+    QElapsedTimer since;
+    since.start();
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (enters.count < 3 && since.elapsed() < 20000)
+            return;
+        look.stop();
+        SettleEvents();
+        while (QWidget *modal = QApplication::activeModalWidget()) {
+            auto *box = qobject_cast<QMessageBox *>(modal);
+            upWhenTyped << (box ? box->text() : modal->objectName());
+            QPointer<QWidget> closing = modal;
+            EXPECT_TRUE(RealKeys::click(Qt::Key_Escape));
+            if (!WaitFor([&] { return !closing || !closing->isVisible(); }))
+                break;
+            SettleEvents();
+        }
+        done = true;
+    });
+    look.start(50);
+    ASSERT_TRUE(RealKeys::typeAtPace(oneByOne(u"wjdgh\r\rvkak\r"_s), paceMs));
+    ASSERT_TRUE(WaitFor([&] { return done; }, 60000));
+    SettleEvents();
+
+    ASSERT_EQ(upWhenTyped.size(), 1) << upWhenTyped.join(u", "_s).toStdString();
+    EXPECT_TRUE(upWhenTyped.first().contains(u"등록하시겠습니까"_s))
+        << "the question was answered by keys typed before anyone saw it: " << upWhenTyped.first().toStdString();
+    EXPECT_EQ(recordtest::scalar(u"SELECT COUNT(*) FROM 고객"_s).toInt(), parties);
+    EXPECT_EQ(recordtest::scalar(u"SELECT COUNT(*) FROM 매출"_s).toInt(), lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keyboard, QuestionUnderTyping, ::testing::Values(10, 30, 60));
+INSTANTIATE_TEST_SUITE_P(InputMethod, QuestionUnderTyping, ::testing::Values(10, 30, 60));

@@ -4,7 +4,9 @@
 #include "tests/testkit/ModalHelper.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
@@ -142,8 +144,68 @@ KeySym keysymOf(Qt::Key key)
     return NoSymbol;
 }
 
+// Keys a test sends at once or ahead of what it waits for (typed ahead of a
+// window, at a pace, a double press) are typed without a look at the
+// screen, and the program takes keys typed on straight behind such keys as
+// typed as blindly. A key a test sends afterwards is a user's who has
+// looked: it goes once a pause in which a window can be read has passed
+// since the last key of the burst.
+constexpr int kLookMs = 1000;
+QDeadlineTimer s_looked;
+
+void burstSent(qint64 lastKeyInMs)
+{
+    s_looked = QDeadlineTimer(lastKeyInMs + kLookMs);
+}
+
+// A modal window that has just come to the keyboard takes no key that
+// acts in its first moment (a key typed on by a user who has not read it):
+// a test's key goes once the window has been up with the keyboard for a
+// while longer than that, as a user's who has read it.
+constexpr int kReadWindowMs = 700;
+
+// When each window last came to the keyboard, as the program was told.
+class Activations : public QObject
+{
+public:
+    QHash<const QObject *, QElapsedTimer> since;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::WindowActivate && watched->isWidgetType()
+            && static_cast<QWidget *>(watched)->isWindow())
+            since[watched].start();
+        return false;
+    }
+};
+
+Activations *activations()
+{
+    static QPointer<Activations> watch;
+    if (!watch && qApp) {
+        watch = new Activations;
+        watch->setParent(qApp);
+        KitApplication::watchFirst(watch);
+    }
+    return watch;
+}
+
+void lookFirst()
+{
+    if (!s_looked.hasExpired())
+        WaitFor([] { return s_looked.hasExpired(); }, 120000);
+    Activations *seen = activations();
+    QPointer<QWidget> modal = QApplication::activeModalWidget();
+    if (!seen || !modal || !modal->isActiveWindow() || !seen->since.contains(modal))
+        return;
+    WaitFor([&] { return !modal || !seen->since.contains(modal) || seen->since[modal].elapsed() >= kReadWindowMs; },
+            120000);
+}
+
 bool sendKey(KeySym sym, bool shift, Qt::KeyboardModifiers modifiers)
 {
+    lookFirst();
     Display *d = xDisplay();
     if (!d || sym == NoSymbol)
         return false;
@@ -532,6 +594,7 @@ bool hasXKeyboard(QWidget *window)
 
 bool WaitExposedAndActive(QWidget *window, int timeoutMs)
 {
+    activations();
     return WaitFor(
         [window] {
             QWindow *handle = window->windowHandle();
@@ -570,6 +633,7 @@ bool WaitPlacementSettled(QWidget *window, int timeoutMs)
 
 bool ShowAndActivate(QWidget *window, int timeoutMs)
 {
+    activations();
     if (!window->isVisible())
         window->show();
     window->raise();
@@ -604,12 +668,14 @@ bool clickTwice(Qt::Key key)
     const KeyCode code = keycodeOf(key);
     if (!d || code == 0)
         return false;
+    lookFirst();
     KeyPressWatch presses(key);
     for (int i = 0; i < 2; ++i) {
         XTestFakeKeyEvent(d, code, 1, CurrentTime);
         XTestFakeKeyEvent(d, code, 0, CurrentTime);
     }
     XSync(d, 0);
+    burstSent(0);
     const bool received = WaitFor([&presses] { return presses.arrived() >= 2; }, 5000);
     for (int i = 0; i < 6; ++i)
         QApplication::processEvents();
@@ -674,6 +740,7 @@ TypedAhead::TypedAhead(const QList<Chord> &keys, const QString &text, int afterM
     Display *d = xDisplay();
     if (!d || keys.isEmpty())
         return;
+    lookFirst();
     struct Pressed {
         KeyCode code;
         QList<KeyCode> held;
@@ -741,6 +808,10 @@ TypedAhead::TypedAhead(const QList<Chord> &keys, const QString &text, int afterM
     }
     XFlush(d);
     m_watch->sent = true;
+    qint64 lastKeyInMs = qMax(afterMs, 0);
+    for (const Chord &chord : keys)
+        lastKeyInMs += qMax(chord.afterMs, 0);
+    burstSent(lastKeyInMs);
 }
 
 unsigned keyCode(Qt::Key key)
@@ -753,6 +824,7 @@ bool typeAtPace(const QStringList &lines, int everyMs)
     Display *d = xDisplay();
     if (!d)
         return false;
+    lookFirst();
     const KeyCode shift = XKeysymToKeycode(d, XK_Shift_L);
     unsigned long delay = CurrentTime;
     for (const QString &line : lines) {
@@ -775,6 +847,7 @@ bool typeAtPace(const QStringList &lines, int everyMs)
         delay = static_cast<unsigned long>(everyMs);
     }
     XFlush(d);
+    burstSent(qint64(qMax(everyMs, 0)) * qMax<qsizetype>(lines.size() - 1, 0));
     return true;
 }
 
