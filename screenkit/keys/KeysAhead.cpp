@@ -245,7 +245,7 @@ public:
         if (found != m_typedAhead.end()) {
             if (!found->function && typesText(*key) && focusTakesText())
                 return false;
-        } else if (!inFirstMoment(static_cast<QWidget *>(receiver)) || !actsInWindow(*key)) {
+        } else if (!event->spontaneous() || !inFirstMoment(static_cast<QWidget *>(receiver)) || !actsInWindow(*key)) {
             return false;
         }
         // Dropped, the key waited for is done with: the keys behind it need

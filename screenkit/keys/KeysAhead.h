@@ -42,6 +42,17 @@
 // while later should it not. A window that never gets the keyboard gets
 // no keys, and the window beneath none either: they are dropped.
 //
+// Keys typed ahead of a window were typed by someone who had not seen it:
+// they choose, answer and save nothing in it. One that types (a letter, a
+// digit, a blank) goes to the control with the window's focus when that
+// control takes text, where it is seen; any other (Enter, Tab, Esc, an
+// arrow, a key with Ctrl or Alt) is dropped. So are keys typed on
+// straight behind them, no pause in which the window could have been read
+// between (kReadingMs), while that window has the keyboard; and, in any
+// modal window's first such moment with the keyboard, every key that acts
+// (Enter, a function key, a key with Ctrl or Alt, or one that types where
+// nothing takes text). The window waits for the user.
+//
 // A function key composes nothing: one typed straight behind the key
 // waited for, nothing held between (the same key pressed twice), goes on
 // as read, and the rule for keys of a window a dialog blocks takes it (see

@@ -241,8 +241,12 @@ TEST_P(PickerUnderTyping, TheEnterTypedOnNeverChoosesAndWhatWasTypedStandsInTheF
             if (!picker->isVisible())
                 return;
             leftOpen = true;
-            if (auto *box = picker->findChild<QLineEdit *>(u"TxtFind"_s))
-                findBox = box->text();
+            // An input method gives the last syllable once it has the Enter
+            // behind it, on its own time.
+            if (QPointer<QLineEdit> box = picker->findChild<QLineEdit *>(u"TxtFind"_s)) {
+                WaitFor([&] { return !box || box->text() == findShows; }, 5000);
+                findBox = box ? box->text() : u"(the picker is gone)"_s;
+            }
             EXPECT_TRUE(RealKeys::click(Qt::Key_Escape));
         });
         look->start(50);
