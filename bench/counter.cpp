@@ -311,6 +311,41 @@ void CounterCellStep(benchmark::State &state)
     state.counters["lines"] = counter.sheet->EntryRow() - 1;
 }
 
+// A step under a row, as the grid runs it: the quantity of a stored line
+// typed again on its row (the action checks under the lock that the line
+// is still what the row shows, then writes the quantity, the amount and
+// the points with their postings). Second argument: 0 SQLite, 1 the server.
+void CounterRowStep(benchmark::State &state)
+{
+    if (!useEngine(state))
+        return;
+    RegisterMasterDataWindows();
+    const QStringList customers = uniqueNames(u"고객"_s, u"고객명"_s, u"@.고객구분 = 0"_s, 1);
+    const QString product = uniqueName(u"상품"_s, u"상품명"_s);
+    if (customers.isEmpty() || product.isEmpty()) {
+        state.SkipWithError("no customer or product found once");
+        return;
+    }
+    static int s_runs = 0;
+    const QString day = QDate(2027, 3, 16).addDays(s_runs++).toString(u"yyyy-MM-dd"_s);
+    Counter counter;
+    counter.state.m_sLastDate = day;
+    SaleListFilter filter;
+    filter.fromDate = filter.toDate = day;
+    counter.sheet->RefreshSheet(filter);
+    const int row = counter.sheet->EntryRow();
+    counter.type(SalesCol::ClientName, row, customers.first());
+    counter.type(SalesCol::ProductName, row, product);
+    if (counter.sheet->GetRowSaleCode(row) <= 0) {
+        state.SkipWithError("no line made");
+        return;
+    }
+    int step = 0;
+    for (auto _ : state)
+        counter.type(SalesCol::Quantity, row, QString::number(2 + step++ % 2));
+    state.counters["quantity"] = counter.list->GetText(SalesCol::Quantity, row).toDouble();
+}
+
 // The floor of the counter step: the same rows written on bare SQLite with
 // statements prepared once, one transaction per user action as the step
 // makes them: the new line of the customer; then the product's price and
@@ -447,6 +482,7 @@ void CounterCellFloor(benchmark::State &state)
 
 BENCHMARK(CounterCellStep)->Arg(0)->Arg(1)->ArgName("with_quantity")->Unit(benchmark::kMillisecond);
 BENCHMARK(CounterCellFloor)->Arg(0)->Arg(1)->ArgName("with_quantity")->Unit(benchmark::kMillisecond);
+BENCHMARK(CounterRowStep)->Args({0, 0})->Args({0, 1})->ArgNames({"", "server"})->Unit(benchmark::kMillisecond);
 // Second argument: 0 SQLite, 1 the server.
 void ListCases(benchmark::internal::Benchmark *b)
 {
