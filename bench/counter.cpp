@@ -341,8 +341,13 @@ void CounterRowStep(benchmark::State &state)
         return;
     }
     int step = 0;
-    for (auto _ : state)
-        counter.type(SalesCol::Quantity, row, QString::number(2 + step++ % 2));
+    for (auto _ : state) {
+        // As the grid runs it: the cell starts editing (its old text kept,
+        // the figure the row shows), the figure is typed, the cell is left.
+        emit counter.list->EditMode(SalesCol::Quantity, row, 1, false);
+        counter.list->SetText(SalesCol::Quantity, row, QString::number(2 + step++ % 2));
+        emit counter.list->EditMode(SalesCol::Quantity, row, 0, true);
+    }
     state.counters["quantity"] = counter.list->GetText(SalesCol::Quantity, row).toDouble();
 }
 
