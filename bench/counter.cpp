@@ -11,6 +11,7 @@
 #include "bench/shopgen/ShopCache.h"
 #include "bench/shopgen/ShopGenerator.h"
 #include "counter/SalesCellEntry.h"
+#include "engine/DbEngine.h"
 #include "counter/SalesClientPanel.h"
 #include "counter/SalesColumns.h"
 #include "counter/SalesSheet.h"
@@ -215,9 +216,11 @@ QStringList uniqueNames(const QString &table, const QString &column, const QStri
     QString a = only, b = only;
     a.replace(u'@', u'a');
     b.replace(u'@', u'b');
+    // The server names SQLite's instr() strpos().
+    const QString contains = DbEngine::isServer(g_cnMain) ? u"strpos"_s : u"instr"_s;
     q.exec(u"SELECT a."_s + column + u" FROM "_s + table + u" a WHERE "_s + a + u" AND length(a."_s + column
-           + u") > 1 AND (SELECT COUNT(*) FROM "_s + table + u" b WHERE "_s + b + u" AND instr(b."_s + column
-           + u", a."_s + column + u") > 0) = 1 LIMIT "_s + QString::number(count));
+           + u") > 1 AND (SELECT COUNT(*) FROM "_s + table + u" b WHERE "_s + b + u" AND "_s + contains + u"(b."_s
+           + column + u", a."_s + column + u") > 0) = 1 LIMIT "_s + QString::number(count));
     QStringList names;
     while (q.next())
         names << q.value(0).toString();
