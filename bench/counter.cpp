@@ -11,6 +11,7 @@
 #include "bench/shopgen/ShopCache.h"
 #include "bench/shopgen/ShopGenerator.h"
 #include "counter/SalesCellEntry.h"
+#include "engine/DbEngine.h"
 #include "counter/SalesClientPanel.h"
 #include "counter/SalesColumns.h"
 #include "counter/SalesSheet.h"
@@ -215,9 +216,11 @@ QStringList uniqueNames(const QString &table, const QString &column, const QStri
     QString a = only, b = only;
     a.replace(u'@', u'a');
     b.replace(u'@', u'b');
+    // The server names SQLite's instr() strpos().
+    const QString contains = DbEngine::isServer(g_cnMain) ? u"strpos"_s : u"instr"_s;
     q.exec(u"SELECT a."_s + column + u" FROM "_s + table + u" a WHERE "_s + a + u" AND length(a."_s + column
-           + u") > 1 AND (SELECT COUNT(*) FROM "_s + table + u" b WHERE "_s + b + u" AND instr(b."_s + column
-           + u", a."_s + column + u") > 0) = 1 LIMIT "_s + QString::number(count));
+           + u") > 1 AND (SELECT COUNT(*) FROM "_s + table + u" b WHERE "_s + b + u" AND "_s + contains + u"(b."_s
+           + column + u", a."_s + column + u") > 0) = 1 LIMIT "_s + QString::number(count));
     QStringList names;
     while (q.next())
         names << q.value(0).toString();
@@ -309,6 +312,46 @@ void CounterCellStep(benchmark::State &state)
             counter.type(SalesCol::Quantity, row, u"2"_s);
     }
     state.counters["lines"] = counter.sheet->EntryRow() - 1;
+}
+
+// A step under a row, as the grid runs it: the quantity of a stored line
+// typed again on its row (the action checks under the lock that the line
+// is still what the row shows, then writes the quantity, the amount and
+// the points with their postings). Second argument: 0 SQLite, 1 the server.
+void CounterRowStep(benchmark::State &state)
+{
+    if (!useEngine(state))
+        return;
+    RegisterMasterDataWindows();
+    const QStringList customers = uniqueNames(u"고객"_s, u"고객명"_s, u"@.고객구분 = 0"_s, 1);
+    const QString product = uniqueName(u"상품"_s, u"상품명"_s);
+    if (customers.isEmpty() || product.isEmpty()) {
+        state.SkipWithError("no customer or product found once");
+        return;
+    }
+    static int s_runs = 0;
+    const QString day = QDate(2027, 3, 16).addDays(s_runs++).toString(u"yyyy-MM-dd"_s);
+    Counter counter;
+    counter.state.m_sLastDate = day;
+    SaleListFilter filter;
+    filter.fromDate = filter.toDate = day;
+    counter.sheet->RefreshSheet(filter);
+    const int row = counter.sheet->EntryRow();
+    counter.type(SalesCol::ClientName, row, customers.first());
+    counter.type(SalesCol::ProductName, row, product);
+    if (counter.sheet->GetRowSaleCode(row) <= 0) {
+        state.SkipWithError("no line made");
+        return;
+    }
+    int step = 0;
+    for (auto _ : state) {
+        // As the grid runs it: the cell starts editing (its old text kept,
+        // the figure the row shows), the figure is typed, the cell is left.
+        emit counter.list->EditMode(SalesCol::Quantity, row, 1, false);
+        counter.list->SetText(SalesCol::Quantity, row, QString::number(2 + step++ % 2));
+        emit counter.list->EditMode(SalesCol::Quantity, row, 0, true);
+    }
+    state.counters["quantity"] = counter.list->GetText(SalesCol::Quantity, row).toDouble();
 }
 
 // The floor of the counter step: the same rows written on bare SQLite with
@@ -447,6 +490,7 @@ void CounterCellFloor(benchmark::State &state)
 
 BENCHMARK(CounterCellStep)->Arg(0)->Arg(1)->ArgName("with_quantity")->Unit(benchmark::kMillisecond);
 BENCHMARK(CounterCellFloor)->Arg(0)->Arg(1)->ArgName("with_quantity")->Unit(benchmark::kMillisecond);
+BENCHMARK(CounterRowStep)->Args({0, 0})->Args({0, 1})->ArgNames({"", "server"})->Unit(benchmark::kMillisecond);
 // Second argument: 0 SQLite, 1 the server.
 void ListCases(benchmark::internal::Benchmark *b)
 {

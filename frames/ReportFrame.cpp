@@ -516,6 +516,11 @@ bool ReportFrame::bindQuery(const QSqlDatabase &cn, const ReportQuery &query, in
                        return true;
                    },
                    {subtotalKeyCol, m_labelCol, true, expectedRows});
+    // Rows that stopped coming part-way (told by the reader) are no report.
+    if (rows.failed()) {
+        DropPartReadRows(m_grid);
+        return false;
+    }
     return true;
 }
 

@@ -127,7 +127,8 @@ protected:
     // The key columns shown merged where the column left of them is merged too.
     void setMergedColumns(const QList<int> &cols);
     // Runs the query on the connection and binds its rows with the total row
-    // in the label column; false when it could not be opened (the user has
+    // in the label column; false when it could not be opened or its rows
+    // stopped coming part-way (the grid is then left empty; the user has
     // been told). subtotalKeyCol 0: no subtotals. expectedRows, when known,
     // lets a long fill show its progress.
     bool bindQuery(const QSqlDatabase &cn, const ReportQuery &query, int subtotalKeyCol = 0, int expectedRows = 0);

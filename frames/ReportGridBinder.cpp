@@ -249,17 +249,26 @@ void SetReportColumns(SpreadGrid *grid, const ReportColumns &columns, bool width
 int BindReportRows(SpreadGrid *grid, const ReportColumns &columns, AdoRecordset &rs, const ReportBinding &binding)
 {
     const int fields = rs.fieldCount();
-    return bind(grid, columns,
-                [&rs, fields](QVariantList &values) {
-                    if (rs.eof())
-                        return false;
-                    values.resize(fields);
-                    for (int i = 0; i < fields; ++i)
-                        values[i] = rs.value(i);
-                    rs.moveNext();
-                    return true;
-                },
-                binding);
+    const int rows = bind(grid, columns,
+                          [&rs, fields](QVariantList &values) {
+                              if (rs.eof())
+                                  return false;
+                              values.resize(fields);
+                              for (int i = 0; i < fields; ++i)
+                                  values[i] = rs.value(i);
+                              rs.moveNext();
+                              return true;
+                          },
+                          binding);
+    if (!rs.failed())
+        return rows;
+    DropPartReadRows(grid);
+    return 0;
+}
+
+void DropPartReadRows(SpreadGrid *grid)
+{
+    grid->SetMaxRows(0);
 }
 
 int BindReportRows(SpreadGrid *grid, const ReportColumns &columns, const QList<QVariantList> &rows,

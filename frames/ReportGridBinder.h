@@ -33,8 +33,13 @@ struct ReportBinding {
 inline constexpr int kProgressRows = 20000;
 
 // Replaces the grid's rows with those of an open recordset, read in one
-// pass. Returns the number of data rows.
+// pass. Returns the number of data rows. Rows that stopped coming part-way
+// (told by the recordset) are no list: the grid is left empty and 0
+// returned.
 int BindReportRows(SpreadGrid *grid, const ReportColumns &columns, AdoRecordset &rs, const ReportBinding &binding);
+// A list whose read failed part-way is not shown as if whole: its rows go
+// (the total and subtotal rows with them).
+void DropPartReadRows(SpreadGrid *grid);
 int BindReportRows(SpreadGrid *grid, const ReportColumns &columns, const QList<QVariantList> &rows,
                    const ReportBinding &binding);
 // Rows the report holds in its own form: next fills the values of the next

@@ -164,8 +164,13 @@ bool CClient::Save(bool bNew)
     // The question comes before the write unit: no lock is held while the
     // user thinks.
     if (bNew) {
+        const FailedReads failed;
         const int same = RecCount(g_cnMain, u"고객"_s, u" WHERE 고객명 = ?"_s,
                                   {RecordIO::NotNull(m_name)});
+        // A count nobody could read ends the save as any failed read does
+        // (it has been told): the name may well be there.
+        if (failed.any())
+            return false;
         if (same > 0) {
             const int answer = MsgYesNo(u"이미 같은 이름의 고객이 있습니다.\r\n정말로 등록하시겠습니까?"_s,
                                         QString(), false);

@@ -185,6 +185,10 @@ bool CReserve::SaleOf(const ReserveLine &line, CSale &sale)
         // Points nobody could read are no points of 0: the read has told why.
         if (failed.any())
             return false;
+        // Not multiplied by the quantity, but in the line's direction: a
+        // return takes the product's points back.
+        if (line.quantity < 0)
+            points = -points;
     } else if (g_lPointMode == 1) {
         points = PercentPoints(amount, g_dPointPercent);
     } else {

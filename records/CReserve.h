@@ -51,7 +51,8 @@ public:
     // quantity, unit price and category, the amount quantity x price (kept
     // as a whole amount), no discount, no staff member, not completed, an
     // empty memo and the points of the shop's point mode (0: the product's
-    // points as they stand; 1: the amount's percentage; otherwise the
+    // points as they stand, taken back on a return - a negative quantity;
+    // 1: the amount's percentage; otherwise the
     // information box "코딩누락" and none). The reception time is stamped
     // when the line is saved. False (told) when the amount is out of range.
     static bool SaleOf(const ReserveLine &line, CSale &sale);

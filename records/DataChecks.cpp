@@ -4,6 +4,7 @@
 #include "records/CProduct.h"
 #include "records/Connections.h"
 #include "records/writeunit/DbTransaction.h"
+#include "records/writeunit/FailedReads.h"
 #include "records/LineTable.h"
 #include "records/Money.h"
 #include "records/Settlement.h"
@@ -148,10 +149,13 @@ Carried::ReadRows DataChecks::passReader()
 int DataChecks::workCount(const QString &lastRun) const
 {
     const QString changed = u" WHERE 최종수정일 >= ?"_s;
-    return 3 * RecCount(g_cnMain, u"고객"_s, QString())
-           + RecCount(g_cnMain, LineTable::Sales().table(), changed, {lastRun})
-           + RecCount(g_cnMain, LineTable::Purchases().table(), changed, {lastRun})
-           + 3 * RecCount(g_cnMain, u"상품"_s, u" WHERE 비재고여부 = 0"_s);
+    const FailedReads failed;
+    const int count = 3 * RecCount(g_cnMain, u"고객"_s, QString())
+                      + RecCount(g_cnMain, LineTable::Sales().table(), changed, {lastRun})
+                      + RecCount(g_cnMain, LineTable::Purchases().table(), changed, {lastRun})
+                      + 3 * RecCount(g_cnMain, u"상품"_s, u" WHERE 비재고여부 = 0"_s);
+    // Counts nobody could read are no "nothing to check".
+    return failed.any() ? -1 : count;
 }
 
 bool DataChecks::Check_Total(const QString &lastRun, const QString &table)

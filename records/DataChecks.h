@@ -30,7 +30,8 @@ public:
     std::function<void(const ErrInfo &, const QString &procedure)> onFailure;
 
     // The steps a run will take (for the progress bar): 3 × parties + lines
-    // changed since the last run + 3 × stock-managed products.
+    // changed since the last run + 3 × stock-managed products; -1 when a
+    // count could not be read (told by the count).
     int workCount(const QString &lastRun) const;
 
     bool Check_Total(const QString &lastRun, const QString &table);

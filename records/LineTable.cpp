@@ -78,14 +78,25 @@ QString LineTable::NotFoundText(int code) const
 }
 
 // Reads the stored line inside a write unit, telling nobody: a failure is
-// kept in the unit and shown once it has let go of the lock.
-bool LineTable::readStored(int code, Stored &line, bool &found, WriteUnit &unit) const
+// kept in the unit and shown once it has let go of the lock. When a row's
+// action runs on the line, the figures it takes from the row are read in
+// the same statement and compared there (held), so that the unit checks
+// the line against its row without reading it again.
+bool LineTable::readStored(int code, Stored &line, bool &found, WriteUnit &unit, std::optional<bool> *held) const
 {
+    QStringList columns = {u"고객코드"_s, u"상품코드"_s, u"수량"_s, u"단가"_s, u"할인금액"_s, u"합계금액"_s};
+    if (m_points)
+        columns << u"포인트"_s;
+    const std::optional<ShownLine> shown = held ? ShownLineScope::shownNow(m_table, code) : std::nullopt;
+    if (shown && !shown->figures.isEmpty()) {
+        for (const ShownFigure &figure : shown->figures) {
+            if (!columns.contains(figure.column))
+                columns << figure.column;
+        }
+    }
     // Table and column names are the program's own constants.
-    const QString sql = u"SELECT 고객코드, 상품코드, 수량, 단가, 할인금액, 합계금액"_s
-                        + (m_points ? u", 포인트"_s : QString()) + u" FROM "_s + m_table + u" WHERE "_s + m_key
-                        + u" = ?"_s;
-    return unit.readRow(sql, code, found, [&line, this](RowReader &row) {
+    const QString sql = u"SELECT "_s + columns.join(u", "_s) + u" FROM "_s + m_table + u" WHERE "_s + m_key + u" = ?"_s;
+    return unit.readRow(sql, code, found, [&line, &shown, held, this](RowReader &row) {
         line.client = row.integer(u"고객코드"_s);
         line.product = row.integer(u"상품코드"_s);
         line.quantity = row.real(u"수량"_s);
@@ -93,6 +104,8 @@ bool LineTable::readStored(int code, Stored &line, bool &found, WriteUnit &unit)
         line.discount = row.money(u"할인금액"_s);
         line.total = row.money(u"합계금액"_s);
         line.point = m_points ? row.integer(u"포인트"_s) : 0;
+        if (shown && !shown->figures.isEmpty())
+            *held = shown->figuresHeldBy(row);
     });
 }
 
@@ -205,6 +218,12 @@ Money LineTable::CarriedDiscount(double oldQuantity, double oldPrice, double qua
 {
     const int before = Direction(oldQuantity, oldPrice);
     const int after = Direction(quantity, price);
+    // A line without an amount has nothing to lower or add to: its discount
+    // goes with the amount, so that it neither makes the line's total
+    // differ from 0 nor comes back - a return's credit as a surcharge on a
+    // sale - when the line is given an amount again.
+    if (after == 0)
+        return Money();
     // The direction turned, from one to the other (a line without an
     // amount has none to turn from or to).
     if (before != 0 && after != 0 && before != after)
@@ -217,6 +236,8 @@ QString LineTable::DiscountRefusal(double quantity, double price, Money discount
     const std::optional<Money> gross = Money::fromDouble(quantity * price);
     if (!gross)
         return QString();   // the range refuses it
+    if (*gross == Money() && discount < Money())
+        return u"금액(수량 × 단가)이 0인 줄에는 할인금액을 넣을 수 없습니다."_s;
     if (*gross >= Money())
         return discount > *gross ? u"할인금액은 금액(수량 × 단가)보다 클 수 없습니다."_s : QString();
     if (discount < *gross)
@@ -292,8 +313,10 @@ bool LineTable::writeColumn(int code, const QString &sColName, const MakeValue &
     Stored old;
     bool found = false;
     Value value;
+    std::optional<bool> held;
     // The line is still the one the row that edits it shows.
-    if (readStored(code, old, found, unit) && unit.requireLine(m_table, m_key, code, found, old.client, old.product)) {
+    if (readStored(code, old, found, unit, &held)
+        && unit.requireLine(m_table, m_key, code, found, old.client, old.product, held)) {
         value = make(old);
         if (!value.bound)
             unit.fail(value.error);
@@ -342,8 +365,9 @@ bool LineTable::Delete(int code, const std::function<bool(WriteUnit &)> &settle)
     bool found = false;
     // Read under the lock: another workstation may have changed the line
     // since the user chose it.
-    if (readStored(code, line, found, unit))
-        unit.requireLine(m_table, m_key, code, found, line.client, line.product);
+    std::optional<bool> held;
+    if (readStored(code, line, found, unit, &held))
+        unit.requireLine(m_table, m_key, code, found, line.client, line.product, held);
 
     if (unit.ok()) {
         const bool settled = !settle || settle(unit);

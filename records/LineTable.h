@@ -70,7 +70,9 @@ public:
     // The discount a line carries when its quantity or unit price changes:
     // when the line's direction turns (a sale made a return, or a return a
     // sale) the discount turns with it, so that it goes on lowering, or
-    // adding to, what the line moves as it did.
+    // adding to, what the line moves as it did; when quantity x unit price
+    // becomes 0 the discount goes to 0 with it, so that the line's total is
+    // 0 and a return's credit never comes back as a surcharge on a sale.
     static Money CarriedDiscount(double oldQuantity, double oldPrice, double quantity, double price,
                                  Money discount);
 
@@ -79,7 +81,8 @@ public:
     // past it - a sale never becomes a credit, a return (a negative
     // quantity) never a sale - and a return never gives back more than
     // quantity x unit price. An amount added to a sale (a negative
-    // discount) stays as it is given.
+    // discount) stays as it is given; a line of quantity x unit price 0 is
+    // no sale, and takes no discount of either sign.
     static QString DiscountRefusal(double quantity, double price, Money discount);
     // Why a discount typed as a percentage of quantity x unit price cannot
     // be taken, or an empty text: more than 100 %.
@@ -147,7 +150,7 @@ private:
 
     bool writeColumn(int code, const QString &sColName, const MakeValue &make, const Settle &settle = {},
                      Value *written = nullptr) const;
-    bool readStored(int code, Stored &line, bool &found, WriteUnit &unit) const;
+    bool readStored(int code, Stored &line, bool &found, WriteUnit &unit, std::optional<bool> *held = nullptr) const;
     bool postColumn(const QString &column, const QVariant &bound, const Stored &old, WriteUnit &unit) const;
 
     QString m_table;

@@ -151,6 +151,24 @@ void CloseAdoObject(RecordsetPtr &rs)
     rs.reset();
 }
 
+bool ReadAdoRows(const QSqlDatabase &cn, const QString &sql, const QVariantList &params,
+                 const std::function<bool(const AdoRecordset &row)> &row)
+{
+    RecordsetPtr rs;
+    if (!OpenAdoRecordset(cn, rs, sql, params))
+        return false;
+    bool whole = true;
+    while (whole && !rs->eof()) {
+        whole = row(*rs);
+        if (whole)
+            rs->moveNext();
+    }
+    // A step that failed is no last row (told by the step).
+    whole = whole && !rs->failed();
+    CloseAdoObject(rs);
+    return whole;
+}
+
 int RecCount(const QSqlDatabase &cn, const QString &table, const QString &condition,
              const QVariantList &params)
 {
@@ -162,6 +180,8 @@ int RecCount(const QSqlDatabase &cn, const QString &table, const QString &condit
     CloseAdoObject(rs);
     if (!ok) {
         ShowUnexpectedError({13, u"형식이 일치하지 않습니다."_s}, u"RecCount"_s, u"MduAdoDB"_s);
+        // A count that could not be read is no count of 0.
+        FailedReads::note();
         return 0;
     }
     return count;

@@ -74,6 +74,19 @@ bool OpenAdoRecordset(const QSqlDatabase &cn, RecordsetPtr &rs, const QString &s
                       const QVariantList &params = {}, int cursorType = adOpenForwardOnly,
                       int lockType = adLockReadOnly, int options = adCmdText);
 void CloseAdoObject(RecordsetPtr &rs);
+// Reads every row sql selects, whole or not at all: row takes each row in
+// turn (false from it stops the read, and the read is no whole one). False
+// when the query could not be opened or its rows stopped coming part-way
+// (both told by the recordset routine, and counted as reads that failed):
+// a list or report made of the rows read so far is then no whole one, and
+// the caller drops it as it drops a read that could not begin.
+bool ReadAdoRows(const QSqlDatabase &cn, const QString &sql, const QVariantList &params,
+                 const std::function<bool(const AdoRecordset &row)> &row);
+// The rows of table that condition (empty, or beginning with a blank) takes.
+// A count that could not be read - the query not opened, or its value not
+// a count - is told, gives 0 and counts as a read that failed
+// (FailedReads): a caller that decides anything by the count watches for
+// it, so that a count nobody could read is never taken for none.
 int RecCount(const QSqlDatabase &cn, const QString &table, const QString &condition,
              const QVariantList &params = {});
 QString NullToStr(const QVariant &value);

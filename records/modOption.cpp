@@ -136,15 +136,16 @@ bool SaveShopInfo(const QStringList &values, const QString &errorPrompt)
 bool LoadFormRights(QList<FormRight> &rights)
 {
     rights.clear();
-    RecordsetPtr rs;
-    if (!OpenAdoRecordset(g_cnMain, rs, u"SELECT 폼이름, 폼설명, 사용권한 FROM 보안설정 ORDER BY 폼설명"_s)) {
-        CloseAdoObject(rs);
-        return false;
-    }
-    for (; !rs->eof(); rs->moveNext())
-        rights.append({NullToStr(rs->value(0)), NullToStr(rs->value(1)), rs->value(2).toInt()});
-    CloseAdoObject(rs);
-    return true;
+    const bool whole = ReadAdoRows(g_cnMain, u"SELECT 폼이름, 폼설명, 사용권한 FROM 보안설정 ORDER BY 폼설명"_s, {},
+                                   [&rights](const AdoRecordset &row) {
+                                       rights.append({NullToStr(row.value(0)), NullToStr(row.value(1)),
+                                                      row.value(2).toInt()});
+                                       return true;
+                                   });
+    // Rights read in part are none: nothing is shown as if it were all.
+    if (!whole)
+        rights.clear();
+    return whole;
 }
 
 bool SaveFormRights(const QList<FormRight> &rights, const QString &errorPrompt)

@@ -76,7 +76,11 @@ bool ChartReport::load(int mode, Grouping grouping, const ReportPeriod &period, 
         item.amount = Money::fromUnits((units + (units < 0 ? -5000 : 5000)) / 10000);
         items << item;
     }
+    // Rows that stopped coming part-way (told by the step) are no chart.
+    const bool whole = !rs->failed();
     CloseAdoObject(rs);
+    if (!whole)
+        items.clear();
     return !items.isEmpty();
 }
 

@@ -54,6 +54,9 @@ bool PurchaseTotalsReport::CreateReport(const ReportPeriod &period, const Report
                            Money::fromVariant(rs->value(2)).toVariant(), 0, 0}))
             return false;
     }
+    // Rows that stopped coming part-way (told by the step) are no whole
+    // report: the work table keeps what it had.
+    const bool whole = !rs->failed();
     CloseAdoObject(rs);
-    return table.commit();
+    return whole && table.commit();
 }

@@ -104,7 +104,12 @@ bool ReceiptTotalsReport::CreateReport(const ReportPeriod &period, const ReportF
         sums[kind] = amount;
         total += amount;
     }
+    // Rows that stopped coming part-way (told by the step) are no whole
+    // report: the work table keeps what it had.
+    const bool whole = !rs->failed();
     CloseAdoObject(rs);
+    if (!whole)
+        return false;
     if (collecting && !writeOut())
         return false;
     return table.commit();

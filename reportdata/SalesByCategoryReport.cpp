@@ -41,13 +41,11 @@ bool SalesByCategoryReport::columns(const QSqlDatabase &cn, ReportColumns &resul
 {
     result = {{QString(), u"날짜"_s, ReportColType::Text, 14, false},
               {QString(), u"전체"_s, ReportColType::Money, 14, true}};
-    RecordsetPtr rs;
-    if (!OpenAdoRecordset(cn, rs, u"SELECT 구분코드, 구분명 FROM 매출구분 ORDER BY 구분코드"_s))
-        return false;
-    for (; !rs->eof(); rs->moveNext())
-        result << categoryColumn(rs->value(0).toInt(), rs->value(1).toString());
-    CloseAdoObject(rs);
-    return true;
+    return ReadAdoRows(cn, u"SELECT 구분코드, 구분명 FROM 매출구분 ORDER BY 구분코드"_s, {},
+                       [&result](const AdoRecordset &row) {
+                           result << categoryColumn(row.value(0).toInt(), row.value(1).toString());
+                           return true;
+                       });
 }
 
 bool SalesByCategoryReport::run(const QSqlDatabase &cn, const ReportPeriod &period, const ReportFilters &filters,
@@ -56,8 +54,6 @@ bool SalesByCategoryReport::run(const QSqlDatabase &cn, const ReportPeriod &peri
     result = {};
     if (!columns(cn, result.columns))
         return false;
-    RecordsetPtr rs;
-
     struct Sum {
         QString key;
         int code;
@@ -65,11 +61,11 @@ bool SalesByCategoryReport::run(const QSqlDatabase &cn, const ReportPeriod &peri
     };
     QList<Sum> sums;
     const ReportQuery q = query(period, filters, grouping);
-    if (!OpenAdoRecordset(cn, rs, q.sql, q.params))
+    if (!ReadAdoRows(cn, q.sql, q.params, [&sums](const AdoRecordset &row) {
+            sums.append({row.value(0).toString(), row.value(1).toInt(), Money::fromVariant(row.value(2))});
+            return true;
+        }))
         return false;
-    for (; !rs->eof(); rs->moveNext())
-        sums.append({rs->value(0).toString(), rs->value(1).toInt(), Money::fromVariant(rs->value(2))});
-    CloseAdoObject(rs);
 
     // Category columns start at the third; a code without category gets one.
     QMap<int, int> columnOfCode;

@@ -73,7 +73,14 @@ void FrmListAnniversary::RefreshSheet()
                 r << rs->value(i);
             rows << AnniversaryReport::gridRow(r);
         }
+        // Rows that stopped coming part-way (told by the step) are no list,
+        // and no "none" either.
+        const bool whole = !rs->failed();
         CloseAdoObject(rs);
+        if (!whole) {
+            BindReportRows(spList(), columns(), QList<QVariantList>(), {0, 1, false, 0});
+            return;
+        }
         BindReportRows(spList(), columns(), rows, {0, 1, false, 0});
     }
     if (spList()->MaxRows() == 0)

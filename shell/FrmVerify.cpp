@@ -71,6 +71,11 @@ void FrmVerify::btnStart_Click()
     const QString started = Clock::now().toString(u"yyyy-MM-dd HH:mm:ss"_s);
     const QString lastRun = GetOption(DataVerifier::kLastRunKey, DataVerifier::kNeverRun);
     const int work = m_verifier.workCount(lastRun);
+    // A count that could not be read has been told; it is no empty run.
+    if (work < 0) {
+        QApplication::restoreOverrideCursor();
+        return;
+    }
     if (work == 0) {
         QApplication::restoreOverrideCursor();
         closeAndTell(u"검색대상 자료가 없습니다."_s);

@@ -107,7 +107,8 @@ bool WriteUnit::requireReferences(const QStringList &columns, const QVariantList
     return ok();
 }
 
-bool WriteUnit::requireLine(const QString &table, const QString &key, int code, bool found, int party, int product)
+bool WriteUnit::requireLine(const QString &table, const QString &key, int code, bool found, int party, int product,
+                            std::optional<bool> figuresHeld)
 {
     if (!ok())
         return false;
@@ -122,8 +123,11 @@ bool WriteUnit::requireLine(const QString &table, const QString &key, int code, 
         return true;
     const ShownLine &shown = *scope->m_line;
     bool hold = party == shown.party && (!shown.product || product == *shown.product);
-    // The figures the action takes from the row, read under the same lock.
-    if (hold && !shown.figures.isEmpty()) {
+    // The figures the action takes from the row, under the same lock: as
+    // the caller's read compared them, or read here.
+    if (hold && !shown.figures.isEmpty() && figuresHeld) {
+        hold = *figuresHeld;
+    } else if (hold && !shown.figures.isEmpty()) {
         bool again = false;
         // Table, key and columns are the program's own constants.
         if (!readRow(u"SELECT "_s + shown.figureColumns().mid(2) + u" FROM "_s + table + u" WHERE "_s + key + u" = ?"_s,

@@ -36,6 +36,7 @@
 #include <QVariantList>
 
 #include <functional>
+#include <optional>
 
 class RowReader;
 
@@ -82,8 +83,11 @@ public:
     // the action takes them, are no longer what the row the user acts on
     // shows (ShownLineScope) keeps the warning that another workstation
     // changed it. Either way the scope learns it. The figures are read here,
-    // under the same lock.
-    bool requireLine(const QString &table, const QString &key, int code, bool found, int party, int product);
+    // under the same lock, unless the caller has compared them in its own
+    // read of the line under this unit's lock (figuresHeld, from
+    // ShownLine::figuresHeldBy on the row it read): the line is read once.
+    bool requireLine(const QString &table, const QString &key, int code, bool found, int party, int product,
+                     std::optional<bool> figuresHeld = std::nullopt);
     // The same, reading the line's party and product itself.
     bool requireLine(const QString &table, const QString &key, int code);
     // The line is not what the row the user acts on shows, in a figure the

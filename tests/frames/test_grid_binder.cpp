@@ -3,10 +3,13 @@
 // as a number or as a text; subtotal runs by the key's text.
 
 #include "frames/ReportGridBinder.h"
+#include "records/Connections.h"
 #include "records/Money.h"
+#include "records/modAdoDB.h"
 #include "reportdata/ReportCellText.h"
 #include "screenkit/SpreadGrid.h"
 #include "screenkit/modSpread60.h"
+#include "tests/testkit/RecordFixture.h"
 
 #include <gtest/gtest.h>
 #include <limits>
@@ -111,7 +114,38 @@ TEST(ReportGridBinder, WholeValuesOnlyWhereTheirTextIsAWholeNumber)
         SCOPED_TRACE(c.value.toString().toStdString());
         const std::optional<double> whole = ReportCellWhole(c.value, c.type);
         EXPECT_EQ(whole, c.whole);
-        if (whole)
+        if (whole) {
             EXPECT_EQ(ReportCellText(c.value, c.type), QString::number(qint64(*whole)));
+        }
     }
+}
+
+namespace {
+
+class ReportGridBinderRead : public RecordTest
+{
+};
+
+}
+
+// Rows that stop coming part-way are no list: the grid is left empty (no
+// rows read so far, no total row made of them) and the read is told once.
+TEST_F(ReportGridBinderRead, RowsThatStopComingPartWayAreNotShownAsWhole)
+{
+    for (const QString &name : {u"가"_s, u"나"_s, u"다"_s})
+        ASSERT_TRUE(recordtest::exec(u"INSERT INTO 고객 (고객구분, 고객명) VALUES (0, ?)"_s, {name}));
+    const ReportColumns columns{{u"Code"_s, u"Code"_s, ReportColType::Whole, 5, false},
+                                {u"Amount"_s, u"Amount"_s, ReportColType::Money, 10, true}};
+    const QString sql = u"SELECT 고객코드, CASE WHEN 고객코드 > (SELECT MIN(고객코드) FROM 고객) "
+                        u"THEN ABS(고객코드 - 고객코드 - 9223372036854775807 - 1) ELSE 10 END FROM 고객 ORDER BY 고객코드"_s;
+    SpreadGrid grid;
+    SetReportColumns(&grid, columns, false);
+    RecordsetPtr rs;
+    msg.expect(u"MsgError"_s, kReadFailedText);
+    ASSERT_TRUE(OpenAdoRecordset(g_cnMain, rs, sql));
+    EXPECT_EQ(BindReportRows(&grid, columns, *rs, {0, 1, true, 0}), 0);
+    CloseAdoObject(rs);
+    EXPECT_EQ(grid.MaxRows(), 0) << "rows read in part, and their total, are not shown";
+    EXPECT_EQ(msg.pending(), 0);
+    EXPECT_EQ(msg.boxes().size(), 1);
 }

@@ -2,6 +2,7 @@
 // opening, the description kept up to date, the name matched whatever its
 // case, and a failed write handed to the caller with nothing written.
 
+#include "records/modAdoDB.h"
 #include "records/modOption.h"
 #include "tests/testkit/RecordFixture.h"
 
@@ -82,4 +83,35 @@ TEST_F(AccessRightsTest, ALineNotYetStoredIsStoredWithItsDescriptionAndReadingWr
     EXPECT_EQ(stored(u"FrmRightsD"_s), u"라 창|1"_s);
     EXPECT_EQ(StoredFormRight(u"frmrightsd"_s, 0), 1) << "the stored right, whatever the case";
     EXPECT_EQ(StoredFormRight(u"FrmRightsA"_s, 1), 0);
+}
+
+// Rights whose rows stop coming part-way are not shown as if they were all:
+// the read is a failed one (told once), and no rights are handed out. The
+// table is read through a view whose rows after the first cannot be
+// computed.
+TEST_F(AccessRightsTest, RightsReadInPartAreNone)
+{
+    ASSERT_TRUE(rightOf(u"FrmA"_s, u"가 창"_s, 1).has_value());
+    ASSERT_TRUE(rightOf(u"FrmB"_s, u"나 창"_s, 1).has_value());
+    ASSERT_TRUE(rightOf(u"FrmC"_s, u"다 창"_s, 1).has_value());
+    QList<FormRight> whole;
+    ASSERT_TRUE(LoadFormRights(whole));
+    ASSERT_GE(whole.size(), 3);
+
+    ASSERT_TRUE(exec(u"ALTER TABLE 보안설정 RENAME TO 보안설정_보관"_s));
+    // Read in order of the index, row by row, not sorted first.
+    ASSERT_TRUE(exec(u"CREATE INDEX 보안설정_설명 ON 보안설정_보관 (폼설명)"_s));
+    ASSERT_TRUE(exec(u"CREATE VIEW 보안설정 AS SELECT 폼이름, 폼설명, CASE WHEN 폼설명 > (SELECT MIN(폼설명) FROM "
+                     u"보안설정_보관) THEN ABS(사용권한 - 사용권한 - 9223372036854775807 - 1) ELSE 사용권한 END "
+                     u"AS 사용권한 FROM 보안설정_보관"_s));
+    msg.expect(u"MsgError"_s, kReadFailedText);
+    QList<FormRight> rights;
+    const bool read = LoadFormRights(rights);
+    ASSERT_TRUE(exec(u"DROP VIEW 보안설정"_s));
+    ASSERT_TRUE(exec(u"DROP INDEX 보안설정_설명"_s));
+    ASSERT_TRUE(exec(u"ALTER TABLE 보안설정_보관 RENAME TO 보안설정"_s));
+    EXPECT_FALSE(read);
+    EXPECT_TRUE(rights.isEmpty()) << rights.size() << " of " << whole.size() << " rights shown as all";
+    EXPECT_EQ(msg.pending(), 0);
+    EXPECT_EQ(msg.boxes().size(), 1) << "told once";
 }

@@ -3,9 +3,11 @@
 
 #include "engine/DbEngine.h"
 #include "records/CClient.h"
+#include "records/DataChecks.h"
 #include "records/writeunit/DbTransaction.h"
 #include "records/modAdoDB.h"
 #include "tests/testkit/RecordFixture.h"
+#include "tests/testkit/SqlValue.h"
 
 using namespace Qt::StringLiterals;
 using namespace recordtest;
@@ -311,6 +313,55 @@ TEST_F(ClientRecord, SameNameAsksFirstWithoutHoldingTheLock)
         EXPECT_GT(c.fldCode(), supplier);
     }
     EXPECT_EQ(RecCount(g_cnMain, u"고객"_s, u" WHERE 고객명 = ?"_s, {u"김's 헤어"_s}), 2);
+}
+
+// A count of the same name that could not be read is no count of 0: the
+// save ends as any failed read ends it (the read's own box, nothing
+// stored), and never goes on without the question. The name column is put
+// back while the read's box is up, so that a save that went on would land.
+TEST_F(ClientRecord, ASameNameCountThatCannotBeReadEndsTheSave)
+{
+    insertParty(u"김민지"_s, 0);
+    const QString before = SqlValue(g_cnMain, u"SELECT COUNT(*) FROM 고객"_s).toString();
+    ASSERT_TRUE(recordtest::exec(u"ALTER TABLE 고객 RENAME COLUMN 고객명 TO 읽을수없음"_s));
+    bool putBack = false;
+    msg.setWhileShown([&putBack](const MsgBoxCall &) {
+        if (!putBack)
+            putBack = recordtest::exec(u"ALTER TABLE 고객 RENAME COLUMN 읽을수없음 TO 고객명"_s);
+    });
+    msg.expect(u"MsgError"_s, kReadFailedText);
+    CClient c;
+    c.setFldName(u"김민지"_s);
+    EXPECT_FALSE(c.Save(true));
+    msg.setWhileShown({});
+    if (!putBack) {
+        ASSERT_TRUE(recordtest::exec(u"ALTER TABLE 고객 RENAME COLUMN 읽을수없음 TO 고객명"_s));
+    }
+    EXPECT_TRUE(putBack);
+    EXPECT_EQ(msg.pending(), 0);
+    ASSERT_EQ(msg.boxes().size(), 1) << "the read's box alone: no question, no second failure";
+    EXPECT_EQ(SqlValue(g_cnMain, u"SELECT COUNT(*) FROM 고객"_s).toString(), before) << "nothing stored";
+
+    // The count read again: the question, as ever.
+    msg.clear();
+    msg.expect(u"MsgYesNo"_s, u"이미 같은 이름의 고객이 있습니다."_s, vbNo);
+    EXPECT_FALSE(c.Save(true));
+    EXPECT_EQ(msg.pending(), 0);
+}
+
+// The data verification's work count that could not be read is no "nothing
+// to check".
+TEST_F(ClientRecord, AWorkCountThatCannotBeReadIsNoEmptyRun)
+{
+    insertParty(u"김민지"_s, 0);
+    DataChecks checks;
+    EXPECT_GT(checks.workCount(DataChecks::kNeverRun), 0);
+    ASSERT_TRUE(recordtest::exec(u"ALTER TABLE 상품 RENAME COLUMN 비재고여부 TO 읽을수없음"_s));
+    msg.expect(u"MsgError"_s, kReadFailedText);
+    const int work = checks.workCount(DataChecks::kNeverRun);
+    ASSERT_TRUE(recordtest::exec(u"ALTER TABLE 상품 RENAME COLUMN 읽을수없음 TO 비재고여부"_s));
+    EXPECT_EQ(work, -1);
+    EXPECT_EQ(msg.pending(), 0);
 }
 
 TEST_F(ClientRecord, RewriteMovesTheTotalsByTheOpeningChangeOnly)

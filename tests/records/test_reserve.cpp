@@ -205,6 +205,9 @@ TEST_F(Reservation, TheSaleLineOfAReservation)
         const char *box;
     } cases[] = {
         {"product points as they stand, not times the quantity", 0, 0, {0, 0, 3, 15000, 1}, 45000, 5, nullptr},
+        {"a return takes the product's points back, once", 0, 0, {0, 0, -1, 40000, 0}, -40000, -5, nullptr},
+        {"a return of three takes them back once", 0, 0, {0, 0, -3, 15000, 0}, -45000, -5, nullptr},
+        {"a return at 1 percent", 1, 1, {0, 0, -1, 40000, 0}, -40000, -400, nullptr},
         {"no product, point mode 0: the points of product 0", 0, 0, {0, 0, 0, 0, 0}, 0, 2, nullptr},
         {"no product, point mode 1: none", 1, 1, {0, 0, 0, 0, 0}, 0, 0, nullptr},
         {"12,345 at 1 percent", 1, 1, {0, 0, 1, 12345, 0}, 12345, 123, nullptr},
@@ -284,6 +287,26 @@ TEST_F(Reservation, ConversionPostsTheSaleAndDeletesTheReservationTogether)
     EXPECT_FALSE(CReserve::ConvertToSale(code, sale));
     EXPECT_EQ(count(u"매출"_s), 1);
     EXPECT_EQ(BalanceOf(customer), Money::fromWon(40000));
+    EXPECT_TRUE(InvariantCheck::TotalsHold(g_cnMain));
+}
+
+// A reservation of a negative quantity turned into a sale is a return: the
+// customer's points go down by the product's points, his balance by the
+// line's amount, and the product's stock up.
+TEST_F(Reservation, AReturnReservedTakesItsPointsBack)
+{
+    const int code = add();
+    ASSERT_TRUE(CReserve::EditReserveProduct(code, product, true, 40000));
+    ASSERT_TRUE(CReserve::EditReserveCol(code, u"수량"_s, -1));
+    const double stock = StockOf(product);
+    CSale sale;
+    ASSERT_TRUE(CReserve::SaleOf({customer, product, -1, 40000, 0}, sale));
+    ASSERT_TRUE(CReserve::ConvertToSale(code, sale));
+    EXPECT_EQ(count(u"예약"_s), 0);
+    EXPECT_EQ(Scalar(u"SELECT 포인트 FROM 매출 WHERE 매출코드 = ?"_s, {sale.fldCode()}).toInt(), -5);
+    EXPECT_EQ(PointsOf(customer), 100 - 5);
+    EXPECT_EQ(BalanceOf(customer), Money::fromWon(10000 - 40000));
+    EXPECT_DOUBLE_EQ(StockOf(product), stock + 1);
     EXPECT_TRUE(InvariantCheck::TotalsHold(g_cnMain));
 }
 

@@ -1218,3 +1218,111 @@ TEST_F(SaleLine, AReturnNeverGivesBackMoreThanItsPrice)
     // Every balance and stock in step with the lines the actions left.
     EXPECT_TRUE(InvariantCheck::TotalsHold(g_cnMain));
 }
+
+// A line's total never exceeds its quantity x unit price, zero included:
+// when quantity x unit price becomes 0 the discount goes to 0 with it, in
+// the same write, so the total is 0 and a return's credit never comes back
+// as a surcharge on a sale when the line is given an amount again. Each
+// case is a series of actions as the grids make them (the cell, then the
+// amount); the balance, points and stock follow the line. An amount added
+// to a sale on purpose stays.
+TEST_F(SaleLine, ALineOfNoAmountCarriesNoDiscount)
+{
+    struct Step {
+        QString column;
+        double value;
+        qint64 discount, total;   // what the line carries after the action
+    };
+    struct Case {
+        const char *name;
+        bool purchase;
+        double quantity, price;   // the line before the actions
+        qint64 discount;
+        QList<Step> steps;
+    };
+    const Case cases[] = {
+        {"a free service returned, given quantity 0 and then 1", false, -1, 20000, -20000,
+         {{u"수량"_s, 0, 0, 0}, {u"수량"_s, 1, 0, 20000}}},
+        {"a -18,000 return given unit price 0, then 20,000 again", false, -1, 20000, -2000,
+         {{u"단가"_s, 0, 0, 0}, {u"단가"_s, 20000, 0, -20000}}},
+        {"a discounted sale given quantity 0", false, 1, 20000, 2000, {{u"수량"_s, 0, 0, 0}}},
+        {"an amount added to a sale stays", false, 1, 20000, -2000, {{u"수량"_s, 2, -2000, 42000}}},
+        {"an amount added to a sale goes with quantity 0", false, 1, 20000, -2000,
+         {{u"수량"_s, 0, 0, 0}, {u"수량"_s, 1, 0, 20000}}},
+        {"a return turned straight into a sale keeps its turned discount", false, -1, 20000, -2000,
+         {{u"수량"_s, 1, 2000, 18000}}},
+        {"purchase: a -10,800 return given unit price 0", true, -1, 12000, -1200, {{u"단가"_s, 0, 0, 0}}},
+        {"purchase: a return given quantity 0 and then 1", true, -1, 12000, -1200,
+         {{u"수량"_s, 0, 0, 0}, {u"수량"_s, 1, 0, 12000}}},
+    };
+
+    const int supplier = AddParty(u"한빛상사"_s, Money(), 0, 1);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString table = c.purchase ? u"매입"_s : u"매출"_s;
+        const QString key = c.purchase ? u"매입코드"_s : u"매출코드"_s;
+        const int party = c.purchase ? supplier : customer;
+        int line = 0;
+        const auto edit = [&](const QString &column, QVariant &value) {
+            return c.purchase ? CPurchase::EditCol(line, column, value) : CSale().EditCol(line, column, value);
+        };
+        const auto amount = [&](double quantity, double price, Money &total) {
+            return c.purchase ? CPurchase::EditAmount(line, quantity, price, total)
+                              : CSale().EditAmount(line, quantity, price, total);
+        };
+        {
+            SaleEditBatch setUp;
+            if (c.purchase) {
+                line = AddPurchaseLine(supplier, productA, c.quantity, c.price);
+            } else {
+                line = AddSale(customer, productA, c.quantity, Money::fromWon(qint64(c.quantity * c.price)), 0);
+                QVariant price = c.price;
+                ASSERT_TRUE(CSale().EditCol(line, u"단가"_s, price));
+            }
+            QVariant discount = double(c.discount);
+            Money total;
+            ASSERT_TRUE(edit(u"할인금액"_s, discount));
+            ASSERT_TRUE(amount(c.quantity, c.price, total));
+            ASSERT_TRUE(setUp.finish());
+        }
+        double quantity = c.quantity, price = c.price;
+        for (const Step &step : c.steps) {
+            SCOPED_TRACE(step.column.toStdString() + " " + std::to_string(step.value));
+            const QVariantMap before = StoredRow(table, key, line);
+            const Money balance = BalanceOf(party);
+            const double stock = StockOf(productA);
+            if (step.column == u"수량"_s)
+                quantity = step.value;
+            else
+                price = step.value;
+            QVariant typed = step.value;
+            Money total;
+            bool landed = false;
+            {
+                SaleEditBatch batch;
+                edit(step.column, typed) && amount(quantity, price, total);
+                landed = batch.finish();
+            }
+            ASSERT_TRUE(landed);
+            EXPECT_EQ(msg.boxes().size(), 0);
+            const QVariantMap stored = StoredRow(table, key, line);
+            EXPECT_EQ(Money::fromVariant(stored.value(u"할인금액"_s)), Money::fromWon(step.discount));
+            EXPECT_EQ(Money::fromVariant(stored.value(u"합계금액"_s)), Money::fromWon(step.total));
+            EXPECT_EQ(total, Money::fromWon(step.total));
+            // The balance moves by the change of the total; the stock by the
+            // change of the quantity.
+            EXPECT_EQ(BalanceOf(party),
+                      balance + Money::fromWon(step.total) - Money::fromVariant(before.value(u"합계금액"_s)));
+            const double moved = stored.value(u"수량"_s).toDouble() - before.value(u"수량"_s).toDouble();
+            EXPECT_DOUBLE_EQ(StockOf(productA), stock + (c.purchase ? moved : -moved));
+            // Never more than quantity x unit price, but for an amount added
+            // to a sale on purpose.
+            const double gross = quantity * price;
+            if (gross == 0)
+                EXPECT_EQ(Money::fromVariant(stored.value(u"합계금액"_s)), Money());
+        }
+        EXPECT_TRUE(InvariantCheck::TotalsHold(g_cnMain));
+    }
+    // Points follow the lines too.
+    EXPECT_EQ(PointsOf(customer), 100);
+}

@@ -294,6 +294,28 @@ TEST_F(ReportQueries, SalesOfANewCategoryOrOfACodeWithoutCategoryAreNeverDropped
                                     {u"2024-02-03 (토)"_s, u"50000"_s, u"20000"_s, u"0"_s, u"0"_s, u"30000"_s}}));
 }
 
+// Categories whose rows stop coming part-way are no report: the read is
+// told once and the report is not made of the columns read so far. The
+// table is read through a view whose names after the first category
+// cannot be computed.
+TEST_F(ReportQueries, SalesByCategoryReadInPartIsNoReport)
+{
+    ReportTable whole;
+    ASSERT_TRUE(SalesByCategoryReport::run(g_cnMain, kFebruary, {}, ReportGrouping::Day, whole));
+    ASSERT_TRUE(execMain(u"ALTER TABLE 매출구분 RENAME TO 매출구분_보관"_s));
+    ASSERT_TRUE(execMain(u"CREATE VIEW 매출구분 AS SELECT 구분코드, CASE WHEN 구분코드 > (SELECT MIN(구분코드) FROM "
+                         u"매출구분_보관) THEN CAST(ABS(구분코드 - 구분코드 - 9223372036854775807 - 1) AS TEXT) "
+                         u"ELSE 구분명 END AS 구분명 FROM 매출구분_보관"_s));
+    msg.expect(u"MsgError"_s, kReadFailedText);
+    ReportTable table;
+    const bool made = SalesByCategoryReport::run(g_cnMain, kFebruary, {}, ReportGrouping::Day, table);
+    ASSERT_TRUE(execMain(u"DROP VIEW 매출구분"_s));
+    ASSERT_TRUE(execMain(u"ALTER TABLE 매출구분_보관 RENAME TO 매출구분"_s));
+    EXPECT_FALSE(made) << headers(table.columns).join(u' ').toStdString();
+    EXPECT_EQ(msg.pending(), 0);
+    EXPECT_EQ(msg.boxes().size(), 1) << "told once";
+}
+
 TEST_F(ReportQueries, ReceiptTotalsByKindWithAndWithoutDiscountAndPoints)
 {
     const ReportPeriod march{u"2024-03-01"_s, u"2024-03-31"_s};
