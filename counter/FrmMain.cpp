@@ -580,10 +580,13 @@ void FrmMain::RefreshSheet(int CCode)
         return;
     if (CCode <= 0)
         CmbFilterLoaded(m_cmbClient);
-    // Lines may have come, gone or changed since the figures beside the
-    // list were read (a reservation turned into a sale, another
-    // workstation's work): they are read again with it.
-    m_clientPanel->DispClientInfo_Dynamic(m_clientPanel->ShownClient());
+    // The panel shows the customer of the line the cursor stands on after
+    // the reload, read again with the list (lines may have come, gone or
+    // changed: a reservation turned into a sale, another workstation's
+    // work), or nobody: the customer it showed before may have no line in
+    // the list any more (a filter to another customer).
+    if (!m_clientPanel->DispClientInfo(m_sheet->GetRowClientCode(m_spList->ActiveRow())))
+        m_clientPanel->ClearClientInfo();
     ReadSaleDetail(m_spList->ActiveRow());
 }
 
