@@ -461,6 +461,7 @@ void SpreadEntry::navigateTo(int col, int row)
         return;
     QPointer<SpreadEntry> self(this);
     const quint64 placements = m_placements;
+    const quint64 rests = m_rests;
     const int oldCol = m_grid.ActiveCol(), oldRow = m_grid.ActiveRow();
     {
         Busy busy(*this);
@@ -480,8 +481,10 @@ void SpreadEntry::navigateTo(int col, int row)
     }
     if (!self)
         return;
-    // A cell the user moves to opens as usual, also after a rest.
-    if (m_grid.ActiveCol() != oldCol || m_grid.ActiveRow() != oldRow)
+    // A cell the user moves to opens as usual, also after a rest; not one
+    // the code placed and asked to rest while the move ran (the line the
+    // edit was on gone, the cursor on a line the user did not choose).
+    if (m_rests == rests && (m_grid.ActiveCol() != oldCol || m_grid.ActiveRow() != oldRow))
         cellLeftByUser();
     settle();
 }
@@ -900,6 +903,7 @@ int SpreadEntry::rowBeforeKey() const
 
 void SpreadEntry::rest()
 {
+    ++m_rests;
     // Also from the handler of a key typed in the editor: the edit ends
     // before a window the caller opens takes the focus.
     if (!endOpenEdit())

@@ -222,6 +222,7 @@ private:
     bool m_focusAtStart = false;
     bool m_awaitFocus = false;
     quint64 m_placements = 0;
+    quint64 m_rests = 0;   // how often the code has asked for a rest
     int m_keyRow = 0;
     int m_settleDepth = 0;
     bool m_settlePending = false;

@@ -846,17 +846,18 @@ struct TypedCellCase {
     const char16_t *theirs;     // what the other workstation stored there
     CellInput input;
     const char16_t *typed;      // for a typed cell
+    const char16_t *landed;     // stored by the same input made again on the row as it is now
 };
 
 const TypedCellCase kTypedCells[] = {
-    {"SalesMemo", &kSales, SalesCol::Memo, u"메모", u"theirs", CellInput::Typed, u"mine"},
-    {"SalesPoints", &kSales, SalesCol::Point, u"포인트", u"7", CellInput::Typed, u"9"},
-    {"SalesPerson", &kSales, SalesCol::EmployeName, u"담당자", u"2", CellInput::Typed, u"Hong"},
-    {"SalesCategory", &kSales, SalesCol::SaleType, u"판매구분", u"1", CellInput::ComboItem, nullptr},
-    {"SalesCompleted", &kSales, SalesCol::Complete, u"판매완료", u"1", CellInput::Tick, nullptr},
-    {"ReserveMemo", &kReserve, ResCol::Memo, u"메모", u"theirs", CellInput::Typed, u"mine"},
-    {"ReserveCategory", &kReserve, ResCol::SaleType, u"판매구분", u"1", CellInput::ComboItem, nullptr},
-    {"PurchaseMemo", &kPurchase, PurchaseCol::Memo, u"메모", u"theirs", CellInput::Typed, u"mine"},
+    {"SalesMemo", &kSales, SalesCol::Memo, u"메모", u"theirs", CellInput::Typed, u"mine", u"mine"},
+    {"SalesPoints", &kSales, SalesCol::Point, u"포인트", u"7", CellInput::Typed, u"9", u"9"},
+    {"SalesPerson", &kSales, SalesCol::EmployeName, u"담당자", u"2", CellInput::Typed, u"Hong", u"1"},
+    {"SalesCategory", &kSales, SalesCol::SaleType, u"판매구분", u"1", CellInput::ComboItem, nullptr, u"0"},
+    {"SalesCompleted", &kSales, SalesCol::Complete, u"판매완료", u"1", CellInput::Tick, nullptr, u"0"},
+    {"ReserveMemo", &kReserve, ResCol::Memo, u"메모", u"theirs", CellInput::Typed, u"mine", u"mine"},
+    {"ReserveCategory", &kReserve, ResCol::SaleType, u"판매구분", u"1", CellInput::ComboItem, nullptr, u"0"},
+    {"PurchaseMemo", &kPurchase, PurchaseCol::Memo, u"메모", u"theirs", CellInput::Typed, u"mine", u"mine"},
 };
 
 void PrintTo(const TypedCellCase &c, std::ostream *os)
@@ -894,35 +895,43 @@ TEST_P(TypedCellOlderThanItsLine, WritesNothingAndKeepsTheCursor)
     const QStringList tables = {u"매출"_s, u"매입"_s, u"예약"_s, u"고객"_s, u"상품"_s, u"수금"_s};
     const QString stored = ledgertest::AllRows(tables);
 
+    // The cell's input: typed, the combo's item below (then above) the one
+    // shown, or the tick turned.
+    const auto input = [&](Qt::Key item) {
+        switch (c.input) {
+        case CellInput::Typed:
+            TypeIntoCell(grid, c.col, 1, QString::fromUtf16(c.typed));
+            break;
+        case CellInput::ComboItem: {
+            // The window has the keys back after the box of a refusal.
+            QApplication::setActiveWindow(grid->window());
+            grid->SetActiveCell(c.col, 1);
+            grid->setFocus();
+            SettleEvents();
+            QWidget *focus = FocusAfterQueue();
+            QTest::keyClick(focus ? focus : grid, Qt::Key_Down, Qt::AltModifier);
+            QWidget *popup = QApplication::activePopupWidget();
+            ASSERT_NE(popup, nullptr);
+            auto *items = popup->findChild<QAbstractItemView *>();
+            ASSERT_NE(items, nullptr);
+            QTest::keyClick(items, item);
+            QTest::keyClick(items, Qt::Key_Return);
+            SettleEvents();
+            press(grid, Qt::Key_Return);
+            break;
+        }
+        case CellInput::Tick:
+            QApplication::setActiveWindow(grid->window());
+            grid->SetActiveCell(c.col, 1);
+            grid->setFocus();
+            SettleEvents();
+            press(grid, Qt::Key_Space);
+            press(grid, Qt::Key_Return);
+            break;
+        }
+    };
     boxes.expect(u"MsgWarn"_s, ShownLineScope::ChangedText());
-    switch (c.input) {
-    case CellInput::Typed:
-        TypeIntoCell(grid, c.col, 1, QString::fromUtf16(c.typed));
-        break;
-    case CellInput::ComboItem: {
-        // The second item of the cell's list.
-        grid->SetActiveCell(c.col, 1);
-        grid->setFocus();
-        SettleEvents();
-        QTest::keyClick(FocusAfterQueue(), Qt::Key_Down, Qt::AltModifier);
-        QWidget *popup = QApplication::activePopupWidget();
-        ASSERT_NE(popup, nullptr);
-        auto *items = popup->findChild<QAbstractItemView *>();
-        ASSERT_NE(items, nullptr);
-        QTest::keyClick(items, Qt::Key_Down);
-        QTest::keyClick(items, Qt::Key_Return);
-        SettleEvents();
-        press(grid, Qt::Key_Return);
-        break;
-    }
-    case CellInput::Tick:
-        grid->SetActiveCell(c.col, 1);
-        grid->setFocus();
-        SettleEvents();
-        press(grid, Qt::Key_Space);
-        press(grid, Qt::Key_Return);
-        break;
-    }
+    ASSERT_NO_FATAL_FAILURE(input(Qt::Key_Down));
     EXPECT_EQ(boxes.pending(), 0) << BoxList(boxes);
     EXPECT_EQ(boxes.boxes().size(), 1) << "told once: " << BoxList(boxes);
     EXPECT_EQ(ledgertest::AllRows(tables), stored) << "nothing written";
@@ -932,6 +941,11 @@ TEST_P(TypedCellOlderThanItsLine, WritesNothingAndKeepsTheCursor)
     if (c.input == CellInput::Typed && c.col != SalesCol::EmployeName) {
         EXPECT_EQ(grid->GetText(c.col, 1), QString::fromUtf16(c.theirs)) << "showing what is stored";
     }
+
+    // Made again on the row as it shows the line now, the input lands.
+    ASSERT_NO_FATAL_FAILURE(input(Qt::Key_Up));
+    EXPECT_EQ(storedOf(g, field, code).toString(), QString::fromUtf16(c.landed));
+    EXPECT_EQ(boxes.boxes().size(), 1) << "nothing more told: " << BoxList(boxes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Grids, TypedCellOlderThanItsLine, ::testing::ValuesIn(kTypedCells),

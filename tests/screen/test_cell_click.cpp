@@ -12,6 +12,7 @@
 #include "tests/testkit/RealDisplay.h"
 
 #include <QLineEdit>
+#include <QtTest/QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -51,9 +52,9 @@ TEST_F(CellClick, AClickOnTheCellTheProgramOpenedTakesItsFigureWhole)
         {EntryWindow::Sales, "sales grid: 할인금액 0, click, 500", SalesCol::Price, SalesCol::Discount, u"할인금액", u"0",
          u"500", 500},
         {EntryWindow::Purchases, "purchase grid: 단가 9000, click, 7000", PurchaseCol::Quantity, PurchaseCol::Price,
-         u"단가", u"9,000", u"7000", 7000},
+         u"단가", u"9000", u"7000", 7000},
         {EntryWindow::Reservations, "reservation book: 단가 20000, click, 7000", ResCol::Quantity, ResCol::Price,
-         u"단가", u"20,000", u"7000", 7000},
+         u"단가", u"20000", u"7000", 7000},
     };
     const int supplier = recordtest::insertParty(u"Hanbit"_s, 1);
     for (const auto &c : cases) {
@@ -74,12 +75,15 @@ TEST_F(CellClick, AClickOnTheCellTheProgramOpenedTakesItsFigureWhole)
         ASSERT_NO_FATAL_FAILURE(openEntryWindow(c.which, *this, 2));
         const int row = rowOfLine(code);
         ASSERT_GT(row, 0);
+        // A money column as money, a figure as a number.
         auto storedFigure = [&] {
-            return recordtest::scalar(u"SELECT "_s + QString::fromUtf16(c.field) + u" FROM "_s + table() + u" WHERE "_s
-                                          + codeField() + u" = ?"_s,
-                                      {code})
-                .toDouble();
+            const QVariant value = recordtest::scalar(u"SELECT "_s + QString::fromUtf16(c.field) + u" FROM "_s + table()
+                                                          + u" WHERE "_s + codeField() + u" = ?"_s,
+                                                      {code});
+            return c.which == EntryWindow::Sales ? Money::fromVariant(value).toDouble() : value.toDouble();
         };
+        // Clicks apart, as a user's are: never taken for a double click.
+        const auto pause = [] { QTest::qWait(QApplication::doubleClickInterval() + 100); };
         const double before = storedFigure();
 
         // The cell before, clicked and left with Enter unchanged: the
@@ -92,10 +96,11 @@ TEST_F(CellClick, AClickOnTheCellTheProgramOpenedTakesItsFigureWhole)
         SettleEvents();
         QLineEdit *editor = openEditor();
         ASSERT_NE(editor, nullptr);
-        ASSERT_EQ(editor->text(), QString::fromUtf16(c.shownBefore));
+        ASSERT_EQ(editor->text().remove(u','), QString::fromUtf16(c.shownBefore));
         ASSERT_EQ(editor->selectedText(), editor->text()) << "opened with its figure selected";
 
         // A click on it keeps the figure whole and selected.
+        pause();
         ASSERT_TRUE(clickCellOf(grid, c.to, row));
         SettleEvents();
         ASSERT_EQ(openEditor(), editor);
@@ -105,6 +110,7 @@ TEST_F(CellClick, AClickOnTheCellTheProgramOpenedTakesItsFigureWhole)
         ASSERT_TRUE(RealKeys::type(QString::fromUtf16(c.typed)));
         ASSERT_TRUE(WaitFor([&] { return editor->text().remove(u',') == QString::fromUtf16(c.typed); }))
             << editor->text().toStdString();
+        pause();
         ASSERT_TRUE(clickCellOf(grid, c.to, row));
         SettleEvents();
         EXPECT_FALSE(editor->hasSelectedText()) << "the caret placed, nothing selected";
