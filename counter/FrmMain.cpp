@@ -583,9 +583,13 @@ void FrmMain::RefreshSheet(int CCode)
     // The panel shows the customer of the line the cursor stands on after
     // the reload, read again with the list (lines may have come, gone or
     // changed: a reservation turned into a sale, another workstation's
-    // work), or nobody: the customer it showed before may have no line in
-    // the list any more (a filter to another customer).
-    if (!m_clientPanel->DispClientInfo(m_sheet->GetRowClientCode(m_spList->ActiveRow())))
+    // work); on the entry row the customer it showed while the list still
+    // has a line of his, else nobody: one the list no longer holds (a
+    // filter to another customer) is not shown beside it.
+    int client = m_sheet->GetRowClientCode(m_spList->ActiveRow());
+    if (client <= 0 && m_sheet->HasLineOf(m_clientPanel->ShownClient()))
+        client = m_clientPanel->ShownClient();
+    if (!m_clientPanel->DispClientInfo(client))
         m_clientPanel->ClearClientInfo();
     ReadSaleDetail(m_spList->ActiveRow());
 }

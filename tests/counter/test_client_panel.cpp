@@ -1,6 +1,7 @@
 // The customer panel of the main window after the sales list is loaded
-// again: it shows the customer of the line the cursor stands on, or
-// nobody; never a customer the list no longer holds.
+// again: it shows the customer of the line the cursor stands on (on the
+// entry row, the customer it showed while the list holds a line of his),
+// or nobody; never a customer the list no longer holds.
 
 #include "tests/counter/CounterFixture.h"
 
