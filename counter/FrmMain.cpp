@@ -580,10 +580,17 @@ void FrmMain::RefreshSheet(int CCode)
         return;
     if (CCode <= 0)
         CmbFilterLoaded(m_cmbClient);
-    // Lines may have come, gone or changed since the figures beside the
-    // list were read (a reservation turned into a sale, another
-    // workstation's work): they are read again with it.
-    m_clientPanel->DispClientInfo_Dynamic(m_clientPanel->ShownClient());
+    // The panel shows the customer of the line the cursor stands on after
+    // the reload, read again with the list (lines may have come, gone or
+    // changed: a reservation turned into a sale, another workstation's
+    // work); on the entry row the customer it showed while the list still
+    // has a line of his, else nobody: one the list no longer holds (a
+    // filter to another customer) is not shown beside it.
+    int client = m_sheet->GetRowClientCode(m_spList->ActiveRow());
+    if (client <= 0 && m_sheet->HasLineOf(m_clientPanel->ShownClient()))
+        client = m_clientPanel->ShownClient();
+    if (!m_clientPanel->DispClientInfo(client))
+        m_clientPanel->ClearClientInfo();
     ReadSaleDetail(m_spList->ActiveRow());
 }
 

@@ -71,6 +71,14 @@ std::optional<ShownLine> ReserveCellEntry::LineShown(int row) const
                            number(ResCol::Quantity, row), number(ResCol::Price, row));
 }
 
+// The memo and the category as the cell showed them.
+std::optional<ShownFigure> ReserveCellEntry::FigureTyped(int col, int row, const QString &oldText) const
+{
+    if (col == ResCol::Memo || col == ResCol::SaleType)
+        return CellFigure(*m_host.list, col, row, oldText);
+    return std::nullopt;
+}
+
 void ReserveCellEntry::ShowStoredLine(int row, bool gone)
 {
     if (m_host.showStoredLine)

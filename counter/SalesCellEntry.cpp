@@ -115,6 +115,24 @@ std::optional<ShownLine> SalesCellEntry::timedLine(int row, const QString &time)
     return line;
 }
 
+// The memo, points, category and tick as the cell showed them; the person
+// as the code beside the name shows him (the name's look-up writes the new
+// one only once it is found).
+std::optional<ShownFigure> SalesCellEntry::FigureTyped(int col, int row, const QString &oldText) const
+{
+    switch (col) {
+    case Memo:
+    case Point:
+    case SaleType:
+    case Complete:
+        return CellFigure(*m_host.list, col, row, oldText);
+    case EmployeName:
+        return ShownFigure{m_host.list->ColID(EmployeCode), ColumnKind::Whole, number(EmployeCode, row)};
+    default:
+        return std::nullopt;
+    }
+}
+
 void SalesCellEntry::ShowStoredLine(int row, bool gone)
 {
     m_host.sheet->ShowStoredLine(row, gone);

@@ -59,6 +59,7 @@ public:
     QString PartyFirstText() const override;
     bool TakenBeforeParty(int col, int row) const override;
     std::optional<ShownLine> LineShown(int row) const override;
+    std::optional<ShownFigure> FigureTyped(int col, int row, const QString &oldText) const override;
     void ShowStoredLine(int row, bool gone) override;
 
     // Stores the entry row as a new line and appends the next entry row.

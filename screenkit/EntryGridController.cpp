@@ -233,8 +233,11 @@ CellVerdict EntryGridController::leave(int col, int row, const QString &typed, c
     // The line as the row shows it before the action: what its writes
     // expect. The cell typed into showed the text it had before.
     std::optional<ShownLine> line = entryRow ? std::nullopt : m_columns->LineShown(row);
-    if (line)
+    if (line) {
         line->showedText(m_grid->ColID(col), oldText);
+        if (const std::optional<ShownFigure> figure = m_columns->FigureTyped(col, row, oldText))
+            line->setFigure(figure->column, figure->kind, figure->value);
+    }
     ShownLineScope shown(line);
     CellVerdict verdict = m_columns->CellLeft(col, row, text);
     m_oldText = entered;
@@ -361,11 +364,14 @@ void EntryGridController::showStoredLines(quint64 rowId, const ShownLineScope &s
     }
     // The cursor goes to the line above the gap; with none above, to the
     // party cell of the row now in its place (from code: the move that
-    // ended the edit goes no further).
+    // ended the edit goes no further). Either is a line the user did not
+    // choose: its cell is framed, no editor open on it, until the user
+    // types there, opens it or moves.
     if (acted > 1)
         m_grid->SetActiveCell(col, acted - 1);
     else if (m_grid->MaxRows() >= 1)
         m_grid->SetActiveCell(m_columns->PartyColumn(), 1);
+    m_grid->RestCell();
 }
 
 void EntryGridController::refuseCell(int col, int row, const QString &oldText)
@@ -423,4 +429,40 @@ bool LookUpRecord(const RecordLookUp &lookUp, QString &text, QWidget *caller, in
     if (added)
         *added = true;
     return true;
+}
+
+ShownFigure CellFigure(const SpreadGrid &grid, int col, int row, const QString &text)
+{
+    const SpreadModel &model = *grid.spreadModel();
+    const SpreadCellFormat format = model.cellFormat(col, row);
+    ShownFigure figure{grid.ColID(col), ColumnKind::Text, text};
+    switch (format.type) {
+    case SpreadCellType::ComboBox: {
+        // The position of the item it showed (the grid shows a stored
+        // position past the list as the number itself).
+        int index = int(format.items.indexOf(text));
+        if (index < 0 && !text.isEmpty())
+            index = text.trimmed().toInt();
+        figure.kind = ColumnKind::Whole;
+        figure.value = index;
+        break;
+    }
+    case SpreadCellType::CheckBox:
+        figure.kind = ColumnKind::YesNo;
+        figure.value = text.trimmed() == u"1"_s;
+        break;
+    case SpreadCellType::Edit:
+    case SpreadCellType::Date:
+    case SpreadCellType::Static:
+        break;
+    default: {
+        // A number cell: its figure, 0 for an empty one.
+        QString digits = text.trimmed();
+        digits.remove(u',');
+        figure.kind = ColumnKind::Real;
+        figure.value = digits.toDouble();
+        break;
+    }
+    }
+    return figure;
 }

@@ -138,9 +138,28 @@ public:
         Q_UNUSED(row);
         return std::nullopt;
     }
+    // The column of its stored line that a cell typed into stands for, with
+    // the value it showed before it was typed over (oldText) as stored: the
+    // action expects the line to hold it still, as it expects the figures
+    // of LineShown (a memo, points, a category, a tick, a person changed at
+    // another workstation is not overwritten unseen). None for a cell whose
+    // column LineShown already gives, and for the party and product names,
+    // which the line's party and product stand for.
+    virtual std::optional<ShownFigure> FigureTyped(int col, int row, const QString &oldText) const
+    {
+        Q_UNUSED(col);
+        Q_UNUSED(row);
+        Q_UNUSED(oldText);
+        return std::nullopt;
+    }
     // The row shows its line as it is stored now, or goes when it is gone.
     virtual void ShowStoredLine(int row, bool gone) { Q_UNUSED(row); Q_UNUSED(gone); }
 };
+
+// The figure a cell shows by itself of its line: the column its ID names,
+// and the value its text (as the cell showed it) stands for by the cell's
+// type - a combo's position, a tick, a number, a text.
+ShownFigure CellFigure(const SpreadGrid &grid, int col, int row, const QString &text);
 
 class EntryGridController : public QObject
 {

@@ -25,6 +25,7 @@
 #include <QTimer>
 
 #include <optional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -85,6 +86,7 @@ SpreadEntry::SpreadEntry(SpreadHost &grid) : m_grid(grid), m_view(grid.gridView(
     m_lineEditor->setFrame(false);
     m_lineEditor->hide();
     m_lineEditor->installEventFilter(this);
+    connect(m_lineEditor, &QLineEdit::textEdited, this, [this] { m_editTyped = true; });
     m_comboEditor = new SpreadComboEditor(m_view.viewport());
     m_comboEditor->hide();
     m_comboEditor->installEventFilter(this);
@@ -459,6 +461,7 @@ void SpreadEntry::navigateTo(int col, int row)
         return;
     QPointer<SpreadEntry> self(this);
     const quint64 placements = m_placements;
+    const quint64 rests = m_rests;
     const int oldCol = m_grid.ActiveCol(), oldRow = m_grid.ActiveRow();
     {
         Busy busy(*this);
@@ -478,8 +481,10 @@ void SpreadEntry::navigateTo(int col, int row)
     }
     if (!self)
         return;
-    // A cell the user moves to opens as usual, also after a rest.
-    if (m_grid.ActiveCol() != oldCol || m_grid.ActiveRow() != oldRow)
+    // A cell the user moves to opens as usual, also after a rest; not one
+    // the code placed and asked to rest while the move ran (the line the
+    // edit was on gone, the cursor on a line the user did not choose).
+    if (m_rests == rests && (m_grid.ActiveCol() != oldCol || m_grid.ActiveRow() != oldRow))
         cellLeftByUser();
     settle();
 }
@@ -557,6 +562,7 @@ void SpreadEntry::openEditor(EditStart start, const QString &typed)
             m_lineEditor->selectAll();
         else
             m_lineEditor->end(false);
+        m_editTyped = false;
         m_editor = m_lineEditor;
         break;
     }
@@ -715,6 +721,7 @@ void SpreadEntry::cellWritten(int col, int row)
     m_editOrig = m_model->text(col, row);
     if (m_editor == m_lineEditor) {
         m_lineEditor->setText(m_editOrig);
+        m_editTyped = false;
         // As when the cell opened: what is typed next replaces it.
         if (m_grid.EditModeReplace())
             m_lineEditor->selectAll();
@@ -748,6 +755,7 @@ void SpreadEntry::revertEdit()
     if (m_editor == m_lineEditor) {
         m_lineEditor->setText(m_editOrig);
         m_lineEditor->selectAll();
+        m_editTyped = false;
     } else if (m_editor == m_comboEditor || !m_editor) {
         m_model->setText(m_editCol, m_editRow, m_editOrig);
         if (m_editor == m_comboEditor)
@@ -895,6 +903,7 @@ int SpreadEntry::rowBeforeKey() const
 
 void SpreadEntry::rest()
 {
+    ++m_rests;
     // Also from the handler of a key typed in the editor: the edit ends
     // before a window the caller opens takes the focus.
     if (!endOpenEdit())
@@ -1262,8 +1271,37 @@ QString SpreadEntry::editText(int col, int row) const
     return m_model->text(col, row);
 }
 
+// A click into an editor that shows its text whole and selected, as the
+// program opened it, before anything was typed there, takes the text as a
+// whole, as a click on a closed cell does: what is typed next replaces it.
+// Qt's own editor would drop the selection and put the caret where the
+// click fell, in front of the figure, and the digits typed next would go
+// before it (9000 becoming 70009000). Once the user has typed, or moved the
+// caret with a key, a click places the caret as usual.
+bool SpreadEntry::clickKeepsWholeText(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        m_clickKeptWhole = static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && !m_editTyped
+                           && m_lineEditor->hasSelectedText()
+                           && m_lineEditor->selectedText() == m_lineEditor->text();
+        return m_clickKeptWhole;
+    case QEvent::MouseMove:
+        // Nor does the hand's slight move while the button is down select
+        // a part of it.
+        return m_clickKeptWhole;
+    case QEvent::MouseButtonRelease:
+        return std::exchange(m_clickKeptWhole, false);
+    default:
+        return false;
+    }
+}
+
 bool SpreadEntry::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_lineEditor && clickKeepsWholeText(event))
+        return true;
     if (watched == m_lineEditor && event->type() == QEvent::InputMethod)
         m_editPreedit = static_cast<QInputMethodEvent *>(event)->preeditString();
     if (watched == m_lineEditor || watched == m_comboEditor) {

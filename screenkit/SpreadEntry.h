@@ -191,6 +191,9 @@ private:
     bool cellFramed() const;
     void onComboActivated(int index);
     void onComboClosed();
+    // A click on the line editor that leaves its text whole and selected
+    // (used here, the editor never sees it).
+    bool clickKeepsWholeText(QEvent *event);
 
     SpreadHost &m_grid;
     QTableView &m_view;       // the grid as a widget
@@ -209,6 +212,8 @@ private:
     QString m_editPreedit;   // an input method's composition in the line editor
     bool m_composingInGrid = false;   // the edit being opened keeps the focus on the grid
     bool m_comboChosen = false;
+    bool m_editTyped = false;        // the user has typed into the line editor
+    bool m_clickKeptWhole = false;   // a click on it is held off (clickKeepsWholeText)
 
     // The running sequence and what waits for its end.
     int m_busy = 0;
@@ -217,6 +222,7 @@ private:
     bool m_focusAtStart = false;
     bool m_awaitFocus = false;
     quint64 m_placements = 0;
+    quint64 m_rests = 0;   // how often the code has asked for a rest
     int m_keyRow = 0;
     int m_settleDepth = 0;
     bool m_settlePending = false;

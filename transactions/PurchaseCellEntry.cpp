@@ -84,6 +84,14 @@ std::optional<ShownLine> PurchaseCellEntry::LineShown(int row) const
                                         Money::parse(text(Discount, row)).value_or(Money()));
 }
 
+// The memo as the cell showed it.
+std::optional<ShownFigure> PurchaseCellEntry::FigureTyped(int col, int row, const QString &oldText) const
+{
+    if (col == Memo)
+        return CellFigure(*m_host.list, col, row, oldText);
+    return std::nullopt;
+}
+
 void PurchaseCellEntry::ShowStoredLine(int row, bool gone)
 {
     if (m_host.showStoredLine)

@@ -28,6 +28,7 @@
 #include "transactions/PurchaseColumns.h"
 #include "transactions/TransactionWindows.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
@@ -825,5 +826,215 @@ TEST_P(RowOlderThanItsLine, WritesNothingAndShowsTheLineAsStored)
 
 INSTANTIATE_TEST_SUITE_P(Grids, RowOlderThanItsLine, ::testing::ValuesIn(kOlderRows),
                          [](const ::testing::TestParamInfo<OlderRowCase> &info) {
+                             return std::string(info.param.label);
+                         });
+
+// The cell typed into is compared with its line as stored, whatever column
+// it shows: a memo, points, the person, the category or the tick changed at
+// another workstation since the list was loaded is not overwritten unseen.
+// The cell's edit writes nothing, says so once in the words of a row older
+// than its line, and the cell keeps the cursor, showing what is stored.
+namespace {
+
+enum class CellInput { Typed, ComboItem, Tick };
+
+struct TypedCellCase {
+    const char *label;
+    const EntryGrid *grid;
+    int col;
+    const char16_t *field;      // the line's column behind the cell
+    const char16_t *theirs;     // what the other workstation stored there
+    CellInput input;
+    const char16_t *typed;      // for a typed cell
+    const char16_t *landed;     // stored by the same input made again on the row as it is now
+};
+
+const TypedCellCase kTypedCells[] = {
+    {"SalesMemo", &kSales, SalesCol::Memo, u"메모", u"theirs", CellInput::Typed, u"mine", u"mine"},
+    {"SalesPoints", &kSales, SalesCol::Point, u"포인트", u"7", CellInput::Typed, u"9", u"9"},
+    {"SalesPerson", &kSales, SalesCol::EmployeName, u"담당자", u"2", CellInput::Typed, u"Hong", u"1"},
+    {"SalesCategory", &kSales, SalesCol::SaleType, u"판매구분", u"1", CellInput::ComboItem, nullptr, u"0"},
+    {"SalesCompleted", &kSales, SalesCol::Complete, u"판매완료", u"1", CellInput::Tick, nullptr, u"0"},
+    {"ReserveMemo", &kReserve, ResCol::Memo, u"메모", u"theirs", CellInput::Typed, u"mine", u"mine"},
+    {"ReserveCategory", &kReserve, ResCol::SaleType, u"판매구분", u"1", CellInput::ComboItem, nullptr, u"0"},
+    {"PurchaseMemo", &kPurchase, PurchaseCol::Memo, u"메모", u"theirs", CellInput::Typed, u"mine", u"mine"},
+};
+
+void PrintTo(const TypedCellCase &c, std::ostream *os)
+{
+    *os << c.label;
+}
+
+} // namespace
+
+class TypedCellOlderThanItsLine : public StoredLineCells, public ::testing::WithParamInterface<TypedCellCase>
+{
+};
+
+TEST_P(TypedCellOlderThanItsLine, WritesNothingAndKeepsTheCursor)
+{
+    const TypedCellCase &c = GetParam();
+    const EntryGrid &g = *c.grid;
+    const QString table = QString::fromUtf8(g.table);
+    const QString field = QString::fromUtf16(c.field);
+    MsgResponder boxes;
+    ASSERT_TRUE(recordtest::exec(u"INSERT INTO 직원 (직원코드, 직원명, 직원구분) VALUES (1, 'Hong', 0), (2, 'Park', 0)"_s));
+    const auto [mine, theirs, mineName, theirName] = twoParties(g);
+    const int code = addLine(g, mine, u"09:00"_s);
+    SpreadGrid *grid = openGrid(g);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->MaxRows(), 2) << "the line and the entry row";
+    ASSERT_EQ(grid->GetText(g.code, 1).toInt(), code);
+
+    // Another workstation changes that column of the line.
+    QSqlDatabase other = otherWorkstation();
+    ASSERT_TRUE(ledgertest::Exec(other,
+                                 u"UPDATE "_s + table + u" SET "_s + field + u" = ? WHERE "_s
+                                     + QString::fromUtf8(g.codeField) + u" = ?"_s,
+                                 {QString::fromUtf16(c.theirs), code}));
+    const QStringList tables = {u"매출"_s, u"매입"_s, u"예약"_s, u"고객"_s, u"상품"_s, u"수금"_s};
+    const QString stored = ledgertest::AllRows(tables);
+
+    // The cell's input: typed, the combo's item below (then above) the one
+    // shown, or the tick turned.
+    const auto input = [&](Qt::Key item) {
+        switch (c.input) {
+        case CellInput::Typed:
+            TypeIntoCell(grid, c.col, 1, QString::fromUtf16(c.typed));
+            break;
+        case CellInput::ComboItem: {
+            // The window has the keys back after the box of a refusal.
+            QApplication::setActiveWindow(grid->window());
+            grid->SetActiveCell(c.col, 1);
+            grid->setFocus();
+            SettleEvents();
+            QWidget *focus = FocusAfterQueue();
+            QTest::keyClick(focus ? focus : grid, Qt::Key_Down, Qt::AltModifier);
+            QWidget *popup = QApplication::activePopupWidget();
+            ASSERT_NE(popup, nullptr);
+            auto *items = popup->findChild<QAbstractItemView *>();
+            ASSERT_NE(items, nullptr);
+            QTest::keyClick(items, item);
+            QTest::keyClick(items, Qt::Key_Return);
+            SettleEvents();
+            press(grid, Qt::Key_Return);
+            break;
+        }
+        case CellInput::Tick:
+            QApplication::setActiveWindow(grid->window());
+            grid->SetActiveCell(c.col, 1);
+            grid->setFocus();
+            SettleEvents();
+            press(grid, Qt::Key_Space);
+            press(grid, Qt::Key_Return);
+            break;
+        }
+    };
+    boxes.expect(u"MsgWarn"_s, ShownLineScope::ChangedText());
+    ASSERT_NO_FATAL_FAILURE(input(Qt::Key_Down));
+    EXPECT_EQ(boxes.pending(), 0) << BoxList(boxes);
+    EXPECT_EQ(boxes.boxes().size(), 1) << "told once: " << BoxList(boxes);
+    EXPECT_EQ(ledgertest::AllRows(tables), stored) << "nothing written";
+    EXPECT_EQ(storedOf(g, field, code).toString(), QString::fromUtf16(c.theirs));
+    EXPECT_EQ(grid->ActiveRow(), 1);
+    EXPECT_EQ(grid->ActiveCol(), c.col) << "the cell refused keeps the cursor";
+    if (c.input == CellInput::Typed && c.col != SalesCol::EmployeName) {
+        EXPECT_EQ(grid->GetText(c.col, 1), QString::fromUtf16(c.theirs)) << "showing what is stored";
+    }
+
+    // Made again on the row as it shows the line now, the input lands.
+    ASSERT_NO_FATAL_FAILURE(input(Qt::Key_Up));
+    EXPECT_EQ(storedOf(g, field, code).toString(), QString::fromUtf16(c.landed));
+    EXPECT_EQ(boxes.boxes().size(), 1) << "nothing more told: " << BoxList(boxes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Grids, TypedCellOlderThanItsLine, ::testing::ValuesIn(kTypedCells),
+                         [](const ::testing::TestParamInfo<TypedCellCase> &info) {
+                             return std::string(info.param.label);
+                         });
+
+// A line deleted at another workstation, then edited here: the edit is told
+// ("...에 해당하는 자료를 찾을 수 없습니다."), its row goes, and the cursor
+// lands on a line the user did not choose (the one above the gap, or the
+// party cell of the line now in its place) framed: no editor open there,
+// so what is typed next is not written into another customer's line
+// unseen.
+namespace {
+
+struct GoneLineCase {
+    const char *label;
+    const EntryGrid *grid;
+    int row;        // the row of the line deleted, of three lines
+    int col;        // the cell typed into
+    int landRow;    // where the cursor lands
+};
+
+const GoneLineCase kGoneLines[] = {
+    {"SalesDiscountOfTheMiddleLine", &kSales, 2, SalesCol::Discount, 1},
+    {"SalesQuantityOfTheMiddleLine", &kSales, 2, SalesCol::Quantity, 1},
+    {"SalesDiscountOfTheFirstLine", &kSales, 1, SalesCol::Discount, 1},
+    {"ReservePriceOfTheMiddleLine", &kReserve, 2, ResCol::Price, 1},
+    {"PurchaseDiscountOfTheMiddleLine", &kPurchase, 2, PurchaseCol::Discount, 1},
+};
+
+void PrintTo(const GoneLineCase &c, std::ostream *os)
+{
+    *os << c.label;
+}
+
+} // namespace
+
+class EditOnAGoneLine : public StoredLineCells, public ::testing::WithParamInterface<GoneLineCase>
+{
+};
+
+TEST_P(EditOnAGoneLine, LeavesTheCursorFramed)
+{
+    const GoneLineCase &c = GetParam();
+    const EntryGrid &g = *c.grid;
+    MsgResponder boxes;
+    QList<int> parties;
+    if (g.partyKind == 0) {
+        parties = {kim, park, lee};
+    } else {
+        for (const QString &name : {u"한빛상사"_s, u"대한상사"_s, u"우리상사"_s})
+            parties << recordtest::insertParty(name, 1);
+    }
+    QList<int> codes;
+    const QString times[] = {u"09:00"_s, u"09:10"_s, u"09:20"_s};
+    for (int i = 0; i < 3; ++i)
+        codes << addPricedLine(g, parties[i], times[i]);
+    SpreadGrid *grid = openGrid(g);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->MaxRows(), 4) << "three lines and the entry row";
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(rowOf(g, grid, codes[i]), i + 1);
+    const int gone = codes[c.row - 1];
+
+    // Deleted behind the grid, as another workstation does.
+    QSqlDatabase other = otherWorkstation();
+    ASSERT_TRUE(ledgertest::Exec(other,
+                                 u"DELETE FROM "_s + QString::fromUtf8(g.table) + u" WHERE "_s
+                                     + QString::fromUtf8(g.codeField) + u" = ?"_s,
+                                 {gone}));
+    boxes.expect(u"MsgWarn"_s, QString::fromUtf8(g.codeField) + u'[' + QString::number(gone)
+                                   + u"]에 해당하는 자료를 찾을 수 없습니다."_s);
+    TypeIntoCell(grid, c.col, c.row, u"500"_s);
+    SettleEvents();
+    EXPECT_EQ(boxes.pending(), 0) << BoxList(boxes);
+    EXPECT_EQ(rowOf(g, grid, gone), 0) << "the row of the deleted line goes";
+    ASSERT_EQ(grid->MaxRows(), 3);
+    EXPECT_EQ(grid->ActiveRow(), c.landRow);
+    EXPECT_FALSE(grid->IsEditing()) << "framed: no editor open on column " << grid->ActiveCol() << " of "
+                                    << grid->GetText(g.clientName, grid->ActiveRow()).toStdString();
+    // Nor does one open once the grid has settled.
+    SettleEvents();
+    EXPECT_FALSE(grid->IsEditing());
+    expectEveryRowShowsWhatIsStored(g, grid);
+    EXPECT_EQ(boxes.boxes().size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Grids, EditOnAGoneLine, ::testing::ValuesIn(kGoneLines),
+                         [](const ::testing::TestParamInfo<GoneLineCase> &info) {
                              return std::string(info.param.label);
                          });
