@@ -245,7 +245,8 @@ public:
         if (found != m_typedAhead.end()) {
             if (!found->function && typesText(*key) && focusTakesText())
                 return false;
-        } else if (!event->spontaneous() || !inFirstMoment(static_cast<QWidget *>(receiver)) || !actsInWindow(*key)) {
+        } else if (key->nativeScanCode() == 0 || !inFirstMoment(static_cast<QWidget *>(receiver))
+                   || !actsInWindow(*key)) {
             return false;
         }
         // Dropped, the key waited for is done with: the keys behind it need
@@ -281,8 +282,9 @@ public:
     }
 
     // A modal window that has had the keyboard for less than a moment in
-    // which it can have been read: a key pressed on it then was typed on
-    // by a user who has not seen it.
+    // which it can have been read: a key pressed on it then (read from the
+    // display: it has the display's key code) was typed on by a user who
+    // has not seen it.
     bool inFirstMoment(const QWidget *receiver) const
     {
         const QWidget *window = m_firstMoment.window;
