@@ -22,7 +22,9 @@
 #include "tests/testkit/ProgramFixture.h"
 #include "tests/testkit/ScreenHelpers.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QTest>
 
@@ -279,6 +281,85 @@ TEST_F(ProductWindows, MultiSelectGivesTheRowsWithAQuantity)
     // Single choice: the plain name.
     EXPECT_TRUE(SearchDataForm(u"라 샴"_s, PickerKind::Product, count, code, name));
     EXPECT_EQ(name, u"라 샴푸"_s);
+}
+
+// Text typed on the picker's list (by a user who took the name for unique
+// and typed on) goes into the find box, composed or not, and Enter after it
+// searches instead of choosing the current row; a move on the list gives
+// Enter back its choice.
+TEST_F(ProductWindows, TextTypedOnTheListGoesToTheFindBoxAndEnterSearches)
+{
+    add(u"가 샴푸"_s);
+    const int second = add(u"나 샴푸"_s);
+    const int cut = add(u"커트"_s);
+    const auto commit = [](QWidget *to, const QString &text) {
+        QInputMethodEvent composed;
+        composed.setCommitString(text);
+        QCoreApplication::sendEvent(to, &composed);
+    };
+
+    struct Seen {
+        QString findBox;
+        int rows = 0;
+        bool open = false;
+    };
+    // Composed on the list, then Enter: a search for the word, the picker
+    // open; Enter on its row then chooses it.
+    Seen composed;
+    int count = 0, code = -1;
+    QString name;
+    OnNextModal([&](QWidget *w) {
+        auto *picker = qobject_cast<FrmProductSearch *>(w);
+        ASSERT_NE(picker, nullptr);
+        SpreadGrid *grid = picker->spList();
+        auto *find = qobject_cast<QLineEdit *>(picker->TxtFind());
+        ASSERT_NE(find, nullptr);
+        grid->setFocus(Qt::OtherFocusReason);
+        commit(grid, u"커트"_s);
+        EXPECT_EQ(find->text(), u"커트"_s) << "the word replaces the name the picker was opened with";
+        QTest::keyClick(grid, Qt::Key_Return);
+        composed = {find->text(), grid->MaxRows(), picker->isVisible()};
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    EXPECT_TRUE(SearchDataForm(u"샴푸"_s, PickerKind::Product, count, code, name));
+    EXPECT_EQ(composed.findBox, u"커트"_s);
+    EXPECT_EQ(composed.rows, 1) << "Enter searched the word typed";
+    EXPECT_TRUE(composed.open) << "Enter after the word chose a row";
+    EXPECT_EQ(code, cut);
+
+    // Typed letters (no input method): the find box takes the keyboard and
+    // them; Enter there searches.
+    Seen typed;
+    OnNextModal([&](QWidget *w) {
+        auto *picker = qobject_cast<FrmProductSearch *>(w);
+        ASSERT_NE(picker, nullptr);
+        SpreadGrid *grid = picker->spList();
+        auto *find = qobject_cast<QLineEdit *>(picker->TxtFind());
+        grid->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(grid, Qt::Key_X);
+        EXPECT_EQ(QApplication::focusWidget(), find);
+        QTest::keyClicks(QApplication::focusWidget(), u"yz"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        typed = {find->text(), grid->MaxRows(), picker->isVisible()};
+        picker->close();
+    });
+    EXPECT_FALSE(SearchDataForm(u"샴푸"_s, PickerKind::Product, count, code, name));
+    EXPECT_EQ(typed.findBox, u"xyz"_s);
+    EXPECT_EQ(typed.rows, 0);
+    EXPECT_TRUE(typed.open);
+
+    // Composed on the list, then a move down: Enter chooses the row moved to.
+    OnNextModal([&](QWidget *w) {
+        auto *picker = qobject_cast<FrmProductSearch *>(w);
+        ASSERT_NE(picker, nullptr);
+        SpreadGrid *grid = picker->spList();
+        grid->setFocus(Qt::OtherFocusReason);
+        commit(grid, u"커"_s);
+        QTest::keyClick(grid, Qt::Key_Down);
+        QTest::keyClick(grid, Qt::Key_Return);
+    });
+    EXPECT_TRUE(SearchDataForm(u"샴푸"_s, PickerKind::Product, count, code, name));
+    EXPECT_EQ(code, second);
 }
 
 TEST_F(ProductWindows, ADirectTickGivesQuantityOneAndColoursTheRow)

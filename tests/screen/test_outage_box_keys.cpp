@@ -121,6 +121,7 @@ TEST_P(OutageBoxKeys, KeysTypedBeforeItIsSeenDoNotCloseIt)
             // spent waiting here; the keys typed on were sent before it and
             // reach the program first.
             {
+                RealKeys::Unlooked unseen;
                 RealKeys::TypedAhead early(Qt::Key_Return, QString(), 0, QString());
                 ASSERT_TRUE(WaitFor([&] { return early.arrived(); })) << "the early Enter did not arrive";
                 earlyKeyMs = shown.since.elapsed();

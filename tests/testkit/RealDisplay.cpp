@@ -147,10 +147,10 @@ KeySym keysymOf(Qt::Key key)
 // Keys a test sends at once or ahead of what it waits for (typed ahead of a
 // window, at a pace, a double press) are typed without a look at the
 // screen, and the program takes keys typed on straight behind such keys as
-// typed as blindly. A single key a test sends afterwards (click, type) is a
-// user's who has looked: it goes once a pause in which a window can be read
-// has passed since the last key of the burst. Keys typed ahead or at a
-// pace are the user's typing on unseen, and go at once.
+// typed as blindly. The first key a test sends afterwards is a user's who
+// has looked: it goes once a pause in which a window can be read has passed
+// since the last key of the burst (the keys behind it in a burst of its own
+// go at once), unless the test means it unseen (RealKeys::Unlooked).
 constexpr int kLookMs = 1000;
 QDeadlineTimer s_looked;
 
@@ -192,8 +192,12 @@ Activations *activations()
     return watch;
 }
 
+int s_unlooked = 0;
+
 void lookFirst()
 {
+    if (s_unlooked > 0)
+        return;
     if (!s_looked.hasExpired())
         WaitFor([] { return s_looked.hasExpired(); }, 120000);
     Activations *seen = activations();
@@ -656,6 +660,16 @@ bool SaveScreenPicture(QWidget *window, const QString &name)
 
 namespace RealKeys {
 
+Unlooked::Unlooked()
+{
+    ++s_unlooked;
+}
+
+Unlooked::~Unlooked()
+{
+    --s_unlooked;
+}
+
 bool click(Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
     if (key == Qt::Key_Backtab)
@@ -741,6 +755,7 @@ TypedAhead::TypedAhead(const QList<Chord> &keys, const QString &text, int afterM
     Display *d = xDisplay();
     if (!d || keys.isEmpty())
         return;
+    lookFirst();
     struct Pressed {
         KeyCode code;
         QList<KeyCode> held;
@@ -824,6 +839,7 @@ bool typeAtPace(const QStringList &lines, int everyMs)
     Display *d = xDisplay();
     if (!d)
         return false;
+    lookFirst();
     const KeyCode shift = XKeysymToKeycode(d, XK_Shift_L);
     unsigned long delay = CurrentTime;
     for (const QString &line : lines) {

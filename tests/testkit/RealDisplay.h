@@ -77,7 +77,24 @@ bool SaveScreenPicture(QWidget *window, const QString &name);
 // the program has received the key's release (or, for a key that closes its
 // window, its press, the release having gone elsewhere); false when it never
 // did (no window of the program has the focus).
+//
+// A key is sent as a user who has looked at the screen sends it: once a
+// modal window that came to the keyboard has been up a while (the program
+// takes no key that acts in a window's first moment), and once a pause has
+// passed since keys the test typed ahead or at a pace (the program takes
+// keys typed on straight behind those as typed unseen). The keys behind
+// the first one of a TypedAhead or typeAtPace go as they are timed.
 namespace RealKeys {
+// While it lives, keys go at once, as typed by a user who has not looked.
+class Unlooked
+{
+public:
+    Unlooked();
+    ~Unlooked();
+    Unlooked(const Unlooked &) = delete;
+    Unlooked &operator=(const Unlooked &) = delete;
+};
+
 bool click(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // The key pressed twice as fast as a keyboard sends (both presses and both
 // releases sent at once, within the same millisecond): a user's hurried
