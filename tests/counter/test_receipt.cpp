@@ -561,10 +561,11 @@ TEST(ReceiptLayout, A4LongOrdersGoOnOverNumberedPages)
                                       ? op.rect.top() + PrintTarget::textHeight(op.font)
                                       : std::max(op.from.y(), op.to.y()) + op.lineWidth / PrintTarget::kPixelsPerInch;
             EXPECT_LE(bottom, printable.height()) << "on page " << op.page;
-            if (op.kind == PrintOp::Text)
+            if (op.kind == PrintOp::Text) {
                 EXPECT_LE(op.rect.left() + PrintTarget::textWidth(op.text, op.font), printable.width());
-            else if (op.kind == PrintOp::Line)
+            } else if (op.kind == PrintOp::Line) {
                 EXPECT_LE(std::max(op.from.x(), op.to.x()), printable.width());
+            }
         }
     }
 }
@@ -1085,8 +1086,9 @@ TEST_F(PaperRoll, LongNamesAndAddressesStayInsideTheirColumnsAndThePaper)
     }
     EXPECT_EQ(figures, QStringList({u"1"_s, u"45,000"_s, u"45,000"_s})) << "on the name's first row";
     for (const auto &w : words) {
-        if (kLongProduct.contains(w.text.trimmed()) && !w.text.trimmed().isEmpty())
+        if (kLongProduct.contains(w.text.trimmed()) && !w.text.trimmed().isEmpty()) {
             EXPECT_LT(w.right, quantityLeft + 0.1) << w.text.toStdString() << " reaches the figures";
+        }
     }
 }
 

@@ -111,7 +111,8 @@ TEST(ReportGridBinder, WholeValuesOnlyWhereTheirTextIsAWholeNumber)
         SCOPED_TRACE(c.value.toString().toStdString());
         const std::optional<double> whole = ReportCellWhole(c.value, c.type);
         EXPECT_EQ(whole, c.whole);
-        if (whole)
+        if (whole) {
             EXPECT_EQ(ReportCellText(c.value, c.type), QString::number(qint64(*whole)));
+        }
     }
 }

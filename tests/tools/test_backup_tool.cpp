@@ -786,8 +786,9 @@ TEST_F(BackupToolTest, DamagedOrForeignBackupsAreRefusedAndTheDatabaseLeftAsItWa
     const QString onlyOptions = variant(u"options.db"_s, [](Direct &d) {
         d.exec(u"PRAGMA foreign_keys = OFF"_s);
         for (const QString &table : Schema::mainTablesAt(kCurrentSchemaVersion) + QStringList{u"접속암호"_s}) {
-            if (table != u"환경설정"_s)
+            if (table != u"환경설정"_s) {
                 EXPECT_TRUE(d.exec(u"DROP TABLE "_s + table)) << table.toStdString();
+            }
         }
     });
     const QString noSales = variant(u"nosales.db"_s, [](Direct &d) {
