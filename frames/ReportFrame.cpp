@@ -5,6 +5,7 @@
 #include "reportdata/EngineQuery.h"
 #include "reportdata/ReportQuery.h"
 #include "screenkit/DatePairBar.h"
+#include "screenkit/GridWindowWidth.h"
 #include "screenkit/SpreadGrid.h"
 #include "screenkit/WaitCursor.h"
 #include "screenkit/modComboBox.h"
@@ -285,6 +286,8 @@ void ReportFrame::loadFrame()
     layout()->activate();
     setMinimumWidth(std::max(minimumWidth(), layout()->minimumSize().width()));
     resize(size().expandedTo(QSize(minimumWidth(), 0)));
+    if (!m_config.fixedBorder)
+        WidenWindowToGrid(this, m_grid);
     CenterForm(this, true);
     if (m_config.fixedBorder) {
         layout()->activate();
