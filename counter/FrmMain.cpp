@@ -17,6 +17,7 @@
 #include "records/SaleListQuery.h"
 #include "records/modCommonData.h"
 #include "records/modString.h"
+#include "screenkit/BarRows.h"
 #include "screenkit/DatePairBar.h"
 #include "screenkit/FocusKeys.h"
 #include "screenkit/GridMenu.h"
@@ -44,6 +45,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QStatusBar>
 #include <QInputDialog>
@@ -52,6 +54,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <utility>
 
@@ -110,6 +113,8 @@ FrmMain::FrmMain(QWidget *parent)
     buildMenus();
     m_sheet = new SalesSheet(m_state, m_spList, m_spTotal, this);
     buildCellEntry();
+    // With the customer panel's fields in place.
+    fitRegionsToScreen();
     m_frame.setKeys(
         m_cmbClient,
         [this] {
@@ -312,6 +317,51 @@ void FrmMain::buildRegions()
     connect(m_spList, &SpreadGrid::RightClick, this, [this] { ShowGridMenu(this, m_spList); });
 }
 
+void FrmMain::fitRegionsToScreen()
+{
+    QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    // The room beside the button column inside the window's frame: on a
+    // small screen or at a large desktop font the regions' controls, side
+    // by side, may need more. Squeezed they would lie over each other and
+    // cut their captions, so they make room instead.
+    const int room = screen->availableGeometry().width() - kWindowFrameAllowance - (MainLayoutInput().buttonsWidth + 1);
+    const auto needs = [](QFrame *panel) {
+        panel->layout()->invalidate();
+        return panel->layout()->minimumSize().width();
+    };
+    if (needs(m_pnlClientInfo) > room) {
+        // The shop's name as wide as its text, with the edit button under
+        // it instead of beside it.
+        m_userNameFitsText = true;
+        fitUserName();
+        auto *box = static_cast<QBoxLayout *>(m_pnlClientInfo->layout());
+        box->removeWidget(m_btnClientEdit);
+        box->removeWidget(m_pnlUserName);
+        auto *column = new QVBoxLayout;
+        column->addWidget(m_pnlUserName, 0, Qt::AlignRight | Qt::AlignTop);
+        column->addStretch();
+        column->addWidget(m_btnClientEdit, 0, Qt::AlignRight | Qt::AlignBottom);
+        box->addLayout(column);
+        // And the panel's own margins and gaps the narrowest that still
+        // keep its parts apart.
+        const QMargins m = box->contentsMargins();
+        box->setContentsMargins(2, m.top(), 2, m.bottom());
+        box->setSpacing(2);
+    }
+    // The bars go on over a second row, and their regions grow with them.
+    const auto wrap = [room](QFrame *panel, QVBoxLayout *rows, QHBoxLayout *bar, int &height) {
+        const QMargins m = rows->contentsMargins();
+        if (WrapBarRows(rows, bar, room, m.left() + m.right() + 2 * panel->frameWidth()) > 1) {
+            rows->activate();
+            height = panel->minimumSizeHint().height();
+        }
+    };
+    wrap(m_pnlListSetup, m_setupRows, m_setupBar, m_listSetupHeight);
+    wrap(m_pnlListDetail, m_detailRows, m_detailBar, m_listDetailHeight);
+}
+
 void FrmMain::buildButtonColumn()
 {
     auto *column = new QVBoxLayout(m_pnlButtons);
@@ -387,9 +437,13 @@ void FrmMain::buildClientInfo()
 
 void FrmMain::buildFilterBar()
 {
-    auto *bar = new QHBoxLayout(m_pnlListSetup);
-    bar->setContentsMargins(4, 4, 4, 4);
+    m_setupRows = new QVBoxLayout(m_pnlListSetup);
+    m_setupRows->setContentsMargins(4, 4, 4, 4);
+    m_setupRows->setSpacing(2);
+    auto *bar = new QHBoxLayout;
     bar->setSpacing(2);
+    m_setupRows->addLayout(bar);
+    m_setupBar = bar;
     auto *dates = new DatePairBar(m_pnlListSetup, bar, {DatePairBar::Look::Counter, QSize(92, 24), true});
     for (int i = 0; i < 2; ++i) {
         m_spDate[i] = dates->date(i);
@@ -437,8 +491,11 @@ void FrmMain::buildFilterBar()
 
 void FrmMain::buildListDetail()
 {
-    auto *bar = new QHBoxLayout(m_pnlListDetail);
-    bar->setContentsMargins(4, 3, 4, 3);
+    m_detailRows = new QVBoxLayout(m_pnlListDetail);
+    m_detailRows->setContentsMargins(4, 3, 4, 3);
+    auto *bar = new QHBoxLayout;
+    m_detailRows->addLayout(bar);
+    m_detailBar = bar;
     auto button = [this, bar](const QString &name, const QString &caption) {
         auto *b = new QPushButton(caption, m_pnlListDetail);
         b->setObjectName(name);
@@ -500,6 +557,8 @@ void FrmMain::ArrangeControls()
     in.clientInfoVisible = !m_pnlClientInfo->isHidden();
     in.totalVisible = !m_spTotal->isHidden();
     in.totalHeight = TotalBarHeight(m_spTotal, in.totalHeight);
+    in.listSetupHeight = std::max(in.listSetupHeight, m_listSetupHeight);
+    in.listDetailHeight = std::max(in.listDetailHeight, m_listDetailHeight);
     const MainLayoutRects r = ArrangeRegions(in);
     m_pnlButtons->setGeometry(r.buttons);
     m_pnlClientInfo->setGeometry(r.clientInfo);
@@ -776,9 +835,20 @@ void FrmMain::onPrint()
     PrintPeriodList(this, m_spList, u"판매현황"_s, GetPrintShopName(), u"판매기간"_s, m_spDate, u" - "_s, 0.2);
 }
 
+void FrmMain::fitUserName()
+{
+    if (!m_userNameFitsText)
+        return;
+    // Its text, the indent a framed label keeps and its frame.
+    const QFontMetrics metrics(m_pnlUserName->font());
+    m_pnlUserName->setMinimumWidth(metrics.horizontalAdvance(m_pnlUserName->text()) + metrics.horizontalAdvance(u'x')
+                                   + 2 * m_pnlUserName->frameWidth() + 2);
+}
+
 void FrmMain::RefreshShopName()
 {
     m_pnlUserName->setText(GetShopName());
+    fitUserName();
     SetPrintShopName(m_pnlUserName->text());
 }
 

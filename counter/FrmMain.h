@@ -18,9 +18,11 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 class SalesCellEntry;
 class SalesClientPanel;
 class SalesSheet;
@@ -131,6 +133,11 @@ private:
     void buildClientInfo();
     void buildFilterBar();
     void buildListDetail();
+    // Makes the regions' controls fit the screen's width beside the button
+    // column (a small screen, a large desktop font).
+    void fitRegionsToScreen();
+    // The shop's name as wide as its text, where the screen is short of room.
+    void fitUserName();
     void InitControls();
     void Form_Activate();
 
@@ -183,6 +190,13 @@ private:
     QFrame *m_pnlClientInfo = nullptr;
     QFrame *m_pnlListSetup = nullptr;
     QFrame *m_pnlListDetail = nullptr;
+    QVBoxLayout *m_setupRows = nullptr;
+    QHBoxLayout *m_setupBar = nullptr;
+    QVBoxLayout *m_detailRows = nullptr;
+    QHBoxLayout *m_detailBar = nullptr;
+    int m_listSetupHeight = 0;    // a bar of two rows: its height
+    int m_listDetailHeight = 0;
+    bool m_userNameFitsText = false;
     SpreadGrid *m_spList = nullptr;
     SpreadGrid *m_spTotal = nullptr;
     QLabel *m_picLogo = nullptr;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -133,34 +134,180 @@ void endDocument()
         printer->endDoc();
 }
 
+// A text's width in columns of the text print.
+double columnsOf(const QString &text, qint16 size, bool bold)
+{
+    return PrintTarget::textWidth(text, PrintTarget::textFont(size, bold)) * TextPrintGrid::kColumnsPerInch;
+}
+
+// The least room between two figures, or a figure and its label or name:
+// half a blank, as much as the ordinary figures of both layouts have always
+// had between them at the least.
+constexpr double kFigureGap = 0.5;
+
+// A figure of a layout's field: right-aligned to the field's bytes, as the
+// layouts have always set it; a longer figure whole, never cut.
+QString wholeFigure(const QString &figure, int bytes)
+{
+    return pad(figure, std::max(bytes, LenByAnsi(figure)));
+}
+
+// A figure field as the layout gives it: its column and its width in bytes
+// (in the layout's size), and the heading above it.
+struct FigureField {
+    double col;
+    int bytes;
+};
+
 // The lines of a receipt from row `row` on, the figures in their columns on
 // each line's first row, a name wider than the room before the quantity
 // going on in rows of its own below; returns the row after the last.
 struct LineColumns {
-    double name, quantity, price, total;
-    int quantityBytes, priceBytes, totalBytes;
+    double name;
+    FigureField quantity, price, total;
+    double textEnd;   // where the texts of the layout end
 };
 
-// How many rows a line takes: its name's.
-int lineRows(const ReceiptLine &line, const LineColumns &at)
+// Where a receipt's figures stand, measured on its widest figures. Each
+// figure ends where its field ends, unless the figure to its right reaches
+// into it; then the field moves left as far as that figure needs. Figures
+// of ordinary size keep the fields as they stand. When the figures leave
+// too little room for the names, every line's figures go on a row of their
+// own under its name, and when even a row of their own is too narrow, the
+// figures are set smaller until they fit it. No figure is ever cut.
+struct FigurePlaces {
+    static constexpr int kFields = 3;   // quantity, price, total
+    double end[kFields] = {};
+    double shift[kFields] = {};         // how far each field moved left (<= 0)
+    double nameEnd = 0;                 // a name stays left of it
+    bool figuresBelow = false;
+    qint16 size = kLineSize;
+
+    static constexpr qint16 kLineSize = 10;
+};
+
+QString lineFigure(const ReceiptLine &line, int field)
 {
-    return int(PrtFitRows(QString(), line.productName, at.name, at.quantity, 10, false).size());
+    return field == 0 ? line.quantity : field == 1 ? line.price : line.total;
 }
 
-int addLine(Sheet &sheet, const ReceiptLine &line, int row, const LineColumns &at)
+FigurePlaces placeFigures(const QList<ReceiptLine> &lines, const LineColumns &at)
 {
-    const int used = sheet.text(row, at.name, QString(), line.productName, 10, false, at.quantity);
-    sheet.text(row, at.quantity, pad(line.quantity, at.quantityBytes), 10, false);
-    sheet.text(row, at.price, pad(line.price, at.priceBytes), 10, false);
-    sheet.text(row, at.total, pad(line.total, at.totalBytes), 10, false);
-    return row + used;
+    const FigureField fields[FigurePlaces::kFields] = {at.quantity, at.price, at.total};
+    const qint16 lineSize = FigurePlaces::kLineSize;
+    double fieldEnd[FigurePlaces::kFields];
+    for (int f = 0; f < FigurePlaces::kFields; ++f)
+        fieldEnd[f] = fields[f].col + columnsOf(QString(fields[f].bytes, u' '), lineSize, false);
+
+    FigurePlaces places;
+    // Lays the fields out from the right in the given size; returns where
+    // the leftmost figure begins.
+    const auto chain = [&](qint16 size) {
+        double left = std::numeric_limits<double>::max();
+        for (int f = FigurePlaces::kFields - 1; f >= 0; --f) {
+            double widest = 0;
+            for (const ReceiptLine &line : lines)
+                widest = std::max(widest, columnsOf(lineFigure(line, f), size, false));
+            places.end[f] = std::min(fieldEnd[f], left - kFigureGap);
+            places.shift[f] = places.end[f] - fieldEnd[f];
+            left = std::min(left, places.end[f] - widest);
+        }
+        return left;
+    };
+
+    // Beside the names, as long as four syllables fit before the figures.
+    const double leastNameRoom = columnsOf(u"가나다라"_s, lineSize, false);
+    const double left = chain(lineSize);
+    places.nameEnd = std::min(at.quantity.col, left - kFigureGap);
+    if (places.nameEnd - at.name >= leastNameRoom)
+        return places;
+
+    places.figuresBelow = true;
+    places.nameEnd = at.textEnd;
+    for (places.size = lineSize; places.size > 1; --places.size) {
+        if (chain(places.size) >= at.name)
+            break;
+    }
+    if (places.size == 1)
+        chain(places.size);
+    return places;
 }
 
-int addLines(Sheet &sheet, const ReceiptLines &lines, int row, const LineColumns &at)
+// How many rows a line takes: its name's, and one more for its figures when
+// they stand under the name.
+int lineRows(const ReceiptLine &line, const LineColumns &at, const FigurePlaces &places)
+{
+    const qsizetype nameRows = PrtFitRows(QString(), line.productName, at.name, places.nameEnd, 10, false).size();
+    return int(nameRows) + (places.figuresBelow ? 1 : 0);
+}
+
+int addLine(Sheet &sheet, const ReceiptLine &line, int row, const LineColumns &at, const FigurePlaces &places)
+{
+    const int used = sheet.text(row, at.name, QString(), line.productName, 10, false, places.nameEnd);
+    const int figureRow = places.figuresBelow ? row + used : row;
+    const FigureField fields[FigurePlaces::kFields] = {at.quantity, at.price, at.total};
+    for (int f = 0; f < FigurePlaces::kFields; ++f) {
+        const QString figure = lineFigure(line, f);
+        const QString text = wholeFigure(figure, fields[f].bytes);
+        // A figure that fills no more than its field in the line's size
+        // stands at the field's column, as the field has always been set.
+        const bool fieldAsSet = places.size == FigurePlaces::kLineSize && LenByAnsi(figure) <= fields[f].bytes;
+        const double col = fieldAsSet ? fields[f].col + places.shift[f]
+                                      : places.end[f] - columnsOf(text, places.size, false);
+        sheet.text(figureRow, col, text, places.size, false);
+    }
+    return places.figuresBelow ? figureRow + 1 : row + used;
+}
+
+int addLines(Sheet &sheet, const ReceiptLines &lines, int row, const LineColumns &at, const FigurePlaces &places)
 {
     for (const ReceiptLine &line : lines.lines)
-        row = addLine(sheet, line, row, at);
+        row = addLine(sheet, line, row, at, places);
     return row;
+}
+
+// The lines' headings in 12 points bold: the name's at its column, each
+// figure's moved with its field; a heading that would reach the one before
+// moves right of it, and one that would then run past the texts' end moves
+// the ones before it left.
+void addHeadings(Sheet &sheet, int row, const QString (&texts)[4], const double (&cols)[4],
+                 const FigurePlaces &places, double textEnd)
+{
+    constexpr qint16 kSize = 12;
+    double col[4];
+    double width[4];
+    for (int i = 0; i < 4; ++i) {
+        col[i] = cols[i] + (i == 0 ? 0 : places.shift[i - 1]);
+        width[i] = columnsOf(texts[i], kSize, true);
+    }
+    for (int i = 1; i < 4; ++i)
+        col[i] = std::max(col[i], col[i - 1] + width[i - 1] + kFigureGap);
+    col[3] = std::min(col[3], textEnd - width[3]);
+    for (int i = 2; i >= 0; --i)
+        col[i] = std::min(col[i], col[i + 1] - kFigureGap - width[i]);
+    for (int i = 0; i < 4; ++i)
+        sheet.text(row, col[i], texts[i], kSize, true);
+}
+
+// The total's row in 12 points bold: the label, then the amount in its
+// field; a total that reaches into the label moves the label left, down to
+// leftCol, and one still too wide for the row is set smaller.
+void addTotal(Sheet &sheet, int row, double labelCol, const QString &label, FigureField field, Money total,
+              double leftCol)
+{
+    const QString text = wholeFigure(FormatWholeAmount(total), field.bytes);
+    const QString figure = text.trimmed();
+    qint16 size = 12;
+    const double end = field.col + columnsOf(QString(field.bytes, u' '), size, true);
+    for (; size > 1; --size) {
+        if (end - columnsOf(figure, size, true) - kFigureGap - columnsOf(label, size, true) >= leftCol)
+            break;
+    }
+    const double at = size == 12 && LenByAnsi(figure) <= field.bytes ? field.col : end - columnsOf(text, size, true);
+    const double labelAt = std::min(labelCol, end - columnsOf(figure, size, true) - kFigureGap
+                                                  - columnsOf(label, size, true));
+    sheet.text(row, labelAt, label, size, true);
+    sheet.text(row, at, text, size, true);
 }
 
 } // namespace
@@ -180,13 +327,12 @@ int A4ReceiptPageRows()
 void DrawReceiptA4(const ReceiptContent &receipt, PrintTarget *target)
 {
     const int pageRows = A4ReceiptPageRows();
-    const LineColumns at{20, 60, 71, 86, 9, 13, 14};
+    const LineColumns at{20, {60, 9}, {71, 13}, {86, 14}, 110};
+    const FigurePlaces places = placeFigures(receipt.lines.lines, at);
     // The lines' headings and their rule; returns the row of the first line.
-    const auto headings = [](Sheet &sheet, int row) {
-        sheet.text(row, 23, u"품     목"_s, 12, true);
-        sheet.text(row, 65, u"수량"_s, 12, true);
-        sheet.text(row, 79, u"단 가"_s, 12, true);
-        sheet.text(row, 95, u"금 액"_s, 12, true);
+    const auto headings = [&places, &at](Sheet &sheet, int row) {
+        addHeadings(sheet, row, {u"품     목"_s, u"수량"_s, u"단 가"_s, u"금 액"_s}, {23, 65, 79, 95}, places,
+                    at.textEnd);
         sheet.rule(row + 1, 10, 110, 4);
         return row + 2;
     };
@@ -204,7 +350,7 @@ void DrawReceiptA4(const ReceiptContent &receipt, PrintTarget *target)
 
     int lineRowsAll = 0;
     for (const ReceiptLine &line : receipt.lines.lines)
-        lineRowsAll += lineRows(line, at);
+        lineRowsAll += lineRows(line, at, places);
     const bool onePage = kFirstLine + lineRowsAll + closingRows <= pageRows;
     // On a receipt of several pages the foot of each page holds its number
     // (row pageRows - 2) with a blank row above it.
@@ -214,19 +360,18 @@ void DrawReceiptA4(const ReceiptContent &receipt, PrintTarget *target)
         const bool last = i + 1 == receipt.lines.lines.size();
         // A line and the rule under it, the last line with the total and
         // the closing lines, stay on one page.
-        const int need = lineRows(line, at) + (last ? closingRows : 1);
+        const int need = lineRows(line, at, places) + (last ? closingRows : 1);
         const int first = sheet.pages() == 1 ? kFirstLine : kFirstLineAfter;
         if (r + need - 1 > lastRow && r > first) {
             sheet.rule(r, 10, 110, 1);
             sheet.newPage();
             r = headings(sheet, 2);
         }
-        r = addLine(sheet, line, r, at);
+        r = addLine(sheet, line, r, at, places);
     }
 
     sheet.rule(r, 10, 110, 1);
-    sheet.text(r + 1, 76, u"합 계:"_s, 12, true);
-    sheet.text(r + 1, 84, pad(FormatWholeAmount(receipt.lines.total), 12), 12, true);
+    addTotal(sheet, r + 1, 76, u"합 계:"_s, {84, 12}, receipt.lines.total, 10);
     sheet.rule(r + 2, 10, 110, 4);
     sheet.fontSize(10);
 
@@ -301,16 +446,14 @@ void DrawReceiptRoll(const ReceiptContent &receipt, PrintTarget *target)
         h = row + 1;
     }
 
-    sheet.text(h, 5, u"품목"_s, 12, true);
-    sheet.text(h, 19, u"수량"_s, 12, true);
-    sheet.text(h, 26, u"단가"_s, 12, true);
-    sheet.text(h, 34, u"금액"_s, 12, true);
+    const LineColumns at{2, {19, 4}, {24, 7}, {29, 10}, kRollTextEnd};
+    const FigurePlaces places = placeFigures(receipt.lines.lines, at);
+    addHeadings(sheet, h, {u"품목"_s, u"수량"_s, u"단가"_s, u"금액"_s}, {5, 19, 26, 34}, places, at.textEnd);
     sheet.rule(h + 1, 2, 40, 4);
 
-    const int r = addLines(sheet, receipt.lines, h + 2, {2, 19, 24, 29, 4, 7, 10});
+    const int r = addLines(sheet, receipt.lines, h + 2, at, places);
     sheet.rule(r, 2, 40, 1);
-    sheet.text(r + 1, 20, u"합계:"_s, 12, true);
-    sheet.text(r + 1, 23, pad(FormatWholeAmount(receipt.lines.total), 12), 12, true);
+    addTotal(sheet, r + 1, 20, u"합계:"_s, {23, 12}, receipt.lines.total, 2);
     sheet.rule(r + 2, 2, 40, 4);
     sheet.fontSize(10);
 

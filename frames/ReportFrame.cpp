@@ -4,7 +4,9 @@
 #include "records/modReportDB.h"
 #include "reportdata/EngineQuery.h"
 #include "reportdata/ReportQuery.h"
+#include "screenkit/BarRows.h"
 #include "screenkit/DatePairBar.h"
+#include "screenkit/GridWindowWidth.h"
 #include "screenkit/SpreadGrid.h"
 #include "screenkit/WaitCursor.h"
 #include "screenkit/modComboBox.h"
@@ -285,6 +287,8 @@ void ReportFrame::loadFrame()
     layout()->activate();
     setMinimumWidth(std::max(minimumWidth(), layout()->minimumSize().width()));
     resize(size().expandedTo(QSize(minimumWidth(), 0)));
+    if (!m_config.fixedBorder)
+        WidenWindowToGrid(this, m_grid);
     CenterForm(this, true);
     if (m_config.fixedBorder) {
         layout()->activate();
@@ -314,19 +318,7 @@ void ReportFrame::wrapSearchBar()
     const int room = screen->availableGeometry().width() - kWindowFrameAllowance;
     const QMargins margins = m_barRows->contentsMargins();
     const int outside = margins.left() + margins.right() + 2 * m_search->frameWidth();
-    QHBoxLayout *row = m_bar;
-    while (row->minimumSize().width() + outside > room && row->count() > 1) {
-        auto *next = new QHBoxLayout;
-        next->setSpacing(row->spacing());
-        m_barRows->addLayout(next);
-        // The last controls go down, in their order, until the row fits.
-        while (row->minimumSize().width() + outside > room && row->count() > 1) {
-            QLayoutItem *item = row->takeAt(row->count() - 1);
-            next->insertItem(0, item);
-            row->invalidate();
-        }
-        row = next;
-    }
+    WrapBarRows(m_barRows, m_bar, room, outside);
 }
 
 void ReportFrame::fillFilter(const Filter &f)

@@ -2,6 +2,7 @@
 
 #include "records/modCommonData.h"
 #include "screenkit/GridMenu.h"
+#include "screenkit/GridWindowWidth.h"
 #include "screenkit/SpreadGrid.h"
 #include "screenkit/modExcel.h"
 #include "screenkit/modFormIni.h"
@@ -136,6 +137,11 @@ void MasterListWindow::dropSearchAndTools()
 
 void MasterListWindow::finishLoading()
 {
+    // The columns are there now: the window as wide as they need.
+    const int before = width();
+    WidenWindowToGrid(this, m_spList);
+    if (width() != before)
+        CenterForm(this, true);
     if (m_keepsPlacement)
         LoadFormIni(this, false);
     m_loadedGeometry = geometry();

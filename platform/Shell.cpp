@@ -29,7 +29,7 @@ bool launch(const LaunchRequest &request)
 
 bool ShellOpen(const QString &target)
 {
-    return launch({LaunchRequest::Open, target, {}});
+    return launch({LaunchRequest::Open, target, {}, {}});
 }
 
 QString ShownFile::told(const QString &whenOpened, const QString &whenNotOpened) const

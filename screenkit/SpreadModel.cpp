@@ -24,7 +24,7 @@ bool readPlainDecimal(const QString &text, double &value)
     const qsizetype n = text.size();
     if (n == 0 || n > 40)
         return false;
-    char digits[48];
+    char digits[48] = {};
     int points = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = text.at(i).unicode();

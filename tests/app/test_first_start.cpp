@@ -31,8 +31,9 @@ TEST(FirstStart, AUserWithoutAFolderGetsOneLaidOut)
         SCOPED_TRACE(folderExists ? "empty folder" : "no folder");
         TempProgramFolder home(false);   // NURIBIT_HOME, the settings
         const QString folder = home.path() + u"/nuribit"_s;
-        if (folderExists)
+        if (folderExists) {
             ASSERT_TRUE(QDir().mkpath(folder));
+        }
         qputenv("NURIBIT_HOME", folder.toUtf8());
         MsgResponder msg;
         EXPECT_TRUE(PrepareProgramFolderOnFirstStart());
@@ -72,8 +73,9 @@ TEST(FirstStart, AFolderAlreadyThereIsLeftAsItIs)
         for (const QString &file : c.keep)
             EXPECT_EQ(contents(home.file(file)), before.value(file)) << file.toStdString();
         for (const QString &file : {u"install.ini"_s, u"DBS/dbMain.db"_s, u"RPT"_s, u"Doc"_s}) {
-            if (!c.keep.contains(file))
+            if (!c.keep.contains(file)) {
                 EXPECT_FALSE(QFile::exists(home.file(file))) << file.toStdString();
+            }
         }
     }
 }

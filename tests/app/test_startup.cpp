@@ -404,8 +404,9 @@ TEST_F(Startup, ALockHeldByTheBackupProgramIsToldAsTheOpenBackup)
         EXPECT_EQ(start(false, false), nullptr);
         ASSERT_EQ(msg.boxes().size(), 1);
         EXPECT_EQ(msg.boxes()[0].title, u"누리빗"_s);
-        if (c.told == backupTold)
+        if (c.told == backupTold) {
             EXPECT_TRUE(msg.boxes()[0].text.contains(u"백업 완료 메시지, 폴더 선택 창"_s)) << "and where it is";
+        }
         EXPECT_FALSE(g_cnMain.isValid()) << "the start set nothing up";
 
         if (backup.state() != QProcess::NotRunning) {

@@ -117,8 +117,9 @@ TEST_F(WindowRights, EveryWindowTheProgramOpensStandsInTheCatalogueUnderItsCapti
         ASSERT_NE(form, nullptr) << "missing from the rights";
         EXPECT_EQ(form->description, window->windowTitle()) << "the line reads as the window's caption";
         seen.insert(form->name);
-        if (!form->guardedBy.isEmpty())
+        if (!form->guardedBy.isEmpty()) {
             EXPECT_NE(FindCataloguedForm(form->guardedBy), nullptr);
+        }
     }
     for (const CataloguedForm &form : FormCatalogue())
         EXPECT_TRUE(seen.contains(form.name)) << form.name.toStdString() << " is no window of the program";

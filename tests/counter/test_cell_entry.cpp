@@ -829,7 +829,7 @@ TEST_F(CellEntry, ACustomerTypedOverALineWithALinkedReceiptAsksWhereTheReceiptGo
     expectTotalsHold();
     open();
 
-    for (qsizetype i = 0; i < std::size(cases); ++i) {
+    for (qsizetype i = 0; i < qsizetype(std::size(cases)); ++i) {
         const Case &c = cases[i];
         SCOPED_TRACE(c.what);
         const Money leeBefore = balance(lee);

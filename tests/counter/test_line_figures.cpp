@@ -246,8 +246,9 @@ TEST_F(LineFigures, AReturnTakesItsDiscountInItsOwnDirection)
         typeInto(s.col, 1, s.typed);
         EXPECT_EQ(boxes.pending(), 0);
         EXPECT_EQ(boxes.boxes().size(), s.refusal.isEmpty() ? 0 : 1);
-        if (!s.refusal.isEmpty())
+        if (!s.refusal.isEmpty()) {
             EXPECT_EQ(everything().toStdString(), before.toStdString()) << "nothing stored";
+        }
 
         EXPECT_EQ(list()->GetText(Quantity, 1), s.quantity);
         EXPECT_EQ(list()->GetText(Discount, 1), s.discount);

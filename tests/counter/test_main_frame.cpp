@@ -616,7 +616,7 @@ TEST_F(PaperScreenPrint, MergedDatesAndCheckBoxesAreOnPaperAsOnScreen)
     for (int r = 1; r <= printedRows; ++r)
         linesShown += !list()->GetText(SalesCol::SaleTime, r).isEmpty();
     ASSERT_EQ(linesShown, int(std::size(lines)));
-    for (const QString day : {u"2026-12-15"_s, u"2026-12-16"_s})
+    for (const QString &day : {u"2026-12-15"_s, u"2026-12-16"_s})
         ASSERT_LT(shownOnScreen(SalesCol::SaleDate, day), 3) << "the list merges the day's lines";
 
     child<QPushButton>(u"btnPrint"_s)->click();
@@ -624,7 +624,7 @@ TEST_F(PaperScreenPrint, MergedDatesAndCheckBoxesAreOnPaperAsOnScreen)
     const auto words = ExpectOneGridPrintedInsideItsColumns(*placing);
     ASSERT_FALSE(words.isEmpty());
     const PlacingSpreadPrinter::Placed &grid = placing->placed[0];
-    for (const QString day : {u"2026-12-15"_s, u"2026-12-16"_s})
+    for (const QString &day : {u"2026-12-15"_s, u"2026-12-16"_s})
         EXPECT_EQ(CountWords(words, day), shownOnScreen(SalesCol::SaleDate, day)) << day.toStdString();
 
     constexpr int dpi = 300;

@@ -264,8 +264,9 @@ TEST_F(MainMenus, LowerLayerWindowsOpenModally)
         });
         main->menuItem(QString::fromLatin1(c.item))->trigger();
         EXPECT_EQ(seen, window);
-        if (window != u"frmAbout"_s)
+        if (window != u"frmAbout"_s) {
             EXPECT_EQ(storedRight(window), QVariant(0));
+        }
     }
     // The network set-up reads the terminal number again.
     SaveAppSetting(u"단말기번호"_s, u"3"_s);

@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QMap>
 #include <QFile>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -238,12 +239,11 @@ TEST(ReceiptLayout, A4RowsAndColumns)
     }
 }
 
-TEST(ReceiptLayout, RollRowsColumnsAndCutAmounts)
+TEST(ReceiptLayout, RollRowsAndColumns)
 {
     ReceiptContent receipt = sampleReceipt();
-    // Amounts wider than their field are cut to its bytes.
-    receipt.lines.lines[1] = {u"클리닉"_s, u"12345"_s, u"1,234,567"_s, u"12,345,678,901"_s};
-    receipt.lines.total = Money::fromWon(1234567890123LL);
+    receipt.lines.lines[1] = {u"클리닉"_s, u"12"_s, u"123,456"_s, u"999,999"_s};
+    receipt.lines.total = Money::fromWon(1014999);
 
     const auto body = [](int h) {
         const int r = h + 4;
@@ -257,11 +257,11 @@ TEST(ReceiptLayout, RollRowsColumnsAndCutAmounts)
             {double(h + 2), 24, u" 15,000"_s, 10, false},
             {double(h + 2), 29, u"    15,000"_s, 10, false},
             {double(h + 3), 2, u"클리닉"_s, 10, false},
-            {double(h + 3), 19, u"1234"_s, 10, false},
-            {double(h + 3), 24, u"1,234,5"_s, 10, false},
-            {double(h + 3), 29, u"12,345,678"_s, 10, false},
+            {double(h + 3), 19, u"  12"_s, 10, false},
+            {double(h + 3), 24, u"123,456"_s, 10, false},
+            {double(h + 3), 29, u"   999,999"_s, 10, false},
             {double(r + 1), 20, u"합계:"_s, 12, true},
-            {double(r + 1), 23, u"1,234,567,89"_s, 12, true},
+            {double(r + 1), 23, u"   1,014,999"_s, 12, true},
             {double(r + 3), 2, u"*등록번호: 123-45-67890"_s, 10, false},
             {double(r + 4), 2, u"*상    호: 누리헤어"_s, 10, false},
             {double(r + 5), 2, u"*대 표 자: 한누리"_s, 10, false},
@@ -298,6 +298,149 @@ TEST(ReceiptLayout, RollRowsColumnsAndCutAmounts)
         expectTexts(rec, QList<Expected>{title} + body(5));
         expectRules(rec, {{3, 14, 3, 30, 1, false}, {6, 2, 6, 40, 4, false}, {9, 2, 9, 40, 1, false},
                           {11, 2, 11, 40, 4, false}, {20, 2, 20, 40, 1, false}, {0, 0, 25, 42, 2, true}});
+    }
+}
+
+namespace {
+
+// The texts of one row of a page as they stand on it: from the first mark to
+// the last (the blanks a figure is padded with are not marks), in columns.
+struct Ink {
+    QString text;
+    double left, right;
+};
+
+QMap<std::pair<int, double>, QList<Ink>> inkByRow(const QList<PrintOp> &ops)
+{
+    QMap<std::pair<int, double>, QList<Ink>> rows;
+    for (const PrintOp &op : ops) {
+        if (op.kind != PrintOp::Text || op.text.trimmed().isEmpty())
+            continue;
+        qsizetype lead = 0;
+        while (op.text.at(lead).isSpace())
+            ++lead;
+        const QString marks = op.text.trimmed();
+        const double left = op.rect.left() + PrintTarget::textWidth(op.text.left(lead), op.font);
+        const double right = op.rect.left() + PrintTarget::textWidth(op.text.left(lead) + marks, op.font);
+        rows[{op.page, std::round(op.rect.top() * 6 * 1000) / 1000}] << Ink{marks, left * 15, right * 15};
+    }
+    for (auto &row : rows)
+        std::sort(row.begin(), row.end(), [](const Ink &a, const Ink &b) { return a.left < b.left; });
+    return rows;
+}
+
+// Every text of a drawing apart from its neighbours on its row (at least
+// half a column between them) and inside [firstCol, lastCol].
+void expectApart(const QList<PrintOp> &ops, double firstCol, double lastCol)
+{
+    const auto rows = inkByRow(ops);
+    for (auto it = rows.cbegin(); it != rows.cend(); ++it) {
+        const QList<Ink> &row = it.value();
+        for (qsizetype i = 0; i < row.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "page " << it.key().first << ", row " << it.key().second << ": "
+                                            << row[i].text.toStdString());
+            EXPECT_GE(row[i].left, firstCol - 1e-9);
+            EXPECT_LE(row[i].right, lastCol + 1e-9);
+            if (i + 1 < row.size()) {
+                EXPECT_GE(row[i + 1].left - row[i].right, 0.5 - 1e-9)
+                    << "runs into " << row[i + 1].text.toStdString();
+            }
+        }
+    }
+}
+
+// The figures of a line whose name is the only text `name` of the drawing:
+// on the name's row, or on a row of their own under its last row; left to
+// right as they stand.
+QStringList figuresOf(const QList<PrintOp> &ops, const QString &name)
+{
+    const auto rows = inkByRow(ops);
+    for (auto it = rows.cbegin(); it != rows.cend(); ++it) {
+        const QList<Ink> &row = it.value();
+        if (row.isEmpty() || row.first().text != name)
+            continue;
+        auto at = it;
+        // The name's own rows hold nothing else.
+        while (at != rows.cend() && at.value().size() == 1)
+            ++at;
+        if (at == rows.cend())
+            return {};
+        QStringList texts;
+        for (const Ink &ink : at.value())
+            if (ink.text != name)
+                texts << ink.text;
+        return texts;
+    }
+    return {};
+}
+
+// The largest amount a line can hold, either way.
+const QString kLargest = FormatWholeAmount(Money::fromWon(Money::max().units() / Money::kScale));
+const QString kLargestBack = FormatWholeAmount(Money::fromWon(-(Money::max().units() / Money::kScale)));
+
+struct FigureCase {
+    const char *what;
+    ReceiptLine line;
+    Money total;
+};
+
+QList<FigureCase> figureCases()
+{
+    const Money largest = Money::fromWon(Money::max().units() / Money::kScale);
+    return {
+        {"ordinary", {u"클리닉"_s, u"2"_s, u"45,000"_s, u"90,000"_s}, Money::fromWon(135000)},
+        {"a million beside 25,000", {u"클리닉"_s, u"45"_s, u"25,000"_s, u"1,125,000"_s}, Money::fromWon(17273000)},
+        {"a price of a million", {u"클리닉"_s, u"1"_s, u"1,000,000"_s, u"1,000,000"_s}, Money::fromWon(1045000)},
+        {"ten figures", {u"클리닉"_s, u"12,345"_s, u"810,000"_s, u"9,999,444,500"_s}, Money::fromWon(9999489500)},
+        {"a long quantity", {u"클리닉"_s, u"1,234,567.5"_s, u"2,000"_s, u"2,469,135,000"_s},
+         Money::fromWon(2469180000)},
+        {"the largest price and amount", {u"클리닉"_s, u"1"_s, kLargest, kLargest}, largest},
+        {"the largest returned", {u"클리닉"_s, u"-1"_s, kLargest, kLargestBack}, Money() - largest},
+        {"the largest quantity", {u"클리닉"_s, kLargest, u"1"_s, kLargest}, largest},
+        {"both large", {u"클리닉"_s, u"30,000,000"_s, u"30,000,000"_s, u"900,000,000,000,000"_s},
+         Money::fromWon(900000000045000)},
+    };
+}
+
+} // namespace
+
+// Every figure a line can hold prints whole and apart from its neighbours,
+// in both layouts: a figure wider than its field moves the fields on its
+// left, a line whose figures leave its name too little room has them on a
+// row of their own, and the total moves its label; ordinary figures keep
+// their fields.
+TEST(ReceiptLayout, EveryFigureWholeAndApartFromItsNeighbours)
+{
+    for (const FigureCase &c : figureCases()) {
+        for (const int form : {int(ReceiptFormRoll), int(ReceiptFormA4)}) {
+            for (const bool skipClient : {false, true}) {
+                SCOPED_TRACE(testing::Message() << c.what << (form == ReceiptFormRoll ? ", roll" : ", A4")
+                                                << (skipClient ? ", no customer" : ""));
+                ReceiptContent receipt = sampleReceipt();
+                receipt.lines.lines = {{u"커트"_s, u"3"_s, u"15,000"_s, u"45,000"_s}, c.line};
+                receipt.lines.total = c.total;
+                receipt.skipClient = skipClient;
+                PrintRecorder rec(form == ReceiptFormRoll ? QSizeF(3.15, 11.69) : QSizeF(7.48, 10.9));
+                if (form == ReceiptFormRoll)
+                    DrawReceiptRoll(receipt, &rec);
+                else
+                    DrawReceiptA4(receipt, &rec);
+                QList<PrintOp> texts;
+                for (const PrintOp &op : rec.ops())
+                    if (op.kind == PrintOp::Text)
+                        texts << op;
+                expectApart(texts, 0, form == ReceiptFormRoll ? 40.5 : 110.5);
+                EXPECT_EQ(figuresOf(texts, u"커트"_s), QStringList({u"3"_s, u"15,000"_s, u"45,000"_s}));
+                EXPECT_EQ(figuresOf(texts, u"클리닉"_s), QStringList({c.line.quantity, c.line.price, c.line.total}));
+                const QString total = FormatWholeAmount(c.total);
+                bool totalShown = false;
+                for (const PrintOp &op : texts)
+                    totalShown |= op.text.trimmed() == total && op.font.bold();
+                EXPECT_TRUE(totalShown) << "the total whole: " << total.toStdString();
+                for (const PrintOp &op : texts)
+                    EXPECT_GE(op.font.pointSizeF(), 6) << op.text.toStdString() << " readable";
+            }
+        }
     }
 }
 
@@ -561,10 +704,11 @@ TEST(ReceiptLayout, A4LongOrdersGoOnOverNumberedPages)
                                       ? op.rect.top() + PrintTarget::textHeight(op.font)
                                       : std::max(op.from.y(), op.to.y()) + op.lineWidth / PrintTarget::kPixelsPerInch;
             EXPECT_LE(bottom, printable.height()) << "on page " << op.page;
-            if (op.kind == PrintOp::Text)
+            if (op.kind == PrintOp::Text) {
                 EXPECT_LE(op.rect.left() + PrintTarget::textWidth(op.text, op.font), printable.width());
-            else if (op.kind == PrintOp::Line)
+            } else if (op.kind == PrintOp::Line) {
                 EXPECT_LE(std::max(op.from.x(), op.to.x()), printable.width());
+            }
         }
     }
 }
@@ -777,6 +921,38 @@ TEST_F(ReceiptWindow, RollReceiptIsPrintedOnRollPaperAsLongAsItsRows)
     EXPECT_NEAR(shorter.height(), 26 * 72.0 / 6, 0.5) << "without the customer block six rows fewer";
 
     EXPECT_EQ(print(0, false), page) << "the printer's own page is back";
+}
+
+// The preview draws with the receipt's layout: big figures whole and apart
+// there too.
+TEST_F(ReceiptWindow, ThePreviewShowsBigFiguresWholeAndApart)
+{
+    line(u"2026-03-15"_s, u"09:10"_s, kim, 1125000, 45);
+    line(u"2026-03-15"_s, u"09:20"_s, kim, 900000000000000);
+    open();
+    list()->SetActiveCell(SalesCol::ClientName, 1);
+    bool shown = false;
+    receipt([&](FrmPreviewRcv *preview) {
+        for (const int form : {1, 0}) {
+            SCOPED_TRACE(form == 1 ? "roll" : "A4");
+            preview->findChild<QComboBox *>(u"cmbForm"_s)->setCurrentIndex(form);
+            SettleEvents();
+            QList<PrintOp> texts;
+            QStringList marks;
+            for (const PrintOp &op : preview->picView()->ops()) {
+                if (op.kind == PrintOp::Text) {
+                    texts << op;
+                    marks << op.text.trimmed();
+                }
+            }
+            expectApart(texts, 0, form == 1 ? 40.5 : 110.5);
+            for (const QString &figure : {u"45"_s, u"25,000"_s, u"1,125,000"_s, u"900,000,001,125,000"_s})
+                EXPECT_EQ(marks.count(figure), 1) << figure.toStdString();
+            EXPECT_EQ(marks.count(u"900,000,000,000,000"_s), 2) << "price and amount";
+            shown = true;
+        }
+    });
+    EXPECT_TRUE(shown);
 }
 
 // A fifty-line order in the A4 layout: the preview shows the two pages the
@@ -1085,8 +1261,9 @@ TEST_F(PaperRoll, LongNamesAndAddressesStayInsideTheirColumnsAndThePaper)
     }
     EXPECT_EQ(figures, QStringList({u"1"_s, u"45,000"_s, u"45,000"_s})) << "on the name's first row";
     for (const auto &w : words) {
-        if (kLongProduct.contains(w.text.trimmed()) && !w.text.trimmed().isEmpty())
+        if (kLongProduct.contains(w.text.trimmed()) && !w.text.trimmed().isEmpty()) {
             EXPECT_LT(w.right, quantityLeft + 0.1) << w.text.toStdString() << " reaches the figures";
+        }
     }
 }
 
@@ -1137,6 +1314,37 @@ TEST_F(PaperRoll, ALongReceiptKeepsItsSizeOnPaper)
         at(u"*이용해"_s, 55, 2, 10);
         at(u"*발행일시:"_s, 56, 2, 10);
         ASSERT_TRUE(PrintServer::reset());
+    }
+}
+
+// A roll receipt of big figures on paper: every figure a word of its own,
+// whole, and no word on a row reaching into its neighbour.
+TEST_F(PaperRoll, BigFiguresPrintWholeAndApart)
+{
+    line(u"2026-03-15"_s, u"09:00"_s, kim, 1125000, 45);
+    line(u"2026-03-15"_s, u"09:01"_s, kim, 900000000000000);
+    const PrintServer::Job job = printRoll(PrintServer::kRoll);
+    ASSERT_FALSE(job.pdf.isEmpty());
+    const auto words = PrintServer::pdfWords(job.pdf);
+    ASSERT_FALSE(words.isEmpty());
+    QStringList marks;
+    for (const auto &w : words)
+        marks << w.text.trimmed();
+    for (const QString &figure : {u"45"_s, u"25,000"_s, u"1,125,000"_s, u"900,000,001,125,000"_s})
+        EXPECT_EQ(marks.count(figure), 1) << figure.toStdString() << " in " << marks.join(u' ').toStdString();
+    EXPECT_EQ(marks.count(u"900,000,000,000,000"_s), 2) << "price and amount";
+    EXPECT_EQ(marks.count(u"합계:"_s), 1);
+    const QSizeF page = PrintServer::pdfPageSizeMm(job.pdf);
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const auto &a = words[i];
+        EXPECT_LE(a.right, page.width() - kRollMarginMm) << a.text.toStdString() << " runs off the paper";
+        for (qsizetype j = i + 1; j < words.size(); ++j) {
+            const auto &b = words[j];
+            if (a.page != b.page || std::abs(a.top - b.top) > 0.5)
+                continue;
+            EXPECT_TRUE(a.right <= b.left + 0.05 || b.right <= a.left + 0.05)
+                << a.text.toStdString() << " and " << b.text.toStdString() << " overlap";
+        }
     }
 }
 

@@ -94,8 +94,9 @@ TEST(FileSystemType, TheSystemReaderFollowsLinksAndFoldersNotMadeYet)
     ASSERT_FALSE(here.isEmpty());
     // Where statfs knows the number, it tells the same family.
     const QString told = FileSystemType::fromStatfs(dir.path());
-    if (!told.isEmpty())
+    if (!told.isEmpty()) {
         EXPECT_EQ(FileSystemType::isNetworkOrFuse(told), FileSystemType::isNetworkOrFuse(here)) << told.toStdString();
+    }
     EXPECT_EQ(FileSystemType::of(dir.filePath(u"DBS/not/made"_s)), here);
 
     EXPECT_EQ(FileSystemType::of(u"/proc/self"_s), u"proc"_s);

@@ -18,6 +18,14 @@ using namespace recordtest;
 namespace {
 
 struct Party {
+    // The figures left out of a case are empty.
+    Party(QString name, int kind = 0, QString shortName = {}, QStringList tels = {}, QString addr2 = {},
+          QString barcode = {}, Money balance = {}, int level = 0)
+        : name(std::move(name)), kind(kind), shortName(std::move(shortName)), tels(std::move(tels)),
+          addr2(std::move(addr2)), barcode(std::move(barcode)), balance(balance), level(level)
+    {
+    }
+
     QString name;
     int kind = 0;
     QString shortName;

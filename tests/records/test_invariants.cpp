@@ -101,6 +101,7 @@ TEST_F(RunningTotals, HoldAfterEveryOneOfThousandsOfRandomOperations)
     EXPECT_GT(Scalar(u"SELECT COUNT(*) FROM 매입"_s).toInt(), 20);
     EXPECT_GT(Scalar(u"SELECT COUNT(*) FROM 수금 WHERE 매출코드 > 0"_s).toInt(), 0);
     // The file's pages, on the embedded engine (the server keeps its own).
-    if (!DbEngine::isServer(g_cnMain))
+    if (!DbEngine::isServer(g_cnMain)) {
         EXPECT_EQ(Scalar(u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
+    }
 }

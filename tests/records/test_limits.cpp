@@ -365,10 +365,12 @@ TEST_F(Limits, ALineAmountPastTheMoneyRangeRefusesTheActionAndOneAtTheEdgeIsStor
             return c.purchase ? CPurchase::EditCol(line, column, v) : CSale().EditCol(line, column, v);
         };
         // The line's other figures as the case has them.
-        if (c.column != u"수량"_s)
+        if (c.column != u"수량"_s) {
             ASSERT_TRUE(edit(u"수량"_s, c.quantity));
-        if (c.column != u"단가"_s)
+        }
+        if (c.column != u"단가"_s) {
             ASSERT_TRUE(edit(u"단가"_s, c.price));
+        }
         const Money balance = BalanceOf(party);
         const QString before = everything() + AllRows({u"매입"_s});
         const qsizetype boxes = msg.boxes().size();

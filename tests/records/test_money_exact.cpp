@@ -184,8 +184,9 @@ TEST(MoneyConversions, ParseAndConversionsRefuseWhatLiesPastTheRange)
         SCOPED_TRACE(QString::fromUtf16(t.text).toStdString());
         const std::optional<Money> m = Money::fromStored(QVariant(QString::fromUtf16(t.text)));
         ASSERT_EQ(m.has_value(), t.units.has_value());
-        if (m)
+        if (m) {
             EXPECT_EQ(m->units(), *t.units);
+        }
     }
     EXPECT_FALSE(Money::fromStored(QVariant(9.3e18)).has_value());
     EXPECT_FALSE(Money::fromStored(QVariant(u"abc"_s)).has_value());

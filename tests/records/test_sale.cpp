@@ -735,8 +735,9 @@ TEST_F(SaleLine, DeleteEndsWhenTheReceiptLookUpCannotBeRead)
         sale.setFldCode(line);
         EXPECT_FALSE(sale.Delete());
         msg.setWhileShown({});
-        if (!backWhileTold)
+        if (!backWhileTold) {
             ASSERT_TRUE(Exec(g_cnMain, u"ALTER TABLE 수금 RENAME COLUMN 매출번호 TO 매출코드"_s));
+        }
 
         ASSERT_EQ(boxCount(msg), 1) << "told once, and no question";
         const QString told = msg.boxes().first().text;
@@ -1205,15 +1206,17 @@ TEST_F(SaleLine, AReturnNeverGivesBackMoreThanItsPrice)
             EXPECT_DOUBLE_EQ(stored.value(u"수량"_s).toDouble(), quantity);
             EXPECT_DOUBLE_EQ(stored.value(u"단가"_s).toDouble(), price);
             EXPECT_EQ(BalanceOf(party), balanceBefore + won(*c.total) - totalBefore);
-            if (c.column == u"할인금액"_s)
+            if (c.column == u"할인금액"_s) {
                 EXPECT_EQ(typed.toDouble(), double(c.discountAfter)) << "the discount taken is handed back";
+            }
         }
         // Never more back than the line's price, nor more taken than it
         // unless an amount was added to a sale.
         const double gross = stored.value(u"수량"_s).toDouble() * stored.value(u"단가"_s).toDouble();
         const double lineTotal = Money::fromVariant(stored.value(u"합계금액"_s)).toDouble();
-        if (gross < 0)
+        if (gross < 0) {
             EXPECT_TRUE(lineTotal <= 0 && lineTotal >= gross) << lineTotal << " of " << gross;
+        }
     }
     // Every balance and stock in step with the lines the actions left.
     EXPECT_TRUE(InvariantCheck::TotalsHold(g_cnMain));

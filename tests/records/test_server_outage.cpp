@@ -109,8 +109,9 @@ TEST_F(ServerOutageNotice, EachCauseIsToldOncePerOutageAndAnOpenedConnectionEnds
         const MsgBoxCall box = msg.boxes().first();
         EXPECT_EQ(box.title, u"서버 연결 끊김"_s);
         EXPECT_TRUE(box.text.startsWith(awayFirstLine)) << box.text.toStdString();
-        if (s.box != away)
+        if (s.box != away) {
             EXPECT_FALSE(box.text.contains(away.section(u"\r\n"_s, 1))) << "the refusal, not the generic text";
+        }
         EXPECT_TRUE(msg.floatMessages().isEmpty());
         // What else the same action meets of the outage has been told by
         // that box: no short message follows it.

@@ -204,7 +204,7 @@ TEST_F(MaintainedIndexes, ADatabaseOfThisVersionWithTheOldIndexesGetsThemAtStart
     sql(u"DROP TABLE sqlite_stat1"_s);
     sql(u"INSERT INTO 고객 (고객코드, 고객명) VALUES (1, '김미영')"_s);
     for (int day = 1; day <= 28; ++day)
-        sql(u"INSERT INTO 매출 (매출일자, 고객코드, 상품코드) VALUES (?, 1, 0)"_s, {u"2026-02-%1"_s.arg(day, 2, 10, u'0')});
+        sql(u"INSERT INTO 매출 (매출일자, 고객코드, 상품코드) VALUES (?, 1, 0)"_s, {u"2026-02-%1"_s.arg(QString::number(day).rightJustified(2, u'0'))});
 
     EXPECT_FALSE(CheckDBVer());
     QStringList after = indexNames(g_cnMain);
@@ -227,7 +227,7 @@ TEST_F(MaintainedIndexes, ClosingTheConnectionRefreshesStatisticsOfTheTablesItRe
     sql(u"BEGIN IMMEDIATE"_s);
     for (int i = 0; i < 200; ++i)
         sql(u"INSERT INTO 매출 (매출일자, 고객코드, 상품코드) VALUES (?, ?, 0)"_s,
-            {u"2026-02-%1"_s.arg(i % 28 + 1, 2, 10, u'0'), i % 2 + 1});
+            {u"2026-02-%1"_s.arg(QString::number(i % 28 + 1).rightJustified(2, u'0')), i % 2 + 1});
     sql(u"COMMIT"_s);
     ASSERT_EQ(statRows(g_cnMain, u"매출"_s), 0);
     // A customer's sales: the planner would have liked statistics here.

@@ -207,10 +207,12 @@ TEST_F(PartyReports, TheLedgerShowsTheRowsItWritesInDateOrderWhateverTheOrderOfE
         ASSERT_TRUE(report.CreateReport(c.period, filters, u"FrmList거래처원장"_s, &totals, &shown)) << c.what;
         const Rows written = textsOf(LedgerReport::readQuery(), report.columns());
         EXPECT_EQ(textsOf(shown, report.columns()), written) << c.what;
-        if (c.client == 1 || c.period.from == u"2024-04-01"_s)
+        if (c.client == 1 || c.period.from == u"2024-04-01"_s) {
             EXPECT_EQ(written, april) << c.what;
-        if (c.client == 1)
+        }
+        if (c.client == 1) {
             EXPECT_EQ(totals.ending.toString(), u"185000"_s);
+        }
     }
 }
 
@@ -290,8 +292,9 @@ TEST_F(PartyReports, TheCarriedRowComesFirstWhateverTheCollation)
                                  u"SELECT 고객코드, 일자 FROM 매출대입금 ORDER BY 고객코드, 정렬, 일자 DESC, 순번"_s));
     int party = -1;
     for (; !rs->eof(); rs->moveNext()) {
-        if (rs->value(0).toInt() != party)
+        if (rs->value(0).toInt() != party) {
             EXPECT_EQ(rs->value(1).toString(), kCarried);
+        }
         party = rs->value(0).toInt();
     }
 }
@@ -394,8 +397,9 @@ TEST_F(PartyReports, AReportEndingTodayAgreesWithTheRunningTotals)
     const Rows ledger = textsOf(LedgerReport::readQuery(), LedgerReport(0).columns());
     ASSERT_FALSE(ledger.isEmpty());
     for (qsizetype i = 0; i < ledger.size(); ++i) {
-        if (i + 1 == ledger.size() || ledger[i + 1][0] != ledger[i][0])
+        if (i + 1 == ledger.size() || ledger[i + 1][0] != ledger[i][0]) {
             EXPECT_EQ(ledger[i][9], balance.value(ledger[i][0].toInt())) << ledger[i][1].toStdString();
+        }
     }
 }
 

@@ -223,8 +223,9 @@ TEST_F(StockReports, TheLedgerShowsTheRowsItWritesWithTheirSubtotalsAndColours)
         ASSERT_TRUE(StockLedgerReport::readRows(written, kinds)) << c.what;
         EXPECT_EQ(textsOf(shown), textsOf(written)) << c.what;
         EXPECT_EQ(kindsOf(shown), kinds) << c.what;
-        if (c.product == -1 && c.period.from == kFebruary.from)
+        if (c.product == -1 && c.period.from == kFebruary.from) {
             EXPECT_EQ(kinds.count(StockLedgerReport::RowKind::Subtotal), 6) << c.what;
+        }
         if (c.product == 0) {
             EXPECT_EQ(textsOf(shown), (Rows{
                                           {QString::number(dye2), u"염색약 "_s, u"[전기이월]"_s, u""_s, u""_s, u""_s,

@@ -122,8 +122,9 @@ TEST_P(CellForms, AnOverLongTextIsCutOnlyInAFreeTextCell)
 
     ASSERT_EQ(msg.boxes().size(), c.told.isEmpty() ? 0 : 1);
     EXPECT_EQ(msg.pending(), 0);
-    if (!c.told.isEmpty())
+    if (!c.told.isEmpty()) {
         EXPECT_TRUE(msg.boxes().at(0).text.contains(c.told)) << msg.boxes().at(0).text.toStdString();
+    }
     if (c.told != kLength) {
         for (const auto &box : msg.boxes())
             EXPECT_FALSE(box.text.contains(kLength)) << "no length message";

@@ -61,8 +61,9 @@ TEST_P(DeleteAfterFailedRead, F4EndsWithOneBoxAndLeavesLineAndReceipt)
     ASSERT_TRUE(WaitFor([this] { return msg.boxes().size() >= 2; }));
     SettleEvents();
     msg.setWhileShown({});
-    if (renamed)
+    if (renamed) {
         ASSERT_TRUE(recordtest::exec(u"ALTER TABLE 수금 RENAME COLUMN 매출번호 TO 매출코드"_s));
+    }
 
     EXPECT_EQ(msg.pending(), 0);
     ASSERT_EQ(msg.boxes().size(), 2) << "the question and one box";

@@ -128,8 +128,9 @@ TEST_F(HangulTyping, NamesIntoTheSalesGrid)
         // The clicked cell got nothing of the name.
         EXPECT_TRUE(list()->EditText(ProductName, row).isEmpty());
         EXPECT_TRUE(list()->EditText(Memo, row).isEmpty());
-        if (!c.finish)
+        if (!c.finish) {
             ASSERT_TRUE(RealKeys::click(Qt::Key_Escape));
+        }
     }
     EXPECT_EQ(msg.boxes().size(), 0) << "no picker, no registration question";
 

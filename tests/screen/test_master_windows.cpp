@@ -7,9 +7,11 @@
 
 #include "screenkit/HCText.h"
 #include "screenkit/modFormIni.h"
+#include "screenkit/modFormKeys.h"
 #include "tests/testkit/RealDisplay.h"
 
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -17,6 +19,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QScreen>
 #include <QScrollBar>
 
 using namespace Qt::StringLiterals;
@@ -214,7 +217,12 @@ TEST_F(MasterWindows, AListWindowDoesNotTakeASavedSizeItsControlsDoNotFitIn)
 
         // A size that leaves the controls their room is the user's.
         Opened roomy;
-        const QSize larger = own.need.expandedTo(own.size) + QSize(24, 16);
+        // (Wider than its own size where the screen has room; its own size
+        // may already fill the screen, for its columns: then narrower.)
+        QSize larger = own.need.expandedTo(own.size) + QSize(24, 16);
+        const int room = QGuiApplication::primaryScreen()->availableGeometry().width() - kWindowFrameAllowance;
+        if (larger.width() > room)
+            larger.setWidth(own.need.width() + 24);
         ASSERT_NO_FATAL_FAILURE(openWithSaved(item, name, larger, roomy));
         EXPECT_EQ(roomy.size, larger) << "the saved size is used: opened at " << sizeText(roomy.size);
     }

@@ -266,8 +266,9 @@ TEST_P(PastedMemo, AnOverLongMemoIsCutToItsColumnWithTheLengthMessageAndStored)
 
     const int told = c.told.isEmpty() ? 0 : 1;
     ASSERT_EQ(msg.boxes().size(), told);
-    if (told)
+    if (told) {
         EXPECT_TRUE(msg.boxes().at(0).text.contains(c.told)) << msg.boxes().at(0).text.toStdString();
+    }
     EXPECT_EQ(storedMemo(), c.kept);
     EXPECT_EQ(screen.grid->GetText(screen.memoCol(), row), c.kept);
     // Nothing else of the line changed.

@@ -219,8 +219,9 @@ protected:
     std::vector<Step> expectModal(Qt::Key key, const char *what, const QString &name, const QString &text = {})
     {
         return {escapeNextModal(), press(key), modalCameAndWent(what), then([this, name, text] {
-                    if (!name.isEmpty())
+                    if (!name.isEmpty()) {
                         EXPECT_EQ(shown.name, name);
+                    }
                     EXPECT_TRUE(shown.text.contains(text)) << shown.text.toStdString();
                 })};
     }

@@ -286,6 +286,8 @@ private:
                          u"INSERT INTO 직원 (직원코드, 직원명) SELECT COALESCE(MAX(직원코드), 0) + 1, ? FROM 직원"_s,
                          {name}, nullptr, &q);
             break;
+        case EditDialogKind::CreditCard:
+            break;
         }
         ASSERT_TRUE(ok);
         if (auto *receiver = dynamic_cast<AddedRecordReceiver *>(m_callForm))

@@ -316,8 +316,9 @@ TEST_F(EntryGrid, ARefusalTakesBackEveryWriteAndEveryRowOfTheAction)
             SCOPED_TRACE(row);
             EXPECT_EQ(grid->GetText(1, row), before[row - 1][0]);
             EXPECT_EQ(grid->GetText(2, row), before[row - 1][1]);
-            if (row != c.row)
+            if (row != c.row) {
                 EXPECT_EQ(grid->GetText(3, row), before[row - 1][2]);
+            }
         }
         EXPECT_EQ(columns.restored, c.shownAfter == u"100"_s ? 1 : 0) << "the window told once of a refusal";
     }

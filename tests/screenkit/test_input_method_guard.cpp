@@ -149,8 +149,9 @@ TEST_F(ComposeAndClick, TextComposedForAClosedDialogIsNotCommittedBehindIt)
         }
         send(name, u"진"_s);
         EXPECT_EQ(name->text(), c.nameAfter);
-        if (dialogBox)
+        if (dialogBox) {
             EXPECT_EQ(dialogBox->text(), u"이수진"_s);
+        }
 
         // Typing goes on in the box: composed there, committed there.
         ComposeHangul(name, u"메모"_s);

@@ -844,8 +844,9 @@ TEST_F(GridPrint, ATotalsFigureIsPrintedWholeEvenWhereThePageIsTooNarrow)
             EXPECT_LE(PrintTarget::cellTextWidth(printed.text, printed.font), printed.rect.width() + 1e-9)
                 << "inside its cell";
             EXPECT_FALSE(printed.clip);
-            if (!page.wholeLine)
+            if (!page.wholeLine) {
                 EXPECT_LT(printed.font.pointSizeF(), cellPoints) << "smaller than the other cells";
+            }
         }
         const auto line = paper.find(u"1,500,000,000,000"_s);
         EXPECT_EQ(line.page == 1, page.wholeLine) << "a line's own figure: whole where it fits, else marked";

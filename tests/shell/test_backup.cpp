@@ -379,8 +379,9 @@ TEST(BackUpLauncher, ExitTimeBackupStartsTheInstalledTool)
     ASSERT_TRUE(dir.isValid());
     const QString program = dir.filePath(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
     if (::link(QFile::encodeName(QCoreApplication::applicationFilePath()).constData(),
-               QFile::encodeName(program).constData()) != 0)
+               QFile::encodeName(program).constData()) != 0) {
         ASSERT_TRUE(QFile::copy(QCoreApplication::applicationFilePath(), program));
+    }
     QFile tool(dir.filePath(u"데이터압축"_s));
     ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
     tool.write("#!/bin/sh\n");

@@ -216,8 +216,9 @@ TEST(ServerAddressText, ReadAndWrittenBack)
     for (const auto &c : cases) {
         const auto a = ServerPlace::parse(c.text);
         EXPECT_EQ(a ? ServerPlace::format(*a) : QString(), c.full) << c.text.toStdString();
-        if (a)
+        if (a) {
             EXPECT_EQ(ServerPlace::parse(ServerPlace::format(*a)).has_value(), true);
+        }
     }
 }
 

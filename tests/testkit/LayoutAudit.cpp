@@ -1,6 +1,7 @@
 #include "tests/testkit/LayoutAudit.h"
 
 #include "screenkit/ButtonCheckBox.h"
+#include "screenkit/modFormKeys.h"
 #include "tests/testkit/RealDisplay.h"
 
 #include <QAbstractButton>
@@ -228,6 +229,28 @@ void checkGrid(QTableView *grid, QStringList &faults)
             continue;
         const int left = header->sectionViewportPosition(c);
         const int width = grid->columnWidth(c);
+        if (left >= 0 && left < viewport->width() && left + width > viewport->width()) {
+            // A column of figures cut at the grid's edge reads as other
+            // figures ("25,0"): a window that can grow takes the screen's
+            // room first.
+            const int hidden = left + width - viewport->width();
+            QWidget *window = grid->window();
+            const QScreen *screen = window->screen();
+            const bool canGrow = window->minimumWidth() != window->maximumWidth();
+            bool figures = false;
+            for (int r = 0; r < model->rowCount() && !figures; ++r) {
+                const int top = grid->rowViewportPosition(r);
+                if (grid->isRowHidden(r) || top < 0 || top >= viewport->height())
+                    continue;
+                figures = isFigure(model->index(r, c).data(Qt::DisplayRole).toString());
+            }
+            // The room a window takes on the screen: the program allows for
+            // the widest frame a desktop draws around it.
+            if (figures && screen && canGrow
+                && window->width() + hidden <= screen->availableGeometry().width() - kWindowFrameAllowance)
+                faults << u"%1 cuts column %2 at its edge (%3 px out of sight) with room on the screen"_s
+                              .arg(WidgetPath(grid)).arg(c + 1).arg(hidden);
+        }
         if (left < 0 || left + width > viewport->width())
             continue;  // scrolled out of sight: the user scrolls to it
         if (header->isVisible()) {

@@ -312,11 +312,13 @@ TEST_F(BackupToolTest, HardDiskBackupGoesWhereTheUserPointsAndIsRemembered)
     BackupTool tool(ui);
     msg.expect(u"MsgInfo"_s, u"데이터 백업이 완료되었습니다."_s);
     QString file;
+    ASSERT_FALSE(QFileInfo::exists(serverFolder())) << "a new shop has no backup folder yet";
     ASSERT_TRUE(tool.backUp(BackupTool::Mode::HardDisk, &file));
     EXPECT_EQ(file, chosenFolder + u"/dbMain_20260315_103000.nbk"_s);
     EXPECT_TRUE(QFileInfo(file).isFile());
     ASSERT_EQ(startFolders.size(), 1);
-    EXPECT_EQ(startFolders[0], folder->path()) << "first time: the program folder, as its Backup folder is not there";
+    EXPECT_EQ(startFolders[0], serverFolder()) << "first time: the program's Backup folder, never the program folder";
+    EXPECT_TRUE(QFileInfo(serverFolder()).isDir()) << "made for the picker to start in";
 
     msg.expect(u"MsgInfo"_s, u"데이터 백업이 완료되었습니다."_s);
     ASSERT_TRUE(tool.backUp(BackupTool::Mode::HardDisk, &file));
@@ -333,6 +335,32 @@ TEST_F(BackupToolTest, HardDiskBackupGoesWhereTheUserPointsAndIsRemembered)
     const int before = QDir(usb.path() + u"/백업 폴더"_s).entryList(QDir::Files).size();
     EXPECT_EQ(tool.run({}), 1);
     EXPECT_EQ(QDir(usb.path() + u"/백업 폴더"_s).entryList(QDir::Files).size(), before);
+}
+
+// The first hard-disk backup of a new shop, taken in the folder offered:
+// the file lands in the program's Backup folder, where the restore looks for
+// it, never in the program folder beside DBS/.
+TEST_F(BackupToolTest, TheFirstHardDiskBackupTakenWhereOfferedIsWhereTheRestoreLooks)
+{
+    ui.chooseFolder = [this](const QString &start) {
+        startFolders << start;
+        return start;
+    };
+    QStringList restoreStarts;
+    ui.chooseBackupFile = [&restoreStarts](const QString &start) {
+        restoreStarts << start;
+        return QString();
+    };
+    BackupTool tool(ui);
+    msg.expect(u"MsgInfo"_s, u"데이터 백업이 완료되었습니다."_s);
+    QString file;
+    ASSERT_TRUE(tool.backUp(BackupTool::Mode::HardDisk, &file));
+    EXPECT_EQ(QFileInfo(file).absolutePath(), serverFolder());
+    EXPECT_TRUE(QDir(folder->path()).entryList({u"*.nbk"_s}, QDir::Files).isEmpty()) << "nothing beside DBS/";
+
+    EXPECT_EQ(tool.run({u"UNZIP"_s}), 1) << "the file choice cancelled";
+    ASSERT_EQ(restoreStarts.size(), 1);
+    EXPECT_EQ(restoreStarts[0], QFileInfo(file).absolutePath()) << "the restore offers the folder the backup is in";
 }
 
 TEST_F(BackupToolTest, SupportCopyIsMadeAndItsFolderOpened)
@@ -786,8 +814,9 @@ TEST_F(BackupToolTest, DamagedOrForeignBackupsAreRefusedAndTheDatabaseLeftAsItWa
     const QString onlyOptions = variant(u"options.db"_s, [](Direct &d) {
         d.exec(u"PRAGMA foreign_keys = OFF"_s);
         for (const QString &table : Schema::mainTablesAt(kCurrentSchemaVersion) + QStringList{u"접속암호"_s}) {
-            if (table != u"환경설정"_s)
+            if (table != u"환경설정"_s) {
                 EXPECT_TRUE(d.exec(u"DROP TABLE "_s + table)) << table.toStdString();
+            }
         }
     });
     const QString noSales = variant(u"nosales.db"_s, [](Direct &d) {

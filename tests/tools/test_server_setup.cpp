@@ -660,8 +660,9 @@ TEST(ServerSetupCluster, TheCertificateMadeForTheServerEncryptsItsConnections)
         << error.toStdString();
     EXPECT_EQ(QFile::permissions(key) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
               QFile::Permissions());
-    if (getuid() == 0)   // the server runs as its system user
+    if (getuid() == 0) {   // the server runs as its system user
         ASSERT_EQ(QProcess::execute(u"chown"_s, {u"postgres:"_s, cert, key}), 0);
+    }
     {
         QFile conf(c.dataDirectory + u"/postgresql.conf"_s);
         ASSERT_TRUE(conf.open(QIODevice::Append));

@@ -56,9 +56,13 @@ QString lastHardDiskFolder()
     const QString stored = GetSetting(u"Backup"_s, u"하드백업"_s, u"경로"_s);
     if (!stored.isEmpty() && QFileInfo(stored).isDir())
         return stored;
-    // The folder picker cannot choose a folder that does not exist: start on
-    // the nearest one that does.
+    // The backups are kept together in the program's backup folder, where
+    // the restore offers them; the folder picker cannot start in a folder
+    // that does not exist, so it is made first.
     QString folder = QDir::cleanPath(serverBackupFolder());
+    if (makeFolder(folder))
+        return folder;
+    // Not to be made: the nearest folder that exists.
     while (!QFileInfo(folder).isDir()) {
         const QString above = QFileInfo(folder).absolutePath();
         if (above == folder)

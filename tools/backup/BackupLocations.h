@@ -28,9 +28,10 @@ QString supportFolder();
 // The single-copy lock the counter program holds while it runs.
 QString programLockFile();
 
-// The folder last chosen for a hard-disk backup; when none, the server
-// folder, or the nearest folder above it that exists. Always an existing
-// folder.
+// The folder last chosen for a hard-disk backup; when none (or it has
+// gone), the server folder, made when it is not there yet, where the
+// restore looks first; only when it cannot be made, the nearest folder
+// above it that exists. Always an existing folder.
 QString lastHardDiskFolder();
 void rememberHardDiskFolder(const QString &folder);
 
