@@ -1321,8 +1321,9 @@ TEST_F(SaleLine, ALineOfNoAmountCarriesNoDiscount)
             // Never more than quantity x unit price, but for an amount added
             // to a sale on purpose.
             const double gross = quantity * price;
-            if (gross == 0)
+            if (gross == 0) {
                 EXPECT_EQ(Money::fromVariant(stored.value(u"합계금액"_s)), Money());
+            }
         }
         EXPECT_TRUE(InvariantCheck::TotalsHold(g_cnMain));
     }
