@@ -1,5 +1,7 @@
 #include "screenkit/keys/KeysAhead.h"
 
+#include "screenkit/keys/MessageBoxKeys.h"
+
 #include <QAbstractButton>
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
@@ -96,7 +98,8 @@ constexpr int kHandlingRunsMs = 10000;
 // The pause in typing after keys typed ahead of a window in which the
 // window can have been read: keys typed on with no such pause were typed as
 // blindly as those before them.
-constexpr int kReadingMs = 400;
+// The moment a box takes no key in, once on the screen: the same moment.
+constexpr int kReadingMs = kWarningReadMs;
 // How long a key read again behind a key that opened a window is known as
 // such: far longer than it takes to come back.
 constexpr int kTypedAheadKeptMs = 10000;
