@@ -1,6 +1,7 @@
 #include "masterdata/MasterPickerWindow.h"
 
 #include "screenkit/SpreadGrid.h"
+#include "screenkit/keys/KeysAhead.h"
 #include "screenkit/modFormDesign.h"
 #include "screenkit/modFormKeys.h"
 #include "screenkit/modMsgBox.h"
@@ -211,9 +212,7 @@ bool MasterPickerWindow::typedOnGrid(QEvent *event)
             onFindEnter();
             return true;
         }
-        const QString text = key->text();
-        const bool types = !text.isEmpty() && text.at(0).isPrint()
-                           && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        const bool types = KeyTypesText(*key);
         // The space bar ticks a row unless a word is being typed.
         const bool space = key->key() == Qt::Key_Space;
         const bool erases = key->key() == Qt::Key_Backspace && m_typedIntoFind;

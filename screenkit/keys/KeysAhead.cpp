@@ -50,13 +50,6 @@ bool isFunctionKey(quint32 sym)
     return sym >= kF1 && sym <= kF35;
 }
 
-// The key types text: printable, without Ctrl, Alt or Meta.
-bool typesText(const QKeyEvent &key)
-{
-    const QString text = key.text();
-    return !text.isEmpty() && text.at(0).isPrint()
-           && !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-}
 
 // The start of an XInput 2 device event (xXIDeviceEvent of XI2proto.h),
 // which Qt selects for the mouse and touch: its kind, time and button.
@@ -246,7 +239,7 @@ public:
             return t.code == key->nativeScanCode() && t.time == key->timestamp();
         });
         if (found != m_typedAhead.end()) {
-            if (!found->function && typesText(*key) && focusTakesText())
+            if (!found->function && KeyTypesText(*key) && focusTakesText())
                 return false;
         } else if (key->nativeScanCode() == 0 || !inFirstMoment(static_cast<QWidget *>(receiver))
                    || !actsInWindow(*key)) {
@@ -281,7 +274,7 @@ public:
             return true;
         if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
             return k != Qt::Key_Control && k != Qt::Key_Alt && k != Qt::Key_Meta && k != Qt::Key_Shift;
-        return typesText(key) && !focusTakesText();
+        return KeyTypesText(key) && !focusTakesText();
     }
 
     // A modal window that has had the keyboard for less than a moment in
@@ -873,6 +866,13 @@ private:
 QPointer<KeysAhead> s_keys;
 
 } // namespace
+
+bool KeyTypesText(const QKeyEvent &key)
+{
+    const QString text = key.text();
+    return !text.isEmpty() && text.at(0).isPrint()
+           && !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
 
 void InstallKeysAhead()
 {

@@ -90,11 +90,16 @@
 // own connection); elsewhere nothing is held.
 
 class QEvent;
+class QKeyEvent;
 class QObject;
 class QWidget;
 
 // Sets the rule up, once, on the application reading an X display.
 void InstallKeysAhead();
+
+// The key types text (a letter, a digit, a blank, ...): printable, without
+// Ctrl, Alt or Meta.
+bool KeyTypesText(const QKeyEvent &key);
 
 // The program shows a window, or brings it to the front, for the user to
 // work in (a window opened from a menu, or shown again): when a key being
