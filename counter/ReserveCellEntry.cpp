@@ -71,12 +71,23 @@ std::optional<ShownLine> ReserveCellEntry::LineShown(int row) const
                            number(ResCol::Quantity, row), number(ResCol::Price, row));
 }
 
-// The memo and the category as the cell showed them.
-std::optional<ShownFigure> ReserveCellEntry::FigureTyped(int col, int row, const QString &oldText) const
+// Every typed cell is held by its own text (the date, time, category and
+// memo) but these.
+TypedCell ReserveCellEntry::FigureTyped(int col, int row) const
 {
-    if (col == ResCol::Memo || col == ResCol::SaleType)
-        return CellFigure(*m_host.list, col, row, oldText);
-    return std::nullopt;
+    Q_UNUSED(row);
+    switch (col) {
+    case ResCol::ClientName:
+    case ResCol::ProductName:
+        // The reservation's customer and product stand for their names.
+        return TypedCell::CarriedByLine();
+    case ResCol::Quantity:
+    case ResCol::Price:
+        // LineShown gives them, with the text the cell showed.
+        return TypedCell::CarriedByLine();
+    default:
+        return TypedCell::OwnText();
+    }
 }
 
 void ReserveCellEntry::ShowStoredLine(int row, bool gone)

@@ -52,7 +52,7 @@ public:
     QString PartyFirstText() const override;
     bool TakenBeforeParty(int col, int row) const override;
     std::optional<ShownLine> LineShown(int row) const override;
-    std::optional<ShownFigure> FigureTyped(int col, int row, const QString &oldText) const override;
+    TypedCell FigureTyped(int col, int row) const override;
     void ShowStoredLine(int row, bool gone) override;
 
 private:

@@ -115,21 +115,27 @@ std::optional<ShownLine> SalesCellEntry::timedLine(int row, const QString &time)
     return line;
 }
 
-// The memo, points, category and tick as the cell showed them; the person
-// as the code beside the name shows him (the name's look-up writes the new
-// one only once it is found).
-std::optional<ShownFigure> SalesCellEntry::FigureTyped(int col, int row, const QString &oldText) const
+// Every typed cell is held by its own text (the date, time, category,
+// points, tick and memo) but these.
+TypedCell SalesCellEntry::FigureTyped(int col, int row) const
 {
     switch (col) {
-    case Memo:
-    case Point:
-    case SaleType:
-    case Complete:
-        return CellFigure(*m_host.list, col, row, oldText);
+    case ClientName:
+    case ProductName:
+        // The line's customer and product stand for their names.
+        return TypedCell::CarriedByLine();
+    case Quantity:
+    case Price:
+    case Discount:
+        // LineShown gives them, with the text the cell showed.
+        return TypedCell::CarriedByLine();
     case EmployeName:
-        return ShownFigure{m_host.list->ColID(EmployeCode), ColumnKind::Whole, number(EmployeCode, row)};
+        // The person as the code beside the name shows him (the name's
+        // look-up writes the new one only once it is found).
+        return TypedCell::Through(
+            ShownFigure{m_host.list->ColID(EmployeCode), ColumnKind::Whole, number(EmployeCode, row)});
     default:
-        return std::nullopt;
+        return TypedCell::OwnText();
     }
 }
 
@@ -262,9 +268,9 @@ CellVerdict SalesCellEntry::CellLeft(int col, int row, const QString &typed)
     // A stored line given another customer: what becomes of a receipt
     // linked to it is asked before the action's write unit begins. Cancel
     // leaves the line as it was.
-    CSale::LinkedReceipt receipts = CSale::LinkedReceipt::Stays;
+    CSale::ReceiptAnswer receipts;
     if (!entry && col == ClientName) {
-        const std::optional<CSale::LinkedReceipt> answer =
+        const std::optional<CSale::ReceiptAnswer> answer =
             CSale::AskLinkedReceipt(m_host.sheet->GetRowSaleCode(row), int(number(ClientCode, row)));
         if (!answer)
             return CellVerdict::Refused;
@@ -388,7 +394,7 @@ SalesCellEntry::Outcome SalesCellEntry::entryRow(int col, int row, int &saleCode
     return Outcome::Saved;
 }
 
-SalesCellEntry::Outcome SalesCellEntry::storedLine(int col, int row, int &saleCode, CSale::LinkedReceipt receipts)
+SalesCellEntry::Outcome SalesCellEntry::storedLine(int col, int row, int &saleCode, const CSale::ReceiptAnswer &receipts)
 {
     SpreadGrid *list = m_host.list;
     saleCode = m_host.sheet->GetRowSaleCode(row);

@@ -59,7 +59,7 @@ public:
     QString PartyFirstText() const override;
     bool TakenBeforeParty(int col, int row) const override;
     std::optional<ShownLine> LineShown(int row) const override;
-    std::optional<ShownFigure> FigureTyped(int col, int row, const QString &oldText) const override;
+    TypedCell FigureTyped(int col, int row) const override;
     void ShowStoredLine(int row, bool gone) override;
 
     // Stores the entry row as a new line and appends the next entry row.
@@ -77,7 +77,7 @@ private:
 
     bool checkColumn(int col, int row, QString &text);
     Outcome entryRow(int col, int row, int &saleCode, int &clientCode, QString &clientName);
-    Outcome storedLine(int col, int row, int &saleCode, CSale::LinkedReceipt receipts);
+    Outcome storedLine(int col, int row, int &saleCode, const CSale::ReceiptAnswer &receipts);
     bool saveCol(int saleCode, int col, int row, const QVariant &value);
     void amountAndPoints(int col, int row, int saleCode);
     bool saveTotal(int row, int saleCode);

@@ -179,16 +179,19 @@ bool CReserve::SaleOf(const ReserveLine &line, CSale &sale)
     }
     int points = 0;
     if (g_lPointMode == 0) {
-        const FailedReads failed;
-        CProduct product;
-        points = product.GetPoint(line.product);
-        // Points nobody could read are no points of 0: the read has told why.
-        if (failed.any())
-            return false;
         // Not multiplied by the quantity, but in the line's direction: a
-        // return takes the product's points back.
-        if (line.quantity < 0)
-            points = -points;
+        // return takes the product's points back, and a line of nothing
+        // sold earns none.
+        if (line.quantity != 0) {
+            const FailedReads failed;
+            CProduct product;
+            points = product.GetPoint(line.product);
+            // Points nobody could read are no points of 0: the read has told why.
+            if (failed.any())
+                return false;
+            if (line.quantity < 0)
+                points = -points;
+        }
     } else if (g_lPointMode == 1) {
         points = PercentPoints(amount, g_dPointPercent);
     } else {

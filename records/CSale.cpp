@@ -107,40 +107,45 @@ QString otherClientsReceiptsSql()
 
 } // namespace
 
-std::optional<CSale::LinkedReceipt> CSale::AskLinkedReceipt(int code, int newClient)
+std::optional<CSale::ReceiptAnswer> CSale::AskLinkedReceipt(int code, int newClient)
 {
     // 매출코드 0 is every receipt linked to no line.
     if (code < 1)
-        return LinkedReceipt::Stays;
-    RecordsetPtr rs;
-    if (!OpenAdoRecordset(g_cnMain, rs, otherClientsReceiptsSql(), {code, newClient}, adOpenForwardOnly,
-                          adLockReadOnly))
+        return ReceiptAnswer{};
+    // The receipts the question is about. A list that could not be read is
+    // no list of none (the read has told why).
+    ReceiptAnswer answer;
+    if (!ReadAdoRows(g_cnMain, otherClientsReceiptsSql(), {code, newClient}, [&answer](const AdoRecordset &row) {
+            answer.asked << row.value(0).toInt();
+            return true;
+        }))
         return std::nullopt;
-    const bool linked = !rs->eof();
-    CloseAdoObject(rs);
-    if (!linked)
-        return LinkedReceipt::Stays;
+    if (answer.asked.isEmpty())
+        return answer;
     switch (MsgYesNoCancel(u"해당 매출에 관련된 입금자료가 있습니다.\r\n입금자료도 새 고객에게 옮기시겠습니까?\r\n"_s
                                u"(아니요: 입금자료는 원래 고객에게 남고 매출과의 연결이 풀립니다.)"_s,
                            QString(), 0)) {
     case vbYes:
-        return LinkedReceipt::Follows;
+        answer.way = LinkedReceipt::Follows;
+        return answer;
     case vbNo:
-        return LinkedReceipt::Stays;
+        return answer;
     default:
         return std::nullopt;
     }
 }
 
-bool CSale::EditCol(int code, const QString &sColName, QVariant &vNewValue, LinkedReceipt receipts)
+bool CSale::EditCol(int code, const QString &sColName, QVariant &vNewValue, const ReceiptAnswer &receipts)
 {
     if (code != -1)
         m_code = code;
     if (sColName != kClientColumn)
         return LineTable::Sales().EditCol(code, sColName, vNewValue);
     // Every receipt of another customer that carries the line when the unit
-    // holds the lock (another workstation may have linked one since the
-    // question) is settled once the line is the new customer's. Their own
+    // holds the lock is settled once the line is the new customer's. Only
+    // those the user was asked about go with the answer; one another
+    // workstation has linked since the question (money taken there) is only
+    // unlinked, and kept with its customer, as a delete keeps it. Their own
     // units join the line's and tell their own failures.
     return LineTable::Sales().EditCol(code, sColName, vNewValue,
                                       [code, receipts](WriteUnit &unit, const QVariant &written) {
@@ -152,8 +157,8 @@ bool CSale::EditCol(int code, const QString &sColName, QVariant &vNewValue, Link
         for (const int receiptCode : linked) {
             CReceive receipt;
             receipt.setFldCode(receiptCode);
-            const bool settled = receipts == LinkedReceipt::Follows
-                                     ? Settlement::moveToParty(Settlement::Receipts(), receiptCode, newClient)
+            const bool follows = receipts.way == LinkedReceipt::Follows && receipts.asked.contains(receiptCode);
+            const bool settled = follows ? Settlement::moveToParty(Settlement::Receipts(), receiptCode, newClient)
                                      : receipt.ClearSaleCode();
             if (!settled)
                 return false;

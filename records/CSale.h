@@ -2,6 +2,7 @@
 
 #include "records/Money.h"
 
+#include <QList>
 #include <QString>
 #include <QVariant>
 
@@ -59,12 +60,19 @@ public:
     // stays with the customer it has, no longer linked (as a delete's "No"
     // leaves it).
     enum class LinkedReceipt { Stays, Follows };
+    // The answer to the question below: what becomes of the receipts it
+    // was about (asked, by their codes).
+    struct ReceiptAnswer {
+        LinkedReceipt way = LinkedReceipt::Stays;
+        QList<int> asked;
+    };
     // The question asked before a line's customer changes, before any
-    // write unit: when a receipt of another customer than newClient is
-    // linked to the line, Yes makes it follow and No lets it stay;
-    // Cancel, or a read that failed, gives nothing and the change is not
-    // to be made. Without such a receipt nothing is asked.
-    static std::optional<LinkedReceipt> AskLinkedReceipt(int code, int newClient);
+    // write unit: when receipts of another customer than newClient are
+    // linked to the line, Yes makes them follow and No lets them stay;
+    // Cancel, or a read that failed (or stopped part-way), gives nothing
+    // and the change is not to be made. Without such a receipt nothing is
+    // asked.
+    static std::optional<ReceiptAnswer> AskLinkedReceipt(int code, int newClient);
 
     // Writes one column of the stored line `code` with the postings that
     // its change requires, and stamps 최종수정일. For "합계금액" the value is
@@ -74,10 +82,17 @@ public:
     // sale, turns the discount with it (LineTable::EditCol).
     // Only the line's data columns can be written. A change of 고객코드
     // settles, in the same unit, every receipt linked to the line that
-    // another customer holds, as receipts says, so no receipt is ever left
-    // linked to another customer's line.
-    bool EditCol(int code, const QString &sColName, QVariant &vNewValue,
-                 LinkedReceipt receipts = LinkedReceipt::Stays);
+    // another customer holds, so no receipt is ever left linked to another
+    // customer's line: those the question was about as receipts says, and
+    // one linked since (money taken at another workstation while the
+    // question was open) only unlinked, kept with its customer.
+    bool EditCol(int code, const QString &sColName, QVariant &vNewValue, const ReceiptAnswer &receipts);
+    // The same with nothing asked: a receipt linked to the line that
+    // another customer holds stays with him, unlinked.
+    bool EditCol(int code, const QString &sColName, QVariant &vNewValue)
+    {
+        return EditCol(code, sColName, vNewValue, ReceiptAnswer());
+    }
 
     // Writes 합계금액 of the line as quantity x unit price - the discount the
     // line carries, rounded to a whole amount, with its postings; total

@@ -235,7 +235,7 @@ CellVerdict EntryGridController::leave(int col, int row, const QString &typed, c
     std::optional<ShownLine> line = entryRow ? std::nullopt : m_columns->LineShown(row);
     if (line) {
         line->showedText(m_grid->ColID(col), oldText);
-        if (const std::optional<ShownFigure> figure = m_columns->FigureTyped(col, row, oldText))
+        if (const std::optional<ShownFigure> figure = m_columns->FigureTyped(col, row).figure(*m_grid, col, row, oldText))
             line->setFigure(figure->column, figure->kind, figure->value);
     }
     ShownLineScope shown(line);
@@ -429,6 +429,19 @@ bool LookUpRecord(const RecordLookUp &lookUp, QString &text, QWidget *caller, in
     if (added)
         *added = true;
     return true;
+}
+
+std::optional<ShownFigure> TypedCell::figure(const SpreadGrid &grid, int col, int row, const QString &oldText) const
+{
+    switch (m_held) {
+    case Held::OwnText:
+        return CellFigure(grid, col, row, oldText);
+    case Held::Through:
+        return m_figure;
+    case Held::ByLine:
+        break;
+    }
+    return std::nullopt;
 }
 
 ShownFigure CellFigure(const SpreadGrid &grid, int col, int row, const QString &text)

@@ -69,6 +69,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class SpreadGrid;
 class QWidget;
@@ -84,6 +85,37 @@ enum class CellVerdict {
     PartyFirst, // refused as the entry row's cell that waits for the row's
                 // party: the controller tells it (PartyFirstText) and puts
                 // the cursor into the party cell
+};
+
+// How a cell typed into on a stored line is held to that line: the edit
+// writes only while the line still holds what the cell showed before it was
+// typed over, so that a date, a time, a memo, a category, points or a tick
+// changed at another workstation since the list was read is never
+// overwritten unseen.
+class TypedCell
+{
+public:
+    // The column its ID names, holding the text the cell showed (as the
+    // cell's type reads it, CellFigure): the rule for every typed column.
+    static TypedCell OwnText() { return TypedCell(Held::OwnText, {}); }
+    // Another column of the line stands for what the cell shows (a name for
+    // the code beside it, which its look-up writes).
+    static TypedCell Through(ShownFigure figure) { return TypedCell(Held::Through, std::move(figure)); }
+    // What the line already carries holds it: the party or the product a
+    // name stands for, or a figure LineShown gives (which takes the text
+    // the cell showed by itself).
+    static TypedCell CarriedByLine() { return TypedCell(Held::ByLine, {}); }
+
+    // The figure the line is expected to hold for the cell col of row that
+    // showed oldText; none when what the line carries holds it.
+    std::optional<ShownFigure> figure(const SpreadGrid &grid, int col, int row, const QString &oldText) const;
+
+private:
+    enum class Held { OwnText, Through, ByLine };
+    TypedCell(Held held, ShownFigure figure) : m_held(held), m_figure(std::move(figure)) {}
+
+    Held m_held;
+    ShownFigure m_figure;
 };
 
 // What a window tells the controller about its columns.
@@ -138,19 +170,14 @@ public:
         Q_UNUSED(row);
         return std::nullopt;
     }
-    // The column of its stored line that a cell typed into stands for, with
-    // the value it showed before it was typed over (oldText) as stored: the
-    // action expects the line to hold it still, as it expects the figures
-    // of LineShown (a memo, points, a category, a tick, a person changed at
-    // another workstation is not overwritten unseen). None for a cell whose
-    // column LineShown already gives, and for the party and product names,
-    // which the line's party and product stand for.
-    virtual std::optional<ShownFigure> FigureTyped(int col, int row, const QString &oldText) const
+    // What of its stored line a cell typed into is held to, besides what
+    // LineShown gives (see TypedCell). Every column a user can type into is
+    // held by its own text unless its grid names it here with the reason.
+    virtual TypedCell FigureTyped(int col, int row) const
     {
         Q_UNUSED(col);
         Q_UNUSED(row);
-        Q_UNUSED(oldText);
-        return std::nullopt;
+        return TypedCell::OwnText();
     }
     // The row shows its line as it is stored now, or goes when it is gone.
     virtual void ShowStoredLine(int row, bool gone) { Q_UNUSED(row); Q_UNUSED(gone); }

@@ -84,12 +84,23 @@ std::optional<ShownLine> PurchaseCellEntry::LineShown(int row) const
                                         Money::parse(text(Discount, row)).value_or(Money()));
 }
 
-// The memo as the cell showed it.
-std::optional<ShownFigure> PurchaseCellEntry::FigureTyped(int col, int row, const QString &oldText) const
+// Every typed cell is held by its own text (the date and memo) but these.
+TypedCell PurchaseCellEntry::FigureTyped(int col, int row) const
 {
-    if (col == Memo)
-        return CellFigure(*m_host.list, col, row, oldText);
-    return std::nullopt;
+    Q_UNUSED(row);
+    switch (col) {
+    case ClientName:
+    case ProductName:
+        // The line's supplier and product stand for their names.
+        return TypedCell::CarriedByLine();
+    case Quantity:
+    case Price:
+    case Discount:
+        // LineShown gives them, with the text the cell showed.
+        return TypedCell::CarriedByLine();
+    default:
+        return TypedCell::OwnText();
+    }
 }
 
 void PurchaseCellEntry::ShowStoredLine(int row, bool gone)

@@ -830,8 +830,9 @@ INSTANTIATE_TEST_SUITE_P(Grids, RowOlderThanItsLine, ::testing::ValuesIn(kOlderR
                          });
 
 // The cell typed into is compared with its line as stored, whatever column
-// it shows: a memo, points, the person, the category or the tick changed at
-// another workstation since the list was loaded is not overwritten unseen.
+// it shows: a date, a time, a memo, points, the person, the category or the
+// tick changed at another workstation since the list was loaded is not
+// overwritten unseen.
 // The cell's edit writes nothing, says so once in the words of a row older
 // than its line, and the cell keeps the cursor, showing what is stored.
 namespace {
@@ -858,6 +859,14 @@ const TypedCellCase kTypedCells[] = {
     {"ReserveMemo", &kReserve, ResCol::Memo, u"메모", u"theirs", CellInput::Typed, u"mine", u"mine"},
     {"ReserveCategory", &kReserve, ResCol::SaleType, u"판매구분", u"1", CellInput::ComboItem, nullptr, u"0"},
     {"PurchaseMemo", &kPurchase, PurchaseCol::Memo, u"메모", u"theirs", CellInput::Typed, u"mine", u"mine"},
+    {"SalesDate", &kSales, SalesCol::SaleDate, u"매출일자", u"2026-03-14", CellInput::Typed, u"20260316",
+     u"2026-03-16"},
+    {"SalesTime", &kSales, SalesCol::SaleTime, u"접수시간", u"09:30", CellInput::Typed, u"1000", u"10:00"},
+    {"ReserveDate", &kReserve, ResCol::Date, u"예약일자", u"2026-03-14", CellInput::Typed, u"20260316",
+     u"2026-03-16"},
+    {"ReserveTime", &kReserve, ResCol::Time, u"예약시간", u"09:30", CellInput::Typed, u"1000", u"10:00"},
+    {"PurchaseDate", &kPurchase, PurchaseCol::Date, u"매입일자", u"2026-03-14", CellInput::Typed, u"20260316",
+     u"2026-03-16"},
 };
 
 void PrintTo(const TypedCellCase &c, std::ostream *os)

@@ -208,7 +208,7 @@ TEST_F(Reservation, TheSaleLineOfAReservation)
         {"a return takes the product's points back, once", 0, 0, {0, 0, -1, 40000, 0}, -40000, -5, nullptr},
         {"a return of three takes them back once", 0, 0, {0, 0, -3, 15000, 0}, -45000, -5, nullptr},
         {"a return at 1 percent", 1, 1, {0, 0, -1, 40000, 0}, -40000, -400, nullptr},
-        {"no product, point mode 0: the points of product 0", 0, 0, {0, 0, 0, 0, 0}, 0, 2, nullptr},
+        {"no product and nothing sold, point mode 0: no points", 0, 0, {0, 0, 0, 0, 0}, 0, 0, nullptr},
         {"no product, point mode 1: none", 1, 1, {0, 0, 0, 0, 0}, 0, 0, nullptr},
         {"12,345 at 1 percent", 1, 1, {0, 0, 1, 12345, 0}, 12345, 123, nullptr},
         {"617.5 goes to the even neighbour", 1, 5, {0, 0, 1, 12350, 0}, 12350, 618, nullptr},
@@ -308,6 +308,35 @@ TEST_F(Reservation, AReturnReservedTakesItsPointsBack)
     EXPECT_EQ(BalanceOf(customer), Money::fromWon(10000 - 40000));
     EXPECT_DOUBLE_EQ(StockOf(product), stock + 1);
     EXPECT_TRUE(InvariantCheck::TotalsHold(g_cnMain));
+}
+
+// A reservation of quantity 0 turned into a sale is a line of nothing
+// sold: it earns no points, in either point mode, whatever the product's
+// points are; its customer's points and balance and the stock stay.
+TEST_F(Reservation, AReservationOfNothingEarnsNoPoints)
+{
+    for (const int pointMode : {0, 1}) {
+        SCOPED_TRACE(pointMode);
+        g_lPointMode = pointMode;
+        g_dPointPercent = 10;
+        const int code = add();
+        ASSERT_TRUE(CReserve::EditReserveProduct(code, product, true, 15000));
+        ASSERT_TRUE(CReserve::EditReserveCol(code, u"수량"_s, 0));
+        const int points = PointsOf(customer);
+        const Money balance = BalanceOf(customer);
+        const double stock = StockOf(product);
+        CSale sale;
+        ASSERT_TRUE(CReserve::SaleOf({customer, product, 0, 15000, 0}, sale));
+        ASSERT_TRUE(CReserve::ConvertToSale(code, sale));
+        EXPECT_EQ(Scalar(u"SELECT 포인트 FROM 매출 WHERE 매출코드 = ?"_s, {sale.fldCode()}).toInt(), 0);
+        EXPECT_EQ(Money::fromVariant(Scalar(u"SELECT 합계금액 FROM 매출 WHERE 매출코드 = ?"_s, {sale.fldCode()})),
+                  Money());
+        EXPECT_EQ(PointsOf(customer), points);
+        EXPECT_EQ(BalanceOf(customer), balance);
+        EXPECT_DOUBLE_EQ(StockOf(product), stock);
+        EXPECT_TRUE(InvariantCheck::TotalsHold(g_cnMain));
+    }
+    EXPECT_EQ(msg.boxes().size(), 0);
 }
 
 TEST_F(Reservation, ASaleThatCannotBeSavedKeepsTheReservation)

@@ -17,6 +17,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <functional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 using namespace ledgertest;
@@ -449,10 +450,12 @@ TEST_F(SaleLine, CustomerChangeTakesTheLinkedReceiptAlongOrLeavesItUnlinked)
         const double stock = StockOf(productA);
 
         msg.expect(u"MsgYesNoCancel"_s, kMoveQuestion, c.answer);
-        const std::optional<CSale::LinkedReceipt> answer = CSale::AskLinkedReceipt(l.line, l.second);
+        const std::optional<CSale::ReceiptAnswer> answer = CSale::AskLinkedReceipt(l.line, l.second);
         ASSERT_EQ(boxCount(msg), 1);
         EXPECT_EQ(msg.boxes().first().style & (vbDefaultButton2 | vbDefaultButton3), 0) << "Yes is the default";
-        ASSERT_EQ(answer, c.expected);
+        ASSERT_TRUE(answer.has_value());
+        ASSERT_EQ(answer->way, c.expected);
+        EXPECT_EQ(answer->asked, QList<int>{l.receipt}) << "the receipt the question is about";
 
         CSale sale;
         QVariant value = l.second;
@@ -500,9 +503,13 @@ TEST_F(SaleLine, CustomerChangeAsksOnlyAboutAReceiptOfAnotherCustomer)
     unlinked.setFldAmount(Money::fromWon(100));
     ASSERT_TRUE(unlinked.Save(true));
     msg.clear();
-    EXPECT_EQ(CSale::AskLinkedReceipt(l.line, l.first), CSale::LinkedReceipt::Stays);
-    EXPECT_EQ(CSale::AskLinkedReceipt(plainLine, l.second), CSale::LinkedReceipt::Stays);
-    EXPECT_EQ(CSale::AskLinkedReceipt(0, l.second), CSale::LinkedReceipt::Stays);
+    const std::pair<int, int> unasked[] = {{l.line, l.first}, {plainLine, l.second}, {0, l.second}};
+    for (const auto &[line, client] : unasked) {
+        const std::optional<CSale::ReceiptAnswer> nothingAsked = CSale::AskLinkedReceipt(line, client);
+        ASSERT_TRUE(nothingAsked.has_value());
+        EXPECT_EQ(nothingAsked->way, CSale::LinkedReceipt::Stays);
+        EXPECT_TRUE(nothingAsked->asked.isEmpty());
+    }
     EXPECT_EQ(boxCount(msg), 0);
 
     // Without an answer the receipt stays, unlinked.
@@ -512,12 +519,82 @@ TEST_F(SaleLine, CustomerChangeAsksOnlyAboutAReceiptOfAnotherCustomer)
     EXPECT_EQ(receiptRow(l.receipt)[u"고객코드"_s].toInt(), l.first);
     EXPECT_EQ(receiptRow(l.receipt)[u"매출코드"_s].toInt(), 0);
     // Back to the first customer: nothing is linked any more, nothing asked.
-    EXPECT_EQ(CSale::AskLinkedReceipt(l.line, l.first), CSale::LinkedReceipt::Stays);
+    const std::optional<CSale::ReceiptAnswer> back = CSale::AskLinkedReceipt(l.line, l.first);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_TRUE(back->asked.isEmpty());
     value = l.first;
-    ASSERT_TRUE(sale.EditCol(l.line, u"고객코드"_s, value, CSale::LinkedReceipt::Follows));
+    ASSERT_TRUE(sale.EditCol(l.line, u"고객코드"_s, value, {CSale::LinkedReceipt::Follows, {l.receipt}}));
     EXPECT_EQ(receiptRow(l.receipt)[u"매출코드"_s].toInt(), 0);
     EXPECT_EQ(boxCount(msg), 0);
     EXPECT_TRUE(InvariantCheck::TotalsHold(g_cnMain));
+}
+
+// The question is about the receipts linked when it is asked: Yes moves
+// those. One another workstation links to the line while the question is
+// open (money taken there for the first customer) was not asked about: it
+// is unlinked and stays the first customer's with its posting, whatever
+// the answer, as a delete keeps it; no receipt is left linked to another
+// customer's line.
+TEST_F(SaleLine, CustomerChangeMovesOnlyTheReceiptsItAskedAbout)
+{
+    struct Case {
+        const char *what;
+        int answer;
+    };
+    const Case cases[] = {
+        {"Yes: the receipt asked about goes, the one linked meanwhile stays", vbYes},
+        {"No: both stay, unlinked", vbNo},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        msg.clear();
+        const LinkedLine l = addLinkedLine(u"m"_s + QString::number(++n), productA);
+        ASSERT_GT(l.receipt, 0);
+        QSqlDatabase other = otherWorkstation();
+        int meanwhile = 0;
+        msg.setWhileShown([&other, &meanwhile, &l](const MsgBoxCall &) {
+            Exec(other, u"INSERT INTO 수금 (수금일자, 고객코드, 수금액, 매출코드) VALUES ('2026-03-15', ?, ?, ?)"_s,
+                 {l.first, Money::fromWon(3000).toVariant(), l.line});
+            Exec(other, u"UPDATE 고객 SET 현재미수금 = 현재미수금 - ? WHERE 고객코드 = ?"_s,
+                 {Money::fromWon(3000).toVariant(), l.first});
+            meanwhile = Scalar(u"SELECT MAX(수금코드) FROM 수금"_s, {}, other).toInt();
+        });
+        msg.expect(u"MsgYesNoCancel"_s, kMoveQuestion, c.answer);
+        const std::optional<CSale::ReceiptAnswer> answer = CSale::AskLinkedReceipt(l.line, l.second);
+        msg.setWhileShown({});
+        ASSERT_TRUE(answer.has_value());
+        ASSERT_GT(meanwhile, l.receipt);
+
+        CSale sale;
+        QVariant value = l.second;
+        ASSERT_TRUE(sale.EditCol(l.line, u"고객코드"_s, value, *answer));
+        EXPECT_EQ(boxCount(msg), 1) << "one question";
+        const QVariantMap kept = receiptRow(meanwhile);
+        EXPECT_EQ(kept[u"고객코드"_s].toInt(), l.first) << "the receipt nobody was asked about stays";
+        EXPECT_EQ(kept[u"매출코드"_s].toInt(), 0) << "unlinked from the other customer's line";
+        const QVariantMap asked = receiptRow(l.receipt);
+        if (c.answer == vbYes) {
+            EXPECT_EQ(asked[u"고객코드"_s].toInt(), l.second);
+            EXPECT_EQ(asked[u"매출코드"_s].toInt(), l.line);
+            EXPECT_EQ(BalanceOf(l.first), Money::fromWon(1000 - 3000));
+            EXPECT_EQ(BalanceOf(l.second), Money::fromWon(2000 + 40000 - 10500));
+            EXPECT_EQ(PointsOf(l.first), 100);
+            EXPECT_EQ(PointsOf(l.second), 200 + 40 - 20);
+        } else {
+            EXPECT_EQ(asked[u"고객코드"_s].toInt(), l.first);
+            EXPECT_EQ(asked[u"매출코드"_s].toInt(), 0);
+            EXPECT_EQ(BalanceOf(l.first), Money::fromWon(1000 - 10500 - 3000));
+            EXPECT_EQ(BalanceOf(l.second), Money::fromWon(2000 + 40000));
+            EXPECT_EQ(PointsOf(l.first), 100 - 20);
+            EXPECT_EQ(PointsOf(l.second), 200 + 40);
+        }
+        EXPECT_EQ(Scalar(u"SELECT COUNT(*) FROM 수금 WHERE 매출코드 = ? AND 고객코드 <> ?"_s, {l.line, l.second})
+                      .toInt(),
+                  0)
+            << "no receipt linked to another customer's line";
+        EXPECT_TRUE(InvariantCheck::TotalsHold(g_cnMain));
+    }
 }
 
 // The line, its postings and the receipt's are one unit: a refusal of any
@@ -545,7 +622,7 @@ TEST_F(SaleLine, CustomerChangeWithItsReceiptIsOneUnit)
         msg.expect(u"MsgError"_s, u"오류가 발생했습니다."_s);
         CSale sale;
         QVariant value = l.second;
-        EXPECT_FALSE(sale.EditCol(l.line, u"고객코드"_s, value, c.receipts));
+        EXPECT_FALSE(sale.EditCol(l.line, u"고객코드"_s, value, {c.receipts, {l.receipt}}));
         EXPECT_EQ(boxCount(msg), 1) << "told once";
         EXPECT_EQ(AllRows(tables), before);
         ASSERT_TRUE(Exec(g_cnMain, u"DROP TRIGGER 잠금"_s));
