@@ -35,8 +35,18 @@ QHash<QString, UnitState> &states()
 
 // BEGIN, COMMIT and ROLLBACK run at every write unit, so they are kept
 // prepared like the statements of the unit itself.
+// A connection that is not open runs none of them: a server session cut
+// inside the unit (the driver closes its connection) took the transaction
+// with it, rolled back by the server, and the failure that ended it has
+// been told in the program's words. The driver's own line about a
+// statement on a closed connection is never written.
 bool runControl(const QSqlDatabase &cn, const QString &sql, QSqlError *error = nullptr)
 {
+    if (!cn.isValid() || !cn.isOpen()) {
+        if (error)
+            *error = QSqlError();
+        return false;
+    }
     if (DbEngine::isServer(cn)) {
         // The server prepares only data statements: the others run as they are.
         QSqlQuery q(cn);
@@ -158,7 +168,8 @@ bool DbTransaction::commit()
     if (state.doomed) {
         runControl(cn, u"ROLLBACK"_s);
     } else if (!runControl(cn, u"COMMIT"_s, &commitError)) {
-        m_error = ErrFromSql(commitError);
+        // A connection closed under the unit is the server gone away.
+        m_error = ReadError(cn, commitError);
         runControl(cn, u"ROLLBACK"_s);
     } else {
         committed = true;

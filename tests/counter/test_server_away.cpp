@@ -12,6 +12,7 @@
 #include "masterdata/MasterDataWindows.h"
 #include "engine/ServerOutage.h"
 #include "records/AdoConnection.h"
+#include "tests/testkit/QtMessages.h"
 #include "tests/testkit/ServerTestCluster.h"
 #include "screenkit/HCText.h"
 #include "transactions/FrmRcvSub.h"
@@ -214,8 +215,9 @@ TEST_F(CounterServerAway, AStoredLinesCustomerTypedWhileTheServerIsAwayShowsWhat
 }
 
 // The session cut inside the unit of a cell's save (the server ends it as a
-// restart would): one box in the program's words, the cell back to what was
-// stored, nothing of the unit written; the same edit then goes through.
+// restart would): one box in the program's words and no line of the driver
+// on standard error, the cell back to what was stored, nothing of the unit
+// written; the same edit then goes through.
 TEST_F(CounterServerAway, ACutInsideAGridSaveIsToldOnceAndLeavesNothing)
 {
     const int sale = line(u"2026-03-15"_s, u"09:00"_s, kim, 12000);
@@ -229,7 +231,14 @@ TEST_F(CounterServerAway, ACutInsideAGridSaveIsToldOnceAndLeavesNothing)
     ASSERT_EQ(list()->GetText(SaleCode, 1).toInt(), sale);
 
     msg.expect(u"MsgWarn"_s, u"서버와의 연결이 끊어졌습니다"_s);
-    typeInto(Quantity, 1, u"3"_s);
+    {
+        // Told once, in the program's words: no statement runs on the
+        // connection the cut closed, and the driver writes no line of it.
+        const QtMessages written;
+        typeInto(Quantity, 1, u"3"_s);
+        EXPECT_EQ(written.containing(u"not open"_s), QStringList()) << "nothing run on the closed connection";
+        EXPECT_EQ(written.containing(u"QSql"_s), QStringList()) << "no driver line";
+    }
     EXPECT_EQ(msg.pending(), 0);
     expectTheOneServerAwayBox(Saving::Yes);
     EXPECT_DOUBLE_EQ(list()->GetFloat(Quantity, 1), 1) << "the cell shows what is stored";
