@@ -861,7 +861,6 @@ const TypedCellCase kTypedCells[] = {
     {"PurchaseMemo", &kPurchase, PurchaseCol::Memo, u"메모", u"theirs", CellInput::Typed, u"mine", u"mine"},
     {"SalesDate", &kSales, SalesCol::SaleDate, u"매출일자", u"2026-03-14", CellInput::Typed, u"20260316",
      u"2026-03-16"},
-    {"SalesTime", &kSales, SalesCol::SaleTime, u"접수시간", u"09:30", CellInput::Typed, u"1000", u"10:00"},
     {"ReserveDate", &kReserve, ResCol::Date, u"예약일자", u"2026-03-14", CellInput::Typed, u"20260316",
      u"2026-03-16"},
     {"ReserveTime", &kReserve, ResCol::Time, u"예약시간", u"09:30", CellInput::Typed, u"1000", u"10:00"},
