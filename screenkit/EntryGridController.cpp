@@ -11,7 +11,6 @@
 #include "screenkit/modBarCode.h"
 #include "screenkit/modRecordSearch.h"
 
-#include <algorithm>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -328,7 +327,6 @@ int EntryGridController::rowOfLine(const QString &table, int code) const
 void EntryGridController::showStoredLines(quint64 rowId, const ShownLineScope &scope, int keepCol)
 {
     SpreadModel *model = m_grid->spreadModel();
-    const int col = std::max(m_grid->ActiveCol(), 1);
     const int acted = model->rowWithId(rowId);
     // By their identities: a row that goes moves those below it.
     struct Stale {
@@ -362,15 +360,15 @@ void EntryGridController::showStoredLines(quint64 rowId, const ShownLineScope &s
             m_grid->SetActiveCell(keepCol, model->rowWithId(rowId));
         return;
     }
-    // The cursor goes to the line above the gap; with none above, to the
-    // party cell of the row now in its place (from code: the move that
-    // ended the edit goes no further). Either is a line the user did not
-    // choose: its cell is framed, no editor open on it, until the user
-    // types there, opens it or moves.
-    if (acted > 1)
-        m_grid->SetActiveCell(col, acted - 1);
-    else if (m_grid->MaxRows() >= 1)
-        m_grid->SetActiveCell(m_columns->PartyColumn(), 1);
+    // The line the user was at is gone: every cell of a stored line near it
+    // is another party's, which the user did not choose, and what he types
+    // on (the figure he meant for the gone line) would be stored there. The
+    // cursor rests where typing writes on no stored line: the entry row's
+    // party cell (from code: the move that ended the edit goes no further),
+    // framed, no editor open, until the user types there, opens it or
+    // moves. A figure typed there is a name to look up, not a line's.
+    if (m_grid->MaxRows() >= 1)
+        m_grid->SetActiveCell(m_columns->PartyColumn(), m_grid->MaxRows());
     m_grid->RestCell();
 }
 

@@ -31,7 +31,9 @@
 // each further line a follow-up of the action writes; when another
 // workstation has changed or deleted such a line since the row was loaded,
 // the unit writes nothing and says so once, the rows then show the lines as
-// stored, or go (ShowStoredLine), and the cursor stays in the cell refused.
+// stored, or go (ShowStoredLine), and the cursor stays in the cell refused;
+// when the line acted on is gone, it rests framed in the entry row's party
+// cell, where what is typed next writes on no stored line.
 // The window's own actions on a row take the same rule through ActOnLine.
 // Only the entry row, the grid's last row, which has no line yet, keeps a
 // text that was not written: a date or time typed before its party (Kept),

@@ -25,6 +25,7 @@
 #include <QTimer>
 
 #include <optional>
+#include <tuple>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -86,7 +87,7 @@ SpreadEntry::SpreadEntry(SpreadHost &grid) : m_grid(grid), m_view(grid.gridView(
     m_lineEditor->setFrame(false);
     m_lineEditor->hide();
     m_lineEditor->installEventFilter(this);
-    connect(m_lineEditor, &QLineEdit::textEdited, this, [this] { m_editTyped = true; });
+    connect(m_lineEditor, &QLineEdit::textEdited, this, [this] { m_caretByUser = true; });
     m_comboEditor = new SpreadComboEditor(m_view.viewport());
     m_comboEditor->hide();
     m_comboEditor->installEventFilter(this);
@@ -156,7 +157,20 @@ bool SpreadEntry::keyPress(QKeyEvent *event)
 void SpreadEntry::passToEditor(QObject *editor, QKeyEvent *event)
 {
     event->accept();
-    editor->event(event);
+    if (editor == m_lineEditor) {
+        // A key that moved the caret or the selection (an arrow inside the
+        // text, Home, End) makes the caret the user's (see clickKeepsWholeText).
+        const auto caret = [this] {
+            return std::tuple(m_lineEditor->cursorPosition(), m_lineEditor->selectionStart(),
+                              m_lineEditor->selectionLength());
+        };
+        const auto before = caret();
+        editor->event(event);
+        if (caret() != before)
+            m_caretByUser = true;
+    } else {
+        editor->event(event);
+    }
     if (!event->isAccepted() && m_view.parentWidget()) {
         // Keys the editor has no use for go on to the window, past the grid.
         QCoreApplication::sendEvent(m_view.parentWidget(), event);
@@ -562,7 +576,9 @@ void SpreadEntry::openEditor(EditStart start, const QString &typed)
             m_lineEditor->selectAll();
         else
             m_lineEditor->end(false);
-        m_editTyped = false;
+        // Opened with what was typed, or with F2 to edit the text in place:
+        // the caret is the user's from the start.
+        m_caretByUser = start != EditStart::Select;
         m_editor = m_lineEditor;
         break;
     }
@@ -721,7 +737,7 @@ void SpreadEntry::cellWritten(int col, int row)
     m_editOrig = m_model->text(col, row);
     if (m_editor == m_lineEditor) {
         m_lineEditor->setText(m_editOrig);
-        m_editTyped = false;
+        m_caretByUser = false;
         // As when the cell opened: what is typed next replaces it.
         if (m_grid.EditModeReplace())
             m_lineEditor->selectAll();
@@ -755,7 +771,7 @@ void SpreadEntry::revertEdit()
     if (m_editor == m_lineEditor) {
         m_lineEditor->setText(m_editOrig);
         m_lineEditor->selectAll();
-        m_editTyped = false;
+        m_caretByUser = false;
     } else if (m_editor == m_comboEditor || !m_editor) {
         m_model->setText(m_editCol, m_editRow, m_editOrig);
         if (m_editor == m_comboEditor)
@@ -1154,7 +1170,7 @@ void SpreadEntry::mousePress(QMouseEvent *event)
     else if (type == SpreadCellType::ComboBox && (same || m_grid.EditModePermanent()))
         openComboList();
     else if (same && !isEditing())
-        beginEdit(EditStart::KeepText);
+        beginEdit(EditStart::Select);   // see clickKeepsWholeText
     else
         settle();
 }
@@ -1202,7 +1218,7 @@ void SpreadEntry::mouseDoubleClick(QMouseEvent *event)
     const SpreadCellType type = m_model->cellType(col, row);
     if (col == m_grid.ActiveCol() && row == m_grid.ActiveRow() && !isEditing() && m_grid.editableCell(col, row)
         && type != SpreadCellType::CheckBox && type != SpreadCellType::ComboBox)
-        beginEdit(EditStart::KeepText);
+        beginEdit(EditStart::Select);   // see clickKeepsWholeText
 }
 
 bool SpreadEntry::takesComposition() const
@@ -1271,21 +1287,27 @@ QString SpreadEntry::editText(int col, int row) const
     return m_model->text(col, row);
 }
 
-// A click into an editor that shows its text whole and selected, as the
-// program opened it, before anything was typed there, takes the text as a
-// whole, as a click on a closed cell does: what is typed next replaces it.
-// Qt's own editor would drop the selection and put the caret where the
-// click fell, in front of the figure, and the digits typed next would go
-// before it (9000 becoming 70009000). Once the user has typed, or moved the
-// caret with a key, a click places the caret as usual.
+// A CLICK ON A CELL'S TEXT. Typing into a cell of an entry grid replaces
+// its text (EditModeReplace), however its editor was opened. Every editor a
+// click opens - on the cell the cursor frames (after Esc, a dialog, a
+// refused edit), on another cell, by a double click - opens as the program
+// opens one, its text selected whole (mousePress, mouseDoubleClick); and a
+// click on an open editor selects its text whole again, for as long as the
+// caret is not the user's. Qt's own editor would put the caret where the
+// click fell, and the digits typed next would go before or after the
+// figure (12,000 and `0` making 120,000, a 0 and `-2000` making "02000").
+// The caret is the user's once he has typed there, or moved the caret with
+// a key, or opened the cell with F2 to edit its text in place
+// (m_caretByUser): from then on a click places the caret as usual.
 bool SpreadEntry::clickKeepsWholeText(QEvent *event)
 {
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-        m_clickKeptWhole = static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && !m_editTyped
-                           && m_lineEditor->hasSelectedText()
-                           && m_lineEditor->selectedText() == m_lineEditor->text();
+        m_clickKeptWhole = static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && !m_caretByUser
+                           && m_grid.EditModeReplace();
+        if (m_clickKeptWhole)
+            m_lineEditor->selectAll();
         return m_clickKeptWhole;
     case QEvent::MouseMove:
         // Nor does the hand's slight move while the button is down select

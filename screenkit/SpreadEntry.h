@@ -191,8 +191,8 @@ private:
     bool cellFramed() const;
     void onComboActivated(int index);
     void onComboClosed();
-    // A click on the line editor that leaves its text whole and selected
-    // (used here, the editor never sees it).
+    // A click on the line editor that selects its text whole while the
+    // caret is not the user's (used here, the editor never sees it).
     bool clickKeepsWholeText(QEvent *event);
 
     SpreadHost &m_grid;
@@ -212,7 +212,9 @@ private:
     QString m_editPreedit;   // an input method's composition in the line editor
     bool m_composingInGrid = false;   // the edit being opened keeps the focus on the grid
     bool m_comboChosen = false;
-    bool m_editTyped = false;        // the user has typed into the line editor
+    // The user has typed into the line editor, moved its caret with a key
+    // or opened it with F2: a click places the caret (clickKeepsWholeText).
+    bool m_caretByUser = false;
     bool m_clickKeptWhole = false;   // a click on it is held off (clickKeepsWholeText)
 
     // The running sequence and what waits for its end.

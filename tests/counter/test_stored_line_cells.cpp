@@ -963,10 +963,10 @@ INSTANTIATE_TEST_SUITE_P(Grids, TypedCellOlderThanItsLine, ::testing::ValuesIn(k
 
 // A line deleted at another workstation, then edited here: the edit is told
 // ("...에 해당하는 자료를 찾을 수 없습니다."), its row goes, and the cursor
-// lands on a line the user did not choose (the one above the gap, or the
-// party cell of the line now in its place) framed: no editor open there,
-// so what is typed next is not written into another customer's line
-// unseen.
+// rests where typing writes on no stored line: the entry row's party cell,
+// framed, no editor open there. Every line near the gap is another
+// customer's, and what is typed next must not be written into one of them
+// (tests/screen types it on).
 namespace {
 
 struct GoneLineCase {
@@ -974,15 +974,15 @@ struct GoneLineCase {
     const EntryGrid *grid;
     int row;        // the row of the line deleted, of three lines
     int col;        // the cell typed into
-    int landRow;    // where the cursor lands
 };
 
 const GoneLineCase kGoneLines[] = {
-    {"SalesDiscountOfTheMiddleLine", &kSales, 2, SalesCol::Discount, 1},
-    {"SalesQuantityOfTheMiddleLine", &kSales, 2, SalesCol::Quantity, 1},
-    {"SalesDiscountOfTheFirstLine", &kSales, 1, SalesCol::Discount, 1},
-    {"ReservePriceOfTheMiddleLine", &kReserve, 2, ResCol::Price, 1},
-    {"PurchaseDiscountOfTheMiddleLine", &kPurchase, 2, PurchaseCol::Discount, 1},
+    {"SalesDiscountOfTheMiddleLine", &kSales, 2, SalesCol::Discount},
+    {"SalesQuantityOfTheMiddleLine", &kSales, 2, SalesCol::Quantity},
+    {"SalesDiscountOfTheFirstLine", &kSales, 1, SalesCol::Discount},
+    {"SalesDiscountOfTheLastLine", &kSales, 3, SalesCol::Discount},
+    {"ReservePriceOfTheMiddleLine", &kReserve, 2, ResCol::Price},
+    {"PurchaseDiscountOfTheMiddleLine", &kPurchase, 2, PurchaseCol::Discount},
 };
 
 void PrintTo(const GoneLineCase &c, std::ostream *os)
@@ -1032,9 +1032,11 @@ TEST_P(EditOnAGoneLine, LeavesTheCursorFramed)
     EXPECT_EQ(boxes.pending(), 0) << BoxList(boxes);
     EXPECT_EQ(rowOf(g, grid, gone), 0) << "the row of the deleted line goes";
     ASSERT_EQ(grid->MaxRows(), 3);
-    EXPECT_EQ(grid->ActiveRow(), c.landRow);
-    EXPECT_FALSE(grid->IsEditing()) << "framed: no editor open on column " << grid->ActiveCol() << " of "
-                                    << grid->GetText(g.clientName, grid->ActiveRow()).toStdString();
+    EXPECT_EQ(grid->ActiveRow(), grid->MaxRows()) << "the entry row, not the line of "
+                                                  << grid->GetText(g.clientName, grid->ActiveRow()).toStdString();
+    EXPECT_EQ(grid->ActiveCol(), g.clientName);
+    EXPECT_FALSE(grid->IsEditing()) << "framed: no editor open on column " << grid->ActiveCol() << " of row "
+                                    << grid->ActiveRow();
     // Nor does one open once the grid has settled.
     SettleEvents();
     EXPECT_FALSE(grid->IsEditing());
