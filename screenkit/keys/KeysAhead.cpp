@@ -123,13 +123,14 @@ bool takesKeyboardWhenShown(const QWidget *window)
 
 // --- the rule (KeysAhead.h): runs of typing and the windows that come up --
 
-// The runs of typing: each press read from the display with the time the
-// run it belongs to began. A press within kReadingMs of the one before it
-// goes on that press's run; after a pause of kReadingMs it begins one.
+// The runs of typing: each press read from the display (its key code and
+// X time) with the time the run it belongs to began. A press within
+// kReadingMs of the one before it goes on that press's run; after a pause
+// of kReadingMs it begins one.
 class TypingRuns
 {
 public:
-    void pressed(xcb_timestamp_t time)
+    void pressed(xcb_keycode_t code, xcb_timestamp_t time)
     {
         xcb_timestamp_t began = time;
         if (!m_presses.empty()) {
@@ -137,14 +138,23 @@ public:
             if (!earlier(time, last.time) && time - last.time < xcb_timestamp_t(kReadingMs))
                 began = last.began;
         }
-        m_presses.push_back({time, began});
+        m_presses.push_back({code, time, began});
         if (m_presses.size() > kKept)
             m_presses.pop_front();
     }
 
-    // When the run of the key pressed at that time began.
-    xcb_timestamp_t began(xcb_timestamp_t time) const
+    // When the run of the key of that code pressed at that time began. An
+    // input method hands the keys it does not take back without their time
+    // (0): such a key is the last press of its code read.
+    xcb_timestamp_t began(xcb_keycode_t code, xcb_timestamp_t time) const
     {
+        if (time == 0) {
+            for (auto press = m_presses.crbegin(); press != m_presses.crend(); ++press) {
+                if (press->code == code)
+                    return press->began;
+            }
+            return time;
+        }
         for (auto press = m_presses.crbegin(); press != m_presses.crend(); ++press) {
             if (!earlier(time, press->time))
                 return time - press->time < xcb_timestamp_t(kReadingMs) ? press->began : time;
@@ -154,6 +164,7 @@ public:
 
 private:
     struct Press {
+        xcb_keycode_t code;
         xcb_timestamp_t time;
         xcb_timestamp_t began;
     };
@@ -298,7 +309,7 @@ public:
         if (again)
             --m_inFlight;
         else if (kind == XCB_KEY_PRESS && !isModifier(keysymOf(key->detail)))
-            m_runs.pressed(key->time);
+            m_runs.pressed(key->detail, key->time);
         if (again && typedForClosedWindow(key)) {
             if (m_inFlight == 0 && !m_held.empty() && !m_cause.pending)
                 readAgain();
@@ -363,7 +374,7 @@ public:
         if (!came->timed && !came->asked && window->isActiveWindow())
             askTime(window);   // a window that has the keyboard unnoticed
         const xcb_timestamp_t pressed = xcb_timestamp_t(key->timestamp());
-        if (came->timed && !earlier(m_runs.began(pressed), came->readable))
+        if (came->timed && !earlier(m_runs.began(xcb_keycode_t(code), pressed), came->readable))
             return false;
         // Typed by someone who had not seen the window: dropped. The key
         // waited for is done with: the keys behind it need not wait for it
@@ -438,8 +449,9 @@ public:
 
     // An event about to be delivered: while the key waited for is being
     // handled, a modal window it shows (a question, a dialog) is the window
-    // the key opened. Any modal window shown keeps the keyboard in the
-    // program when it closes.
+    // the key opened. Any modal window shown comes up under the typing (the
+    // rule: readable from its first moment with the keyboard, till it is
+    // hidden), and keeps the keyboard in the program when it closes.
     void seeing(QObject *receiver, const QEvent *event)
     {
         const QEvent::Type type = event->type();

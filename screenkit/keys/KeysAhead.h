@@ -1,8 +1,9 @@
 #pragma once
 
-// Keys typed ahead of a key that moves the keyboard: one rule for every
-// window, so that what is typed straight after such a key reaches the box
-// it went to as if typed there.
+// Keys typed ahead of a key that moves the keyboard: held, so that what is
+// typed straight after such a key reaches the box it went to as if typed
+// there; and the one rule for what a key may do in a window that came up
+// under the typing (below: ONE RULE), for every window.
 //
 // An input method is asked about a key when the program reads it from the
 // display, for the control that has the focus at that moment, and keeps
