@@ -39,8 +39,8 @@ int showReal(const MsgBoxCall &call)
     case vbQuestion: box.setIcon(QMessageBox::Question); break;
     case vbExclamation:
         box.setIcon(QMessageBox::Warning);
-        GuardMessageBoxKeys(&box, IsUnsavedWorkStyle(call.style) ? MessageBoxKeyGuard::ClickOnly
-                                                                  : MessageBoxKeyGuard::FirstMoment);
+        if (IsUnsavedWorkStyle(call.style))
+            TakeNoKeyOnBox(&box);
         break;
     case vbInformation: box.setIcon(QMessageBox::Information); break;
     default: box.setIcon(QMessageBox::NoIcon); break;
@@ -59,8 +59,6 @@ int showReal(const MsgBoxCall &call)
         box.setEscapeButton(order.last());
     }
     box.setDefaultButton(order.value(defaultIndex, order.first()));
-    if (icon != vbExclamation && (buttons == vbYesNo || buttons == vbYesNoCancel))
-        GuardMessageBoxKeys(&box, MessageBoxKeyGuard::Letters);
     box.exec();
     QAbstractButton *clicked = box.clickedButton();
     if (buttons == vbYesNo || buttons == vbYesNoCancel) {

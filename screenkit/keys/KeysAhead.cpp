@@ -1,15 +1,19 @@
 #include "screenkit/keys/KeysAhead.h"
 
-#include "screenkit/keys/MessageBoxKeys.h"
-
 #include <QAbstractButton>
 #include <QAbstractNativeEventFilter>
+#include <QAbstractSpinBox>
 #include <QApplication>
-#include <QDeadlineTimer>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QSet>
+#include <QTextEdit>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -20,6 +24,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <vector>
 
 namespace {
@@ -88,14 +93,6 @@ constexpr int kHandlingMs = 1500;
 // notice of a moment): what is typed meanwhile is for what comes after it,
 // a busy machine taking its time.
 constexpr int kHandlingRunsMs = 10000;
-// The pause in typing after keys typed ahead of a window in which the
-// window can have been read: keys typed on with no such pause were typed as
-// blindly as those before them.
-// The moment a box takes no key in, once on the screen: the same moment.
-constexpr int kReadingMs = kWarningReadMs;
-// How long a key read again behind a key that opened a window is known as
-// such: far longer than it takes to come back.
-constexpr int kTypedAheadKeptMs = 10000;
 // How long a window a key opened may take to be given the keyboard after
 // the program asked the window manager for it the second time.
 constexpr int kActivationMs = 1500;
@@ -124,6 +121,128 @@ bool takesKeyboardWhenShown(const QWidget *window)
            && !window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus);
 }
 
+// --- the rule (KeysAhead.h): runs of typing and the windows that come up --
+
+// The runs of typing: each press read from the display (its key code and
+// X time) with the time the run it belongs to began. A press within
+// kReadingMs of the one before it goes on that press's run; after a pause
+// of kReadingMs it begins one.
+class TypingRuns
+{
+public:
+    void pressed(xcb_keycode_t code, xcb_timestamp_t time)
+    {
+        xcb_timestamp_t began = time;
+        if (!m_presses.empty()) {
+            const Press &last = m_presses.back();
+            if (!earlier(time, last.time) && time - last.time < xcb_timestamp_t(kReadingMs))
+                began = last.began;
+        }
+        m_presses.push_back({code, time, began});
+        if (m_presses.size() > kKept)
+            m_presses.pop_front();
+    }
+
+    // When the run of the key of that code pressed at that time began. An
+    // input method hands the keys it does not take back without their time
+    // (0): such a key is the last press of its code read.
+    xcb_timestamp_t began(xcb_keycode_t code, xcb_timestamp_t time) const
+    {
+        if (time == 0) {
+            for (auto press = m_presses.crbegin(); press != m_presses.crend(); ++press) {
+                if (press->code == code)
+                    return press->began;
+            }
+            return time;
+        }
+        for (auto press = m_presses.crbegin(); press != m_presses.crend(); ++press) {
+            if (!earlier(time, press->time))
+                return time - press->time < xcb_timestamp_t(kReadingMs) ? press->began : time;
+        }
+        return time;
+    }
+
+private:
+    struct Press {
+        xcb_keycode_t code;
+        xcb_timestamp_t time;
+        xcb_timestamp_t began;
+    };
+    // Far more presses than a key can wait to be delivered behind.
+    static constexpr size_t kKept = 4096;
+    std::deque<Press> m_presses;
+};
+
+// The window a key event for receiver is typed into: the receiver's
+// window, or, for a list a control of it popped up (a box's items), that
+// control's window.
+QWidget *typedIntoWindow(QWidget *receiver)
+{
+    QWidget *window = receiver->window();
+    if (window->windowType() == Qt::Popup && window->parentWidget())
+        window = window->parentWidget()->window();
+    return window;
+}
+
+// A control where keys edit text: Left, Right, Home and End move its
+// caret, Delete and Insert edit.
+bool editsText(const QWidget *widget)
+{
+    if (qobject_cast<const QLineEdit *>(widget) || qobject_cast<const QTextEdit *>(widget)
+        || qobject_cast<const QPlainTextEdit *>(widget) || qobject_cast<const QAbstractSpinBox *>(widget))
+        return true;
+    const auto *box = qobject_cast<const QComboBox *>(widget);
+    return box && box->isEditable();
+}
+
+// A control that takes what is typed: a text box (a number box too, with
+// the input method off) or a control that takes text typed on it (an entry
+// grid's cell, a picker's list typing into its find box).
+bool takesText(const QWidget *widget)
+{
+    return widget->isVisible() && (editsText(widget) || widget->testAttribute(Qt::WA_InputMethodEnabled));
+}
+
+// Whether the key acts or chooses when delivered to receiver in window
+// (see KeysAhead.h): what it does there once the window is read.
+bool actsIn(const QKeyEvent &key, const QWidget *receiver, const QWidget *window)
+{
+    const int k = key.key();
+    switch (k) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_Hangul:
+    case Qt::Key_Hangul_Hanja:
+        return false;   // held for another key, or the input method's own
+    case Qt::Key_Escape:
+        return qobject_cast<const QMessageBox *>(window) != nullptr;
+    default:
+        break;
+    }
+    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return true;
+    if (KeyTypesText(key) || k == Qt::Key_Backspace)
+        return !takesText(receiver);
+    switch (k) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Delete:
+    case Qt::Key_Insert:
+        return !editsText(receiver);
+    default:
+        return true;   // Enter, Tab, Up, Down, Page Up and Down, a function key
+    }
+}
+
 class KeysAhead : public QObject, public QAbstractNativeEventFilter
 {
 public:
@@ -139,6 +258,14 @@ public:
         if (xinput && xinput->present)
             m_xinputOpcode = xinput->major_opcode;
         std::free(xinput);
+        // The clock: a window of the program's own whose property it
+        // changes to learn the X server's time (see askTime).
+        m_clock = xcb_generate_id(connection);
+        const quint32 mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_create_window(connection, XCB_COPY_FROM_PARENT, m_clock, rootWindow(), -1, -1, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
+        m_clockAtom = atom("_NURIBIT_KEYS_CLOCK");
+        xcb_flush(connection);
     }
 
     bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
@@ -169,6 +296,8 @@ public:
             if (m_probe != 0 && property->window == m_probe && property->atom == m_frameExtents
                 && property->state == XCB_PROPERTY_NEW_VALUE)
                 m_roundTrip = RoundTrip::Answered;
+            if (property->window == m_clock && property->atom == m_clockAtom)
+                timeTold(property->time);
             return false;
         }
         if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE)
@@ -179,11 +308,11 @@ public:
         const bool again = (event->response_type & 0x80) && m_inFlight > 0;
         if (again)
             --m_inFlight;
-        else
-            lookAtTypingOn(key);
+        else if (kind == XCB_KEY_PRESS && !isModifier(keysymOf(key->detail)))
+            m_runs.pressed(key->detail, key->time);
         if (again && typedForClosedWindow(key)) {
             if (m_inFlight == 0 && !m_held.empty() && !m_cause.pending)
-                readAgain(false);
+                readAgain();
             return true;
         }
         // The key's own release goes where the key went.
@@ -202,7 +331,7 @@ public:
             && (m_cause.pending || (again ? m_heldAgain > 0 : (m_inFlight > 0 || !m_held.empty())))) {
             hold(key, again);
             if (again && m_inFlight == 0 && !m_cause.pending)
-                readAgain(false);
+                readAgain();
             return true;
         }
         if (kind == XCB_KEY_PRESS && movesKeyboard(key)) {
@@ -213,21 +342,14 @@ public:
             m_cause.since.start();
             m_tick.start();
         } else if (again && m_inFlight == 0 && !m_held.empty()) {
-            readAgain(false);
+            readAgain();
         }
         return false;
     }
 
-    // A key held behind a key that opened a window, being delivered now: it
-    // was typed before that window was there to be seen, so it chooses,
-    // answers or saves nothing in it. A key that types (a letter, a digit,
-    // a blank) goes to the control that has the window's focus when that
-    // control takes text (a name box, a picker's find box), where it is
-    // seen, and is dropped otherwise (a question's buttons, whose letters
-    // would answer it); any other key - Enter, Tab, Esc, an arrow, a
-    // function key, a key with Ctrl or Alt - was pressed for the window
-    // beneath, or on into the one that came, unseen: dropped, the window
-    // waiting for the user.
+    // The rule (KeysAhead.h), for a key event about to be delivered: true
+    // when it drops the key, which then goes no further. Keys the program
+    // makes itself (no key code of the display) go where they are sent.
     bool dropping(QObject *receiver, QEvent *event)
     {
         const QEvent::Type type = event->type();
@@ -235,57 +357,75 @@ public:
             || (type != QEvent::KeyPress && type != QEvent::ShortcutOverride && type != QEvent::KeyRelease))
             return false;
         const auto *key = static_cast<QKeyEvent *>(event);
-        const auto found = std::find_if(m_typedAhead.begin(), m_typedAhead.end(), [key](const TypedAhead &t) {
-            return t.code == key->nativeScanCode() && t.time == key->timestamp();
-        });
-        if (found != m_typedAhead.end()) {
-            if (!found->function && KeyTypesText(*key) && focusTakesText())
-                return false;
-        } else if (key->nativeScanCode() == 0 || !inFirstMoment(static_cast<QWidget *>(receiver))
-                   || !actsInWindow(*key)) {
+        const quint32 code = key->nativeScanCode();
+        if (code == 0)
             return false;
+        if (type == QEvent::KeyRelease) {
+            if (!m_droppedPresses.remove(code))
+                return false;
+            event->accept();
+            return true;
         }
-        // Dropped, the key waited for is done with: the keys behind it need
-        // not wait for it any longer.
-        if (type == QEvent::KeyPress && m_cause.pending && !m_cause.delivered && key->nativeScanCode() == m_cause.code) {
-            m_cause.delivered = true;
-            m_cause.returned = true;
-            m_cause.modalBefore = QApplication::activeModalWidget();
+        auto *widget = static_cast<QWidget *>(receiver);
+        QWidget *window = typedIntoWindow(widget);
+        const auto came = m_cameUp.find(window);
+        if (came == m_cameUp.end() || !actsIn(*key, widget, window))
+            return false;
+        if (!came->timed && !came->asked && window->isActiveWindow())
+            askTime(window);   // a window that has the keyboard unnoticed
+        const xcb_timestamp_t pressed = xcb_timestamp_t(key->timestamp());
+        if (came->timed && !earlier(m_runs.began(xcb_keycode_t(code), pressed), came->readable))
+            return false;
+        // Typed by someone who had not seen the window: dropped. The key
+        // waited for is done with: the keys behind it need not wait for it
+        // any longer.
+        if (type == QEvent::KeyPress) {
+            m_droppedPresses.insert(code);
+            if (m_cause.pending && !m_cause.delivered && code == m_cause.code) {
+                m_cause.delivered = true;
+                m_cause.returned = true;
+                m_cause.modalBefore = QApplication::activeModalWidget();
+            }
         }
         event->accept();
         return true;
     }
 
-    // The control with the keyboard takes text (a name box, a picker's
-    // list typing into its find box).
-    static bool focusTakesText()
+    // A window that came up under the typing (KeysAhead.h): on the screen
+    // from now, readable once its first moment with the keyboard is known.
+    void cameUp(QWidget *window)
     {
-        QWidget *focus = QApplication::focusWidget();
-        return focus && focus->isVisible() && focus->testAttribute(Qt::WA_InputMethodEnabled);
+        m_cameUp.insert(window, CameUp{});
+        if (window->isActiveWindow())
+            askTime(window);
     }
 
-    // The key would choose, answer or save in a window: Enter, a function
-    // key, a key with Ctrl or Alt (a button's letter), or a key that types
-    // where nothing takes text (Space on a button, a question's letters).
-    static bool actsInWindow(const QKeyEvent &key)
+    // Asks the X server the time of this moment, for the window that got
+    // the keyboard: a property of the program's clock window changed, whose
+    // notice carries the time the server made the change (timeTold). The
+    // server answers in the order asked: every key read before the answer
+    // was pressed before that time.
+    void askTime(QWidget *window)
     {
-        const int k = key.key();
-        if (k == Qt::Key_Return || k == Qt::Key_Enter || (k >= Qt::Key_F1 && k <= Qt::Key_F35))
-            return true;
-        if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-            return k != Qt::Key_Control && k != Qt::Key_Alt && k != Qt::Key_Meta && k != Qt::Key_Shift;
-        return KeyTypesText(key) && !focusTakesText();
+        const auto came = m_cameUp.find(window);
+        if (came == m_cameUp.end() || came->asked)
+            return;
+        came->asked = ++m_timesAsked;
+        const quint32 value = 0;
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, m_clock, m_clockAtom, XCB_ATOM_CARDINAL, 32, 1,
+                            &value);
+        xcb_flush(m_connection);
     }
 
-    // A modal window that has had the keyboard for less than a moment in
-    // which it can have been read: a key pressed on it then (read from the
-    // display: it has the display's key code) was typed on by a user who
-    // has not seen it.
-    bool inFirstMoment(const QWidget *receiver) const
+    void timeTold(xcb_timestamp_t time)
     {
-        const QWidget *window = m_firstMoment.window;
-        return window && receiver->window() == window && m_firstMoment.since.isValid()
-               && m_firstMoment.since.elapsed() < kReadingMs;
+        const quint64 answer = ++m_timesTold;
+        for (auto came = m_cameUp.begin(); came != m_cameUp.end(); ++came) {
+            if (came->asked == answer) {
+                came->timed = true;
+                came->readable = time + xcb_timestamp_t(kReadingMs);
+            }
+        }
     }
 
     // A key event about to be delivered: whether it is the key waited for.
@@ -309,26 +449,33 @@ public:
 
     // An event about to be delivered: while the key waited for is being
     // handled, a modal window it shows (a question, a dialog) is the window
-    // the key opened. Any modal window shown keeps the keyboard in the
-    // program when it closes.
+    // the key opened. Any modal window shown comes up under the typing (the
+    // rule: readable from its first moment with the keyboard, till it is
+    // hidden), and keeps the keyboard in the program when it closes.
     void seeing(QObject *receiver, const QEvent *event)
     {
-        if (event->type() == QEvent::WindowActivate && receiver->isWidgetType()) {
-            auto *window = static_cast<QWidget *>(receiver);
-            if (window->isWindow() && window->isModal() && takesKeyboardWhenShown(window)
-                && m_firstMoment.window != window) {
-                m_firstMoment.window = window;
-                m_firstMoment.since.start();
-            }
-            return;
-        }
-        if (event->type() != QEvent::Show || !receiver->isWidgetType())
+        const QEvent::Type type = event->type();
+        if ((type != QEvent::WindowActivate && type != QEvent::Show && type != QEvent::Hide)
+            || !receiver->isWidgetType())
             return;
         auto *window = static_cast<QWidget *>(receiver);
-        if (!window->isWindow() || !window->isModal())
+        if (!window->isWindow())
             return;
-        if (QWindow *handle = window->windowHandle(); handle && takesKeyboardWhenShown(window))
+        if (type == QEvent::WindowActivate) {
+            askTime(window);   // its first moment with the keyboard
+            return;
+        }
+        if (type == QEvent::Hide) {
+            m_cameUp.remove(window);
+            return;
+        }
+        if (!window->isModal())
+            return;
+        if (!takesKeyboardWhenShown(window))
+            return;
+        if (QWindow *handle = window->windowHandle())
             connect(handle, &QWindow::visibleChanged, this, &KeysAhead::modalVisibility, Qt::UniqueConnection);
+        cameUp(window);
         opening(window);
     }
 
@@ -339,6 +486,8 @@ public:
     {
         if (!m_cause.pending || !m_cause.delivered || m_cause.returned || !takesKeyboardWhenShown(window))
             return;
+        if (!window->isModal())
+            cameUp(window);
         m_cause.opened = window;
         m_cause.since.start();
     }
@@ -376,8 +525,6 @@ public:
             if (!late && !causeDone())
                 return;
             m_cause.pending = false;
-            const bool windowOpened =
-                m_cause.delivered && (QApplication::activeModalWidget() != m_cause.modalBefore || opened);
             if (opened && !hasKeyboard(opened)) {
                 // Typed for the window the key opened, which the window
                 // manager never gave the keyboard: never for the window
@@ -385,11 +532,11 @@ public:
                 m_held.clear();
                 m_heldAgain = 0;
             }
-            readAgain(windowOpened);
+            readAgain();
         } else if (!m_held.empty() && m_inFlight > 0 && m_sent.elapsed() > kDeliveryMs) {
             // What was sent never came back: the keys still held go on.
             m_inFlight = 0;
-            readAgain(false);
+            readAgain();
         }
         if (!m_cause.pending && m_held.empty())
             m_tick.stop();
@@ -658,74 +805,13 @@ private:
         return modal && modal != m_cause.modalBefore;
     }
 
-    // A key typed ahead of the window that has come: it chooses, answers
-    // and saves nothing there (see dropping).
-    void markTypedAhead(const xcb_key_press_event_t *key)
-    {
-        if (m_typedAhead.size() > 64)
-            std::erase_if(m_typedAhead, [](const TypedAhead &t) { return t.kept.hasExpired(); });
-        m_typedAhead.push_back(
-            {key->detail, key->time, isFunctionKey(keysymOf(key->detail)), QDeadlineTimer(kTypedAheadKeptMs)});
-        if (m_unseen.last == 0 || earlier(m_unseen.last, key->time))
-            m_unseen.last = key->time;
-    }
-
-    // The key, typed at that time, goes on with keys typed ahead of a window
-    // without the pause in which the window could have been read.
-    bool typedOnUnseen(xcb_timestamp_t time) const
-    {
-        return m_unseen.window && m_unseen.window->isVisible() && !earlier(time, m_unseen.last)
-               && time - m_unseen.last < xcb_timestamp_t(kReadingMs);
-    }
-
-    // A key read for the first time: typed on into the window keys were
-    // typed ahead of, with no pause, it is one of them; after a pause (or
-    // once that window is gone) the user has seen what came.
-    void lookAtTypingOn(const xcb_key_press_event_t *key)
-    {
-        if (!m_unseen.window)
-            return;
-        if (typedOnUnseen(key->time) && QApplication::activeWindow() == m_unseen.window) {
-            markTypedAhead(key);
-            return;
-        }
-        if ((key->response_type & 0x7f) == XCB_KEY_PRESS)
-            m_unseen = {};
-    }
-
     // Every key held is read again, in order, by the window with the focus.
-    // A function key behind a key that opened a window was pressed for the
-    // window beneath: dropped. Keys read again earlier that are still on
-    // their way come first (a key among them that moves the keyboard held
-    // those behind it again): the keys held go once they are all back,
-    // behind them.
-    void readAgain(bool windowOpened)
+    // Keys read again earlier that are still on their way come first (a key
+    // among them that moves the keyboard held those behind it again): the
+    // keys held go once they are all back, behind them. What each may do
+    // where it arrives is the rule's (dropping).
+    void readAgain()
     {
-        std::erase_if(m_typedAhead, [](const TypedAhead &t) { return t.kept.hasExpired(); });
-        // Behind a key that opened a window: told apart when it comes (an
-        // input method hands a key back on its own time). Not a key the X
-        // server gave to the window that has the keyboard now: typed into
-        // it, once it was there to be seen.
-        // A key the X server gave to the window that has the keyboard now
-        // was typed into it - unless typed on straight behind keys typed
-        // ahead of it, too soon after them for anyone to have read it.
-        if (windowOpened) {
-            const QWindow *focusWindow = QGuiApplication::focusWindow();
-            const xcb_window_t typedInto = focusWindow ? xcb_window_t(focusWindow->winId()) : 0;
-            bool marked = false;
-            for (const RawKey &raw : m_held) {
-                const auto *key = reinterpret_cast<const xcb_key_press_event_t *>(raw.data());
-                if (typedInto != 0 && key->event == typedInto
-                    && !(marked && key->time - m_unseen.last < xcb_timestamp_t(kReadingMs)))
-                    continue;
-                if (!marked)
-                    m_unseen = {};
-                markTypedAhead(key);
-                marked = true;
-            }
-            if (marked)
-                m_unseen.window = QApplication::activeWindow();
-        }
         if (m_inFlight > 0)
             return;
         QWindow *focusWindow = QGuiApplication::focusWindow();
@@ -824,30 +910,23 @@ private:
     std::vector<quint32> m_keysyms;
     int m_minKeycode = 0;
     std::vector<RawKey> m_held;
-    // The keys read again behind a key that opened a window (press and
-    // release each, told by their code and time), until they have surely
-    // been delivered.
-    struct TypedAhead {
-        xcb_keycode_t code = 0;
-        xcb_timestamp_t time = 0;
-        bool function = false;
-        QDeadlineTimer kept;
+    // The rule: the runs of typing, the windows that came up (each from when
+    // it was shown, readable once the X server has told the time of its
+    // first moment with the keyboard, asked of it the asked-th time), the
+    // program's clock window, and the presses dropped (their releases go
+    // with them).
+    TypingRuns m_runs;
+    struct CameUp {
+        quint64 asked = 0;
+        bool timed = false;
+        xcb_timestamp_t readable = 0;
     };
-    std::vector<TypedAhead> m_typedAhead;
-    // The window keys were typed ahead of, and the time of the last of
-    // them: the keys typed on straight behind them count among them.
-    struct Unseen {
-        QPointer<QWidget> window;
-        xcb_timestamp_t last = 0;
-    };
-    Unseen m_unseen;
-    // The modal window that last came to the keyboard, and since when: in
-    // its first moment it takes no key that acts (see dropping).
-    struct FirstMoment {
-        QPointer<QWidget> window;
-        QElapsedTimer since;
-    };
-    FirstMoment m_firstMoment;
+    QHash<QWidget *, CameUp> m_cameUp;
+    quint64 m_timesAsked = 0;
+    quint64 m_timesTold = 0;
+    xcb_window_t m_clock = 0;
+    xcb_atom_t m_clockAtom = 0;
+    QSet<quint32> m_droppedPresses;
     size_t m_heldAgain = 0;
     int m_inFlight = 0;
     QElapsedTimer m_sent;

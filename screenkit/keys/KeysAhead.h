@@ -1,8 +1,9 @@
 #pragma once
 
-// Keys typed ahead of a key that moves the keyboard: one rule for every
-// window, so that what is typed straight after such a key reaches the box
-// it went to as if typed there.
+// Keys typed ahead of a key that moves the keyboard: held, so that what is
+// typed straight after such a key reaches the box it went to as if typed
+// there; and the one rule for what a key may do in a window that came up
+// under the typing (below: ONE RULE), for every window.
 //
 // An input method is asked about a key when the program reads it from the
 // display, for the control that has the focus at that moment, and keeps
@@ -42,26 +43,12 @@
 // while later should it not. A window that never gets the keyboard gets
 // no keys, and the window beneath none either: they are dropped.
 //
-// Keys typed ahead of a window were typed by someone who had not seen it:
-// they choose, answer and save nothing in it. One that types (a letter, a
-// digit, a blank) goes to the control with the window's focus when that
-// control takes text, where it is seen; any other (Enter, Tab, Esc, an
-// arrow, a key with Ctrl or Alt) is dropped. So are keys typed on
-// straight behind them, no pause in which the window could have been read
-// between (kReadingMs), while that window has the keyboard; and, in any
-// modal window's first such moment with the keyboard, every key that acts
-// (Enter, a function key, a key with Ctrl or Alt, or one that types where
-// nothing takes text). The window waits for the user.
-//
 // A function key composes nothing: one typed straight behind the key
 // waited for, nothing held between (the same key pressed twice), goes on
 // as read, and the rule for keys of a window a dialog blocks takes it (see
-// KeyPresses.h). One held behind typed keys keeps its place; read again
-// behind a key that opened a window, it was pressed for the window beneath:
-// it is dropped when the program gets it. The other keys held behind a key
-// that opened a window go to the control that has its focus when that
-// control takes text, and nowhere otherwise (a question's buttons, whose
-// letters would answer it).
+// KeyPresses.h). What a held key may do where it arrives is the rule below
+// (a key typed ahead of a window belongs to a run of typing that began
+// before that window was there).
 // Keys are never held long: should the program not be done with the key in
 // a moment (a second to get it, an input method asked first; a second and
 // a half after its handling or the window it opened; ten seconds while its
@@ -86,6 +73,35 @@
 // clicked away). The X server's times of the key and the click tell which
 // came first.
 
+// ONE RULE for what a key may do in a window that came up under the
+// typing. A run of typing is keys pressed one after another, each within
+// kReadingMs of the key before it (the X server's times of the presses read
+// from the display, modifiers aside); a pause of kReadingMs ends it. A
+// window that comes up - every modal window (a question, a picker, a
+// dialog, a message box) and every window a key opened (see
+// KeyOpensWindow) - is readable kReadingMs after its first moment on the
+// screen with the keyboard (that moment as the X server times it, asked of
+// it as the window gets the keyboard). A key that acts or chooses reaches
+// such a window only when the run of typing it belongs to began once the
+// window was readable; otherwise it was typed by someone who had not seen
+// the window - typed ahead of it, typed on straight behind such keys, or
+// pressed in its first moment - and it is dropped, the window waiting for
+// the user. Keys that act or choose: Enter, Tab, an arrow, Page Up or Down,
+// a function key, a key with Ctrl, Alt or Meta, and a key that types (a
+// letter, a digit, a blank) or erases where no box takes text (a
+// question's Y and N, Space on a button); Left, Right, Home, End, Delete
+// and Insert but in a text box, where they move the caret or edit. Esc
+// chooses, answers and saves nothing in a picker or a dialog (it closes
+// it as it was) and is excepted there; on a message box Esc is an answer
+// (아니요, 취소, or the warning read) and counts as a key that acts. What
+// types (letters, digits, a blank, Backspace) goes where the cursor is when
+// a box takes text there (a name box, a picker's list typing into its find
+// box), where it is seen. A press dropped drops its release too.
+
+// How long a window takes to be read, and the pause that ends a run of
+// typing: the one constant of the rule above.
+inline constexpr int kReadingMs = 500;
+
 // Only on an X display (the keys are read again through the program's
 // own connection); elsewhere nothing is held.
 
@@ -104,7 +120,8 @@ bool KeyTypesText(const QKeyEvent &key);
 // The program shows a window, or brings it to the front, for the user to
 // work in (a window opened from a menu, or shown again): when a key being
 // handled opened it, that window is the one the keys typed after the key
-// were typed for (see above). A modal window shown while a key is handled
+// were typed for (see above), and it comes up under the typing as a modal
+// window does (the rule above). A modal window shown while a key is handled
 // needs no word; a window shown beside the one that keeps the keyboard (a
 // chart beside its options) gets none.
 void KeyOpensWindow(QWidget *window);

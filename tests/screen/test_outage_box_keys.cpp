@@ -21,6 +21,7 @@
 #include "counter/SalesColumns.h"
 #include "platform/MsgBoxRouting.h"
 #include "screenkit/modMsgBox.h"
+#include "screenkit/keys/KeysAhead.h"
 #include "tests/testkit/ModalHelper.h"
 #include "tests/testkit/RealDisplay.h"
 #include "transactions/PurchaseColumns.h"
@@ -133,7 +134,7 @@ TEST_P(OutageBoxKeys, KeysTypedBeforeItIsSeenDoNotCloseIt)
                 return;
             // Up a good while: Enter, a letter and Esc still do nothing; a
             // click on 확인 closes it.
-            QTest::qWait(int(qMax<qint64>(0, 2 * kWarningReadMs - shown.since.elapsed())));
+            QTest::qWait(int(qMax<qint64>(0, 2 * kReadingMs - shown.since.elapsed())));
             for (Qt::Key key : {Qt::Key_Return, Qt::Key_A, Qt::Key_1, Qt::Key_Escape, Qt::Key_Space}) {
                 RealKeys::click(key);
                 SettleEvents();
@@ -159,7 +160,7 @@ TEST_P(OutageBoxKeys, KeysTypedBeforeItIsSeenDoNotCloseIt)
     EXPECT_TRUE(openAfterKeys) << "the keys typed before the box was seen, or the Enter " << earlyKeyMs
                                << " ms after it came up, closed it";
     ASSERT_GE(earlyKeyMs, 0);
-    EXPECT_LT(earlyKeyMs, kWarningReadMs) << "the early Enter came " << earlyKeyMs << " ms after the box";
+    EXPECT_LT(earlyKeyMs, kReadingMs) << "the early Enter came " << earlyKeyMs << " ms after the box";
     EXPECT_FALSE(closedByKey) << "a key typed once it had been up a good while closed it";
     EXPECT_TRUE(closedByClick) << "a click on 확인 closes it";
     EXPECT_TRUE(text.contains(u"저장되지 않았습니다"_s)) << text.toStdString();

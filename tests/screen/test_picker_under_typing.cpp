@@ -6,8 +6,12 @@
 // Enter among them never chooses its first row (a line given a product, a
 // customer or a quantity nobody saw chosen), and what was typed is not lost
 // either - it stands in the picker's find box, where it went, and the picker
-// waits for the user. Every case with the keys straight from the X server
-// (Keyboard/) and through ibus with its Hangul engine (InputMethod/).
+// waits for the user. Typed on as well: Down, Down and Enter, as for a row
+// further down the list (`샴푸 Enter Down Down Enter` at 150 and 200 ms):
+// the arrows, of the run of typing that began before the picker came up,
+// move nothing in it, nor does the Enter choose (screenkit/keys/KeysAhead.h).
+// Every case with the keys straight from the X server (Keyboard/) and
+// through ibus with its Hangul engine (InputMethod/).
 
 #include "tests/screen/ScreenFixture.h"
 
@@ -42,6 +46,7 @@ struct Case {
     const char *name;
     Path path;
     int paceMs;
+    bool arrows = false;   // Down, Down typed on in place of the text
 };
 
 void PrintTo(const Case &c, std::ostream *os)
@@ -62,6 +67,10 @@ const Case kCases[] = {
     {"ReservationQuantity300", Path::ReservationQuantity, 300},
     {"CustomerThenProduct150", Path::CustomerThenProduct, 150},
     {"CustomerThenProduct300", Path::CustomerThenProduct, 300},
+    {"SalesArrows150", Path::SalesNextProduct, 150, true},
+    {"PurchaseArrows150", Path::PurchaseQuantity, 150, true},
+    {"PurchaseArrows200", Path::PurchaseQuantity, 200, true},
+    {"ReservationArrows200", Path::ReservationQuantity, 200, true},
 };
 
 // The products and customers of the run: Hangul names typed through the
@@ -227,6 +236,9 @@ TEST_P(PickerUnderTyping, TheEnterTypedOnNeverChoosesAndWhatWasTypedStandsInTheF
     KeyReleasesRead enters(Qt::Key_Return);
     OnNextModal([&](QWidget *picker) {
         pickerCame = true;
+        // Typed on with arrows, the find box keeps what the picker came with.
+        if (QLineEdit *box = picker->findChild<QLineEdit *>(u"TxtFind"_s); box && c.arrows)
+            findShows = box->text();
         auto *look = new QTimer(picker);
         auto since = std::make_shared<QElapsedTimer>();
         since->start();
@@ -251,7 +263,14 @@ TEST_P(PickerUnderTyping, TheEnterTypedOnNeverChoosesAndWhatWasTypedStandsInTheF
         });
         look->start(50);
     }, 10000, 40000);
-    ASSERT_TRUE(RealKeys::typeAtPace(oneByOne(first + u"\r"_s + typedOn + u"\r"_s), c.paceMs));
+    if (c.arrows) {
+        QList<RealKeys::Chord> keys = RealKeys::chordsOf(first + u"\r"_s, c.paceMs);
+        for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return})
+            keys << RealKeys::Chord{key, Qt::NoModifier, c.paceMs};
+        ASSERT_TRUE(RealKeys::typeTimed(keys));
+    } else {
+        ASSERT_TRUE(RealKeys::typeAtPace(oneByOne(first + u"\r"_s + typedOn + u"\r"_s), c.paceMs));
+    }
     ASSERT_TRUE(WaitFor([&] { return pickerCame && enters.count >= 2 && !QApplication::activeModalWidget(); }, 40000))
         << enters.count << " Enters read";
     SettleEvents();

@@ -14,10 +14,11 @@
 // program all the same: the keyboard never leaves its windows.
 //
 // Typed on further, 10 to 60 ms after the Enter that answers the question:
-// F2 (save), a product's name and Enter, as for the line's next cell. The
-// F2 saves the registration when the dialog had it, or comes too early and
-// is dropped; either way the product's name reaches a box whole - the
-// registration's name box, or the new line's product - and is never lost.
+// F2 (save), a product's name and Enter, as for the line's next cell. They
+// belong to the run of typing of that Enter, which began before the
+// registration came up: the F2 and the Enter save and move nothing there
+// (screenkit/keys/KeysAhead.h), and the product's name reaches the
+// registration's name box whole, never lost; nobody is registered.
 
 #include "tests/screen/ScreenFixture.h"
 
@@ -285,8 +286,8 @@ TEST_P(TypedAfterRegistration, TheProductTypedAfterF2ReachesABoxWhole)
     // A name nobody has: 정호, or Latin letters without an input method.
     ASSERT_TRUE(RealKeys::type(u"wjdgh"_s));
 
-    // The registration's name box as the keys left it, when the F2 did not
-    // save it; the dialog then closed with Esc.
+    // The registration's name box as the keys left it; the dialog then
+    // closed with Esc.
     QString nameBox;
     bool dialogLeftOpen = false;
     bool answered = false;
@@ -298,10 +299,9 @@ TEST_P(TypedAfterRegistration, TheProductTypedAfterF2ReachesABoxWhole)
             EXPECT_NE(qobject_cast<FrmClientSub *>(dialog), nullptr) << dialog->metaObject()->className();
             QPointer<QLineEdit> box = dialog->findChild<QLineEdit *>(u"HCTxtName0"_s);
             ASSERT_NE(box, nullptr);
-            // The F2 saves the dialog, or the product's name ends in its
-            // name box (the F2, typed before it, dropped by then). Looked at
-            // from a timer, never waited for here: the F2 may already be
-            // saving, its notice's own loop running, and a wait here would
+            // The product's name ends in its name box. Looked at from a
+            // timer, never waited for here: should the F2 save after all,
+            // its notice's own loop would be running, and a wait here would
             // hold that loop up.
             auto *look = new QTimer(dialog);
             auto since = std::make_shared<QElapsedTimer>();
@@ -309,9 +309,12 @@ TEST_P(TypedAfterRegistration, TheProductTypedAfterF2ReachesABoxWhole)
             QObject::connect(look, &QTimer::timeout, dialog, [&, look, box, since, dialog] {
                 if (!dialog->isVisible() || !box)
                     return;
-                if (box->text() != product && since->elapsed() < 20000)
+                if ((box->text() != product || !typed->arrived()) && since->elapsed() < 20000)
                     return;
                 look->stop();
+                SettleEvents();
+                if (!dialog->isVisible() || !box)
+                    return;
                 dialogLeftOpen = true;
                 nameBox = box->text();
                 EXPECT_TRUE(RealKeys::click(Qt::Key_Escape));
@@ -330,29 +333,13 @@ TEST_P(TypedAfterRegistration, TheProductTypedAfterF2ReachesABoxWhole)
     ASSERT_TRUE(WaitFor([&] { return answered && typed->read(); }, 20000)) << "the keys typed were not read";
     ASSERT_TRUE(WaitFor([] { return !QApplication::activeModalWidget(); }, 20000));
     ASSERT_TRUE(WaitExposedAndActive(main));
-    const auto lineMade = [&] {
-        return recordtest::scalar(u"SELECT COUNT(*) FROM 매출 WHERE 상품코드 = ?"_s, {productCode}).toInt() > 0;
-    };
-    if (!dialogLeftOpen) {
-        // The product typed on into the new line's cell, and its Enter.
-        WaitFor(lineMade, 20000);
-    }
     SettleEvents();
 
-    if (dialogLeftOpen) {
-        // The F2 came before the registration: dropped, and the product's
-        // name went into the registration's name box, whole.
-        EXPECT_EQ(nameBox, product) << "the product typed after F2 reached no box whole";
-        EXPECT_EQ(recordtest::scalar(u"SELECT COUNT(*) FROM 고객"_s).toInt(), parties);
-        EXPECT_EQ(recordtest::scalar(u"SELECT COUNT(*) FROM 매출"_s).toInt(), lines);
-    } else {
-        // The F2 saved the registration: the new customer's line takes the
-        // product, typed into its cell whole.
-        EXPECT_EQ(recordtest::scalar(u"SELECT COUNT(*) FROM 고객"_s).toInt(), parties + 1);
-        EXPECT_EQ(recordtest::scalar(u"SELECT COUNT(*) FROM 매출"_s).toInt(), lines + 1);
-        EXPECT_TRUE(lineMade()) << "the product typed after F2 went to "
-                                << grid->GetText(SalesCol::ProductName, entryRow).toStdString();
-    }
+    EXPECT_TRUE(dialogLeftOpen) << "the F2 typed on saved the registration nobody had seen";
+    EXPECT_EQ(nameBox, product) << "the product typed after F2 reached no box whole";
+    EXPECT_EQ(recordtest::scalar(u"SELECT COUNT(*) FROM 고객"_s).toInt(), parties);
+    EXPECT_EQ(recordtest::scalar(u"SELECT COUNT(*) FROM 매출"_s).toInt(), lines);
+    EXPECT_EQ(recordtest::scalar(u"SELECT COUNT(*) FROM 매출 WHERE 상품코드 = ?"_s, {productCode}).toInt(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keyboard, TypedAfterRegistration, ::testing::ValuesIn(kAfterRegistrationCases),

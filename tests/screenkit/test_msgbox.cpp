@@ -1,6 +1,7 @@
 // The standard message boxes and the self-closing message, shown for real.
 
 #include "screenkit/frmFloatMsg.h"
+#include "screenkit/keys/KeysAhead.h"
 #include "screenkit/modFloatMsg.h"
 #include "platform/MsgBoxRouting.h"
 #include "screenkit/modMsgBox.h"
@@ -35,7 +36,7 @@ struct Seen {
 };
 
 // Answers the next real box with a key and records it; a warning once it
-// takes keys, as a user who has read it.
+// could be read, as a user who has read it.
 void answerWithKey(Seen &seen, Qt::Key key)
 {
     OnNextModal([&seen, key](QWidget *w) {
@@ -47,7 +48,7 @@ void answerWithKey(Seen &seen, Qt::Key key)
         for (QAbstractButton *b : box->buttons())
             seen.buttons << b->text();
         if (seen.icon == QMessageBox::Warning)
-            QTest::qWait(kWarningReadMs);
+            QTest::qWait(kReadingMs);
         QTest::keyClick(box, key);
     });
 }
@@ -114,55 +115,15 @@ TEST_F(MessageBoxes, ErrorBoxHasThreeLines)
     EXPECT_EQ(seen.icon, QMessageBox::Warning);
 }
 
-// A warning tells that something was not done: keys typed on before anyone
-// could have read it do nothing; a key pressed afresh once it has been up a
-// moment closes it. Other boxes take keys at once.
-TEST_F(MessageBoxes, AWarningTakesNoKeyBeforeItCanBeRead)
+// Without keys of a display (no run of typing is known here), a box
+// answers the first key; what a key typed before it could be read does to
+// it is the rule of screenkit/keys/KeysAhead.h, on the real display
+// (tests/screen/test_run_of_typing.cpp).
+TEST_F(MessageBoxes, ABoxAnswersAKeyPressedOnIt)
 {
-    const auto key = [](QWidget *target, QEvent::Type type, Qt::Key k, bool autoRepeat = false) {
-        QKeyEvent event(type, k, Qt::NoModifier, k == Qt::Key_Return ? u"\r"_s : QString(), autoRepeat);
-        QCoreApplication::sendEvent(target, &event);
-        SettleEvents();
-    };
-    struct Step {
-        const char *what;
-        std::function<void(QWidget *)> act;
-        bool closes;
-    };
-    const std::vector<Step> steps = {
-        {"Enter at once", [](QWidget *b) { QTest::keyClick(b, Qt::Key_Return); }, false},
-        {"Esc at once", [](QWidget *b) { QTest::keyClick(b, Qt::Key_Escape); }, false},
-        // Space clicks the button on its release.
-        {"Space pressed at once", [&](QWidget *b) { key(b, QEvent::KeyPress, Qt::Key_Space); }, false},
-        // A key held down since before: it repeats.
-        {"Enter pressed at once, repeating once read",
-         [&](QWidget *b) {
-             key(b, QEvent::KeyPress, Qt::Key_Return);
-             QTest::qWait(kWarningReadMs);
-             key(b, QEvent::KeyPress, Qt::Key_Return, true);
-         },
-         false},
-        {"Space released once read", [&](QWidget *b) { key(b, QEvent::KeyRelease, Qt::Key_Space); }, false},
-        {"Enter pressed afresh once read", [](QWidget *b) { QTest::keyClick(b, Qt::Key_Return); }, true},
-    };
-    std::vector<bool> open;
-    OnNextModal([&](QWidget *w) {
-        QWidget *box = KeyTarget(w);
-        for (const Step &step : steps) {
-            step.act(box);
-            open.push_back(w->isVisible());
-            if (!w->isVisible())
-                return;
-        }
-    });
-    MsgWarn(u"서버와의 연결이 끊어졌습니다."_s, u"서버 연결 끊김"_s);
-    ASSERT_EQ(open.size(), steps.size());
-    for (size_t i = 0; i < steps.size(); ++i)
-        EXPECT_EQ(open[i], !steps[i].closes) << steps[i].what;
-
-    // An information box and a question answer the first key.
     for (const std::function<int()> &show :
          std::vector<std::function<int()>>{[] { MsgInfo(u"저장되었습니다."_s); return vbOK; },
+                                           [] { MsgWarn(u"서버와의 연결이 끊어졌습니다."_s, u"서버 연결 끊김"_s); return vbOK; },
                                            [] { return MsgYesNo(u"삭제하시겠습니까?"_s, QString(), false); }}) {
         bool closedAtOnce = false;
         OnNextModal([&](QWidget *w) {
@@ -200,7 +161,7 @@ TEST_F(MessageBoxes, ABoxOfUnsavedWorkClosesOnlyByAClick)
             ASSERT_NE(box, nullptr);
             seen.text = box->text();
             seen.icon = box->icon();
-            QTest::qWait(2 * kWarningReadMs);
+            QTest::qWait(2 * kReadingMs);
             for (Qt::Key key : {Qt::Key_A, Qt::Key_1, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape, Qt::Key_Space}) {
                 QTest::keyClick(KeyTarget(w), key);
                 SettleEvents();

@@ -1,5 +1,6 @@
 #include "tests/testkit/RealDisplay.h"
 
+#include "screenkit/keys/KeysAhead.h"
 #include "tests/testkit/KitApplication.h"
 #include "tests/testkit/ModalHelper.h"
 
@@ -145,13 +146,17 @@ KeySym keysymOf(Qt::Key key)
 }
 
 // Keys a test sends at once or ahead of what it waits for (typed ahead of a
-// window, at a pace, a double press) are typed without a look at the
-// screen, and the program takes keys typed on straight behind such keys as
-// typed as blindly. The first key a test sends afterwards is a user's who
-// has looked: it goes once a pause in which a window can be read has passed
-// since the last key of the burst (the keys behind it in a burst of its own
-// go at once), unless the test means it unseen (RealKeys::Unlooked).
-constexpr int kLookMs = 1000;
+// window, at a pace, timed, a double press) are typed without a look at the
+// screen, and they make a run of typing with the keys typed on straight
+// behind them (screenkit/keys/KeysAhead.h: a pause of kReadingMs ends a
+// run). The first key a test sends afterwards is a user's who has looked:
+// it goes once a pause a little longer than that has passed since the last
+// key of the burst, so that it begins a run of its own (the keys behind it
+// in a burst of its own go as they are timed), unless the test means it
+// unseen (RealKeys::Unlooked). The little more covers what the X server may
+// be late with a key it was told to hold back, on a busy machine.
+constexpr int kKitMarginMs = 300;
+constexpr int kLookMs = kReadingMs + kKitMarginMs;
 QDeadlineTimer s_looked;
 
 void burstSent(qint64 lastKeyInMs)
@@ -159,13 +164,15 @@ void burstSent(qint64 lastKeyInMs)
     s_looked = QDeadlineTimer(lastKeyInMs + kLookMs);
 }
 
-// A modal window that has just come to the keyboard takes no key that
-// acts in its first moment (a key typed on by a user who has not read it):
-// a test's key goes once the window has been up with the keyboard for a
-// while longer than that, as a user's who has read it.
-constexpr int kReadWindowMs = 700;
+// A window that comes up under the typing (a modal window, or one a key
+// opened) takes no key that acts from a run of typing that began before it
+// could be read (kReadingMs after its first moment with the keyboard): a
+// test's key goes once the window with the keyboard has had it that long
+// and a little more, as a user's who has read it.
+constexpr int kReadWindowMs = kReadingMs + kKitMarginMs;
 
-// When each window last came to the keyboard, as the program was told.
+// When each window first came to the keyboard since it was last shown, as
+// the program was told.
 class Activations : public QObject
 {
 public:
@@ -174,8 +181,11 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::WindowActivate && watched->isWidgetType()
-            && static_cast<QWidget *>(watched)->isWindow())
+        if (!watched->isWidgetType() || !static_cast<QWidget *>(watched)->isWindow())
+            return false;
+        if (event->type() == QEvent::Show || event->type() == QEvent::Hide)
+            since.remove(watched);
+        else if (event->type() == QEvent::WindowActivate && !since.contains(watched))
             since[watched].start();
         return false;
     }
@@ -201,10 +211,10 @@ void lookFirst()
     if (!s_looked.hasExpired())
         WaitFor([] { return s_looked.hasExpired(); }, 120000);
     Activations *seen = activations();
-    QPointer<QWidget> modal = QApplication::activeModalWidget();
-    if (!seen || !modal || !modal->isActiveWindow() || !seen->since.contains(modal))
+    QPointer<QWidget> window = QApplication::activeWindow();
+    if (!seen || !window || !seen->since.contains(window))
         return;
-    WaitFor([&] { return !modal || !seen->since.contains(modal) || seen->since[modal].elapsed() >= kReadWindowMs; },
+    WaitFor([&] { return !window || !seen->since.contains(window) || seen->since[window].elapsed() >= kReadWindowMs; },
             120000);
 }
 
@@ -832,6 +842,73 @@ TypedAhead::TypedAhead(const QList<Chord> &keys, const QString &text, int afterM
 unsigned keyCode(Qt::Key key)
 {
     return keycodeOf(key);
+}
+
+QList<Chord> chordsOf(const QString &text, int everyMs, int firstAfterMs)
+{
+    QList<Chord> keys;
+    for (QChar c : text) {
+        Chord chord{Qt::Key_unknown, Qt::NoModifier, keys.isEmpty() ? firstAfterMs : everyMs};
+        if (c == u'\r')
+            chord.key = Qt::Key_Return;
+        else if (c == u' ')
+            chord.key = Qt::Key_Space;
+        else if (c.isDigit())
+            chord.key = Qt::Key(Qt::Key_0 + c.digitValue());
+        else if (c >= u'a' && c <= u'z')
+            chord.key = Qt::Key(Qt::Key_A + (c.unicode() - u'a'));
+        else if (c >= u'A' && c <= u'Z')
+            chord = {Qt::Key(Qt::Key_A + (c.unicode() - u'A')), Qt::ShiftModifier, chord.afterMs};
+        keys << chord;
+    }
+    return keys;
+}
+
+bool typeTimed(const QList<Chord> &keys)
+{
+    Display *d = xDisplay();
+    if (!d)
+        return false;
+    struct Pressed {
+        KeyCode code;
+        QList<KeyCode> held;
+        unsigned long delay;
+    };
+    QList<Pressed> pressed;
+    qint64 lastKeyInMs = 0;
+    for (const Chord &chord : keys) {
+        Pressed p{keycodeOf(chord.key), {}, chord.afterMs > 0 ? static_cast<unsigned long>(chord.afterMs) : CurrentTime};
+        if (p.code == 0)
+            return false;
+        if (chord.modifiers.testFlag(Qt::ShiftModifier))
+            p.held << XKeysymToKeycode(d, XK_Shift_L);
+        if (chord.modifiers.testFlag(Qt::ControlModifier))
+            p.held << XKeysymToKeycode(d, XK_Control_L);
+        if (chord.modifiers.testFlag(Qt::AltModifier))
+            p.held << XKeysymToKeycode(d, XK_Alt_L);
+        pressed << p;
+        lastKeyInMs += qMax(chord.afterMs, 0);
+    }
+    for (const Pressed &p : pressed) {
+        // The X server holds each key back for its delay (this client
+        // alone): the program reads the keys before it meanwhile.
+        unsigned long delay = p.delay;
+        for (KeyCode m : p.held)
+            XTestFakeKeyEvent(d, m, 1, std::exchange(delay, CurrentTime));
+        XTestFakeKeyEvent(d, p.code, 1, std::exchange(delay, CurrentTime));
+        XTestFakeKeyEvent(d, p.code, 0, CurrentTime);
+        for (auto it = p.held.crbegin(); it != p.held.crend(); ++it)
+            XTestFakeKeyEvent(d, *it, 0, CurrentTime);
+    }
+    XFlush(d);
+    burstSent(lastKeyInMs);
+    return true;
+}
+
+qint64 keyboardSinceMs(const QWidget *window)
+{
+    Activations *seen = activations();
+    return seen && window && seen->since.contains(window) ? seen->since[window].elapsed() : -1;
 }
 
 bool typeAtPace(const QStringList &lines, int everyMs)

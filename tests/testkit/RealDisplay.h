@@ -78,12 +78,16 @@ bool SaveScreenPicture(QWidget *window, const QString &name);
 // window, its press, the release having gone elsewhere); false when it never
 // did (no window of the program has the focus).
 //
-// A key is sent as a user who has looked at the screen sends it: once a
-// modal window that came to the keyboard has been up a while (the program
-// takes no key that acts in a window's first moment), and once a pause has
-// passed since keys the test typed ahead or at a pace (the program takes
-// keys typed on straight behind those as typed unseen). The keys behind
-// the first one of a TypedAhead or typeAtPace go as they are timed.
+// A key is sent as a user who has looked at the screen sends it: once the
+// window with the keyboard has had it a while since it was shown, and once
+// a pause has passed since keys the test typed ahead, at a pace or timed,
+// so that the key begins a run of typing of its own, begun once the window
+// could be read - each a little longer than the program's kReadingMs
+// (screenkit/keys/KeysAhead.h: a key of a run of typing that began before
+// a window could be read acts on nothing in it). The keys behind the first
+// one of a TypedAhead or typeAtPace go as they are timed; typeTimed sends
+// every key as it is timed, the first one too, so that a test reaches the
+// rule's edge.
 namespace RealKeys {
 // While it lives, keys go at once, as typed by a user who has not looked.
 class Unlooked
@@ -160,6 +164,19 @@ bool typeAtPace(const QStringList &lines, int everyMs);
 // The X server's code of the key (what its key events carry); 0 when
 // there is none.
 unsigned keyCode(Qt::Key key);
+// Keys timed by the X server: each key (its modifiers held down for it)
+// pressed afterMs after the key before it, the first afterMs after the
+// call, all sent at once (the X server holds each back, for this client
+// alone) and not waited for, without a look first: the program reads the
+// keys as it goes on. False when a key could not be sent.
+bool typeTimed(const QList<Chord> &keys);
+// The keys of a text (as for type, "\r" Enter): the first firstAfterMs
+// after what comes before it, each next everyMs after the one before.
+QList<Chord> chordsOf(const QString &text, int everyMs, int firstAfterMs = 0);
+// How long the window has had the keyboard since it was last shown (since
+// its first moment with it, as the program was told); -1 when it has not
+// had it.
+qint64 keyboardSinceMs(const QWidget *window);
 }
 
 // Counts the presses of one key that reach the program while it lives. A
