@@ -6,6 +6,7 @@
 #include "counter/MainMenuBar.h"
 #include "engine/ServerOutage.h"
 #include "counter/MainMenuTable.h"
+#include "counter/SalesCellEntry.h"
 #include "counter/SalesClientPanel.h"
 #include "counter/SalesSheet.h"
 #include "platform/Clock.h"
@@ -639,16 +640,12 @@ void FrmMain::RefreshSheet(int CCode)
         return;
     if (CCode <= 0)
         CmbFilterLoaded(m_cmbClient);
-    // The panel shows the customer of the line the cursor stands on after
-    // the reload, read again with the list (lines may have come, gone or
+    // The panel shows the customer the row the cursor stands on after the
+    // reload stands for (on the entry row, the one a line typed there
+    // takes), read again with the list (lines may have come, gone or
     // changed: a reservation turned into a sale, another workstation's
-    // work); on the entry row the customer it showed while the list still
-    // has a line of his, else nobody: one the list no longer holds (a
-    // filter to another customer) is not shown beside it.
-    int client = m_sheet->GetRowClientCode(m_spList->ActiveRow());
-    if (client <= 0 && m_sheet->HasLineOf(m_clientPanel->ShownClient()))
-        client = m_clientPanel->ShownClient();
-    if (!m_clientPanel->DispClientInfo(client))
+    // work), or nobody: never the one it showed before the reload.
+    if (!m_cellEntry->ShowRowClient(m_spList->ActiveRow()))
         m_clientPanel->ClearClientInfo();
     ReadSaleDetail(m_spList->ActiveRow());
 }

@@ -43,7 +43,8 @@ class FrmMain : public QMainWindow,
                 public EntryWindowOpener,
                 public IEmployeReceiver,
                 public IRingvuHost,
-                public ICallerCustomerCell
+                public ICallerCustomerCell,
+                public ISalesListWindow
 {
     Q_OBJECT
 public:
@@ -78,7 +79,7 @@ public:
     // category (a name typed into the customer box is looked up first; the
     // list stays as it is when it names nobody or none was chosen); CCode > 0
     // every line of that customer.
-    void RefreshSheet(int CCode);
+    void RefreshSheet(int CCode) override;
 
     // The filter that RefreshSheet(CCode) uses.
     SaleListFilter CurrentFilter(int CCode) const;

@@ -146,10 +146,10 @@ void FrmMain::onReceive()
 
 void FrmMain::onClientEdit()
 {
-    // The customer the panel shows is the active line's (on a row without a
-    // line, the one it kept): F8 edits him only while the line still has
-    // him; a line another workstation has given to another customer, or
-    // deleted, is shown as stored instead.
+    // The customer the panel shows is the one the active row stands for (on
+    // the entry row, the one a line typed there takes): F8 edits him only
+    // while the line still has him; a line another workstation has given to
+    // another customer, or deleted, is shown as stored instead.
     if (!m_cellEntry->controller().ActOnLine(m_spList->ActiveRow(), false, [this] { editShownClient(); }))
         m_spList->setFocus();
 }
@@ -213,10 +213,11 @@ void FrmMain::DeleteSale()
         m_spList->setFocus();
         return;
     }
-    // The panel and the receipt amount are those of the line the cursor
-    // stands on now, not the deleted line's (on a row without a customer
-    // the panel keeps the one it shows, with its figures read again).
-    if (!m_clientPanel->DispClientInfo(m_sheet->GetRowClientCode(m_spList->ActiveRow())))
+    // The panel and the receipt amount are those of the row the cursor
+    // stands on now, not the deleted line's (on the entry row the customer
+    // a line typed there takes; on a "[소 계]" row the panel keeps the one
+    // it shows, with his figures read again).
+    if (!m_cellEntry->ShowRowClient(m_spList->ActiveRow()))
         m_clientPanel->DispClientInfo_Dynamic(m_txtClientID->text().toInt());
     ReadSaleDetail(m_spList->ActiveRow());
     m_spList->setFocus();

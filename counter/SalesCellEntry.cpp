@@ -22,6 +22,7 @@
 #include <QCheckBox>
 #include <QTime>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -142,8 +143,8 @@ TypedCell SalesCellEntry::FigureTyped(int col, int row) const
 void SalesCellEntry::ShowStoredLine(int row, bool gone)
 {
     m_host.sheet->ShowStoredLine(row, gone);
-    // The panel shows the customer of the line the cursor stands on now.
-    m_host.panel->DispClientInfo(m_host.sheet->GetRowClientCode(m_host.list->ActiveRow()));
+    // The panel shows the customer of the row the cursor stands on now.
+    ShowRowClient(m_host.list->ActiveRow());
 }
 
 void SalesCellEntry::CellEntered(int col, int row)
@@ -359,13 +360,11 @@ CellVerdict SalesCellEntry::CellLeft(int col, int row, const QString &typed)
 
 void SalesCellEntry::CellRestored(int col, int row)
 {
-    // The panel shows the customer the line still has; a name refused on a
-    // row without one leaves it showing nobody, not whoever it showed before.
-    const int client = int(number(ClientCode, row));
-    if (client > 0)
-        m_host.panel->DispClientInfo(client);
-    else if (col == ClientName)
-        m_host.panel->ClearClientInfo();
+    Q_UNUSED(col);
+    // The panel shows the customer the row stands for as it is now: the
+    // customer the line still has; on the entry row nobody while it keeps
+    // a name of its own, else the customer its next line takes.
+    ShowRowClient(row);
     m_host.sheet->totals().Recompute();
 }
 
@@ -381,8 +380,8 @@ SalesCellEntry::Outcome SalesCellEntry::entryRow(int col, int row, int &saleCode
         // waits for it, never goes to the customer of the row above.
         return Outcome::PartyFirst;
     } else if (col == ProductName && row > 1) {
-        FindPrevClientCode(row, clientCode);
-        clientName = FindPrevClientName(row);
+        // The customer the panel shows for this row.
+        clientCode = EntryRowClient(row, &clientName);
         productCode = int(number(ProductCode, row));
     } else {
         return Outcome::PartyFirst;
@@ -642,6 +641,36 @@ QString SalesCellEntry::FindPrevClientName(int row) const
     return u"-1"_s;
 }
 
+int SalesCellEntry::EntryRowClient(int row, QString *name) const
+{
+    if (row <= 1 || !text(ClientName, row).isEmpty())
+        return 0;
+    int code = 0;
+    FindPrevClientCode(row, code);
+    if (code < 1)
+        return 0;
+    if (name)
+        *name = FindPrevClientName(row);
+    return code;
+}
+
+int SalesCellEntry::RowClient(int row) const
+{
+    const int own = int(number(ClientCode, row));
+    if (row != m_host.sheet->EntryRow() || own > 0)
+        return std::max(own, 0);
+    return EntryRowClient(row);
+}
+
+bool SalesCellEntry::ShowRowClient(int row)
+{
+    if (row < 1 || (row != m_host.sheet->EntryRow() && m_host.sheet->GetRowSaleCode(row) <= 0))
+        return false;
+    if (!m_host.panel->DispClientInfo(RowClient(row)))
+        m_host.panel->ClearClientInfo();
+    return true;
+}
+
 void SalesCellEntry::PopQueuedProduct(int &code, QString &name)
 {
     SalesWindowState &st = *m_host.state;
@@ -699,7 +728,9 @@ void SalesCellEntry::LeaveCell(int col, int row, int newCol, int newRow, bool &c
             list->SetActiveCell(Quantity, newRow);
         }
     }
-    m_host.panel->DispClientInfo(m_host.sheet->GetRowClientCode(newRow));
+    // The customer the row entered stands for (on the entry row the one a
+    // line typed there takes); a "[소 계]" row leaves the panel as it is.
+    ShowRowClient(newRow);
 }
 
 void SalesCellEntry::KeyDown(int &key, Qt::KeyboardModifiers modifiers)

@@ -69,6 +69,20 @@ public:
     // -1 for row 1 or above; name "-1" when none.
     void FindPrevClientCode(int row, int &code) const;
     QString FindPrevClientName(int row) const;
+
+    // The customer a row stands for: a line's own; on the entry row the
+    // one a line made there takes (EntryRowClient), unless a customer has
+    // already been found in it. 0 for none.
+    int RowClient(int row) const;
+    // The customer a product typed into the entry row is sold to (its
+    // name in name): the customer of the nearest line above; none (0) on
+    // the first row, or while the row names a customer of its own (the
+    // product waits for him, never goes to the line above).
+    int EntryRowClient(int row, QString *name = nullptr) const;
+    // The customer panel shows the customer row stands for (RowClient), or
+    // nobody. False for a row that is neither a line nor the entry row (a
+    // "[소 계]" row): the panel is left as it is.
+    bool ShowRowClient(int row);
     // Takes the next pick off the queue; code -1 and an empty name when none.
     void PopQueuedProduct(int &code, QString &name);
 

@@ -102,15 +102,10 @@ void SalesClientPanel::showNothing()
         l->clear();
     for (QLabel *l : m_tel)
         l->clear();
-    // No customer has a balance of 0; one who could not be read has no
-    // figure, nor has anyone while the server is away.
-    if (ShownClient() <= 0 && !ServerOutage::instance().isAway()) {
-        m_balance->setText(u"0 "_s);
-        m_point->setText(u"0 "_s);
-    } else {
-        m_balance->clear();
-        m_point->clear();
-    }
+    // No figure without a customer: nobody has a balance of 0, nor has one
+    // who could not be read, nor anyone while the server is away.
+    m_balance->clear();
+    m_point->clear();
 }
 
 void SalesClientPanel::ClearClientInfo()

@@ -15,8 +15,9 @@ class QLineEdit;
 // routine fills every field from one read of the customer, so the name and
 // the figures can never be those of two reads (or of two customers). A
 // customer who could not be read is shown as nothing (his code stays, for
-// the next refresh to read him); no customer shows figures of 0 (nothing
-// while the server is away, when no figure can be read).
+// the next refresh to read him); no customer shows no figures at all, not
+// zeros (nor does anyone while the server is away, when no figure can be
+// read).
 class SalesClientPanel : public QObject
 {
     Q_OBJECT
@@ -44,8 +45,7 @@ public:
     int ShownClient() const;
 
 private:
-    // Every field empty but the code; the figures are those of no customer
-    // when none is shown.
+    // Every field empty but the code, the figures too.
     void showNothing();
     QLabel *field(const QString &name);
 

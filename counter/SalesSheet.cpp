@@ -217,17 +217,6 @@ int SalesSheet::GetRowClientCode(int row) const
     return int(m_list->GetFloat(SalesCol::ClientCode, rowOf(row)));
 }
 
-bool SalesSheet::HasLineOf(int client) const
-{
-    if (client <= 0)
-        return false;
-    for (int row = 1; row < EntryRow(); ++row) {
-        if (GetRowSaleCode(row) > 0 && GetRowClientCode(row) == client)
-            return true;
-    }
-    return false;
-}
-
 int SalesSheet::GetRowSaleCode(int row) const
 {
     if (m_list->MaxRows() < 1)

@@ -44,8 +44,6 @@ public:
     // Column 3 and column 1 of a row (-2: the active row) as whole numbers;
     // 0 when the grid has no rows.
     int GetRowClientCode(int row) const;
-    // Whether a line of the list is the customer's.
-    bool HasLineOf(int client) const;
     int GetRowSaleCode(int row) const;
 
     // The entry row's number.

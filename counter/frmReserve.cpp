@@ -60,6 +60,16 @@ QLabel *panelLabel(const QString &text, QWidget *parent)
     return label;
 }
 
+// The sales are listed again wherever they are listed (the main window
+// behind the book).
+void RefreshSalesList()
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (auto *sales = dynamic_cast<ISalesListWindow *>(window))
+            sales->RefreshSheet(0);
+    }
+}
+
 } // namespace
 
 frmReserve::frmReserve(QWidget *parent)
@@ -298,6 +308,7 @@ void frmReserve::ActionDelete()
     // Only the reservation as the row shows it (its customer, product,
     // quantity and unit price, of which a sale may be made): one another
     // workstation has changed or deleted is shown as stored instead.
+    bool converted = false;
     m_cellEntry->controller().ActOnLine(row, true, [&] {
         m_spList->SetOperationMode(SpreadGrid::OperationMode::RowMode);
         const int answer = MsgYesNoCancel(u"선택된 예약 자료를 삭제 후 매출에 자동 등록 하시겠습니까?       \r\n"
@@ -312,6 +323,7 @@ void frmReserve::ActionDelete()
             // sale that cannot be saved leaves the reservation where it is.
             CSale sale;
             deleted = CReserve::SaleOf(m_cellEntry->LineOfRow(row), sale) && CReserve::ConvertToSale(code, sale);
+            converted = deleted;
             if (deleted)
                 g_bRefreshSale = true;
         } else if (answer == vbNo) {
@@ -322,6 +334,10 @@ void frmReserve::ActionDelete()
     });
     m_spList->SetOperationMode(SpreadGrid::OperationMode::Normal);
     m_spList->update();
+    // The sale is listed behind the book as soon as it is stored, not only
+    // once the main window is active again.
+    if (converted)
+        RefreshSalesList();
     m_spList->setFocus();
 }
 

@@ -276,8 +276,11 @@ CellVerdict EntryGridController::leave(int col, int row, const QString &typed, c
     // A party name that could not be looked up is neither wrong nor
     // missing: the entry row keeps it for the user to leave again once the
     // records can be read.
-    if (lookUpUnread && entryRow && col == m_columns->PartyColumn() && isEntryRow(row))
+    if (lookUpUnread && entryRow && col == m_columns->PartyColumn() && isEntryRow(row)) {
         keepName(col, row, text, oldText);
+        // What lies beside the grid follows the name the row now holds.
+        m_columns->CellRestored(col, row);
+    }
     return verdict;
 }
 

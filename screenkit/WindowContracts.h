@@ -130,6 +130,16 @@ public:
     virtual void showListButton() = 0;
 };
 
+// The window that lists the sales (the main window): another window that
+// has stored sale lines has it list them at once, while it is still open
+// beside it. CCode <= 0 lists as the window's filter says.
+class ISalesListWindow
+{
+public:
+    virtual ~ISalesListWindow() = default;
+    virtual void RefreshSheet(int CCode) = 0;
+};
+
 // Windows that add records on the fly (main window, reservation book,
 // purchase window): what the last quick add created.
 class IOpener

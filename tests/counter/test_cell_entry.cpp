@@ -646,7 +646,7 @@ TEST_F(CellEntry, UpFromTheEntryRowLandsInTheQuantityOfTheLastLine)
     SettleEvents();
     EXPECT_EQ(list()->ActiveRow(), entry);
     EXPECT_EQ(list()->ActiveCol(), ProductName);
-    EXPECT_EQ(panel(u"pnlName0"_s), u"이수진"_s) << "the entry row leaves the panel as it was";
+    EXPECT_EQ(panel(u"pnlName0"_s), u"이수진"_s) << "the entry row: the customer a line typed there takes";
     EXPECT_EQ(main->findChild<QLabel *>(u"pnlReceive"_s)->text(), u"0 "_s);
 }
 
@@ -930,13 +930,13 @@ TEST_F(CellEntry, DeleteOfALineWithALinkedReceipt)
         EXPECT_EQ(balance(c.customer), Money::fromWon(c.balanceAfter));
         EXPECT_EQ(points(c.customer), 0);
         // The panel shows the customer of the line the cursor now stands
-        // on (the other customer's), or, on the entry row, keeps the
-        // deleted line's customer; either way with the balance as stored.
+        // on (the other customer's) with his balance as stored, or, on the
+        // entry row with no line above it, nobody and no figures: not the
+        // deleted line's customer, whom a line typed there would not take.
         const int onRow = list()->GetText(ClientCode, list()->ActiveRow()).toInt();
-        const int shown = onRow > 0 ? onRow : c.customer;
         EXPECT_EQ(onRow, i == 0 ? cases[1].customer : 0) << "the line above, else the entry row";
-        EXPECT_EQ(main->findChild<QLineEdit *>(u"txtClientID"_s)->text().toInt(), shown);
-        EXPECT_EQ(panel(u"pnlBalance"_s), FormatWholeAmount(balance(shown)) + u' ')
+        EXPECT_EQ(main->findChild<QLineEdit *>(u"txtClientID"_s)->text().toInt(), onRow);
+        EXPECT_EQ(panel(u"pnlBalance"_s), onRow > 0 ? FormatWholeAmount(balance(onRow)) + u' ' : QString())
             << "the panel re-read the balance";
         EXPECT_EQ(list()->GetOperationMode(), SpreadGrid::OperationMode::Normal);
         // The typed 7 went nowhere: not into the line that moved up, not

@@ -569,6 +569,39 @@ TEST_F(ReserveEntry, AConversionShowsTheCustomersNewFiguresInTheMainWindow)
     EXPECT_EQ(boxes.pending(), 0);
 }
 
+// A reservation turned into a sale is listed in the main window behind the
+// book as soon as it is stored: the new line, the totals row over the lines
+// as stored, and the customer panel with her new figures, while the book is
+// still open and keeps the keyboard.
+TEST_F(ReserveEntry, AConversionIsListedInTheMainWindowWhileTheBookIsOpen)
+{
+    product(13, u"펌"_s, 50000, 500);
+    line(u"2026-03-15"_s, u"09:00"_s, kim, 15000, 1, 0, 150, shampoo);
+    MsgResponder boxes;
+    open();
+    ASSERT_EQ(list()->MaxRows(), 2) << "her line and the entry row";
+
+    openBookFromMenu();
+    typeReservation(u"김민지"_s, u"펌"_s);
+    boxes.expect(u"MsgYesNoCancel"_s, kDeleteQuestion, vbYes);
+    deleteRow(1);
+    EXPECT_EQ(boxes.pending(), 0);
+    ASSERT_EQ(sales(), 2);
+    const int sale = sold(u"매출코드"_s).toInt();
+
+    ASSERT_TRUE(book->isVisible()) << "the book is still open";
+    EXPECT_EQ(QApplication::activeWindow(), book.data()) << "and keeps the keyboard";
+    EXPECT_EQ(list()->MaxRows(), 4) << "two lines of one order, their subtotal and the entry row";
+    EXPECT_TRUE(column(SalesCol::SaleCode).contains(QString::number(sale))) << "the sale just made";
+    EXPECT_EQ(Money::parse(total()->GetText(SalesCol::Total, 1)), Money::fromWon(65000));
+    expectTotalsMatchStoredLines();
+    auto panelText = [this](const QString &name) { return main->findChild<QLabel *>(name)->text(); };
+    EXPECT_EQ(panelText(u"pnlName0"_s), u"김민지"_s);
+    EXPECT_EQ(panelText(u"pnlBalance"_s), FormatWholeAmount(balance(kim)) + u' ');
+    EXPECT_EQ(panelText(u"pnlPoint"_s), u"650 "_s);
+    EXPECT_EQ(boxes.pending(), 0);
+}
+
 // Names committed whole by an input method (one that composes in a window
 // of its own, an on-screen keyboard): after the book, where a customer and
 // a product were typed, has been closed, the customer and the product typed

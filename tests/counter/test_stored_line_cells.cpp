@@ -365,8 +365,10 @@ INSTANTIATE_TEST_SUITE_P(Grids, StoredLineAfterAFailedRead, ::testing::ValuesIn(
 
 // The entry row keeps a name it could not look up; once the records can be
 // read again and the name matches several customers, the picker closed
-// without a choice refuses it: the panel then shows the row the cursor is
-// on (no customer), not the customer of the line above.
+// without a choice refuses it: the panel shows nobody while the row holds
+// the name, and once the refusal has emptied the name cell, the customer
+// the row then stands for - the line above's, whom a product typed there
+// now is sold to.
 TEST_F(StoredLineCells, ARefusedKeptNameLeavesThePanelShowingTheRowItIsOn)
 {
     MsgResponder boxes;
@@ -394,6 +396,8 @@ TEST_F(StoredLineCells, ARefusedKeptNameLeavesThePanelShowingTheRowItIsOn)
     TypeIntoCell(grid, SalesCol::ClientName, 2, u"김민"_s);
     RegisterMasterDataWindows();
     EXPECT_EQ(grid->GetText(SalesCol::ClientName, 2), u"김민"_s) << "the entry row keeps what was typed";
+    EXPECT_EQ(name->text(), QString()) << "a row holding a name of its own stands for nobody else";
+    EXPECT_EQ(main->findChild<QLineEdit *>(u"txtClientID"_s)->text(), QString());
 
     OnNextModal([](QWidget *picker) { static_cast<QDialog *>(picker)->reject(); });
     boxes.expect(u"MsgInfo"_s, u"고객명을 먼저 입력하세요."_s);
@@ -403,8 +407,9 @@ TEST_F(StoredLineCells, ARefusedKeptNameLeavesThePanelShowingTheRowItIsOn)
     EXPECT_EQ(grid->MaxRows(), 2);
     EXPECT_EQ(grid->ActiveCol(), SalesCol::ClientName);
     EXPECT_EQ(grid->ActiveRow(), 2);
-    EXPECT_EQ(name->text(), QString()) << "the row the cursor is on has no customer";
-    EXPECT_EQ(main->findChild<QLineEdit *>(u"txtClientID"_s)->text(), QString());
+    ASSERT_EQ(grid->GetText(SalesCol::ClientName, 2), QString()) << "the name refused";
+    EXPECT_EQ(name->text(), u"김민지"_s) << "the customer a product typed there now takes";
+    EXPECT_EQ(main->findChild<QLineEdit *>(u"txtClientID"_s)->text().toInt(), kim);
     g_lDefaultCursor = 0;
 }
 
