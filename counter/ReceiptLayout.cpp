@@ -134,16 +134,20 @@ void endDocument()
         printer->endDoc();
 }
 
-// A text's width in columns of the text print.
+// A text's width in columns of the text print, as the receipt's target sets
+// it (the printer's metrics on paper, the preview's on screen).
 double columnsOf(const QString &text, qint16 size, bool bold)
 {
-    return PrintTarget::textWidth(text, PrintTarget::textFont(size, bold)) * TextPrintGrid::kColumnsPerInch;
+    return PrtTextColumns(text, size, bold);
 }
 
-// The least room between two figures, or a figure and its label or name:
-// half a blank, as much as the ordinary figures of both layouts have always
-// had between them at the least.
-constexpr double kFigureGap = 0.5;
+// The least room between two figures, or a figure and its label, name or
+// heading: a blank and a half of their size, so that two figures never read
+// as one (the blank inside a figure's grouping is narrower).
+double apart(qint16 size, bool bold)
+{
+    return 1.5 * columnsOf(u" "_s, size, bold);
+}
 
 // A figure of a layout's field: right-aligned to the field's bytes, as the
 // layouts have always set it; a longer figure whole, never cut.
@@ -201,15 +205,20 @@ FigurePlaces placeFigures(const QList<ReceiptLine> &lines, const LineColumns &at
 
     FigurePlaces places;
     // Lays the fields out from the right in the given size; returns where
-    // the leftmost figure begins.
+    // the leftmost figure begins. A field moves left as far as the field on
+    // its right moved, and further when its own figures need it: the fields
+    // keep the distances they were set at, so that the ordinary lines beside
+    // a big one keep their ordinary spacing.
     const auto chain = [&](qint16 size) {
         double left = std::numeric_limits<double>::max();
+        double moved = 0;
         for (int f = FigurePlaces::kFields - 1; f >= 0; --f) {
             double widest = 0;
             for (const ReceiptLine &line : lines)
                 widest = std::max(widest, columnsOf(lineFigure(line, f), size, false));
-            places.end[f] = std::min(fieldEnd[f], left - kFigureGap);
+            places.end[f] = std::min(fieldEnd[f] + moved, left - apart(size, false));
             places.shift[f] = places.end[f] - fieldEnd[f];
+            moved = places.shift[f];
             left = std::min(left, places.end[f] - widest);
         }
         return left;
@@ -218,7 +227,7 @@ FigurePlaces placeFigures(const QList<ReceiptLine> &lines, const LineColumns &at
     // Beside the names, as long as four syllables fit before the figures.
     const double leastNameRoom = columnsOf(u"가나다라"_s, lineSize, false);
     const double left = chain(lineSize);
-    places.nameEnd = std::min(at.quantity.col, left - kFigureGap);
+    places.nameEnd = std::min(at.quantity.col, left - apart(lineSize, false));
     if (places.nameEnd - at.name >= leastNameRoom)
         return places;
 
@@ -281,10 +290,10 @@ void addHeadings(Sheet &sheet, int row, const QString (&texts)[4], const double 
         width[i] = columnsOf(texts[i], kSize, true);
     }
     for (int i = 1; i < 4; ++i)
-        col[i] = std::max(col[i], col[i - 1] + width[i - 1] + kFigureGap);
+        col[i] = std::max(col[i], col[i - 1] + width[i - 1] + apart(kSize, true));
     col[3] = std::min(col[3], textEnd - width[3]);
     for (int i = 2; i >= 0; --i)
-        col[i] = std::min(col[i], col[i + 1] - kFigureGap - width[i]);
+        col[i] = std::min(col[i], col[i + 1] - apart(kSize, true) - width[i]);
     for (int i = 0; i < 4; ++i)
         sheet.text(row, col[i], texts[i], kSize, true);
 }
@@ -300,11 +309,11 @@ void addTotal(Sheet &sheet, int row, double labelCol, const QString &label, Figu
     qint16 size = 12;
     const double end = field.col + columnsOf(QString(field.bytes, u' '), size, true);
     for (; size > 1; --size) {
-        if (end - columnsOf(figure, size, true) - kFigureGap - columnsOf(label, size, true) >= leftCol)
+        if (end - columnsOf(figure, size, true) - apart(size, true) - columnsOf(label, size, true) >= leftCol)
             break;
     }
     const double at = size == 12 && LenByAnsi(figure) <= field.bytes ? field.col : end - columnsOf(text, size, true);
-    const double labelAt = std::min(labelCol, end - columnsOf(figure, size, true) - kFigureGap
+    const double labelAt = std::min(labelCol, end - columnsOf(figure, size, true) - apart(size, true)
                                                   - columnsOf(label, size, true));
     sheet.text(row, labelAt, label, size, true);
     sheet.text(row, at, text, size, true);
@@ -326,6 +335,8 @@ int A4ReceiptPageRows()
 
 void DrawReceiptA4(const ReceiptContent &receipt, PrintTarget *target)
 {
+    // The target first: the layout is measured as it sets the texts.
+    PrtStart(target, QString(), 0, 0, 1);
     const int pageRows = A4ReceiptPageRows();
     const LineColumns at{20, {60, 9}, {71, 13}, {86, 14}, 110};
     const FigurePlaces places = placeFigures(receipt.lines.lines, at);
@@ -406,7 +417,6 @@ void DrawReceiptA4(const ReceiptContent &receipt, PrintTarget *target)
         }
     }
 
-    PrtStart(target, QString(), 0, 0, 1);
     if (auto *printer = dynamic_cast<PrinterTarget *>(PrtTarget()))
         printer->setDocumentPage(A4ReceiptPage());
     // A preview's page is framed down to the end of its receipt, a page of
@@ -423,6 +433,8 @@ void DrawReceiptA4(const ReceiptContent &receipt, PrintTarget *target)
 
 void DrawReceiptRoll(const ReceiptContent &receipt, PrintTarget *target)
 {
+    // The target first: the layout is measured as it sets the texts.
+    PrtStart(target, QString(), 0, 0, 1);
     // Every text of the roll stays inside the paper: what does not fit its
     // row goes on in the rows below.
     const auto block = [](Sheet &sheet, int row, const QString &label, const QString &value, qint16 size,
@@ -477,7 +489,6 @@ void DrawReceiptRoll(const ReceiptContent &receipt, PrintTarget *target)
     sheet.text(row + 4, 2, QString(), 10, false);
     const int lastRow = row + 5;
 
-    PrtStart(target, QString(), 0, 0, 1);
     if (auto *printer = dynamic_cast<PrinterTarget *>(PrtTarget())) {
         // The paper is the roll, as long as the receipt: down to the last
         // row of the preview's frame, the paper feed included.

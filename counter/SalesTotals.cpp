@@ -2,6 +2,7 @@
 
 #include "counter/SalesColumns.h"
 #include "screenkit/SpreadGrid.h"
+#include "platform/MsgBoxRouting.h"
 #include "screenkit/modSpread60.h"
 
 #include <QLocale>
@@ -67,20 +68,29 @@ void SalesTotals::Recompute()
 {
     m_pending = false;
     const int rows = m_list->MaxRows();
+    // The hidden sums take the subtotal rows too; the totals row only the
+    // lines, summed apart so that the subtotal rows never push it past
+    // the range.
     Money sums[4];
-    Money subTotals[4];
+    Money lineSums[4];
+    bool subTotalPast = false;
     for (int row = 1; row <= rows; ++row) {
         const bool subTotal = IsSubTotalRow(m_list, row);
         for (int i = 0; i < 4; ++i) {
             const Money value = cellValue(m_list, kSumOf[i][1], row);
             sums[i] += value;
-            if (subTotal)
-                subTotals[i] += value;
+            if (!subTotal)
+                lineSums[i] += value;
+            // A subtotal row always holds its figures; an empty one held a
+            // sum past the range.
+            else if (m_list->GetText(kSumOf[i][1], row).isEmpty())
+                subTotalPast = true;
         }
     }
 
     m_writing = true;
     const bool hasSumCols = m_list->MaxCols() >= SalesCol::AllCols && rows >= 1;
+    bool held = !subTotalPast;
     for (int i = 0; i < 4; ++i) {
         if (hasSumCols) {
             for (int row = 2; row <= rows; ++row) {
@@ -90,13 +100,29 @@ void SalesTotals::Recompute()
             m_list->SetText(kSumOf[i][0], 1, sums[i].toString());
         }
         if (m_total->MaxRows() >= 1)
-            m_total->SetText(kSumOf[i][1], 1, (sums[i] - subTotals[i]).toString());
+            m_total->SetText(kSumOf[i][1], 1, lineSums[i].toString());
+        held = held && lineSums[i].isHeld();
     }
     m_writing = false;
+    m_totalsPast = !held;
+    tellPastRange();
 }
 
 void SalesTotals::ShowOrderSubtotal(Money sum)
 {
     if (m_total->MaxRows() >= 1)
         m_total->SetText(SalesCol::ProductName, 1, u"[주문소계: "_s + FormatWholeAmount(sum) + u"]"_s);
+    m_orderPast = !sum.isHeld();
+    tellPastRange();
+}
+
+void SalesTotals::tellPastRange()
+{
+    const bool past = m_totalsPast || m_orderPast;
+    if (past && !m_told) {
+        m_told = true;
+        MsgWarn(SumPastRangeText());
+    } else if (!past) {
+        m_told = false;
+    }
 }

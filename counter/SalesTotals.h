@@ -12,6 +12,9 @@ class SpreadGrid;
 // rows. Recompute() is the one place they are worked out; it runs after
 // every change of the grid's cells or rows, at once when the counter's own
 // code calls it and otherwise as soon as control returns to the event loop.
+// A sum past the money's range shows no figure (its cells stay empty), and
+// the user is told once, when the first sum shown cannot be held; again only
+// after every sum shown was held once more.
 class SalesTotals : public QObject
 {
     Q_OBJECT
@@ -30,9 +33,13 @@ public:
 
 private:
     void scheduleRecompute();
+    void tellPastRange();
 
     SpreadGrid *m_list;
     SpreadGrid *m_total;
     bool m_pending = false;
     bool m_writing = false;
+    bool m_totalsPast = false;   // a total or a subtotal row past the range
+    bool m_orderPast = false;    // the order subtotal past the range
+    bool m_told = false;
 };

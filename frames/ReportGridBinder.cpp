@@ -1,5 +1,6 @@
 #include "frames/ReportGridBinder.h"
 
+#include "platform/MsgBoxRouting.h"
 #include "records/Money.h"
 #include "records/modAdoDB.h"
 #include "reportdata/ReportCellText.h"
@@ -8,6 +9,7 @@
 #include "screenkit/modSpread60.h"
 #include "screenkit/modSpreadCols.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -44,7 +46,21 @@ struct ColumnSum {
         number += other.number;
     }
     QString text() const { return money ? amount.toString() : SpreadModel::plainNumber(number); }
+    // A sum of money past the range shows no figure.
+    bool held() const { return !money || amount.isHeld(); }
 };
+
+bool allHeld(const QList<ColumnSum> &sums)
+{
+    return std::all_of(sums.begin(), sums.end(), [](const ColumnSum &s) { return s.held(); });
+}
+
+// A sum that cannot be held is told once for the whole list.
+void tellPastRange(bool past)
+{
+    if (past)
+        MsgWarn(SumPastRangeText());
+}
 
 QList<ColumnSum> sumsOf(const ReportColumns &columns)
 {
@@ -125,10 +141,14 @@ int bind(SpreadGrid *grid, const ReportColumns &columns, const ReportRowSource &
     RunKey runKey;
     int runLength = 0;
     int runs = 0;
+    // Whether a figure of the list (a cell, a subtotal, the total) could
+    // not be held: it shows none, and the user is told once.
+    bool past = false;
     auto closeRun = [&]() {
         for (int i = 0; i < run.size(); ++i)
             all[i].add(run[i]);
         if (runLength >= 2 && runs > 0) {
+            past = past || !allHeld(run);
             QStringList sub(width);
             sub[binding.labelCol - 1] = kSubTotalLabel;
             for (const ColumnSum &s : run)
@@ -175,7 +195,8 @@ int bind(SpreadGrid *grid, const ReportColumns &columns, const ReportRowSource &
                 const Money amount = Money::fromVariant(value);
                 if (slot >= 0)
                     run[slot].amount += amount;
-                if (value.isNull() || !value.isValid())
+                past = past || !amount.isHeld();
+                if (value.isNull() || !value.isValid() || !amount.isHeld())
                     model->appendText(i + 1, QString());
                 else if (amount.units() % Money::kScale == 0)
                     model->appendNumber(i + 1, double(amount.units() / Money::kScale));
@@ -201,9 +222,12 @@ int bind(SpreadGrid *grid, const ReportColumns &columns, const ReportRowSource &
 
     for (int row : subtotalRows)
         styleTotalRow(grid, row, GetSubTotalRowColor());
-    if (binding.totalRow)
+    if (binding.totalRow) {
         writeTotalRow(grid, all, binding.labelCol);
+        past = past || !allHeld(all);
+    }
     grid->SetReDraw(wasOn);
+    tellPastRange(past);
     return dataRows;
 }
 
@@ -314,4 +338,5 @@ void AppendReportTotalRow(SpreadGrid *grid, const ReportColumns &columns, int la
             s.add(grid->GetText(s.index + 1, row));
     }
     writeTotalRow(grid, sums, labelCol);
+    tellPastRange(!allHeld(sums));
 }

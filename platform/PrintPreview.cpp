@@ -1,5 +1,6 @@
 #include "platform/PrintPreview.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 
 #include <algorithm>
@@ -24,6 +25,11 @@ void PrintPreview::newPage()
     setCurrentPage(currentPage() + 1);
 }
 
+double PrintPreview::measureText(const QString &text, const QFont &font) const
+{
+    return QFontMetricsF(font, this).horizontalAdvance(text) / logicalDpiX();
+}
+
 void PrintPreview::clear()
 {
     m_ops.clear();
@@ -45,7 +51,7 @@ QRectF PrintPreview::extent(const PrintOp &op) const
     switch (op.kind) {
     case PrintOp::Text: {
         QRectF box = op.rect.normalized();
-        box.setWidth(std::max(box.width(), PrintTarget::textWidth(op.text, op.font)));
+        box.setWidth(std::max(box.width(), measureText(op.text, op.font)));
         box.setHeight(std::max(box.height(), PrintTarget::textHeight(op.font)));
         return box;
     }

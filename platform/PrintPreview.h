@@ -23,6 +23,8 @@ public:
 
     QSizeF pageSize() const override;
     void newPage() override;
+    // As the surface paints it, in its own metrics.
+    double measureText(const QString &text, const QFont &font) const override;
 
     // Clears the surface and starts again on page 1.
     void clear();

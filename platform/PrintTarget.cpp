@@ -97,6 +97,11 @@ double PrintTarget::textWidth(const QString &text, const QFont &font)
     return QFontMetricsF(font).horizontalAdvance(text) / screenDpi();
 }
 
+double PrintTarget::measureText(const QString &text, const QFont &font) const
+{
+    return printedMetrics(font).horizontalAdvance(text) / kMeasureDpi;
+}
+
 double PrintTarget::textHeight(const QFont &font)
 {
     return QFontMetricsF(font).height() / screenDpi();

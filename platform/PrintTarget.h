@@ -66,7 +66,8 @@ public:
 
     // The fixed-width Korean font of printed text.
     static QFont textFont(double pointSize = 9, bool bold = false);
-    // Width and height of a text in inches in the given font.
+    // Width and height of a text in inches in the given font, as the screen
+    // sets it.
     static double textWidth(const QString &text, const QFont &font);
     static double textHeight(const QFont &font);
     // A grid cell's text fitted into widthInches (FitCellText: "###" for a
@@ -79,6 +80,12 @@ public:
     // The width in inches a grid cell's text takes on paper, measured as
     // fitCellText measures it (the widest line of a text of several).
     static double cellTextWidth(const QString &text, const QFont &font);
+
+    // The width in inches a text takes on this target: measured with the
+    // metrics of the device that sets it (a printer's, the preview's
+    // screen), so that what a layout places apart stands apart there. The
+    // default is a printer's, for targets that stand for paper.
+    virtual double measureText(const QString &text, const QFont &font) const;
 
     // Paints an operation with a painter whose device has the given dots
     // per inch; the preview and the printer share it.

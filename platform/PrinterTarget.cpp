@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -152,6 +153,11 @@ PrinterTarget::~PrinterTarget()
 QSizeF PrinterTarget::pageSize() const
 {
     return m_printer->pageLayout().paintRect(QPageLayout::Inch).size();
+}
+
+double PrinterTarget::measureText(const QString &text, const QFont &font) const
+{
+    return QFontMetricsF(font, m_printer).horizontalAdvance(text) / m_printer->logicalDpiX();
 }
 
 bool PrinterTarget::isActive() const

@@ -32,6 +32,8 @@ public:
     QSizeF pageSize() const override;
     void newPage() override;
     bool isPrinter() const override { return true; }
+    // In the printer's own metrics, at its resolution.
+    double measureText(const QString &text, const QFont &font) const override;
 
     // Name of the next document: the print job's title, and the PDF file's
     // name.

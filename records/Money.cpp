@@ -3,6 +3,7 @@
 #include <QLocale>
 
 #include <cmath>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -60,7 +61,26 @@ bool unitsFromDecimalText(const QString &text, std::optional<std::int64_t> &unit
 
 Money Money::fromVariant(const QVariant &value)
 {
-    return fromStored(value).value_or(Money());
+    if (const std::optional<Money> m = fromStored(value))
+        return *m;
+    // A number past the range (an engine's sum of amounts that no amount
+    // holds) is no figure; only what is no number at all reads as 0.
+    bool number = false;
+    switch (value.typeId()) {
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        number = true;
+        break;
+    default: {
+        std::optional<std::int64_t> units;
+        const QString text = value.toString().trimmed();
+        bool ok = false;
+        number = unitsFromDecimalText(text, units) || (text.toDouble(&ok), ok);
+        break;
+    }
+    }
+    return number ? pastRange() : Money();
 }
 
 std::optional<Money> Money::fromStored(const QVariant &value)
@@ -165,27 +185,32 @@ std::optional<Money> Money::parse(const QString &input, bool *overflow)
 
 std::optional<Money> Money::plus(Money o) const
 {
-    std::int64_t sum = 0;
-    if (__builtin_add_overflow(m_units, o.m_units, &sum))
-        return std::nullopt;
-    return fromUnits(sum);
+    const Money sum = *this + o;
+    return sum.isHeld() ? std::optional<Money>(sum) : std::nullopt;
 }
 
 std::optional<Money> Money::minus(Money o) const
 {
-    std::int64_t difference = 0;
-    if (__builtin_sub_overflow(m_units, o.m_units, &difference))
-        return std::nullopt;
-    return fromUnits(difference);
+    const Money difference = *this - o;
+    return difference.isHeld() ? std::optional<Money>(difference) : std::nullopt;
+}
+
+double Money::toDouble() const
+{
+    return m_past ? std::numeric_limits<double>::quiet_NaN() : double(m_units) / kScale;
 }
 
 QVariant Money::toVariant() const
 {
+    if (m_past)
+        return QVariant(QMetaType::fromType<qlonglong>());
     return QVariant::fromValue<qlonglong>(m_units);
 }
 
 Money Money::roundedToWon() const
 {
+    if (m_past)
+        return *this;
     const std::uint64_t magnitude = m_units < 0 ? 0 - std::uint64_t(m_units) : std::uint64_t(m_units);
     std::uint64_t won = (magnitude + kScale / 2) / kScale;
     // Past the last whole won of the range, the whole won below it.
@@ -197,6 +222,8 @@ Money Money::roundedToWon() const
 
 QString Money::toString() const
 {
+    if (m_past)
+        return QString();
     const std::uint64_t magnitude = m_units < 0 ? 0 - std::uint64_t(m_units) : std::uint64_t(m_units);
     QString out = QString::number(magnitude / kScale);
     const std::uint64_t fraction = magnitude % kScale;
@@ -211,7 +238,14 @@ QString Money::toString() const
 
 QString FormatWholeAmount(Money amount)
 {
+    if (!amount.isHeld())
+        return QString();
     QLocale locale(QLocale::C);
     locale.setNumberOptions(QLocale::NumberOptions());
     return locale.toString(qlonglong(amount.wholeWon()));
+}
+
+QString SumPastRangeText()
+{
+    return u"합계가 금액으로 나타낼 수 있는 범위(±922,337,203,685,477)를 넘어 표시할 수 없습니다."_s;
 }

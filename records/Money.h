@@ -7,6 +7,12 @@
 
 // A currency amount in ten-thousandths, 64 bits, as the database keeps
 // money. Sums across rows are made in this type, never in double.
+//
+// Every sum and difference is checked: one that goes past the currency's
+// range (±922,337,203,685,477.5807) is no amount. It stays so through every
+// later step (isHeld() is false), its text is empty and it binds as Null, so
+// that it can never be shown, printed or stored as another figure; whoever
+// shows a sum tells the user when it is not held (SumPastRangeText).
 class Money
 {
 public:
@@ -28,17 +34,26 @@ public:
     // a number or lies past the currency's range (then *overflow is set).
     static std::optional<Money> parse(const QString &text, bool *overflow = nullptr);
 
+    // The ten-thousandths of a held amount (0 for one past the range).
     constexpr std::int64_t units() const { return m_units; }
-    double toDouble() const { return double(m_units) / kScale; }
+    // Whether this is an amount: false for a sum or difference past the
+    // currency's range, or one worked out from such.
+    constexpr bool isHeld() const { return !m_past; }
+    // What stands for a sum past the range.
+    static constexpr Money pastRange() { Money m; m.m_past = true; return m; }
+    // Not a number past the range.
+    double toDouble() const;
     // The value to bind into SQL: the whole ten-thousandths as an integer
-    // (1,500 won is 15000000), so the engine adds and sums money exactly.
+    // (1,500 won is 15000000), so the engine adds and sums money exactly;
+    // Null past the range.
     QVariant toVariant() const;
 
     // Rounded half away from zero to whole won.
     Money roundedToWon() const;
     std::int64_t wholeWon() const { return roundedToWon().m_units / kScale; }
 
-    // Plain decimal text with a point and no grouping ("1500", "-12.5").
+    // Plain decimal text with a point and no grouping ("1500", "-12.5");
+    // empty past the range.
     QString toString() const;
 
     // Sums that stay within the currency's range; nullopt past it.
@@ -48,14 +63,27 @@ public:
     static constexpr Money max() { return fromUnits(INT64_MAX); }
     static constexpr Money min() { return fromUnits(INT64_MIN); }
 
-    // Unchecked: for amounts known to be far inside the range.
-    constexpr Money operator+(Money o) const { return fromUnits(m_units + o.m_units); }
-    constexpr Money operator-(Money o) const { return fromUnits(m_units - o.m_units); }
-    constexpr Money operator-() const { return fromUnits(-m_units); }
-    Money &operator+=(Money o) { m_units += o.m_units; return *this; }
-    Money &operator-=(Money o) { m_units -= o.m_units; return *this; }
+    // Checked: past the range, or from a value past it, the result is
+    // pastRange().
+    constexpr Money operator+(Money o) const
+    {
+        std::int64_t sum = 0;
+        if (m_past || o.m_past || __builtin_add_overflow(m_units, o.m_units, &sum))
+            return pastRange();
+        return fromUnits(sum);
+    }
+    constexpr Money operator-(Money o) const
+    {
+        std::int64_t difference = 0;
+        if (m_past || o.m_past || __builtin_sub_overflow(m_units, o.m_units, &difference))
+            return pastRange();
+        return fromUnits(difference);
+    }
+    constexpr Money operator-() const { return Money() - *this; }
+    Money &operator+=(Money o) { return *this = *this + o; }
+    Money &operator-=(Money o) { return *this = *this - o; }
     constexpr auto operator<=>(const Money &) const = default;
-    constexpr bool isZero() const { return m_units == 0; }
+    constexpr bool isZero() const { return !m_past && m_units == 0; }
 
     static constexpr std::int64_t kScale = 10000;
 
@@ -63,8 +91,13 @@ private:
     static std::optional<Money> unitsFromDouble(double units);
 
     std::int64_t m_units = 0;
+    bool m_past = false;
 };
 
-// A whole amount as "#,##0".
+// A whole amount as "#,##0"; empty for a sum past the range.
 QString FormatWholeAmount(Money amount);
+
+// What the user is told, once, where a sum that cannot be held would be
+// shown.
+QString SumPastRangeText();
 

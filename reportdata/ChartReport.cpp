@@ -71,9 +71,11 @@ bool ChartReport::load(int mode, Grouping grouping, const ReportPeriod &period, 
         ChartItem item;
         item.label = rs->value(0).toString();
         item.quantity = int(std::nearbyint(rs->value(sums).toDouble()));
-        const qint64 units = Money::fromVariant(rs->value(sums + 1)).units();
-        // Units of 10,000 won, rounded half away from zero to the money's places.
-        item.amount = Money::fromUnits((units + (units < 0 ? -5000 : 5000)) / 10000);
+        const Money sum = Money::fromVariant(rs->value(sums + 1));
+        const qint64 units = sum.units();
+        // Units of 10,000 won, rounded half away from zero to the money's
+        // places; a sum past the range stays no figure.
+        item.amount = sum.isHeld() ? Money::fromUnits((units + (units < 0 ? -5000 : 5000)) / 10000) : sum;
         items << item;
     }
     // Rows that stopped coming part-way (told by the step) are no chart.

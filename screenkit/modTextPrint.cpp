@@ -43,6 +43,13 @@ double lineY(double line)
     return (line + s_layout.rowOffset) / kLinesPerInch;
 }
 
+// A text's width in inches on the layout's target.
+double inchesOf(const QString &text, const QFont &font)
+{
+    const PrintTarget *target = current();
+    return target ? target->measureText(text, font) : PrintTarget::textWidth(text, font);
+}
+
 QColor fromRgbNumber(qint32 colour)
 {
     const quint32 c = quint32(colour);
@@ -99,7 +106,7 @@ void PrtText(double line, double col, const QString &text, qint16 size, bool bol
     op.font = target->printFont;
     op.colour = Qt::black;
     target->draw(op);
-    target->printPos.rx() += PrintTarget::textWidth(text, target->printFont);
+    target->printPos.rx() += target->measureText(text, target->printFont);
 }
 
 void PrtLine(double line1, double col1, double line2, double col2, qint16 width, qint32 colour,
@@ -122,17 +129,22 @@ void PrtLine(double line1, double col1, double line2, double col2, qint16 width,
     target->draw(op);
 }
 
+double PrtTextColumns(const QString &text, qint16 size, bool bold)
+{
+    return inchesOf(text, PrintTarget::textFont(size, bold)) * kColumnsPerInch;
+}
+
 QStringList PrtFitRows(const QString &label, const QString &value, double col, double endCol, qint16 size,
                        bool bold)
 {
     const QFont font = PrintTarget::textFont(size, bold);
     const double room = (endCol - col) / kColumnsPerInch;
-    const auto fits = [&](const QString &text) { return PrintTarget::textWidth(text, font) <= room + 1e-9; };
+    const auto fits = [&](const QString &text) { return inchesOf(text, font) <= room + 1e-9; };
     if (fits(label + value))
         return {label + value};
 
-    const double blank = PrintTarget::textWidth(u" "_s, font);
-    const QString indent(blank > 0 ? qRound(PrintTarget::textWidth(label, font) / blank) : 0, u' ');
+    const double blank = inchesOf(u" "_s, font);
+    const QString indent(blank > 0 ? qRound(inchesOf(label, font) / blank) : 0, u' ');
     QStringList rows;
     qsizetype pos = 0;
     while (pos < value.size()) {

@@ -40,8 +40,15 @@ void PrtText(double line, double col, const QString &text, qint16 size, bool bol
 void PrtLine(double line1, double col1, double line2, double col2, qint16 width, qint32 colour,
              bool box);
 
+// The width of a text in columns, in `size` points (bold or not), as the
+// current layout's target sets it: measured with the metrics of the device
+// that prints it, so that texts placed apart stand apart on it (the
+// screen's before the first PrtStart). Every width the text print works
+// with is measured here.
+double PrtTextColumns(const QString &text, qint16 size, bool bold);
+
 // A labelled text cut into rows that each fit between column col and column
-// endCol in `size` points (bold or not), to be printed one row below the
+// endCol in `size` points (bold or not), measured as PrtTextColumns measures, to be printed one row below the
 // other. Rows break after a blank where one falls, else between two
 // characters; the label stays whole on the first row, and the rows after it
 // begin with blanks as wide as the label, so that they stand under the

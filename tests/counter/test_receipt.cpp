@@ -308,9 +308,11 @@ namespace {
 struct Ink {
     QString text;
     double left, right;
+    double blank;       // the width of a blank in the text's font
+    double points;
 };
 
-QMap<std::pair<int, double>, QList<Ink>> inkByRow(const QList<PrintOp> &ops)
+QMap<std::pair<int, double>, QList<Ink>> inkByRow(const QList<PrintOp> &ops, const PrintTarget &target)
 {
     QMap<std::pair<int, double>, QList<Ink>> rows;
     for (const PrintOp &op : ops) {
@@ -320,20 +322,30 @@ QMap<std::pair<int, double>, QList<Ink>> inkByRow(const QList<PrintOp> &ops)
         while (op.text.at(lead).isSpace())
             ++lead;
         const QString marks = op.text.trimmed();
-        const double left = op.rect.left() + PrintTarget::textWidth(op.text.left(lead), op.font);
-        const double right = op.rect.left() + PrintTarget::textWidth(op.text.left(lead) + marks, op.font);
-        rows[{op.page, std::round(op.rect.top() * 6 * 1000) / 1000}] << Ink{marks, left * 15, right * 15};
+        const double left = op.rect.left() + target.measureText(op.text.left(lead), op.font);
+        const double right = op.rect.left() + target.measureText(op.text.left(lead) + marks, op.font);
+        const double blank = target.measureText(u" "_s, op.font);
+        rows[{op.page, std::round(op.rect.top() * 6 * 1000) / 1000}]
+            << Ink{marks, left * 15, right * 15, blank * 15, op.font.pointSizeF()};
     }
     for (auto &row : rows)
         std::sort(row.begin(), row.end(), [](const Ink &a, const Ink &b) { return a.left < b.left; });
     return rows;
 }
 
-// Every text of a drawing apart from its neighbours on its row (at least
-// half a column between them) and inside [firstCol, lastCol].
-void expectApart(const QList<PrintOp> &ops, double firstCol, double lastCol)
+// The least room between two texts of a row: a blank and a half, in the
+// wider blank of the two, as the target sets them.
+double leastRoom(const Ink &a, const Ink &b)
 {
-    const auto rows = inkByRow(ops);
+    return 1.5 * std::max(a.blank, b.blank);
+}
+
+// Every text of a drawing apart from its neighbours on its row (at least a
+// blank and a half between them, measured as the target that shows them
+// measures) and inside [firstCol, lastCol].
+void expectApart(const QList<PrintOp> &ops, const PrintTarget &target, double firstCol, double lastCol)
+{
+    const auto rows = inkByRow(ops, target);
     for (auto it = rows.cbegin(); it != rows.cend(); ++it) {
         const QList<Ink> &row = it.value();
         for (qsizetype i = 0; i < row.size(); ++i) {
@@ -342,8 +354,9 @@ void expectApart(const QList<PrintOp> &ops, double firstCol, double lastCol)
             EXPECT_GE(row[i].left, firstCol - 1e-9);
             EXPECT_LE(row[i].right, lastCol + 1e-9);
             if (i + 1 < row.size()) {
-                EXPECT_GE(row[i + 1].left - row[i].right, 0.5 - 1e-9)
-                    << "runs into " << row[i + 1].text.toStdString();
+                EXPECT_GE(row[i + 1].left - row[i].right, leastRoom(row[i], row[i + 1]) - 1e-9)
+                    << "too close to " << row[i + 1].text.toStdString() << ": "
+                    << (row[i + 1].left - row[i].right) / row[i].blank << " blanks";
             }
         }
     }
@@ -352,9 +365,9 @@ void expectApart(const QList<PrintOp> &ops, double firstCol, double lastCol)
 // The figures of a line whose name is the only text `name` of the drawing:
 // on the name's row, or on a row of their own under its last row; left to
 // right as they stand.
-QStringList figuresOf(const QList<PrintOp> &ops, const QString &name)
+QList<Ink> figureInksOf(const QList<PrintOp> &ops, const PrintTarget &target, const QString &name)
 {
-    const auto rows = inkByRow(ops);
+    const auto rows = inkByRow(ops, target);
     for (auto it = rows.cbegin(); it != rows.cend(); ++it) {
         const QList<Ink> &row = it.value();
         if (row.isEmpty() || row.first().text != name)
@@ -365,13 +378,21 @@ QStringList figuresOf(const QList<PrintOp> &ops, const QString &name)
             ++at;
         if (at == rows.cend())
             return {};
-        QStringList texts;
+        QList<Ink> inks;
         for (const Ink &ink : at.value())
             if (ink.text != name)
-                texts << ink.text;
-        return texts;
+                inks << ink;
+        return inks;
     }
     return {};
+}
+
+QStringList figuresOf(const QList<PrintOp> &ops, const PrintTarget &target, const QString &name)
+{
+    QStringList texts;
+    for (const Ink &ink : figureInksOf(ops, target, name))
+        texts << ink.text;
+    return texts;
 }
 
 // The largest amount a line can hold, either way.
@@ -390,6 +411,9 @@ QList<FigureCase> figureCases()
     return {
         {"ordinary", {u"클리닉"_s, u"2"_s, u"45,000"_s, u"90,000"_s}, Money::fromWon(135000)},
         {"a million beside 25,000", {u"클리닉"_s, u"45"_s, u"25,000"_s, u"1,125,000"_s}, Money::fromWon(17273000)},
+        {"41 at 25,000", {u"클리닉"_s, u"41"_s, u"25,000"_s, u"1,025,000"_s}, Money::fromWon(1070000)},
+        {"56 at 45,000", {u"클리닉"_s, u"56"_s, u"45,000"_s, u"2,520,000"_s}, Money::fromWon(2565000)},
+        {"seven figures side by side", {u"클리닉"_s, u"12"_s, u"123,456"_s, u"999,999"_s}, Money::fromWon(1044999)},
         {"a price of a million", {u"클리닉"_s, u"1"_s, u"1,000,000"_s, u"1,000,000"_s}, Money::fromWon(1045000)},
         {"ten figures", {u"클리닉"_s, u"12,345"_s, u"810,000"_s, u"9,999,444,500"_s}, Money::fromWon(9999489500)},
         {"a long quantity", {u"클리닉"_s, u"1,234,567.5"_s, u"2,000"_s, u"2,469,135,000"_s},
@@ -404,34 +428,50 @@ QList<FigureCase> figureCases()
 
 } // namespace
 
-// Every figure a line can hold prints whole and apart from its neighbours,
-// in both layouts: a figure wider than its field moves the fields on its
-// left, a line whose figures leave its name too little room has them on a
-// row of their own, and the total moves its label; ordinary figures keep
+// Every figure a line can hold prints whole and apart from its neighbours
+// (a blank and a half at the least, as the paper sets them), in both
+// layouts: a figure too close to the one on its right moves the fields on
+// its left, which keep the distances they were set at, so that the
+// ordinary line beside a big one keeps its ordinary spacing; a line whose
+// figures leave its name too little room has them on a row of their own,
+// under their headings; the total moves its label; ordinary figures keep
 // their fields.
 TEST(ReceiptLayout, EveryFigureWholeAndApartFromItsNeighbours)
 {
+    const auto draw = [](const ReceiptContent &receipt, int form, PrintRecorder &rec) {
+        if (form == ReceiptFormRoll)
+            DrawReceiptRoll(receipt, &rec);
+        else
+            DrawReceiptA4(receipt, &rec);
+        QList<PrintOp> texts;
+        for (const PrintOp &op : rec.ops())
+            if (op.kind == PrintOp::Text)
+                texts << op;
+        return texts;
+    };
+    const ReceiptLine ordinary{u"커트"_s, u"3"_s, u"15,000"_s, u"45,000"_s};
     for (const FigureCase &c : figureCases()) {
         for (const int form : {int(ReceiptFormRoll), int(ReceiptFormA4)}) {
+            const QSizeF page = form == ReceiptFormRoll ? QSizeF(3.15, 11.69) : QSizeF(7.48, 10.9);
+            // The ordinary line's figures on a receipt of ordinary lines.
+            ReceiptContent plain = sampleReceipt();
+            plain.lines.lines = {ordinary, ordinary};
+            PrintRecorder plainRec(page);
+            const QList<Ink> plainInks = figureInksOf(draw(plain, form, plainRec), plainRec, u"커트"_s);
+            ASSERT_EQ(plainInks.size(), 3);
             for (const bool skipClient : {false, true}) {
                 SCOPED_TRACE(testing::Message() << c.what << (form == ReceiptFormRoll ? ", roll" : ", A4")
                                                 << (skipClient ? ", no customer" : ""));
                 ReceiptContent receipt = sampleReceipt();
-                receipt.lines.lines = {{u"커트"_s, u"3"_s, u"15,000"_s, u"45,000"_s}, c.line};
+                receipt.lines.lines = {ordinary, c.line};
                 receipt.lines.total = c.total;
                 receipt.skipClient = skipClient;
-                PrintRecorder rec(form == ReceiptFormRoll ? QSizeF(3.15, 11.69) : QSizeF(7.48, 10.9));
-                if (form == ReceiptFormRoll)
-                    DrawReceiptRoll(receipt, &rec);
-                else
-                    DrawReceiptA4(receipt, &rec);
-                QList<PrintOp> texts;
-                for (const PrintOp &op : rec.ops())
-                    if (op.kind == PrintOp::Text)
-                        texts << op;
-                expectApart(texts, 0, form == ReceiptFormRoll ? 40.5 : 110.5);
-                EXPECT_EQ(figuresOf(texts, u"커트"_s), QStringList({u"3"_s, u"15,000"_s, u"45,000"_s}));
-                EXPECT_EQ(figuresOf(texts, u"클리닉"_s), QStringList({c.line.quantity, c.line.price, c.line.total}));
+                PrintRecorder rec(page);
+                const QList<PrintOp> texts = draw(receipt, form, rec);
+                expectApart(texts, rec, 0, form == ReceiptFormRoll ? 40.5 : 110.5);
+                EXPECT_EQ(figuresOf(texts, rec, u"커트"_s), QStringList({u"3"_s, u"15,000"_s, u"45,000"_s}));
+                EXPECT_EQ(figuresOf(texts, rec, u"클리닉"_s),
+                          QStringList({c.line.quantity, c.line.price, c.line.total}));
                 const QString total = FormatWholeAmount(c.total);
                 bool totalShown = false;
                 for (const PrintOp &op : texts)
@@ -439,7 +479,91 @@ TEST(ReceiptLayout, EveryFigureWholeAndApartFromItsNeighbours)
                 EXPECT_TRUE(totalShown) << "the total whole: " << total.toStdString();
                 for (const PrintOp &op : texts)
                     EXPECT_GE(op.font.pointSizeF(), 6) << op.text.toStdString() << " readable";
+
+                // The ordinary line keeps at least its ordinary spacing
+                // while its figures keep their size.
+                const QList<Ink> inks = figureInksOf(texts, rec, u"커트"_s);
+                ASSERT_EQ(inks.size(), 3);
+                if (inks[0].points == 10) {
+                    for (int i = 0; i + 1 < 3; ++i) {
+                        EXPECT_GE(inks[i + 1].left - inks[i].right,
+                                  plainInks[i + 1].left - plainInks[i].right - 1e-9)
+                            << inks[i].text.toStdString() << " and " << inks[i + 1].text.toStdString();
+                    }
+                }
+
+                // Each figure's heading stands over its figures: their
+                // spans meet, and the heading meets no other figure's.
+                const QStringList headings = form == ReceiptFormRoll
+                    ? QStringList{u"수량"_s, u"단가"_s, u"금액"_s}
+                    : QStringList{u"수량"_s, u"단 가"_s, u"금 액"_s};
+                const QList<Ink> big = figureInksOf(texts, rec, u"클리닉"_s);
+                ASSERT_EQ(big.size(), 3);
+                const auto rows = inkByRow(texts, rec);
+                for (int f = 0; f < 3; ++f) {
+                    const double left = std::min(inks[f].left, big[f].left);
+                    const double right = std::max(inks[f].right, big[f].right);
+                    bool found = false;
+                    for (const QList<Ink> &row : rows) {
+                        for (const Ink &h : row) {
+                            // A heading's blank is part of its text here.
+                            if (h.text != headings[f] || h.points != 12)
+                                continue;
+                            found = true;
+                            EXPECT_LT(h.left, right) << headings[f].toStdString() << " right of its figures";
+                            EXPECT_GT(h.right, left) << headings[f].toStdString() << " left of its figures";
+                            if (f > 0) {
+                                EXPECT_GE(h.left, std::max(inks[f - 1].right, big[f - 1].right) - 1e-9)
+                                    << headings[f].toStdString() << " over the figures on its left";
+                            }
+                        }
+                    }
+                    EXPECT_TRUE(found) << headings[f].toStdString();
+                }
             }
+        }
+    }
+}
+
+// Two figures closer than a blank and a half are moved apart to a blank and
+// a half exactly; two figures at least that far apart keep their fields.
+TEST(ReceiptLayout, FiguresMoveApartOnlyWhenCloserThanABlankAndAHalf)
+{
+    const struct {
+        const char *what;
+        int form;
+        QString price, total;
+        double fieldBlanks;     // the room the fields leave between them, in blanks
+    } cases[] = {
+        {"roll, 45,000 and 45,000", ReceiptFormRoll, u"45,000"_s, u"45,000"_s, 1.8},
+        {"roll, 123,456 and 999,999", ReceiptFormRoll, u"123,456"_s, u"999,999"_s, 0.8},
+        {"roll, 123,456 and 9,999,999", ReceiptFormRoll, u"123,456"_s, u"9,999,999"_s, -1.2},
+        {"A4, 100,000,000 and 1,000,000,000", ReceiptFormA4, u"100,000,000"_s, u"1,000,000,000"_s, 2.4},
+        {"A4, 100,000,000 and 10,000,000,000", ReceiptFormA4, u"100,000,000"_s, u"10,000,000,000"_s, 1.4},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ReceiptContent receipt = sampleReceipt();
+        receipt.lines.lines = {{u"클리닉"_s, u"1"_s, c.price, c.total}};
+        receipt.lines.total = Money::parse(c.total).value_or(Money());
+        PrintRecorder rec(c.form == ReceiptFormRoll ? QSizeF(3.15, 11.69) : QSizeF(7.48, 10.9));
+        if (c.form == ReceiptFormRoll)
+            DrawReceiptRoll(receipt, &rec);
+        else
+            DrawReceiptA4(receipt, &rec);
+        const QList<Ink> inks = figureInksOf(rec.ops(), rec, u"클리닉"_s);
+        ASSERT_EQ(inks.size(), 3);
+        const double blanks = (inks[2].left - inks[1].right) / inks[1].blank;
+        if (c.fieldBlanks >= 1.5) {
+            EXPECT_NEAR(blanks, c.fieldBlanks, 0.05) << "the fields as set";
+            const double priceField = c.form == ReceiptFormRoll ? 24 : 71;
+            const auto price = rec.texts();
+            bool atField = false;
+            for (const auto &t : price)
+                atField |= t.text.trimmed() == c.price && std::abs(t.column - priceField) < 1e-9;
+            EXPECT_TRUE(atField) << "the price at its field's column";
+        } else {
+            EXPECT_NEAR(blanks, 1.5, 1e-6) << "moved apart as far as needed";
         }
     }
 }
@@ -924,11 +1048,14 @@ TEST_F(ReceiptWindow, RollReceiptIsPrintedOnRollPaperAsLongAsItsRows)
 }
 
 // The preview draws with the receipt's layout: big figures whole and apart
-// there too.
+// there too, a blank and a half at the least as the preview's own metrics
+// set them.
 TEST_F(ReceiptWindow, ThePreviewShowsBigFiguresWholeAndApart)
 {
     line(u"2026-03-15"_s, u"09:10"_s, kim, 1125000, 45);
     line(u"2026-03-15"_s, u"09:20"_s, kim, 900000000000000);
+    line(u"2026-03-15"_s, u"09:30"_s, kim, 1025000, 41);
+    line(u"2026-03-15"_s, u"09:40"_s, kim, 2520000, 56);
     open();
     list()->SetActiveCell(SalesCol::ClientName, 1);
     bool shown = false;
@@ -945,9 +1072,11 @@ TEST_F(ReceiptWindow, ThePreviewShowsBigFiguresWholeAndApart)
                     marks << op.text.trimmed();
                 }
             }
-            expectApart(texts, 0, form == 1 ? 40.5 : 110.5);
-            for (const QString &figure : {u"45"_s, u"25,000"_s, u"1,125,000"_s, u"900,000,001,125,000"_s})
+            expectApart(texts, *preview->picView(), 0, form == 1 ? 40.5 : 110.5);
+            for (const QString &figure : {u"45"_s, u"1,125,000"_s, u"41"_s, u"1,025,000"_s, u"56"_s, u"45,000"_s,
+                                          u"2,520,000"_s, u"900,000,004,670,000"_s})
                 EXPECT_EQ(marks.count(figure), 1) << figure.toStdString();
+            EXPECT_EQ(marks.count(u"25,000"_s), 2);
             EXPECT_EQ(marks.count(u"900,000,000,000,000"_s), 2) << "price and amount";
             shown = true;
         }
@@ -1317,12 +1446,50 @@ TEST_F(PaperRoll, ALongReceiptKeepsItsSizeOnPaper)
     }
 }
 
+namespace {
+
+// How far apart a PDF's neighbouring figures stand on their rows, in blanks
+// of their own size (a figure's characters are each a blank wide), the
+// tightest first; every figure word reads whole.
+QList<double> figureGapsInBlanks(const QList<PrintServer::Word> &words)
+{
+    static const QRegularExpression figure(u"^-?[0-9][0-9,.]*$"_s);
+    QList<double> gaps;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const auto &a = words[i];
+        if (!figure.match(a.text).hasMatch())
+            continue;
+        // The nearest figure to its right on its row.
+        const PrintServer::Word *next = nullptr;
+        for (const auto &b : words) {
+            if (&b == &a || b.page != a.page || std::abs(b.top - a.top) > 0.5 || b.left < a.left
+                || !figure.match(b.text).hasMatch())
+                continue;
+            if (!next || b.left < next->left)
+                next = &b;
+        }
+        if (!next)
+            continue;
+        const double blank = std::max((a.right - a.left) / a.text.size(), (next->right - next->left) / next->text.size());
+        gaps << (next->left - a.right) / blank;
+    }
+    std::sort(gaps.begin(), gaps.end());
+    return gaps;
+}
+
+} // namespace
+
 // A roll receipt of big figures on paper: every figure a word of its own,
-// whole, and no word on a row reaching into its neighbour.
+// whole, no word on a row reaching into its neighbour, and every two
+// neighbouring figures at least a blank and a half apart as the paper sets
+// them; the figures the layout moved stand exactly that far apart, as the
+// layout measured them.
 TEST_F(PaperRoll, BigFiguresPrintWholeAndApart)
 {
     line(u"2026-03-15"_s, u"09:00"_s, kim, 1125000, 45);
     line(u"2026-03-15"_s, u"09:01"_s, kim, 900000000000000);
+    line(u"2026-03-15"_s, u"09:02"_s, kim, 1025000, 41);
+    line(u"2026-03-15"_s, u"09:03"_s, kim, 2520000, 56);
     const PrintServer::Job job = printRoll(PrintServer::kRoll);
     ASSERT_FALSE(job.pdf.isEmpty());
     const auto words = PrintServer::pdfWords(job.pdf);
@@ -1330,8 +1497,10 @@ TEST_F(PaperRoll, BigFiguresPrintWholeAndApart)
     QStringList marks;
     for (const auto &w : words)
         marks << w.text.trimmed();
-    for (const QString &figure : {u"45"_s, u"25,000"_s, u"1,125,000"_s, u"900,000,001,125,000"_s})
+    for (const QString &figure : {u"45"_s, u"1,125,000"_s, u"41"_s, u"1,025,000"_s, u"56"_s, u"2,520,000"_s,
+                                  u"45,000"_s, u"900,000,004,670,000"_s})
         EXPECT_EQ(marks.count(figure), 1) << figure.toStdString() << " in " << marks.join(u' ').toStdString();
+    EXPECT_EQ(marks.count(u"25,000"_s), 2);
     EXPECT_EQ(marks.count(u"900,000,000,000,000"_s), 2) << "price and amount";
     EXPECT_EQ(marks.count(u"합계:"_s), 1);
     const QSizeF page = PrintServer::pdfPageSizeMm(job.pdf);
@@ -1346,6 +1515,10 @@ TEST_F(PaperRoll, BigFiguresPrintWholeAndApart)
                 << a.text.toStdString() << " and " << b.text.toStdString() << " overlap";
         }
     }
+    const QList<double> gaps = figureGapsInBlanks(words);
+    ASSERT_GE(gaps.size(), 12) << "three figures a line";
+    EXPECT_GE(gaps.first(), 1.5 - 0.01) << "the tightest figures, in blanks";
+    EXPECT_LE(gaps.first(), 1.5 + 0.05) << "moved no further than needed: measured as the paper sets them";
 }
 
 // ------------------------------------------------------ long A4 on paper
@@ -1460,4 +1633,32 @@ TEST_F(PaperA4, AnOrderThatFillsThePageHasItsLastRowWholeOnIt)
         EXPECT_NEAR(found[0].top, lastRowTop, 1.0) << "on the page's last row";
         EXPECT_LE(found[0].bottom, page.height() - 10 + 0.1) << "whole inside the printable area";
     }
+}
+
+// The largest line a sale can hold on an A4 receipt: its 단가 and 금액 stand
+// apart on paper, a blank and a half at the least.
+TEST_F(PaperA4, TheLargestLinePrintsItsFiguresApart)
+{
+    line(u"2026-03-15"_s, u"09:00"_s, kim, 922337203685477);
+    SetShopPrinter(PrinterUse::A4, PrintServer::kA4);
+    open();
+    list()->SetActiveCell(SalesCol::ClientName, 1);
+    receipt([](FrmPreviewRcv *preview) {
+        auto *form = preview->findChild<QComboBox *>(u"cmbForm"_s);
+        form->setCurrentIndex(0);
+        QTest::keyClick(form, Qt::Key_F8);
+    });
+    EXPECT_TRUE(msg.boxes().isEmpty()) << "printed without a word";
+    const auto jobs = PrintServer::waitForPrinted(PrintServer::kA4, 1);
+    ASSERT_FALSE(jobs.isEmpty());
+    const auto words = PrintServer::pdfWords(jobs.last().pdf);
+    QStringList marks;
+    for (const auto &w : words)
+        marks << w.text;
+    EXPECT_EQ(marks.count(u"922,337,203,685,477"_s), 3) << "price, amount and total whole: "
+                                                          << marks.join(u' ').toStdString();
+    const QList<double> gaps = figureGapsInBlanks(words);
+    ASSERT_GE(gaps.size(), 2);
+    EXPECT_GE(gaps.first(), 1.5 - 0.01);
+    EXPECT_LE(gaps.first(), 1.5 + 0.05);
 }

@@ -391,3 +391,44 @@ INSTANTIATE_TEST_SUITE_P(ReadAgain, CustomerPanel, ::testing::Values(ReadAgain::
                          [](const ::testing::TestParamInfo<ReadAgain> &info) {
                              return std::string(info.param == ReadAgain::F5 ? "F5" : "QuantitySaved");
                          });
+
+// A line of the largest amount a sale can hold beside the other sales of the
+// day: their total cannot be held, so the totals row shows no amount (never
+// one wrapped round to a negative figure) and the user is told once; the
+// order subtotal of the big line alone stays whole. An order whose own lines
+// add up past the range shows no subtotal, in its "[소 계]" row and in the
+// footer, without a second word while the total stays past the range.
+TEST_F(SalesFigures, ATotalPastTheMoneyRangeIsToldOnceAndShowsNoFigure)
+{
+    line(u"2026-03-15"_s, u"09:00"_s, kim, 922337203685477);
+    line(u"2026-03-15"_s, u"09:10"_s, lee, 12000, 1, 0, 0, shampoo);
+    line(u"2026-03-15"_s, u"09:20"_s, lee, 21000, 1, 0, 0, shampoo);
+    MsgResponder boxes;
+    boxes.expect(u"MsgWarn"_s, SumPastRangeText());
+    open();
+    SettleEvents();
+    EXPECT_EQ(boxes.pending(), 0);
+    EXPECT_EQ(total()->GetText(Total, 1), QString()) << "not " << total()->CellText(Total, 1).toStdString();
+    EXPECT_EQ(total()->CellText(Total, 1), QString());
+    EXPECT_EQ(list()->GetText(SumTotal, 1), QString());
+    EXPECT_EQ(total()->GetText(Discount, 1), u"0"_s) << "the sums that can be held stay";
+
+    clickCell(ProductName, 1);
+    EXPECT_EQ(orderSubtotal(), u"[주문소계: 922,337,203,685,477]"_s);
+    clickCell(ProductName, 2);
+    EXPECT_EQ(orderSubtotal(), u"[주문소계: 33,000]"_s);
+    EXPECT_EQ(boxes.boxes().size(), 1) << "told once";
+
+    // A second line of the big line's customer (his balance paid down
+    // elsewhere): his order adds up past the range.
+    ASSERT_TRUE(recordtest::exec(u"INSERT INTO 매출 (매출일자, 접수시간, 고객코드, 상품코드, 수량, 합계금액) "
+                                 "VALUES ('2026-03-15', '09:01', ?, 0, 1, ?)"_s,
+                                 {kim, Money::fromWon(1000).toVariant()}));
+    key(Qt::Key_F5);
+    ASSERT_EQ(list()->GetText(SaleDate, 3), kSubTotalLabel);
+    EXPECT_EQ(list()->GetText(Total, 3), QString());
+    clickCell(ProductName, 1);
+    EXPECT_EQ(orderSubtotal(), u"[주문소계: ]"_s);
+    EXPECT_EQ(total()->GetText(Total, 1), QString());
+    EXPECT_EQ(boxes.boxes().size(), 1) << "no second word while the total stays past the range";
+}

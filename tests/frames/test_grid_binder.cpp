@@ -149,3 +149,59 @@ TEST_F(ReportGridBinderRead, RowsThatStopComingPartWayAreNotShownAsWhole)
     EXPECT_EQ(msg.pending(), 0);
     EXPECT_EQ(msg.boxes().size(), 1);
 }
+
+// A day with the largest line a sale can hold beside other sales: the run's
+// "[소 계]" and the "[합 계]" of the amounts cannot be held, so they show no
+// figure (never one wrapped round to a negative amount) and the user is told
+// once for the list; sums that can be held show them. The same for the
+// total row made again after a sort.
+TEST_F(ReportGridBinderRead, ASumPastTheMoneyRangeShowsNoFigureAndIsToldOnce)
+{
+    const ReportColumns columns{{u"Code"_s, u"Code"_s, ReportColType::Whole, 5, false},
+                                {u"Name"_s, u"Name"_s, ReportColType::Text, 10, false},
+                                {u"Amount"_s, u"Amount"_s, ReportColType::Money, 10, true}};
+    const qint64 largest = 922337203685477;
+    const QList<QVariantList> rows{
+        {qlonglong(1), u"김"_s, Money::fromWon(largest).toVariant()},
+        {qlonglong(1), u"김"_s, Money::fromWon(33000).toVariant()},
+        {qlonglong(2), u"이"_s, Money::fromWon(1125041000).toVariant()},
+        {qlonglong(2), u"이"_s, Money::fromWon(-45000).toVariant()},
+    };
+    SpreadGrid grid;
+    SetReportColumns(&grid, columns, false);
+    msg.expect(u"MsgWarn"_s, SumPastRangeText());
+    EXPECT_EQ(BindReportRows(&grid, columns, rows, {1, 2, true, 0}), 4);
+    EXPECT_EQ(msg.pending(), 0);
+    EXPECT_EQ(msg.boxes().size(), 1) << "told once for the list";
+    // 1, 1, [소 계], 2, 2, [소 계], [합 계]
+    ASSERT_EQ(grid.MaxRows(), 7);
+    const struct {
+        int row;
+        QString label, amount;
+    } expected[] = {
+        {1, u"김"_s, u"922,337,203,685,477"_s},
+        {3, kSubTotalLabel, QString()},
+        {6, kSubTotalLabel, u"1,124,996,000"_s},
+        {7, kTotalLabel, QString()},
+    };
+    for (const auto &e : expected) {
+        SCOPED_TRACE(e.row);
+        EXPECT_EQ(grid.GetText(2, e.row), e.label);
+        EXPECT_EQ(grid.CellText(3, e.row), e.amount);
+    }
+
+    // The total row made again (after a sort) over the rows as they stand.
+    grid.SetMaxRows(5);
+    msg.clear();
+    msg.expect(u"MsgWarn"_s, SumPastRangeText());
+    AppendReportTotalRow(&grid, columns, 2);
+    EXPECT_EQ(msg.pending(), 0);
+    EXPECT_EQ(grid.GetText(2, 6), kTotalLabel);
+    EXPECT_EQ(grid.CellText(3, 6), QString());
+
+    // Without the largest line every sum is a figure, and nothing is told.
+    msg.clear();
+    BindReportRows(&grid, columns, rows.mid(1), {1, 2, true, 0});
+    EXPECT_TRUE(msg.boxes().isEmpty());
+    EXPECT_EQ(grid.CellText(3, grid.MaxRows()), u"1,125,029,000"_s);
+}

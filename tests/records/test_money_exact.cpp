@@ -10,6 +10,7 @@
 #include "records/Connections.h"
 #include "tests/testkit/InvariantCheck.h"
 #include "tests/testkit/LedgerTestData.h"
+#include "tests/testkit/MsgResponder.h"
 
 #include <limits>
 
@@ -221,4 +222,83 @@ TEST_F(MoneyExact, SumsPastTheDoublesExactRangeAreReadExactly)
     ASSERT_TRUE(OpenAdoRecordset(g_cnMain, rs, u"SELECT SUM(합계금액) FROM 매출 WHERE 고객코드 = ?"_s, {customer}));
     EXPECT_EQ(Money::fromVariant(rs->value(0)).units(), expected.units());
     CloseAdoObject(rs);
+}
+
+// A sum or difference past the currency's range is no figure: it never
+// wraps round to another amount, it stays past the range through every later
+// step, and it has no text and binds as Null.
+TEST(MoneySums, ASumPastTheRangeIsNoFigure)
+{
+    const Money largest = Money::fromWon(922337203685477);
+    const struct {
+        const char *what;
+        Money result;
+        bool held;
+        const char16_t *text;   // FormatWholeAmount
+    } cases[] = {
+        {"the largest line and 33,000", largest + Money::fromWon(33000), false, u""},
+        {"the largest line and 0.5807", largest + Money::fromUnits(5807), true, u"922,337,203,685,477"},
+        {"the largest line and 0.5808", largest + Money::fromUnits(5808), false, u""},
+        {"a return below the least", -largest - Money::fromWon(33000), false, u""},
+        {"the least, turned", -Money::min(), false, u""},
+        {"taken back after going past", largest + Money::fromWon(33000) - Money::fromWon(33000), false, u""},
+        {"a difference past the range", largest - (-Money::fromWon(1)), false, u""},
+        {"every line of a day in turn", [&] {
+             Money sum;
+             for (const qint64 won : {45000LL, 922337203685477LL, 25000LL, -70000LL})
+                 sum += Money::fromWon(won);
+             return sum;
+         }(), false, u""},
+        {"a day that stays inside", [&] {
+             Money sum;
+             for (const qint64 won : {45000LL, 922337203685477LL - 45000LL})
+                 sum += Money::fromWon(won);
+             return sum;
+         }(), true, u"922,337,203,685,477"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.result.isHeld(), c.held);
+        EXPECT_EQ(FormatWholeAmount(c.result), QString::fromUtf16(c.text));
+        if (!c.held) {
+            EXPECT_TRUE(c.result.toString().isEmpty());
+            EXPECT_TRUE(c.result.toVariant().isNull()) << "bound as no figure";
+            EXPECT_FALSE(c.result.isZero());
+            EXPECT_FALSE(c.result.plus(Money()).has_value());
+        }
+    }
+    // What the engine gives for a sum no amount holds is no figure either;
+    // only what is no number at all reads as 0.
+    EXPECT_FALSE(Money::fromVariant(QVariant(u"18446744073709540000"_s)).isHeld());
+    EXPECT_FALSE(Money::fromVariant(QVariant(u"-18446744073709540000.5"_s)).isHeld());
+    EXPECT_FALSE(Money::fromVariant(QVariant(1.8e19)).isHeld());
+    EXPECT_FALSE(Money::fromVariant(QVariant::fromValue<qulonglong>(18446744073709540000ULL)).isHeld());
+    EXPECT_EQ(Money::fromVariant(QVariant(u"abc"_s)), Money());
+    EXPECT_EQ(Money::fromVariant(QVariant()), Money());
+}
+
+// The engine's own sum of amounts that no amount holds reaches the program
+// as no figure: told, or read as past the range, never as 0 or as a number
+// wrapped round (on SQLite the sum itself fails; the server gives the
+// exact number, which no amount holds).
+TEST_F(MoneyExact, AnEnginesSumPastTheRangeIsNoFigure)
+{
+    const int customer = AddParty(u"고객큰"_s);
+    ASSERT_GT(customer, 0);
+    for (const qint64 won : {922337203685477LL, 33000LL}) {
+        ASSERT_TRUE(Exec(g_cnMain, u"INSERT INTO 매출 (매출일자, 고객코드, 상품코드, 수량, 합계금액) VALUES (?, ?, 0, 1, ?)"_s,
+                         {u"2026-03-14"_s, customer, Money::fromWon(won).toVariant()}));
+    }
+    StrictResponderOnExit strict;
+    MsgResponder msg;
+    msg.setLenient(true);
+    const std::optional<Money> balance = GetAnyBalance(u"2026-03-15"_s, customer);
+    if (balance) {
+        EXPECT_FALSE(balance->isHeld()) << "read as " << balance->toString().toStdString();
+        EXPECT_TRUE(FormatWholeAmount(*balance).isEmpty());
+    } else {
+        EXPECT_EQ(msg.boxes().size(), 1) << "the failed sum told once";
+    }
+    if (balance)
+        EXPECT_TRUE(msg.boxes().isEmpty());
 }
