@@ -272,20 +272,19 @@ void SetReportColumns(SpreadGrid *grid, const ReportColumns &columns, bool width
 
 int BindReportRows(SpreadGrid *grid, const ReportColumns &columns, AdoRecordset &rs, const ReportBinding &binding)
 {
+    // Read whole before a row goes in: rows that stopped coming part-way
+    // (told by the recordset) are never shown.
     const int fields = rs.fieldCount();
-    const int rows = bind(grid, columns,
-                          [&rs, fields](QVariantList &values) {
-                              if (rs.eof())
-                                  return false;
-                              values.resize(fields);
-                              for (int i = 0; i < fields; ++i)
-                                  values[i] = rs.value(i);
-                              rs.moveNext();
-                              return true;
-                          },
-                          binding);
-    if (!rs.failed())
-        return rows;
+    QList<QVariantList> rows;
+    const bool whole = ReadAdoRows(rs, [&rows, fields](const AdoRecordset &row) {
+        QVariantList values(fields);
+        for (int i = 0; i < fields; ++i)
+            values[i] = row.value(i);
+        rows << std::move(values);
+        return true;
+    });
+    if (whole)
+        return BindReportRows(grid, columns, rows, binding);
     DropPartReadRows(grid);
     return 0;
 }

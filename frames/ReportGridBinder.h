@@ -32,8 +32,8 @@ struct ReportBinding {
 // Fills of at least this many rows, known beforehand, show their progress.
 inline constexpr int kProgressRows = 20000;
 
-// Replaces the grid's rows with those of an open recordset, read in one
-// pass. Returns the number of data rows. Rows that stopped coming part-way
+// Replaces the grid's rows with those of an open recordset, read whole
+// first. Returns the number of data rows. Rows that stopped coming part-way
 // (told by the recordset) are no list: the grid is left empty and 0
 // returned.
 int BindReportRows(SpreadGrid *grid, const ReportColumns &columns, AdoRecordset &rs, const ReportBinding &binding);

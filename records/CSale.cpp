@@ -198,18 +198,11 @@ bool CSale::Delete()
     const QString linkedSql = u"SELECT "_s + side.key + u" FROM "_s + side.table + u" WHERE "_s + side.saleLine
                               + u" = ? ORDER BY "_s + side.key;
     QList<int> asked;
-    {
-        RecordsetPtr rs;
-        if (!OpenAdoRecordset(g_cnMain, rs, linkedSql, {code}, adOpenForwardOnly, adLockReadOnly))
-            return false;
-        for (; !rs->eof(); rs->moveNext())
-            asked << rs->value(0).toInt();
-        // A step that failed is no end of the list (told by the step).
-        const bool whole = !rs->failed();
-        CloseAdoObject(rs);
-        if (!whole)
-            return false;
-    }
+    if (!ReadAdoRows(g_cnMain, linkedSql, {code}, [&asked](const AdoRecordset &row) {
+            asked << row.value(0).toInt();
+            return true;
+        }))
+        return false;
     bool deleteReceipts = false;
     if (!asked.isEmpty())
         deleteReceipts = MsgYesNo(u"해당 매출에 관련된 입금자료가 있습니다.\r\n입금자료도 삭제 하시겠습니까?"_s,

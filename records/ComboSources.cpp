@@ -50,19 +50,13 @@ ComboSources::Source ComboSources::ClientLevels()
     return {u"SELECT 등급코드, 등급명 FROM 고객등급 ORDER BY 등급코드"_s, {}};
 }
 
-std::optional<QList<ComboSources::Row>> ComboSources::ReadRows(const QString &sql, const QVariantList &params,
-                                                               ErrInfo &fault)
+std::optional<QList<ComboSources::Row>> ComboSources::ReadRows(const QString &sql, const QVariantList &params)
 {
-    fault = ErrInfo{};
-    RecordsetPtr rs;
-    if (!OpenAdoRecordset(g_cnMain, rs, sql, params))
-        return std::nullopt;
     QList<Row> rows;
-    for (; !rs->eof(); rs->moveNext())
-        rows.append({rs->value(0), NullToStr(rs->value(1))});
-    // A read that fails part-way ends the rows early; the engine says why.
-    if (rs->lastError().type() != QSqlError::NoError)
-        fault = ErrFromSql(rs->lastError());
-    CloseAdoObject(rs);
+    if (!ReadAdoRows(g_cnMain, sql, params, [&rows](const AdoRecordset &row) {
+            rows.append({row.value(0), NullToStr(row.value(1))});
+            return true;
+        }))
+        return std::nullopt;
     return rows;
 }

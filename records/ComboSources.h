@@ -4,8 +4,6 @@
 // each kind of list, and the reading of a list's rows (code first, name
 // second) on the main connection.
 
-#include "platform/RuntimeErrors.h"
-
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -36,9 +34,10 @@ struct Row {
     QString name;
 };
 
-// The rows sql selects, in its order. nullopt when the query could not be
-// opened (told by the recordset routine). A read that fails part-way gives
-// the rows before it, and fault the engine's error.
-std::optional<QList<Row>> ReadRows(const QString &sql, const QVariantList &params, ErrInfo &fault);
+// The rows sql selects, in its order: all of them, or nullopt when they
+// could not be read whole - the query not opened, or its rows stopped
+// coming part-way (told once, by the recordset routine). A list is never
+// made of the rows before a failure.
+std::optional<QList<Row>> ReadRows(const QString &sql, const QVariantList &params);
 
 }

@@ -13,6 +13,7 @@
 #include <QSqlQuery>
 #include <cmath>
 #include <map>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -131,18 +132,15 @@ Carried::ReadRows DataChecks::passReader()
 {
     return [this](const QString &sql, const QVariantList &params,
                   const std::function<void(const Carried::RowValue &)> &onRow) {
-        RecordsetPtr rs;
-        if (!OpenAdoRecordset(g_cnMain, rs, sql, params))
-            return false;
-        const Carried::RowValue value = [&rs](int column) { return rs->value(column); };
-        for (; !rs->eof(); rs->moveNext()) {
+        const AdoRecordset *current = nullptr;
+        const Carried::RowValue value = [&current](int column) { return current->value(column); };
+        // Rows that stopped coming are no sum (told by the recordset).
+        return ReadAdoRows(g_cnMain, sql, params, [&](const AdoRecordset &row) {
+            current = &row;
             onRow(value);
             advance();
-        }
-        // Rows that stopped coming are no sum (told by the recordset).
-        const bool whole = !rs->failed();
-        CloseAdoObject(rs);
-        return whole;
+            return true;
+        });
     };
 }
 
@@ -165,49 +163,52 @@ bool DataChecks::Check_Total(const QString &lastRun, const QString &table)
         return failPass(unit.error(), u"Check_Total"_s);
 
     const QString sql = linesSql(table, lastRun > kNeverRun);
-    RecordsetPtr rs;
-    if (!OpenAdoRecordset(g_cnMain, rs, sql, {lastRun}))
-        return false;
-
     CClient client;
     CProduct product;
     const LineTable &side = lineSide(table);
     const QString update = u"UPDATE "_s + side.table() + u" SET 합계금액 = ? WHERE "_s + side.key() + u" = ?"_s;
-    for (; !rs->eof(); rs->moveNext()) {
-        const double quantity = rs->value(3).toDouble();
-        const double price = rs->value(4).toDouble();
-        const Money discount = Money::fromVariant(rs->value(5));
-        const Money stored = Money::fromVariant(rs->value(6));
+    // Lines that stopped coming part-way have doomed the unit (told by the
+    // recordset): nothing of the pass lands.
+    std::optional<ErrInfo> stop;   // what stopped the pass, told after the read
+    const bool whole = ReadAdoRows(g_cnMain, sql, {lastRun}, [&](const AdoRecordset &row) {
+        const double quantity = row.value(3).toDouble();
+        const double price = row.value(4).toDouble();
+        const Money discount = Money::fromVariant(row.value(5));
+        const Money stored = Money::fromVariant(row.value(6));
         const std::optional<Money> computed = LineTable::LineAmount(quantity, price, discount);
         if (!computed) {
-            CloseAdoObject(rs);
-            return failPass(kErrOverflow, u"Check_Total"_s);
+            stop = kErrOverflow;
+            return false;
         }
         const Money expected = *computed;
         if (stored != expected) {
             ErrInfo err;
-            if (!ExecSql(g_cnMain, update, {expected.toVariant(), rs->value(0)}, &err)) {
-                CloseAdoObject(rs);
-                return failPass(err, u"Check_Total"_s);
+            if (!ExecSql(g_cnMain, update, {expected.toVariant(), row.value(0)}, &err)) {
+                stop = err;
+                return false;
             }
             QSqlQuery day(g_cnMain);
             if (!ExecSql(g_cnMain,
                          u"SELECT "_s + side.dateColumn() + u" FROM "_s + side.table() + u" WHERE "_s + side.key()
                              + u" = ?"_s,
-                         {rs->value(0)}, &err, &day)) {
-                CloseAdoObject(rs);
-                return failPass(err, u"Check_Total"_s);
+                         {row.value(0)}, &err, &day)) {
+                stop = err;
+                return false;
             }
             m_repairs << u"["_s + side.table() + u"합계금액 오류 수정] : "_s
                              + (day.next() ? NullToStr(day.value(0)) : QString()) + u' '
-                             + client.GetClientName(rs->value(1).toInt()) + u' '
-                             + product.GetProductName(rs->value(2).toInt()) + u' ' + PlainNumber(quantity) + u'x'
+                             + client.GetClientName(row.value(1).toInt()) + u' '
+                             + product.GetProductName(row.value(2).toInt()) + u' ' + PlainNumber(quantity) + u'x'
                              + PlainNumber(price) + u"(할인금액:"_s + discount.toString() + u")   "_s + stored.toString()
                              + u" ▷ "_s + expected.toString() + u" 수정"_s;
         }
         advance();
-    }
-    CloseAdoObject(rs);
+        return true;
+    });
+    if (stop)
+        return failPass(*stop, u"Check_Total"_s);
+    if (!whole)
+        return false;
     return commitPass(unit, u"Check_Total"_s);
 }
 
@@ -277,29 +278,34 @@ bool DataChecks::Check_SaleLink()
     const Settlement::Table &r = Settlement::Receipts();
     const LineTable &sales = LineTable::Sales();
     const auto of = [](const QString &table, const QString &column) { return table + u'.' + column; };
-    RecordsetPtr rs;
-    if (!OpenAdoRecordset(g_cnMain, rs,
+    const QString unlink = u"UPDATE "_s + r.table + u" SET "_s + r.saleLine + u" = 0 WHERE "_s + r.key + u" = ?"_s;
+    // Receipts that stopped coming part-way have doomed the unit (told by
+    // the recordset): nothing of the pass lands.
+    std::optional<ErrInfo> stop;   // what stopped the pass, told after the read
+    const bool whole = ReadAdoRows(g_cnMain,
                           u"SELECT "_s + of(r.table, r.key) + u", "_s + of(r.table, r.date) + u", 고객.고객명, "_s
                               + of(r.table, r.amount) + u", "_s + of(r.table, r.saleLine) + u" FROM "_s + r.table
                               + u" LEFT JOIN 고객 ON 고객.고객코드 = "_s + of(r.table, r.client) + u" WHERE "_s
                               + of(r.table, r.saleLine) + u" <> 0 AND NOT EXISTS (SELECT 1 FROM "_s + sales.table()
                               + u" WHERE "_s + of(sales.table(), sales.key()) + u" = "_s + of(r.table, r.saleLine)
                               + u" AND "_s + of(sales.table(), u"고객코드"_s) + u" = "_s + of(r.table, r.client)
-                              + u") ORDER BY "_s + of(r.table, r.key)))
-        return false;
-    const QString unlink = u"UPDATE "_s + r.table + u" SET "_s + r.saleLine + u" = 0 WHERE "_s + r.key + u" = ?"_s;
-    for (; !rs->eof(); rs->moveNext()) {
+                              + u") ORDER BY "_s + of(r.table, r.key),
+                          {}, [&](const AdoRecordset &row) {
         ErrInfo err;
         // Only the link, as unlinking a receipt does: no posting, no stamp.
         // The receipt stays its customer's, whose balance counts it.
-        if (!ExecSql(g_cnMain, unlink, {rs->value(0)}, &err)) {
-            CloseAdoObject(rs);
-            return failPass(err, u"Check_SaleLink"_s);
+        if (!ExecSql(g_cnMain, unlink, {row.value(0)}, &err)) {
+            stop = err;
+            return false;
         }
-        m_repairs << u"[입금연결 오류 수정] : "_s + NullToStr(rs->value(1)) + u' ' + NullToStr(rs->value(2)) + u' '
-                         + Money::fromVariant(rs->value(3)).toString() + u" 매출코드 "_s
-                         + QString::number(rs->value(4).toLongLong()) + u" ▷ 0 수정"_s;
-    }
-    CloseAdoObject(rs);
+        m_repairs << u"[입금연결 오류 수정] : "_s + NullToStr(row.value(1)) + u' ' + NullToStr(row.value(2)) + u' '
+                         + Money::fromVariant(row.value(3)).toString() + u" 매출코드 "_s
+                         + QString::number(row.value(4).toLongLong()) + u" ▷ 0 수정"_s;
+        return true;
+    });
+    if (stop)
+        return failPass(*stop, u"Check_SaleLink"_s);
+    if (!whole)
+        return false;
     return commitPass(unit, u"Check_SaleLink"_s);
 }

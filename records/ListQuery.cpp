@@ -12,21 +12,23 @@ using namespace Qt::StringLiterals;
 
 std::optional<QList<QStringList>> LoadListRows(const QSqlDatabase &cn, const ListQuery &query)
 {
-    RecordsetPtr rs;
-    if (!OpenAdoRecordset(cn, rs, query.sql, query.params))
-        return std::nullopt;
     QList<QStringList> rows;
-    const int fields = rs->fieldCount();
-    QList<bool> isMoney(fields, false);
-    for (int c : query.moneyColumns) {
-        if (c >= 0 && c < fields)
-            isMoney[c] = true;
-    }
-    while (!rs->eof()) {
+    int fields = -1;
+    QList<bool> isMoney;
+    // Rows that stopped coming are no list (told by the recordset).
+    const bool whole = ReadAdoRows(cn, query.sql, query.params, [&](const AdoRecordset &rs) {
+        if (fields < 0) {
+            fields = rs.fieldCount();
+            isMoney.fill(false, fields);
+            for (int c : query.moneyColumns) {
+                if (c >= 0 && c < fields)
+                    isMoney[c] = true;
+            }
+        }
         QStringList values;
         values.reserve(fields);
         for (int i = 0; i < fields; ++i) {
-            const QVariant v = rs->value(i);
+            const QVariant v = rs.value(i);
             if (v.isNull())
                 values << QString();
             else if (isMoney[i])
@@ -37,12 +39,9 @@ std::optional<QList<QStringList>> LoadListRows(const QSqlDatabase &cn, const Lis
                 values << v.toString();
         }
         rows << values;
-        rs->moveNext();
-    }
-    // Rows that stopped coming are no list (told by the recordset).
-    const bool broken = rs->failed();
-    CloseAdoObject(rs);
-    if (broken)
+        return true;
+    });
+    if (!whole)
         return std::nullopt;
     return rows;
 }

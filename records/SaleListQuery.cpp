@@ -112,26 +112,19 @@ bool SaleListQuery::load(const QSqlDatabase &cn, const SaleListFilter &filter, Q
     rows.clear();
     QVariantList params;
     const QString statement = sql(filter, params);
-    RecordsetPtr rs;
-    if (!OpenAdoRecordset(cn, rs, statement, params))
-        return false;
     const QList<Field> &list = fields();
     const int count = int(list.size());
-    while (!rs->eof()) {
+    // Rows that stopped coming (the server went away while they were read)
+    // are no list; the recordset has told it.
+    const bool whole = ReadAdoRows(cn, statement, params, [&](const AdoRecordset &rs) {
         QStringList row;
         row.reserve(count);
         for (int i = 0; i < count; ++i)
-            row << textOf(rs->value(i), list.at(i).kind);
+            row << textOf(rs.value(i), list.at(i).kind);
         rows << std::move(row);
-        rs->moveNext();
-    }
-    // Rows that stopped coming (the server went away while they were read)
-    // are no list; the recordset has told it.
-    const bool broken = rs->failed();
-    CloseAdoObject(rs);
-    if (broken) {
+        return true;
+    });
+    if (!whole)
         rows.clear();
-        return false;
-    }
-    return true;
+    return whole;
 }

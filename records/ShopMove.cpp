@@ -5,6 +5,7 @@
 #include "records/LineTable.h"
 #include "records/Money.h"
 #include "records/AdoConnection.h"
+#include "records/modAdoDB.h"
 #include "records/modSchema.h"
 
 #include <QFileInfo>
@@ -59,33 +60,40 @@ bool count(const QSqlDatabase &cn, const QString &table, qint64 &rows, QString *
 }
 
 // The identity columns of the server's tables with the highest number each
-// must go on from.
-QStringList identityColumns(const QSqlDatabase &server, const QString &table)
+// must go on from. False when they stopped coming part-way.
+bool identityColumns(const QSqlDatabase &server, const QString &table, QStringList &columns, QString *error)
 {
     QSqlQuery q(server);
     q.prepare(u"SELECT column_name FROM information_schema.columns "
               u"WHERE table_schema = current_schema() AND table_name = ? AND is_identity = 'YES'"_s);
     q.addBindValue(table);
-    QStringList columns;
-    if (q.exec()) {
-        while (q.next())
-            columns << q.value(0).toString();
+    columns.clear();
+    if (q.exec() && !ReadQueryRows(q, [&columns](const QSqlQuery &row) {
+            columns << row.value(0).toString();
+            return true;
+        })) {
+        *error = table + u": "_s + sqlText(q.lastError());
+        return false;
     }
-    return columns;
+    return true;
 }
 
 // The shop move is the one place that speaks both engines at once (it reads
 // the SQLite file and writes the server), so it names both.
-// The highest number SQLite ever gave each AUTOINCREMENT table.
-QHash<QString, qint64> sqliteSequences(const QSqlDatabase &source)
+// The highest number SQLite ever gave each AUTOINCREMENT table. False when
+// they stopped coming part-way.
+bool sqliteSequences(const QSqlDatabase &source, QHash<QString, qint64> &seq, QString *error)
 {
-    QHash<QString, qint64> seq;
     QSqlQuery q(source);
-    if (q.exec(u"SELECT name, seq FROM sqlite_sequence"_s)) {
-        while (q.next())
-            seq.insert(q.value(0).toString(), q.value(1).toLongLong());
+    seq.clear();
+    if (q.exec(u"SELECT name, seq FROM sqlite_sequence"_s) && !ReadQueryRows(q, [&seq](const QSqlQuery &row) {
+            seq.insert(row.value(0).toString(), row.value(1).toLongLong());
+            return true;
+        })) {
+        *error = u"sqlite_sequence: "_s + sqlText(q.lastError());
+        return false;
     }
-    return seq;
+    return true;
 }
 
 bool copyTable(const QSqlDatabase &source, const QSqlDatabase &server, const QString &table, qint64 &rows,
@@ -115,16 +123,20 @@ bool copyTable(const QSqlDatabase &source, const QSqlDatabase &server, const QSt
         return false;
     }
     rows = 0;
-    while (read.next()) {
+    bool written = true;
+    const bool whole = ReadQueryRows(read, [&](const QSqlQuery &row) {
         for (int i = 0; i < columns.size(); ++i)
-            write.bindValue(i, read.value(i));
-        if (!write.exec()) {
-            *error = table + u" "_s + QString::number(rows + 1) + u"번째 행: "_s + sqlText(write.lastError());
-            return false;
-        }
-        ++rows;
+            write.bindValue(i, row.value(i));
+        written = write.exec();
+        if (written)
+            ++rows;
+        return written;
+    });
+    if (!written) {
+        *error = table + u" "_s + QString::number(rows + 1) + u"번째 행: "_s + sqlText(write.lastError());
+        return false;
     }
-    if (read.lastError().isValid()) {
+    if (!whole) {
         *error = table + u": "_s + sqlText(read.lastError());
         return false;
     }
@@ -133,7 +145,10 @@ bool copyTable(const QSqlDatabase &source, const QSqlDatabase &server, const QSt
 
 bool continueNumbers(const QSqlDatabase &server, const QString &table, qint64 sqliteSeq, QString *error)
 {
-    for (const QString &column : identityColumns(server, table)) {
+    QStringList columns;
+    if (!identityColumns(server, table, columns, error))
+        return false;
+    for (const QString &column : columns) {
         QSqlQuery q(server);
         q.prepare(u"SELECT setval(pg_get_serial_sequence(?, ?), GREATEST(COALESCE(MAX("_s + quoted(column)
                   + u"), 0), ?, 1), true) FROM "_s + quoted(table));
@@ -173,15 +188,18 @@ QStringList totalsProblems(const QSqlDatabase &cn)
             problems << table + u": "_s + sqlText(q.lastError());
             continue;
         }
-        while (q.next()) {
-            const double quantity = q.value(1).toDouble();
-            const double price = q.value(2).toDouble();   // prices are kept as plain numbers
-            const Money discount = Money::fromVariant(q.value(3));
-            const std::optional<Money> expected = LineTable::LineAmount(quantity, price, discount);
-            if (!expected || Money::fromVariant(q.value(4)) != *expected)
-                problems << table + u" "_s + q.value(0).toString() + u": 합계금액 "_s
-                                + Money::fromVariant(q.value(4)).toString();
-        }
+        // Lines that stopped coming part-way are no check of every line.
+        if (!ReadQueryRows(q, [&problems, &table](const QSqlQuery &row) {
+                const double quantity = row.value(1).toDouble();
+                const double price = row.value(2).toDouble();   // prices are kept as plain numbers
+                const Money discount = Money::fromVariant(row.value(3));
+                const std::optional<Money> expected = LineTable::LineAmount(quantity, price, discount);
+                if (!expected || Money::fromVariant(row.value(4)) != *expected)
+                    problems << table + u" "_s + row.value(0).toString() + u": 합계금액 "_s
+                                    + Money::fromVariant(row.value(4)).toString();
+                return true;
+            }))
+            problems << table + u": "_s + sqlText(q.lastError());
     }
 
     // Balances, points and stock: opening value and the movement sums, as
@@ -198,9 +216,14 @@ QStringList totalsProblems(const QSqlDatabase &cn)
             return false;
         }
         const Carried::RowValue value = [&q](int column) { return q.value(column); };
-        while (q.next())
-            onRow(value);
-        return true;
+        // Rows that stopped coming are no sum.
+        if (ReadQueryRows(q, [&](const QSqlQuery &) {
+                onRow(value);
+                return true;
+            }))
+            return true;
+        error = sqlText(q.lastError());
+        return false;
     };
     for (int kind : {0, 1}) {
         std::map<qlonglong, CarriedParties::Party> parties;
@@ -258,7 +281,9 @@ Outcome moveFrom(const QSqlDatabase &source, const QString &password, const QSql
 
     const QStringList tables = Schema::mainTablesAt(kCurrentSchemaVersion);
     const QHash<QString, int> builtIn = builtInRows();
-    const QHash<QString, qint64> sequences = sqliteSequences(source);
+    QHash<QString, qint64> sequences;
+    QString sequencesError;
+    const bool sequencesRead = sqliteSequences(source, sequences, &sequencesError);
 
     QSqlQuery tx(server);
     auto fail = [&](const QString &error) {
@@ -268,6 +293,8 @@ Outcome moveFrom(const QSqlDatabase &source, const QString &password, const QSql
         out.copied.clear();
         return out;
     };
+    if (!sequencesRead)
+        return fail(sequencesError);
     for (const QString &sql : DbEngine::unitBeginStatements(server)) {
         if (!tx.exec(sql))
             return fail(sqlText(tx.lastError()));

@@ -157,16 +157,33 @@ bool ReadAdoRows(const QSqlDatabase &cn, const QString &sql, const QVariantList 
     RecordsetPtr rs;
     if (!OpenAdoRecordset(cn, rs, sql, params))
         return false;
-    bool whole = true;
-    while (whole && !rs->eof()) {
-        whole = row(*rs);
-        if (whole)
-            rs->moveNext();
-    }
-    // A step that failed is no last row (told by the step).
-    whole = whole && !rs->failed();
+    const bool whole = ReadAdoRows(*rs, row);
     CloseAdoObject(rs);
     return whole;
+}
+
+bool ReadAdoRows(AdoRecordset &rs, const std::function<bool(const AdoRecordset &row)> &row)
+{
+    while (!rs.eof()) {
+        if (!row(rs)) {
+            // Stopped by its reader: the rows after it are not read.
+            rs.close();
+            return false;
+        }
+        rs.moveNext();
+    }
+    // A step that failed is no last row (told by the step).
+    return !rs.failed();
+}
+
+bool ReadQueryRows(QSqlQuery &q, const std::function<bool(const QSqlQuery &row)> &row)
+{
+    while (q.next()) {
+        if (!row(q))
+            return false;
+    }
+    // The end of the rows, or a step that failed.
+    return !q.lastError().isValid();
 }
 
 int RecCount(const QSqlDatabase &cn, const QString &table, const QString &condition,

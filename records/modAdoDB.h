@@ -80,8 +80,19 @@ void CloseAdoObject(RecordsetPtr &rs);
 // (both told by the recordset routine, and counted as reads that failed):
 // a list or report made of the rows read so far is then no whole one, and
 // the caller drops it as it drops a read that could not begin.
+// Every row list and report of the recordsets is read through it (or the
+// form below), never by stepping a recordset by hand.
 bool ReadAdoRows(const QSqlDatabase &cn, const QString &sql, const QVariantList &params,
                  const std::function<bool(const AdoRecordset &row)> &row);
+// The same for a recordset its caller opened (to tell a failed opening in
+// its own words): its rows from the current one on, whole or not at all.
+// The recordset is left at eof(); the caller closes it.
+bool ReadAdoRows(AdoRecordset &rs, const std::function<bool(const AdoRecordset &row)> &row);
+// The rows of a statement its caller ran itself on a connection of its own
+// (the shop move's file and server), read as ReadAdoRows reads them but
+// told by nobody: false when row stopped the read or a step failed (the
+// query's lastError() then says why).
+bool ReadQueryRows(QSqlQuery &q, const std::function<bool(const QSqlQuery &row)> &row);
 // The rows of table that condition (empty, or beginning with a blank) takes.
 // A count that could not be read - the query not opened, or its value not
 // a count - is told, gives 0 and counts as a read that failed

@@ -87,19 +87,22 @@ bool RPTUpdate(const QString &sql, const QString &table, const QString &column, 
         return fail(errOf(q));
     // An empty sum comes back as Null: it adds nothing.
     auto valueOf = [](const QVariant &v) { return v.isNull() ? QVariant(0) : v; };
-    for (; !rs->eof(); rs->moveNext()) {
-        const QVariant key = rs->value(keyIndex);
+    bool written = true;
+    const bool whole = ReadAdoRows(*rs, [&](const AdoRecordset &row) {
+        const QVariant key = row.value(keyIndex);
         if (key.isNull())
-            continue;
-        q.addBindValue(valueOf(rs->value(valueIndex)));
+            return true;
+        q.addBindValue(valueOf(row.value(valueIndex)));
         if (hasSecond)
-            q.addBindValue(valueOf(rs->value(secondValueIndex)));
+            q.addBindValue(valueOf(row.value(secondValueIndex)));
         q.addBindValue(key);
-        if (!q.exec())
-            return fail(errOf(q));
-    }
+        written = q.exec();
+        return written;
+    });
+    if (!written)
+        return fail(errOf(q));
     q.finish();
-    if (rs->failed()) {
+    if (!whole) {
         // Rows that stopped coming add nothing: told by the recordset.
         CloseAdoObject(rs);
         unit.rollback();

@@ -59,28 +59,24 @@ bool ChartReport::load(int mode, Grouping grouping, const ReportPeriod &period, 
 {
     items.clear();
     const ReportQuery q = query(mode, grouping, period, filters);
-    RecordsetPtr rs;
-    if (!OpenAdoRecordset(g_cnMain, rs, q.sql, q.params))
-        return false;
     const int sums = grouping == Grouping::Day || grouping == Grouping::Month || grouping == Grouping::Year
                              || (mode != 0 && grouping == Grouping::Staff)
                          ? 1
                          : 2;
     std::fesetround(FE_TONEAREST);
-    for (; !rs->eof(); rs->moveNext()) {
+    // Rows that stopped coming part-way (told by the step) are no chart.
+    const bool whole = ReadAdoRows(g_cnMain, q.sql, q.params, [&](const AdoRecordset &row) {
         ChartItem item;
-        item.label = rs->value(0).toString();
-        item.quantity = int(std::nearbyint(rs->value(sums).toDouble()));
-        const Money sum = Money::fromVariant(rs->value(sums + 1));
+        item.label = row.value(0).toString();
+        item.quantity = int(std::nearbyint(row.value(sums).toDouble()));
+        const Money sum = Money::fromVariant(row.value(sums + 1));
         const qint64 units = sum.units();
         // Units of 10,000 won, rounded half away from zero to the money's
         // places; a sum past the range stays no figure.
         item.amount = sum.isHeld() ? Money::fromUnits((units + (units < 0 ? -5000 : 5000)) / 10000) : sum;
         items << item;
-    }
-    // Rows that stopped coming part-way (told by the step) are no chart.
-    const bool whole = !rs->failed();
-    CloseAdoObject(rs);
+        return true;
+    });
     if (!whole)
         items.clear();
     return !items.isEmpty();

@@ -31,15 +31,13 @@ bool DailyClosingReport::read(const ReportPeriod &period, DailyClosingFigures &f
     figures.salesDC = Money::fromVariant(rs->value(1));
     CloseAdoObject(rs);
 
-    if (!OpenAdoRecordset(g_cnMain, rs,
-                          u"SELECT "_s + receipts.type + u", SUM("_s + receipts.amount + u"), SUM("_s
-                              + receipts.discount + u"), SUM("_s + receipts.points + u')' + receiptsInPeriod
-                              + u" GROUP BY "_s + receipts.type,
-                          range))
-        return false;
-    for (; !rs->eof(); rs->moveNext()) {
-        const Money amount = Money::fromVariant(rs->value(1));
-        switch (rs->value(0).toInt()) {
+    // Kinds that stopped coming (told by the recordset) are no sheet.
+    if (!ReadAdoRows(g_cnMain,
+                     u"SELECT "_s + receipts.type + u", SUM("_s + receipts.amount + u"), SUM("_s + receipts.discount
+                         + u"), SUM("_s + receipts.points + u')' + receiptsInPeriod + u" GROUP BY "_s + receipts.type,
+                     range, [&figures](const AdoRecordset &row) {
+        const Money amount = Money::fromVariant(row.value(1));
+        switch (row.value(0).toInt()) {
         case 0:
             figures.cash = amount;
             break;
@@ -53,13 +51,10 @@ bool DailyClosingReport::read(const ReportPeriod &period, DailyClosingFigures &f
             // A kind the sheet has no row for: its discount and points still count.
             break;
         }
-        figures.receiptDC += Money::fromVariant(rs->value(2));
-        figures.receiptPoints += rs->value(3).toLongLong();
-    }
-    // Kinds that stopped coming (told by the recordset).
-    const bool broken = rs->failed();
-    CloseAdoObject(rs);
-    if (broken)
+        figures.receiptDC += Money::fromVariant(row.value(2));
+        figures.receiptPoints += row.value(3).toLongLong();
+        return true;
+    }))
         return false;
 
     if (!OpenAdoRecordset(g_cnMain, rs, u"SELECT SUM(포인트)"_s + salesInPeriod + u" AND 포인트 <> 0"_s, range))

@@ -47,16 +47,14 @@ bool PurchaseTotalsReport::CreateReport(const ReportPeriod &period, const Report
     ReportWorkTable table(kWorkTable, formName);
     if (!table.begin())
         return false;
-    for (; !rs->eof(); rs->moveNext()) {
-        // An empty sum reads as 0.
-        const QVariant quantity = rs->value(1).isNull() ? QVariant(0.0) : rs->value(1);
-        if (!table.insert({GroupLabel(rs->value(0).toString(), grouping), quantity,
-                           Money::fromVariant(rs->value(2)).toVariant(), 0, 0}))
-            return false;
-    }
     // Rows that stopped coming part-way (told by the step) are no whole
     // report: the work table keeps what it had.
-    const bool whole = !rs->failed();
+    const bool whole = ReadAdoRows(*rs, [&](const AdoRecordset &row) {
+        // An empty sum reads as 0.
+        const QVariant quantity = row.value(1).isNull() ? QVariant(0.0) : row.value(1);
+        return table.insert({GroupLabel(row.value(0).toString(), grouping), quantity,
+                             Money::fromVariant(row.value(2)).toVariant(), 0, 0});
+    });
     CloseAdoObject(rs);
     return whole && table.commit();
 }

@@ -84,13 +84,15 @@ bool ReceiptTotalsReport::CreateReport(const ReportPeriod &period, const ReportF
         return table.insert({GroupLabel(key, options.grouping), sums[0].toVariant(), sums[1].toVariant(),
                              sums[2].toVariant(), total.toVariant()});
     };
-    for (; !rs->eof(); rs->moveNext()) {
-        const QString rowKey = rs->value(0).toString();
-        const int kind = rs->value(1).toInt();
-        if (kind < 0 || kind >= kKinds) {
-            CloseAdoObject(rs);
-            return table.fail({9, u"아래 첨자 사용이 잘못되었습니다."_s});
-        }
+    bool kindKnown = true;
+    // Rows that stopped coming part-way (told by the step) are no whole
+    // report: the work table keeps what it had.
+    const bool whole = ReadAdoRows(*rs, [&](const AdoRecordset &row) {
+        const QString rowKey = row.value(0).toString();
+        const int kind = row.value(1).toInt();
+        kindKnown = kind >= 0 && kind < kKinds;
+        if (!kindKnown)
+            return false;
         if (collecting && rowKey != key) {
             if (!writeOut())
                 return false;
@@ -100,14 +102,14 @@ bool ReceiptTotalsReport::CreateReport(const ReportPeriod &period, const ReportF
         key = rowKey;
         collecting = true;
         // An empty sum reads as 0.
-        const Money amount = Money::fromVariant(rs->value(2));
+        const Money amount = Money::fromVariant(row.value(2));
         sums[kind] = amount;
         total += amount;
-    }
-    // Rows that stopped coming part-way (told by the step) are no whole
-    // report: the work table keeps what it had.
-    const bool whole = !rs->failed();
+        return true;
+    });
     CloseAdoObject(rs);
+    if (!kindKnown)
+        return table.fail({9, u"아래 첨자 사용이 잘못되었습니다."_s});
     if (!whole)
         return false;
     if (collecting && !writeOut())

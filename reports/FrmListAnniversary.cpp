@@ -60,25 +60,25 @@ void FrmListAnniversary::RefreshSheet()
     {
         RefreshGuard guard(this);
         const ReportQuery q = AnniversaryReport::query(p.from, p.to, birthdays, anniversaries);
-        RecordsetPtr rs;
-        if (!OpenAdoRecordset(g_cnMain, rs, q.sql, q.params))
-            return;
         QList<QVariantList> rows;
         // The columns counted once: a server's driver builds the record's
         // description anew at every call.
-        const int fields = rs->fieldCount();
-        for (; !rs->eof(); rs->moveNext()) {
+        int fields = -1;
+        const bool whole = ReadAdoRows(g_cnMain, q.sql, q.params, [&](const AdoRecordset &rs) {
+            if (fields < 0)
+                fields = rs.fieldCount();
             QVariantList r;
             for (int i = 0; i < fields; ++i)
-                r << rs->value(i);
+                r << rs.value(i);
             rows << AnniversaryReport::gridRow(r);
-        }
-        // Rows that stopped coming part-way (told by the step) are no list,
-        // and no "none" either.
-        const bool whole = !rs->failed();
-        CloseAdoObject(rs);
+            return true;
+        });
+        // A query that could not be opened leaves the list as it was; rows
+        // that stopped coming part-way (told by the step) are no list, and
+        // no "none" either.
         if (!whole) {
-            BindReportRows(spList(), columns(), QList<QVariantList>(), {0, 1, false, 0});
+            if (fields >= 0)
+                BindReportRows(spList(), columns(), QList<QVariantList>(), {0, 1, false, 0});
             return;
         }
         BindReportRows(spList(), columns(), rows, {0, 1, false, 0});

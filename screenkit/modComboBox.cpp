@@ -2,7 +2,6 @@
 
 #include "platform/PlainText.h"
 #include "records/ComboSources.h"
-#include "records/DbErrors.h"
 #include "records/modCommonData.h"
 #include "records/modConvert.h"
 #include "screenkit/RuntimeErrors.h"
@@ -90,15 +89,15 @@ struct ListTarget
 
 enum class ItemForm { CodeName, ItemData };
 
-// NotOpened: the box was not touched. Stopped: a fault (already reported)
-// ended the filling; the box keeps the items added before it.
-enum class FillResult { NotOpened, Stopped, Filled };
+// NotRead: the rows could not be read whole (told by the read); the box
+// was not touched. Stopped: a row's code did not fit (reported); the box
+// keeps the items added before it.
+enum class FillResult { NotRead, Stopped, Filled };
 
 // Adds an item per row; the fault that stopped it, if any: the first code
-// that does not fit, else the fault that ended the reading.
+// that does not fit.
 template<typename Target>
-ErrInfo addRows(const QList<ComboSources::Row> &rows, const ErrInfo &readFault, const Target &target,
-                bool bBlankFirst, ItemForm form)
+ErrInfo addRows(const QList<ComboSources::Row> &rows, const Target &target, bool bBlankFirst, ItemForm form)
 {
     ErrInfo err;
     if (!target.exists())
@@ -116,7 +115,7 @@ ErrInfo addRows(const QList<ComboSources::Row> &rows, const ErrInfo &readFault, 
             target.add(row.name, *code);
         }
     }
-    return readFault;
+    return err;
 }
 
 template<typename Target>
@@ -126,18 +125,17 @@ FillResult fillFromQuery(const QString &sql, const QVariantList &params, const T
     ErrInfo err;
     {
         WaitCursor wait;
-        ErrInfo readFault;
-        const std::optional<QList<ComboSources::Row>> rows = ComboSources::ReadRows(sql, params, readFault);
+        // Rows that could not be read whole - the query not opened, or rows
+        // that stopped coming part-way - are no list: the box stays as it
+        // was, as the read that told it leaves everything else.
+        const std::optional<QList<ComboSources::Row>> rows = ComboSources::ReadRows(sql, params);
         if (!rows)
-            return FillResult::NotOpened;
-        err = addRows(*rows, readFault, target, bBlankFirst, form);
+            return FillResult::NotRead;
+        err = addRows(*rows, target, bBlankFirst, form);
     }
     // The pointer is back to normal before the user is told.
     if (err.number != 0) {
-        if (IsServerAway(err))
-            TellServerAway();
-        else
-            ShowUnexpectedError(err, procedure, u"modMain"_s);
+        ShowUnexpectedError(err, procedure, u"modMain"_s);
         return FillResult::Stopped;
     }
     return FillResult::Filled;
@@ -155,7 +153,7 @@ void fillCombo(const QString &sql, const QVariantList &params, QComboBox *cmb, b
         editText = cmb->currentText();
     }
     const FillResult result = fillFromQuery(sql, params, ComboTarget{cmb}, bBlankFirst, form, procedure);
-    if (!cmb || result == FillResult::NotOpened)
+    if (!cmb || result == FillResult::NotRead)
         return;
     // Adding to an empty box would choose its first item by itself.
     cmb->setCurrentIndex(-1);
@@ -174,7 +172,7 @@ void fillList(const QString &sql, const QVariantList &params, QListWidget *lst, 
     if (lst)
         quiet.emplace(lst);
     const FillResult result = fillFromQuery(sql, params, ListTarget{lst}, bBlankFirst, form, procedure);
-    if (lst && result != FillResult::NotOpened)
+    if (lst && result != FillResult::NotRead)
         lst->setCurrentRow(-1);
 }
 

@@ -22,7 +22,10 @@ QString CodeNameText(int code, const QString &name);
 
 // Fill from a query on the main connection whose first column is the code
 // and second the name, in the query's order. Values of the query go in
-// params. A query that cannot be opened leaves the box as it was.
+// params. Rows that cannot be read whole - the query not opened, or rows
+// that stop coming part-way - leave the box as it was (its items and its
+// typed text); the read has told the user, once. A code that does not fit
+// stops the filling: that is reported and the box keeps what was added.
 void FillCommon(const QString &sql, QComboBox *cmb, bool bBlankFirst, const QVariantList &params = {});
 void FillCommon(const QString &sql, QListWidget *lst, bool bBlankFirst, const QVariantList &params = {});
 // The item-data form; the blank first item has item data 0.

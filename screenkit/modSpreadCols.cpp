@@ -86,13 +86,10 @@ void SetSaleTypeCol(SpreadGrid *grid, int col, const QString &fieldName)
         return;
     grid->SetColID(col, fieldName);
     QStringList names;
-    ErrInfo fault;
-    const auto rows = ComboSources::ReadRows(SaleTypeQuery(), {}, fault);
-    // Categories whose rows stopped coming part-way (told by the read) are
-    // no list to choose from.
-    if (fault.number == 0 && fault.description.isEmpty()) {
-        for (const ComboSources::Row &row : rows.value_or(QList<ComboSources::Row>{}))
-            names << row.name;
-    }
+    // Categories that could not be read whole (told by the read) are no
+    // list to choose from.
+    const auto rows = ComboSources::ReadRows(SaleTypeQuery(), {});
+    for (const ComboSources::Row &row : rows.value_or(QList<ComboSources::Row>{}))
+        names << row.name;
     grid->SetComboCell(col, -1, names);
 }

@@ -242,17 +242,15 @@ bool WriteUnit::readRows(const QString &sql, const QVariantList &params, const s
         FailedReads::note();
         return false;
     }
-    for (; !rs.eof(); rs.moveNext()) {
-        RowReader reader(rs);
+    // A step that failed has failed the unit (FailedReads); a row that could
+    // not be read fails it here.
+    const bool whole = ReadAdoRows(rs, [&](const AdoRecordset &row) {
+        RowReader reader(row);
         read(reader);
-        if (!reader.ok()) {
+        if (!reader.ok())
             fail(reader.error());
-            rs.close();
-            return false;
-        }
-    }
-    // A step that failed has failed the unit (FailedReads).
-    const bool whole = !rs.failed();
+        return reader.ok();
+    });
     rs.close();
     return whole;
 }

@@ -19,10 +19,8 @@ protected:
     // "code name" of every row the source reads.
     QStringList rowsOf(const ComboSources::Source &source)
     {
-        ErrInfo fault;
-        const auto rows = ComboSources::ReadRows(source.sql, source.params, fault);
+        const auto rows = ComboSources::ReadRows(source.sql, source.params);
         EXPECT_TRUE(rows.has_value());
-        EXPECT_EQ(fault.number, 0) << fault.description.toStdString();
         QStringList out;
         for (const ComboSources::Row &row : rows.value_or(QList<ComboSources::Row>{}))
             out << (row.code.isNull() ? u"null"_s : row.code.toString()) + u' ' + row.name;
@@ -80,7 +78,6 @@ TEST_F(ComboSourcesTest, NullCodesStayNullAndAQueryThatDoesNotOpenIsTold)
     EXPECT_EQ(rowsOf({u"SELECT NULL, NULL"_s, {}}), QStringList{u"null "_s});
 
     msg.expect(u"MsgError"_s, u"자료를 찾는 중 오류가 발생했습니다."_s);
-    ErrInfo fault;
-    EXPECT_FALSE(ComboSources::ReadRows(u"SELEC 1, 2"_s, {}, fault).has_value());
+    EXPECT_FALSE(ComboSources::ReadRows(u"SELEC 1, 2"_s, {}).has_value());
     EXPECT_EQ(msg.pending(), 0);
 }

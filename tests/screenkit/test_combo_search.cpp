@@ -534,6 +534,103 @@ TEST_F(ComboSearchTest, FillFaultsAreReportedAndKeepWhatWasAdded)
     EXPECT_EQ(msg.boxes()[1].title, g_sAppTitle);
 }
 
+// Rows that stop coming part-way are no list: every fill form leaves its box
+// as it was (its items, its choice, its typed text), as a query that does
+// not open leaves it, and the read is told once, in the program's words.
+// The names of the staff after the second cannot be computed (past the
+// 64-bit range); unsorted, the rows are computed as they are stepped to, so
+// two come before the failure.
+TEST_F(ComboSearchTest, FillCommonReadInPartLeavesTheBoxAsItWasAndIsToldOnce)
+{
+    for (int code = 1; code <= 5; ++code)
+        addEmploye(code, 0, u"직원"_s + QString::number(code));
+    const QString partRead = u"SELECT 직원코드, CASE WHEN 직원코드 > 2 THEN "_s
+                             u"CAST(ABS(직원코드 - 직원코드 - 9223372036854775807 - 1) AS TEXT) ELSE 직원명 END "_s
+                             u"FROM 직원 WHERE 직원코드 > 0"_s;
+    const QStringList before{u"07 그대로"_s, u"08 있던 목록"_s};
+    enum class Form { Combo, EditableCombo, List };
+    struct Case {
+        const char *what;
+        Form form;
+        void (*fillCombo)(const QString &, QComboBox *, bool, const QVariantList &);
+        void (*fillList)(const QString &, QListWidget *, bool, const QVariantList &);
+    };
+    const Case cases[] = {
+        {"FillCommon, drop-down list", Form::Combo, &FillCommon, nullptr},
+        {"FillCommon, editable", Form::EditableCombo, &FillCommon, nullptr},
+        {"FillCommon, list box", Form::List, nullptr, &FillCommon},
+        {"FillCommon2, drop-down list", Form::Combo, &FillCommon2, nullptr},
+        {"FillCommon2, editable", Form::EditableCombo, &FillCommon2, nullptr},
+        {"FillCommon2, list box", Form::List, nullptr, &FillCommon2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        msg.clear();
+        msg.expect(u"MsgError"_s, kReadFailedText);
+        if (c.form == Form::List) {
+            QListWidget list;
+            list.addItems(before);
+            list.setCurrentRow(1);
+            c.fillList(partRead, &list, true, {});
+            QStringList texts;
+            for (int i = 0; i < list.count(); ++i)
+                texts << list.item(i)->text();
+            EXPECT_EQ(texts, before) << "never the rows before the failure";
+            EXPECT_EQ(list.currentRow(), 1);
+        } else {
+            QComboBox cmb;
+            cmb.setEditable(c.form == Form::EditableCombo);
+            cmb.addItems(before);
+            cmb.setCurrentIndex(1);
+            if (cmb.isEditable())
+                cmb.setEditText(u"직원"_s);
+            const int chosen = cmb.currentIndex();
+            const QString shown = cmb.currentText();
+            c.fillCombo(partRead, &cmb, true, {});
+            EXPECT_EQ(itemTexts(cmb), before) << "never the rows before the failure";
+            EXPECT_EQ(cmb.currentIndex(), chosen);
+            EXPECT_EQ(cmb.currentText(), shown);
+        }
+        EXPECT_EQ(msg.pending(), 0);
+        EXPECT_EQ(msg.boxes().size(), 1) << "one failure, one box";
+    }
+
+    // The same rows read whole fill the box.
+    QComboBox whole;
+    FillCommon(u"SELECT 직원코드, 직원명 FROM 직원 WHERE 직원코드 > 0"_s, &whole, false);
+    EXPECT_EQ(whole.count(), 5);
+}
+
+// The sale categories as the windows fill them: categories whose rows stop
+// coming part-way leave the list box and the combo as they were, told once.
+TEST_F(ComboSearchTest, SaleCategoriesReadInPartAreNoList)
+{
+    exec(u"INSERT INTO 매출구분 (구분코드, 구분명, 구분색) VALUES (?, ?, 0)"_s, {5, u"이벤트"_s});
+    QComboBox cmb;
+    FillSaleType(&cmb, 0, false);
+    QListWidget list;
+    FillSaleType(&list, 1, false);
+    ASSERT_EQ(itemTexts(cmb), (QStringList{u"매장"_s, u"출장"_s, u"이벤트"_s}));
+    ASSERT_EQ(list.count(), 3);
+
+    exec(u"ALTER TABLE 매출구분 RENAME TO 매출구분_보관"_s);
+    exec(u"CREATE VIEW 매출구분 AS SELECT 구분코드, CASE WHEN 구분코드 > (SELECT MIN(구분코드) FROM 매출구분_보관) "_s
+         u"THEN CAST(ABS(구분코드 - 구분코드 - 9223372036854775807 - 1) AS TEXT) ELSE 구분명 END AS 구분명 "_s
+         u"FROM 매출구분_보관"_s);
+    msg.expect(u"MsgError"_s, kReadFailedText);
+    FillSaleType(&cmb, 0, false);
+    msg.expect(u"MsgError"_s, kReadFailedText);
+    FillSaleType(&list, 1, false);
+    exec(u"DROP VIEW 매출구분"_s);
+    exec(u"ALTER TABLE 매출구분_보관 RENAME TO 매출구분"_s);
+    EXPECT_EQ(itemTexts(cmb), (QStringList{u"매장"_s, u"출장"_s, u"이벤트"_s}));
+    EXPECT_EQ(cmb.currentIndex(), 0);
+    EXPECT_EQ(list.count(), 3);
+    EXPECT_EQ(list.currentRow(), 1);
+    EXPECT_EQ(msg.pending(), 0);
+    EXPECT_EQ(msg.boxes().size(), 2) << "one box for each failed fill";
+}
+
 // ---- reading a code-name text ----------------------------------------------
 
 TEST(ComboText, CodeAndNameOfTypedText)
