@@ -199,7 +199,14 @@ TEST_F(MainFrame, WindowKeysReachTheFocusedControl)
 
     // F8 with no customer shown does nothing; Ctrl+Shift+F12 without caller
     // ID does nothing either (no input box appears: a box would fail the test
-    // through the modal helper's absence).
+    // through the modal helper's absence). The entry row under her line
+    // stands for 김민지: listed without lines, it stands for nobody.
+    client->setEditText(CodeNameText(park, u"박서연"_s));
+    QTest::keyClick(client, Qt::Key_F5);
+    ASSERT_EQ(list()->MaxRows(), 1);
+    ASSERT_TRUE(child<QLineEdit>(u"txtClientID"_s)->text().isEmpty()) << "no customer shown";
+    client->setFocus();
+    ASSERT_TRUE(WaitFor([client] { return client->hasFocus(); }));
     g_bRingvuEnabled = false;
     QTest::keyClick(client, Qt::Key_F8);
     QTest::keyClick(client, Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier);
