@@ -234,7 +234,9 @@ CellVerdict EntryGridController::leave(int col, int row, const QString &typed, c
     std::optional<ShownLine> line = entryRow ? std::nullopt : m_columns->LineShown(row);
     if (line) {
         line->showedText(m_grid->ColID(col), oldText);
-        if (const std::optional<ShownFigure> figure = m_columns->FigureTyped(col, row).figure(*m_grid, col, row, oldText))
+        // Every typed column by its own text, unless the grid says otherwise.
+        const TypedCell held = m_columns->FigureTyped(col, row);
+        if (const std::optional<ShownFigure> figure = held.figure(*m_grid, col, row, oldText))
             line->setFigure(figure->column, figure->kind, figure->value);
     }
     ShownLineScope shown(line);

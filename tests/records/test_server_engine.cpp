@@ -15,6 +15,7 @@
 #include "records/modSchema.h"
 #include "records/ServerPlace.h"
 #include "records/writeunit/StatementLease.h"
+#include "tests/testkit/QtMessages.h"
 #include "tests/testkit/RecordFixture.h"
 #include "tests/testkit/ServerTestCluster.h"
 
@@ -288,8 +289,9 @@ TEST_F(ServerEngine, UnitCutByLostConnectionLeavesNothingAndNextUnitGoesOn)
 
 // A save cut by the session's end inside its unit (the server ends it
 // while the sale row goes in): nothing of it lands, the user is told once
-// in the program's words, and the reads that follow open the connection
-// again without a box of their own.
+// in the program's words (nothing is run on the connection the cut closed,
+// so the driver writes no line of it), and the reads that follow open the
+// connection again without a box of their own.
 TEST_F(ServerEngine, ACutInsideASaveIsToldOnceAndTheReadsAfterItGoOn)
 {
     const int customer = insertParty(u"가"_s);
@@ -301,9 +303,13 @@ TEST_F(ServerEngine, ACutInsideASaveIsToldOnceAndTheReadsAfterItGoOn)
     ASSERT_TRUE(exec(u"CREATE TRIGGER cut_sale BEFORE INSERT ON 매출 FOR EACH ROW EXECUTE FUNCTION cut_session()"_s));
 
     msg.expect(u"MsgWarn"_s, u"연결이 끊어졌습니다"_s);
-    EXPECT_FALSE(saveSale(customer));
     int sales = -1;
-    EXPECT_TRUE(readsOfTheCounter(customer, sales));
+    {
+        const QtMessages written;
+        EXPECT_FALSE(saveSale(customer));
+        EXPECT_TRUE(readsOfTheCounter(customer, sales));
+        EXPECT_EQ(written.containing(u"QSql"_s), QStringList()) << "no driver line";
+    }
     EXPECT_EQ(sales, 0);
     ASSERT_EQ(msg.boxes().size(), 1);
     expectServerAwayBox(msg.boxes().first());
