@@ -1528,7 +1528,7 @@ TEST_F(PaperRoll, BigFiguresPrintWholeAndApart)
         }
     }
     const QList<double> gaps = figureGapsInBlanks(words);
-    ASSERT_GE(gaps.size(), 12) << "three figures a line";
+    ASSERT_EQ(gaps.size(), 8) << "two between the three figures of each line";
     EXPECT_GE(gaps.first(), 1.5 - 0.01) << "the tightest figures, in blanks";
     EXPECT_LE(gaps.first(), 1.5 + 0.05) << "moved no further than needed: measured as the paper sets them";
 }
