@@ -141,13 +141,17 @@ double columnsOf(const QString &text, qint16 size, bool bold)
     return PrtTextColumns(text, size, bold);
 }
 
-// The least room between two figures, or a figure and its label, name or
-// heading: a blank and a half of their size, so that two figures never read
-// as one (the blank inside a figure's grouping is narrower).
+// The least room between two figures: a blank and a half of their size, so
+// that two figures never read as one (the blank beside a comma inside a
+// figure is narrower).
 double apart(qint16 size, bool bold)
 {
     return 1.5 * columnsOf(u" "_s, size, bold);
 }
+
+// The least room between a figure and its label, name or heading, and
+// between two headings: half a column, as the layouts have always had.
+constexpr double kTextGap = 0.5;
 
 // A figure of a layout's field: right-aligned to the field's bytes, as the
 // layouts have always set it; a longer figure whole, never cut.
@@ -227,7 +231,7 @@ FigurePlaces placeFigures(const QList<ReceiptLine> &lines, const LineColumns &at
     // Beside the names, as long as four syllables fit before the figures.
     const double leastNameRoom = columnsOf(u"가나다라"_s, lineSize, false);
     const double left = chain(lineSize);
-    places.nameEnd = std::min(at.quantity.col, left - apart(lineSize, false));
+    places.nameEnd = std::min(at.quantity.col, left - kTextGap);
     if (places.nameEnd - at.name >= leastNameRoom)
         return places;
 
@@ -278,24 +282,35 @@ int addLines(Sheet &sheet, const ReceiptLines &lines, int row, const LineColumns
 // The lines' headings in 12 points bold: the name's at its column, each
 // figure's moved with its field; a heading that would reach the one before
 // moves right of it, and one that would then run past the texts' end moves
-// the ones before it left.
-void addHeadings(Sheet &sheet, int row, const QString (&texts)[4], const double (&cols)[4],
-                 const FigurePlaces &places, double textEnd)
+// the ones before it left. When the figures go on a row of their own under
+// each name, their headings do too, under the name's: each ends where its
+// figures end, so that it stands over them. Returns the row after the
+// headings.
+int addHeadings(Sheet &sheet, int row, const QString (&texts)[4], const double (&cols)[4],
+                const FigurePlaces &places, const LineColumns &at)
 {
     constexpr qint16 kSize = 12;
     double col[4];
     double width[4];
     for (int i = 0; i < 4; ++i) {
-        col[i] = cols[i] + (i == 0 ? 0 : places.shift[i - 1]);
         width[i] = columnsOf(texts[i], kSize, true);
+        col[i] = i == 0 ? cols[0]
+            : places.figuresBelow ? places.end[i - 1] - width[i]
+                                  : cols[i] + places.shift[i - 1];
     }
-    for (int i = 1; i < 4; ++i)
-        col[i] = std::max(col[i], col[i - 1] + width[i - 1] + apart(kSize, true));
-    col[3] = std::min(col[3], textEnd - width[3]);
-    for (int i = 2; i >= 0; --i)
-        col[i] = std::min(col[i], col[i + 1] - apart(kSize, true) - width[i]);
+    // The figures' headings, after the name's on its row, or from the
+    // names' column on a row of their own.
+    const int first = places.figuresBelow ? 1 : 0;
+    if (places.figuresBelow)
+        col[1] = std::max(col[1], at.name);
+    for (int i = first + 1; i < 4; ++i)
+        col[i] = std::max(col[i], col[i - 1] + width[i - 1] + kTextGap);
+    col[3] = std::min(col[3], at.textEnd - width[3]);
+    for (int i = 2; i >= first; --i)
+        col[i] = std::min(col[i], col[i + 1] - kTextGap - width[i]);
     for (int i = 0; i < 4; ++i)
-        sheet.text(row, col[i], texts[i], kSize, true);
+        sheet.text(row + (i > 0 && places.figuresBelow ? 1 : 0), col[i], texts[i], kSize, true);
+    return row + (places.figuresBelow ? 2 : 1);
 }
 
 // The total's row in 12 points bold: the label, then the amount in its
@@ -309,11 +324,11 @@ void addTotal(Sheet &sheet, int row, double labelCol, const QString &label, Figu
     qint16 size = 12;
     const double end = field.col + columnsOf(QString(field.bytes, u' '), size, true);
     for (; size > 1; --size) {
-        if (end - columnsOf(figure, size, true) - apart(size, true) - columnsOf(label, size, true) >= leftCol)
+        if (end - columnsOf(figure, size, true) - kTextGap - columnsOf(label, size, true) >= leftCol)
             break;
     }
     const double at = size == 12 && LenByAnsi(figure) <= field.bytes ? field.col : end - columnsOf(text, size, true);
-    const double labelAt = std::min(labelCol, end - columnsOf(figure, size, true) - apart(size, true)
+    const double labelAt = std::min(labelCol, end - columnsOf(figure, size, true) - kTextGap
                                                   - columnsOf(label, size, true));
     sheet.text(row, labelAt, label, size, true);
     sheet.text(row, at, text, size, true);
@@ -342,17 +357,18 @@ void DrawReceiptA4(const ReceiptContent &receipt, PrintTarget *target)
     const FigurePlaces places = placeFigures(receipt.lines.lines, at);
     // The lines' headings and their rule; returns the row of the first line.
     const auto headings = [&places, &at](Sheet &sheet, int row) {
-        addHeadings(sheet, row, {u"품     목"_s, u"수량"_s, u"단 가"_s, u"금 액"_s}, {23, 65, 79, 95}, places,
-                    at.textEnd);
-        sheet.rule(row + 1, 10, 110, 4);
-        return row + 2;
+        const int ruleRow =
+            addHeadings(sheet, row, {u"품     목"_s, u"수량"_s, u"단 가"_s, u"금 액"_s}, {23, 65, 79, 95}, places, at);
+        sheet.rule(ruleRow, 10, 110, 4);
+        return ruleRow + 1;
     };
     // From the rule under the last line down to the thanks.
     const int closingRows = receipt.skipClient ? 10 : 13;
     // The first line on the first page, and on each further page (under
     // the headings again).
-    constexpr int kFirstLine = 7;
-    constexpr int kFirstLineAfter = 4;
+    const int headingRows = places.figuresBelow ? 2 : 1;
+    const int kFirstLine = 6 + headingRows;
+    const int kFirstLineAfter = 3 + headingRows;
 
     Sheet sheet;
     sheet.text(2, 53, u"영 수 증"_s, 14, true);
@@ -460,10 +476,10 @@ void DrawReceiptRoll(const ReceiptContent &receipt, PrintTarget *target)
 
     const LineColumns at{2, {19, 4}, {24, 7}, {29, 10}, kRollTextEnd};
     const FigurePlaces places = placeFigures(receipt.lines.lines, at);
-    addHeadings(sheet, h, {u"품목"_s, u"수량"_s, u"단가"_s, u"금액"_s}, {5, 19, 26, 34}, places, at.textEnd);
-    sheet.rule(h + 1, 2, 40, 4);
+    const int ruleRow = addHeadings(sheet, h, {u"품목"_s, u"수량"_s, u"단가"_s, u"금액"_s}, {5, 19, 26, 34}, places, at);
+    sheet.rule(ruleRow, 2, 40, 4);
 
-    const int r = addLines(sheet, receipt.lines, h + 2, at, places);
+    const int r = addLines(sheet, receipt.lines, ruleRow + 1, at, places);
     sheet.rule(r, 2, 40, 1);
     addTotal(sheet, r + 1, 20, u"합계:"_s, {23, 12}, receipt.lines.total, 2);
     sheet.rule(r + 2, 2, 40, 4);

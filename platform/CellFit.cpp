@@ -15,6 +15,12 @@ bool IsFigureText(const QString &text)
     return figure.match(text).hasMatch();
 }
 
+bool IsCaptionedFigureText(const QString &text)
+{
+    static const QRegularExpression captioned(uR"(^\[[^\]:]*:\s*[-+]?\d[\d,]*(\.\d+)?\]$)"_s);
+    return captioned.match(text).hasMatch();
+}
+
 QString FitCellText(const QString &text, const QFontMetricsF &metrics, qreal width, bool figure)
 {
     if (text.contains(u'\n')) {

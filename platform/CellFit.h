@@ -40,3 +40,6 @@ QFont WholeTextFont(const QString &text, const QFont &font, qreal width,
 // Whether a text reads as a figure: digits with thousands separators, a
 // decimal point, a sign or a trailing percent.
 bool IsFigureText(const QString &text);
+// Whether a text is a caption with its figure, "[주문소계: 35,000]": in a
+// total row it is read whole, as a total's own figure is.
+bool IsCaptionedFigureText(const QString &text);

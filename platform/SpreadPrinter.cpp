@@ -84,11 +84,12 @@ bool mergedAbove(const QModelIndex &index)
     return index.data(GridCellRole::Merge).toInt() & GridCellRole::MergedAbove;
 }
 
-// A figure of a total or subtotal row: shown whole on screen and on paper,
-// in a smaller font where its column is too narrow for it.
+// A figure of a total or subtotal row, also in its caption ("[주문소계:
+// 35,000]"): shown whole on screen and on paper, in a smaller font where
+// its column is too narrow for it.
 bool wholeFigure(const QModelIndex &index, const QString &text)
 {
-    return IsFigureText(text) && index.data(GridCellRole::TotalRow).toBool();
+    return (IsFigureText(text) || IsCaptionedFigureText(text)) && index.data(GridCellRole::TotalRow).toBool();
 }
 
 // A check box's side on paper, as on screen.

@@ -57,8 +57,10 @@ void SpreadDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
         const auto metricsOf = [device](const QFont &font) { return QFontMetricsF(font, device); };
         QFont font = opt.font;
         QString shown = ShownCellText(opt.text, metricsOf(font), r.width(), figure);
-        // A total's figure is read whole: smaller where it does not fit.
-        if (figure && shown != opt.text && index.data(GridCellRole::TotalRow).toBool()) {
+        // A total's figure is read whole, also in its caption ("[주문소계:
+        // 35,000]"): smaller where it does not fit.
+        if ((figure || IsCaptionedFigureText(opt.text)) && shown != opt.text
+            && index.data(GridCellRole::TotalRow).toBool()) {
             font = WholeTextFont(opt.text, font, textRect.width(), metricsOf);
             shown = opt.text;
         }

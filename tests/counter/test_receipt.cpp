@@ -245,20 +245,26 @@ TEST(ReceiptLayout, RollRowsAndColumns)
     receipt.lines.lines[1] = {u"클리닉"_s, u"12"_s, u"123,456"_s, u"999,999"_s};
     receipt.lines.total = Money::fromWon(1014999);
 
+    // "123,456" fills its field: it would stand 0.8 of a blank from
+    // "999,999" and from "12", so the 단가 field moves left by 0.7 of a
+    // blank (0.740625 columns) and the 수량 field with it and by as much
+    // again, each two figures a blank and a half apart; 금액 keeps its field.
+    constexpr double kQuantityCol = 19 - 1.48125;
+    constexpr double kPriceCol = 24 - 0.740625;
     const auto body = [](int h) {
         const int r = h + 4;
         return QList<Expected>{
             {double(h), 5, u"품목"_s, 12, true},
-            {double(h), 19, u"수량"_s, 12, true},
-            {double(h), 26, u"단가"_s, 12, true},
+            {double(h), kQuantityCol, u"수량"_s, 12, true},
+            {double(h), kPriceCol + 2, u"단가"_s, 12, true},
             {double(h), 34, u"금액"_s, 12, true},
             {double(h + 2), 2, u"커트"_s, 10, false},
-            {double(h + 2), 19, u"   1"_s, 10, false},
-            {double(h + 2), 24, u" 15,000"_s, 10, false},
+            {double(h + 2), kQuantityCol, u"   1"_s, 10, false},
+            {double(h + 2), kPriceCol, u" 15,000"_s, 10, false},
             {double(h + 2), 29, u"    15,000"_s, 10, false},
             {double(h + 3), 2, u"클리닉"_s, 10, false},
-            {double(h + 3), 19, u"  12"_s, 10, false},
-            {double(h + 3), 24, u"123,456"_s, 10, false},
+            {double(h + 3), kQuantityCol, u"  12"_s, 10, false},
+            {double(h + 3), kPriceCol, u"123,456"_s, 10, false},
             {double(h + 3), 29, u"   999,999"_s, 10, false},
             {double(r + 1), 20, u"합계:"_s, 12, true},
             {double(r + 1), 23, u"   1,014,999"_s, 12, true},
@@ -333,15 +339,19 @@ QMap<std::pair<int, double>, QList<Ink>> inkByRow(const QList<PrintOp> &ops, con
     return rows;
 }
 
-// The least room between two texts of a row: a blank and a half, in the
-// wider blank of the two, as the target sets them.
+// The least room between two texts of a row: between two figures a blank
+// and a half, in the wider blank of the two, as the target sets them;
+// between a figure and its name or label, or two headings, half a column.
 double leastRoom(const Ink &a, const Ink &b)
 {
-    return 1.5 * std::max(a.blank, b.blank);
+    static const QRegularExpression figure(u"^-?[0-9][0-9,.]*$"_s);
+    if (figure.match(a.text).hasMatch() && figure.match(b.text).hasMatch())
+        return 1.5 * std::max(a.blank, b.blank);
+    return 0.5;
 }
 
-// Every text of a drawing apart from its neighbours on its row (at least a
-// blank and a half between them, measured as the target that shows them
+// Every text of a drawing apart from its neighbours on its row (two figures
+// at least a blank and a half, measured as the target that shows them
 // measures) and inside [firstCol, lastCol].
 void expectApart(const QList<PrintOp> &ops, const PrintTarget &target, double firstCol, double lastCol)
 {
@@ -572,10 +582,12 @@ namespace {
 
 const QString kLongProduct = u"프리미엄 케라틴 클리닉 트리트먼트 롱헤어"_s;
 
-// Where a recorded text ends, in columns of the text print.
+// Where a recorded text ends, in columns of the text print, as the
+// recorder (standing for paper) sets it.
 double endColumn(const PrintRecorder::RecordedText &t)
 {
-    return t.column + PrintTarget::textWidth(t.text, PrintTarget::textFont(t.pointSize, t.bold)) * 15;
+    static const PrintRecorder paper;
+    return t.column + paper.measureText(t.text, PrintTarget::textFont(t.pointSize, t.bold)) * 15;
 }
 
 // The texts of a recording that begin at column col, from line first to
@@ -1516,7 +1528,7 @@ TEST_F(PaperRoll, BigFiguresPrintWholeAndApart)
         }
     }
     const QList<double> gaps = figureGapsInBlanks(words);
-    ASSERT_GE(gaps.size(), 12) << "three figures a line";
+    ASSERT_EQ(gaps.size(), 8) << "two between the three figures of each line";
     EXPECT_GE(gaps.first(), 1.5 - 0.01) << "the tightest figures, in blanks";
     EXPECT_LE(gaps.first(), 1.5 + 0.05) << "moved no further than needed: measured as the paper sets them";
 }

@@ -288,6 +288,20 @@ TEST_F(TotalFigures, TheCountersTotalsRowAndRowNumbersReadWhole)
     EXPECT_EQ(expectWholeOrMarked(total()), 0);
 }
 
+// The order subtotal of the largest line a sale can hold: the footer's
+// caption reads it whole (it was cut to "[주문소계: 922,337,…").
+TEST_F(TotalFigures, TheOrderSubtotalReadsWhole)
+{
+    line(u"2026-03-15"_s, u"09:00"_s, kim, 922337203685477);
+    openMain();
+    SettleEvents();
+    list()->SetActiveCell(SalesCol::ProductName, 1);
+    SettleEvents();
+    const QString caption = u"[주문소계: 922,337,203,685,477]"_s;
+    ASSERT_EQ(total()->CellText(SalesCol::ProductName, 1), caption);
+    EXPECT_EQ(drawnInCell(total(), SalesCol::ProductName, 1).text, caption);
+}
+
 // 기간 매출현황 of 120 lines of 12,661 pieces in all: the total row's
 // quantity reads whole on screen (it showed "####"), so does every row's
 // number, and a line's own figure too wide for its column is still marked.

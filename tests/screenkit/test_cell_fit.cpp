@@ -38,6 +38,24 @@ TEST(CellFit, FiguresAreRecognisedByTheirForm)
     };
     for (const auto &c : cases)
         EXPECT_EQ(IsFigureText(c.text), c.figure) << c.text.toStdString();
+
+    // A caption with its figure, which a total row reads whole.
+    const struct {
+        QString text;
+        bool captioned;
+    } captions[] = {
+        {u"[주문소계: 50,000]"_s, true},
+        {u"[주문소계: 922,337,203,685,477]"_s, true},
+        {u"[주문소계: -2,000]"_s, true},
+        {u"[주문소계: ]"_s, false},
+        {u"[합 계]"_s, false},
+        {u"[소 계]"_s, false},
+        {u"50,000"_s, false},
+        {u"김민지: 50,000"_s, false},
+        {u"[2026-03-15: 50,000] 외"_s, false},
+    };
+    for (const auto &c : captions)
+        EXPECT_EQ(IsCaptionedFigureText(c.text), c.captioned) << c.text.toStdString();
 }
 
 TEST(CellFit, ATextTooWideIsMarkedNeverCutToAnotherFigure)
