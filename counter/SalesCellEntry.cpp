@@ -323,12 +323,14 @@ CellVerdict SalesCellEntry::CellLeft(int col, int row, const QString &typed)
         }
         break;
     case ProductName:
-        if (workingRow == row) {
-            sub.DispCurSubTot(row);
-        } else {
-            sub.InsertSheetSubTotals(sub.GetOrderFirstRow(row), false);
-            sub.DispCurSubTot(row);
-        }
+        // The lines the queued picks added close their order with a
+        // "[소 계]" row of their own; then the order of the row typed into
+        // is brought up to date, its "[소 계]" row with it: the product
+        // gave the line its quantity, amount and points (a line stored with
+        // its customer alone stands in its order with none).
+        if (workingRow != row)
+            sub.InsertSheetSubTotals(sub.GetOrderFirstRow(workingRow), false);
+        sub.DispSubTotUpdate(row);
         m_host.panel->DispClientInfo_Dynamic(m_host.panel->ShownClient());
         if (cursorMay)
             moveByDefaultCursor(row);
