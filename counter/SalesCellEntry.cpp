@@ -708,7 +708,8 @@ void SalesCellEntry::KeyDown(int &key, Qt::KeyboardModifiers modifiers)
 
 void SalesCellEntry::onButtonClicked(int col, int row, int buttonDown)
 {
-    if (col != Complete || buttonDown != 1 || row >= m_host.sheet->EntryRow() || !m_host.list->IsEditing())
+    // The user's tick, stored with it (one refused shows unticked again).
+    if (col != Complete || buttonDown != 1 || row >= m_host.sheet->EntryRow() || !m_host.list->IsChecked(col, row))
         return;
     const int saleCode = m_host.sheet->GetRowSaleCode(row);
     if (saleCode <= 0)

@@ -58,7 +58,9 @@
 //                                stands and the grid's own move is dropped.
 //   ButtonClicked(col, row, buttonDown)
 //                                a check cell was ticked (1) or unticked (0)
-//                                by the user; the cell is in edit mode then.
+//                                by the user; its edit has ended with the
+//                                tick (EditMode mode 0 came first), the cell
+//                                showing what that left (refused: as before).
 //   ComboSelChange(col, row), ComboCloseUp(col, row, selChanged)
 //                                an item of a combo cell's list was chosen;
 //                                the list closed (reported just after it has
@@ -99,7 +101,8 @@
 // replaces the cell's text (SetEditModeReplace). Switching the permanent
 // mode in LeaveCell applies to the cell being moved to. Without it, typing,
 // F2, a double-click or a click on the active cell starts the edit. A check
-// cell is in edit mode while it is active; Space or a click ticks it. A
+// cell is in edit mode while it is active; Space or a click ticks it, and
+// the tick ends that edit at once (EditMode mode 0, changed). A
 // combo cell opens its list on a click, Alt+Down or F4; while it is edited a
 // typed letter picks the item that begins with it.
 // Left and Right move the caret inside a text and leave the cell at its
