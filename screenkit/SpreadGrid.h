@@ -311,6 +311,12 @@ public:
     // Scrolls so the cell is shown: position 0-2 at the top, 3-5 in the
     // middle, 6-8 at the bottom of the view; any other value as near as it gets.
     void ShowCell(int col, int row, int position);
+    // The cursor moving up or down its own column leaves the grid scrolled
+    // across as it is: what the user sees to the left stays in sight (a
+    // picker's codes and names, while its cursor lies in a column past the
+    // grid's right edge). A move to another column scrolls to it as ever.
+    void SetRowMovesKeepAcross(bool keep) { m_rowMovesKeepAcross = keep; }
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
     // The grid control's EditMode property: a cell is being edited.
     bool IsEditing() const;
     // The cell's text as the user sees it: while an edit is open on it, what
@@ -450,6 +456,8 @@ private:
     int m_activeCol = 0;
     int m_activeRow = 0;
     bool m_noActive = false;
+    bool m_rowMovesKeepAcross = false;
+    bool m_holdAcross = false;   // the cursor moves along its column now
 
     bool m_permanent = false;
     bool m_replace = true;
