@@ -1,7 +1,5 @@
 #include "screenkit/ScreenApplication.h"
 
-#include "screenkit/InputMethodGuard.h"
-
 #include "screenkit/keys/KeyPresses.h"
 #include "screenkit/keys/KeysAhead.h"
 
@@ -15,10 +13,6 @@ ScreenApplication::ScreenApplication(int &argc, char **argv)
 
 bool ScreenApplication::notify(QObject *receiver, QEvent *event)
 {
-    // A click held behind keys the input method is still answering is
-    // delivered later, before Qt gives it the focus.
-    if (HoldClickBehindTyping(receiver, event))
-        return true;
     const KeyAheadDelivery delivery(receiver, event);
     if (delivery.dropped() || TakeTypedForBlockedWindow(receiver, event))
         return true;
