@@ -53,7 +53,7 @@ void EntryGridController::onEditMode(int col, int row, int mode, bool changeMade
         if (m_depth > 0)
             return;
         m_entryCellRefused = false;
-        m_lookUpRefused = false;
+        m_lookUpRefused = 0;
         m_oldText = m_grid->GetText(col, row);
         m_enterKey = false;
         m_columns->CellEntered(col, row);
@@ -68,7 +68,7 @@ void EntryGridController::onEditMode(int col, int row, int mode, bool changeMade
 void EntryGridController::refuseBeforeParty(int col, int row, int newCol, int newRow, bool &cancel)
 {
     const bool leftRefused = std::exchange(m_entryCellRefused, false);
-    const bool lookUpRefused = std::exchange(m_lookUpRefused, false);
+    const int lookUpRefused = std::exchange(m_lookUpRefused, 0);
     int toCol = newCol;
     int toRow = newRow;
     if (cancel) {
@@ -84,7 +84,7 @@ void EntryGridController::refuseBeforeParty(int col, int row, int newCol, int ne
     // sold to the line above's customer. A product's or a staff member's: the
     // next cell takes figures, and the product typed again there would be
     // dropped and its figures stored on a line without one.
-    if (lookUpRefused && row == toRow && toCol != col) {
+    if (lookUpRefused == col && row == toRow && toCol != col) {
         cancel = true;
         m_grid->SetActiveCell(col, row);
         return;
@@ -179,7 +179,9 @@ void EntryGridController::RunCellLogic(int col, int row, bool changeMade)
     // gone, the entry row not made a line). A name that could not be looked
     // up is no refusal: the entry row keeps it and the cursor goes on.
     m_lookUpRefused = verdict == CellVerdict::Refused && !unread && m_columns->IsSearchColumn(col)
-                      && row <= m_grid->MaxRows() && entryRow == isEntryRow(row);
+                              && row <= m_grid->MaxRows() && entryRow == isEntryRow(row)
+                          ? col
+                          : 0;
     // A cell that could not be read or saved keeps the cursor, showing what
     // is stored. The entry row's party name lets the cursor go on; the
     // row's next action resolves it first.

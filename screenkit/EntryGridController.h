@@ -224,7 +224,7 @@ private:
     int m_depth = 0;
     KeptName m_keptName;
     bool m_entryCellRefused = false;   // the entry row's cell just left was refused
-    bool m_lookUpRefused = false;      // a name's cell just left (any row) was refused
+    int m_lookUpRefused = 0;           // the name's cell just left (any row) refused, 0 for none
 };
 
 // The look-up of a typed name with registration on the spot: the scanner
