@@ -330,12 +330,14 @@ CellVerdict SalesCellEntry::CellLeft(int col, int row, const QString &typed)
         }
         break;
     case ProductName:
-        if (workingRow == row) {
-            sub.DispCurSubTot(row);
-        } else {
-            sub.InsertSheetSubTotals(sub.GetOrderFirstRow(row), false);
-            sub.DispCurSubTot(row);
-        }
+        // The lines the queued picks added close their order with a
+        // "[소 계]" row of their own; then the order of the row typed into
+        // is brought up to date, its "[소 계]" row with it: the product
+        // gave the line its quantity, amount and points (a line stored with
+        // its customer alone stands in its order with none).
+        if (workingRow != row)
+            sub.InsertSheetSubTotals(sub.GetOrderFirstRow(workingRow), false);
+        sub.DispSubTotUpdate(row);
         m_host.panel->DispClientInfo_Dynamic(m_host.panel->ShownClient());
         if (cursorMay)
             moveByDefaultCursor(row);
@@ -743,7 +745,8 @@ void SalesCellEntry::KeyDown(int &key, Qt::KeyboardModifiers modifiers)
 
 void SalesCellEntry::onButtonClicked(int col, int row, int buttonDown)
 {
-    if (col != Complete || buttonDown != 1 || row >= m_host.sheet->EntryRow() || !m_host.list->IsEditing())
+    // The user's tick, stored with it (one refused shows unticked again).
+    if (col != Complete || buttonDown != 1 || row >= m_host.sheet->EntryRow() || !m_host.list->IsChecked(col, row))
         return;
     const int saleCode = m_host.sheet->GetRowSaleCode(row);
     if (saleCode <= 0)

@@ -54,6 +54,10 @@ MasterPickerWindow::MasterPickerWindow(QWidget *parent, const QString &name, con
     layout->addWidget(m_spList, 1);
     layout->addWidget(m_pnlHelp);
 
+    // The records' codes and names stay in sight while the cursor goes
+    // from row to row, wherever its column lies (see showFromLeft).
+    m_spList->SetRowMovesKeepAcross(true);
+
     connect(select, &QPushButton::clicked, this, &MasterPickerWindow::ChooseRow);
     connect(add, &QPushButton::clicked, this, [this] { ActionAdd(); });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
@@ -125,7 +129,8 @@ void MasterPickerWindow::afterRefresh()
 // A picker shows its rows from their left, the records' codes and names in
 // sight, wherever its current cell lies (the product picker's, in its memo
 // column past the grid's right edge, scrolls the grid to its end): when it
-// opens, and after every search in it.
+// opens, and after every search in it; the cursor moved from row to row
+// then leaves it there (SpreadGrid::SetRowMovesKeepAcross).
 void MasterPickerWindow::showFromLeft()
 {
     QScrollBar *across = m_spList->horizontalScrollBar();

@@ -52,7 +52,7 @@ void EntryGridController::onEditMode(int col, int row, int mode, bool changeMade
         if (m_depth > 0)
             return;
         m_entryCellRefused = false;
-        m_partyRefused = false;
+        m_lookUpRefused = 0;
         m_oldText = m_grid->GetText(col, row);
         m_enterKey = false;
         m_columns->CellEntered(col, row);
@@ -67,10 +67,7 @@ void EntryGridController::onEditMode(int col, int row, int mode, bool changeMade
 void EntryGridController::refuseBeforeParty(int col, int row, int newCol, int newRow, bool &cancel)
 {
     const bool leftRefused = std::exchange(m_entryCellRefused, false);
-    const bool partyRefused = std::exchange(m_partyRefused, false);
-    const int party = m_columns->PartyColumn();
-    if (party == 0)
-        return;
+    const int lookUpRefused = std::exchange(m_lookUpRefused, 0);
     int toCol = newCol;
     int toRow = newRow;
     if (cancel) {
@@ -79,16 +76,21 @@ void EntryGridController::refuseBeforeParty(int col, int row, int newCol, int ne
         if (toCol == col && toRow == row)
             return;   // the cursor stays where it was
     }
-    // A party just refused (nobody chosen, the registration declined or
-    // closed) keeps the cursor wherever in its row the move would go, in the
-    // entry row as on a stored line: the name is still to be typed, and in
-    // the entry row a product typed next would be sold to the line above's
-    // customer.
-    if (partyRefused && col == party && row == toRow && toCol != party) {
+    // A name just refused (nothing chosen in the picker, the registration
+    // declined or closed) keeps the cursor wherever in its row the move
+    // would go, in the entry row as on a stored line: the name is still to
+    // be typed. The party's: in the entry row a product typed next would be
+    // sold to the line above's customer. A product's or a staff member's: the
+    // next cell takes figures, and the product typed again there would be
+    // dropped and its figures stored on a line without one.
+    if (lookUpRefused == col && row == toRow && toCol != col) {
         cancel = true;
         m_grid->SetActiveCell(col, row);
         return;
     }
+    const int party = m_columns->PartyColumn();
+    if (party == 0)
+        return;
     if (!isEntryRow(toRow) || toCol == party || !m_grid->GetText(party, toRow).isEmpty())
         return;
     if (m_columns->TakenBeforeParty(toCol, toRow))
@@ -175,8 +177,10 @@ void EntryGridController::RunCellLogic(int col, int row, bool changeMade)
     // The row is still the one the name was typed into (a line's row not
     // gone, the entry row not made a line). A name that could not be looked
     // up is no refusal: the entry row keeps it and the cursor goes on.
-    m_partyRefused = verdict == CellVerdict::Refused && !unread && col == m_columns->PartyColumn()
-                     && row <= m_grid->MaxRows() && entryRow == isEntryRow(row);
+    m_lookUpRefused = verdict == CellVerdict::Refused && !unread && m_columns->IsSearchColumn(col)
+                              && row <= m_grid->MaxRows() && entryRow == isEntryRow(row)
+                          ? col
+                          : 0;
     // A cell that could not be read or saved keeps the cursor, showing what
     // is stored. The entry row's party name lets the cursor go on; the
     // row's next action resolves it first.

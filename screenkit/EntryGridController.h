@@ -55,13 +55,16 @@
 // party cell, never moved on by the Enter that ended the typing. A cell of
 // the entry row just refused for what was typed (its own question, picker
 // or message has told why) keeps the cursor without a second word when the
-// move that ended it would go on into such a cell. The party cell itself,
-// refused (nobody chosen, the registration declined or closed), keeps it
-// wherever in its row the move would go, in the entry row (also from a
-// cell the row takes before its party, where a product would be sold to
-// the line above's customer) as on a stored line. What is typed next
-// therefore goes where the user sees the cursor, never into the party cell
-// unannounced.
+// move that ended it would go on into such a cell. A cell whose name is
+// looked up (the party, a product, a staff member), refused (nothing
+// chosen in its picker, Esc on it included; the registration declined or
+// closed), keeps it wherever in its row the move would go, in the entry
+// row (also from a cell the row takes before its party, where a product
+// would be sold to the line above's customer) as on a stored line: the
+// name is still to be typed, and the cell the move would reach takes
+// figures, where the name typed again would be dropped and the figures
+// stored on a line without it. What is typed next therefore goes where the
+// user sees the cursor, never into the party cell unannounced.
 
 #include "records/writeunit/ShownLine.h"
 #include "screenkit/WindowRegistry.h"
@@ -250,7 +253,7 @@ private:
     int m_depth = 0;
     KeptName m_keptName;
     bool m_entryCellRefused = false;   // the entry row's cell just left was refused
-    bool m_partyRefused = false;       // the party cell just left (any row) was refused
+    int m_lookUpRefused = 0;           // the name's cell just left (any row) refused, 0 for none
 };
 
 // The look-up of a typed name with registration on the spot: the scanner

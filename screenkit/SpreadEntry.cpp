@@ -798,6 +798,16 @@ void SpreadEntry::toggleCheck()
     m_model->recalc();
     if (!self)
         return;
+    // A tick is the whole of a check cell's edit: nothing more is typed
+    // into it, so its edit ends with it and the cell is left as ticked (an
+    // entry grid stores it now, not once the cursor leaves the cell). What
+    // the tick sets off then finds it as left: stored, or refused and
+    // unticked again.
+    if (isEditing() && m_editCol == col && m_editRow == row) {
+        endEdit(true);
+        if (!self)
+            return;
+    }
     m_grid.reportButtonClicked(col, row, ticked ? 1 : 0);
 }
 

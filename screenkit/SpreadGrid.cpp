@@ -11,6 +11,8 @@
 #include <QInputMethod>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionHeader>
 #include <QTimer>
@@ -647,6 +649,10 @@ bool SpreadGrid::hasFocusWithin() const
 
 void SpreadGrid::setActiveInternal(int col, int row)
 {
+    // The item view scrolls to its current cell by itself as well: both
+    // keep the grid's side while the cursor stays in its column.
+    const QScopedValueRollback holdAcross(m_holdAcross,
+                                          m_rowMovesKeepAcross && !m_noActive && col == m_activeCol);
     m_noActive = false;
     m_activeCol = col;
     m_activeRow = row;
@@ -734,6 +740,18 @@ void SpreadGrid::ShowCell(int col, int row, int position)
     else if (position >= 6 && position <= 8)
         hint = QAbstractItemView::PositionAtBottom;
     scrollTo(indexOf(col, row), hint);
+}
+
+void SpreadGrid::scrollTo(const QModelIndex &index, ScrollHint hint)
+{
+    if (!m_holdAcross) {
+        QTableView::scrollTo(index, hint);
+        return;
+    }
+    QScrollBar *across = horizontalScrollBar();
+    const int kept = across->value();
+    QTableView::scrollTo(index, hint);
+    across->setValue(kept);
 }
 
 void SpreadGrid::SetEditModePermanent(bool permanent)

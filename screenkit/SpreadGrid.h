@@ -58,7 +58,9 @@
 //                                stands and the grid's own move is dropped.
 //   ButtonClicked(col, row, buttonDown)
 //                                a check cell was ticked (1) or unticked (0)
-//                                by the user; the cell is in edit mode then.
+//                                by the user; its edit has ended with the
+//                                tick (EditMode mode 0 came first), the cell
+//                                showing what that left (refused: as before).
 //   ComboSelChange(col, row), ComboCloseUp(col, row, selChanged)
 //                                an item of a combo cell's list was chosen;
 //                                the list closed (reported just after it has
@@ -99,7 +101,8 @@
 // replaces the cell's text (SetEditModeReplace). Switching the permanent
 // mode in LeaveCell applies to the cell being moved to. Without it, typing,
 // F2, a double-click or a click on the active cell starts the edit. A check
-// cell is in edit mode while it is active; Space or a click ticks it. A
+// cell is in edit mode while it is active; Space or a click ticks it, and
+// the tick ends that edit at once (EditMode mode 0, changed). A
 // combo cell opens its list on a click, Alt+Down or F4; while it is edited a
 // typed letter picks the item that begins with it.
 // Left and Right move the caret inside a text and leave the cell at its
@@ -308,6 +311,12 @@ public:
     // Scrolls so the cell is shown: position 0-2 at the top, 3-5 in the
     // middle, 6-8 at the bottom of the view; any other value as near as it gets.
     void ShowCell(int col, int row, int position);
+    // The cursor moving up or down its own column leaves the grid scrolled
+    // across as it is: what the user sees to the left stays in sight (a
+    // picker's codes and names, while its cursor lies in a column past the
+    // grid's right edge). A move to another column scrolls to it as ever.
+    void SetRowMovesKeepAcross(bool keep) { m_rowMovesKeepAcross = keep; }
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
     // The grid control's EditMode property: a cell is being edited.
     bool IsEditing() const;
     // The cell's text as the user sees it: while an edit is open on it, what
@@ -447,6 +456,8 @@ private:
     int m_activeCol = 0;
     int m_activeRow = 0;
     bool m_noActive = false;
+    bool m_rowMovesKeepAcross = false;
+    bool m_holdAcross = false;   // the cursor moves along its column now
 
     bool m_permanent = false;
     bool m_replace = true;

@@ -495,6 +495,73 @@ TEST_F(CellEntry, MultiSelectPickMakesOneLinePerProductInOneStep)
     expectTotalsMatchStoredLines();
 }
 
+// A product typed onto a stored line that holds its customer alone (made
+// as the customer was typed, listed again) in the middle of his order: the
+// order's "[소 계]" row and the totals row's order subtotal take the
+// quantity, amount and points the product gave the line - one product, and
+// a multi-select pick whose further products make lines of their own below
+// (their own order, closed by their own "[소 계]" row; the edited order keeps
+// one).
+TEST_F(CellEntry, AProductOnACustomerOnlyLineRedoesItsOrdersSubtotal)
+{
+    MsgResponder boxes;
+    product(13, u"트리트먼트"_s, 20000, 2);
+    const struct {
+        const char *what;
+        int customer;
+        QString time;
+        bool picks;
+        QStringList subtotal;   // quantity, amount, points of the edited order's "[소 계]"
+        QString orderSubtotal;
+        int linesBelow;         // lines the pick added below the list
+    } cases[] = {
+        {"one product", kim, u"09"_s, false, {u"3"_s, u"55000"_s, u"45"_s}, u"[주문소계: 55,000]"_s, 0},
+        {"a multi-select pick", lee, u"10"_s, true, {u"4"_s, u"70000"_s, u"45"_s}, u"[주문소계: 70,000]"_s, 2},
+    };
+    // Each customer's order: two lines of 20,000 (20 points each) and the
+    // line with his name alone.
+    QList<int> bare;
+    for (const auto &c : cases) {
+        ASSERT_GT(line(u"2026-03-15"_s, c.time + u":00"_s, c.customer, 20000, 1, 0, 20), 0);
+        ASSERT_GT(line(u"2026-03-15"_s, c.time + u":10"_s, c.customer, 20000, 1, 0, 20), 0);
+        bare << line(u"2026-03-15"_s, c.time + u":20"_s, c.customer, 0, 0, 0, 0, 0);
+        ASSERT_GT(bare.last(), 0);
+    }
+    open();
+    for (qsizetype i = 0; i < std::size(cases); ++i) {
+        const auto &c = cases[i];
+        SCOPED_TRACE(c.what);
+        const int row = rowOf(bare[i]);
+        ASSERT_GT(row, 2);
+        const int below = row + 1;
+        const auto subtotalRow = [&] {
+            return QStringList{list()->GetText(Quantity, below), list()->GetText(Total, below),
+                               list()->GetText(Point, below)};
+        };
+        ASSERT_EQ(list()->GetText(SaleDate, below), kSubTotalLabel);
+        ASSERT_EQ(subtotalRow(), (QStringList{u"2"_s, u"40000"_s, u"40"_s}));
+        const int rowsBefore = entryRow();
+
+        if (c.picks)
+            SetPickerFactory(PickerKind::Product, [](QWidget *parent) -> QDialog * { return new PickList(parent); });
+        typeInto(ProductName, row, c.picks ? u"아무거나"_s : u"샴푸"_s);
+        ASSERT_EQ(stored(u"상품코드"_s, bare[i]).toInt(), shampoo);
+
+        EXPECT_EQ(list()->GetText(SaleDate, below), kSubTotalLabel);
+        EXPECT_EQ(subtotalRow(), c.subtotal);
+        EXPECT_EQ(total()->GetText(ProductName, 1), c.orderSubtotal);
+        // No second "[소 계]" for the order; the pick's own lines below the
+        // list, closed by their own.
+        EXPECT_NE(list()->GetText(SaleDate, below + 1), kSubTotalLabel) << "a second [소 계] row";
+        EXPECT_EQ(entryRow(), rowsBefore + c.linesBelow + (c.linesBelow >= 2 ? 1 : 0));
+        if (c.linesBelow >= 2) {
+            EXPECT_EQ(list()->GetText(SaleDate, entryRow() - 1), kSubTotalLabel);
+        }
+        expectTotalsHold();
+        expectTotalsMatchStoredLines();
+    }
+}
+
 TEST_F(CellEntry, RefusedCustomerSaveRestoresEveryCell)
 {
     MsgResponder boxes;

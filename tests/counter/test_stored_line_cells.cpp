@@ -934,12 +934,13 @@ TEST_P(TypedCellOlderThanItsLine, WritesNothingAndKeepsTheCursor)
             break;
         }
         case CellInput::Tick:
+            // The tick is the whole edit: it is stored (or refused) as it
+            // is ticked, no key after it needed.
             QApplication::setActiveWindow(grid->window());
             grid->SetActiveCell(c.col, 1);
             grid->setFocus();
             SettleEvents();
             press(grid, Qt::Key_Space);
-            press(grid, Qt::Key_Return);
             break;
         }
     };

@@ -285,3 +285,85 @@ TEST_F(MasterWindows, APickerOpensAtItsLeft)
     EXPECT_LE(firstRight, viewWidth) << "code and name in sight";
     EXPECT_EQ(scrolledAgain, 0) << "a search in the picker scrolls its grid to the right";
 }
+
+// 상품 검색 opened on every product, several to pick with their quantities,
+// its cursor in the memo column past the grid's right edge: the arrow keys
+// take the cursor from row to row and leave the codes and names in sight,
+// the first key as every one after it (it scrolled the grid to the memo);
+// a move across to the quantity scrolls to it, and the rows are then gone
+// through with the quantity in sight. Every picker keeps its side so.
+TEST_F(MasterWindows, ThePickersArrowKeysKeepCodesAndNamesInSight)
+{
+    for (int code = 4; code <= 30; ++code)
+        ASSERT_TRUE(recordtest::insertProduct(code, u"Product "_s + QString::number(code), true, 0, 0));
+    openMain();
+    SpreadGrid *sales = list();
+    const int entry = sales->MaxRows();
+    ASSERT_TRUE(WaitFor([&] { return sales->hasFocus() || sales->isAncestorOf(QApplication::focusWidget()); }));
+    ASSERT_TRUE(RealKeys::type(u"Jane"_s));
+    ASSERT_TRUE(RealKeys::click(Qt::Key_Return));
+    ASSERT_TRUE(WaitFor([&] { return sales->GetText(SalesCol::ClientName, entry) == u"Jane"_s; }));
+    ASSERT_TRUE(WaitFor([&] { return sales->ActiveCol() == SalesCol::ProductName; }));
+    const int memoCol = 7;
+    const int quantityCol = 8;
+    bool seen = false;
+    OnNextModal([&](QWidget *picker) {
+        seen = true;
+        ASSERT_TRUE(WaitExposedAndActive(picker));
+        auto *rows = picker->findChild<SpreadGrid *>(u"spList"_s);
+        ASSERT_NE(rows, nullptr);
+        ASSERT_TRUE(WaitFor([rows] { return rows->MaxRows() > 20 && rows->hasFocus(); }));
+        SettleEvents();
+        ASSERT_EQ(rows->ActiveCol(), memoCol);
+        QScrollBar *across = rows->horizontalScrollBar();
+        const auto namesInSight = [rows] {
+            return rows->columnViewportPosition(0) == 0
+                   && rows->columnWidth(0) + rows->columnWidth(1) <= rows->viewport()->width();
+        };
+        const auto cellInSight = [rows](int col, int row) {
+            const QRect cell = rows->visualRect(rows->model()->index(row - 1, col - 1));
+            return cell.left() >= 0 && cell.right() < rows->viewport()->width();
+        };
+        ASSERT_TRUE(namesInSight()) << "as it opened";
+        const struct {
+            const char *what;
+            Qt::Key key;
+            int row;
+        } moves[] = {
+            {"the first Down", Qt::Key_Down, 2},
+            {"Down again", Qt::Key_Down, 3},
+            {"Up", Qt::Key_Up, 2},
+            {"Page Down", Qt::Key_PageDown, -1},
+        };
+        for (const auto &move : moves) {
+            SCOPED_TRACE(move.what);
+            const int before = rows->ActiveRow();
+            ASSERT_TRUE(RealKeys::click(move.key));
+            ASSERT_TRUE(WaitFor([&] { return rows->ActiveRow() != before; }));
+            SettleEvents();
+            if (move.row > 0) {
+                EXPECT_EQ(rows->ActiveRow(), move.row);
+            }
+            EXPECT_EQ(rows->ActiveCol(), memoCol);
+            EXPECT_EQ(across->value(), across->minimum()) << "scrolled across";
+            EXPECT_TRUE(namesInSight());
+        }
+
+        // Across to the quantity: in sight; then down the rows with it.
+        ASSERT_TRUE(RealKeys::click(Qt::Key_Right));
+        ASSERT_TRUE(WaitFor([&] { return rows->ActiveCol() == quantityCol; }));
+        SettleEvents();
+        EXPECT_TRUE(cellInSight(quantityCol, rows->ActiveRow())) << "the quantity typed into out of sight";
+        const int scrolled = across->value();
+        const int row = rows->ActiveRow();
+        ASSERT_TRUE(RealKeys::click(Qt::Key_Down));
+        ASSERT_TRUE(WaitFor([&] { return rows->ActiveRow() == row + 1; }));
+        SettleEvents();
+        EXPECT_EQ(rows->ActiveCol(), quantityCol);
+        EXPECT_EQ(across->value(), scrolled);
+        EXPECT_TRUE(cellInSight(quantityCol, rows->ActiveRow()));
+        EXPECT_TRUE(RealKeys::click(Qt::Key_Escape));
+    });
+    RealKeys::click(Qt::Key_Return);
+    ASSERT_TRUE(WaitFor([&] { return seen; })) << "the picker came";
+}

@@ -10,7 +10,9 @@
 // sold to the customer of the line above) open as clicked. After a name
 // whose registration was refused (아니요 to the question, or the
 // registration dialog closed with Esc) the cursor stays in the party cell,
-// in the entry row as on a stored line (which keeps its party).
+// in the entry row as on a stored line (which keeps its party); after the
+// product picker closed with Esc on the line the party has just made, in
+// its product cell.
 
 #include "tests/screen/ScreenFixture.h"
 
@@ -294,5 +296,111 @@ TEST_P(RefusedParty, TheCursorStaysInThePartyCellAfterTheRegistrationIsRefused)
 
 INSTANTIATE_TEST_SUITE_P(Grids, RefusedParty, ::testing::ValuesIn(kRefusedCases),
                          [](const ::testing::TestParamInfo<RefusedCase> &info) {
+                             return std::string(info.param.label);
+                         });
+
+namespace {
+
+struct PickerCase {
+    const char *label;
+    Window window;
+};
+
+void PrintTo(const PickerCase &c, std::ostream *os)
+{
+    *os << c.label;
+}
+
+const PickerCase kPickerCases[] = {
+    {"Sales", Window::Sales},
+    {"Reservation", Window::Reservations},
+    {"Purchase", Window::Purchases},
+};
+
+class ProductPickerClosed : public EntryWindowTest, public ::testing::WithParamInterface<PickerCase>
+{
+protected:
+    int productCol() const
+    {
+        switch (which) {
+        case Window::Sales:
+            return SalesCol::ProductName;
+        case Window::Reservations:
+            return ResCol::ProductName;
+        case Window::Purchases:
+            break;
+        }
+        return PurchaseCol::ProductName;
+    }
+};
+
+} // namespace
+
+// The party typed into the entry row makes its line at once and the cursor
+// goes on to the line's product; a name two products match opens 상품 검색,
+// and Esc closes it choosing nothing: the cursor stays in the product cell
+// (not the quantity beside it, where the product typed again was dropped
+// and its figures stored on a line without one), and what is typed next
+// goes there.
+TEST_P(ProductPickerClosed, TheCursorStaysInTheProductCellOfTheLine)
+{
+    const PickerCase &c = GetParam();
+    ASSERT_TRUE(recordtest::insertProduct(4, u"Shampoo Rinse"_s, true, 0, 0));
+    QString party = u"Jane"_s;
+    if (c.window == Window::Purchases) {
+        ASSERT_GT(recordtest::insertParty(u"Hanbit"_s, 1), 0);
+        party = u"Hanbit"_s;
+    }
+    ASSERT_NO_FATAL_FAILURE(openEntryWindow(c.window, *this));
+    const int row = grid->MaxRows();
+    if (c.window == Window::Reservations) {
+        ASSERT_TRUE(RealKeys::type(u"10:30"_s));
+        ASSERT_TRUE(RealKeys::click(Qt::Key_Return));
+        ASSERT_TRUE(WaitFor([&] { return grid->ActiveCol() == partyCol() && grid->IsEditing(); }));
+    }
+    ASSERT_EQ(grid->ActiveCol(), partyCol());
+    ASSERT_TRUE(RealKeys::type(party));
+    ASSERT_TRUE(RealKeys::click(Qt::Key_Return));
+    ASSERT_TRUE(WaitFor([&] { return grid->GetText(codeCol(), row).toInt() > 0; })) << "the line was made";
+    const int code = grid->GetText(codeCol(), row).toInt();
+    ASSERT_TRUE(WaitFor([&] { return grid->ActiveCol() == productCol() && grid->ActiveRow() == row && grid->IsEditing(); }))
+        << "column " << grid->ActiveCol() << ", row " << grid->ActiveRow();
+    const QStringList line = storedLine(code);
+
+    ASSERT_TRUE(RealKeys::type(u"Shampoo"_s));
+    bool closed = false;
+    OnNextModal([&](QWidget *picker) {
+        ASSERT_TRUE(WaitExposedAndActive(picker));
+        EXPECT_EQ(picker->objectName(), u"FrmProductSearch"_s);
+        EXPECT_TRUE(RealKeys::click(Qt::Key_Escape));
+        EXPECT_TRUE(WaitFor([picker] { return !picker->isVisible(); }));
+        closed = true;
+    });
+    // Enter ends the typing and opens the picker; its release goes to the
+    // window the picker blocks, unseen.
+    RealKeys::click(Qt::Key_Return);
+    ASSERT_TRUE(WaitFor([&] { return closed; }, 10000)) << "the picker did not come";
+    ASSERT_TRUE(WaitExposedAndActive(window));
+    ASSERT_TRUE(WaitFor([this] { return hasKeys(); })) << "the grid has the keys back";
+    SettleEvents();
+
+    EXPECT_EQ(grid->ActiveRow(), row);
+    EXPECT_EQ(grid->ActiveCol(), productCol());
+    EXPECT_EQ(storedLine(code), line) << "nothing stored";
+
+    // The product typed again goes into the product cell: the line has it.
+    ASSERT_TRUE(RealKeys::type(u"Shampoo Rinse"_s));
+    ASSERT_TRUE(RealKeys::click(Qt::Key_Return));
+    EXPECT_TRUE(WaitFor([&] {
+        return recordtest::scalar(u"SELECT 상품코드 FROM "_s + table() + u" WHERE "_s + codeField() + u" = ?"_s, {code})
+                   .toInt()
+               == 4;
+    })) << grid->GetText(productCol(), row).toStdString();
+    EXPECT_EQ(grid->GetText(productCol(), row), u"Shampoo Rinse"_s);
+    EXPECT_TRUE(msg.boxes().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Grids, ProductPickerClosed, ::testing::ValuesIn(kPickerCases),
+                         [](const ::testing::TestParamInfo<PickerCase> &info) {
                              return std::string(info.param.label);
                          });
