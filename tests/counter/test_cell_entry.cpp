@@ -528,7 +528,7 @@ TEST_F(CellEntry, AProductOnACustomerOnlyLineRedoesItsOrdersSubtotal)
         ASSERT_GT(bare.last(), 0);
     }
     open();
-    for (qsizetype i = 0; i < std::size(cases); ++i) {
+    for (qsizetype i = 0; i < qsizetype(std::size(cases)); ++i) {
         const auto &c = cases[i];
         SCOPED_TRACE(c.what);
         const int row = rowOf(bare[i]);
