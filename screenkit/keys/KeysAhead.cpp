@@ -366,6 +366,8 @@ public:
             event->accept();
             return true;
         }
+        if (type == QEvent::KeyPress)
+            m_droppedPresses.remove(code);   // a new press: its own release
         auto *widget = static_cast<QWidget *>(receiver);
         QWidget *window = typedIntoWindow(widget);
         const auto came = m_cameUp.find(window);

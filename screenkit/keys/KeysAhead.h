@@ -76,7 +76,9 @@
 // ONE RULE for what a key may do in a window that came up under the
 // typing. A run of typing is keys pressed one after another, each within
 // kReadingMs of the key before it (the X server's times of the presses read
-// from the display, modifiers aside); a pause of kReadingMs ends it. A
+// from the display, modifiers aside; a key an input method hands back comes
+// without its time, and is the last press of its code read); a pause of
+// kReadingMs ends it. A
 // window that comes up - every modal window (a question, a picker, a
 // dialog, a message box) and every window a key opened (see
 // KeyOpensWindow) - is readable kReadingMs after its first moment on the
