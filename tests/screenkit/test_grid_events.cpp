@@ -391,18 +391,23 @@ TEST_F(GridEvents, CheckCellTicksWithClickAndSpaceInEditMode)
     focusGrid();
     placeAt(1, 1);
     click(4, 2);
+    // The tick ends the cell's edit at once (reported as changed), before
+    // the button event, so whoever stores the tick does so as it is ticked.
     EXPECT_EQ(log->take(), (QStringList{u"EditMode 1,1 off"_s, u"Leave 1,1>4,2"_s, u"EditMode 4,2 on"_s,
-                                        u"Change 4,2"_s, u"Button 4,2 1"_s, u"Click 4,2"_s}));
-    EXPECT_TRUE(editingAtClick);
+                                        u"Change 4,2"_s, u"EditMode 4,2 off changed"_s, u"Button 4,2 1"_s,
+                                        u"Click 4,2"_s}));
+    EXPECT_FALSE(editingAtClick);
     EXPECT_TRUE(grid->IsChecked(4, 2));
     EXPECT_EQ(grid->GetText(4, 2), u"1"_s);
 
+    // Space on the framed cell opens its edit, ticks and ends it again.
     press(Qt::Key_Space);
-    EXPECT_EQ(log->take(), (QStringList{u"KeyDown Space"_s, u"KeyPress 32"_s, u"Change 4,2"_s, u"Button 4,2 0"_s}));
+    EXPECT_EQ(log->take(), (QStringList{u"KeyDown Space"_s, u"KeyPress 32"_s, u"EditMode 4,2 on"_s,
+                                        u"Change 4,2"_s, u"EditMode 4,2 off changed"_s, u"Button 4,2 0"_s}));
     EXPECT_FALSE(grid->IsChecked(4, 2));
-    // Ticked and unticked again: leaving reports no change.
+    // Each tick ended its own edit: leaving ends none.
     press(Qt::Key_Down);
-    EXPECT_EQ(log->take().filter(u"EditMode 4,2"_s), QStringList{u"EditMode 4,2 off"_s});
+    EXPECT_EQ(log->take().filter(u"EditMode 4,2"_s), QStringList{});
 
     // A locked check cell does not tick.
     grid->Lock(4, 1, true);
