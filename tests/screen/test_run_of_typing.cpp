@@ -13,7 +13,7 @@
 // of the run that began before the question, and answers nothing.
 //
 // TypedOnUnderQuestion: what users typed at an ordinary pace, one run each,
-// the question coming up under it (issue 69): `한별 Enter 커트 Enter 2
+// the question coming up under it: `한별 Enter 커트 Enter 2
 // Enter` at 100 and 150 ms, `헤어팩 Enter 2 Enter` at 300 ms in a product
 // cell, `한별 Enter Enter` and twenty digits and Enter at 30 ms, `홍길동
 // Enter q w Enter a s d F2` at 150 ms: the question is up when all is read,
