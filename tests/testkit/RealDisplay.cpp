@@ -753,6 +753,47 @@ struct TypedAhead::Watch : QObject, QAbstractNativeEventFilter {
     }
 };
 
+// A chord as the X server is to get it: its key, the modifiers held
+// around it, and how long the server holds it back.
+struct Pressed {
+    KeyCode code;
+    QList<KeyCode> held;
+    unsigned long delay;
+};
+
+// The chords as their keys on this keyboard; false when one has none.
+static bool pressedOf(Display *d, const QList<Chord> &keys, QList<Pressed> *pressed)
+{
+    for (const Chord &chord : keys) {
+        Pressed p{keycodeOf(chord.key), {}, chord.afterMs > 0 ? static_cast<unsigned long>(chord.afterMs) : CurrentTime};
+        if (p.code == 0)
+            return false;
+        if (chord.modifiers.testFlag(Qt::ShiftModifier))
+            p.held << XKeysymToKeycode(d, XK_Shift_L);
+        if (chord.modifiers.testFlag(Qt::ControlModifier))
+            p.held << XKeysymToKeycode(d, XK_Control_L);
+        if (chord.modifiers.testFlag(Qt::AltModifier))
+            p.held << XKeysymToKeycode(d, XK_Alt_L);
+        *pressed << p;
+    }
+    return true;
+}
+
+static void sendPressed(Display *d, const QList<Pressed> &pressed)
+{
+    for (const Pressed &p : pressed) {
+        // The X server holds each key back for its delay (this client
+        // alone): the program reads the keys before it meanwhile.
+        unsigned long delay = p.delay;
+        for (KeyCode m : p.held)
+            XTestFakeKeyEvent(d, m, 1, std::exchange(delay, CurrentTime));
+        XTestFakeKeyEvent(d, p.code, 1, std::exchange(delay, CurrentTime));
+        XTestFakeKeyEvent(d, p.code, 0, CurrentTime);
+        for (auto it = p.held.crbegin(); it != p.held.crend(); ++it)
+            XTestFakeKeyEvent(d, *it, 0, CurrentTime);
+    }
+}
+
 TypedAhead::TypedAhead(Qt::Key key, const QString &text, int afterMs, const QString &composed)
     : TypedAhead(QList<Chord>{{key}}, text, afterMs, composed)
 {
@@ -766,24 +807,9 @@ TypedAhead::TypedAhead(const QList<Chord> &keys, const QString &text, int afterM
     if (!d || keys.isEmpty())
         return;
     lookFirst();
-    struct Pressed {
-        KeyCode code;
-        QList<KeyCode> held;
-        unsigned long delay;
-    };
     QList<Pressed> pressed;
-    for (const Chord &chord : keys) {
-        Pressed p{keycodeOf(chord.key), {}, chord.afterMs > 0 ? static_cast<unsigned long>(chord.afterMs) : CurrentTime};
-        if (p.code == 0)
-            return;
-        if (chord.modifiers.testFlag(Qt::ShiftModifier))
-            p.held << XKeysymToKeycode(d, XK_Shift_L);
-        if (chord.modifiers.testFlag(Qt::ControlModifier))
-            p.held << XKeysymToKeycode(d, XK_Control_L);
-        if (chord.modifiers.testFlag(Qt::AltModifier))
-            p.held << XKeysymToKeycode(d, XK_Alt_L);
-        pressed << p;
-    }
+    if (!pressedOf(d, keys, &pressed))
+        return;
     const KeyCode code = pressed.last().code;
     struct Letter {
         KeyCode code;
@@ -809,17 +835,7 @@ TypedAhead::TypedAhead(const QList<Chord> &keys, const QString &text, int afterM
     KitApplication::watchFirst(m_watch);
     qApp->installNativeEventFilter(m_watch);
 
-    for (const Pressed &p : pressed) {
-        // The X server holds each key back for its delay (this client
-        // alone): the program reads the keys before it meanwhile.
-        unsigned long delay = p.delay;
-        for (KeyCode m : p.held)
-            XTestFakeKeyEvent(d, m, 1, std::exchange(delay, CurrentTime));
-        XTestFakeKeyEvent(d, p.code, 1, std::exchange(delay, CurrentTime));
-        XTestFakeKeyEvent(d, p.code, 0, CurrentTime);
-        for (auto it = p.held.crbegin(); it != p.held.crend(); ++it)
-            XTestFakeKeyEvent(d, *it, 0, CurrentTime);
-    }
+    sendPressed(d, pressed);
     // The X server holds the first letter back for afterMs (this client
     // alone): the program reads the key meanwhile.
     unsigned long delay = afterMs > 0 ? static_cast<unsigned long>(afterMs) : CurrentTime;
@@ -869,37 +885,13 @@ bool typeTimed(const QList<Chord> &keys)
     Display *d = xDisplay();
     if (!d)
         return false;
-    struct Pressed {
-        KeyCode code;
-        QList<KeyCode> held;
-        unsigned long delay;
-    };
     QList<Pressed> pressed;
+    if (!pressedOf(d, keys, &pressed))
+        return false;
     qint64 lastKeyInMs = 0;
-    for (const Chord &chord : keys) {
-        Pressed p{keycodeOf(chord.key), {}, chord.afterMs > 0 ? static_cast<unsigned long>(chord.afterMs) : CurrentTime};
-        if (p.code == 0)
-            return false;
-        if (chord.modifiers.testFlag(Qt::ShiftModifier))
-            p.held << XKeysymToKeycode(d, XK_Shift_L);
-        if (chord.modifiers.testFlag(Qt::ControlModifier))
-            p.held << XKeysymToKeycode(d, XK_Control_L);
-        if (chord.modifiers.testFlag(Qt::AltModifier))
-            p.held << XKeysymToKeycode(d, XK_Alt_L);
-        pressed << p;
+    for (const Chord &chord : keys)
         lastKeyInMs += qMax(chord.afterMs, 0);
-    }
-    for (const Pressed &p : pressed) {
-        // The X server holds each key back for its delay (this client
-        // alone): the program reads the keys before it meanwhile.
-        unsigned long delay = p.delay;
-        for (KeyCode m : p.held)
-            XTestFakeKeyEvent(d, m, 1, std::exchange(delay, CurrentTime));
-        XTestFakeKeyEvent(d, p.code, 1, std::exchange(delay, CurrentTime));
-        XTestFakeKeyEvent(d, p.code, 0, CurrentTime);
-        for (auto it = p.held.crbegin(); it != p.held.crend(); ++it)
-            XTestFakeKeyEvent(d, *it, 0, CurrentTime);
-    }
+    sendPressed(d, pressed);
     XFlush(d);
     burstSent(lastKeyInMs);
     return true;
