@@ -1,5 +1,6 @@
 #include "counter/FrmPreviewRcv.h"
 
+#include "frames/SumShowing.h"
 #include "platform/Clock.h"
 #include "platform/PrintPreview.h"
 #include "platform/ProgramPrinter.h"
@@ -142,18 +143,28 @@ ReceiptContent FrmPreviewRcv::Content() const
 
 void FrmPreviewRcv::DrawReceipt(PrintTarget *target)
 {
+    // One drawing, on screen or on paper, is one showing of the receipt's
+    // total: one that cannot be held shows no figure, and the user is told
+    // once, after the drawing.
+    SumShowing showing;
     WaitCursor wait;
     if (target == m_picView)
         m_picView->clear();
     if (!target)
         ProgramPrinterTarget().setDocumentName(u"영수증"_s);
     switch (m_cmbForm->currentData().isValid() ? m_cmbForm->currentData().toInt() : -1) {
-    case ReceiptFormA4:
-        DrawReceiptA4(Content(), target);
+    case ReceiptFormA4: {
+        const ReceiptContent receipt = Content();
+        showing.note(receipt.lines.total);
+        DrawReceiptA4(receipt, target);
         break;
-    case ReceiptFormRoll:
-        DrawReceiptRoll(Content(), target);
+    }
+    case ReceiptFormRoll: {
+        const ReceiptContent receipt = Content();
+        showing.note(receipt.lines.total);
+        DrawReceiptRoll(receipt, target);
         break;
+    }
     default:
         // No layout chosen: nothing is drawn or printed (on the printer,
         // an empty document ends: nothing reached it).

@@ -2,7 +2,6 @@
 
 #include "counter/SalesColumns.h"
 #include "screenkit/SpreadGrid.h"
-#include "platform/MsgBoxRouting.h"
 #include "screenkit/modSpread60.h"
 
 #include <QLocale>
@@ -118,11 +117,5 @@ void SalesTotals::ShowOrderSubtotal(Money sum)
 
 void SalesTotals::tellPastRange()
 {
-    const bool past = m_totalsPast || m_orderPast;
-    if (past && !m_told) {
-        m_told = true;
-        MsgWarn(SumPastRangeText());
-    } else if (!past) {
-        m_told = false;
-    }
+    m_watch.shown(m_totalsPast || m_orderPast);
 }

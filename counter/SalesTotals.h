@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frames/SumShowing.h"
 #include "records/Money.h"
 
 #include <QObject>
@@ -41,5 +42,5 @@ private:
     bool m_writing = false;
     bool m_totalsPast = false;   // a total or a subtotal row past the range
     bool m_orderPast = false;    // the order subtotal past the range
-    bool m_told = false;
+    SumWatch m_watch;
 };

@@ -1,6 +1,6 @@
 #include "frames/ReportGridBinder.h"
 
-#include "platform/MsgBoxRouting.h"
+#include "frames/SumShowing.h"
 #include "records/Money.h"
 #include "records/modAdoDB.h"
 #include "reportdata/ReportCellText.h"
@@ -55,13 +55,6 @@ bool allHeld(const QList<ColumnSum> &sums)
     return std::all_of(sums.begin(), sums.end(), [](const ColumnSum &s) { return s.held(); });
 }
 
-// A sum that cannot be held is told once for the whole list.
-void tellPastRange(bool past)
-{
-    if (past)
-        MsgWarn(SumPastRangeText());
-}
-
 QList<ColumnSum> sumsOf(const ReportColumns &columns)
 {
     QList<ColumnSum> sums;
@@ -110,7 +103,10 @@ struct RunKey {
     }
 };
 
-int bind(SpreadGrid *grid, const ReportColumns &columns, const ReportRowSource &next, const ReportBinding &binding)
+// The rows go in as one showing: a figure that could not be held (a cell,
+// a subtotal, the total) shows none, and the showing tells the user once.
+int bind(SpreadGrid *grid, const ReportColumns &columns, const ReportRowSource &next, const ReportBinding &binding,
+         SumShowing &showing)
 {
     const int expectedRows = binding.expectedRows;
     // A long fill shows how far it has come, one step a hundredth.
@@ -227,7 +223,7 @@ int bind(SpreadGrid *grid, const ReportColumns &columns, const ReportRowSource &
         past = past || !allHeld(all);
     }
     grid->SetReDraw(wasOn);
-    tellPastRange(past);
+    showing.notePast(past);
     return dataRows;
 }
 
@@ -294,8 +290,10 @@ void DropPartReadRows(SpreadGrid *grid)
     grid->SetMaxRows(0);
 }
 
-int BindReportRows(SpreadGrid *grid, const ReportColumns &columns, const QList<QVariantList> &rows,
-                   const ReportBinding &binding)
+namespace {
+
+int bindRows(SpreadGrid *grid, const ReportColumns &columns, const QList<QVariantList> &rows,
+             const ReportBinding &binding, SumShowing &showing)
 {
     qsizetype i = 0;
     return bind(grid, columns,
@@ -305,20 +303,34 @@ int BindReportRows(SpreadGrid *grid, const ReportColumns &columns, const QList<Q
                     values = rows[i++];
                     return true;
                 },
-                binding);
+                binding, showing);
+}
+
+}
+
+int BindReportRows(SpreadGrid *grid, const ReportColumns &columns, const QList<QVariantList> &rows,
+                   const ReportBinding &binding)
+{
+    SumShowing showing;
+    return bindRows(grid, columns, rows, binding, showing);
 }
 
 int BindReportRows(SpreadGrid *grid, const ReportColumns &columns, const ReportRowSource &next,
                    const ReportBinding &binding)
 {
-    return bind(grid, columns, next, binding);
+    SumShowing showing;
+    return bind(grid, columns, next, binding, showing);
 }
 
 void BindReportTable(SpreadGrid *grid, const ReportTable &table, const QList<int> &subtotalRows, int labelCol)
 {
+    // The sums the report made that could not be held are empty cells:
+    // told once with what the rows themselves hold.
+    SumShowing showing;
+    showing.notePast(table.sumsPast);
     const bool wasOn = grid->ReDraw();
     grid->SetReDraw(false);
-    BindReportRows(grid, table.columns, table.rows, {0, labelCol, false, 0});
+    bindRows(grid, table.columns, table.rows, {0, labelCol, false, 0}, showing);
     for (int i : subtotalRows)
         styleTotalRow(grid, i + 1, GetSubTotalRowColor());
     if (grid->MaxRows() > 0)
@@ -337,5 +349,6 @@ void AppendReportTotalRow(SpreadGrid *grid, const ReportColumns &columns, int la
             s.add(grid->GetText(s.index + 1, row));
     }
     writeTotalRow(grid, sums, labelCol);
-    tellPastRange(!allHeld(sums));
+    SumShowing showing;
+    showing.notePast(!allHeld(sums));
 }

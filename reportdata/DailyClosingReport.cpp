@@ -8,6 +8,30 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// The sum of a money expression over the rows as two sums the engine adds
+// without going past its integers, whatever the amounts: the whole won
+// and the ten-thousandths left over. (SQLite's own sum of amounts past the
+// range fails the whole read; the server's is a number no amount holds.)
+QString wholeAndRest(const QString &e)
+{
+    const QString x = u'(' + e + u')';
+    return u"SUM(("_s + x + u" - "_s + x + u" % 10000) / 10000), SUM("_s + x + u" % 10000)"_s;
+}
+
+// The two sums put together, checked: past the range, no amount.
+Money sumOf(const QVariant &won, const QVariant &rest)
+{
+    const Money wonCount = Money::fromVariant(won);   // the won, read as a count
+    std::int64_t units = 0;
+    if (!wonCount.isHeld() || __builtin_mul_overflow(wonCount.units(), Money::kScale, &units))
+        return Money::pastRange();
+    return Money::fromUnits(units) + Money::fromVariant(rest);
+}
+
+}
+
 bool DailyClosingReport::read(const ReportPeriod &period, DailyClosingFigures &figures)
 {
     figures = {};
@@ -24,19 +48,23 @@ bool DailyClosingReport::read(const ReportPeriod &period, DailyClosingFigures &f
     const QString receiptsInPeriod =
         u" FROM "_s + receipts.table + u" WHERE "_s + receipts.date + u" BETWEEN ? AND ?"_s;
 
-    if (!OpenAdoRecordset(g_cnMain, rs, u"SELECT SUM(합계금액), SUM(할인금액)"_s + salesInPeriod, range))
+    if (!OpenAdoRecordset(g_cnMain, rs,
+                          u"SELECT "_s + wholeAndRest(u"합계금액"_s) + u", "_s + wholeAndRest(u"할인금액"_s)
+                              + salesInPeriod,
+                          range))
         return false;
     // An empty sum reads as 0.
-    figures.sales = Money::fromVariant(rs->value(0));
-    figures.salesDC = Money::fromVariant(rs->value(1));
+    figures.sales = sumOf(rs->value(0), rs->value(1));
+    figures.salesDC = sumOf(rs->value(2), rs->value(3));
     CloseAdoObject(rs);
 
     // Kinds that stopped coming (told by the recordset) are no sheet.
     if (!ReadAdoRows(g_cnMain,
-                     u"SELECT "_s + receipts.type + u", SUM("_s + receipts.amount + u"), SUM("_s + receipts.discount
-                         + u"), SUM("_s + receipts.points + u')' + receiptsInPeriod + u" GROUP BY "_s + receipts.type,
+                     u"SELECT "_s + receipts.type + u", "_s + wholeAndRest(receipts.amount) + u", "_s
+                         + wholeAndRest(receipts.discount) + u", SUM("_s + receipts.points + u')' + receiptsInPeriod
+                         + u" GROUP BY "_s + receipts.type,
                      range, [&figures](const AdoRecordset &row) {
-        const Money amount = Money::fromVariant(row.value(1));
+        const Money amount = sumOf(row.value(1), row.value(2));
         switch (row.value(0).toInt()) {
         case 0:
             figures.cash = amount;
@@ -51,8 +79,8 @@ bool DailyClosingReport::read(const ReportPeriod &period, DailyClosingFigures &f
             // A kind the sheet has no row for: its discount and points still count.
             break;
         }
-        figures.receiptDC += Money::fromVariant(row.value(2));
-        figures.receiptPoints += row.value(3).toLongLong();
+        figures.receiptDC += sumOf(row.value(3), row.value(4));
+        figures.receiptPoints += row.value(5).toLongLong();
         return true;
     }))
         return false;

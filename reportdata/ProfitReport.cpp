@@ -19,9 +19,10 @@ namespace {
 
 enum { kCode, kName, kProduct, kCost, kSales, kProfit, kRatio };
 
+// None for sales of 0, and none worked out from a sum that cannot be held.
 QVariant ratio(Money profit, Money sales)
 {
-    if (sales.isZero())
+    if (sales.isZero() || !sales.isHeld() || !profit.isHeld())
         return {};
     return double(profit.units()) / double(sales.units());
 }
@@ -372,8 +373,11 @@ bool ProfitReport::rows(const ReportPeriod &period, const ReportFilters &filters
     for (size_t i = 0; i < lines.size(); ++i)
         groupRows += i == 0 || lines[i].key >> 2 != lines[i - 1].key >> 2;
 
-    auto sumsRow = [](const QString &label, Money cost, Money sales) {
+    // Whether a sum of the rows could not be held: its cells stay empty.
+    bool past = false;
+    auto sumsRow = [&past](const QString &label, Money cost, Money sales) {
         const Money profit = sales - cost;
+        past = past || !cost.isHeld() || !profit.isHeld();
         return QVariantList{QVariant(), label, QVariant(), cost.toVariant(), sales.toVariant(), profit.toVariant(),
                             ratio(profit, sales)};
     };
@@ -413,14 +417,18 @@ bool ProfitReport::rows(const ReportPeriod &period, const ReportFilters &filters
         // A line whose product row is missing costs nothing.
         const ProductGroup &group = groups[size_t(groupAt[size_t(ordinal % groupCount)])];
         const std::optional<Money> costValue = Money::fromDouble(group.price * total.quantity);
-        if (!costValue || (total.overflow && !total.fractional)) {
-            // A cost or a sum past the currency's range: no row rather than a wrong one.
+        if (!costValue) {
+            // A cost past the currency's range: no row rather than a wrong one.
             ShowUnexpectedError(kErrOverflow, u"RefreshSheet"_s, u"FrmList이익분석"_s, u"Form"_s);
             return false;
         }
         const Money cost = *costValue;
-        const Money sales = total.fractional ? Money::fromVariant(total.approx) : Money::fromUnits(total.units);
+        // Lines that add up past the range are no figure (the window tells).
+        const Money sales = total.fractional            ? Money::fromVariant(total.approx)
+                            : total.overflow ? Money::pastRange()
+                                             : Money::fromUnits(total.units);
         const Money profit = sales - cost;
+        past = past || !profit.isHeld();
         const SortedName &customerName = *slotName[slot];
         rows << QVariantList{qlonglong(slotCode[slot]), customerName.shown, group.name.shown,
                              cost.toVariant(), sales.toVariant(), profit.toVariant(), ratio(profit, sales)};
@@ -434,6 +442,7 @@ bool ProfitReport::rows(const ReportPeriod &period, const ReportFilters &filters
     rows << sumsRow(kReportTotalLabel, allCost, allSales);
     table.columns = columns();
     table.rows = std::move(rows);
+    table.sumsPast = past;
     if (subtotalRows)
         *subtotalRows << subtotalsAt;
     return true;

@@ -10,4 +10,7 @@
 struct ReportTable {
     ReportColumns columns;
     QList<QVariantList> rows;
+    // A sum the report made could not be held (past the money's range):
+    // its cells hold no figure (Null), and whoever shows the rows tells so.
+    bool sumsPast = false;
 };

@@ -1,5 +1,6 @@
 #include "reports/FrmListDailyClosing.h"
 
+#include "frames/SumShowing.h"
 #include "reportdata/DailyClosingReport.h"
 #include "screenkit/DatePairBar.h"
 #include "screenkit/SpreadGrid.h"
@@ -106,7 +107,6 @@ FrmListDailyClosing::FrmListDailyClosing(QWidget *parent)
             return;
         SaveAppSetting(kPointSetting, checked ? u"1"_s : u"0"_s, kSettingsSection);
         RefreshSheet();
-        SetSettleFormulas();
     });
 
     CenterForm(this, true);
@@ -162,23 +162,25 @@ void FrmListDailyClosing::InitSheet()
         s->SetForeColor(kValueCol, row, Qt::blue);
     }
     s->SetText(4, Points, u"0점"_s);
-
-    s->SetFormula(kValueCol, Sold, u"SUM(R3C3:R5C3)"_s);
-    s->SetFormula(kValueCol, Current, u"R1C3+R14C3"_s);
-    SetSettleFormulas();
+    ShowWorkedRows({}, {}, nullptr);
 }
 
-void FrmListDailyClosing::SetSettleFormulas()
+void FrmListDailyClosing::ShowWorkedRows(std::optional<Money> opening, const DailyClosingFigures &f,
+                                         SumShowing *showing)
 {
-    // Either way the period balance is sales less everything received and
-    // the receipt discounts; the option only decides what "입금" counts.
-    if (m_pointUse->isChecked()) {
-        m_sheet->SetFormula(kValueCol, Received, u"SUM(R9C3:R11C3)"_s);
-        m_sheet->SetFormula(kValueCol, PeriodBalance, u"R2C3-R8C3-R12C3"_s);
-    } else {
-        m_sheet->SetFormula(kValueCol, Received, u"SUM(R9C3:R10C3)"_s);
-        m_sheet->SetFormula(kValueCol, PeriodBalance, u"R2C3-R8C3-R12C3-R11C3"_s);
-    }
+    // 판매금액 adds up the sales rows (the two spare rows hold 0). Either
+    // way the period balance is sales less everything received and the
+    // receipt discounts; the option only decides what "입금" counts. The
+    // current balance is what was owed before the period and the period's.
+    const bool points = m_pointUse->isChecked();
+    const Money sold = f.sales;
+    const Money received = f.cash + f.card + (points ? f.points : Money());
+    const Money period = sold - received - f.receiptDC - (points ? Money() : f.points);
+    const Money current = opening.value_or(Money()) + period;
+    const std::pair<int, Money> rows[] = {{Sold, sold}, {Received, received}, {PeriodBalance, period},
+                                          {Current, current}};
+    for (const auto &[row, value] : rows)
+        m_sheet->SetText(kValueCol, row, showing ? showing->plain(value) : value.toString());
 }
 
 void FrmListDailyClosing::RefreshSheet()
@@ -196,18 +198,24 @@ void FrmListDailyClosing::RefreshSheet()
     // A query that cannot be opened has been shown; what was read stays,
     // the rest is 0.
     DailyClosingReport::read({DateBoxText(m_dates[0]), DateBoxText(m_dates[1])}, f);
+    // Every sum of the sheet is shown through one showing: one that cannot
+    // be held shows no figure, and the view tells so once.
+    SumShowing showing;
     // A failed look-up of the opening balance leaves its cell empty.
-    m_sheet->SetText(kValueCol, Opening, f.opening ? f.opening->toString() : QString());
+    m_sheet->SetText(kValueCol, Opening, f.opening ? showing.plain(*f.opening) : QString());
     const std::pair<int, Money> money[] = {{Sales, f.sales}, {SalesDC, f.salesDC}, {Cash, f.cash},
                                            {Card, f.card},   {Points, f.points},   {ReceiptDC, f.receiptDC}};
     for (const auto &[row, value] : money)
-        m_sheet->SetText(kValueCol, row, value.toString());
+        m_sheet->SetText(kValueCol, row, showing.plain(value));
+    ShowWorkedRows(f.opening, f, &showing);
     m_sheet->SetText(4, Points, pointsText(f.receiptPoints));
     m_sheet->SetText(kValueCol, Earned, QString::number(f.pointsEarned));
     m_sheet->SetText(kValueCol, Spent, QString::number(f.pointsSpent));
 
     m_sheet->SetReDraw(true);
     QApplication::restoreOverrideCursor();
+    // Told while the view runs: coming back from the box views nothing.
+    showing.end();
     m_viewing = false;
 }
 

@@ -1,16 +1,23 @@
 #pragma once
 
+#include "records/Money.h"
+
 #include <QDialog>
+#include <optional>
 
 class DatePairBar;
+class SumShowing;
+struct DailyClosingFigures;
 class QCheckBox;
 class QPushButton;
 class QToolButton;
 class SpreadGrid;
 
 // "일일 결산": the end-of-day sheet. A fixed sheet of 17 rows whose value
-// column is filled for the period and whose formula rows follow from it;
-// it views itself each time it becomes the active window.
+// column is filled for the period, its worked rows (판매금액, 입금, 기간
+// 미수금, 현재 미수금) summed from it exactly; it views itself each time it
+// becomes the active window. A sum that cannot be held shows no figure and
+// the view tells so, once.
 class FrmListDailyClosing : public QDialog
 {
     Q_OBJECT
@@ -32,7 +39,9 @@ protected:
 
 private:
     void InitSheet();
-    void SetSettleFormulas();
+    // The rows the sheet works out from the figures read (판매금액, 입금,
+    // 기간 미수금, 현재 미수금), shown through the view's showing.
+    void ShowWorkedRows(std::optional<Money> opening, const DailyClosingFigures &f, SumShowing *showing);
 
     DatePairBar *m_bar = nullptr;
     SpreadGrid *m_dates[2] = {nullptr, nullptr};

@@ -895,6 +895,48 @@ protected:
 
 } // namespace
 
+// An order whose lines add up past the money's range (the largest line a
+// sale can hold and a second line of the same customer, beside another
+// sale of the day): the receipt's total shows no figure, never one wrapped
+// round, and the preview tells the user once each time it draws the
+// receipt (opening, F5), never once per layout part.
+TEST_F(ReceiptWindow, AnOrderPastTheMoneyRangeIsToldOnceAndShowsNoTotal)
+{
+    line(u"2026-03-15"_s, u"09:00"_s, kim, 922337203685477);
+    ASSERT_TRUE(recordtest::exec(u"INSERT INTO 매출 (매출일자, 접수시간, 고객코드, 상품코드, 수량, 단가, 합계금액) "
+                                 "VALUES ('2026-03-15', '09:01', ?, 1, 1, 1000, ?)"_s,
+                                 {kim, Money::fromWon(1000).toVariant()}));
+    line(u"2026-03-15"_s, u"09:10"_s, lee, 12000);
+    msg.expect(u"MsgWarn"_s, SumPastRangeText());
+    open();
+    SettleEvents();
+    ASSERT_EQ(msg.pending(), 0) << "the main window's totals told";
+    const qsizetype before = msg.boxes().size();
+    list()->SetActiveCell(SalesCol::ClientName, 1);
+    qsizetype toldOnOpen = -1, toldOnRedraw = -1;
+    QStringList texts;
+    msg.expect(u"MsgWarn"_s, SumPastRangeText());
+    receipt([&](FrmPreviewRcv *preview) {
+        toldOnOpen = msg.boxes().size() - before;
+        texts = previewTexts(preview);
+        msg.expect(u"MsgWarn"_s, SumPastRangeText());
+        QTest::keyClick(preview->findChild<QComboBox *>(u"cmbForm"_s), Qt::Key_F5);
+        toldOnRedraw = msg.boxes().size() - before;
+    });
+    EXPECT_EQ(msg.pending(), 0);
+    EXPECT_EQ(toldOnOpen, 1) << "told once as the preview opened";
+    EXPECT_EQ(toldOnRedraw, 2) << "and once more for F5";
+    EXPECT_EQ(msg.boxes().size() - before, 2);
+    const qsizetype label = texts.indexOf(u"합 계:"_s);
+    ASSERT_GE(label, 0) << texts.join(u'|').toStdString();
+    ASSERT_LT(label + 1, texts.size());
+    EXPECT_EQ(texts[label + 1].trimmed(), QString()) << "the total shows " << texts[label + 1].toStdString();
+    EXPECT_EQ(texts.count(u"922,337,203,685,477"_s), 2) << "the big line's price and amount alone";
+    static const QRegularExpression negative(u"^\\s*-[0-9,]+$"_s);
+    for (const QString &text : texts)
+        EXPECT_FALSE(negative.match(text).hasMatch()) << "a figure wrapped round: " << text.toStdString();
+}
+
 TEST_F(ReceiptWindow, RefusalsWithoutLinesAndOnASubtotalRow)
 {
     open();

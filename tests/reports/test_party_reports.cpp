@@ -453,6 +453,26 @@ TEST_F(PartyReports, ClosingSheetFiguresOfAPeriod)
     }
 }
 
+// A day whose sales add up past the money's range (the largest line a sale
+// can hold beside another sale of the day), on either engine: the read does
+// not fail, and the day's sales are no figure, never 0 or a number wrapped
+// round; the figures that can be held stay.
+TEST_F(PartyReports, ClosingSheetSalesPastTheMoneyRangeAreNoFigure)
+{
+    ASSERT_TRUE(execMain(u"INSERT INTO 매출 (매출일자, 접수시간, 고객코드, 상품코드, 수량, 단가, 할인금액, 합계금액) "
+                         u"VALUES ('2026-03-15', '09:00', "_s
+                         + QString::number(kim) + u", "_s + QString::number(kCut) + u", 1, 922337203685477, 0, "_s
+                         + QString::number(Money::fromWon(922337203685477).units()) + u')'));
+    sale(u"2026-03-15"_s, u"09:10"_s, park, kCut, 1, 12000, 1000, 12000, 0, kLee);
+    DailyClosingFigures f;
+    ASSERT_TRUE(DailyClosingReport::read({u"2026-03-15"_s, u"2026-03-15"_s}, f));
+    EXPECT_TRUE(msg.boxes().isEmpty()) << "nothing failed: the sheet tells, not the read";
+    ASSERT_TRUE(f.opening.has_value());
+    EXPECT_TRUE(f.opening->isHeld());
+    EXPECT_FALSE(f.sales.isHeld()) << "read as " << f.sales.toString().toStdString();
+    EXPECT_EQ(f.salesDC, Money::fromWon(1000));
+}
+
 TEST_F(PartyReports, NoSourceQueryScansAWholeTableForOneMonth)
 {
     // The sums and rows of one party or one period are found through the

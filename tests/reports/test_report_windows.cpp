@@ -3,12 +3,14 @@
 #include "platform/CellFit.h"
 #include "platform/ShopPrinters.h"
 #include "platform/SpreadPrinter.h"
+#include "records/Money.h"
 #include "reports/FrmListBalance.h"
 #include "reports/FrmListBuyByDate.h"
 #include "reports/FrmListBuySum.h"
 #include "reports/FrmListDailyClosing.h"
 #include "reports/FrmListLedger.h"
 #include "reports/FrmListPoints.h"
+#include "reports/FrmListProfit.h"
 #include "reports/FrmListReceiveSum.h"
 #include "reports/FrmListSaleByDate.h"
 #include "reports/FrmListSaleSum.h"
@@ -597,6 +599,86 @@ TEST_F(ReportWindows, TheClosingSheetViewsOnActivationWithItsFormulas)
     EXPECT_EQ(w->viewCount(), failing + 1);
     EXPECT_EQ(msg.pending(), 0);
     EXPECT_EQ(msg.boxes().size(), 1) << "one view, one box";
+}
+
+namespace {
+
+// The largest line a sale can hold, for a customer on a day, as a bare row
+// (the record would refuse the balance it moves).
+QString largestLine(const QString &day, const QString &time, int client, int product)
+{
+    return u"INSERT INTO 매출 (매출일자, 접수시간, 고객코드, 상품코드, 수량, 단가, 할인금액, 합계금액) VALUES ('"_s + day
+           + u"', '"_s + time + u"', "_s + QString::number(client) + u", "_s + QString::number(product)
+           + u", 1, 922337203685477, 0, "_s + QString::number(Money::fromWon(922337203685477).units()) + u')';
+}
+
+}
+
+// A day whose sales add up past the money's range (the largest line a sale
+// can hold beside another sale of the day): the closing sheet shows no
+// figure for them nor for the rows worked out from them (never 0, nor one
+// wrapped round), keeps the figures that can be held, and tells the user
+// once for each view.
+TEST_F(ReportWindows, TheClosingSheetTellsOnceOfSalesPastTheMoneyRange)
+{
+    ASSERT_TRUE(execMain(largestLine(u"2026-03-15"_s, u"09:00"_s, kim, kCut)));
+    sale(u"2026-03-15"_s, u"09:10"_s, park, kCut, 1, 12000, 0, 12000, 0, kLee);
+    msg.expect(u"MsgWarn"_s, SumPastRangeText());
+    auto *w = new FrmListDailyClosing();
+    windows << w;
+    w->show();
+    w->activateWindow();
+    SettleEvents();
+    ASSERT_EQ(w->viewCount(), 1) << "showing the window views today";
+    EXPECT_EQ(msg.pending(), 0);
+    EXPECT_EQ(msg.boxes().size(), 1) << "told once for the view";
+    SpreadGrid *s = w->spList();
+    auto value = [s](int row) { return s->GetText(3, row); };
+    auto shown = [s](int row) { return s->CellText(3, row); };
+    EXPECT_EQ(value(1), u"196500"_s) << "what customers owed before today is held";
+    for (int row : {2, 3, 14, 15}) {
+        EXPECT_EQ(value(row), QString()) << "row " << row;
+        EXPECT_EQ(shown(row), QString()) << "row " << row << " shows " << shown(row).toStdString();
+    }
+    EXPECT_EQ(value(6), u"0"_s);
+    EXPECT_EQ(value(8), u"0"_s) << "nothing received";
+
+    // Each view tells once more: F5, and the option that views again.
+    msg.expect(u"MsgWarn"_s, SumPastRangeText());
+    press(w, Qt::Key_F5);
+    EXPECT_EQ(msg.pending(), 0);
+    EXPECT_EQ(msg.boxes().size(), 2);
+    msg.expect(u"MsgWarn"_s, SumPastRangeText());
+    w->chkPointUse()->click();
+    SettleEvents();
+    EXPECT_EQ(msg.pending(), 0);
+    EXPECT_EQ(msg.boxes().size(), 3) << "one view, one box";
+    for (int row : {2, 3, 14, 15})
+        EXPECT_EQ(value(row), QString()) << "row " << row;
+}
+
+// Sales of a period that add up past the money's range: 이익분석's total
+// row shows no sales, profit or ratio (never one wrapped round), the rows
+// whose sums are held keep theirs, and the user is told once for the view.
+TEST_F(ReportWindows, ProfitTellsOnceOfSumsPastTheMoneyRange)
+{
+    ASSERT_TRUE(execMain(largestLine(u"2026-03-15"_s, u"09:00"_s, kim, kCut)));
+    sale(u"2026-03-15"_s, u"09:10"_s, park, kCut, 1, 12000, 0, 12000, 0, kLee);
+    auto *w = open<FrmListProfit>();
+    setPeriod(w, u"2026-03-15"_s, u"2026-03-15"_s);
+    msg.expect(u"MsgWarn"_s, SumPastRangeText());
+    press(w, Qt::Key_F5);
+    EXPECT_EQ(msg.pending(), 0);
+    EXPECT_EQ(msg.boxes().size(), 1) << "told once";
+    SpreadGrid *grid = w->spList();
+    const int total = grid->MaxRows();
+    ASSERT_EQ(total, 3);
+    ASSERT_EQ(grid->GetText(2, total), kTotalLabel);
+    EXPECT_EQ(grid->GetText(5, 1), u"922337203685477"_s) << "his line alone is held";
+    for (int col : {5, 6, 7}) {
+        EXPECT_EQ(grid->GetText(col, total), QString()) << "column " << col;
+        EXPECT_EQ(grid->CellText(col, total), QString()) << "column " << col;
+    }
 }
 
 TEST_F(ReportWindows, LedgerAndBalancesPrintAndExportWithTheirSettings)

@@ -366,6 +366,45 @@ TEST_F(StockReports, ProfitPerCustomerAndProductWithRatiosOnEveryRow)
         << "an empty period: the total alone, without a ratio";
 }
 
+// Sales that add up past the money's range (the largest line a sale can
+// hold beside another sale of the day; then a second line of the same
+// customer and product): every sum that cannot be held is no figure, with
+// no profit and no ratio worked out from it, never one wrapped round, and
+// the report is still made (the window tells). The rows whose sums are
+// held keep their figures.
+TEST_F(StockReports, ProfitSumsPastTheMoneyRangeAreNoFigure)
+{
+    const int treat = product(u"트리트먼트"_s, 0, 4000);
+    const QString big = u"INSERT INTO 매출 (매출일자, 접수시간, 고객코드, 상품코드, 수량, 단가, 할인금액, 합계금액) "
+                        u"VALUES ('2025-06-02', '%1', %2, %3, 1, 922337203685477, 0, %4)"_s;
+    const QString largest = QString::number(Money::fromWon(922337203685477).units());
+    ASSERT_TRUE(execMain(big.arg(u"09:00"_s).arg(kim).arg(treat).arg(largest)));
+    sale(u"2025-06-02"_s, u"09:10"_s, park, treat, 1, 12000, 0, 12000, 0, kLee);
+    const ReportPeriod june{u"2025-06-01"_s, u"2025-06-30"_s};
+    const QString k = QString::number(kim), p = QString::number(park);
+
+    ReportTable table;
+    ASSERT_TRUE(ProfitReport::rows(june, {}, table));
+    EXPECT_EQ(textsOf(table), (Rows{
+                                  {k, u"김민지"_s, u"트리트먼트"_s, u"4000"_s, u"922337203685477"_s,
+                                   u"922337203681477"_s, u"100"_s},
+                                  {p, u"박서준"_s, u"트리트먼트"_s, u"4000"_s, u"12000"_s, u"8000"_s, u"66.67"_s},
+                                  {u""_s, u"[합 계]"_s, u""_s, u"8000"_s, u""_s, u""_s, u""_s},
+                              }));
+    EXPECT_TRUE(msg.boxes().isEmpty()) << "the window tells, not the report";
+
+    // His two lines of one product add up past the range: his row has no
+    // sales either, and the report is still shown.
+    ASSERT_TRUE(execMain(big.arg(u"09:20"_s).arg(kim).arg(treat).arg(Money::fromWon(1000).units())));
+    ASSERT_TRUE(ProfitReport::rows(june, {}, table));
+    EXPECT_EQ(textsOf(table), (Rows{
+                                  {k, u"김민지"_s, u"트리트먼트"_s, u"8000"_s, u""_s, u""_s, u""_s},
+                                  {p, u"박서준"_s, u"트리트먼트"_s, u"4000"_s, u"12000"_s, u"8000"_s, u"66.67"_s},
+                                  {u""_s, u"[합 계]"_s, u""_s, u"12000"_s, u""_s, u""_s, u""_s},
+                              }));
+    EXPECT_TRUE(msg.boxes().isEmpty());
+}
+
 TEST_F(StockReports, ProfitMergesTheLinesOfACustomerAndProductInNameOrder)
 {
     const int treat = product(u"트리트먼트"_s, 0, 4000);
