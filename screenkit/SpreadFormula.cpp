@@ -11,7 +11,7 @@ using namespace Qt::StringLiterals;
 QString SpreadFormula::plainNumber(double value)
 {
     if (!std::isfinite(value))
-        return u"0"_s;
+        return QString();
     if (value == std::floor(value) && std::fabs(value) < 1e15)
         return QString::number(qint64(value));
     const QString text = QString::number(value, 'g', 15);
@@ -234,7 +234,7 @@ private:
     bool m_ok = true;
 };
 
-SpreadFormula::SpreadFormula() : lastReported(std::numeric_limits<double>::quiet_NaN()) {}
+SpreadFormula::SpreadFormula() = default;
 
 std::shared_ptr<SpreadFormula> SpreadFormula::parse(const QString &text)
 {
@@ -265,7 +265,7 @@ double SpreadFormula::evaluate(const SpreadValueSource &source, int col, int row
     if (m_root < 0)
         return 0;
     const double value = eval(m_root, source, col, row);
-    return std::isfinite(value) ? value : 0;
+    return std::isfinite(value) ? value : std::numeric_limits<double>::quiet_NaN();
 }
 
 double SpreadFormula::eval(int index, const SpreadValueSource &source, int col, int row) const
@@ -294,11 +294,17 @@ double SpreadFormula::eval(int index, const SpreadValueSource &source, int col, 
     }
     case Kind::Sum: {
         // Summed in fixed point, so that a column of amounts adds up exactly.
+        // A value money cannot hold (no figure, or past its range) and a
+        // total past the range make the sum no figure.
         Money total;
+        const auto add = [&total](double value) {
+            const std::optional<Money> amount = Money::fromDouble(value);
+            total += amount ? *amount : Money::pastRange();
+        };
         for (int arg : n.args) {
             const Node &a = m_nodes[size_t(arg)];
             if (a.kind != Kind::Range) {
-                total += Money::fromDouble(eval(arg, source, col, row)).value_or(Money());
+                add(eval(arg, source, col, row));
                 continue;
             }
             if (!a.a.valid || !a.b.valid)
@@ -311,7 +317,7 @@ double SpreadFormula::eval(int index, const SpreadValueSource &source, int col, 
                 std::swap(c1, c2);
             for (int r = std::max(r1, 1); r <= r2; ++r) {
                 for (int c = std::max(c1, 1); c <= c2; ++c)
-                    total += Money::fromDouble(source.cellNumber(c, r)).value_or(Money());
+                    add(source.cellNumber(c, r));
             }
         }
         return total.toDouble();

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // Where a formula reads the numbers of the cells it refers to.
@@ -21,11 +22,17 @@ public:
 // Absolute row references follow rows inserted or deleted above them, and a
 // range grows when rows are inserted inside it, so a total row keeps
 // summing exactly the rows it summed.
+//
+// A formula may give no figure (NaN): a SUM that money cannot hold (past
+// ±922,337,203,685,477, or of a cell that holds no figure), or a value no
+// number holds; so does every formula worked out from one. The grid shows
+// and keeps no text for it, never 0 nor another figure.
 class SpreadFormula
 {
 public:
     // A number as the grid keeps it: "." as the point, no grouping, no
-    // exponent, at most 15 significant digits (0.1 + 0.2 is "0.3").
+    // exponent, at most 15 significant digits (0.1 + 0.2 is "0.3"); no
+    // text for no figure (a value that is not finite).
     static QString plainNumber(double value);
 
     // nullptr when the text is not a formula of this form.
@@ -34,6 +41,7 @@ public:
     // The formula in canonical form ("SUM(R1C5:R9C5)", "RC10*RC11-RC12").
     QString text() const;
 
+    // The formula's value; NaN when it gives no figure.
     double evaluate(const SpreadValueSource &source, int col, int row) const;
 
     // Row numbers shift as the grid inserts or deletes rows. A reference to
@@ -45,8 +53,9 @@ public:
     mutable quint64 cacheGeneration = 0;
     mutable double cacheValue = 0;
     mutable bool evaluating = false;
-    // Last value the grid reported as changed (NaN: never reported).
-    double lastReported;
+    // Last value the grid reported as changed (none: never reported; NaN:
+    // no figure).
+    std::optional<double> lastReported;
 
 private:
     SpreadFormula();

@@ -219,7 +219,7 @@ public:
     QString GetText(int col, int row) const;          // raw value
     QString CellText(int col, int row) const;         // as shown
     void SetText(int col, int row, const QString &text);
-    double GetFloat(int col, int row) const;          // 0 for an empty or non-numeric cell
+    double GetFloat(int col, int row) const;          // 0 for an empty or non-numeric cell; NaN for a formula that gives no figure
     bool SetFormula(int col, int row, const QString &formula);
     QString Formula(int col, int row) const;
     void Recalc();

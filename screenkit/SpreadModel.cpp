@@ -57,8 +57,11 @@ bool readNumber(const QString &text, double &value)
     return ok && std::isfinite(value);
 }
 
+// No text for no figure (a formula's that is not finite).
 QString formatNumber(double value, int decimals, bool separator)
 {
+    if (!std::isfinite(value))
+        return QString();
     const double scale = std::pow(10.0, decimals);
     double rounded = std::round(value * scale) / scale;   // halves away from zero
     if (rounded == 0)
@@ -442,7 +445,7 @@ bool SpreadModel::undoJournal()
     m_rows = std::move(rows);
     // Every formula reports its value again, whatever it reported meanwhile.
     for (SpreadFormula *f : cellFormulas())
-        f->lastReported = std::numeric_limits<double>::quiet_NaN();
+        f->lastReported.reset();
     if (reset)
         endResetModel();
     changed();
@@ -788,7 +791,9 @@ void SpreadModel::recalc()
     for (int r = 1; r <= maxRows(); ++r) {
         for (const CellFormula &f : m_rows[size_t(r)].formulas) {
             const double value = formulaValue(f.col, r);
-            if (!(value == f.formula->lastReported)) {
+            // No figure before and none now is no change.
+            const std::optional<double> &last = f.formula->lastReported;
+            if (!last || !(value == *last || (std::isnan(value) && std::isnan(*last)))) {
                 f.formula->lastReported = value;
                 hits.push_back({f.col, r});
             }

@@ -40,6 +40,9 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTimer>
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 using namespace PurchaseCol;
@@ -211,7 +214,7 @@ void frmPurchase::InitSheet()
             return;
         for (const auto &sum : kSums) {
             if (sum[0] == col)
-                m_spTotal->SetText(sum[1], 1, m_spList->GetText(col, 1));
+                ShowSums();
         }
     });
 
@@ -271,6 +274,7 @@ void frmPurchase::RefreshSheet()
         // Told by the recordset routine: no rows, no entry row.
         for (const auto &sum : kSums)
             m_spTotal->SetText(sum[1], 1, QString());
+        m_sumWatch.shown(false);
         return;
     }
     CmbFilterLoaded(m_cmbClient);
@@ -326,6 +330,26 @@ void frmPurchase::SetSumFormulas()
         const QString c = QString::number(sum[1]);
         m_spList->SetFormula(col, 1, u"SUM(R1C"_s + c + u":R"_s + QString::number(rows) + u"C"_s + c + u")"_s);
     }
+}
+
+void frmPurchase::ShowSums()
+{
+    // A sum the formula could not hold in money's range is no figure: the
+    // bar shows none.
+    for (const auto &sum : kSums)
+        m_spTotal->SetText(sum[1], 1, m_spList->GetText(sum[0], 1));
+    // The watch hears of the sums once control returns to the event loop,
+    // as they are then: a figure typed and refused is never told of.
+    if (m_sumsToTell)
+        return;
+    m_sumsToTell = true;
+    QTimer::singleShot(0, this, [this] {
+        m_sumsToTell = false;
+        bool past = false;
+        for (const auto &sum : kSums)
+            past = past || std::isnan(m_spList->GetFloat(sum[0], 1));
+        m_sumWatch.shown(past);
+    });
 }
 
 int frmPurchase::GetRowClientCode(int row) const

@@ -2,6 +2,7 @@
 
 #include "frames/EntryWindowFrame.h"
 #include "frames/EntryWindowOpener.h"
+#include "frames/SumShowing.h"
 #include "records/CProduct.h"
 #include "screenkit/WindowContracts.h"
 
@@ -62,6 +63,7 @@ private:
     void AddBlankRow();
     void SetSumFormulas();
     void FormatSumColumns();
+    void ShowSums();
     void setColumnTypes();
     void copyColWidths(int col1, int col2);
     void ActionDelete();
@@ -93,6 +95,8 @@ private:
     QAction *m_mnuExcel = nullptr;
     QAction *m_mnuPrint = nullptr;
     PurchaseCellEntry *m_entry = nullptr;
+    SumWatch m_sumWatch;   // the bar's sums, shown again at every change
+    bool m_sumsToTell = false;
 
     CProduct m_product;
     QString m_defaultDate;

@@ -172,6 +172,76 @@ TEST(GridFormulas, SumsAmountsExactlyAndReportsChangesOnce)
     EXPECT_EQ(grid.GetText(1, 4), u"3"_s);
 }
 
+// A SUM that money cannot hold (past ±922,337,203,685,477), or one of a cell
+// that holds no figure, is no figure: no text, shown or kept, never 0 nor a
+// figure wrapped round, and so is every formula worked out from it. A sum
+// that can be held keeps its figure, to the last won of the range.
+TEST(GridFormulas, ASumPastTheMoneyRangeIsNoFigure)
+{
+    const QString largest = u"922337203685477"_s;
+    struct Case {
+        const char *what;
+        QStringList cells;   // rows 1 to 3 of column 1
+        QString sum;         // SUM(R1C1:R3C1) in row 4, as kept
+        QString shown;       // as the currency cell shows it
+    };
+    const Case cases[] = {
+        {"the largest amount alone", {largest, QString(), QString()}, largest, u"922,337,203,685,477"_s},
+        {"the largest amount and one won less", {largest, u"-1"_s, QString()}, u"922337203685476"_s,
+         u"922,337,203,685,476"_s},
+        {"the largest amount beside another", {largest, u"200"_s, QString()}, QString(), QString()},
+        {"two of the largest amounts", {largest, largest, QString()}, QString(), QString()},
+        {"below the range", {u"-"_s + largest, u"-1"_s, QString()}, QString(), QString()},
+        {"a line no amount holds", {u"1000000000000000"_s, QString(), QString()}, QString(), QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        SpreadGrid grid;
+        grid.SetMaxCols(2);
+        grid.SetMaxRows(5);
+        grid.SetCurrencyCell(1, -1);
+        grid.SetCurrencyCell(2, -1);
+        for (int row = 1; row <= 3; ++row)
+            grid.SetText(1, row, c.cells.at(row - 1));
+        grid.SetFormula(1, 4, u"SUM(R1C1:R3C1)"_s);
+        // Worked out from the sum: the same figure or none.
+        grid.SetFormula(2, 4, u"R4C1*1"_s);
+        grid.SetFormula(2, 5, u"SUM(R4C1,R1C2)"_s);
+        EXPECT_EQ(grid.GetText(1, 4), c.sum);
+        EXPECT_EQ(grid.CellText(1, 4), c.shown);
+        EXPECT_EQ(grid.GetText(2, 4), c.sum);
+        EXPECT_EQ(grid.CellText(2, 4), c.shown);
+        EXPECT_EQ(grid.GetText(2, 5), c.sum);
+        EXPECT_EQ(grid.CellText(2, 5), c.shown);
+    }
+}
+
+// A formula that shows no figure is reported once when it comes to show
+// none, not at every recalc, and again when it shows a figure once more.
+TEST(GridFormulas, ASumPastTheMoneyRangeIsReportedOnce)
+{
+    SpreadGrid grid;
+    grid.SetMaxCols(1);
+    grid.SetMaxRows(3);
+    grid.SetText(1, 1, u"922337203685477"_s);
+    grid.SetFormula(1, 3, u"SUM(R1C1:R2C1)"_s);
+    SettleEvents(4);
+    QSignalSpy changed(&grid, &SpreadGrid::FormulaChanged);
+    grid.SetText(1, 2, u"200"_s);
+    SettleEvents(4);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(grid.GetText(1, 3), QString());
+    for (int i = 0; i < 3; ++i)
+        grid.Recalc();
+    grid.SetText(1, 2, u"300"_s);   // still past the range
+    SettleEvents(4);
+    EXPECT_EQ(changed.count(), 1) << "no figure then is no figure now";
+    grid.SetText(1, 2, QString());
+    SettleEvents(4);
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_EQ(grid.GetText(1, 3), u"922337203685477"_s);
+}
+
 TEST(GridRows, InsertAndDeleteKeepMaxRows)
 {
     SpreadGrid grid;

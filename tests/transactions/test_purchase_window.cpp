@@ -1059,6 +1059,50 @@ TEST_F(PurchaseWindow, FiguresPastTheMoneyRangeAreRefusedAndTheCellPutBack)
     expectTotals();
 }
 
+// The largest line a purchase holds beside another line of the day: the
+// bar's amount adds up past the money's range and shows no figure (never 0
+// nor one wrapped round); the user is told once when it comes to show none,
+// not at every change while it stays so, and again only after the bar held
+// its figure once more.
+TEST_F(PurchaseWindow, TheBarShowsNoTotalPastTheMoneyRangeAndTellsOnce)
+{
+    MsgResponder boxes;
+    ledgertest::AddPurchaseLine(nuri, rinse, 1, 922337203685477.0);
+    const int small = ledgertest::AddPurchaseLine(hanbit, shampoo, 1, 200);
+    boxes.expect(u"MsgWarn"_s, SumPastRangeText());
+    open();
+    SettleEvents();
+    EXPECT_EQ(boxes.pending(), 0) << "told when the list shows";
+    EXPECT_EQ(boxes.boxes().size(), 1);
+    int row = 0;
+    for (int r = 1; r < entryRow(); ++r)
+        row = codeAt(r) == small ? r : row;
+    ASSERT_GT(row, 0);
+    const auto amount = [this] { return std::pair{bar()->GetText(Amount, 1), bar()->CellText(Amount, 1)}; };
+    EXPECT_EQ(amount(), (std::pair{QString(), QString()}));
+    EXPECT_EQ(bar()->GetText(Quantity, 1), u"2"_s) << "the quantities are held";
+
+    // Past the range still: nothing more to tell.
+    typeInto(Quantity, row, u"2"_s);
+    SettleEvents();
+    EXPECT_EQ(amount(), (std::pair{QString(), QString()}));
+    EXPECT_EQ(boxes.boxes().size(), 1);
+
+    // Held again: the figure, no box.
+    typeInto(Price, row, u"0"_s);
+    SettleEvents();
+    EXPECT_EQ(amount(), (std::pair{u"922337203685477"_s, u"922,337,203,685,477"_s}));
+    EXPECT_EQ(boxes.boxes().size(), 1);
+
+    // Past it once more: told once more.
+    boxes.expect(u"MsgWarn"_s, SumPastRangeText());
+    typeInto(Price, row, u"100"_s);
+    SettleEvents();
+    EXPECT_EQ(amount(), (std::pair{QString(), QString()}));
+    EXPECT_EQ(boxes.pending(), 0);
+    EXPECT_EQ(boxes.boxes().size(), 2);
+}
+
 // A supplier's or a product's name longer than the registration dialog's
 // name box holds: before the dialog takes any input its box's message
 // tells that the name (and a supplier's short name, its copy) is cut, and
