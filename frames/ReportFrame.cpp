@@ -526,6 +526,12 @@ void ReportFrame::bindRows(const std::function<bool(QVariantList &)> &next, int 
     BindReportRows(m_grid, m_columns, next, {subtotalKeyCol, m_labelCol, true, expectedRows});
 }
 
+void ReportFrame::bindRows(const std::function<bool(QVariantList &)> &next, int subtotalKeyCol, int expectedRows,
+                           SumShowing &showing)
+{
+    BindReportRows(m_grid, m_columns, next, {subtotalKeyCol, m_labelCol, true, expectedRows}, showing);
+}
+
 void ReportFrame::appendTotalRow()
 {
     AppendReportTotalRow(m_grid, m_columns, m_labelCol);

@@ -12,6 +12,8 @@
 #include <QWidget>
 #include <functional>
 
+class SumShowing;
+
 class QAbstractButton;
 class DatePairBar;
 class QCheckBox;
@@ -137,6 +139,10 @@ protected:
     // The same, given one at a time (next false after the last), with
     // subtotals as bindQuery makes them.
     void bindRows(const std::function<bool(QVariantList &)> &next, int subtotalKeyCol, int expectedRows);
+    // The same as part of the window's own showing of its sums (figures it
+    // writes beside the rows): told once, when the showing ends.
+    void bindRows(const std::function<bool(QVariantList &)> &next, int subtotalKeyCol, int expectedRows,
+                  SumShowing &showing);
     // The total row again after a user sort.
     void appendTotalRow();
     int labelColumn() const { return m_labelCol; }

@@ -322,6 +322,12 @@ int BindReportRows(SpreadGrid *grid, const ReportColumns &columns, const ReportR
     return bind(grid, columns, next, binding, showing);
 }
 
+int BindReportRows(SpreadGrid *grid, const ReportColumns &columns, const ReportRowSource &next,
+                   const ReportBinding &binding, SumShowing &showing)
+{
+    return bind(grid, columns, next, binding, showing);
+}
+
 void BindReportTable(SpreadGrid *grid, const ReportTable &table, const QList<int> &subtotalRows, int labelCol)
 {
     // The sums the report made that could not be held are empty cells:

@@ -8,6 +8,7 @@
 #include <functional>
 
 class AdoRecordset;
+class SumShowing;
 class SpreadGrid;
 
 // Puts a report's rows into its grid with the cell types the report
@@ -47,6 +48,11 @@ int BindReportRows(SpreadGrid *grid, const ReportColumns &columns, const QList<Q
 using ReportRowSource = std::function<bool(QVariantList &)>;
 int BindReportRows(SpreadGrid *grid, const ReportColumns &columns, const ReportRowSource &next,
                    const ReportBinding &binding);
+// The same as part of a showing the caller holds on to (its own figures
+// shown beside the rows): a figure of the rows that could not be held is
+// told with them, once, when the showing ends.
+int BindReportRows(SpreadGrid *grid, const ReportColumns &columns, const ReportRowSource &next,
+                   const ReportBinding &binding, SumShowing &showing);
 
 // Rows a report made with its own subtotal rows (their 0-based positions)
 // and its total row last: bound as they are, those rows styled as the

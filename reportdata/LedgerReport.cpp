@@ -154,7 +154,9 @@ bool LedgerReport::CreateReport(const ReportPeriod &period, const ReportFilters 
         parties.reserve(qsizetype(carried.size()));
         for (const auto &[code, p] : carried) {
             partyAt.insert(code, int(parties.size()));
-            parties.append({code, pool.id(p.name), Money::fromUnits(p.balance.carried)});
+            // A carried balance the engine summed past the range is none.
+            parties.append({code, pool.id(p.name),
+                            p.overflow ? Money::pastRange() : Money::fromUnits(p.balance.carried)});
         }
     }
     // A party missing from 고객 still gets a carried row, from 0, without a
@@ -294,8 +296,10 @@ bool LedgerReport::CreateReport(const ReportPeriod &period, const ReportFilters 
         table.putWhole(party);
         table.putTexts(pool, {name, date, item});
         table.putNumbers({quantity, price});
-        for (Money m : {dc, gross, paid, balance})
+        for (Money m : {dc, gross, paid, balance}) {
+            sums.sumsPast = sums.sumsPast || !m.isHeld();
             table.putMoney(m);
+        }
         table.putWhole(key);
         if (shown)
             shown->m_rows.push_back({party, name, date, item, quantity, price, gross, dc, paid, balance});
@@ -317,6 +321,7 @@ bool LedgerReport::CreateReport(const ReportPeriod &period, const ReportFilters 
     }
     if (!table.commit())
         return false;
+    sums.sumsPast = sums.sumsPast || !sums.carried.isHeld() || !sums.ending.isHeld();
     if (shown)
         shown->m_texts = pool.texts();
     if (totals)

@@ -26,6 +26,11 @@ public:
     struct Totals {
         Money carried;
         Money ending;
+        // A figure of the rows (a balance, carried or running, an amount)
+        // or one of these sums could not be held (past the money's range):
+        // it is no figure (Null in its cell), and whoever shows the rows
+        // tells so.
+        bool sumsPast = false;
     };
 
     // Fills the work table in one report-database write unit; true also

@@ -1,5 +1,6 @@
 #include "reports/FrmListLedger.h"
 
+#include "frames/SumShowing.h"
 #include "reportdata/LedgerRows.h"
 #include "screenkit/SpreadGrid.h"
 #include "screenkit/modMsgBox.h"
@@ -8,7 +9,6 @@
 
 #include <QComboBox>
 #include <QDate>
-#include <QLocale>
 
 using namespace Qt::StringLiterals;
 
@@ -100,14 +100,18 @@ void FrmListLedger::RefreshSheet()
         LedgerRows rows;
         if (!m_report.CreateReport(period(), filters, objectName(), &totals, &rows))
             return;
+        // The rows and the totals beside them are one showing: a figure
+        // that cannot be held shows none, and the view tells so once.
+        SumShowing showing;
+        showing.notePast(totals.sumsPast);
         // The rows as the work table holds them, without reading it back.
-        bindRows(rows.reader(), 1, int(rows.size()));
-        styleRows(totals);
+        bindRows(rows.reader(), 1, int(rows.size()), showing);
+        styleRows(totals, showing);
     }
     focusGridIfFilled();
 }
 
-void FrmListLedger::styleRows(const LedgerReport::Totals &totals)
+void FrmListLedger::styleRows(const LedgerReport::Totals &totals, SumShowing &showing)
 {
     SpreadGrid *grid = spList();
     const int rows = grid->MaxRows();
@@ -120,8 +124,8 @@ void FrmListLedger::styleRows(const LedgerReport::Totals &totals)
             continue;
         }
         if (row == rows && label == kTotalLabel) {
-            grid->SetText(4, row, u"이월: "_s + QLocale(QLocale::English).toString(qlonglong(totals.carried.wholeWon())));
-            grid->SetText(10, row, totals.ending.toString());
+            grid->SetText(4, row, u"이월: "_s + showing.whole(totals.carried));
+            grid->SetText(10, row, showing.plain(totals.ending));
             continue;
         }
         const bool dated = isDate(grid->GetText(3, row));

@@ -5,6 +5,7 @@
 #include "screenkit/WindowContracts.h"
 
 class QComboBox;
+class SumShowing;
 
 // "고객별 원장" / "매입처 원장": per party its carried row, its lines and
 // its receipts or payments of the period with the running balance.
@@ -20,7 +21,7 @@ public:
 
 private:
     void setupGrid() override;
-    void styleRows(const LedgerReport::Totals &totals);
+    void styleRows(const LedgerReport::Totals &totals, SumShowing &showing);
 
     LedgerReport m_report;
     QComboBox *m_client = nullptr;

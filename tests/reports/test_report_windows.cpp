@@ -3,6 +3,8 @@
 #include "platform/CellFit.h"
 #include "platform/ShopPrinters.h"
 #include "platform/SpreadPrinter.h"
+#include "engine/DbEngine.h"
+#include "records/CClient.h"
 #include "records/Money.h"
 #include "reports/FrmListBalance.h"
 #include "reports/FrmListBuyByDate.h"
@@ -678,6 +680,88 @@ TEST_F(ReportWindows, ProfitTellsOnceOfSumsPastTheMoneyRange)
     for (int col : {5, 6, 7}) {
         EXPECT_EQ(grid->GetText(col, total), QString()) << "column " << col;
         EXPECT_EQ(grid->CellText(col, total), QString()) << "column " << col;
+    }
+}
+
+// A customer's ledger whose balances go past the money's range: the carried
+// balances of the parties shown adding up past it, a running balance past
+// it, and one party's own carried balance past it. A balance that cannot be
+// held shows no figure (never 0, nor one wrapped round, nor an empty cell
+// nobody explains), the ones that can keep theirs, and the user is told once
+// for the view.
+TEST_F(ReportWindows, TheLedgerTellsOnceOfBalancesPastTheMoneyRange)
+{
+    const auto customer = [](const QString &name) {
+        CClient c;
+        c.setFldSection(0);
+        c.setFldName(name);
+        EXPECT_TRUE(c.Save(true)) << name.toStdString();
+        return c.fldCode();
+    };
+    const int aram = customer(u"가람"_s), bomi = customer(u"가나"_s), chan = customer(u"가온"_s);
+    struct Case {
+        const char *what;
+        std::function<void()> moves;
+        QString day;                 // the period, one day
+        QStringList balances;        // column 잔액, the total row last
+        QString carried;             // the total row's "이월: …"
+    };
+    // Each case's parties carry what the one before left them; no party's
+    // own moves add up past the range but the last case's.
+    const Case cases[] = {
+        {"carried balances adding up past the range",
+         [&] {
+             ASSERT_TRUE(execMain(largestLine(u"2026-04-01"_s, u"09:00"_s, bomi, kCut)));
+             receipt(u"2026-04-10"_s, bomi, 0, 200000);
+             sale(u"2026-04-10"_s, u"10:00"_s, park, kCut, 1, 12000, 0, 12000, 0, kLee);
+         },
+         u"2026-04-10"_s,
+         {u"922337203685477"_s, u"922337203485477"_s, u"922337203485477"_s, u"85000"_s, u"97000"_s, u"97000"_s,
+          u"922337203582477"_s},
+         u"이월: "_s},
+        {"a running balance past the range",
+         [&] {
+             sale(u"2026-06-01"_s, u"10:00"_s, aram, kCut, 1, 1000, 0, 1000, 0, kLee);
+             ASSERT_TRUE(execMain(largestLine(u"2026-06-15"_s, u"09:00"_s, aram, kCut)));
+         },
+         u"2026-06-15"_s, {u"1000"_s, QString(), QString()}, u"이월: 1,000"_s},
+        {"a party's own carried balance past the range",
+         [&] {
+             sale(u"2026-07-01"_s, u"10:00"_s, chan, kCut, 1, 1000, 0, 1000, 0, kLee);
+             ASSERT_TRUE(execMain(largestLine(u"2026-07-02"_s, u"09:00"_s, chan, kCut)));
+             receipt(u"2026-07-10"_s, chan, 0, 1000);
+         },
+         u"2026-07-10"_s, {QString(), QString(), QString()}, u"이월: "_s},
+    };
+    auto *w = open<FrmListLedger>();
+    w->setFormType(0);
+    SpreadGrid *g = w->spList();
+    qsizetype told = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.moves();
+        setPeriod(w, c.day, c.day);
+        if (&c == &cases[2] && !DbEngine::isServer(g_cnMain)) {
+            // The file engine's own sum of them fails the whole read: told
+            // as such, no list.
+            msg.expect(u"MsgError"_s, u"integer overflow"_s);
+            press(w, Qt::Key_F5);
+            EXPECT_EQ(msg.pending(), 0);
+            continue;
+        }
+        msg.expect(u"MsgWarn"_s, SumPastRangeText());
+        press(w, Qt::Key_F5);
+        EXPECT_EQ(msg.pending(), 0);
+        EXPECT_EQ(msg.boxes().size(), ++told) << "told once for the view";
+        const int total = g->MaxRows();
+        ASSERT_GT(total, 0);
+        ASSERT_EQ(g->GetText(2, total), kTotalLabel);
+        EXPECT_EQ(column(w, 10), c.balances);
+        for (int row = 1; row <= total; ++row) {
+            if (c.balances.value(row - 1).isEmpty())
+                EXPECT_EQ(g->CellText(10, row), QString()) << "row " << row;
+        }
+        EXPECT_EQ(g->GetText(4, total), c.carried);
     }
 }
 
