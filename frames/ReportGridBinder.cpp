@@ -22,12 +22,16 @@ namespace {
 struct ColumnSum {
     int index = 0;
     bool money = false;
+    bool nullIsPast = false;
     Money amount = {};
     double number = 0;
 
     void add(const QString &text)
     {
-        if (money)
+        // A cell of such a column without a figure shows one not held.
+        if (money && nullIsPast && text.isEmpty())
+            amount += Money::pastRange();
+        else if (money)
             amount += Money::parse(text).value_or(Money());
         else
             number += text.toDouble();
@@ -50,6 +54,15 @@ struct ColumnSum {
     bool held() const { return !money || amount.isHeld(); }
 };
 
+// A query's value of a money column: Null is no figure where the column
+// says so.
+Money moneyOf(const QVariant &value, const ReportColumn &column)
+{
+    if (column.nullIsPast && value.isNull())
+        return Money::pastRange();
+    return Money::fromVariant(value);
+}
+
 bool allHeld(const QList<ColumnSum> &sums)
 {
     return std::all_of(sums.begin(), sums.end(), [](const ColumnSum &s) { return s.held(); });
@@ -60,7 +73,7 @@ QList<ColumnSum> sumsOf(const ReportColumns &columns)
     QList<ColumnSum> sums;
     for (int i = 0; i < columns.size(); ++i) {
         if (columns[i].totalled)
-            sums.append({i, columns[i].type == ReportColType::Money});
+            sums.append({i, columns[i].type == ReportColType::Money, columns[i].nullIsPast});
     }
     return sums;
 }
@@ -188,7 +201,7 @@ int bind(SpreadGrid *grid, const ReportColumns &columns, const ReportRowSource &
             const int slot = sumSlot[size_t(i)];
             if (columns[i].type == ReportColType::Money) {
                 // Read once, for the cell and for the sums.
-                const Money amount = Money::fromVariant(value);
+                const Money amount = moneyOf(value, columns[i]);
                 if (slot >= 0)
                     run[slot].amount += amount;
                 past = past || !amount.isHeld();

@@ -327,8 +327,9 @@ bool CarriedParties::read(const ReadRows &read, const Request &request, std::map
         int column = 2;
         for (Quantities quantity : quantities) {
             Sums &sums = sumsOf(p, quantity);
-            sums.opening = wholeOf(row(column++), p.overflow);
+            sums.opening = wholeOf(row(column++), sums.carriedPast);
             sums.carried = sums.opening;
+            p.overflow = p.overflow || sums.carriedPast;
         }
         for (qsizetype i = 0; i < request.columns.size(); ++i)
             p.columns << row(column++);
@@ -349,9 +350,12 @@ bool CarriedParties::read(const ReadRows &read, const Request &request, std::map
             int column = 1;
             for (Quantities quantity : quantities) {
                 Sums &sums = sumsOf(p, quantity);
-                addTo(sums.carried, wholeOf(row(column++), p.overflow), sign, p.overflow);
-                if (within)
-                    addTo(sign > 0 ? sums.in : sums.out, wholeOf(row(column++), p.overflow), +1, p.overflow);
+                addTo(sums.carried, wholeOf(row(column++), sums.carriedPast), sign, sums.carriedPast);
+                if (within) {
+                    bool &past = sign > 0 ? sums.inPast : sums.outPast;
+                    addTo(sign > 0 ? sums.in : sums.out, wholeOf(row(column++), past), +1, past);
+                }
+                p.overflow = p.overflow || sums.carriedPast || sums.inPast || sums.outPast;
             }
         });
         if (!moved)

@@ -119,6 +119,9 @@ public:
         qlonglong opening = 0;
         qlonglong carried = 0;      // the opening value and the moves before the period (without one, every move)
         qlonglong in = 0, out = 0;  // added and taken off within the period
+        // Which of them went past the range of 64 bits (then it is no
+        // figure; the party's overflow is set too).
+        bool carriedPast = false, inPast = false, outPast = false;
     };
     struct Party {
         QString name;

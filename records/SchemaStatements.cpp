@@ -341,15 +341,16 @@ QStringList stockReportTemplateStatements()
 QStringList reportTemplateStatements()
 {
     return QStringList{
-        // Balances per party, the receivables report's.
+        // Balances per party, the receivables report's; a figure that
+        // could not be held (past the money's range) is Null.
         uR"(CREATE TABLE 고객별미수금 (
             고객코드 INTEGER NOT NULL,
             고객명 TEXT DEFAULT '',
             연락처 TEXT NOT NULL DEFAULT '',
-            이월 NUMERIC NOT NULL DEFAULT 0,
-            판매금액 NUMERIC NOT NULL DEFAULT 0,
-            입금액 NUMERIC NOT NULL DEFAULT 0,
-            미수금액 NUMERIC NOT NULL DEFAULT 0))"_s,
+            이월 NUMERIC DEFAULT 0,
+            판매금액 NUMERIC DEFAULT 0,
+            입금액 NUMERIC DEFAULT 0,
+            미수금액 NUMERIC DEFAULT 0))"_s,
         u"CREATE INDEX 고객별미수금_고객코드 ON 고객별미수금 (고객코드)"_s,
         // Receipt or payment totals per period unit; money in the stored form.
         uR"(CREATE TABLE 기간입금집계 (

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
@@ -221,8 +222,10 @@ QHash<QString, QStringList> tableShape(const QSqlDatabase &cn)
     for (const QString &table : cn.tables()) {
         const QSqlRecord record = cn.record(table);
         QStringList columns;
-        for (int i = 0; i < record.count(); ++i)
-            columns << record.fieldName(i);
+        for (int i = 0; i < record.count(); ++i) {
+            const QSqlField field = record.field(i);
+            columns << field.name() + (field.requiredStatus() == QSqlField::Required ? u" NOT NULL"_s : QString());
+        }
         tables.insert(table, columns);
     }
     return tables;

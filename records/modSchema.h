@@ -65,7 +65,8 @@ bool recogniseMainDatabase(const QSqlDatabase &cn, int *version, ErrInfo *proble
 // error when the check itself could not run (0 when it ran).
 bool checkPages(const QSqlDatabase &cn, bool full, QString *problem, int *engineCode = nullptr);
 
-// The tables of a database with their column names in order.
+// The tables of a database with their column names in order, each with
+// " NOT NULL" when it refuses a Null.
 QHash<QString, QStringList> tableShape(const QSqlDatabase &cn);
 // The tables and columns that reportTemplateStatements() makes.
 QHash<QString, QStringList> reportTemplateShape();

@@ -25,13 +25,14 @@ QString BalanceReport::caption() const
 ReportColumns BalanceReport::columns() const
 {
     const bool buy = m_formType == 1;
+    // Every party's row has its four figures: a Null one could not be held.
     return {
         {u"고객코드"_s, u"코드"_s, ReportColType::Whole, 6, false},
         {u"고객명"_s, buy ? u"상호명"_s : u"고객명"_s, ReportColType::Text, 16, false},
         {u"연락처"_s, u"연락처"_s, ReportColType::Text, 13, false},
-        {u"이월"_s, u"이월"_s, ReportColType::Money, 12, true},
-        {u"판매금액"_s, buy ? u"매입금액"_s : u"매출금액"_s, ReportColType::Money, 12, true},
-        {u"입금액"_s, buy ? u"출금액"_s : u"입금액"_s, ReportColType::Money, 12, true},
-        {u"미수금액"_s, buy ? u"미불금액"_s : u"미수금액"_s, ReportColType::Money, 12, true},
+        {u"이월"_s, u"이월"_s, ReportColType::Money, 12, true, true},
+        {u"판매금액"_s, buy ? u"매입금액"_s : u"매출금액"_s, ReportColType::Money, 12, true, true},
+        {u"입금액"_s, buy ? u"출금액"_s : u"입금액"_s, ReportColType::Money, 12, true, true},
+        {u"미수금액"_s, buy ? u"미불금액"_s : u"미수금액"_s, ReportColType::Money, 12, true, true},
     };
 }

@@ -156,7 +156,7 @@ bool LedgerReport::CreateReport(const ReportPeriod &period, const ReportFilters 
             partyAt.insert(code, int(parties.size()));
             // A carried balance the engine summed past the range is none.
             parties.append({code, pool.id(p.name),
-                            p.overflow ? Money::pastRange() : Money::fromUnits(p.balance.carried)});
+                            p.balance.carriedPast ? Money::pastRange() : Money::fromUnits(p.balance.carried)});
         }
     }
     // A party missing from 고객 still gets a carried row, from 0, without a

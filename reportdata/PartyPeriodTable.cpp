@@ -12,16 +12,18 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Money exactly, points as whole numbers: each kept its own way.
+// Money exactly, points as whole numbers: each kept its own way. A sum of
+// money the engine made past the range is no figure (stored as Null, and
+// so is whatever is worked out from it).
 template<class T>
-T valueOf(qlonglong units);
+T valueOf(qlonglong units, bool past);
 template<>
-Money valueOf<Money>(qlonglong units)
+Money valueOf<Money>(qlonglong units, bool past)
 {
-    return Money::fromUnits(units);
+    return past ? Money::pastRange() : Money::fromUnits(units);
 }
 template<>
-qint64 valueOf<qint64>(qlonglong units)
+qint64 valueOf<qint64>(qlonglong units, bool)
 {
     return units;
 }
@@ -58,9 +60,9 @@ bool fillTable(const PartyPeriodTable &t, const ReportPeriod &period, const Repo
     table.setRowColumns(QStringList{u"고객코드"_s, u"고객명"_s, u"연락처"_s} + t.numberColumns);
     for (const auto &[code, p] : parties) {
         const CarriedParties::Sums &sums = t.points ? p.points : p.balance;
-        const T carried = valueOf<T>(sums.carried);
-        const T in = valueOf<T>(sums.in);
-        const T out = valueOf<T>(sums.out);
+        const T carried = valueOf<T>(sums.carried, sums.carriedPast);
+        const T in = valueOf<T>(sums.in, sums.inPast);
+        const T out = valueOf<T>(sums.out, sums.outPast);
         if (!table.addRow({int(code), p.name, p.columns.value(0).toString(), stored(carried), stored(in), stored(out),
                            stored(carried + in - out)}))
             return false;
@@ -80,7 +82,8 @@ ReportQuery PartyPeriodTable::readQuery(bool all) const
 {
     ReportQuery q{u"SELECT 고객코드, 고객명, 연락처, "_s + numberColumns.join(u", "_s) + u" FROM "_s + workTable, {}};
     if (!all) {
-        q.sql += u" WHERE "_s + numberColumns.value(3) + u" <> ?"_s;
+        // A remainder that could not be held (Null) is not 0.
+        q.sql += u" WHERE ("_s + numberColumns.value(3) + u" IS NULL OR "_s + numberColumns.value(3) + u" <> ?)"_s;
         q.params << (points ? QVariant(0) : Money().toVariant());
     }
     q.sql += u" ORDER BY 고객명, 고객코드"_s;

@@ -24,6 +24,10 @@ struct ReportColumn {
     ReportColType type = ReportColType::Text;
     double width = 10;
     bool totalled = false;
+    // Money only: the report's rows hold a figure in every row, so a Null
+    // here is a sum it made that could not be held (past the money's
+    // range), no figure, and neither is a total of it - never 0.
+    bool nullIsPast = false;
 };
 
 using ReportColumns = QList<ReportColumn>;

@@ -29,10 +29,8 @@ bool ReportWorkTable::ensureTable(const QString &table, ErrInfo *err)
         return true;
     const QStringList wanted = Schema::reportTemplateShape().value(table);
     if (g_cnReport.tables().contains(table)) {
-        QStringList present;
-        const QSqlRecord record = g_cnReport.record(table);
-        for (int i = 0; i < record.count(); ++i)
-            present << record.fieldName(i);
+        // Its columns and which of them refuse a Null, as the template's.
+        const QStringList present = Schema::tableShape(g_cnReport).value(table);
         if (wanted.isEmpty() || present == wanted)
             return true;
         // A table of an older template: it holds nothing but scratch rows.

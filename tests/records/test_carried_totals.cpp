@@ -211,6 +211,15 @@ TEST_F(CarriedTotals, ASumPastTheRangeIsMarkedAndAFailedReadStopsTheRead)
     ASSERT_EQ(parties.size(), 2u);
     EXPECT_FALSE(parties.at(1).overflow);
     EXPECT_TRUE(parties.at(3).overflow);
+    // Marked on the sum that went past: what was carried, not the period's.
+    CarriedParties::Request later;
+    later.period = Carried::Period{u"9999-01-01"_s, u"9999-12-31"_s};
+    std::map<qlonglong, CarriedParties::Party> carried;
+    ASSERT_TRUE(CarriedParties::read(mainRows(), later, carried));
+    const CarriedParties::Sums &past = carried.at(3).balance;
+    EXPECT_TRUE(past.carriedPast);
+    EXPECT_FALSE(past.inPast || past.outPast);
+    EXPECT_FALSE(carried.at(1).balance.carriedPast);
 
     // Each statement read stops the read when it fails: the parties, then
     // each kind of move.

@@ -765,6 +765,112 @@ TEST_F(ReportWindows, TheLedgerTellsOnceOfBalancesPastTheMoneyRange)
     }
 }
 
+// The customers' balances going past the money's range: one party's balance
+// at the period's end, then another's own carried balance. A figure that
+// cannot be held shows none (never 0, nor one wrapped round), and nor does a
+// total of it, in every view of the list (the zero-balance box unticked,
+// a header sort); the figures that can be held keep theirs, and the user is
+// told once for each view.
+TEST_F(ReportWindows, BalancesTellOnceOfFiguresPastTheMoneyRange)
+{
+    SaveAppSetting(u"미수금전체체크"_s, u"1"_s, u"환경설정"_s);
+    const auto customer = [](const QString &name) {
+        CClient c;
+        c.setFldSection(0);
+        c.setFldName(name);
+        EXPECT_TRUE(c.Save(true)) << name.toStdString();
+        return c.fldCode();
+    };
+    const int aram = customer(u"가람"_s), bomi = customer(u"가나"_s);
+    struct Case {
+        const char *what;
+        std::function<void()> moves;
+        QString day;                 // the period, one day
+        QString party;
+        QStringList figures;         // the party's 이월, 매출금액, 입금액, 미수금액
+        QStringList totals;          // the same columns of the total row
+    };
+    const Case cases[] = {
+        {"a party's balance at the period's end past the range",
+         [&] {
+             ASSERT_TRUE(execMain(largestLine(u"2026-04-01"_s, u"09:00"_s, aram, kCut)));
+             sale(u"2026-04-10"_s, u"10:00"_s, aram, kCut, 1, 1000, 0, 1000, 0, kLee);
+         },
+         u"2026-04-10"_s, u"가람"_s, {u"922337203685477"_s, u"1000"_s, u"0"_s, QString()},
+         {QString(), u"1000"_s, u"0"_s, QString()}},
+        {"a party's own carried balance past the range",
+         [&] {
+             ASSERT_TRUE(execMain(largestLine(u"2026-05-01"_s, u"09:00"_s, bomi, kCut)));
+             ASSERT_TRUE(execMain(largestLine(u"2026-05-02"_s, u"09:00"_s, bomi, kCut)));
+             receipt(u"2026-05-10"_s, bomi, 0, 1000);
+         },
+         u"2026-05-10"_s, u"가나"_s, {QString(), u"0"_s, u"1000"_s, QString()},
+         {QString(), u"0"_s, u"1000"_s, QString()}},
+    };
+    auto *w = open<FrmListBalance>();
+    w->setFormType(0);
+    SpreadGrid *g = w->spList();
+    QCheckBox *all = w->findChild<QCheckBox *>(u"chkALL"_s);
+    qsizetype told = 0;
+    const auto figuresOf = [g](int row) {
+        QStringList texts;
+        for (int col = 4; col <= 7; ++col) {
+            texts << g->GetText(col, row);
+            if (texts.last().isEmpty()) {
+                EXPECT_EQ(g->CellText(col, row), QString()) << "row " << row << " column " << col;
+            }
+        }
+        return texts;
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.moves();
+        setPeriod(w, c.day, c.day);
+        if (&c == &cases[1] && !DbEngine::isServer(g_cnMain)) {
+            // The file engine's own sum of them fails the whole read: told
+            // as such, no list.
+            msg.expect(u"MsgError"_s, u"integer overflow"_s);
+            press(w, Qt::Key_F5);
+            EXPECT_EQ(msg.pending(), 0);
+            continue;
+        }
+        // Every view: F5, the zero-balance box unticked (its rows without
+        // the balances of 0), a header sort.
+        const std::function<void()> views[] = {
+            [&] { press(w, Qt::Key_F5); },
+            [&] {
+                all->click();
+                SettleEvents();
+            },
+            [&] {
+                g->horizontalHeader()->sectionClicked(7);
+                SettleEvents();
+            },
+        };
+        for (const auto &view : views) {
+            msg.expect(u"MsgWarn"_s, SumPastRangeText());
+            view();
+            EXPECT_EQ(msg.pending(), 0);
+            EXPECT_EQ(msg.boxes().size(), ++told) << "told once for the view";
+            const int total = g->MaxRows();
+            ASSERT_GT(total, 0);
+            ASSERT_EQ(g->GetText(2, total), kTotalLabel);
+            const int row = int(column(w, 2).indexOf(c.party)) + 1;
+            ASSERT_GT(row, 0) << "the party is listed";
+            EXPECT_EQ(figuresOf(row), c.figures);
+            EXPECT_EQ(figuresOf(total), c.totals);
+            EXPECT_EQ(g->GetText(7, int(column(w, 2).indexOf(u"박서준"_s)) + 1), u"85000"_s)
+                << "a balance that can be held keeps its figure";
+        }
+        // Ticked again for the next case: a view of its own, told once.
+        msg.expect(u"MsgWarn"_s, SumPastRangeText());
+        all->click();
+        SettleEvents();
+        EXPECT_EQ(msg.pending(), 0);
+        EXPECT_EQ(msg.boxes().size(), ++told);
+    }
+}
+
 TEST_F(ReportWindows, LedgerAndBalancesPrintAndExportWithTheirSettings)
 {
     LaunchRecorder launches;
