@@ -4,6 +4,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QChildEvent>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QHash>
@@ -14,6 +15,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QTextEdit>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -56,20 +58,78 @@ bool isFunctionKey(quint32 sym)
 }
 
 
-// The start of an XInput 2 device event (xXIDeviceEvent of XI2proto.h),
-// which Qt selects for the mouse and touch: its kind, time and button.
-struct XiDeviceEventHead {
+// An XInput 2 device event (xXIDeviceEvent of XI2proto.h), which Qt selects
+// for the mouse and touch, as xcb hands it to the program's filters: the
+// 4 bytes of xcb's full_sequence after the first 32 (Qt moves the rest back
+// over them only once the filters have seen the event).
+struct XiDeviceEvent {
     quint8 responseType;
     quint8 extension;
     quint16 sequence;
-    quint32 length;
+    quint32 length;   // of what follows the first 32 bytes, in 4 bytes
     quint16 evtype;
     quint16 deviceid;
     quint32 time;
     quint32 detail;
+    quint32 root;
+    quint32 event;
+    quint32 child;
+    quint32 fullSequence;
+    qint32 rootX;   // 16.16 fixed point
+    qint32 rootY;
+    qint32 eventX;
+    qint32 eventY;
+    quint16 buttonsLength;   // the buttons' mask after this, in 4 bytes
+    quint16 valuatorsLength;
+    quint16 sourceid;
+    quint16 pad;
+    quint32 flags;
+    quint32 modifiersBase;
+    quint32 modifiersLatched;
+    quint32 modifiersLocked;
+    quint32 modifiersEffective;
+    quint8 group[4];
 };
+static_assert(sizeof(XiDeviceEvent) == 84);
 constexpr quint16 kXiButtonPress = 4;
+constexpr quint16 kXiButtonRelease = 5;
+constexpr quint16 kXiMotion = 6;
 constexpr quint16 kXiTouchBegin = 18;
+
+// A mouse event of XInput 2 as the core event of the same kind (the
+// program reads both alike): what a click held is sent again as.
+RawKey coreOf(const XiDeviceEvent *xi)
+{
+    xcb_button_press_event_t core{};
+    core.response_type = xi->evtype == kXiButtonPress     ? XCB_BUTTON_PRESS
+                         : xi->evtype == kXiButtonRelease ? XCB_BUTTON_RELEASE
+                                                          : XCB_MOTION_NOTIFY;
+    core.detail = xi->evtype == kXiMotion ? xcb_button_t(XCB_MOTION_NORMAL) : xcb_button_t(xi->detail);
+    core.time = xi->time;
+    core.root = xi->root;
+    core.event = xi->event;
+    core.child = xi->child;
+    core.root_x = qint16(xi->rootX >> 16);
+    core.root_y = qint16(xi->rootY >> 16);
+    core.event_x = qint16(xi->eventX >> 16);
+    core.event_y = qint16(xi->eventY >> 16);
+    quint16 state = quint16(xi->modifiersEffective & 0xff);
+    // The buttons held before the event (bit n for button n), when the
+    // event carries their mask.
+    if (xi->buttonsLength > 0 && xi->length * 4 >= sizeof(XiDeviceEvent) - 36 + xi->buttonsLength * 4u) {
+        const auto *mask = reinterpret_cast<const quint8 *>(xi + 1);
+        for (int button = 1; button <= 5; ++button) {
+            if (mask[button / 8] & (1 << (button % 8)))
+                state |= quint16(XCB_BUTTON_MASK_1 << (button - 1));
+        }
+    }
+    core.state = state;
+    core.same_screen = 1;
+    RawKey raw;
+    static_assert(sizeof(core) == sizeof(RawKey));
+    std::memcpy(raw.data(), &core, raw.size());
+    return raw;
+}
 
 // A press of a mouse button that clicks (not the wheel).
 bool isClickButton(quint32 button)
@@ -98,6 +158,10 @@ constexpr int kHandlingRunsMs = 10000;
 constexpr int kActivationMs = 1500;
 // How often it asks again meanwhile.
 constexpr int kAskAgainMs = 250;
+// How long a click waits for the input method's next answer to the keys
+// read before it, and for all of them at the most.
+constexpr int kAnswerMs = 1000;
+constexpr int kClickHeldMs = 3000;
 
 // The windows whose code is still answering a key or a click, and how many
 // such answers each is in (see KeysWaitForWindow).
@@ -278,18 +342,40 @@ public:
             m_keysyms.clear();
             return false;
         }
-        if (kind == XCB_BUTTON_PRESS) {
+        if (kind == XCB_BUTTON_PRESS || kind == XCB_BUTTON_RELEASE || kind == XCB_MOTION_NOTIFY) {
             const auto *button = reinterpret_cast<const xcb_button_press_event_t *>(event);
-            if (isClickButton(button->detail))
-                clicked(button->time);
-            return false;
+            if (event->response_type & 0x80)
+                return false;   // a click held, read again
+            if (kind == XCB_BUTTON_PRESS && isClickButton(button->detail))
+                clickRead(button->time);
+            if (!m_clickHeld.active)
+                return false;
+            RawKey raw;
+            std::memcpy(raw.data(), button, raw.size());
+            m_clickHeld.events.push_back(raw);
+            return true;
         }
         if (kind == XCB_GE_GENERIC) {
-            const auto *device = static_cast<const XiDeviceEventHead *>(message);
-            if (m_xinputOpcode != 0 && device->extension == m_xinputOpcode
-                && ((device->evtype == kXiButtonPress && isClickButton(device->detail)) || device->evtype == kXiTouchBegin))
+            const auto *device = static_cast<const XiDeviceEvent *>(message);
+            if (m_xinputOpcode == 0 || device->extension != m_xinputOpcode)
+                return false;
+            if (device->evtype == kXiTouchBegin)
                 clicked(device->time);
-            return false;
+            if (device->evtype != kXiButtonPress && device->evtype != kXiButtonRelease && device->evtype != kXiMotion)
+                return false;
+            // The program's mouse events are those of the master pointer
+            // (the device the event came from, one of its slaves, told
+            // apart); Qt passes over those of a slave, which come too.
+            if (device->evtype == kXiButtonPress && isClickButton(device->detail)) {
+                if (device->deviceid == device->sourceid)
+                    clicked(device->time);
+                else
+                    clickRead(device->time);
+            }
+            if (!m_clickHeld.active || device->deviceid == device->sourceid)
+                return false;
+            m_clickHeld.events.push_back(coreOf(device));
+            return true;
         }
         if (kind == XCB_PROPERTY_NOTIFY) {
             const auto *property = reinterpret_cast<const xcb_property_notify_event_t *>(event);
@@ -321,14 +407,16 @@ public:
         // between (a function key pressed twice): it composes nothing, so it
         // goes on as read, in its place; the rule for keys of a blocked
         // window takes it (KeyPresses.h). It waits for nothing itself.
-        if (m_cause.pending && !again && m_held.empty() && m_inFlight == 0 && key->detail == m_cause.code
-            && isFunctionKey(keysymOf(key->detail)))
+        if (m_cause.pending && !again && m_held.empty() && m_inFlight == 0 && !clickAhead()
+            && key->detail == m_cause.code && isFunctionKey(keysymOf(key->detail)))
             return false;
         // Held: behind the key waited for; read for the first time behind
-        // keys still held or on their way; read again behind keys read again
-        // before it and held again (behind a key among them).
+        // keys still held or on their way, or behind a click held or on its
+        // way; read again behind keys read again before it and held again
+        // (behind a key among them).
         if (!causeRelease
-            && (m_cause.pending || (again ? m_heldAgain > 0 : (m_inFlight > 0 || !m_held.empty())))) {
+            && (m_cause.pending
+                || (again ? m_heldAgain > 0 : (m_inFlight > 0 || !m_held.empty() || clickAhead())))) {
             hold(key, again);
             if (again && m_inFlight == 0 && !m_cause.pending)
                 readAgain();
@@ -453,10 +541,33 @@ public:
     // handled, a modal window it shows (a question, a dialog) is the window
     // the key opened. Any modal window shown comes up under the typing (the
     // rule: readable from its first moment with the keyboard, till it is
-    // hidden), and keeps the keyboard in the program when it closes.
+    // hidden), and keeps the keyboard in the program when it closes. The
+    // input method's answers to keys (see inputMethodAnswering) are seen
+    // here too.
     void seeing(QObject *receiver, const QEvent *event)
     {
         const QEvent::Type type = event->type();
+        if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) && receiver->isWindowType()
+            && event->spontaneous()) {
+            pointerDelivered();
+            return;
+        }
+        if ((type == QEvent::ChildAdded || type == QEvent::ChildRemoved) && !receiver->isWidgetType()) {
+            if (!m_inputContext && type == QEvent::ChildAdded && receiver->inherits("QPlatformInputContext"))
+                m_inputContext = receiver;
+            if (receiver != m_inputContext)
+                return;
+            const QObject *child = static_cast<const QChildEvent *>(event)->child();
+            if (type == QEvent::ChildAdded) {
+                m_asking = child;
+            } else {
+                if (child == m_asking)
+                    m_asking = nullptr;
+                if (m_clickHeld.active)
+                    m_clickHeld.lastAnswer.start();
+            }
+            return;
+        }
         if ((type != QEvent::WindowActivate && type != QEvent::Show && type != QEvent::Hide)
             || !receiver->isWidgetType())
             return;
@@ -496,7 +607,7 @@ public:
 
     bool waiting() const
     {
-        return m_cause.pending || !m_held.empty();
+        return m_cause.pending || !m_held.empty() || m_clickHeld.active;
     }
 
     void handled()
@@ -509,6 +620,16 @@ public:
     // limits: the keys held are read again then.
     void look()
     {
+        if (m_clickHeld.active
+            && (!inputMethodAnswering() || m_clickHeld.lastAnswer.elapsed() > kAnswerMs
+                || m_clickHeld.since.elapsed() > kClickHeldMs))
+            releaseClick();
+        if (m_pointerInFlight > 0 && m_pointerSent.elapsed() > kDeliveryMs) {
+            // What was sent never reached a window: the keys behind it go on.
+            m_pointerInFlight = 0;
+            if (!m_cause.pending)
+                readAgain();
+        }
         if (m_cause.pending) {
             QWidget *opened = openedWindow();
             if (opened)
@@ -540,7 +661,7 @@ public:
             m_inFlight = 0;
             readAgain();
         }
-        if (!m_cause.pending && m_held.empty())
+        if (!m_cause.pending && m_held.empty() && !m_clickHeld.active && m_pointerInFlight == 0)
             m_tick.stop();
     }
 
@@ -814,7 +935,7 @@ private:
     // where it arrives is the rule's (dropping).
     void readAgain()
     {
-        if (m_inFlight > 0)
+        if (m_inFlight > 0 || clickAhead())
             return;
         QWindow *focusWindow = QGuiApplication::focusWindow();
         int sent = 0;
@@ -838,8 +959,91 @@ private:
         }
     }
 
-    // A click read from the display (delivered at once: only keys are
-    // held), and the modal window that was up then.
+    // --- a click behind keys the input method is still answering ---------
+
+    // The input method has keys still to answer: the program's input
+    // context (Qt's ibus module) waits for its answer to each key it asked
+    // about, each such question a pending call of its own until answered.
+    bool inputMethodAnswering() const
+    {
+        if (!m_inputContext)
+            return false;
+        // A question being made is not yet what it is (told as it is added).
+        const QObjectList &asked = m_inputContext->children();
+        return std::any_of(asked.begin(), asked.end(), [this](const QObject *call) {
+            return call == m_asking || call->inherits("QDBusPendingCallWatcher");
+        });
+    }
+
+    // A click (the press of a button that clicks) read from the display:
+    // held, with what the mouse and the keyboard do after it, while the
+    // input method is still answering keys read before it.
+    void clickRead(xcb_timestamp_t time)
+    {
+        clicked(time);
+        if (m_clickHeld.active || !inputMethodAnswering())
+            return;
+        m_clickHeld.active = true;
+        m_clickHeld.since.start();
+        m_clickHeld.lastAnswer.start();
+        m_tick.start();
+    }
+
+    // A click held, or sent again and not yet handed to a window of the
+    // program: what is typed is read behind it.
+    bool clickAhead() const
+    {
+        return m_clickHeld.active || m_pointerInFlight > 0;
+    }
+
+    // The input method has answered (or is late): the click held is read
+    // again, where it was made, then the keys typed after it - once the
+    // program has handed the click to the window (the focus moved with it):
+    // an input method is asked about a key as the program reads it, for the
+    // control that has the focus then, while a click read goes to its window
+    // only after what the program read before it.
+    void releaseClick()
+    {
+        m_clickHeld.active = false;
+        int sent = 0;
+        for (RawKey &raw : m_clickHeld.events) {
+            const auto *event = reinterpret_cast<const xcb_button_press_event_t *>(raw.data());
+            if (!programWindow(event->event))
+                continue;   // gone meanwhile
+            xcb_send_event(m_connection, 0, event->event, XCB_EVENT_MASK_NO_EVENT, raw.data());
+            if ((event->response_type & 0x7f) != XCB_MOTION_NOTIFY)
+                ++sent;
+        }
+        m_clickHeld.events.clear();
+        if (sent > 0) {
+            xcb_flush(m_connection);
+            m_pointerInFlight += sent;
+            m_pointerSent.start();
+            m_tick.start();
+        }
+        if (!m_cause.pending)
+            readAgain();
+    }
+
+    // A button of a click held, sent again, handed to a window: the keys
+    // typed after the click go on once all are.
+    void pointerDelivered()
+    {
+        if (m_pointerInFlight == 0 || --m_pointerInFlight > 0)
+            return;
+        if (!m_cause.pending && !m_held.empty())
+            readAgain();
+    }
+
+    // A window of the program's on the display.
+    static bool programWindow(xcb_window_t id)
+    {
+        const QWindowList windows = QGuiApplication::allWindows();
+        return std::any_of(windows.begin(), windows.end(),
+                           [id](const QWindow *window) { return window->handle() && xcb_window_t(window->winId()) == id; });
+    }
+
+    // A click read from the display, and the modal window that was up then.
     void clicked(xcb_timestamp_t time)
     {
         m_click.time = time;
@@ -940,6 +1144,21 @@ private:
         QPointer<QWidget> modal;
     };
     Click m_click;
+    // The program's input context, once it has asked the input method about
+    // a key; the click held behind its answers (its mouse events, as core
+    // events, in order), and its buttons sent again not yet handed to a
+    // window.
+    QPointer<QObject> m_inputContext;
+    const QObject *m_asking = nullptr;   // its last child added, still there
+    struct ClickHeld {
+        bool active = false;
+        std::vector<RawKey> events;
+        QElapsedTimer since;
+        QElapsedTimer lastAnswer;
+    };
+    ClickHeld m_clickHeld;
+    int m_pointerInFlight = 0;
+    QElapsedTimer m_pointerSent;
     quint8 m_xinputOpcode = 0;
     QTimer m_tick;
 };
@@ -989,7 +1208,10 @@ KeysWaitForWindow::~KeysWaitForWindow()
 }
 
 KeyAheadDelivery::KeyAheadDelivery(QObject *receiver, QEvent *event)
-    : m_active(!s_keys.isNull())
+    // Only the events of the program's own thread (the application object
+    // sees those of every thread: a D-Bus connection's, as an input method
+    // answers).
+    : m_active(!s_keys.isNull() && QThread::currentThread() == s_keys->thread())
     , m_dropped(m_active && s_keys->dropping(receiver, event))
     , m_cause(m_active && !m_dropped && s_keys->delivering(receiver, event))
 {

@@ -64,8 +64,21 @@
 // (a word after the Enter that answered a question) reaches a window of
 // the program, and is held there behind that key.
 //
-// A click is not held: a busy program may handle a click before keys typed
-// ahead of it that it still holds. A key typed into a modal window before
+// A click read while the input method is still answering keys read before
+// it is held. The input method answers keys one after another, on its own
+// time, and writes what they compose into whichever box has the focus when
+// its answer comes: a click the program handled first would carry the
+// syllables of keys typed before it into the box clicked (a memo typed at
+// machine speed and a click on the next line's memo at once: the memo split
+// between the two, a syllable doubled). So the click waits, and all the
+// mouse and the keyboard do after it with it, until the input method has
+// answered every key before it - at most a second for each next answer and
+// three in all - and is then read again where it was made, the keys typed
+// after it behind it: the syllables of the keys before the click are
+// composed in the box they were typed in, the click finishing the last one
+// there (see InputMethodGuard.h), none carried into the box clicked.
+// Otherwise a click is not held: a busy program may handle a click before
+// keys typed ahead of it that it still holds. A key typed into a modal window before
 // a click that the window is gone after (its button clicked: a box of
 // unsaved work, a question) was typed into that window: it answers nothing
 // in the window beneath, where it would otherwise land after the click (a
@@ -146,7 +159,8 @@ private:
     const QWidget *m_window;
 };
 
-// Marks the delivery of one event by the application: a key the rule waits
+// Marks the delivery of one event by the application (in the program's own
+// thread; those of other threads are none of the rule's): a key the rule waits
 // for is being handled while it lives; once it is gone the rule looks
 // whether the program is done with that key.
 class KeyAheadDelivery

@@ -21,6 +21,9 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QtTest/QTest>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using namespace SalesCol;
@@ -412,4 +415,84 @@ TEST_F(HangulTyping, TheFirstSyllableOnACellWithNoEditorOpenIsComposedWhole)
     }
     delete purchase.window.data();
     EXPECT_EQ(msg.boxes().size(), 0) << "no picker, no registration question";
+}
+
+// A memo typed through the input method at machine speed (every key sent at
+// once), and a click on another line's memo straight behind the last key,
+// while the input method is still answering the keys before it (held, as a
+// busy input method answers late, until the program has read the click):
+// the composition ends in its own cell before the click moves the cursor.
+// The memo is stored whole, no syllable doubled, and the clicked cell gets
+// nothing of it. The same with the click a moment later, the keys all
+// answered; and with a name typed on straight after the click (sent with
+// it, read behind it), which goes to the cell clicked and to no other.
+TEST_F(HangulTyping, ABurstOfTypingThenAClickAtOnceKeepsTheMemoWholeInItsCell)
+{
+    const QString memo = u"다음 주 재방문 희망"_s;
+    const QString keys = u"ekdma wn woqkdans gmlakd"_s;
+    const struct {
+        const char *what;
+        bool answeringLate;
+        int clickAfterMs;
+        const char16_t *typedAfter;   // keys typed straight after the click
+        const char16_t *shownAfter;   // what the clicked cell has of them
+    } cases[] = {
+        {"the input method answering late", true, 0, u"", u""},
+        {"the click a moment later", false, 600, u"", u""},
+        {"a name typed on straight after the click", true, 0, u"rlaalswl", u"김민지"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const int typed = line(u"2026-03-15"_s, u"10:00"_s, seojun, 15000);
+        const int clicked = line(u"2026-03-15"_s, u"10:05"_s, kim, 15000);
+        ASSERT_GT(typed, 0);
+        ASSERT_GT(clicked, 0);
+        main->RefreshSheet(0);
+        const auto rowOf = [&](int sale) {
+            for (int row = 1; row < entryRow(); ++row)
+                if (list()->GetText(SaleCode, row).toInt() == sale)
+                    return row;
+            return 0;
+        };
+        ASSERT_GT(rowOf(typed), 0);
+        ASSERT_GT(rowOf(clicked), 0);
+        ASSERT_TRUE(clickCell(list(), Memo, rowOf(typed)));
+        const QPoint target = cellCenter(list(), Memo, rowOf(clicked));
+        // The memo's editor open and settled before the typing begins.
+        SettleEvents();
+        QTest::qWait(300);
+
+        std::unique_ptr<RealKeys::InputMethodHeld> held;
+        if (c.answeringLate) {
+            held = std::make_unique<RealKeys::InputMethodHeld>();
+            ASSERT_TRUE(held->held());
+        }
+        ASSERT_TRUE(RealKeys::typeAtPace({keys}, 0));
+        ASSERT_TRUE(RealMouse::clickBehind(list()->viewport(), target, c.clickAfterMs));
+        const QString typedAfter = QString::fromUtf16(c.typedAfter);
+        const QString shownAfter = QString::fromUtf16(c.shownAfter);
+        // Typed a moment after the click, as the hand goes from the mouse to
+        // the keys (keys made in the same millisecond as the click may reach
+        // the program before it).
+        if (!typedAfter.isEmpty()) {
+            ASSERT_TRUE(RealKeys::typeTimed(RealKeys::chordsOf(typedAfter, 0, 30)));
+        }
+        if (held) {
+            // The program reads the keys and the click meanwhile.
+            QTest::qWait(250);
+            held->letGo();
+        }
+        EXPECT_TRUE(WaitFor([&] {
+            return list()->ActiveRow() == rowOf(clicked)
+                   && stored(u"SELECT 메모 FROM 매출 WHERE 매출코드 = ?"_s, {typed}).toString() == memo
+                   && list()->EditText(Memo, rowOf(clicked)) == shownAfter;
+        })) << "stored \"" << stored(u"SELECT 메모 FROM 매출 WHERE 매출코드 = ?"_s, {typed}).toString().toStdString()
+            << "\", the clicked cell \"" << list()->EditText(Memo, rowOf(clicked)).toStdString() << '"';
+        SettleEvents(20);
+        EXPECT_EQ(list()->GetText(Memo, rowOf(typed)), memo);
+        EXPECT_EQ(list()->EditText(Memo, rowOf(clicked)), shownAfter) << "the clicked cell took some of the memo";
+        ASSERT_TRUE(RealKeys::click(Qt::Key_Escape));
+        EXPECT_EQ(stored(u"SELECT 메모 FROM 매출 WHERE 매출코드 = ?"_s, {clicked}).toString(), QString());
+    }
+    EXPECT_EQ(msg.boxes().size(), 0);
 }
